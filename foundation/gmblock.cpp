@@ -1,0 +1,144 @@
+// The block allocator: a handle names a small fixed control record that
+// never moves; the bytes it owns are reallocated behind it. That keeps every
+// stored handle valid when its block grows.
+#include "foundation/gm.h"
+#include "foundation/msg.h"
+#include <windows.h>
+#include <cstring>
+
+struct GmBlock {
+    uint32_t magic;
+    uint32_t size;
+    int32_t locks;
+    unsigned char* bytes;
+};
+
+namespace {
+const uint32_t kMagic = 0x6B6C4D47;  // "GMlk"
+const uint32_t kDead = 0x64616544;
+int32_t g_live = 0;
+int g_failCountdown = 0;
+GmHandle g_scratch = nullptr;
+
+bool valid(GmHandle h) { return h && h->magic == kMagic; }
+
+// Answers true when fault injection says this platform allocation fails.
+bool injectedFailure()
+{
+    if (g_failCountdown <= 0) return false;
+    return --g_failCountdown == 0;
+}
+
+void* platformAlloc(uint32_t size)
+{
+    return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size);
+}
+
+void* platformGrow(void* p, uint32_t size)
+{
+    return HeapReAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, p, size);
+}
+
+void reportFailure()
+{
+    // Built without allocating, so a failure to allocate cannot recurse.
+    msgBoxStatic(nullptr, "Memory allocation failed", " Error", MB_OK | MB_ICONSTOP);
+}
+
+void release(GmHandle h)
+{
+    HeapFree(GetProcessHeap(), 0, h->bytes);
+    h->magic = kDead;
+    h->bytes = nullptr;
+    HeapFree(GetProcessHeap(), 0, h);
+    --g_live;
+}
+}  // namespace
+
+GmHandle gmReAlloc(GmHandle h, int32_t size)
+{
+    if (h && !valid(h)) return nullptr;
+    if (size <= 0) {
+        if (h) release(h);
+        return nullptr;
+    }
+    uint32_t rounded = (static_cast<uint32_t>(size) + 3u) & ~3u;
+    if (h && h->size >= rounded) return h;
+    // One counted allocation per creation or growth, for fault injection.
+    if (injectedFailure()) {
+        reportFailure();
+        return nullptr;
+    }
+    if (!h) {
+        GmBlock* b = static_cast<GmBlock*>(platformAlloc(sizeof(GmBlock)));
+        unsigned char* bytes = b ? static_cast<unsigned char*>(platformAlloc(rounded)) : nullptr;
+        if (!b || !bytes) {
+            if (b) HeapFree(GetProcessHeap(), 0, b);
+            reportFailure();
+            return nullptr;
+        }
+        b->magic = kMagic;
+        b->size = rounded;
+        b->locks = 0;
+        b->bytes = bytes;
+        ++g_live;
+        return b;
+    }
+    void* grown = platformGrow(h->bytes, rounded);
+    if (!grown) {
+        reportFailure();
+        return nullptr;
+    }
+    h->bytes = static_cast<unsigned char*>(grown);
+    h->size = rounded;
+    return h;
+}
+
+GmHandle gmGrowStep(GmHandle h, uint32_t needed, int16_t step)
+{
+    uint32_t size = gmSize(h);
+    if (size >= needed) return h;
+    uint32_t inc = step > 0 ? static_cast<uint32_t>(step) : 1u;
+    uint32_t steps = (needed - size + inc - 1) / inc;
+    uint64_t target = static_cast<uint64_t>(size) + static_cast<uint64_t>(steps) * inc;
+    if (target > 0x7FFFFFFF) return nullptr;
+    return gmReAlloc(h, static_cast<int32_t>(target));
+}
+
+void* gmScratch(int32_t size, bool take)
+{
+    if (!take) {
+        if (g_scratch) {
+            gmUnlock(g_scratch);
+            gmReAlloc(g_scratch, 0);
+            g_scratch = nullptr;
+        }
+        return nullptr;
+    }
+    GmHandle h = gmReAlloc(g_scratch, size);
+    if (!h) return nullptr;
+    g_scratch = h;
+    return gmLock(h);
+}
+
+void* gmLock(GmHandle h)
+{
+    if (!valid(h)) return nullptr;
+    ++h->locks;
+    return h->bytes;
+}
+
+void gmUnlock(GmHandle h)
+{
+    if (valid(h) && h->locks > 0) --h->locks;
+}
+
+uint32_t gmSize(GmHandle h) { return valid(h) ? h->size : 0; }
+
+int gmLockCount(GmHandle h) { return valid(h) ? h->locks : 0; }
+
+void gmFree(GmHandle h) { gmReAlloc(h, 0); }
+
+void gmFailAfter(int n) { g_failCountdown = n > 0 ? n : 0; }
+
+int32_t gmLiveBlocks() { return g_live; }

@@ -1,0 +1,5 @@
+// Resource ids, by range:
+//   1 ..   999  shared string-table texts (messages by id)
+//   1000 .. 1999 design-program strings
+//   2000 .. 2999 runtime strings
+#pragma once

@@ -1,0 +1,14 @@
+#!/bin/bash
+# Installs what is needed, builds the programs and runs the main job: the
+# runtime opens under Wine (on a virtual display when none is set), a
+# screenshot is taken to zolt-screenshot.png and the runtime is closed.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+bash "$ROOT/scripts/install.sh"
+build_tree
+export SHOT="${SHOT:-$ROOT/zolt-screenshot.png}"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/run-wine.sh" "$@"
+else
+  exec bash "$ROOT/scripts/run-wine.sh" "$@"
+fi
