@@ -4,7 +4,7 @@
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 start_wine
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 120 > "$BUILD/ctest.log" 2>&1
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 120 "$@" > "$BUILD/ctest.log" 2>&1
 rc=$?
 stop_wine
 if [ $rc -ne 0 ]; then

@@ -6,7 +6,7 @@ source "$(dirname "$0")/env.sh"
 bash "$ROOT/scripts/install.sh"
 build_tree -DQUILLVANE_TESTS=ON
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/ctest-wine.sh"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/ctest-wine.sh" "$@"
 else
-  exec bash "$ROOT/scripts/ctest-wine.sh"
+  exec bash "$ROOT/scripts/ctest-wine.sh" "$@"
 fi
