@@ -1,5 +1,6 @@
 // Resource ids, by range:
 //   1 ..   999  shared string-table texts (messages by id)
+//     590 ..  599  password dialogs (resources/strings/tags.rc)
 //   1000 .. 1999 design-program strings
 //   2000 .. 2999 runtime strings
 #pragma once
