@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "foundation/lbl.h"
+
+namespace {
+LabelLayoutRec averyInches()
+{
+    LabelLayoutRec r = {};
+    r.length = kLblRecSize;
+    r.unit = kLblUnitInches;
+    r.sideMargin = 0.1875;
+    r.topMargin = 0.5;
+    r.labelWidth = 2.625;
+    r.labelHeight = 1;
+    r.pitchX = 2.75;
+    r.pitchY = 1;
+    r.columns = 3;
+    r.rows = 10;
+    return r;
+}
+}  // namespace
+
+TEST(LabelLayout, InchesConvertToTwips)
+{
+    LabelLayoutRec r = averyInches();
+    LabelSheetLayout l;
+    memset(&l, 0x5A, sizeof l);
+    lblLayoutToPage(&l, &r);
+    EXPECT_EQ(l.sideMargin, 270);
+    EXPECT_EQ(l.topMargin, 720);
+    EXPECT_EQ(l.labelWidth, 3780);
+    EXPECT_EQ(l.labelHeight, 1440);
+    EXPECT_EQ(l.pitchX, 3960);
+    EXPECT_EQ(l.pitchY, 1440);
+    EXPECT_EQ(l.columns, 3);
+    EXPECT_EQ(l.rows, 10);
+    EXPECT_EQ(l.spare[0], 0x5A);   // left as it was
+    EXPECT_EQ(l.spare[1], 0x5A);
+
+    RECT rc;
+    ASSERT_TRUE(lblGetCellRect(&l, 2, 9, &rc));
+    EXPECT_EQ(rc.left, 8190);
+    EXPECT_EQ(rc.top, 13680);
+    EXPECT_EQ(rc.right, 8190 + 3780);
+    EXPECT_EQ(rc.bottom, 13680 + 1440);
+
+    int32_t w, h;
+    lblSheetSizePage(&r, &w, &h);
+    EXPECT_EQ(w, 2 * 3960 + 2 * 270 + 3780);
+    EXPECT_EQ(h, 9 * 1440 + 2 * 720 + 1440);
+    double dw, dh;
+    lblSheetSize(&r, &dw, &dh);
+    EXPECT_DOUBLE_EQ(dw, 8.5);
+    EXPECT_DOUBLE_EQ(dh, 11);
+}
+
+TEST(LabelLayout, CellsOutsideTheGridAreRefused)
+{
+    LabelLayoutRec r = averyInches();
+    LabelSheetLayout l = {};
+    lblLayoutToPage(&l, &r);
+    RECT rc;
+    struct Case {
+        int32_t column, row;
+        bool inside;
+    } cases[] = {{0, 0, true}, {2, 9, true}, {3, 0, false}, {0, 10, false}, {-1, 0, false},
+                 {0, -1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(lblGetCellRect(&l, c.column, c.row, &rc), c.inside) << c.column << "," << c.row;
+}
+
+TEST(LabelLayout, OtherUnitsGoThroughInches)
+{
+    LabelLayoutRec r = averyInches();
+    r.unit = 6;   // centimetres
+    r.sideMargin = 2.54;
+    r.labelWidth = 5.08;
+    LabelSheetLayout l = {};
+    lblLayoutToPage(&l, &r);
+    // 2.54 cm is 0.99999998 inches by the stored factors, truncated to 1439.
+    EXPECT_EQ(l.sideMargin, 1439);
+    EXPECT_EQ(l.labelWidth, 2879);
+    r.unit = 2;   // page units
+    r.sideMargin = 1440;
+    lblLayoutToPage(&l, &r);
+    EXPECT_EQ(l.sideMargin, 1439);
+}
+
+TEST(LabelLayout, SwapTwiceIsTheIdentity)
+{
+    LabelLayoutRec r = averyInches();
+    LabelLayoutRec s = r;
+    lblSwapXY(&s);
+    EXPECT_EQ(s.sideMargin, 0.5);
+    EXPECT_EQ(s.topMargin, 0.1875);
+    EXPECT_EQ(s.columns, 10);
+    EXPECT_EQ(s.rows, 3);
+    EXPECT_EQ(s.pitchX, 1);
+    lblSwapXY(&s);
+    EXPECT_EQ(memcmp(&s, &r, sizeof r), 0);
+}
+
+TEST(LabelLayout, DefaultsAndBounds)
+{
+    LabelSheetLayout l = {10, 20, 300, 400, 0, 0, 0, 0, {0, 0}};
+    lblFillDefaults(&l);
+    EXPECT_EQ(l.pitchX, 300);
+    EXPECT_EQ(l.pitchY, 400);
+    EXPECT_EQ(l.columns, 1);
+    EXPECT_EQ(l.rows, 1);
+    int32_t w, h;
+    lblSheetExtents(&l, &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 440);
+
+    LabelLayoutRec r = averyInches();
+    r.columns = 5000;
+    r.rows = -7;
+    r.pitchX = 1e300;   // a damaged value must not overflow
+    LabelSheetLayout big = {};
+    lblLayoutToPage(&big, &r);
+    EXPECT_EQ(big.columns, kLblMaxCount);
+    EXPECT_EQ(big.rows, 1);
+    lblSheetExtents(&big, &w, &h);
+    EXPECT_GT(w, 0);
+}
+
+TEST(LabelLayout, NamesStayInsideTheirFields)
+{
+    LabelLayoutRec r = averyInches();
+    r.zero3 = 0;
+    lblSetNames(&r, std::string(80, 'M').c_str(), std::string(40, 'T').c_str());
+    EXPECT_EQ(strlen(r.maker), static_cast<size_t>(kLblMakerMax));
+    EXPECT_EQ(strnlen(r.type, sizeof r.type), static_cast<size_t>(kLblTypeMax));
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
+    EXPECT_EQ(bytes[146 + kLblTypeMax], 0);
+    EXPECT_EQ(bytes[176], 0);
+    EXPECT_EQ(bytes[177], 0);
+    EXPECT_TRUE(lblIsValid(&r, sizeof r));
+}
+
+TEST(LabelLayout, DamagedRecordsAreRefused)
+{
+    LabelLayoutRec good = averyInches();
+    lblSetNames(&good, "Maker", "5160");
+    EXPECT_TRUE(lblIsValid(&good, sizeof good));
+    EXPECT_FALSE(lblIsValid(&good, sizeof good - 1));
+    EXPECT_FALSE(lblIsValid(nullptr, sizeof good));
+    struct Case {
+        const char* name;
+        void (*spoil)(LabelLayoutRec&);
+    } cases[] = {
+        {"length", [](LabelLayoutRec& r) { r.length = 180; }},
+        {"columns", [](LabelLayoutRec& r) { r.columns = 101; }},
+        {"rows", [](LabelLayoutRec& r) { r.rows = -1; }},
+        {"maker", [](LabelLayoutRec& r) { memset(r.maker, 'm', sizeof r.maker); }},
+        {"type", [](LabelLayoutRec& r) { memset(r.type, 't', sizeof r.type); }},
+    };
+    for (const Case& c : cases) {
+        LabelLayoutRec r = good;
+        c.spoil(r);
+        EXPECT_FALSE(lblIsValid(&r, sizeof r)) << c.name;
+    }
+}
