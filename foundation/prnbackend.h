@@ -1,0 +1,25 @@
+// The seam between the printer layer and the platform. The real backend
+// calls Win32; a test installs its own to offer a fake printer.
+#pragma once
+#include <windows.h>
+#include "foundation/gm.h"
+
+struct PrnBackend {
+    // The common print dialog with the given PD_ flags. devMode and devNames
+    // come in as the blocks to start from (none allowed, still the caller's)
+    // and go out as new blocks the caller owns; ic receives the IC or DC the
+    // flags ask for. True when the dialog succeeded.
+    bool (*printDlg)(HWND owner, DWORD flags, GmHandle* devMode, GmHandle* devNames, HDC* ic);
+    DWORD (*extendedError)();
+    HDC (*createIC)(const char* driver, const char* device, const char* output, const DEVMODEA* dm);
+    HDC (*createDC)(const char* driver, const char* device, const char* output, const DEVMODEA* dm);
+    HDC (*resetDC)(HDC dc, const DEVMODEA* dm);
+    bool (*deleteDC)(HDC dc);
+    int (*getDeviceCaps)(HDC dc, int index);
+    int (*deviceCapabilities)(const char* device, const char* port, WORD capability, char* out,
+                              const DEVMODEA* dm);
+};
+
+const PrnBackend& prnBackend();
+// Installs a backend (null restores the real one); answers the previous one.
+const PrnBackend* prnSetBackend(const PrnBackend* backend);
