@@ -7,9 +7,12 @@
 #include "foundation/msg.h"
 
 namespace {
-// Every test works under its own program title and removes its key after.
+// Tests run side by side in separate processes: each works under a program
+// title of its own (so its own registry key) and removes the key after.
+std::string ownTitle() { return "Cfg" + std::to_string(GetCurrentProcessId()); }
+
 struct Settings : testing::Test {
-    void SetUp() override { msgInit(nullptr, "CfgTest"); }
+    void SetUp() override { msgInit(nullptr, ownTitle().c_str()); }
     void TearDown() override
     {
         char path[MAX_PATH];
@@ -48,7 +51,7 @@ TEST_F(Settings, KeyJoinsTitleAndVersion)
     msgInit(nullptr, "Zolt");
     cfgKeyPath(path, sizeof path);
     EXPECT_STREQ(path, "Software\\Tallowmere\\Quillvane Pro\\Zolt Version 5.22");
-    msgInit(nullptr, "CfgTest");
+    msgInit(nullptr, ownTitle().c_str());
 }
 
 TEST_F(Settings, StringsRoundTripAndAbsentValuesAnswerZero)
@@ -108,8 +111,8 @@ TEST_F(Settings, ProgramTitle)
 {
     char title[64];
     EXPECT_TRUE(mwGetAppTitle(title, sizeof title));
-    EXPECT_STREQ(title, "CfgTest");
+    EXPECT_EQ(std::string(title), ownTitle());
     msgInit(nullptr, nullptr);
     EXPECT_FALSE(mwGetAppTitle(title, sizeof title));
-    msgInit(nullptr, "CfgTest");
+    msgInit(nullptr, ownTitle().c_str());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <string>
 #include "designer/cfg.h"
 #include "foundation/msg.h"
 #include "foundation/scr.h"
@@ -43,7 +44,7 @@ TEST(Scramble, NoKeyOrNoBytesChangesNothing)
 
 TEST(Scramble, BodyKeyComesFromTheSettingWithTheBuiltInDefault)
 {
-    msgInit(nullptr, "ScrTest");
+    msgInit(nullptr, ("Scr" + std::to_string(GetCurrentProcessId())).c_str());
     char key[kScrMaxKey + 1];
     EXPECT_EQ(scrGetBodyKey(key), 9);
     EXPECT_STREQ(key, "quillvane");
