@@ -1,4 +1,4 @@
-// Typed blocks and packed lists: records kept, written and read as one piece.
+// Typed blocks and packed lists: records kept, written and read as one unit.
 //
 // Typed block (little-endian, in a block and on file byte for byte):
 //   0  int32  total length, these 6 header bytes included

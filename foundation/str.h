@@ -14,7 +14,7 @@ char* strCopyN(char* dst, const char* src, int32_t n);
 // Bytes a string takes as stored: length + 1, or 0 for an empty (or null)
 // string. Lengths past the int16 range answer 32767.
 int16_t strSizeZ(const char* s);
-// strSizeZ of a block's text (read no further than the block); 0 for none.
+// strSizeZ of a block's text; 0 for none and for a block without a NUL.
 int16_t gmStrSizeZ(GmHandle h);
 // Copies a list of NUL-terminated strings closed by an empty string, stopping
 // after the closing NUL or after n bytes, whichever comes first.

@@ -25,7 +25,10 @@ int16_t strSizeZ(const char* s)
 int16_t gmStrSizeZ(GmHandle h)
 {
     GmLock<char> p(h);
-    return p ? sizeZ(strnlen(p.get(), gmSize(h))) : 0;
+    if (!p) return 0;
+    // A block without its NUL holds no text a caller could copy whole.
+    size_t n = strnlen(p.get(), gmSize(h));
+    return n < gmSize(h) ? sizeZ(n) : 0;
 }
 
 void strCopyNulList(char* dst, const char* src, int16_t n)

@@ -33,7 +33,7 @@ TEST(StrCopy, SizeZ)
     EXPECT_EQ(gmStrSizeZ(nullptr), 0);
     gmFree(h);
     GmHandle raw = gmFromBytes("abcd", 4);  // no NUL inside the block
-    EXPECT_EQ(gmStrSizeZ(raw), 5);           // read no further than the block
+    EXPECT_EQ(gmStrSizeZ(raw), 0);           // no text a caller could copy whole
     gmFree(raw);
 }
 
