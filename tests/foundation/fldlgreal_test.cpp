@@ -57,6 +57,8 @@ private:
         PostMessageA(dlg, WM_COMMAND, IDOK, 0);
     }
 
+    // Written by the driver before it answers the dialog, read by the test
+    // only after the dialog has closed.
     std::atomic<bool> found_{false};
     std::string title_;
     std::thread worker_;
@@ -66,13 +68,11 @@ private:
 TEST(FlDialogReal, OpenDialogShowsAndCancels)
 {
     char path[kFlPathMax] = "";
-    bool chosen;
-    {
-        DialogDriver driver(GetCurrentThreadId(), "");
-        chosen = flOpenDialog(nullptr, "Pick a text", path, "txt", kTextFilter);
-        Sleep(0);
-        ASSERT_FALSE(chosen);
-    }
+    DialogDriver driver(GetCurrentThreadId(), "");
+    EXPECT_FALSE(flOpenDialog(nullptr, "Pick a text", path, "txt", kTextFilter));
+    // The dialog has closed, so the driver has seen it.
+    EXPECT_TRUE(driver.found());
+    EXPECT_EQ(driver.title(), "Pick a text");
     EXPECT_STREQ(path, "*.txt");
 }
 
@@ -82,11 +82,8 @@ TEST(FlDialogReal, SaveDialogAcceptsATypedName)
     std::string target = tmp.path("typed.txt");
     char path[kFlPathMax];
     strcpy(path, tmp.path("start.txt").c_str());
-    bool chosen;
-    {
-        DialogDriver driver(GetCurrentThreadId(), target);
-        chosen = flSaveDialogInDir(nullptr, "Save the text", path, "txt", kTextFilter);
-    }
-    ASSERT_TRUE(chosen);
+    DialogDriver driver(GetCurrentThreadId(), target);
+    ASSERT_TRUE(flSaveDialogInDir(nullptr, "Save the text", path, "txt", kTextFilter));
+    EXPECT_EQ(driver.title(), "Save the text");
     EXPECT_EQ(_stricmp(path, target.c_str()), 0) << path;
 }

@@ -95,8 +95,9 @@ TEST_F(FlOpen, OpeningAFolderFailsWithOneBox)
     EXPECT_EQ(flOpenRead(".."), INVALID_HANDLE_VALUE);
     EXPECT_EQ(flCreate("..", false), INVALID_HANDLE_VALUE);
     ASSERT_EQ(rec.count(), 2u);
-    EXPECT_EQ(rec.boxes()[0].caption, "Zolt Warning");
-    EXPECT_NE(rec.boxes()[0].text.find(".."), std::string::npos);
+    EXPECT_EQ(rec.boxes()[0].text, "Access to \r\n  ..\r\nwas denied.");
+    EXPECT_EQ(rec.boxes()[1].text, "Can not open\r\n ..");
+    EXPECT_EQ(rec.boxes()[1].caption, "Zolt Warning");
 }
 
 TEST_F(FlOpen, ReportErrorFormatsEveryCodeOfTheTable)
