@@ -95,6 +95,8 @@ void lblFillDefaults(LabelSheetLayout* layout)
 
 void lblSheetExtents(const LabelSheetLayout* layout, int32_t* width, int32_t* height)
 {
+    *width = *height = 0;
+    if (!layout) return;
     int32_t cols = boundCount(layout->columns), rows = boundCount(layout->rows);
     *width = (cols - 1) * layout->pitchX + 2 * layout->sideMargin + layout->labelWidth;
     *height = (rows - 1) * layout->pitchY + 2 * layout->topMargin + layout->labelHeight;
@@ -102,6 +104,8 @@ void lblSheetExtents(const LabelSheetLayout* layout, int32_t* width, int32_t* he
 
 void lblSheetSize(const LabelLayoutRec* rec, double* width, double* height)
 {
+    *width = *height = 0;
+    if (!rec) return;
     int32_t cols = boundCount(rec->columns), rows = boundCount(rec->rows);
     *width = (cols - 1) * rec->pitchX + 2 * rec->sideMargin + rec->labelWidth;
     *height = (rows - 1) * rec->pitchY + 2 * rec->topMargin + rec->labelHeight;
@@ -116,7 +120,7 @@ void lblSheetSizePage(const LabelLayoutRec* rec, int32_t* width, int32_t* height
 
 bool lblGetCellRect(const LabelSheetLayout* layout, int32_t column, int32_t row, RECT* rect)
 {
-    if (!layout || column < 0 || row < 0 || column >= layout->columns || row >= layout->rows ||
+    if (!layout || !rect || column < 0 || row < 0 || column >= layout->columns || row >= layout->rows ||
         column >= kLblMaxCount || row >= kLblMaxCount)
         return false;
     rect->left = column * layout->pitchX + layout->sideMargin;
@@ -128,6 +132,7 @@ bool lblGetCellRect(const LabelSheetLayout* layout, int32_t column, int32_t row,
 
 void lblSetNames(LabelLayoutRec* rec, const char* maker, const char* type)
 {
+    if (!rec) return;
     copyCut(rec->maker, sizeof rec->maker, maker, kLblMakerMax);
     copyCut(rec->type, sizeof rec->type, type, kLblTypeMax);
     rec->zero3 = 0;

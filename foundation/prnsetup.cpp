@@ -4,70 +4,38 @@
 //   +0       int32 s1 + 4, then the whole DEVMODE block (s1 = its allocated size)
 //   +4 + s1  int32 s2 + 4, then the whole DEVNAMES block
 // A file whose packets do not add up, or whose blocks fail their checks, is
-// treated as absent.
+// treated as absent; only a damaged packet is reported (by the file layer).
 #include "foundation/prnstate.h"
 #include "designer/appenv.h"
 #include "designer/cfg.h"
+#include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include <commdlg.h>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-// Packets larger than this are not printer set-ups.
-const uint32_t kMaxPacket = 1 << 20;
-
-struct File {
-    HANDLE h;
-    explicit File(HANDLE f) : h(f) {}
-    ~File() { if (h != INVALID_HANDLE_VALUE) CloseHandle(h); }
-    bool ok() const { return h != INVALID_HANDLE_VALUE; }
-};
-
-bool writeAll(HANDLE h, const void* p, DWORD n)
+// The block as a packet: its length word (allocated size + 4) in front of a
+// copy. A new block the caller frees.
+GmHandle asPacket(GmHandle block)
 {
-    DWORD done = 0;
-    return WriteFile(h, p, n, &done, nullptr) && done == n;
-}
-
-bool readAll(HANDLE h, void* p, DWORD n)
-{
-    DWORD done = 0;
-    return ReadFile(h, p, n, &done, nullptr) && done == n;
-}
-
-bool writePacket(HANDLE f, GmHandle block)
-{
-    uint32_t size = gmSize(block);
-    int32_t length = static_cast<int32_t>(size) + 4;
     GmLock<> p(block);
-    return p && writeAll(f, &length, 4) && writeAll(f, p.get(), size);
+    return p ? gmPrefixFromBytes(p.get(), static_cast<int32_t>(gmSize(block))) : nullptr;
 }
 
-// Reads one packet against the bytes left in the file; a new block without
-// its length word, none when the packet is damaged or short.
-GmHandle readPacket(HANDLE f, uint32_t* left)
+// One packet of the file without its length word; none when the file layer
+// refused the packet (it has reported why) or the packet is empty.
+GmHandle readPacket(HANDLE f, int32_t* left)
 {
-    int32_t length;
-    if (*left < 4 || !readAll(f, &length, 4)) return nullptr;
-    *left -= 4;
-    if (length <= 4 || static_cast<uint32_t>(length - 4) > *left ||
-        static_cast<uint32_t>(length) > kMaxPacket)
-        return nullptr;
-    uint32_t n = static_cast<uint32_t>(length) - 4;
-    GmHandle h = gmReAlloc(nullptr, static_cast<int32_t>(n));
-    if (!h) return nullptr;
-    bool ok;
+    GmHandle packet = flReadPacket(f, left);
+    if (!packet) return nullptr;
+    GmHandle content;
     {
-        GmLock<> p(h);
-        ok = readAll(f, p.get(), n);
+        GmLock<unsigned char> p(packet);
+        content = gmFromBytes(p.get() + 4, gmPrefixSize(packet) - 4);
     }
-    if (!ok) {
-        gmFree(h);
-        return nullptr;
-    }
-    *left -= n;
-    return h;
+    gmFree(packet);
+    return content;
 }
 
 struct ErrorText {
@@ -198,25 +166,34 @@ bool prnSaveInfo(HWND owner, const char* path)
 bool prnWriteSetupFile(const char* path, GmHandle devMode, GmHandle devNames)
 {
     if (!path || !devMode || !devNames) return false;
-    File f(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr));
-    if (!f.ok()) return false;
-    return writePacket(f.h, devMode) && writePacket(f.h, devNames);
+    GmHandle modePacket = asPacket(devMode);
+    GmHandle namesPacket = asPacket(devNames);
+    bool ok = false;
+    if (modePacket && namesPacket) {
+        // Written over without a question; a failure to create is reported there.
+        HANDLE f = flCreate(path, false);
+        if (f != INVALID_HANDLE_VALUE) {
+            ok = flWriteBlock(f, modePacket) == gmSize(devMode) + 4 &&
+                 flWriteBlock(f, namesPacket) == gmSize(devNames) + 4;
+            flClose(f);
+        }
+    }
+    gmFree(modePacket);
+    gmFree(namesPacket);
+    return ok;
 }
 
 bool prnReadSetupFile(HWND owner, const char* path, GmHandle* devMode, GmHandle* devNames)
 {
     *devMode = *devNames = nullptr;
     if (!path || !*path) return false;
-    File f(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.ok()) return false;
-    DWORD high = 0;
-    DWORD size = GetFileSize(f.h, &high);
-    if (size == INVALID_FILE_SIZE || high != 0) return false;
-    uint32_t left = size;
-    GmHandle dm = readPacket(f.h, &left);
-    GmHandle dn = dm ? readPacket(f.h, &left) : nullptr;
+    uint32_t size = 0;
+    HANDLE f = flOpenReadEx(path, &size, false);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    int32_t left = size > 0x7FFFFFFF ? 0 : static_cast<int32_t>(size);
+    GmHandle dm = readPacket(f, &left);
+    GmHandle dn = dm ? readPacket(f, &left) : nullptr;
+    flClose(f);
     bool ok = dm && dn && left == 0;
     if (ok) {
         GmLock<> m(dm), n(dn);

@@ -125,37 +125,44 @@ TEST_F(SetupFiles, DamagedFilesAreTreatedAsAbsent)
     const Bytes good = writeFor(file, "Fake Printer");
     const size_t s1 = sizeof(DEVMODEA) + 16;
     const size_t names = 8 + s1;   // start of the DEVNAMES block
+    // A damaged packet is reported by the file layer; blocks that fail
+    // their own checks are dropped without a word.
     struct Case {
         const char* name;
+        bool reported;
         void (*spoil)(Bytes&, size_t s1, size_t names);
     } cases[] = {
-        {"empty file", [](Bytes& b, size_t, size_t) { b.clear(); }},
-        {"one packet", [](Bytes& b, size_t s1, size_t) { b.resize(4 + s1); }},
-        {"cut short", [](Bytes& b, size_t, size_t) { b.pop_back(); }},
-        {"trailing bytes", [](Bytes& b, size_t, size_t) { b.push_back(0); }},
-        {"length beyond the file", [](Bytes& b, size_t s1, size_t) { putInt32(b, 4 + s1, 4000); }},
-        {"empty packet", [](Bytes& b, size_t, size_t) { putInt32(b, 0, 4); }},
-        {"negative length", [](Bytes& b, size_t, size_t) { putInt32(b, 0, -8); }},
-        {"name offset outside", [](Bytes& b, size_t, size_t n) { b[n + 2] = 0xF0; }},
-        {"name offset into the head", [](Bytes& b, size_t, size_t n) { b[n] = 2; }},
-        {"name without NUL",
+        {"empty file", true, [](Bytes& b, size_t, size_t) { b.clear(); }},
+        {"one packet", true, [](Bytes& b, size_t s1, size_t) { b.resize(4 + s1); }},
+        {"cut short", true, [](Bytes& b, size_t, size_t) { b.pop_back(); }},
+        {"length beyond the file", true, [](Bytes& b, size_t s1, size_t) { putInt32(b, 4 + s1, 4000); }},
+        {"negative length", true, [](Bytes& b, size_t, size_t) { putInt32(b, 0, -8); }},
+        {"trailing bytes", false, [](Bytes& b, size_t, size_t) { b.push_back(0); }},
+        {"empty packet", false, [](Bytes& b, size_t, size_t) { putInt32(b, 0, 4); }},
+        {"name offset outside", false, [](Bytes& b, size_t, size_t n) { b[n + 2] = 0xF0; }},
+        {"name offset into the head", false, [](Bytes& b, size_t, size_t n) { b[n] = 2; }},
+        {"name without NUL", false,
          [](Bytes& b, size_t, size_t n) { memset(b.data() + n + 8, 'x', b.size() - n - 8); }},
-        {"driver bytes beyond the block",
+        {"driver bytes beyond the block", false,
          [](Bytes& b, size_t, size_t) { b[4 + offsetof(DEVMODEA, dmDriverExtra)] = 200; }},
-        {"DEVMODE size too small",
-         [](Bytes& b, size_t, size_t) { b[4 + offsetof(DEVMODEA, dmSize)] = 8; b[4 + offsetof(DEVMODEA, dmSize) + 1] = 0; }},
+        {"DEVMODE size too small", false, [](Bytes& b, size_t, size_t) {
+             b[4 + offsetof(DEVMODEA, dmSize)] = 8;
+             b[4 + offsetof(DEVMODEA, dmSize) + 1] = 0;
+         }},
     };
     LeakCheck leaks;
-    MsgRecorder rec;
     for (const Case& c : cases) {
         Bytes b = good;
         c.spoil(b, s1, names);
         putFile(file, b);
+        MsgRecorder rec;
         GmHandle dm = reinterpret_cast<GmHandle>(1), dn = reinterpret_cast<GmHandle>(1);
         EXPECT_FALSE(prnReadSetupFile(nullptr, file.c_str(), &dm, &dn)) << c.name;
         EXPECT_EQ(dm, nullptr) << c.name;
         EXPECT_EQ(dn, nullptr) << c.name;
+        EXPECT_EQ(rec.count() > 0, c.reported) << c.name;
     }
+    MsgRecorder rec;
     GmHandle dm, dn;
     EXPECT_FALSE(prnReadSetupFile(nullptr, path("missing").c_str(), &dm, &dn));
     EXPECT_EQ(leaks.delta(), 0);
@@ -233,7 +240,7 @@ TEST_F(SetupFiles, LocalIsWrittenOnlyAfterTheFileWas)
     fake.setupChoice = "Other Printer";
     rec.answer(IDYES);
     EXPECT_TRUE(prnSetupCommand(nullptr));
-    ASSERT_EQ(rec.count(), 2u);
+    ASSERT_EQ(rec.count(), 3u);   // the question, the file layer's report, ours
     EXPECT_EQ(rec.last().text, "Error saving printer info.");
     EXPECT_EQ(saved(), "DEFAULT");
 }
