@@ -30,7 +30,7 @@ bool obIsPlaceableType(int16_t t)
         return true;
     switch (t) {
     case kObtBrushLine: case kObtDimensionSpan: case kObtGrid: case kObtCube: case kObt3DText:
-    case kObtSimpleField: case kObtCalendar: case kObtReport: case kObtRating:
+    case kObtSimpleField: case kObtCalendar: case kObtReport: case kObtMarkRect: case kObtRating:
     case kObtChain: case kObtOldComposite: case kObtCounter: case kObtEntryReference:
     case kObtEquationField: case kObtLabel: case kObtAnchor: case kObtUserObject:
     case kObtEnhancedMF: case kObtNote: case kObtArrow: case kObtRulerLine1:
