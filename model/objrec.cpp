@@ -2,16 +2,10 @@
 #include "model/obj.h"
 #include "model/objtree.h"
 #include "workspace/wsrelink.h"
+#include "foundation/str.h"
 #include <cstring>
 
 namespace {
-// Stored size of a name: its length and the NUL, 0 for an empty name.
-int32_t nameSize(const char* s)
-{
-    if (!s || !*s) return 0;
-    return static_cast<int32_t>(strlen(s)) + 1;
-}
-
 // The bytes of an extra-data block that a copy or a file would carry; a
 // length word that does not fit its block counts as no content.
 int32_t prefixSizeChecked(GmHandle h)
@@ -123,7 +117,7 @@ GmHandle obGetNameDup(GmHandle h)
 GmHandle obSetName(GmHandle h, char* name)
 {
     if (!obIsWellFormed(h)) return nullptr;
-    int32_t n = nameSize(name);
+    int32_t n = strSizeZ(name);
     if (n > kObMaxNameLen) {
         name[kObMaxNameLen - 1] = 0;
         n = kObMaxNameLen;

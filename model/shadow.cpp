@@ -32,12 +32,12 @@ void shdSetDefault(ShadowSpec* out)
     out->color = 0x808080;
 }
 
-ShadowSpec shdSetCurrent(ShadowSpec* spec)
+ShadowSpec shdSetCurrent(ShadowSpec* setting)
 {
     ShadowSpec previous = g_current;
-    if (!spec) return previous;
-    if (spec->dx == 0 && spec->dy == 0 && spec->color == 0) shdSetDefault(spec);
-    g_current = *spec;
+    if (!setting) return previous;
+    if (setting->dx == 0 && setting->dy == 0 && setting->color == 0) shdSetDefault(setting);
+    g_current = *setting;
     return previous;
 }
 

@@ -18,7 +18,7 @@ static_assert(offsetof(ShadowSpec, color) == 4, "shadow colour");
 
 // All three 0 stands for the default; the record is filled in with it.
 // Answers the setting that was current, for the caller to restore.
-ShadowSpec shdSetCurrent(ShadowSpec* spec);
+ShadowSpec shdSetCurrent(ShadowSpec* setting);
 void shdSetDefault(ShadowSpec* out);    // 5 points right and down, grey
 int32_t shdGetColor();
 void shdGetOffset(int32_t* dx, int32_t* dy);

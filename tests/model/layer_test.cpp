@@ -242,11 +242,11 @@ TEST_F(Layers, ResetListsSurviveFreeingAStateThatNamesThem)
 
 TEST(Shadow, ZeroSettingInstallsAndReturnsTheDefault)
 {
-    ShadowSpec spec = {0, 0, 0};
-    ShadowSpec previous = shdSetCurrent(&spec);
-    EXPECT_EQ(spec.dx, 100);
-    EXPECT_EQ(spec.dy, 100);
-    EXPECT_EQ(spec.color, 0x808080);
+    ShadowSpec setting = {0, 0, 0};
+    ShadowSpec previous = shdSetCurrent(&setting);
+    EXPECT_EQ(setting.dx, 100);
+    EXPECT_EQ(setting.dy, 100);
+    EXPECT_EQ(setting.color, 0x808080);
     int32_t dx = 0, dy = 0;
     shdGetOffset(&dx, &dy);
     EXPECT_EQ(dx, 100);
@@ -254,7 +254,7 @@ TEST(Shadow, ZeroSettingInstallsAndReturnsTheDefault)
     EXPECT_EQ(shdGetColor(), 0x808080);
     ShadowSpec own = {-40, 25, 0x0000FF};
     ShadowSpec was = shdSetCurrent(&own);
-    EXPECT_EQ(memcmp(&was, &spec, sizeof was), 0);
+    EXPECT_EQ(memcmp(&was, &setting, sizeof was), 0);
     EXPECT_EQ(own.dx, -40);   // a real setting is kept as given
     EXPECT_EQ(shdGetColor(), 0x0000FF);
     shdSetCurrent(&previous);
@@ -262,8 +262,8 @@ TEST(Shadow, ZeroSettingInstallsAndReturnsTheDefault)
 
 TEST(Shadow, ExtendRectGrowsOnTheShadowSide)
 {
-    ShadowSpec spec = {-100, 100, 0x808080};
-    ShadowSpec previous = shdSetCurrent(&spec);
+    ShadowSpec setting = {-100, 100, 0x808080};
+    ShadowSpec previous = shdSetCurrent(&setting);
     PageRect r = {0, 0, 500, 300};
     shdExtendRect(&r);
     EXPECT_EQ(r.left, -100);
@@ -282,8 +282,8 @@ TEST(Shadow, ExtendRectGrowsOnTheShadowSide)
 
 TEST(Shadow, FillsTheMovedRectangleInTheShadowColour)
 {
-    ShadowSpec spec = {2, 3, 0x0000FF};
-    ShadowSpec previous = shdSetCurrent(&spec);
+    ShadowSpec setting = {2, 3, 0x0000FF};
+    ShadowSpec previous = shdSetCurrent(&setting);
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
