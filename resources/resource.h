@@ -2,4 +2,5 @@
 //   1 ..   999  shared string-table texts (messages by id)
 //   1000 .. 1999 design-program strings
 //   2000 .. 2999 runtime strings
+//   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 #pragma once
