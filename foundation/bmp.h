@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "foundation/dib.h"
 
 enum {
     kBmpFileHeaderSize = 14,
@@ -53,6 +54,8 @@ bool bmpDrawSysResource(HWND w, HDC dc, const char* name, int x, int y, int bw, 
 int bmpGetSize(HBITMAP bitmap, int32_t* width, int32_t* height);
 int bmpGetPageSize(HBITMAP bitmap, int32_t* width, int32_t* height);
 int bmpGetResourcePageSize(HINSTANCE inst, const char* name, int32_t* width, int32_t* height);
+// A bitmap resource at its screen-resolution page size, aligned in the box.
+int bmpDrawResourceAligned(HWND w, HDC dc, const char* name, const PageRect& box, int16_t flags);
 void bmpDrawDisabled(HDC dc, int x, int y, int w, int h, HBITMAP bitmap, int sx, int sy);
 bool bmpDrawResourceDisabled(HWND w, HDC dc, const char* name, int x, int y, int width,
                              int height);

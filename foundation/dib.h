@@ -9,6 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include "foundation/gm.h"
+#if __has_include("foundation/geo.h")
+#include "foundation/geo.h"
+#else
+// Page rectangle in page units, until the geometry layer is on this branch.
+struct PageRect {
+    int32_t left, top, right, bottom;
+};
+#endif
 
 // Offsets in the 40-byte header.
 enum {
@@ -41,6 +49,7 @@ int32_t dibTotalSize(void* dib);
 int32_t dibTotalSizeOf(GmHandle h);   // 0 for none or a block too small for its DIB
 unsigned char* dibBits(void* dib);
 void dibGetDims(GmHandle h, int32_t* width, int32_t* height);
+void dibGetRect(GmHandle h, int32_t offset, PageRect* out);   // (0, 0, width, height)
 // Copies the header at the offset, completing a 40-byte header's image
 // size and colours used; 0 for no block.
 int dibCopyHeader(GmHandle h, int32_t offset, BITMAPINFOHEADER* out);
@@ -53,3 +62,19 @@ GmHandle dibFromBitmapFree(HBITMAP bitmap);
 GmHandle dibFromBitmapEx(HBITMAP bitmap, int32_t compression, int16_t bitCount,
                          HPALETTE palette, int32_t prefix);
 HBITMAP dibToBitmap(HDC dc, GmHandle dib);
+
+// Drawing on a context prepared for page units; rectangles in page units.
+int dibDrawInRect(HDC dc, void* dib, const PageRect& r, bool transparent, COLORREF colour,
+                  DWORD rop);
+int dibDrawBlockInRect(HDC dc, GmHandle dib, const PageRect& r, DWORD rop);
+// Draws the part of the picture rectangle that lies in the frame.
+int dibDrawClipped(HDC dc, GmHandle dib, const PageRect& frame, const PageRect& picture,
+                   bool transparent, COLORREF colour, DWORD rop);
+int dibDrawClippedRop(HDC dc, GmHandle dib, const PageRect& frame, const PageRect& picture,
+                      DWORD rop);
+// The picture unscaled with its top-left corner at (x, y).
+int dibDrawAt(HDC dc, GmHandle block, int32_t offset, int x, int y, DWORD rop);
+int dibDrawFileAt(HDC dc, const char* path, int x, int y, DWORD rop);
+// kind 0: a stored BITMAP record (bits after it); 1: a DIB; others draw nothing.
+int bmpDrawStoredAt(HDC dc, GmHandle block, int32_t offset, int16_t kind, int x, int y, DWORD rop);
+int bmpStretchTo(HDC dc, const PageRect& r, HBITMAP bitmap, DWORD rop);
