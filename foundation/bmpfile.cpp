@@ -3,84 +3,17 @@
 // damaged or hostile file is refused with one message.
 #include "foundation/bmp.h"
 #include "foundation/dib.h"
+#include "foundation/flfile.h"
 #include "foundation/msg.h"
-#include <cstdio>
 #include <cstring>
 
 namespace {
 // The largest width and height accepted, the range of the older header.
 const int32_t kMaxSide = 65535;
 
-// File access with the texts and codes of the program's file error table.
-// TODO(merge): use the file-access layer once it is on this branch.
-void reportFileError(const char* path, int code)
-{
-    const char* format;
-    switch (code) {
-    case 1: format = "%s\r\n  does not exist"; break;
-    case 4: format = "Reading\r\n  %s\r\n failed"; break;
-    case 6: format = "Error writing file\r\n  %s"; break;
-    case 21: format = "File \r\n  %s\r\nis read-only."; break;
-    case 22: format = "Can not open\r\n  %s\r\nbecause it is currently opened by another process."; break;
-    case 23: format = "Access to \r\n  %s\r\nwas denied."; break;
-    default: format = "Can not open\r\n %s"; break;
-    }
-    char text[520];
-    snprintf(text, sizeof text, format, path);
-    msgWarning(nullptr, text);
-}
+bool readExact(HANDLE f, void* p, uint32_t n) { return n == 0 || flRead(f, p, n) == n; }
 
-HANDLE openRead(const char* path)
-{
-    DWORD attrs = GetFileAttributesA(path);
-    if (attrs == INVALID_FILE_ATTRIBUTES) {
-        DWORD e = GetLastError();
-        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME) {
-            reportFileError(path, 1);
-            return INVALID_HANDLE_VALUE;
-        }
-    }
-    HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) {
-        DWORD e = GetLastError();
-        reportFileError(path, e == ERROR_ACCESS_DENIED ? 23 : e == ERROR_SHARING_VIOLATION ? 22 : 2);
-    }
-    return f;
-}
-
-HANDLE createFile(const char* path)
-{
-    DWORD attrs = GetFileAttributesA(path);
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
-        reportFileError(path, 21);
-        return INVALID_HANDLE_VALUE;
-    }
-    HANDLE f = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        reportFileError(path, GetLastError() == ERROR_SHARING_VIOLATION ? 22 : 2);
-    return f;
-}
-
-bool readExact(HANDLE f, void* p, uint32_t n)
-{
-    DWORD got = 0;
-    return ReadFile(f, p, n, &got, nullptr) && got == n;
-}
-
-bool writeExact(HANDLE f, const void* p, uint32_t n)
-{
-    DWORD put = 0;
-    return WriteFile(f, p, n, &put, nullptr) && put == n;
-}
-
-bool seekTo(HANDLE f, uint32_t pos)
-{
-    LONG high = 0;
-    return SetFilePointer(f, static_cast<LONG>(pos), &high, FILE_BEGIN) != INVALID_SET_FILE_POINTER ||
-           GetLastError() == NO_ERROR;
-}
+bool writeExact(HANDLE f, const void* p, uint32_t n) { return n == 0 || flWrite(f, p, n) == n; }
 
 uint32_t le32(const unsigned char* p)
 {
@@ -132,10 +65,9 @@ bool checkHeader(Layout& l, int64_t headerEnd, int64_t pixelOffset, int64_t avai
 GmHandle bmpReadHeader(HANDLE file, int32_t prefix)
 {
     if (file == INVALID_HANDLE_VALUE || !file || prefix < 0) return nullptr;
-    DWORD start = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
-    DWORD size = GetFileSize(file, nullptr);
-    if (start == INVALID_SET_FILE_POINTER || size == INVALID_FILE_SIZE || size < start)
-        return unrecognized();
+    uint32_t start = flTell(file);
+    uint32_t size = flGetSize(file);
+    if (size < start) return unrecognized();
     int64_t available = size - start;
 
     unsigned char fileHead[kBmpFileHeaderSize];
@@ -145,7 +77,7 @@ GmHandle bmpReadHeader(HANDLE file, int32_t prefix)
     if (fileHead[0] == 'B' && fileHead[1] == 'M') {
         headerAt = kBmpFileHeaderSize;
         pixelOffset = le32(fileHead + 10);
-    } else if (!seekTo(file, start)) {
+    } else if (!flSeek(file, start)) {
         return unrecognized();
     }
 
@@ -194,7 +126,7 @@ GmHandle bmpReadHeader(HANDLE file, int32_t prefix)
             }
         }
     }
-    if (ok) ok = seekTo(file, static_cast<uint32_t>(start + l.pixelStart));
+    if (ok) ok = flSeek(file, static_cast<uint32_t>(start + l.pixelStart));
     if (!ok) {
         gmFree(h);
         return unrecognized();
@@ -204,11 +136,11 @@ GmHandle bmpReadHeader(HANDLE file, int32_t prefix)
 
 GmHandle bmpReadFile(const char* path, int32_t prefix)
 {
-    HANDLE f = openRead(path);
+    HANDLE f = flOpenRead(path);
     if (f == INVALID_HANDLE_VALUE) return nullptr;
     GmHandle h = bmpReadHeader(f, prefix);
     if (!h) {
-        CloseHandle(f);
+        flClose(f);
         return nullptr;
     }
     BITMAPINFOHEADER head;
@@ -218,7 +150,7 @@ GmHandle bmpReadFile(const char* path, int32_t prefix)
     if (total <= 0 || static_cast<int64_t>(prefix) + total > 0x7FFFFFFF ||
         !gmReAlloc(h, prefix + total)) {
         gmFree(h);
-        CloseHandle(f);
+        flClose(f);
         return nullptr;
     }
     bool ok;
@@ -226,9 +158,9 @@ GmHandle bmpReadFile(const char* path, int32_t prefix)
         GmLock<> p(h);
         ok = readExact(f, p.get() + pixelsAt, head.biSizeImage);
     }
-    CloseHandle(f);
+    flClose(f);
     if (!ok) {
-        reportFileError(path, 4);
+        flReportError(nullptr, path, kFlErrReadFailed);
         gmFree(h);
         return nullptr;
     }
@@ -239,7 +171,7 @@ int bmpWriteFile(const char* path, GmHandle dib)
 {
     int32_t total = dibTotalSizeOf(dib);
     if (!total) return 0;
-    HANDLE f = createFile(path);
+    HANDLE f = flCreate(path, false);
     if (f == INVALID_HANDLE_VALUE) return 0;
     bool ok;
     {
@@ -251,9 +183,9 @@ int bmpWriteFile(const char* path, GmHandle dib)
         memcpy(head + 10, &pixelOffset, 4);
         ok = writeExact(f, head, sizeof head) && writeExact(f, p.get(), total);
     }
-    if (!CloseHandle(f)) ok = false;
+    flClose(f);
     if (!ok) {
-        reportFileError(path, 6);
+        flReportError(nullptr, path, kFlErrWrite);
         return 0;
     }
     return 1;

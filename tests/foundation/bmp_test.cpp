@@ -5,6 +5,7 @@
 #include <vector>
 #include "foundation/bmp.h"
 #include "foundation/dib.h"
+#include "foundation/flfile.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -261,6 +262,16 @@ TEST(BmpFile, HeaderReaderLeavesTheFileAtThePixels)
     DeleteFileA(path.c_str());
 }
 
+namespace {
+int g_writes = 0;
+// Writes only half of the second write (the DIB after the file header).
+BOOL WINAPI halfSecondWrite(HANDLE f, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
+{
+    if (++g_writes == 2) n /= 2;
+    return WriteFile(f, p, n, put, o);
+}
+}  // namespace
+
 TEST(BmpFile, FileErrorsAreReportedOnce)
 {
     MsgRecorder rec;
@@ -279,6 +290,19 @@ TEST(BmpFile, FileErrorsAreReportedOnce)
     EXPECT_EQ(bmpWriteFile("Z:\\dev\\full", h), 0);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Error writing file\r\n  Z:\\dev\\full");
+
+    // A short write of the pixels, injected through the file layer.
+    g_writes = 0;
+    FlOsHooks hooks = flGetOsHooks(), saved = hooks;
+    hooks.writeFile = halfSecondWrite;
+    flSetOsHooks(&hooks);
+    rec.clear();
+    std::string shortPath = tempPath("bmp_short.bmp");
+    EXPECT_EQ(bmpWriteFile(shortPath.c_str(), h), 0);
+    flSetOsHooks(&saved);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, "Error writing file\r\n  " + shortPath);
+    DeleteFileA(shortPath.c_str());
 
     // A block too small for the DIB its header describes is not written.
     GmHandle cut = gmFromBytes(src.data(), 60);
