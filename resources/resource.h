@@ -4,4 +4,5 @@
 //     600 .. 649  file access (resources/strings/files.rc)
 //   1000 .. 1999 design-program strings
 //   2000 .. 2999 runtime strings
+//   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 #pragma once
