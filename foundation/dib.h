@@ -9,14 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "foundation/gm.h"
-#if __has_include("foundation/geo.h")
 #include "foundation/geo.h"
-#else
-// Page rectangle in page units, until the geometry layer is on this branch.
-struct PageRect {
-    int32_t left, top, right, bottom;
-};
-#endif
 
 // Offsets in the 40-byte header.
 enum {

@@ -3,12 +3,7 @@
 #include "model/objtree.h"
 #include "graphics/grfill.h"
 #include "richtext/txcolor.h"
-#if __has_include("foundation/map.h")
 #include "foundation/map.h"
-#else
-// Page units of one screen pixel at zoom 100, until the page mapping exists.
-static int32_t dcPixelSize() { return 15; }
-#endif
 #include <cstring>
 
 namespace {

@@ -7,16 +7,7 @@
 #pragma once
 #include <cstdint>
 #include "model/obj.h"
-#if __has_include("foundation/geo.h")
 #include "foundation/geo.h"
-#else
-struct PagePoint {
-    int32_t x, y;
-};
-struct PageRect {
-    int32_t left, top, right, bottom;
-};
-#endif
 
 void obSetRectLocked(ObjRec* r, const PageRect* rect);
 void obSetRect(GmHandle h, const PageRect* rect);
