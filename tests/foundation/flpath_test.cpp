@@ -316,7 +316,9 @@ TEST(FlPathDisk, RenameToTempLeavesATmpFileBesideAndNamesIt)
     std::string moved = buf;
     EXPECT_FALSE(FlTestDir::exists(file));
     EXPECT_EQ(FlTestDir::read(moved), "content");
-    ASSERT_EQ(moved.size(), tmp.dir().size() + 9);  // "~XXXX.TMP"
+    // "~XXXX.TMP": the system writes up to four hex digits (Wine does not pad).
+    ASSERT_GE(moved.size(), tmp.dir().size() + 6);
+    ASSERT_LE(moved.size(), tmp.dir().size() + 9);
     EXPECT_EQ(moved.compare(0, tmp.dir().size() + 1, tmp.dir() + "~"), 0);
     EXPECT_TRUE(flIsTmpExt(buf));
 

@@ -463,3 +463,22 @@ TEST_F(Mapping, RegionsAndLengthListsFollowTheMapping)
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(Mapping, FitZoomsOfAWindow)
+{
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 500, 400, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT client;
+    GetClientRect(w, &client);
+    ASSERT_EQ(client.right, 500);
+    ASSERT_EQ(client.bottom, 400);
+    PageRect letter = {0, 0, 0, 0};
+    // (400 / 96 - 0.12) / 11 inches, the height limiting.
+    EXPECT_EQ(dcZoomFitPage(w, &letter), 37);
+    // (500 - 9) / 96 / 8.5 inches.
+    EXPECT_EQ(dcZoomFitWidth(w, &letter), 60);
+    PageRect wide = {0, 0, 2880, 1440};  // 2 x 1 inches
+    EXPECT_EQ(dcZoomFitWidth(w, &wide), 256);
+    DestroyWindow(w);
+}
