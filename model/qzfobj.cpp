@@ -105,16 +105,17 @@ void clearOldComposite(GmHandle h)
 int32_t qzfObjFileSize(GmHandle obj)
 {
     GmLock<uint8_t> p(obj);
-    if (!p || gmSize(obj) < static_cast<uint32_t>(kObHeaderSize)) return 0;
-    ObjRec r;
-    memcpy(&r, p.get(), sizeof r);
-    const int32_t s = r.length;
-    switch (kindOf(r.type, false)) {
+    if (!p || gmSize(obj) < 6) return 0;
+    const int32_t s = qzfGet32(p.get());
+    const int16_t type = qzfGet16(p.get() + 4);
+    const FileKind kind = kindOf(type, false);
+    if (kind != kWhole && kind != kNone && gmSize(obj) < static_cast<uint32_t>(kObHeaderSize)) return 0;
+    switch (kind) {
     case kGeneric:
     case kFormHeader: return s - 14;
     case kWhole: return s;
     case kShaped: {
-        const QzfShape* shape = qzfShapeOf(r.type, false);
+        const QzfShape* shape = qzfShapeOf(type, false);
         return s - 14 + shape->fileFixed - shape->memFixed;
     }
     case kTable: return qzfTableFileSize(p.get(), static_cast<int32_t>(gmSize(obj)));
