@@ -165,7 +165,9 @@ GmHandle pgNewRecord(GmHandle tmpl);
 int pgInitDefault(GmHandle rec);
 // Settings of the template into the new 494-byte record: no objects, no
 // title, no resources but the margins and the fit-to-window mark. Answers
-// the record, none when the template is not a sound page or memory ran out.
+// the record, none when the template is not a sound page or the record
+// cannot be grown to 494 bytes. A resource that cannot be stored for lack of
+// memory is left out (the page stays sound; the allocator has reported).
 GmHandle pgCopyFromTemplate(GmHandle rec, GmHandle tmpl);
 GmHandle pgCopyGeometry(GmHandle target, GmHandle source);
 void pgUpdateLength(GmHandle page);
