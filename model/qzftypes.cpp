@@ -4,6 +4,7 @@
 #include "model/qzfmap.h"
 #include "model/objtypes.h"
 #include "model/obj.h"
+#include "model/pg.h"
 
 namespace {
 #define COUNT(a) static_cast<int>(sizeof(a) / sizeof((a)[0]))
@@ -115,6 +116,18 @@ const QzfMapItem kOldText[] = {
     {70, 92, kMap16Lo32U, 0},
 };
 int64_t oldTextNeed(const uint8_t* d, bool) { return 4 * int64_t(d[65]) + static_cast<uint16_t>(qzfGet16(d + 70)); }
+
+// The page map below names page-data offsets; these are the ones whose
+// meaning the reader and writer rely on.
+static_assert(sizeof(PageData) == 408, "page data");
+static_assert(offsetof(PageData, importOption) == 45, "page byte 45");
+static_assert(offsetof(PageData, layers) == 46, "layer state is not in the record");
+static_assert(offsetof(PageData, fieldProps) == 260, "field block at 260");
+static_assert(offsetof(PageData, objCount) == 360, "object count");
+static_assert(offsetof(PageData, blockFlags) == 366, "block flags");
+static_assert(offsetof(PageData, res) + offsetof(TagListHead, bytes) == 382, "resource bytes");
+static_assert(offsetof(PageData, firstObj) == 384, "handles from 384 are not stored");
+static_assert(offsetof(PageData, dataFieldCount) == 400, "int16 at 400");
 
 // Pages: 408 bytes in memory, 376 in the file, then the page resources
 // (int16 byte count at memory +382, file +346). The block at memory +260 is
