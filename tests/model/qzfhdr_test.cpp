@@ -245,3 +245,28 @@ TEST(QzfHdr, ReadByNameAndHeaderText)
     gmFree(t);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST(QzfHdr, ProgramsCarryTheTextsOfTheIds)
+{
+    // This test program has no string table; the two programs do.
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string root(self);
+    for (int up = 0; up < 3; ++up) root = root.substr(0, root.find_last_of("\\/"));
+    const struct { int id; const char* text; } texts[] = {
+        {603, "Failed to write header infomation"}, {604, "Reading file header failed"},
+        {605, "Not a Quillvane file"}, {606, "Incorrect file type"}, {607, "Wrong version"},
+        {5000, "Press OK button to continue"}, {5200, "Unrecognized file type "},
+    };
+    for (const char* program : {"qzedit.exe", "zolt.exe"}) {
+        SCOPED_TRACE(program);
+        HMODULE m = LoadLibraryExA((root + "\\" + program).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(m, nullptr);
+        for (const auto& t : texts) {
+            char buf[256] = "";
+            LoadStringA(m, t.id, buf, sizeof buf);
+            EXPECT_STREQ(buf, t.text) << t.id;
+        }
+        FreeLibrary(m);
+    }
+}
