@@ -140,6 +140,9 @@ GmHandle frmGetPasswordVerifier(GmHandle form)
 
 bool frmCheckPassword(GmHandle form, const char* text)
 {
+    // A form without a password lets every text through; a password
+    // resource that cannot be read as a verifier lets none through.
+    if (form && !frmHasPassword(form)) return true;
     GmHandle v = frmGetPasswordVerifier(form);
     if (!v) return false;
     bool ok;

@@ -298,7 +298,8 @@ TEST_F(Forms, PasswordIsKeptAsAVerifierOnly)
 {
     GmHandle form = frmNew();
     EXPECT_FALSE(frmHasPassword(form));
-    EXPECT_FALSE(frmCheckPassword(form, ""));
+    EXPECT_TRUE(frmCheckPassword(form, ""));  // no password: anything passes
+    EXPECT_TRUE(frmCheckPassword(form, "x"));
     form = frmSetPassword(form, "Secret7");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(frmGetResLen(form, kFrmResPassword), 60);
