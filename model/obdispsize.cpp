@@ -1,0 +1,117 @@
+// Record size: the one place where a record's length is recomputed from
+// its content, by the type's own size operation.
+//
+// Types that no table lists but that stored files hold (tags, libraries,
+// the form header and the like) keep their stored length: answering
+// "header and name" for them would cut their type data off at the next
+// save. Only codes the page-file reader does not know get header and name.
+#include "model/obdisp.h"
+#include "graphics/grcurve.h"
+#include "graphics/grgroup.h"
+#include "graphics/grmisc.h"
+#include "graphics/grpict.h"
+#include "graphics/grpline.h"
+#include "graphics/grshape.h"
+#include "graphics/grplace.h"
+#include "richtext/txobj.h"
+#include "tables/tbobj.h"
+#include "formlogic/fldobj.h"
+#include "store/uobobj.h"
+
+namespace {
+int32_t headerAndName(ObjRec* r)
+{
+    r->length = kObHeaderSize + r->nameLen;
+    return r->length;
+}
+
+// The page record's length is the page module's to compute; until it is
+// reachable from here the stored one stands.
+int32_t pageLength(ObjRec* r) { return grKeepLength(r); }
+}  // namespace
+
+int32_t obSizeByType(ObjRec* r, int32_t total)
+{
+    if (!r) return total;
+    int32_t n;
+    switch (r->type) {
+    case kObtLine: case kObtPolyline: case kObtPolyHV: n = plnCalcSize(r); break;
+    case kObtInternalLine: case kObtHLine: case kObtVLine: n = hvlCalcSize(r); break;
+    case kObtPolygon: n = pgnCalcSize(r); break;
+    case kObtCube: n = cubeCalcSize(r); break;
+    case kObtBezier: n = bzCalcSize(r); break;
+    case kObtClosedCurve: n = ccvCalcSize(r); break;
+    case kObtSquare: case kObtRectangle: n = rctCalcSize(r); break;
+    case kObtRoundRect: n = rrcCalcSize(r); break;
+    case kObtCircle: case kObtEllipse: n = ellCalcSize(r); break;
+    case kObtPie: n = pieCalcSize(r); break;
+    case kObtArc: n = arcCalcSize(r); break;
+    case kObtDiamond: n = dmdCalcSize(r); break;
+    case kObtArrow: n = arwCalcSize(r); break;
+    case kObtText: n = txCalcObjSize(r); break;
+    case kObtEntry: case kObtListField: case kObtEquationField: n = fldCalcSize(r); break;
+    case kObtButton: n = btnCalcSize(r); break;
+    case kObtCheckbox: n = ctlCalcSize(r); break;
+    case kObtRadioButton: n = radCalcSize(r); break;
+    case kObtGroupBox: n = gbxCalcSize(r); break;
+    case kObtSimpleField: n = sfldCalcSize(r); break;
+    case kObtTable: case kObtReport: n = tbCalcSize(r); break;
+    case kObtBitmap: n = bmpCalcSize(r); break;
+    case kObtGroup: case kObtChain: n = grpCalcSize(r); break;
+    case kObtOldComposite: case kObtComposite: n = cmpCalcSize(r); break;
+    case kObtLabel: n = lblCalcSize(r); break;
+    case kObtReportRows: case kObtKnown146: n = grKeepLength(r); break;
+    case kObtPage: n = pageLength(r); break;
+    default: n = obSizeOther(r); break;
+    }
+    return total + n;
+}
+
+int32_t obGetRecSize(GmHandle h, int32_t total)
+{
+    if (!obIsWellFormed(h)) return total;
+    GmLock<ObjRec> r(h);
+    return obSizeByType(r.get(), total);
+}
+
+int32_t obSizeOther(ObjRec* r)
+{
+    if (!r) return 0;
+    switch (r->type) {
+    case kObtBrushLine: return brlCalcSize(r);
+    case kObtDimensionSpan: return dimCalcSize(r);
+    case kObtGrid: case kObtGridPart1: case kObtGridPart2: return grdCalcSize(r);
+    case kObt3DText: return tx3dCalcSize(r);
+    case kObtCalendar: return calCalcSize(r);
+    case kObtMarkRect: return mrkCalcSize(r);
+    case kObtMetaPict: return wmfCalcSize(r);
+    case kObtRating: return rtgCalcSize(r);
+    case kObtImageFile: return imfCalcSize(r);
+    case kObtImage: return imgCalcSize(r);
+    case kObtCounter: return cntCalcSize(r);
+    case kObtEntryReference: return erefCalcSize(r);
+    case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: return grfCalcSize(r);
+    case kObtAnchor: return ancCalcSize(r);
+    case kObtUserObject: return uobCalcSize(r);
+    case kObtEnhancedMF: return emfCalcSize(r);
+    case kObtNote: return noteCalcSize(r);
+    case kObtRulerLine1: case kObtRulerLine2: return rulCalcSize(r);
+    case kObtHorzRule: return hruleCalcSize(r);
+    case kObtPagePicture: return pgimgCalcSize(r);
+    case kObtNeverDrawn: return headerAndName(r);
+    // Their outline reads the two int32 of their type data, so the data is
+    // theirs: cutting the length back to header and name would drop it.
+    case kObtPlaceable802: case kObtPlaceable803: return grKeepLength(r);
+    default:
+        if (obIsKnownType(r->type)) return grKeepLength(r);
+        obNoteUnknownType(r->type);
+        return headerAndName(r);
+    }
+}
+
+int32_t obGetSizeOther(GmHandle h)
+{
+    if (!obIsWellFormed(h)) return 0;
+    GmLock<ObjRec> r(h);
+    return obSizeOther(r.get());
+}
