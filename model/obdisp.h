@@ -59,6 +59,11 @@ GmHandle obGetPageOutlineOther(GmHandle h, int16_t* count);
 // The four corners of the local rectangle, clockwise from the top left.
 GmHandle obCornerOutline(const ObjRec* r, int16_t* count);
 
+// Every code of the type list (model/objtypes.h): the kinds the page-file
+// reader keeps and the in-memory records (form header, view state) and the
+// kinds no table lists.
+bool obIsListedType(int16_t type);
+
 // Unknown type codes reach the default branch of a dispatcher; each is
 // counted here (tests and the trace read it) and answered like a type
 // without operations.

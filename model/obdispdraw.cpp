@@ -34,9 +34,19 @@ void drawPagePicture(HDC dc, ObjRec* r)
 int32_t obUnknownTypeCount() { return g_unknownTypes; }
 void obResetUnknownTypeCount() { g_unknownTypes = 0; }
 
+bool obIsListedType(int16_t type)
+{
+    switch (type) {
+    case kObtLineKind22: case kObtStar: case kObtFormHeader: case kObtViewState:
+        return true;
+    default:
+        return obIsKnownType(type);
+    }
+}
+
 void obNoteUnknownType(int16_t type)
 {
-    if (obIsKnownType(type)) return;
+    if (obIsListedType(type)) return;
     ++g_unknownTypes;
     char text[64];
     wsprintfA(text, "object type %d has no operations\n", type);

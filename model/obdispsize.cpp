@@ -1,10 +1,10 @@
 // Record size: the one place where a record's length is recomputed from
 // its content, by the type's own size operation.
 //
-// Types that no table lists but that stored files hold (tags, libraries,
-// the form header and the like) keep their stored length: answering
-// "header and name" for them would cut their type data off at the next
-// save. Only codes the page-file reader does not know get header and name.
+// Types that no table lists but that hold type data (tags, libraries, the
+// form header, the view state and the like) keep their stored length:
+// answering "header and name" for them would cut their type data off at
+// the next save. Only codes outside the type list get header and name.
 #include "model/obdisp.h"
 #include "graphics/grcurve.h"
 #include "graphics/grgroup.h"
@@ -103,7 +103,7 @@ int32_t obSizeOther(ObjRec* r)
     // theirs: cutting the length back to header and name would drop it.
     case kObtPlaceable802: case kObtPlaceable803: return grKeepLength(r);
     default:
-        if (obIsKnownType(r->type)) return grKeepLength(r);
+        if (obIsListedType(r->type)) return grKeepLength(r);
         obNoteUnknownType(r->type);
         return headerAndName(r);
     }
