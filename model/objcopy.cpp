@@ -1,12 +1,9 @@
 // Freeing and copying whole trees.
 #include "model/objtree.h"
 #include <cstring>
+#include "model/pg.h"
 
 namespace {
-// Pages own more than their header names; the page store frees them. Until
-// it exists a page record is freed like any other.
-void freePageRecord(GmHandle h) { gmFree(h); }
-
 // Pushes a record onto the stack of records still to be freed, threading the
 // stack through their prev slots: they are about to go, and a stack held in
 // the records themselves needs neither recursion nor an allocation.
@@ -110,8 +107,10 @@ bool copyChain(GmHandle src, GmHandle parent, int depth, GmHandle* out)
 
 void obFreeRecord(GmHandle h)
 {
+    // Pages own more than their header names: their object list, layer
+    // state, palette and extra block.
     if (obGetType(h) == kObtPage)
-        freePageRecord(h);
+        pgFreeRecord(h);
     else
         gmFree(h);
 }

@@ -1,0 +1,225 @@
+// Object records between memory and file layout: the size table, the
+// generic and copied-whole converters, and the dispatch by type.
+#include "model/qzfobj.h"
+#include "model/qzfmap.h"
+#include "foundation/msg.h"
+#include "tables/tbblock.h"
+
+namespace {
+enum FileKind { kNone, kGeneric, kWhole, kShaped, kTable, kFormHeader };
+
+bool inRange(int t, int lo, int hi) { return t >= lo && t <= hi; }
+
+bool isGeneric(int t)
+{
+    if (inRange(t, -13, -11) || inRange(t, 1, 15) || inRange(t, 17, 19) || inRange(t, 24, 26) ||
+        inRange(t, 31, 36) || inRange(t, 59, 61) || inRange(t, 77, 82) || inRange(t, 133, 138))
+        return true;
+    switch (t) {
+    case -25: case -24: case 55: case 65: case 84: case 85: case 142: case 146: case 210:
+    case 293: case 402: case 491: case 492: case 500: case 1006:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWhole(int t)
+{
+    return inRange(t, 91, 95) || t == 83 || t == 88 || t == 140 || t == 141 || t == 300 || t == 553 ||
+           t == 554 || t == 557 || t == 600;
+}
+
+// How a type is converted. Reading knows fewer types than writing: some
+// records are only ever written (kept for the runtime's own stores).
+FileKind kindOf(int16_t t, bool reading)
+{
+    if (t == kObtTable || t == kObtReport) return kTable;
+    if (qzfShapeOf(t, reading)) return kShaped;
+    if (reading && (t == -25 || t == -24 || t == 553 || t == 554)) return kNone;
+    if (isGeneric(t)) return kGeneric;
+    if (isWhole(t)) return kWhole;
+    if (t == kObtFormHeader && !reading) return kFormHeader;
+    return kNone;
+}
+
+const QzfShape kGenericShape = {0, 0, nullptr, 0, nullptr, nullptr, nullptr};
+
+void unsupported() { msgError(nullptr, "Unsupported object type"); }
+void readFailed() { msgError(nullptr, "Reading object failed"); }
+
+GmHandle shapeToFile(const uint8_t* mem, const QzfShape& s, int16_t fileType)
+{
+    ObjRec r;
+    memcpy(&r, mem, sizeof r);
+    const int32_t at = kObHeaderSize + r.nameLen;
+    const int64_t data = int64_t(r.length) - at;
+    const int64_t need = s.need ? s.need(mem + at, false) : 0;
+    if (data < s.memFixed || need < 0 || s.memFixed + need > data) return nullptr;
+    const int64_t length = kQzfHeadSize + r.nameLen + s.fileFixed + (data - s.memFixed);
+    GmHandle h = gmReAlloc(nullptr, static_cast<int32_t>(length));
+    if (!h) return nullptr;
+    GmLock<uint8_t> f(h);
+    uint8_t* fileData = f.get() + kQzfHeadSize + r.nameLen;
+    qzfHeadToFile(mem, f.get(), static_cast<int32_t>(length), fileType);
+    qzfMapToFile(s.items, s.count, mem + at, fileData);
+    memcpy(fileData + s.fileFixed, mem + at + s.memFixed, static_cast<size_t>(data - s.memFixed));
+    if (s.afterWrite) s.afterWrite(mem + at, fileData);
+    return h;
+}
+
+GmHandle shapeFromFile(const uint8_t* file, const QzfShape& s, int16_t memType)
+{
+    ObjFileHead fh;
+    memcpy(&fh, file, sizeof fh);
+    const int32_t at = kQzfHeadSize + fh.nameLen;
+    const int64_t data = int64_t(fh.length) - at;
+    if (data < s.fileFixed) return nullptr;
+    const int64_t need = s.need ? s.need(file + at, true) : 0;
+    if (need < 0 || s.fileFixed + need > data) return nullptr;
+    const int64_t length = kObHeaderSize + fh.nameLen + s.memFixed + (data - s.fileFixed);
+    if (length > INT32_MAX) return nullptr;
+    GmHandle h = gmReAlloc(nullptr, static_cast<int32_t>(length));
+    if (!h) return nullptr;
+    GmLock<uint8_t> m(h);
+    uint8_t* memData = m.get() + kObHeaderSize + fh.nameLen;
+    qzfHeadFromFile(file, m.get(), static_cast<int32_t>(length), memType);
+    qzfMapFromFile(s.items, s.count, file + at, memData);
+    memcpy(memData + s.memFixed, file + at + s.fileFixed, static_cast<size_t>(data - s.fileFixed));
+    if (s.afterRead) s.afterRead(m.get(), memData, file + at);
+    return h;
+}
+
+// The composite that replaced type 85 does not use these bytes.
+void clearOldComposite(GmHandle h)
+{
+    GmLock<uint8_t> m(h);
+    ObjRec r;
+    memcpy(&r, m.get(), sizeof r);
+    const int32_t at = kObHeaderSize + r.nameLen;
+    if (r.length >= at + 52) memset(m.get() + at + 48, 0, 4);
+    if (r.length >= at + 62) memset(m.get() + at + 56, 0, 6);
+}
+}  // namespace
+
+int32_t qzfObjFileSize(GmHandle obj)
+{
+    GmLock<uint8_t> p(obj);
+    if (!p || gmSize(obj) < 6) return 0;
+    const int32_t s = qzfGet32(p.get());
+    const int16_t type = qzfGet16(p.get() + 4);
+    const FileKind kind = kindOf(type, false);
+    if (kind != kWhole && kind != kNone && gmSize(obj) < static_cast<uint32_t>(kObHeaderSize)) return 0;
+    switch (kind) {
+    case kGeneric:
+    case kFormHeader: return s - 14;
+    case kWhole: return s;
+    case kShaped: {
+        const QzfShape* shape = qzfShapeOf(type, false);
+        return s - 14 + shape->fileFixed - shape->memFixed;
+    }
+    case kTable: return qzfTableFileSize(p.get(), static_cast<int32_t>(gmSize(obj)));
+    case kNone: break;
+    }
+    unsupported();
+    return 0;
+}
+
+GmHandle qzfObjToFile(GmHandle obj)
+{
+    const int16_t type = obGetType(obj);
+    const FileKind kind = kindOf(type, false);
+    if (kind == kNone || kind == kFormHeader) {
+        unsupported();
+        return nullptr;
+    }
+    GmLock<uint8_t> p(obj);
+    if (!p) return nullptr;
+    const uint32_t size = gmSize(obj);
+    if (kind == kWhole) {
+        int32_t length = qzfGet32(p.get());
+        if (length < 6 || static_cast<uint32_t>(length) > size) return nullptr;
+        return gmFromBytes(p.get(), length);
+    }
+    if (!obIsWellFormedBytes(p.get(), size)) return nullptr;
+    if (kind == kTable) return qzfTableToFile(p.get(), qzfGet32(p.get()));
+    if (kind == kGeneric) return shapeToFile(p.get(), kGenericShape, type);
+    return shapeToFile(p.get(), *qzfShapeOf(type, false), type == kObtText ? static_cast<int16_t>(kQzfTypeTextFile) : type);
+}
+
+GmHandle qzfObjFromFile(const void* rec, uint32_t n)
+{
+    const uint8_t* f = static_cast<const uint8_t*>(rec);
+    if (!f || n < 6) {
+        readFailed();
+        return nullptr;
+    }
+    const int32_t length = qzfGet32(f);
+    const int16_t type = qzfGet16(f + 4);
+    if ((type == kQzfTypeEmpty && length == 6) || type == kQzfTypeSkipped) return nullptr;
+    const FileKind kind = kindOf(type, true);
+    if (kind == kNone) {
+        unsupported();
+        return nullptr;
+    }
+    if (kind == kWhole) {
+        if (length < 6 || static_cast<uint32_t>(length) > n) {
+            readFailed();
+            return nullptr;
+        }
+        return gmFromBytes(f, length);
+    }
+    if (!qzfFileHeadOk(f, n)) {
+        readFailed();
+        return nullptr;
+    }
+    GmHandle h = nullptr;
+    if (kind == kTable)
+        h = qzfTableFromFile(f, length);
+    else if (kind == kShaped)
+        h = shapeFromFile(f, *qzfShapeOf(type, true), type == kObtKnown90 ? static_cast<int16_t>(kObtText) : type);
+    else if (type == kObtOldComposite) {
+        h = shapeFromFile(f, kGenericShape, kObtComposite);
+        if (h) clearOldComposite(h);
+    } else
+        h = shapeFromFile(f, kGenericShape, type);
+    if (h) {
+        // A name that ends early is cut at its first NUL.
+        GmLock<ObjRec> r(h);
+        if (r->nameLen > 0) reinterpret_cast<char*>(r.get())[kObHeaderSize + r->nameLen - 1] = 0;
+    }
+    if (h && !obIsWellFormed(h)) {
+        gmFree(h);
+        h = nullptr;
+    }
+    if (!h) readFailed();
+    return h;
+}
+
+GmHandle obFromFileRecord(GmHandle rec)
+{
+    GmLock<uint8_t> p(rec);
+    if (!p) return nullptr;
+    return qzfObjFromFile(p.get(), gmSize(rec));
+}
+
+const char* qzfTextOfFileRecord(const void* rec, uint32_t n)
+{
+    const uint8_t* f = static_cast<const uint8_t*>(rec);
+    if (!qzfFileHeadOk(f, n)) return nullptr;
+    ObjFileHead h;
+    memcpy(&h, f, sizeof h);
+    const int64_t block = kQzfHeadSize + h.nameLen + 8;
+    int64_t text;
+    if (h.type == kObtText && h.length >= block + 68) {
+        text = block + 68 + 4 * int64_t(f[block + 57]);
+    } else if (h.type == kObtKnown90 && h.length >= block + 110) {
+        int32_t tabs = qzfGet32(f + block + 66);
+        if (tabs < 0) return nullptr;
+        text = block + 110 + 4 * int64_t(tabs);
+    } else {
+        return nullptr;
+    }
+    if (text >= h.length) return nullptr;
+    return reinterpret_cast<const char*>(f + text);
+}
