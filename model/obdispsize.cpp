@@ -6,6 +6,8 @@
 // answering "header and name" for them would cut their type data off at
 // the next save. Only codes outside the type list get header and name.
 #include "model/obdisp.h"
+#include "model/obdata.h"
+#include "model/pg.h"
 #include "graphics/grcurve.h"
 #include "graphics/grgroup.h"
 #include "graphics/grmisc.h"
@@ -17,6 +19,7 @@
 #include "tables/tbobj.h"
 #include "formlogic/fldobj.h"
 #include "store/uobobj.h"
+#include <cstring>
 
 namespace {
 int32_t headerAndName(ObjRec* r)
@@ -25,9 +28,21 @@ int32_t headerAndName(ObjRec* r)
     return r->length;
 }
 
-// The page record's length is the page module's to compute; until it is
-// reachable from here the stored one stands.
-int32_t pageLength(ObjRec* r) { return grKeepLength(r); }
+// A page: its fixed part, its name and its resource bytes (as
+// pgUpdateLength computes it on a handle). A page too short for its fixed
+// part, or with a negative resource count, keeps its stored length.
+int32_t pageLength(ObjRec* r)
+{
+    const unsigned char* d = obDataAt(r, 0, static_cast<int32_t>(sizeof(PageData)));
+    if (!d) return grKeepLength(r);
+    PageData page;
+    memcpy(&page, d, sizeof page);
+    if (page.res.bytes < 0) return grKeepLength(r);
+    int32_t len = kPgFixedSize + r->nameLen + page.res.bytes;
+    if (len > r->length) return grKeepLength(r);
+    r->length = len;
+    return len;
+}
 }  // namespace
 
 int32_t obSizeByType(ObjRec* r, int32_t total)

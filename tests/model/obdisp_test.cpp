@@ -5,6 +5,7 @@
 #include "model/obdraw.h"
 #include "model/obgeo.h"
 #include "model/obxform.h"
+#include "model/pg.h"
 #include "foundation/map.h"
 #include "tests/foundation/dibcanvas.h"
 #include "tests/model/objtest_util.h"
@@ -173,4 +174,18 @@ TEST(ObDispatch, RectangleOutlineAndFlattenedEllipse)
     gmFree(flat);
     gmFree(e);
     dcExitMapping();
+}
+
+TEST(ObDispatch, PageLengthIsItsFixedPartNameAndResources)
+{
+    GmHandle page = pgNewRecord(nullptr);
+    ASSERT_NE(page, nullptr);
+    int32_t stored = header(page).length;
+    ASSERT_EQ(gmReAlloc(page, stored + 10), page);
+    {
+        GmLock<ObjRec> r(page);
+        r->length = stored + 10;   // more than fixed part, name and resources
+    }
+    EXPECT_EQ(obGetRecSize(page, 0), stored);
+    pgFreeRecord(page);
 }
