@@ -278,6 +278,11 @@ TEST_F(Draw, MissingPicturePlaceholderIsAGreyDottedFrame)
     for (int x = 20; x < 100; ++x) grey += canvas.at(x, 20) == dibColour(kGrey) ? 1 : 0;
     EXPECT_GT(grey, 10);
     EXPECT_LT(grey, 80);   // dotted, not solid
+    int cross = 0;          // the "missingbmp" picture, centred in the frame
+    for (int y = 20; y < 80; ++y)
+        for (int x = 20; x < 100; ++x) cross += canvas.at(x, y) == dibColour(RGB(192, 0, 0)) ? 1 : 0;
+    EXPECT_GT(cross, 40);
+    EXPECT_EQ(canvas.at(60, 50), dibColour(RGB(192, 0, 0)));
 }
 
 TEST_F(Draw, UnknownRecordsDrawADashedFrameWhenWellFormed)
