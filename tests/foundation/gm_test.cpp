@@ -193,6 +193,16 @@ TEST(GmBytes, ReplaceBytesGrowsAndShifts)
     gmFree(h);
 }
 
+TEST(GmBytes, ReplaceBytesRefusesAContentLongerThanItsBlock)
+{
+    GmHandle h = gmFromBytes("abcdef", 6);  // 8-byte block
+    EXPECT_EQ(gmReplaceBytes(h, 100, 0, 4, "x", 1), nullptr);
+    EXPECT_EQ(gmSize(h), 8u);
+    GmLock<char> p(h);
+    EXPECT_EQ(memcmp(p.get(), "abcdef\0\0", 8), 0);
+    gmFree(h);
+}
+
 struct DeleteCase {
     uint32_t length, offset, n;
     int32_t answer;
