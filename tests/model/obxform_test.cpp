@@ -287,3 +287,33 @@ TEST(ObGradient, FollowsScaleAndMirror)
     EXPECT_EQ(f->centreY, -50);
     EXPECT_EQ(f->angle, 1000);
 }
+
+TEST(ObGradient, RotateByKind)
+{
+    // A quarter turn about the shape's own centre: kind 1 turns its vector
+    // and drops the angle, kinds 2, 6 and 7 drop the angle, the others add
+    // the turn to it without normalising.
+    struct Row { int16_t kind; int16_t angle; int16_t wantAngle; int32_t wantVx, wantVy; };
+    const Row rows[] = {{1, 250, 0, 0, -100}, {2, 250, 0, 100, 0}, {6, 250, 0, 100, 0},
+                        {7, 250, 0, 100, 0},  {3, 3500, 4400, 100, 0}, {5, 100, 1000, 100, 0}};
+    for (const Row& row : rows) {
+        FillGradient g = {};
+        g.kind = row.kind;
+        g.angle = row.angle;
+        g.centreX = 40;
+        g.vectorX = 100;
+        gradRotate(&g, PagePoint{1000, 1000}, PagePoint{1000, 1000}, PagePoint{1000, 1000}, 900);
+        EXPECT_EQ(g.angle, row.wantAngle) << row.kind;
+        EXPECT_EQ(g.vectorX, row.wantVx) << row.kind;
+        EXPECT_EQ(g.vectorY, row.wantVy) << row.kind;
+        EXPECT_EQ(g.centreX, 0) << row.kind;
+        EXPECT_EQ(g.centreY, -40) << row.kind;
+    }
+    // Turned about another point, the offset is taken from the new centre.
+    FillGradient g = {};
+    g.kind = 3;
+    g.centreX = 10;
+    gradRotate(&g, PagePoint{100, 0}, PagePoint{0, -100}, PagePoint{0, 0}, 900);
+    EXPECT_EQ(g.centreX, 0);
+    EXPECT_EQ(g.centreY, -10);
+}
