@@ -317,3 +317,27 @@ TEST(ObGradient, RotateByKind)
     EXPECT_EQ(g.centreX, 0);
     EXPECT_EQ(g.centreY, -10);
 }
+
+TEST(ObMirror, ArrowPointsWholeOrNotAtAll)
+{
+    // Type data: 2 end points at 6, 7 outline points at 38 (94 bytes in all).
+    struct Row { int32_t dataBytes; bool mirrored; };
+    const Row rows[] = {{94, true}, {93, false}, {80, false}};
+    for (const Row& row : rows) {
+        GmHandle h = newObj(kObtArrow, row.dataBytes);
+        {
+            GmLock<ObjRec> r(h);
+            for (int32_t i = 0; i < 9; ++i) {
+                int32_t at = i < 2 ? 6 + 8 * i : 38 + 8 * (i - 2);
+                obDataSetI32(r.get(), at, 10 + i);
+                obDataSetI32(r.get(), at + 4, 20 + i);
+            }
+        }
+        arwMirrorH(h);
+        GmLock<ObjRec> r(h);
+        int32_t want = row.mirrored ? -10 : 10;
+        EXPECT_EQ(obDataI32(r.get(), 6), want) << row.dataBytes;
+        EXPECT_EQ(obDataI32(r.get(), 10), 20) << row.dataBytes;
+        if (row.mirrored) EXPECT_EQ(obDataI32(r.get(), 38 + 6 * 8), -18);
+    }
+}
