@@ -178,7 +178,9 @@ GmHandle plnGetOutline(ObjRec* r, int16_t* count)
 
 bool plnGetLineEndRect(ObjRec* r, PageRect* out)
 {
-    if (!r || !out || !isLineKind(r->type)) return false;
+    // A Bezier curve is a line kind too: its line-end records follow its
+    // points as a line's do, and its ends are its first and last points.
+    if (!r || !out || !(isLineKind(r->type) || r->type == kObtBezier)) return false;
     if (!(r->flags & (kObfLineEndAtStart | kObfLineEndAtEnd))) return false;
     int16_t n = 0;
     PagePoint* pts = obPointList(r, &n);

@@ -153,7 +153,9 @@ HBRUSH obMakeBrush(const ObjRec* r)
     COLORREF fill = static_cast<COLORREF>(r->fillColor);
     switch (r->fillKind) {
     case kFillNone: return nullptr;
-    case kFillHatch: return CreateHatchBrush(r->hatch % 6, fill);
+    // The low four bits hold the kind of lines (0 to 5), the high four
+    // their spacing, which the owners' own hatch drawing applies.
+    case kFillHatch: return CreateHatchBrush((r->hatch & 0x0F) % 6, fill);
     // Patterns and gradients are drawn by their owners; until then their
     // fill colour stands for them.
     default: return CreateSolidBrush(fill);

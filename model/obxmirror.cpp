@@ -70,7 +70,9 @@ void mirrorArrow(GmHandle h, bool horizontal)
 {
     if (!obIsWellFormed(h)) return;
     GmLock<ObjRec> r(h);
-    if (!obDataAt(r.get(), kArwEnds, 8 * kArwPoints)) return;
+    // Both point groups or neither: a record too short for the outline
+    // points keeps its end points unmirrored too.
+    if (!obDataAt(r.get(), 0, kArwOutline + 8 * (kArwPoints - 2))) return;
     negatePoints(r.get(), kArwEnds, 2, horizontal);
     negatePoints(r.get(), kArwOutline, 7, horizontal);
 }

@@ -321,3 +321,31 @@ TEST_F(Draw, BeginAndEndDrawPutTheContextBack)
     EXPECT_EQ(GetBkColor(dc), RGB(1, 2, 3));
     gmFree(h);
 }
+
+TEST(DrawBrush, HatchKindIsTheLowFourBitsWhateverTheSpacing)
+{
+    // The high four bits of the hatch byte are the spacing in points; only
+    // the low four choose the kind of lines.
+    struct Row { uint8_t hatch; LONG kind; };
+    const Row rows[] = {{0x00, HS_HORIZONTAL}, {0x01, HS_VERTICAL}, {0x21, HS_VERTICAL},
+                        {0x12, HS_FDIAGONAL},  {0x53, HS_BDIAGONAL}, {0xF4, HS_CROSS},
+                        {0x35, HS_DIAGCROSS}};
+    for (const Row& row : rows) {
+        GmHandle h = newObj(kObtRectangle, 8);
+        {
+            GmLock<ObjRec> r(h);
+            r->fillKind = kFillHatch;
+            r->hatch = row.hatch;
+            r->fillColor = 0x0000FF;
+            HBRUSH brush = obMakeBrush(r.get());
+            ASSERT_NE(brush, nullptr);
+            LOGBRUSH lb = {};
+            ASSERT_EQ(GetObjectA(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+            EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_HATCHED)) << int(row.hatch);
+            EXPECT_EQ(static_cast<LONG>(lb.lbHatch), row.kind) << int(row.hatch);
+            EXPECT_EQ(lb.lbColor, static_cast<COLORREF>(0x0000FF));
+            DeleteObject(brush);
+        }
+        gmFree(h);
+    }
+}

@@ -20,10 +20,11 @@ GmHandle rectAt(int32_t l, int32_t t, int32_t r, int32_t b, int16_t type = kObtR
 }
 
 // A line from (x1, y1) to (x2, y2) with optional line-end records.
-GmHandle lineObj(PagePoint p1, PagePoint p2, int16_t width, int32_t startSize, int32_t endSize)
+GmHandle lineObj(PagePoint p1, PagePoint p2, int16_t width, int32_t startSize, int32_t endSize,
+                 int16_t type = kObtLine)
 {
     int32_t ends = (startSize ? 6 : 0) + (endSize ? 6 : 0);
-    GmHandle h = newObj(kObtLine, 2 + 16 + ends);
+    GmHandle h = newObj(type, 2 + 16 + ends);
     GmLock<ObjRec> r(h);
     PageRect b = {p1.x, p1.y, p2.x, p2.y};
     obSetRectLocked(r.get(), &b);
@@ -87,6 +88,21 @@ TEST(ObGeo, LineWidthSevenGrowsTheExtentsByFourOnEverySide)
     EXPECT_EQ(e, 200);
     gmFree(line);
     gmFree(ended);
+}
+
+TEST(ObGeo, EveryPointListLineKindJoinsItsLineEndsToTheExtents)
+{
+    const int16_t types[] = {kObtLine, kObtHLine, kObtVLine, kObtPolyline, kObtPolyHV, kObtBezier};
+    for (int16_t type : types) {
+        GmHandle h = lineObj({1000, 1000}, {3000, 2000}, 0, 150, 200, type);
+        PageRect ext;
+        obGetExtents(h, &ext);
+        EXPECT_EQ(ext.left, 850) << type;
+        EXPECT_EQ(ext.top, 850) << type;
+        EXPECT_EQ(ext.right, 3200) << type;
+        EXPECT_EQ(ext.bottom, 2200) << type;
+        gmFree(h);
+    }
 }
 
 TEST(ObGeo, ExtentsByTypeAndShadow)

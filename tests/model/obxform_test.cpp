@@ -287,3 +287,57 @@ TEST(ObGradient, FollowsScaleAndMirror)
     EXPECT_EQ(f->centreY, -50);
     EXPECT_EQ(f->angle, 1000);
 }
+
+TEST(ObGradient, RotateByKind)
+{
+    // A quarter turn about the shape's own centre: kind 1 turns its vector
+    // and drops the angle, kinds 2, 6 and 7 drop the angle, the others add
+    // the turn to it without normalising.
+    struct Row { int16_t kind; int16_t angle; int16_t wantAngle; int32_t wantVx, wantVy; };
+    const Row rows[] = {{1, 250, 0, 0, -100}, {2, 250, 0, 100, 0}, {6, 250, 0, 100, 0},
+                        {7, 250, 0, 100, 0},  {3, 3500, 4400, 100, 0}, {5, 100, 1000, 100, 0}};
+    for (const Row& row : rows) {
+        FillGradient g = {};
+        g.kind = row.kind;
+        g.angle = row.angle;
+        g.centreX = 40;
+        g.vectorX = 100;
+        gradRotate(&g, PagePoint{1000, 1000}, PagePoint{1000, 1000}, PagePoint{1000, 1000}, 900);
+        EXPECT_EQ(g.angle, row.wantAngle) << row.kind;
+        EXPECT_EQ(g.vectorX, row.wantVx) << row.kind;
+        EXPECT_EQ(g.vectorY, row.wantVy) << row.kind;
+        EXPECT_EQ(g.centreX, 0) << row.kind;
+        EXPECT_EQ(g.centreY, -40) << row.kind;
+    }
+    // Turned about another point, the offset is taken from the new centre.
+    FillGradient g = {};
+    g.kind = 3;
+    g.centreX = 10;
+    gradRotate(&g, PagePoint{100, 0}, PagePoint{0, -100}, PagePoint{0, 0}, 900);
+    EXPECT_EQ(g.centreX, 0);
+    EXPECT_EQ(g.centreY, -10);
+}
+
+TEST(ObMirror, ArrowPointsWholeOrNotAtAll)
+{
+    // Type data: 2 end points at 6, 7 outline points at 38 (94 bytes in all).
+    struct Row { int32_t dataBytes; bool mirrored; };
+    const Row rows[] = {{94, true}, {93, false}, {80, false}};
+    for (const Row& row : rows) {
+        GmHandle h = newObj(kObtArrow, row.dataBytes);
+        {
+            GmLock<ObjRec> r(h);
+            for (int32_t i = 0; i < 9; ++i) {
+                int32_t at = i < 2 ? 6 + 8 * i : 38 + 8 * (i - 2);
+                obDataSetI32(r.get(), at, 10 + i);
+                obDataSetI32(r.get(), at + 4, 20 + i);
+            }
+        }
+        arwMirrorH(h);
+        GmLock<ObjRec> r(h);
+        int32_t want = row.mirrored ? -10 : 10;
+        EXPECT_EQ(obDataI32(r.get(), 6), want) << row.dataBytes;
+        EXPECT_EQ(obDataI32(r.get(), 10), 20) << row.dataBytes;
+        if (row.mirrored) EXPECT_EQ(obDataI32(r.get(), 38 + 6 * 8), -18);
+    }
+}
