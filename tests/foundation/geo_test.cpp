@@ -378,6 +378,7 @@ TEST(GeoRound, SaturatesWithoutLeavingTheInt32Range)
                  {-2147483647.6, INT32_MIN},   {2147483646.5, INT32_MAX},
                  {2147483646.4, 2147483646}};
     for (const Case& c : cases) EXPECT_EQ(geoRound(c.v), c.expected) << c.v;
+    EXPECT_EQ(geoRound(std::nan("")), 0);
 }
 
 TEST(GeoRect, EdgeMovesMarginsAndCorners)
