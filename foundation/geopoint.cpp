@@ -7,8 +7,11 @@
 int32_t geoRound(double v)
 {
     // Out-of-range values saturate instead of invoking an undefined cast.
+    // The negative bound is a half below INT32_MIN + 1: from there on
+    // 0.5 - v no longer fits an int32 before it is negated.
     if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
+    if (v <= -2147483647.5) return INT32_MIN;
+    if (v != v) return 0;  // not a number
     if (v > 0) return static_cast<int32_t>(v + 0.5);
     return -static_cast<int32_t>(0.5 - v);
 }

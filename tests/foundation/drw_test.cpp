@@ -222,3 +222,38 @@ TEST_F(Drawing, DotGapWidensTheSpacing)
     EXPECT_TRUE(canvas.set(15, 10));
     EXPECT_FALSE(canvas.set(13, 10));
 }
+
+TEST_F(Drawing, RoundRectIsWidenedByOnePixelLikeRect)
+{
+    RECT ink;
+    drwRoundRect(dc(), 150, 150, 450, 450, 60, 60);
+    ASSERT_TRUE(canvas.inkBox(&ink));
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.right, 30);
+    EXPECT_EQ(ink.bottom, 30);
+    canvas.clear();
+    drwRoundRectPlain(dc(), 150, 150, 450, 450, 60, 60);
+    ASSERT_TRUE(canvas.inkBox(&ink));
+    EXPECT_EQ(ink.right, 29);
+    EXPECT_EQ(ink.bottom, 29);
+}
+
+TEST_F(Drawing, FrameInAMixPutsPenAndModeBack)
+{
+    HGDIOBJ pen = GetCurrentObject(dc(), OBJ_PEN);
+    SetROP2(dc(), R2_COPYPEN);
+    PageRect r = {150, 150, 450, 450};
+    drwFrameRop(dc(), &r, RGB(255, 0, 0), R2_COPYPEN);
+    EXPECT_EQ(canvas.at(30, 20), kRed);
+    EXPECT_EQ(canvas.at(10, 10), kRed);
+    EXPECT_FALSE(canvas.set(20, 20));
+    EXPECT_EQ(GetCurrentObject(dc(), OBJ_PEN), pen);
+    EXPECT_EQ(GetROP2(dc()), R2_COPYPEN);
+
+    // The rubber-band line in its grey, mix mode put back.
+    canvas.clear();
+    dcXorLine(dc(), 150, 300, 450, 300);
+    EXPECT_EQ(canvas.at(20, 20), 0xC4C4C4u);
+    EXPECT_EQ(GetROP2(dc()), R2_COPYPEN);
+    EXPECT_EQ(GetCurrentObject(dc(), OBJ_PEN), pen);
+}

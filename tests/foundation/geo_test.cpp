@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
+#include <vector>
 #include "foundation/geo.h"
 
 namespace {
@@ -364,4 +365,157 @@ TEST(GeoFlags, SetToggleAndLineStyles)
     PagePoint pair[2] = {}, out = {7, 9};
     EXPECT_EQ(geoStubPoint(pair, pair, &out), 1);
     EXPECT_EQ(out.x, 7);
+}
+
+TEST(GeoRound, SaturatesWithoutLeavingTheInt32Range)
+{
+    // Just above INT32_MIN in magnitude: the negative side rounds away from
+    // zero onto INT32_MIN rather than converting an out-of-range value.
+    struct Case {
+        double v;
+        int32_t expected;
+    } cases[] = {{-2147483647.4, -2147483647}, {-2147483647.5, INT32_MIN},
+                 {-2147483647.6, INT32_MIN},   {2147483646.5, INT32_MAX},
+                 {2147483646.4, 2147483646}};
+    for (const Case& c : cases) EXPECT_EQ(geoRound(c.v), c.expected) << c.v;
+    EXPECT_EQ(geoRound(std::nan("")), 0);
+}
+
+TEST(GeoRect, EdgeMovesMarginsAndCorners)
+{
+    struct Case {
+        const char* what;
+        PageRect got, want;
+    };
+    PageRect r;
+    std::vector<Case> cases;
+    r = R(0, 0, 10, 10);
+    rcInflate(&r, 2, -3);
+    cases.push_back({"inflate", r, R(-2, 3, 12, 7)});
+    r = R(0, 0, 100, 100);
+    PageRect m = R(1, 2, 3, 4);
+    rcApplyMargins(&r, &m, 1);
+    cases.push_back({"margins grow", r, R(-1, -2, 103, 104)});
+    r = R(0, 0, 100, 100);
+    rcApplyMargins(&r, &m, 0);
+    cases.push_back({"margins shrink", r, R(1, 2, 97, 96)});
+    r = R(0, 0, 10, 20);
+    rcCenterOn(&r, P(100, 100));
+    cases.push_back({"centre on point", r, R(95, 90, 105, 110)});
+    r = R(0, 0, 10, 20);
+    PageRect ref = R(-3, -3, 0, 0);  // its centre is (-2, -2)
+    rcCenterOnRect(&r, &ref);
+    cases.push_back({"centre on rect", r, R(-7, -12, 3, 8)});
+    rcAroundPoint(&r, P(5, 5), 2, 3);
+    cases.push_back({"around point", r, R(3, 2, 7, 8)});
+    r = R(1, 2, 3, 4);
+    rcTranspose(&r);
+    cases.push_back({"transpose", r, R(2, 1, 4, 3)});
+    r = R(5, 5, 5, 40);
+    PageRect frame = R(0, 0, 100, 100);
+    rcScaleToFit(&r, &frame);  // no width: nothing to scale
+    cases.push_back({"scale to fit, no width", r, R(5, 5, 5, 40)});
+    r = R(0, 0, 10, 20);
+    rcScaleToFit(&r, &frame);
+    cases.push_back({"scale to fit", r, R(-20, -40, 30, 60)});
+    r = R(100, 100, 120, 140);
+    rcRotateBoundAbout(&r, P(100, 100), kGeoPi / 2);
+    cases.push_back({"rotate bound about", r, R(60, 100, 100, 120)});
+    r = R(0, 0, 10, 10);
+    rcOffset(&r, -5, 7);
+    cases.push_back({"offset", r, R(-5, 7, 5, 17)});
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.left, c.want.left) << c.what;
+        EXPECT_EQ(c.got.top, c.want.top) << c.what;
+        EXPECT_EQ(c.got.right, c.want.right) << c.what;
+        EXPECT_EQ(c.got.bottom, c.want.bottom) << c.what;
+    }
+
+    PageRect box = R(1, 2, 30, 40);
+    PagePoint c4[4], tl[3], br[3];
+    rcToCorners(&box, c4);
+    rcTopLeftEdgePts(&box, tl);
+    rcBottomRightEdgePts(&box, br);
+    const PagePoint corners[4] = {{1, 2}, {30, 2}, {30, 40}, {1, 40}};
+    const PagePoint light[3] = {{1, 40}, {1, 2}, {30, 2}};
+    const PagePoint dark[3] = {{30, 2}, {30, 40}, {1, 40}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ptEqual(c4[i].x, c4[i].y, corners[i].x, corners[i].y));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ptEqual(tl[i].x, tl[i].y, light[i].x, light[i].y)) << i;
+        EXPECT_TRUE(ptEqual(br[i].x, br[i].y, dark[i].x, dark[i].y)) << i;
+    }
+    int32_t w, h;
+    PageRect inverted = R(10, 10, 4, 30);
+    rcSize(&inverted, &w, &h);
+    EXPECT_EQ(w, -6);
+    EXPECT_EQ(h, 20);
+}
+
+TEST(GeoPoint, LerpUnitVectorCentreAndScaleRoundHalvesAway)
+{
+    PagePoint out;
+    ptLerp(P(0, 0), P(5, -5), 0.5, &out);
+    EXPECT_EQ(out.x, 3);   // 2.5
+    EXPECT_EQ(out.y, -3);  // -2.5
+    ptLerp(P(7, 8), P(7, 8), 3.0, &out);
+    EXPECT_EQ(out.x, 7);
+    EXPECT_EQ(out.y, 8);
+
+    double c = 9, s = 9;
+    geoUnitVector(P(1, 1), P(4, -3), &c, &s);
+    EXPECT_DOUBLE_EQ(c, 0.6);
+    EXPECT_DOUBLE_EQ(s, -0.8);
+    geoUnitVector(P(1, 1), P(1, 1), &c, &s);
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(s, 0);
+
+    PagePoint pts[3] = {{-3, 5}, {0, -1}, {-1, 2}};
+    ptsCentre(pts, 3, &out);
+    EXPECT_EQ(out.x, -2);  // (-3 + 0) shifted: towards minus infinity
+    EXPECT_EQ(out.y, 2);
+    PagePoint half[2] = {{5, -5}, {3, -3}};
+    ptsScale(half, 2, 0.5, 0.5);
+    EXPECT_EQ(half[0].x, 3);
+    EXPECT_EQ(half[0].y, -3);
+    EXPECT_EQ(half[1].x, 2);
+    EXPECT_EQ(half[1].y, -2);
+    EXPECT_EQ(ptDot(P(3, -4), P(2, 5)), -14);
+    EXPECT_EQ(ptLength(P(0, 0)), 0.0);
+    EXPECT_DOUBLE_EQ(ptDistance(P(1, 1), P(4, 5)), 5.0);
+}
+
+TEST(GeoAngle, DegreesFromArcTangentAndRoundedTurns)
+{
+    struct Case {
+        double y, x, deg;
+    } cases[] = {{0, 1, 0}, {1, 1, 45}, {0, -1, 180}, {-1, 0, 270}, {-1, 1, 315}};
+    for (const Case& c : cases) EXPECT_NEAR(geoAngleDeg(c.y, c.x), c.deg, 1e-6) << c.y << "," << c.x;
+
+    // Halves of the rotated coordinates go away from zero on both axes.
+    PagePoint p[2] = {{1, 0}, {-1, 0}};
+    geoRotatePtsCS(p, 2, 0.5, 0.5);
+    EXPECT_EQ(p[0].x, 1);
+    EXPECT_EQ(p[0].y, 1);
+    EXPECT_EQ(p[1].x, -1);
+    EXPECT_EQ(p[1].y, -1);
+    PagePoint q[1] = {{110, 100}};
+    geoRotatePtsCSAbout(q, 1, P(100, 100), 0.0, 1.0);  // a quarter turn clockwise
+    EXPECT_EQ(q[0].x, 100);
+    EXPECT_EQ(q[0].y, 110);
+
+    DblPoint d[2] = {{1, 0}, {0.5, -0.25}};
+    geoRotateDblPts(d, 2, kGeoPi / 2);
+    EXPECT_NEAR(d[0].x, 0, 1e-9);
+    EXPECT_NEAR(d[0].y, 1, 1e-9);
+    EXPECT_NEAR(d[1].x, 0.25, 1e-9);
+    EXPECT_NEAR(d[1].y, 0.5, 1e-9);
+    geoScaleDblPts(d, 2, 10);
+    EXPECT_NEAR(d[1].x, 2.5, 1e-8);
+    DblPoint halves[2] = {{2.5, -2.5}, {-0.4, 1.4999}};
+    PagePoint ints[2];
+    geoDblPtsToInt(ints, halves, 2);
+    EXPECT_EQ(ints[0].x, 3);
+    EXPECT_EQ(ints[0].y, -3);
+    EXPECT_EQ(ints[1].x, 0);
+    EXPECT_EQ(ints[1].y, 1);
 }

@@ -482,3 +482,108 @@ TEST_F(Mapping, FitZoomsOfAWindow)
     EXPECT_EQ(dcZoomFitWidth(w, &wide), 256);
     DestroyWindow(w);
 }
+
+TEST_F(Mapping, ScrollOriginsAndRecordingSetters)
+{
+    dcSetScrollViewportOrg(dc, -10, -20);
+    POINT vo;
+    dcGetViewportOrgOf(dc, &vo);
+    EXPECT_EQ(vo.x, -10);
+    EXPECT_EQ(vo.y, -20);
+    int32_t sx, sy;
+    dcGetScrollOrg(&sx, &sy);
+    EXPECT_EQ(sx, 10);
+    EXPECT_EQ(sy, 20);
+    DibCanvas second{8, 8};
+    dcApplyScrollOrg(second.dc());
+    dcGetViewportOrgOf(second.dc(), &vo);
+    EXPECT_EQ(vo.x, -10);
+    EXPECT_EQ(vo.y, -20);
+
+    // Recording setters change the context and the state; plain ones only
+    // the context.
+    SIZE prevExt;
+    POINT prevOrg;
+    dcSetWindowOrgRec(dc, 30, 40, &prevOrg);
+    EXPECT_EQ(prevOrg.x, 0);
+    int32_t x, y;
+    dcGetWindowOrigin(&x, &y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    dcSetWindowOrg(dc, 50, 60, nullptr);
+    dcGetWindowOrigin(&x, &y);
+    EXPECT_EQ(x, 30);
+    POINT wo;
+    GetWindowOrgEx(dc, &wo);
+    EXPECT_EQ(wo.x, 50);
+    dcSetViewportExtRec(dc, 48, 24, &prevExt);
+    EXPECT_EQ(prevExt.cx, 96);
+    dcGetViewportExtent(&x, &y);
+    EXPECT_EQ(x, 48);
+    EXPECT_EQ(y, 24);
+    dcSetWindowExtRec(dc, 720, 720, &prevExt);
+    EXPECT_EQ(prevExt.cx, 1440);
+    dcGetWindowExtent(&x, &y);
+    EXPECT_EQ(x, 720);
+    dcSetViewportExt(dc, 10, 10, nullptr);
+    dcGetViewportExtent(&x, &y);
+    EXPECT_EQ(x, 48);
+    SIZE ve;
+    dcGetViewportExtOf(dc, &ve);
+    EXPECT_EQ(ve.cx, 10);
+    EXPECT_EQ(dcGetMapMode(), MM_ANISOTROPIC);
+
+    dcResetZoomOnDC(dc);
+    dcGetScrollOrg(&sx, &sy);
+    EXPECT_EQ(sx, 0);
+    EXPECT_EQ(sy, 0);
+    dcGetWindowExtent(&x, &y);
+    EXPECT_EQ(x, 1440);
+    dcGetViewportExtent(&x, &y);
+    EXPECT_EQ(x, 96);
+}
+
+TEST_F(Mapping, ConversionsAt100AndOnAContextLeaveTheZoomAlone)
+{
+    dcSetZoomOnDC(dc, 200);
+    dcSetScrollOrg(4, 0);
+    PagePoint p[2] = {{1440, 720}, {-15, 0}};
+    dcPageToDevPtsAt100(p, 2);
+    EXPECT_EQ(p[0].x, 96 - 4);  // the scroll origin still applies
+    EXPECT_EQ(p[0].y, 48);
+    EXPECT_EQ(p[1].x, -1 - 4);
+    dcDevToPagePtsAt100(p, 1);
+    EXPECT_EQ(p[0].x, 1440);
+    EXPECT_EQ(p[0].y, 720);
+    EXPECT_EQ(dcGetZoom(), 200);
+    EXPECT_EQ(dcPageToDevCX(1440), 192);
+
+    // Lengths at 100 % for a context, whatever the zoom in force.
+    EXPECT_EQ(dcPageToDevCXOn(dc, 1440), 96);
+    EXPECT_EQ(dcDevToPageCXOn(dc, 96), 1440);
+    EXPECT_EQ(dcDevToPageCXOn(dc, 1), 15);
+
+    PageRect dev = {0, 0, 192, 96}, page;
+    rcDevToPage(&dev, &page);
+    EXPECT_EQ(page.left, 30);  // (0 + 4) px at 192 px an inch
+    EXPECT_EQ(page.right, 1470);
+    EXPECT_EQ(page.bottom, 720);
+}
+
+TEST_F(Mapping, ClientAreaInPageUnits)
+{
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(w, nullptr);
+    HDC wdc = dcGetPage(w);
+    ASSERT_NE(wdc, nullptr);
+    ReleaseDC(w, wdc);
+    dcSetScrollOrg(10, 0);
+    PageRect r;
+    wndGetClientPage(w, &r);
+    EXPECT_EQ(r.left, 150);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 3150);
+    EXPECT_EQ(r.bottom, 1500);
+    DestroyWindow(w);
+}

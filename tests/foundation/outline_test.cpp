@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <vector>
 #include "foundation/drw.h"
 #include "foundation/map.h"
@@ -386,4 +387,99 @@ TEST_F(Outlines, DrawingWrappers)
     ASSERT_TRUE(canvas.inkBox(&ink));
     EXPECT_NEAR(ink.bottom - ink.top, 50, 1);  // turned on end
     EXPECT_NEAR(ink.right - ink.left, 30, 1);
+}
+
+TEST(OutlineAngles, VisualToParameterAngles)
+{
+    const double r2 = std::atan(2.0) / std::atan(1.0);  // k = 2 at 45 degrees
+    struct Case {
+        double theta, k, expected;
+    } cases[] = {
+        {0, 2, 0},      {90, 2, 90},   {180, 2, 180},  {270, 2, 270},  {-30, 2, -30},
+        {400, 2, 0},    {45, 1, 45},   {45, 2, 45 * r2}, {135, 2, 180 - 45 * r2},
+        {225, 2, 180 + 45 * r2},       {315, 2, 360 - 45 * r2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(geoEllipseParamAngle(c.theta, c.k), c.expected, 1e-6) << c.theta;
+
+    struct Bz {
+        double a, b, theta, expected;
+    } bz[] = {{2, 1, 0, 0}, {2, 1, 90, 90}, {2, 1, 45, 45 * r2}, {2, 1, 135, 180 - 45 * r2},
+              {1, 1, 200, 200}};
+    for (const Bz& c : bz) {
+        double t = c.theta;
+        geoParamAngleBz(c.a, c.b, &t);
+        EXPECT_NEAR(t, c.expected, 1e-6) << c.theta;
+    }
+}
+
+TEST(OutlineAngles, UnitArcSegmentsEndOnTheCircle)
+{
+    for (double sweep : {90.0, 45.0, 30.0}) {
+        DblPoint p[4];
+        geoUnitArcBezier(sweep, p);
+        double k = std::sin(sweep * kGeoPi / 180 * 0.36833);
+        double t = sweep * kGeoPi / 180;
+        EXPECT_NEAR(p[0].x, 1, 1e-12);
+        EXPECT_NEAR(p[0].y, 0, 1e-12);
+        EXPECT_NEAR(p[1].x, 1, 1e-12);
+        EXPECT_NEAR(p[1].y, -k, 1e-12);
+        // Counter-clockwise on the page: the end lies up the page.
+        EXPECT_NEAR(p[3].x, std::cos(t), 1e-9) << sweep;
+        EXPECT_NEAR(p[3].y, -std::sin(t), 1e-9) << sweep;
+        // The second control point is the first one mirrored about the
+        // bisector of the arc.
+        EXPECT_NEAR(std::hypot(p[2].x - p[3].x, p[2].y - p[3].y), k, 1e-9) << sweep;
+    }
+    DblPoint q[4];
+    geoArcSegBezier(90, 180, q);
+    EXPECT_NEAR(q[0].x, 0, 1e-9);
+    EXPECT_NEAR(q[0].y, -1, 1e-9);
+    EXPECT_NEAR(q[3].x, -1, 1e-9);
+    EXPECT_NEAR(q[3].y, 0, 1e-9);
+}
+
+TEST(OutlineSamples, WholeEllipseClosesAndRepeatsAreDropped)
+{
+    PagePoint pts[9];
+    int16_t n = 9;
+    geoEllipseArcPts(pts, &n, 0, 100, 50, 0, 0);  // a step of 45 degrees
+    ASSERT_EQ(n, 9);
+    EXPECT_TRUE(eq(pts[0], PagePoint{100, 0}));
+    EXPECT_TRUE(eq(pts[2], PagePoint{0, -50}));  // 90 degrees: up the page
+    EXPECT_TRUE(eq(pts[4], PagePoint{-100, 0}));
+    EXPECT_TRUE(eq(pts[6], PagePoint{0, 50}));
+    EXPECT_TRUE(eq(pts[8], pts[0]));  // closed: the last sample is kept
+
+    n = 9;
+    geoEllipseArcPts(pts, &n, 900, 100, 50, 0, 0);  // turned counter-clockwise
+    EXPECT_TRUE(eq(pts[0], PagePoint{0, -100}));
+    EXPECT_TRUE(eq(pts[2], PagePoint{-50, 0}));
+
+    n = 9;
+    geoEllipseArcPts(pts, &n, 0, 0, 0, 0, 900);  // every sample the same point
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(eq(pts[0], PagePoint{0, 0}));
+}
+
+TEST_F(Outlines, PieIsFilledFromTheCentre)
+{
+    HDC dc = canvas.dc();
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    PageRect box = {150, 150, 1050, 1050};  // pixels 10 to 70, centre 40
+    EXPECT_EQ(drwPie(dc, &box, 0, 900, 0), 1);
+    EXPECT_TRUE(canvas.set(50, 30));    // inside the upper-right quarter
+    EXPECT_FALSE(canvas.set(30, 30));   // upper-left
+    EXPECT_FALSE(canvas.set(50, 50));   // lower-right
+
+    canvas.clear();
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    const PagePoint chain[4] = {{150, 600}, {150, 150}, {1050, 150}, {1050, 600}};
+    geoFillCurve(dc, chain, 4);
+    EXPECT_TRUE(canvas.set(40, 25));    // under the arch
+    EXPECT_FALSE(canvas.set(40, 15));   // above the curve's peak (about 17)
+    canvas.clear();
+    geoDrawCurve(dc, chain, 4);
+    EXPECT_FALSE(canvas.set(40, 25));   // outline only
+    EXPECT_TRUE(canvas.set(10, 39));
 }

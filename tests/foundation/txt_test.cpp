@@ -254,3 +254,35 @@ TEST_F(Text, PageUnitsOnAPreparedContext)
     EXPECT_LT(pageHeight, 400);
     dcExitMapping();
 }
+
+TEST_F(Text, VerticalRunIsPlacedByItsHeightAcrossAndWidthDown)
+{
+    DibCanvas tall{100, 200};
+    LOGFONTA lf = arialPixels(16);
+    lf.lfEscapement = lf.lfOrientation = 2700;  // running down the page
+    HFONT down = fntCreate(&lf);
+    ASSERT_NE(down, nullptr);
+    HGDIOBJ old = SelectObject(tall.dc(), down);
+    SetBkMode(tall.dc(), TRANSPARENT);
+    int32_t e = txtExtent(tall.dc(), "Down", 4), w = e & 0xFFFF, h = (e >> 16) & 0xFFFF;
+    ASSERT_GT(w, h);
+
+    PageRect r = {20, 10, 90, 190};
+    txtOutAlignedVert(tall.dc(), &r, "Down", 4, 0);
+    RECT ink;
+    ASSERT_TRUE(tall.inkBox(&ink));
+    EXPECT_GE(ink.left, 20);
+    EXPECT_LE(ink.right, 20 + h);
+    EXPECT_GE(ink.top, 10);
+    EXPECT_LE(ink.bottom, 10 + w);
+
+    tall.clear();
+    txtOutAlignedVert(tall.dc(), &r, "Down", 4, 2 | 16);  // right and bottom
+    ASSERT_TRUE(tall.inkBox(&ink));
+    EXPECT_GE(ink.left, 90 - h);
+    EXPECT_LE(ink.right, 90);
+    EXPECT_GE(ink.top, 190 - w);
+    EXPECT_LE(ink.bottom, 190);
+    SelectObject(tall.dc(), old);
+    DeleteObject(down);
+}
