@@ -3,36 +3,10 @@
 // operations of stored pictures.
 #include "foundation/bmp.h"
 #include "foundation/wnd.h"
+#include "foundation/geo.h"
+#include "foundation/map.h"
 
 namespace {
-// Screen pixels to page units (1440 to the inch).
-// TODO(merge): the page-mapping layer's conversions once on this branch.
-int32_t screenToPage(int32_t n, int axis)
-{
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return MulDiv(n, 1440, dpi > 0 ? dpi : 96);
-}
-
-// Places a w x h box in ref by the alignment flags; halving truncates.
-void alignTo(PageRect* r, const PageRect& ref, int16_t flags)
-{
-    int32_t w = r->right - r->left, h = r->bottom - r->top;
-    switch (flags & 0x103) {
-    case 1: r->left = (ref.left + ref.right - w) / 2; break;
-    case 2: r->left = ref.right - w; break;
-    default: r->left = ref.left; break;
-    }
-    switch (flags & 0x1C) {
-    case 8: r->top = (ref.top + ref.bottom - h) / 2; break;
-    case 16: r->top = ref.bottom - h; break;
-    default: r->top = ref.top; break;
-    }
-    r->right = r->left + w;
-    r->bottom = r->top + h;
-}
-
 // Where and how large bmpDrawAligned draws.
 void alignedBox(HBITMAP bitmap, int* x, int* y, int bw, int bh, int16_t flags, int* w, int* h)
 {
@@ -149,8 +123,8 @@ int bmpGetSize(HBITMAP bitmap, int32_t* width, int32_t* height)
 int bmpGetPageSize(HBITMAP bitmap, int32_t* width, int32_t* height)
 {
     int ok = bmpGetSize(bitmap, width, height);
-    *width = screenToPage(*width, LOGPIXELSX);
-    *height = screenToPage(*height, LOGPIXELSY);
+    *width = unScreenToPageX(*width);
+    *height = unScreenToPageY(*height);
     return ok;
 }
 
@@ -170,7 +144,7 @@ int bmpDrawResourceAligned(HWND w, HDC dc, const char* name, const PageRect& box
     bmpGetPageSize(bitmap, &pw, &ph);
     bmpGetSize(bitmap, &bmw, &bmh);
     PageRect t = {0, 0, pw, ph};
-    alignTo(&t, box, flags);
+    rcAlignTo(&t, &box, flags);
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, bitmap);
     int ok = StretchBlt(dc, t.left, t.top, pw, ph, mem, 0, 0, bmw, bmh, SRCCOPY);

@@ -3,38 +3,21 @@
 #include "foundation/dib.h"
 #include "foundation/bmp.h"
 #include "foundation/pal.h"
+#include "foundation/geo.h"
+#include "foundation/map.h"
 #include <cstring>
 
 namespace {
-// Page length to device pixels at the context's mapping.
-// TODO(merge): the page-mapping layer's conversion once it is on this branch.
-int32_t pageToDevCX(HDC dc, int32_t n)
+// Page length to device pixels at this context's own mapping. The page
+// mapping module's conversion describes the context it prepared last; a
+// DIB may be drawn on any context, prepared by it or not.
+int32_t pageToDevOn(HDC dc, int32_t n, bool horizontal)
 {
     SIZE vp, win;
-    GetViewportExtEx(dc, &vp);
+    dcGetViewportExtOf(dc, &vp);
     GetWindowExtEx(dc, &win);
-    return win.cx ? MulDiv(n, vp.cx, win.cx) : n;
-}
-
-int32_t pageToDevCY(HDC dc, int32_t n)
-{
-    SIZE vp, win;
-    GetViewportExtEx(dc, &vp);
-    GetWindowExtEx(dc, &win);
-    return win.cy ? MulDiv(n, vp.cy, win.cy) : n;
-}
-
-int32_t roundHalfAway(double v)
-{
-    return v > 0 ? static_cast<int32_t>(v + 0.5) : -static_cast<int32_t>(0.5 - v);
-}
-
-bool intersect(PageRect* out, const PageRect& a, const PageRect& b)
-{
-    RECT ra = {a.left, a.top, a.right, a.bottom}, rb = {b.left, b.top, b.right, b.bottom}, r;
-    bool any = IntersectRect(&r, &ra, &rb) != 0;
-    *out = any ? PageRect{r.left, r.top, r.right, r.bottom} : PageRect{0, 0, 0, 0};
-    return any;
+    int32_t v = horizontal ? vp.cx : vp.cy, w = horizontal ? win.cx : win.cy;
+    return w ? geoMulDiv(n, v, w) : n;
 }
 
 int32_t dibWidth(const void* dib)
@@ -122,12 +105,12 @@ int drawClipped(HDC dc, GmHandle block, const PageRect& frame, const PageRect& p
     DibDrawState state(dc, dib);
     PageRect clip;
     int32_t fw = picture.right - picture.left, fh = picture.bottom - picture.top;
-    if (!intersect(&clip, frame, picture) || fw <= 0 || fh <= 0) return 1;
+    if (!rcIntersect(&clip, &frame, &picture) || fw <= 0 || fh <= 0) return 1;
     int32_t dw = clip.right - clip.left, dh = clip.bottom - clip.top;
-    int sw = roundHalfAway(static_cast<double>(dibWidth(dib)) * dw / fw);
-    int sh = roundHalfAway(static_cast<double>(dibHeight(dib)) * dh / fh);
-    int sx = pageToDevCX(dc, clip.left - picture.left);
-    int sy = pageToDevCY(dc, picture.bottom - clip.bottom);
+    int sw = geoRound(static_cast<double>(dibWidth(dib)) * dw / fw);
+    int sh = geoRound(static_cast<double>(dibHeight(dib)) * dh / fh);
+    int sx = pageToDevOn(dc, clip.left - picture.left, true);
+    int sy = pageToDevOn(dc, picture.bottom - clip.bottom, false);
     drawBox(dc, dib, clip, sx, sy, sw, sh, transparent, colour, rop);
     return 1;
 }

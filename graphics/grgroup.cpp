@@ -1,5 +1,6 @@
 #include "graphics/grgroup.h"
 #include "model/objtree.h"
+#include "graphics/grplace.h"
 
 PageRect* obGetGroupRect(PageRect* out, GmHandle group)
 {
@@ -19,3 +20,5 @@ PageRect* obGetGroupRect(PageRect* out, GmHandle group)
     obSetRect(group, out);
     return out;
 }
+
+int32_t grpCalcSize(ObjRec* r) { return grKeepLength(r); }

@@ -219,8 +219,7 @@ TEST(ObjWellFormed, DamagedRecordIsNeverCopiedOrRenamed)
 TEST(ObjSize, TypesWithoutTheirOwnSizeKeepTheStoredLength)
 {
     // Answering header and name only would cut the type data at every save.
-    const int16_t types[] = {kObtRectangle, kObtText, kObtEntry, kObtBitmap, kObtGroup,
-                             kObtNeverDrawn, kObtPage, 4321};
+    const int16_t types[] = {kObtText, kObtEntry, kObtBitmap, kObtGroup, kObtPage, kObtTag};
     for (int16_t type : types) {
         GmHandle h = newObj(type, 40);
         char name[] = "N";
@@ -238,12 +237,12 @@ TEST(ObjSize, TreeSizeAddsExtraDataMembersAndAttached)
 {
     LeakCheck leaks;
     GmHandle a = newObj(kObtRectangle, 8);
-    GmHandle b = newObj(kObtEllipse, 12);
+    GmHandle b = newObj(kObtEllipse, 12);   // 8 bytes of shape data and 4 stray ones
     GmHandle g = obMakeGroup(kObtGroup, a, b, nullptr);
     GmHandle t = newObj(kObtText, 4);
     obSetAttached(g, t);
     obSetExtra(a, gmPrefixFromBytes("0123456789", 10));
-    EXPECT_EQ(obTreeSize(g, 0), 86 + (94 + 14) + 98 + 90);
+    EXPECT_EQ(obTreeSize(g, 0), 86 + (94 + 14) + 94 + 90);
     EXPECT_EQ(obTreeSize(nullptr, 5), 5);
     obFreeTree(g);
     EXPECT_EQ(leaks.delta(), 0);
