@@ -206,3 +206,156 @@ protected:
         pgFree(pgNewRecord(nullptr));
     }
 };
+
+// A form of three pages with a base page, a group whose member carries an
+// attached object, extra-data blocks, layer lists, a palette, page and form
+// resources and an optional form block. Current page -1, as read forms are.
+inline GmHandle richForm()
+{
+    GmHandle form = frmNew();
+    GmHandle title = gmFromStr("Survey");
+    form = frmSetTitle(form, title);
+    gmFree(title);
+    PageNumbering num;
+    memset(&num, 0, sizeof num);
+    num.length = 80;
+    num.location = 2;
+    num.alignment = 1;
+    num.format = 1;
+    num.start = 1;
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof lf);
+    lf.lfHeight = -240;
+    lf.lfWeight = 700;
+    strcpy(lf.lfFaceName, "Arial");
+    memcpy(num.font, &lf, sizeof lf);
+    form = frmSetPageNumbering(form, &num);
+
+    GmHandle base = pageWith({newRect("BaseBox", 500)});
+    frmSetBasePage(form, base);
+
+    GmHandle a = newRect("First", 1000);
+    obSetExtra(a, prefixOf("extra data of First"));
+    GmHandle m1 = newRect("Member1", 1200), m2 = newRect("Member2", 1300);
+    obSetAttached(m2, newRect("Attached", 1400));
+    GmHandle group = obMakeGroup(kObtGroup, m1, m2, nullptr);
+    GmHandle p0 = pageWith({a, group, newRect("Last", 1500)});
+    {
+        PgLock p(p0);
+        LayerState old = p.data()->layers;
+        lyrFreeState(&old);
+        LayerState& st = p.data()->layers;
+        int16_t used[4] = {1, 0, 3, 0}, editable[1] = {1}, hidden[1] = {3};
+        st.used = gmFromBytes(used, sizeof used);
+        st.editable = gmFromBytes(editable, sizeof editable);
+        st.hidden = gmFromBytes(hidden, sizeof hidden);
+        st.usedCount = 2;
+        st.editableCount = 1;
+        st.hiddenCount = 1;
+        st.current = 3;
+    }
+    GmHandle p1 = pageWith({newRect("Second", 2000)});
+    p1 = pgSetTitle(p1, "Details");
+    int32_t fit[5] = {20};
+    p1 = pgSetRes(p1, kPgResFitWindow, fit, sizeof fit);
+    {
+        PgLock p(p1);
+        p.data()->extraBlock = prefixOf("page extra block");
+        p.data()->blockFlags |= kPgStoresExtra;
+    }
+    GmHandle p2 = pageWith({newRect("Third", 3000), newRect("Fourth", 3100)});
+    {
+        PgLock p(p2);
+        p.data()->palette = prefixOf("palette bytes");
+    }
+    for (GmHandle p : {p0, p1, p2}) frmAddPage(form, p);
+    GmLock<FormRec> f(form);
+    f->formFlags |= kFrmHasBasePage;
+    f->opt1 = prefixOf("first optional block");
+    f->curPage = -1;
+    return form;
+}
+
+// The bytes of a one-page form with one rectangle, laid out by hand:
+// header, 66-byte form packet, 20-byte WSB, no page-size array, page block
+// (448-byte page record, 10-byte layer state, 84-byte rectangle).
+enum { kGoldenPage = 126, kGoldenPageRec = 448, kGoldenRect = 84, kGoldenSize = 126 + 448 + 10 + 84 };
+inline Bytes goldenBytes()
+{
+    Bytes b;
+    b.resize(40);
+    memcpy(&b[0], "Quvane", 6);
+    memcpy(&b[8], "3.0", 3);
+    memcpy(&b[16], "FORM", 4);
+    put32(b, 28, 0x5F000000);
+    put32(b, 32, 522);
+    // Form packet.
+    size_t f = b.size();
+    b.resize(f + 66);
+    put32(b, f + 0, 66);
+    put16(b, f + 4, 1002);
+    put32(b, f + 6, 0x12345678);
+    memcpy(&b[f + 10], "golden.qz", 9);
+    put16(b, f + 32, 0x13);       // what the WSB below gives back
+    put16(b, f + 34, 0x2040);
+    put16(b, f + 36, 1);
+    put16(b, f + 38, 4);
+    put16(b, f + 44, 7);
+    put32(b, f + 46, 0x01020304);
+    put16(b, f + 60, -1);
+    // WSB packet.
+    size_t w = b.size();
+    b.resize(w + 20);
+    put32(b, w, 20);
+    b[w + 4] = 1;                 // grid as points
+    b[w + 5] = 1;                 // snap
+    b[w + 7] = 5;
+    put16(b, w + 8, 16);
+    b[w + 10] = 2;
+    put16(b, w + 12, 3);
+    put32(b, w + 14, 2);
+    // Page record: head, then 376 bytes of page data in file layout.
+    size_t p = b.size();
+    b.resize(p + kGoldenPageRec);
+    put32(b, p + 0, kGoldenPageRec);
+    put16(b, p + 4, 1000);
+    b[p + 6] = 1;
+    put32(b, p + 8, 6120);
+    put32(b, p + 12, 7920);
+    put32(b, p + 16, 12240);
+    put32(b, p + 20, 15840);
+    put32(b, p + 44, 0xFFFF);
+    put32(b, p + 48, 0xFFFF);
+    size_t d = p + 72;
+    b[d + 3] = 1;                 // portrait
+    put16(b, d + 6, 3);           // inches
+    put16(b, d + 72, 2);          // page settings block, as defaults fill it
+    put16(b, d + 78, 16);
+    put16(b, d + 188, 1);         // field properties head
+    put16(b, d + 316, 1);         // one object
+    put32(b, d + 318, kGoldenRect + 10);
+    put32(b, d + 330, 0x2);       // layer state follows
+    put32(b, d + 336, 10);
+    // Layer state: nothing used, current layer 1.
+    for (int v : {0, 0, 1, 0, 0}) append16(b, v);
+    // The rectangle "Box".
+    size_t r = b.size();
+    b.resize(r + kGoldenRect);
+    put32(b, r + 0, kGoldenRect);
+    put16(b, r + 4, kObtRectangle);
+    b[r + 6] = 1;
+    b[r + 7] = 4;
+    put32(b, r + 8, 1440);
+    put32(b, r + 12, 2880);
+    put32(b, r + 16, 720);
+    put32(b, r + 20, 360);
+    put16(b, r + 28, 15);
+    b[r + 30] = 1;
+    put32(b, r + 36, 0x00336699);
+    put32(b, r + 44, 0xFFFF);
+    put32(b, r + 48, 0xFFFF);
+    memcpy(&b[r + 72], "Box", 4);
+    b[r + 76] = 7;
+    b[r + 80] = 9;
+    return b;
+}
