@@ -44,8 +44,10 @@ GmHandle readEntryPage(HANDLE file, GmHandle dir, int index)
     }
     const int64_t fileSize = flGetSize(file);
     int64_t size = e.size > 0 ? e.size : fileSize - e.offset;
-    if (e.offset < 0 || size <= 0 || e.offset + size > fileSize || !flSeek(file, static_cast<uint32_t>(e.offset)))
+    if (e.offset < 0 || size <= 0 || e.offset + size > fileSize || !flSeek(file, static_cast<uint32_t>(e.offset))) {
+        msgErrorId(nullptr, kFlTextReadError);
         return nullptr;
+    }
     int32_t left = static_cast<int32_t>(size);
     return qzfReadPage(file, &left);
 }
