@@ -54,6 +54,28 @@ private:
     std::string path_;
 };
 
+// Makes a scratch folder the temporary folder of this test process, so that
+// tests running side by side never see each other's page files.
+class OwnTempFolder {
+public:
+    OwnTempFolder()
+    {
+        GetEnvironmentVariableA("TMP", tmp_, sizeof tmp_);
+        GetEnvironmentVariableA("TEMP", temp_, sizeof temp_);
+        SetEnvironmentVariableA("TMP", dir_.path().c_str());
+        SetEnvironmentVariableA("TEMP", dir_.path().c_str());
+    }
+    ~OwnTempFolder()
+    {
+        SetEnvironmentVariableA("TMP", tmp_[0] ? tmp_ : nullptr);
+        SetEnvironmentVariableA("TEMP", temp_[0] ? temp_ : nullptr);
+    }
+private:
+    ScratchDir dir_;
+    char tmp_[MAX_PATH] = "";
+    char temp_[MAX_PATH] = "";
+};
+
 // The "~qz" page files in the temporary folder.
 inline std::vector<std::string> tempPageFiles()
 {

@@ -51,7 +51,10 @@ public:
 private:
     FlOsHooks old_;
 };
-class PageStore : public WarmTest {};
+class PageStore : public WarmTest {
+protected:
+    OwnTempFolder temp_;
+};
 }  // namespace
 
 TEST_F(PageStore, AddAndInsertAnswerIndexesAndCount)
