@@ -33,7 +33,7 @@ int16_t pageCountOf(GmHandle form)
 // Reads the page of the directory entry from an open file: the counter is
 // the entry's size, or for the single page of a form the rest of the file,
 // and the page must lie whole inside the file.
-GmHandle readEntryPage(HANDLE file, GmHandle dir, int index)
+GmHandle readEntryPage(HANDLE file, GmHandle dir, int index, int32_t* consumed = nullptr)
 {
     PageEntry e;
     {
@@ -49,7 +49,9 @@ GmHandle readEntryPage(HANDLE file, GmHandle dir, int index)
         return nullptr;
     }
     int32_t left = static_cast<int32_t>(size);
-    return qzfReadPage(file, &left);
+    GmHandle page = qzfReadPage(file, &left);
+    if (consumed) *consumed = static_cast<int32_t>(size) - left;
+    return page;
 }
 }  // namespace
 
@@ -203,13 +205,21 @@ GmHandle qzfOpenForm(HWND owner, const char* path, int index, GmHandle* page)
         return form;
     }
     GmHandle dir = frmGetPgd(form);
-    GmHandle loaded = readEntryPage(file, dir, index);
+    int32_t consumed = 0;
+    GmHandle loaded = readEntryPage(file, dir, index, &consumed);
     flClose(file);
     if (!loaded) {
         frmFree(form);
         return nullptr;
     }
     pgdSetLoaded(dir, loaded, index);
+    // The entry keeps the bytes the page takes in the file: a page upgraded
+    // on reading may take other bytes in memory, and a save copies the
+    // file's bytes once the page is unloaded.
+    {
+        GmLock<PageEntry> d(dir);
+        d.get()[index].size = consumed;
+    }
     frmSetFileName(form, path);
     if (page) *page = loaded;
     return form;

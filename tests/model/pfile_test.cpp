@@ -330,3 +330,59 @@ TEST_F(PageFile, ChainRecordsAreReplacedByTheirMembers)
     frmFree(form);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(PageFile, LookingIntoAnotherFile)
+{
+    LeakCheck leaks;
+    MsgRecorder boxes;
+    ScratchDir dir;
+    GmHandle form = richForm();
+    ASSERT_TRUE(qzfSaveForm(nullptr, dir.file("other.qz").c_str(), form, false, false));
+    frmFree(form);
+
+    GmHandle info = qzfReadFormNamed(nullptr, dir.file("other.qz").c_str());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(pgdGetPage(frmGetPgd(info), 0), nullptr);
+    auto text = [](GmHandle h) {
+        std::string s;
+        {
+            GmLock<char> p(h);
+            if (p) s.assign(p.get(), strnlen(p.get(), gmSize(h)));
+        }
+        gmFree(h);
+        return s;
+    };
+    const std::string path = dir.file("other.qz");
+    EXPECT_EQ(text(qzfPageTitlesInFile(nullptr, path.c_str(), frmGetPgd(info), 3, false)),
+              std::string("\x1b") + "Details\x1b" + "\x1b");
+    EXPECT_EQ(text(qzfPageTitlesInFileNumbered(nullptr, path.c_str(), frmGetPgd(info), 3)),
+              "1. \x1b" "2. Details\x1b" "3. \x1b");
+    GmHandle rects = qzfReadRCArray(nullptr, path.c_str(), frmGetPgd(info), 3);
+    ASSERT_NE(rects, nullptr);
+    {
+        GmLock<int32_t> r(rects);
+        EXPECT_EQ(r.get()[0], 0);
+        EXPECT_GT(r.get()[2], 0);
+        EXPECT_EQ(r.get()[10], r.get()[2]);
+    }
+    gmFree(rects);
+    frmFree(info);
+
+    EXPECT_EQ(qzfFindPageInFile(nullptr, dir.path().c_str(), "other.qz", "  details "), 1);
+    EXPECT_EQ(qzfFindPageInFile(nullptr, dir.path().c_str(), "other.qz", "Nothing"), -1);
+    EXPECT_EQ(qzfFindPageInFile(nullptr, dir.path().c_str(), "other.qz", ""), -1);
+    GmHandle at = qzfOpenFormAtPageName(nullptr, dir.path().c_str(), "other.qz", "DETAILS");
+    ASSERT_NE(at, nullptr);
+    EXPECT_NE(pgdGetPage(frmGetPgd(at), 1), nullptr);
+    frmFree(at);
+
+    struct { const char* title; int index; } cases[] = {{"3. Third", 2}, {"1.", 0}, {"No dot", -1}};
+    for (const auto& c : cases) EXPECT_EQ(qzfTitleIndex(c.title), c.index) << c.title;
+    EXPECT_EQ(boxes.count(), 0u);
+
+    EXPECT_EQ(qzfPageTitlesInFile(nullptr, dir.file("gone.qz").c_str(), nullptr, 1, false), nullptr);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "Unexpected end of file encountered");
+    EXPECT_EQ(boxes.last().caption, "Press OK button to continue");
+    EXPECT_EQ(leaks.delta(), 0);
+}

@@ -267,3 +267,53 @@ TEST_F(PageStore, CopyOutAppendAndDelete)
     EXPECT_TRUE(newTempFiles(before).empty());
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(PageStore, WorkspaceRecordHoldsFormPageFileTypesAndChange)
+{
+    LeakCheck leaks;
+    GmHandle empty = wsNew(nullptr);
+    EXPECT_EQ(wsGetCurPageIndex(empty), kWsNoForm);
+    EXPECT_EQ(wsGetPageCount(empty), 0);
+    EXPECT_EQ(wsGetCurPage(empty), nullptr);
+    wsFree(empty);
+
+    GmHandle ws = workspaceWith(2);
+    GmHandle form = wsGetForm(ws);
+    GmHandle base = pageWith({});
+    frmSetBasePage(form, base);
+    EXPECT_EQ(wsGetCurPageIndex(ws), kWsBasePage);
+    EXPECT_EQ(wsGetCurPage(ws), base);
+    wsSetCurPageIndex(ws, 1);
+    EXPECT_EQ(wsGetCurPage(ws), pgdGetPage(frmGetPgd(form), 1));
+    EXPECT_EQ(wsGetPage(ws, -1), wsGetCurPage(ws));
+    EXPECT_EQ(wsGetPage(ws, 2), nullptr);
+    EXPECT_EQ(nameOf(wsGetFirstObj(ws)), "R1");
+
+    char path[MAX_PATH];
+    EXPECT_FALSE(wsGetFileName(ws, path));
+    EXPECT_EQ(wsGetFolder(ws, path), 0);
+    EXPECT_TRUE(wsSetFileName(ws, "C:\\forms\\a.qz"));
+    ASSERT_TRUE(wsGetFileName(ws, path));
+    EXPECT_STREQ(path, "C:\\forms\\a.qz");
+    EXPECT_EQ(wsGetFolder(ws, path), 1);
+    EXPECT_STREQ(path, "C:\\forms\\");
+
+    int16_t n = -1;
+    EXPECT_EQ(wsGetHiddenTypes(ws, &n), nullptr);
+    EXPECT_EQ(n, 0);
+    const int16_t types[2] = {kObtRectangle, kObtText};
+    ASSERT_TRUE(wsSetHiddenTypes(ws, types, 2));
+    const int16_t* held = wsGetHiddenTypes(ws, &n);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(held[1], kObtText);
+    wsReleaseHiddenTypes(ws);
+
+    EXPECT_FALSE(wsIsModified(ws));
+    wsSetModified(ws);
+    EXPECT_TRUE(wsIsModified(ws));
+    wsClearModified(ws);
+    EXPECT_FALSE(wsIsModified(ws));
+    wsFree(ws);
+    EXPECT_EQ(leaks.delta(), 0);
+}
