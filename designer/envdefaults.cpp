@@ -48,3 +48,5 @@ void envGetDefFill(uint8_t* kind, int32_t colors[3])
 }
 
 int envGetDefFont(LOGFONTA*) { return 0; }
+
+void ptnInitDefault(unsigned char*) {}

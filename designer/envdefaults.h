@@ -22,3 +22,7 @@ uint8_t envGetImportOption();          // 1 when unset
 void envGetDefFill(uint8_t* kind, int32_t colors[3]);
 // The preferred page font; 0 (out untouched) when none is set.
 int envGetDefFont(LOGFONTA* out);
+// Completes the default fill pattern of new pages (24 bytes, already set to
+// the built-in default) with the pattern library's default; without a
+// loaded library the built-in default stands.
+void ptnInitDefault(unsigned char* pattern);

@@ -12,12 +12,14 @@ struct GmBlock;
 typedef GmBlock* GmHandle;
 
 // The one allocator. Size 0 frees; sizes round up to a multiple of 4; a block
-// never shrinks; growth is zero-filled. On failure shows "Memory allocation
-// failed" and answers none, leaving an existing block as it was.
+// never shrinks; growth is zero-filled. On failure (a negative size included)
+// shows "Memory allocation failed" and answers none, leaving an existing
+// block as it was.
 GmHandle gmReAlloc(GmHandle h, int32_t size);
 GmHandle gmGrowStep(GmHandle h, uint32_t needed, int16_t step);
 // Take: answers a locked pointer to the module's scratch block of the size.
-// Release (take false): unlocks and frees it, answers null.
+// Release (take false): unlocks and frees it, answers null. Taking size 0
+// frees it as well.
 void* gmScratch(int32_t size, bool take);
 
 void* gmLock(GmHandle h);          // null for none

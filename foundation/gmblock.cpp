@@ -58,8 +58,14 @@ void release(GmHandle h)
 GmHandle gmReAlloc(GmHandle h, int32_t size)
 {
     if (h && !valid(h)) return nullptr;
-    if (size <= 0) {
+    if (size == 0) {
         if (h) release(h);
+        return nullptr;
+    }
+    // A negative size (usually a length that overflowed) asks for more than
+    // the platform can give: it fails and is reported, and never frees.
+    if (size < 0) {
+        reportFailure();
         return nullptr;
     }
     uint32_t rounded = (static_cast<uint32_t>(size) + 3u) & ~3u;
@@ -113,6 +119,12 @@ void* gmScratch(int32_t size, bool take)
             gmReAlloc(g_scratch, 0);
             g_scratch = nullptr;
         }
+        return nullptr;
+    }
+    if (size == 0) {
+        // Size 0 frees the block: nothing is left to release.
+        gmReAlloc(g_scratch, 0);
+        g_scratch = nullptr;
         return nullptr;
     }
     GmHandle h = gmReAlloc(g_scratch, size);

@@ -87,7 +87,9 @@ GmHandle gmReplaceBytes(GmHandle h, int32_t length, int32_t offset, int32_t oldC
                         const void* p, int32_t newCount)
 {
     if (!h || length < 0 || offset < 0 || oldCount < 0 || newCount < 0) return nullptr;
-    if (offset > length || offset + oldCount > length) return nullptr;
+    if (offset > length || static_cast<int64_t>(offset) + oldCount > length) return nullptr;
+    // The content must lie within the block, or the tail move would run past it.
+    if (static_cast<uint32_t>(length) > gmSize(h)) return nullptr;
     int64_t newLength = static_cast<int64_t>(length) + newCount - oldCount;
     if (newLength > 0x7FFFFFFF) return nullptr;
     if (newLength > length && !gmReAlloc(h, static_cast<int32_t>(newLength))) return nullptr;

@@ -64,6 +64,11 @@ static_assert(offsetof(LabelLayoutRec, type) == 146, "type at 146");
 static_assert(offsetof(LabelLayoutRec, zero3) == 176, "last int16 at 176");
 static_assert(sizeof(LabelSheetLayout) == 34, "page-unit label layout is 34 bytes");
 
+// A length in one display unit converted to another, through centimetres;
+// the same unit gives the value back unchanged. Units other than 2 (page
+// units), 4 (feet), 5 (metres) and 6 (centimetres) count as inches.
+double unConvert(double value, int from, int to);
+
 // Exchanges every x value with its y value (margins, sizes, pitches,
 // columns and rows).
 void lblSwapXY(LabelLayoutRec* rec);
@@ -82,5 +87,5 @@ bool lblGetCellRect(const LabelSheetLayout* layout, int32_t column, int32_t row,
 // Writes maker and type, cut to kLblMakerMax and kLblTypeMax characters.
 void lblSetNames(LabelLayoutRec* rec, const char* maker, const char* type);
 // Checks a record read from outside: its size and length word, columns and
-// rows in 1 .. 100, names terminated within their limits.
+// rows in 0 (no layout yet) .. 100, names terminated within their limits.
 bool lblIsValid(const void* p, int32_t n);

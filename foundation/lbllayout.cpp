@@ -32,12 +32,6 @@ double fromCm(int unit)
     }
 }
 
-double convert(double value, int from, int to)
-{
-    if (from == to) return value;
-    return value * toCm(from) * fromCm(to);
-}
-
 // Inches to page units, truncated towards zero.
 int32_t inchToPage(double inches)
 {
@@ -61,6 +55,12 @@ void copyCut(char* field, size_t fieldSize, const char* text, size_t max)
 }
 }  // namespace
 
+double unConvert(double value, int from, int to)
+{
+    if (from == to) return value;
+    return value * toCm(from) * fromCm(to);
+}
+
 void lblSwapXY(LabelLayoutRec* rec)
 {
     if (!rec) return;
@@ -73,7 +73,7 @@ void lblSwapXY(LabelLayoutRec* rec)
 void lblLayoutToPage(LabelSheetLayout* out, const LabelLayoutRec* rec)
 {
     if (!out || !rec) return;
-    auto inches = [rec](double v) { return convert(v, rec->unit, kLblUnitInches); };
+    auto inches = [rec](double v) { return unConvert(v, rec->unit, kLblUnitInches); };
     out->sideMargin = inchToPage(inches(rec->sideMargin));
     out->topMargin = inchToPage(inches(rec->topMargin));
     out->labelWidth = inchToPage(inches(rec->labelWidth));

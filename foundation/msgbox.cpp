@@ -1,5 +1,6 @@
 // Message boxes: caption = program title + " Error" / " Warning" / " Message".
 #include "foundation/msg.h"
+#include <climits>
 #include <cstring>
 #include <cstdio>
 
@@ -102,11 +103,13 @@ int16_t msgLoadString(HWND owner, int id, char* out)
 
 GmHandle msgLoadStringDup(HWND owner, int id, int n)
 {
-    if (n <= 0) return nullptr;
+    if (n < 0 || n == INT_MAX) return nullptr;
     GmHandle h = gmReAlloc(nullptr, n + 1);
     if (!h) return nullptr;
     GmLock<char> p(h);
-    if (LoadStringA(moduleOf(owner), static_cast<UINT>(id), p.get(), n) <= 0) p.get()[0] = 0;
+    // With no room for a character the text is empty (a zero room would ask
+    // the loader for the resource itself instead).
+    if (n == 0 || LoadStringA(moduleOf(owner), static_cast<UINT>(id), p.get(), n) <= 0) p.get()[0] = 0;
     return h;
 }
 

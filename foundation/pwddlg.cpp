@@ -203,6 +203,8 @@ int pwAsk(HWND owner, const char* expected, int retries)
 int pwChangeEx(HWND owner, const char* oldPassword, char* out, int maxLen)
 {
     g_pw = PwState();
+    // The caller sees an empty password on every refusal, this one included.
+    if (out) out[0] = 0;
     if (oldPassword) {
         // An empty block still marks that an old password must be typed.
         g_pw.oldText = gmFromBytes(oldPassword, static_cast<int32_t>(strlen(oldPassword)) + 1);
@@ -219,6 +221,7 @@ int pwChange(HWND owner, const char* oldPassword, char* out)
 int pwChangeVerified(HWND owner, const void* verifier, int32_t n, char* out, int maxLen)
 {
     g_pw = PwState();
+    if (out) out[0] = 0;
     if (verifier && n > 0) {
         g_pw.oldText = gmFromBytes(verifier, n);
         if (!g_pw.oldText) return 0;

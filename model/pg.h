@@ -231,6 +231,11 @@ bool pgFitsMargins(GmHandle page);
 void pgGetRectInch(GmHandle page, double* l, double* r, double* t, double* b);
 void pgGetInnerRectInch(GmHandle page, double* l, double* r, double* t, double* b);
 void pgGetMarginsInch(GmHandle page, double* l, double* r, double* t, double* b);
+// The union of the painted extents of the page's objects; 0 and an empty
+// rectangle when the page has none.
+int pgGetObjBounds(GmHandle page, PageRect* out);
+// The union of the rectangles of the objects that meet the inner rectangle;
+// 0 and an empty rectangle when none does or the inner rectangle is empty.
 int pgGetObjBoundsIn(GmHandle page, PageRect* out);
 
 // Object list.

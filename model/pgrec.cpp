@@ -77,6 +77,7 @@ void resetContents(PageData* d)
     memset(d->fieldProps + kPgFpPropMask, 0, 4);
     memset(d->fieldProps + kPgFpPropCount, 0, 4);
     pgInitFillPattern(d->fillPattern);
+    ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->palette = nullptr;
     d->objCount = 0;
@@ -140,6 +141,7 @@ int pgInitDefault(GmHandle rec)
     memcpy(d->fieldProps + kPgFpFont, &font, kPgFontSize);
     put32(d->fieldProps + kPgFpWord76, 514);
     pgInitFillPattern(d->fillPattern);
+    ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->blockFlags = kPgStoresLayers;
     put16(d->gradient + 0, 1);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "foundation/map.h"
 #include "foundation/prn.h"
+#include "model/obgeo.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/pgdata.h"
@@ -31,6 +32,15 @@ bool readMargins(GmHandle page, PageRect* out)
     if (!d || n != kPgMarginsSize) return false;
     memcpy(out, d, sizeof *out);
     return true;
+}
+
+// Whether an object's rectangle meets another. A rule has no height (or no
+// width) and would never overlap anything; it counts as one unit thick.
+bool meets(PageRect r, const PageRect& other)
+{
+    if (r.right == r.left) ++r.right;
+    if (r.bottom == r.top) ++r.bottom;
+    return rcOverlaps(&r, &other);
 }
 
 void toInches(const PageRect& r, double* l, double* rt, double* t, double* b)
@@ -114,6 +124,23 @@ void pgGetMarginsInch(GmHandle page, double* l, double* r, double* t, double* b)
     toInches(m, l, r, t, b);
 }
 
+int pgGetObjBounds(GmHandle page, PageRect* out)
+{
+    PageRect bounds = {0, 0, 0, 0};
+    bool any = false;
+    for (GmHandle o = pgGetFirstObj(page); o; o = obGetNext(o)) {
+        PageRect r;
+        obGetExtents(o, &r);
+        if (any)
+            rcUnion(&bounds, &bounds, &r);
+        else
+            bounds = r;
+        any = true;
+    }
+    if (out) *out = bounds;
+    return any;
+}
+
 int pgGetObjBoundsIn(GmHandle page, PageRect* out)
 {
     PageRect inner, bounds = {0, 0, 0, 0};
@@ -122,7 +149,7 @@ int pgGetObjBoundsIn(GmHandle page, PageRect* out)
         for (GmHandle o = pgGetFirstObj(page); o; o = obGetNext(o)) {
             PageRect r;
             obGetRect(o, &r);
-            if (!rcOverlaps(&r, &inner)) continue;
+            if (!meets(r, inner)) continue;
             if (any)
                 rcUnion(&bounds, &bounds, &r);
             else

@@ -34,22 +34,14 @@ int32_t bytesTouched(int16_t type)
     }
 }
 
-GmHandle drop(GmHandle rec)
+// The step on the locked record; false when the record is not loaded.
+bool upgrade(uint8_t* r, uint32_t held)
 {
-    gmFree(rec);
-    return nullptr;
-}
-}  // namespace
-
-GmHandle qzfUpgradeRec(GmHandle rec)
-{
-    GmLock<uint8_t> p(rec);
-    if (!p || !qzfFileHeadOk(p.get(), gmSize(rec))) return drop(rec);
-    uint8_t* r = p.get();
+    if (!qzfFileHeadOk(r, held)) return false;
     const int16_t type = qzfGet16(r + 4);
-    if (!obIsKnownType(type)) return drop(rec);
+    if (!obIsKnownType(type)) return false;
     const int32_t at = kQzfHeadSize + r[offsetof(ObjFileHead, nameLen)];
-    if (qzfGet32(r) - at < bytesTouched(type)) return drop(rec);
+    if (qzfGet32(r) - at < bytesTouched(type)) return false;
     uint8_t* d = r + at;
     switch (type) {
     case kObtEntry:
@@ -67,11 +59,24 @@ GmHandle qzfUpgradeRec(GmHandle rec)
     case kObtTable:
         if (d[50] == 0 || d[50] == 1) {
             msgError(nullptr, "Table data format too old, not supported.");
-            return drop(rec);
+            return false;
         }
         break;
     default:
         break;
     }
-    return rec;
+    return true;
+}
+}  // namespace
+
+GmHandle qzfUpgradeRec(GmHandle rec)
+{
+    bool keep;
+    {
+        GmLock<uint8_t> p(rec);
+        keep = p && upgrade(p.get(), gmSize(rec));
+    }
+    // Freed only once unlocked: the lock guard must not outlive the block.
+    if (!keep) gmFree(rec);
+    return keep ? rec : nullptr;
 }

@@ -69,6 +69,28 @@ TEST(GmReAlloc, InjectionCountsAllocationsFromNow)
     gmFree(c);
 }
 
+TEST(GmReAlloc, NegativeSizeFailsLikeAnyOtherAndKeepsTheBlock)
+{
+    MsgRecorder rec;
+    LeakCheck leaks;
+    GmHandle h = gmFromBytes("keep", 4);
+    // A negative size is no request to free: it is more than can be had.
+    EXPECT_EQ(gmReAlloc(h, -4), nullptr);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, "Memory allocation failed");
+    EXPECT_EQ(leaks.delta(), 1);
+    EXPECT_EQ(gmSize(h), 4u);
+    {
+        GmLock<char> p(h);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(memcmp(p.get(), "keep", 4), 0);
+    }
+    EXPECT_EQ(gmReAlloc(nullptr, INT32_MIN), nullptr);
+    EXPECT_EQ(rec.count(), 2u);
+    gmFree(h);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
 TEST(GmGrowStep, GrowsInSteps)
 {
     GmHandle h = gmReAlloc(nullptr, 100);
@@ -89,6 +111,21 @@ TEST(GmScratch, TakeAndRelease)
     ASSERT_NE(p, nullptr);
     strcpy(p, "scratch");
     EXPECT_EQ(gmScratch(0, false), nullptr);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST(GmScratch, TakingSizeZeroFreesItAndLeavesNothingToRelease)
+{
+    LeakCheck leaks;
+    ASSERT_NE(gmScratch(32, true), nullptr);
+    EXPECT_EQ(gmScratch(0, true), nullptr);
+    EXPECT_EQ(leaks.delta(), 0);
+    GmHandle other = gmReAlloc(nullptr, 8);  // may take the freed block's place
+    EXPECT_EQ(gmScratch(0, false), nullptr);
+    EXPECT_EQ(gmSize(other), 8u);            // the release freed nothing else
+    EXPECT_NE(gmScratch(16, true), nullptr);
+    gmScratch(0, false);
+    gmFree(other);
     EXPECT_EQ(leaks.delta(), 0);
 }
 
@@ -153,6 +190,16 @@ TEST(GmBytes, ReplaceBytesGrowsAndShifts)
     ASSERT_NE(h, nullptr);
     GmLock<char> p(h);
     EXPECT_EQ(memcmp(p.get(), "abWXYZef", 8), 0);
+    gmFree(h);
+}
+
+TEST(GmBytes, ReplaceBytesRefusesAContentLongerThanItsBlock)
+{
+    GmHandle h = gmFromBytes("abcdef", 6);  // 8-byte block
+    EXPECT_EQ(gmReplaceBytes(h, 100, 0, 4, "x", 1), nullptr);
+    EXPECT_EQ(gmSize(h), 8u);
+    GmLock<char> p(h);
+    EXPECT_EQ(memcmp(p.get(), "abcdef\0\0", 8), 0);
     gmFree(h);
 }
 

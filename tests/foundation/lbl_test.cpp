@@ -87,6 +87,35 @@ TEST(LabelLayout, OtherUnitsGoThroughInches)
     EXPECT_EQ(l.sideMargin, 1439);
 }
 
+TEST(LabelLayout, UnitsConvertThroughCentimetres)
+{
+    // Units: 2 page units, 3 inches, 4 feet, 5 metres, 6 centimetres; any
+    // other code counts as inches.
+    struct Case {
+        double value;
+        int from, to;
+        double expect;
+    } cases[] = {
+        {7.25, 6, 6, 7.25},                          // same unit: unchanged
+        {1e300, 2, 2, 1e300},
+        {1, 3, 6, 2.540000047752001},
+        {2.54, 6, 3, 0.9999999812},                  // 2.54 x 0.39370078
+        {1, 4, 3, 30.480000882700825 * 0.39370078},  // a foot, about 12 inches
+        {3, 5, 6, 300},
+        {50, 6, 5, 0.5},
+        {1, 6, 4, 0.032808398},
+        {1440, 2, 3, 1440 * 0.0017638889220500007 * 0.39370078},
+        {1, 3, 2, 2.540000047752001 * 566.9291231999999},
+        {1, 0, 6, 2.540000047752001},                // unknown units count as inches
+        {1, 6, 9, 0.39370078},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(unConvert(c.value, c.from, c.to), c.expect)
+            << c.value << " from " << c.from << " to " << c.to;
+    EXPECT_NEAR(unConvert(1, 4, 3), 12, 1e-6);
+    EXPECT_NEAR(unConvert(1440, 2, 3), 1, 1e-6);
+}
+
 TEST(LabelLayout, SwapTwiceIsTheIdentity)
 {
     LabelLayoutRec r = averyInches();

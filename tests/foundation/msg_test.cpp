@@ -71,6 +71,8 @@ TEST_F(MsgState, TextsByIdAndMissingIds)
     EXPECT_EQ(rec.last().caption, "Zolt Error");
     msgErrorIds(nullptr, 9001, 9003);
     EXPECT_EQ(rec.last().caption, "Caption from the table");
+    EXPECT_EQ(rec.last().text, "Hello from the table");
+    EXPECT_EQ(rec.last().type, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
     msgErrorIds(nullptr, 8999, 8998);  // shown with whatever was found
     EXPECT_EQ(rec.last().text, "");
     EXPECT_EQ(rec.count(), 3u);
@@ -94,6 +96,14 @@ TEST_F(MsgState, LongTableTextIsCutTo254)
     EXPECT_STREQ(static_cast<char*>(gmLock(e)), "");
     gmUnlock(e);
     gmFree(e);
+    for (int n : {0, 1}) {  // room for no character: an empty text, still a block
+        GmHandle z = msgLoadStringDup(nullptr, 9001, n);
+        ASSERT_NE(z, nullptr) << n;
+        EXPECT_GE(gmSize(z), static_cast<uint32_t>(n + 1));
+        EXPECT_STREQ(static_cast<char*>(gmLock(z)), "") << n;
+        gmUnlock(z);
+        gmFree(z);
+    }
 }
 
 TEST_F(MsgState, CaptionThatCannotBeMadeShowsOnlyTheAllocatorsBox)

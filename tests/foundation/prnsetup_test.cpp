@@ -214,6 +214,7 @@ TEST_F(SetupFiles, SetupCommandSavesANonDefaultChoice)
     EXPECT_EQ(GetFileAttributesA(logPath().c_str()), INVALID_FILE_ATTRIBUTES);
 
     fake.setupChoice = "Fake Printer";   // back to the default: no question
+    cfgSetStr("Saved", "LOCAL");
     EXPECT_TRUE(prnSetupCommand(nullptr));
     EXPECT_EQ(rec.count(), 1u);
     EXPECT_EQ(saved(), "DEFAULT");

@@ -229,3 +229,26 @@ TEST(PasswordDialog, CancelLeavesTheOutputEmpty)
     EXPECT_EQ(pwInit(nullptr, out, 64), 0);
     EXPECT_STREQ(out, "");
 }
+
+TEST(PasswordDialog, OutOfMemoryLeavesTheOutputEmpty)
+{
+    GmHandle v = pwdMakeVerifier("Old");
+    MsgRecorder rec;
+    LeakCheck leaks;
+    char out[kPwdMaxLen + 1] = "junk";
+    gmFailAfter(1);
+    EXPECT_EQ(pwChangeEx(nullptr, "old", out, 64), 0);
+    EXPECT_STREQ(out, "");
+
+    strcpy(out, "junk");
+    gmFailAfter(1);
+    {
+        GmLock<> p(v);
+        EXPECT_EQ(pwChangeVerified(nullptr, p.get(), static_cast<int32_t>(gmSize(v)), out, 64), 0);
+    }
+    gmFailAfter(0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(rec.count(), 2u);   // the allocator's own reports
+    EXPECT_EQ(leaks.delta(), 0);
+    gmFree(v);
+}

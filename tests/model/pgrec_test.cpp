@@ -205,6 +205,47 @@ TEST_F(Pages, AttributesReadAndWriteTheirFields)
     pgFree(h);
 }
 
+TEST_F(Pages, BlockAttributesReadAndWriteTheirBytes)
+{
+    struct Row { int code; int32_t offset; int width; };
+    const Row rows[] = {
+        {kPgaFont, data(138), 60},       {kPgaColors, 32, 12},           {kPgaPattern, data(66), 24},
+        {kPgaGradient, data(90), 40},    {kPgaTextFormat, data(138), 122},
+        {kPgaFieldProps, data(260), 100}, {kPgaShadow, data(130), 8},
+    };
+    for (const Row& r : rows) {
+        GmHandle h = defaultPage();
+        std::string before;
+        {
+            GmLock<char> p(h);
+            before.assign(p.get(), kPgFixedSize);
+        }
+        unsigned char in[122], out[124];
+        for (int i = 0; i < r.width; ++i) in[i] = static_cast<unsigned char>(0x40 + i);
+        EXPECT_EQ(pgSetAttr(h, r.code, in), 1) << r.code;
+        {
+            GmLock<char> p(h);
+            std::string after(p.get(), kPgFixedSize);
+            EXPECT_EQ(after.substr(r.offset, r.width),
+                      std::string(reinterpret_cast<char*>(in), r.width)) << r.code;
+            // Nothing outside the field changed.
+            EXPECT_EQ(after.substr(0, r.offset), before.substr(0, r.offset)) << r.code;
+            EXPECT_EQ(after.substr(r.offset + r.width), before.substr(r.offset + r.width)) << r.code;
+        }
+        memset(out, 0xEE, sizeof out);
+        EXPECT_EQ(pgGetAttr(h, r.code, out), 1);
+        EXPECT_EQ(memcmp(out, in, r.width), 0) << r.code;
+        EXPECT_EQ(out[r.width], 0xEE) << "no byte beyond the field is written, code " << r.code;
+        pgFree(h);
+    }
+    GmHandle h = defaultPage();
+    LOGFONTA font;
+    EXPECT_EQ(pgGetFont(h, &font), 1);
+    EXPECT_EQ(font.lfHeight, -240);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    pgFree(h);
+}
+
 TEST_F(Pages, ImportOptionZeroReadsAsThePreference)
 {
     GmHandle h = defaultPage();

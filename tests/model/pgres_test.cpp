@@ -229,6 +229,62 @@ TEST_F(PageRes, ObjectListAndBoundsWithinTheInnerRect)
     EXPECT_TRUE(rcIsEmpty(&bounds));
 }
 
+TEST_F(PageRes, ALineWithoutHeightWithinTheInnerRectMeetsIt)
+{
+    // A horizontal rule has no height, a vertical one no width; lying inside
+    // the margins they still meet the inner rectangle.
+    PageRect inner = {1440, 1440, 12240 - 1440, 15840 - 1440};
+    page_ = pgSetInnerRect(page_, &inner);
+    struct Row { int16_t type; PageRect rect; int want; };
+    const Row rows[] = {
+        {kObtHLine, {2000, 3000, 6000, 3000}, 1},
+        {kObtVLine, {2000, 3000, 2000, 9000}, 1},
+        {kObtHLine, {2000, 500, 6000, 500}, 0},      // above the top margin
+        {kObtVLine, {12000, 3000, 12000, 9000}, 0},  // right of the right margin
+    };
+    for (const Row& r : rows) {
+        GmHandle line = newObj(r.type);
+        obSetRect(line, &r.rect);
+        pgSetFirstObj(page_, line);
+        PageRect bounds;
+        EXPECT_EQ(pgGetObjBoundsIn(page_, &bounds), r.want) << r.rect.left << "," << r.rect.top;
+        PageRect empty = {0, 0, 0, 0};
+        EXPECT_TRUE(rcEqual(&bounds, r.want ? &r.rect : &empty));
+        pgSetFirstObj(page_, nullptr);
+        obFreeTree(line);
+    }
+}
+
+TEST_F(PageRes, ObjectBoundsUniteThePaintedExtents)
+{
+    PageRect bounds = {1, 2, 3, 4};
+    EXPECT_EQ(pgGetObjBounds(page_, &bounds), 0) << "an empty page";
+    EXPECT_TRUE(rcIsEmpty(&bounds));
+    EXPECT_EQ(pgGetObjBounds(nullptr, &bounds), 0);
+
+    GmHandle a = newObj(kObtRectangle), b = newObj(kObtRectangle);
+    PageRect ra = {2000, 2000, 3000, 2500}, rb = {4000, 1000, 5000, 6000};
+    obSetRect(a, &ra);
+    obSetRect(b, &rb);
+    {
+        GmLock<ObjRec> r(a);
+        r->lineWidth = 7;   // paints 4 units beyond its rectangle
+    }
+    pgAppendObj(page_, a);
+    pgAppendObj(page_, b);
+    EXPECT_EQ(pgGetObjBounds(page_, &bounds), 1);
+    PageRect expect = {1996, 1000, 5000, 6000};
+    EXPECT_TRUE(rcEqual(&bounds, &expect))
+        << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom;
+
+    // Objects outside the page count as well: the bounds are of all objects.
+    PageRect away = {20000, 20000, 21000, 21000};
+    obSetRect(b, &away);
+    EXPECT_EQ(pgGetObjBounds(page_, &bounds), 1);
+    PageRect expect2 = {1996, 1996, 21000, 21000};
+    EXPECT_TRUE(rcEqual(&bounds, &expect2));
+}
+
 TEST(PageCombos, UnitAndPaperPresets)
 {
     HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,

@@ -132,6 +132,22 @@ TEST(TagList, LengthZeroRemovesTheEntryAndClearsItsBit)
     gmFree(h);
 }
 
+TEST(TagList, EmptyingAListInsideARecordKeepsTheRecord)
+{
+    LeakCheck leaks;
+    GmHandle h = makeRecord();
+    set(h, 0x400, "only");
+    uint32_t allocated = gmSize(h);
+    ASSERT_EQ(set(h, 0x400, ""), h);   // only a stand-alone list is freed when empty
+    EXPECT_EQ(head(h).count, 0);
+    EXPECT_EQ(head(h).bytes, 0);
+    EXPECT_EQ(head(h).mask, 0u);
+    EXPECT_EQ(recLength(h), kEntries);
+    EXPECT_EQ(gmSize(h), allocated);
+    gmFree(h);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
 TEST(TagList, StandAloneListsAreCreatedAndFreed)
 {
     LeakCheck leaks;
