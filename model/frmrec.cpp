@@ -6,6 +6,7 @@
 #include "model/frm.h"
 #include "model/nm.h"
 #include "model/pg.h"
+#include "model/pgs.h"
 
 namespace {
 // A form's record, locked when its block holds the 80 fixed bytes.
@@ -44,9 +45,7 @@ void setStyleBit(GmHandle form, uint16_t bit, bool on)
     f->style = on ? f->style | bit : f->style & ~bit;
 }
 
-// Frees the pages the directory holds in memory. The page store deletes the
-// entries' temporary files when it closes a form; a form whose pages never
-// went through it has none.
+// Frees the pages the directory holds in memory.
 void freeLoadedPages(GmHandle dir, int16_t count)
 {
     if (!dir || count <= 0) return;
@@ -112,6 +111,7 @@ void frmFree(GmHandle form)
             memcpy(owned, blocks, sizeof blocks);
         }
     }
+    pgdDeleteAllTemp(dir, count);
     freeLoadedPages(dir, count);
     gmFree(dir);
     for (GmHandle b : owned) gmFree(b);

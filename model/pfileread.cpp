@@ -1,0 +1,265 @@
+// Reading page blocks: object trees (siblings iterated, nesting capped), the
+// object list with its chains unpacked, the layer state and the page's own
+// packets. A failed read frees everything it had read.
+#include "model/pfile.h"
+#include <cstring>
+#include <vector>
+#include "foundation/flfile.h"
+#include "foundation/msg.h"
+#include "model/objtree.h"
+#include "model/pgdata.h"
+#include "model/qzfobj.h"
+
+namespace {
+const char kObjFailed[] = "Reading object failed";
+
+// The block flags as read; old files wrote none and always held the layers.
+uint32_t effectiveFlags(uint32_t flags) { return flags ? flags : kPgStoresLayers; }
+
+bool readList(HANDLE file, int32_t* left, int16_t count, int width, GmHandle* out)
+{
+    *out = nullptr;
+    if (count < 0) return false;
+    if (count == 0) return true;
+    const int32_t n = count * width;
+    if (n > *left) {
+        msgErrorId(nullptr, kFlTextUnexpectedEnd);
+        return false;
+    }
+    GmHandle h = gmReAlloc(nullptr, n);
+    if (!h) return false;
+    bool ok;
+    {
+        GmLock<uint8_t> p(h);
+        ok = flReadCounted(file, left, p.get(), n);
+    }
+    if (!ok) {
+        gmFree(h);
+        return false;
+    }
+    *out = h;
+    return true;
+}
+
+// Replaces each chain record (type 84) of a page's list by its members.
+GmHandle unpackChains(GmHandle first)
+{
+    GmHandle h = first;
+    while (h) {
+        if (obGetType(h) != kObtChain) {
+            h = obGetNext(h);
+            continue;
+        }
+        GmHandle prev = obGetPrev(h), next = obGetNext(h);
+        GmHandle members = obGetFirstChild(h);
+        obSetFirstChild(h, nullptr);
+        obSetPrev(h, nullptr);
+        obSetNext(h, nullptr);
+        obFreeTree(h);
+        // The members become list records: linked by prev and next instead
+        // of the sibling chain, with no parent.
+        GmHandle last = prev;
+        for (GmHandle m = members; m;) {
+            GmHandle sibling = obGetNextSibling(m);
+            obSetNextSibling(m, nullptr);
+            obSetParent(m, nullptr);
+            obSetPrev(m, last);
+            if (last) obSetNext(last, m);
+            else first = m;
+            last = m;
+            m = sibling;
+        }
+        if (last) obSetNext(last, next);
+        else first = next;
+        if (next) obSetPrev(next, last);
+        h = members ? members : next;
+    }
+    return first;
+}
+}  // namespace
+
+GmHandle qzfReadObj(HANDLE file, int32_t* left)
+{
+    GmHandle packet = flReadPacket(file, left);
+    if (!packet) return nullptr;
+    qzfUnscrambleRec(packet);
+    packet = qzfUpgradeRec(packet);
+    if (!packet) {
+        msgError(nullptr, kObjFailed);
+        return nullptr;
+    }
+    GmHandle obj = obFromFileRecord(packet);
+    gmFree(packet);
+    return obj;
+}
+
+GmHandle qzfReadObjTree(HANDLE file, int32_t* left, GmHandle parent)
+{
+    // Each task reads one tree into a slot of the record read before it.
+    // Tasks go on a stack in reverse file order, so a sibling's whole tree is
+    // read before the child's; a long sibling chain only grows the stack.
+    enum Slot { kRoot, kSibling, kChild, kAttached };
+    struct Task { GmHandle owner; Slot slot; GmHandle parent; int depth; };
+    std::vector<Task> tasks{{nullptr, kRoot, parent, 0}};
+    GmHandle root = nullptr;
+    while (!tasks.empty()) {
+        Task t = tasks.back();
+        tasks.pop_back();
+        if (t.depth >= kObMaxTreeDepth) {
+            msgError(nullptr, kObjFailed);
+            obFreeTree(root);
+            return nullptr;
+        }
+        GmHandle rec = qzfReadObj(file, left);
+        if (!rec) {
+            obFreeTree(root);
+            return nullptr;
+        }
+        bool hasExtra, hasSibling, hasChild, hasAttached;
+        {
+            GmLock<ObjRec> r(rec);
+            hasExtra = r->extra != nullptr;
+            hasSibling = r->nextSibling != nullptr;
+            hasChild = r->firstChild != nullptr;
+            hasAttached = r->attached != nullptr;
+            obClearLinks(r.get());
+            r->parent = t.parent;
+        }
+        switch (t.slot) {
+        case kRoot: root = rec; break;
+        case kSibling: obSetNextSibling(t.owner, rec); break;
+        case kChild: obSetFirstChild(t.owner, rec); break;
+        case kAttached: obSetAttached(t.owner, rec); break;
+        }
+        if (hasExtra) {
+            GmHandle extra = flReadPacket(file, left);
+            if (!extra) {
+                obFreeTree(root);
+                return nullptr;
+            }
+            obSetExtra(rec, extra);
+        }
+        if (hasAttached) tasks.push_back({rec, kAttached, nullptr, t.depth + 1});
+        if (hasChild) tasks.push_back({rec, kChild, rec, t.depth + 1});
+        if (hasSibling) tasks.push_back({rec, kSibling, t.parent, t.depth});
+    }
+    return root;
+}
+
+bool qzfReadObjList(HANDLE file, int32_t* left, int16_t* count, GmHandle* first)
+{
+    *first = nullptr;
+    GmHandle head = nullptr, last = nullptr;
+    int16_t read = 0;
+    for (; read < *count; ++read) {
+        GmHandle tree = qzfReadObjTree(file, left, nullptr);
+        if (!tree) break;
+        if (last) obLink(last, tree);
+        else head = tree;
+        last = tree;
+    }
+    if (read < *count) {
+        obFreeListTrees(head);
+        *count = read;
+        return false;
+    }
+    *first = unpackChains(head);
+    return true;
+}
+
+bool qzfReadLayerState(HANDLE file, int32_t* left, LayerState* st)
+{
+    memset(st, 0, sizeof *st);
+    int16_t head[3];
+    if (!flReadCounted(file, left, head, sizeof head)) return false;
+    int16_t n = head[0], m = 0, k = 0;
+    bool ok = n >= 0 && head[1] == 4 * n && readList(file, left, n, 4, &st->used);
+    ok = ok && flReadCounted(file, left, &m, 2) && readList(file, left, m, 2, &st->editable);
+    ok = ok && flReadCounted(file, left, &k, 2) && readList(file, left, k, 2, &st->hidden);
+    if (!ok) {
+        gmFree(st->used);
+        gmFree(st->editable);
+        gmFree(st->hidden);
+        memset(st, 0, sizeof *st);
+        return false;
+    }
+    st->current = head[2];
+    st->usedCount = n;
+    st->editableCount = m;
+    st->hiddenCount = k;
+    return true;
+}
+
+bool qzfReadPageExtras(HANDLE file, int32_t* left, GmHandle page)
+{
+    uint32_t flags;
+    {
+        PgLock p(page);
+        if (!p) return false;
+        flags = effectiveFlags(p.data()->blockFlags);
+    }
+    if (flags & kPgStoresLayers) {
+        LayerState st;
+        if (!qzfReadLayerState(file, left, &st)) return false;
+        PgLock p(page);
+        p.data()->layers = st;
+    }
+    if (flags & kPgStoresPalette) {
+        GmHandle palette = flReadPacket(file, left);
+        if (!palette) return false;
+        PgLock p(page);
+        p.data()->palette = palette;
+    }
+    if (flags & kPgStoresExtra) {
+        GmHandle extra = flReadPacket(file, left);
+        if (!extra) return false;
+        PgLock p(page);
+        p.data()->extraBlock = extra;
+    }
+    return true;
+}
+
+GmHandle qzfReadPage(HANDLE file, int32_t* left)
+{
+    GmHandle page = qzfReadObjTree(file, left, nullptr);
+    if (!page) return nullptr;
+    // Only a page record heads a page block, and it owns no members: what
+    // the reader cannot free with the page is refused.
+    int16_t count = -1;
+    {
+        PgLock p(page);
+        if (p && !p.rec()->firstChild && !p.rec()->nextSibling) {
+            PageData* d = p.data();
+            d->memOnly = 0;
+            d->dataFieldCount = 0;
+            count = d->objCount;
+        }
+    }
+    if (count < 0) {
+        msgErrorId(nullptr, kFlTextReadError);
+        obFreeTree(page);
+        return nullptr;
+    }
+    if (!qzfReadPageExtras(file, left, page)) {
+        pgFree(page);
+        return nullptr;
+    }
+    if (count > 0) {
+        GmHandle first;
+        if (!qzfReadObjList(file, left, &count, &first)) {
+            pgFree(page);
+            return nullptr;
+        }
+        PgLock p(page);
+        p.data()->firstObj = first;
+        p.data()->objCount = obCountList(first);
+    }
+    PgLock p(page);
+    int16_t* settings = reinterpret_cast<int16_t*>(p.data()->gradient);
+    if (settings[0] == 0) {
+        memset(p.data()->gradient, 0, sizeof p.data()->gradient);
+        settings[0] = 2;
+        settings[3] = 16;
+    }
+    return page;
+}
