@@ -186,6 +186,7 @@ int bmpWriteFile(const char* path, GmHandle dib)
     flClose(f);
     if (!ok) {
         flReportError(nullptr, path, kFlErrWrite);
+        flDelete(path);   // a half-written picture would read back as damaged
         return 0;
     }
     return 1;

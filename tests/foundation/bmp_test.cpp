@@ -302,6 +302,8 @@ TEST(BmpFile, FileErrorsAreReportedOnce)
     flSetOsHooks(&saved);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Error writing file\r\n  " + shortPath);
+    // No half-written picture is left behind to be read later.
+    EXPECT_EQ(GetFileAttributesA(shortPath.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileA(shortPath.c_str());
 
     // A block too small for the DIB its header describes is not written.
