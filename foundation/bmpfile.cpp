@@ -57,7 +57,10 @@ bool checkHeader(Layout& l, int64_t headerEnd, int64_t pixelOffset, int64_t avai
     int64_t rows = h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight;
     int64_t stride = ((static_cast<int64_t>(h.biBitCount) * h.biWidth + 31) / 32) * 4;
     int64_t image = h.biSizeImage ? static_cast<int64_t>(h.biSizeImage) : stride * rows;
-    if (stride * rows > image || image > available - l.pixelStart) return false;
+    // Run-length encoded rows take fewer bytes than unpacked ones; any
+    // other image must hold every row it declares.
+    bool encoded = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+    if ((!encoded && stride * rows > image) || image > available - l.pixelStart) return false;
     return true;
 }
 }  // namespace

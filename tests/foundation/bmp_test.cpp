@@ -6,6 +6,7 @@
 #include "foundation/bmp.h"
 #include "foundation/dib.h"
 #include "foundation/flfile.h"
+#include "tests/foundation/dibcanvas.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -183,6 +184,49 @@ TEST(BmpFile, CoreHeaderBecomesAFortyByteHeader)
     EXPECT_EQ(p.get()[40 + 1024 + 7], 0xA7);
     gmFree(h);
     DeleteFileA(path.c_str());
+}
+
+// Run-length encoded pictures hold fewer bytes than their rows would take
+// unpacked; the image size field counts the encoded bytes.
+TEST(BmpFile, RunLengthEncodedPicturesAreRead)
+{
+    const Bytes rle8 = {8, 1, 0, 0,    // bottom row: eight pixels of colour 1, end of line
+                        8, 2, 0, 1};   // top row: eight of colour 2, end of picture
+    const Bytes rle4 = {8, 0x11, 0, 0, 8, 0x22, 0, 1};
+    const struct {
+        int bits, compression;
+        const Bytes* data;
+    } rows[] = {{8, BI_RLE8, &rle8}, {4, BI_RLE4, &rle4}};
+    for (const auto& r : rows) {
+        Bytes dib(40 + 16);
+        put32(dib, 0, 40);
+        put32(dib, 4, 8);
+        put32(dib, 8, 2);
+        put16(dib, 12, 1);
+        put16(dib, 14, static_cast<uint16_t>(r.bits));
+        put32(dib, 16, static_cast<uint32_t>(r.compression));
+        put32(dib, 20, static_cast<uint32_t>(r.data->size()));
+        put32(dib, 32, 4);
+        dib[40 + 4 + 2] = 0xFF;   // colour 1 red
+        dib[40 + 8 + 0] = 0xFF;   // colour 2 blue
+        dib.insert(dib.end(), r.data->begin(), r.data->end());
+        std::string path = writeTemp("bmp_rle.bmp", withFileHeader(dib, 14 + 40 + 16));
+        MsgRecorder rec;
+        GmHandle h = bmpReadFile(path.c_str(), 0);
+        ASSERT_NE(h, nullptr) << r.bits;
+        EXPECT_EQ(rec.count(), 0u);
+        Bytes got = blockBytes(h);
+        got.resize(dib.size());
+        EXPECT_EQ(got, dib);
+
+        DibCanvas canvas(8, 2);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(dibDrawBlockInRect(canvas.dc(), h, PageRect{0, 0, 8, 2}, SRCCOPY), 1);
+        EXPECT_EQ(canvas.at(3, 1), 0xFF0000u) << r.bits;   // bottom row red
+        EXPECT_EQ(canvas.at(5, 0), 0x0000FFu) << r.bits;   // top row blue
+        gmFree(h);
+        DeleteFileA(path.c_str());
+    }
 }
 
 // Each file is refused with the one message before anything is allocated:
