@@ -285,3 +285,35 @@ TEST(DibConvert, PrefixOwnBitCountAndBackToABitmap)
     gmFree(again);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+// With colour masks asked for, the platform writes three masks after the
+// header: they are kept as the DIB's three-entry table, inside the block.
+TEST(DibConvert, ColourMasksAreKeptAsTheTable)
+{
+    LeakCheck leaks;
+    const COLORREF colours[4] = {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90), RGB(1, 2, 3)};
+    const struct {
+        int bits;
+        uint32_t red;
+    } rows[] = {{32, 0xFF0000u}, {16, 0x7C00u}};
+    for (const auto& r : rows) {
+        HBITMAP bmp = section(r.bits, 2, 2, colours);
+        GmHandle dib = dibFromBitmapEx(bmp, BI_BITFIELDS, static_cast<int16_t>(r.bits), nullptr, 0);
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << r.bits;
+        ASSERT_NE(dib, nullptr) << r.bits;
+        {
+            GmLock<BITMAPINFOHEADER> p(dib);
+            EXPECT_EQ(p->biCompression, static_cast<DWORD>(BI_BITFIELDS));
+            EXPECT_EQ(dibColorTableBytes(p.get()), 12);
+            uint32_t red;
+            memcpy(&red, reinterpret_cast<unsigned char*>(p.get()) + 40, 4);
+            EXPECT_EQ(red, r.red) << r.bits;
+        }
+        EXPECT_GE(static_cast<int32_t>(gmSize(dib)), dibTotalSizeOf(dib));
+        EXPECT_GT(dibTotalSizeOf(dib), 0);
+        if (r.bits == 32) EXPECT_EQ(pixelOf(dib, 1, 0), colours[1]);
+        gmFree(dib);
+        DeleteObject(bmp);
+    }
+    EXPECT_EQ(leaks.delta(), 0);
+}
