@@ -28,6 +28,12 @@ GmHandle blockOf(BITMAPINFOHEADER b)
     *p.get() = b;
     return h;
 }
+
+// A memory context for calls that must refuse before drawing.
+struct DibCanvasProbe {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ~DibCanvasProbe() { DeleteDC(dc); }
+};
 }  // namespace
 
 TEST(DibSize, RulesByBitCountAndColoursUsed)
@@ -117,6 +123,54 @@ TEST(DibSize, BlockAccessorsAndCopies)
     gmFree(cut);
     gmFree(dup);
     gmFree(zeroImage);
+    gmFree(h);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+// Headers that come from stored or pasted pictures are checked against the
+// block before anything reads the table or the rows they describe.
+TEST(DibSize, HeadersDescribingMoreThanTheBlockAreRefused)
+{
+    LeakCheck leaks;
+    struct Case {
+        const char* what;
+        BITMAPINFOHEADER head;
+    } cases[] = {
+        {"colours used beyond 32 bits of table", header(5, 3, 8, 0x40000001u, 24)},
+        {"colours used negative as int32", header(5, 3, 8, 0x80000000u, 24)},
+        {"image size below its rows", header(5, 3, 8, 4, 1)},
+        {"rows that overflow the image size", header(70000, 70000, 32, 0, 0)},
+        {"header size beyond the block", [] {
+             BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
+             b.biSize = 0x7FFFFFF0;
+             return b;
+         }()},
+        {"negative header size", [] {
+             BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
+             b.biSize = static_cast<DWORD>(-100);
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        // Room for the header, a 4-entry table and the 24 bytes of 5 x 3
+        // pixels at 8 bits, and some to spare.
+        GmHandle h = gmReAlloc(nullptr, 40 + 16 + 24 + 64);
+        {
+            GmLock<BITMAPINFOHEADER> p(h);
+            *p.get() = c.head;
+        }
+        EXPECT_EQ(dibTotalSizeOf(h), 0) << c.what;
+        DibCanvasProbe probe;
+        EXPECT_EQ(dibDrawBlockInRect(probe.dc, h, PageRect{0, 0, 5, 3}, SRCCOPY), 0) << c.what;
+        EXPECT_EQ(dibDrawAt(probe.dc, h, 0, 0, 0, SRCCOPY), 0) << c.what;
+        EXPECT_EQ(dibToBitmap(probe.dc, h), nullptr) << c.what;
+        EXPECT_EQ(palFromDibBlock(h), nullptr) << c.what;
+        gmFree(h);
+    }
+    // A 256-colour header alone: its table lies beyond the block.
+    BITMAPINFOHEADER bare = header(5, 3, 8, 0, 24);
+    GmHandle h = gmFromBytes(&bare, sizeof bare);
+    EXPECT_EQ(palFromDibBlock(h), nullptr);
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
 }
