@@ -50,6 +50,12 @@ bool checkHeader(Layout& l, int64_t headerEnd, int64_t pixelOffset, int64_t avai
     int64_t maxColors = h.biBitCount <= 8 ? (1 << h.biBitCount) : 256;
     if (h.biClrUsed > maxColors) return false;
     l.colors = dibColorCount(&h);
+    // Colour masks lie where a table would: they are read as one of three
+    // entries, so that the picture keeps them.
+    if (h.biCompression == BI_BITFIELDS) {
+        if (h.biBitCount != 16 && h.biBitCount != 32) return false;
+        if (l.colors < 3) l.colors = 3;
+    }
     int64_t tableEnd = headerEnd + static_cast<int64_t>(l.colors) * l.entryBytes;
     if (tableEnd > available) return false;
     l.pixelStart = pixelOffset ? pixelOffset : tableEnd;

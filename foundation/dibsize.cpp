@@ -108,6 +108,8 @@ int32_t dibTotalSizeIn(void* dib, int64_t room)
         int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
         int64_t need = stride64(rd32(dib, kDibOffWidth), rd16(dib, kDibOffBitCount)) * rows;
         if (need > static_cast<uint32_t>(rd32(dib, kDibOffImageSize))) return 0;
+        // The platform reads three colour masks after the header.
+        if (compression == BI_BITFIELDS && tableBytes64(dib) < 12) return 0;
     }
     return total;
 }

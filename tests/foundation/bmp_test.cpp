@@ -229,6 +229,46 @@ TEST(BmpFile, RunLengthEncodedPicturesAreRead)
     }
 }
 
+// Pictures of 16 or 32 bits with colour masks: the three masks follow the
+// header where a table would be and stay there as a three-entry table.
+TEST(BmpFile, ColourMasksAreKeptAsTheTable)
+{
+    Bytes dib(40 + 12 + 4);
+    put32(dib, 0, 40);
+    put32(dib, 4, 2);
+    put32(dib, 8, 1);
+    put16(dib, 12, 1);
+    put16(dib, 14, 16);
+    put32(dib, 16, BI_BITFIELDS);
+    put32(dib, 20, 4);
+    put32(dib, 40, 0xF800);   // 5-6-5 red, green, blue
+    put32(dib, 44, 0x07E0);
+    put32(dib, 48, 0x001F);
+    put16(dib, 52, 0xF800);   // a red pixel, then a green one
+    put16(dib, 54, 0x07E0);
+    for (bool fileHeader : {true, false}) {
+        std::string path =
+            writeTemp("bmp_masks.bmp", fileHeader ? withFileHeader(dib, 14 + 40 + 12) : dib);
+        MsgRecorder rec;
+        GmHandle h = bmpReadFile(path.c_str(), 0);
+        ASSERT_NE(h, nullptr) << fileHeader;
+        EXPECT_EQ(rec.count(), 0u);
+        Bytes got = blockBytes(h);
+        got.resize(dib.size());
+        Bytes expected = dib;
+        put32(expected, 32, 3);   // colours used: the three masks
+        EXPECT_EQ(got, expected) << fileHeader;
+        EXPECT_EQ(dibTotalSizeOf(h), 56);
+        DibCanvas canvas(2, 1);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(dibDrawBlockInRect(canvas.dc(), h, PageRect{0, 0, 2, 1}, SRCCOPY), 1);
+        EXPECT_EQ(canvas.at(0, 0), 0xFF0000u) << fileHeader;
+        EXPECT_EQ(canvas.at(1, 0), 0x00FF00u) << fileHeader;
+        gmFree(h);
+        DeleteFileA(path.c_str());
+    }
+}
+
 // Each file is refused with the one message before anything is allocated:
 // an allocation would fail and show its own box.
 TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
@@ -267,6 +307,7 @@ TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
              return withFileHeader(b, 0);
          }()},
         {"image size below stride x height", field(20, 23)},
+        {"colour masks at 8 bits", field(16, BI_BITFIELDS)},
         {"image size beyond the file", field(20, 0x7FFFFFF0)},
         {"pixels cut short", shortPixels},
         {"pixel offset beyond the file", withFileHeader(dib8(24), 100000)},

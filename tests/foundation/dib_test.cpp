@@ -140,6 +140,11 @@ TEST(DibSize, HeadersDescribingMoreThanTheBlockAreRefused)
         {"colours used negative as int32", header(5, 3, 8, 0x80000000u, 24)},
         {"image size below its rows", header(5, 3, 8, 4, 1)},
         {"rows that overflow the image size", header(70000, 70000, 32, 0, 0)},
+        {"colour masks without their table", [] {
+             BITMAPINFOHEADER b = header(2, 2, 32, 0, 16);
+             b.biCompression = BI_BITFIELDS;
+             return b;
+         }()},
         {"header size beyond the block", [] {
              BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
              b.biSize = 0x7FFFFFF0;
