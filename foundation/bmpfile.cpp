@@ -50,6 +50,12 @@ bool checkHeader(Layout& l, int64_t headerEnd, int64_t pixelOffset, int64_t avai
     int64_t maxColors = h.biBitCount <= 8 ? (1 << h.biBitCount) : 256;
     if (h.biClrUsed > maxColors) return false;
     l.colors = dibColorCount(&h);
+    // Colour masks lie where a table would: they are read as one of three
+    // entries, so that the picture keeps them.
+    if (h.biCompression == BI_BITFIELDS) {
+        if (h.biBitCount != 16 && h.biBitCount != 32) return false;
+        if (l.colors < 3) l.colors = 3;
+    }
     int64_t tableEnd = headerEnd + static_cast<int64_t>(l.colors) * l.entryBytes;
     if (tableEnd > available) return false;
     l.pixelStart = pixelOffset ? pixelOffset : tableEnd;
@@ -57,7 +63,10 @@ bool checkHeader(Layout& l, int64_t headerEnd, int64_t pixelOffset, int64_t avai
     int64_t rows = h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight;
     int64_t stride = ((static_cast<int64_t>(h.biBitCount) * h.biWidth + 31) / 32) * 4;
     int64_t image = h.biSizeImage ? static_cast<int64_t>(h.biSizeImage) : stride * rows;
-    if (stride * rows > image || image > available - l.pixelStart) return false;
+    // Run-length encoded rows take fewer bytes than unpacked ones; any
+    // other image must hold every row it declares.
+    bool encoded = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+    if ((!encoded && stride * rows > image) || image > available - l.pixelStart) return false;
     return true;
 }
 }  // namespace
@@ -186,6 +195,7 @@ int bmpWriteFile(const char* path, GmHandle dib)
     flClose(f);
     if (!ok) {
         flReportError(nullptr, path, kFlErrWrite);
+        flDelete(path);   // a half-written picture would read back as damaged
         return 0;
     }
     return 1;

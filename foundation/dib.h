@@ -40,6 +40,9 @@ int32_t dibImageSize(int32_t width, int32_t height, int32_t bitCount);
 // replaced there by the computed one.
 int32_t dibTotalSize(void* dib);
 int32_t dibTotalSizeOf(GmHandle h);   // 0 for none or a block too small for its DIB
+// dibTotalSize of a DIB with room bytes behind its start; 0 when the header
+// is not one of the two sizes or describes more than the room holds.
+int32_t dibTotalSizeIn(void* dib, int64_t room);
 unsigned char* dibBits(void* dib);
 void dibGetDims(GmHandle h, int32_t* width, int32_t* height);
 void dibGetRect(GmHandle h, int32_t offset, PageRect* out);   // (0, 0, width, height)

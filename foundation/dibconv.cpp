@@ -33,11 +33,18 @@ private:
 
 // Builds the DIB of a bitmap at the prefix: asks the platform for the
 // completed header and colour table first, then grows the block for the
-// pixels.
+// pixels. The platform writes its table into a buffer of full size here,
+// never into the block: asked for colour masks it writes three of them
+// even where the header's own rules count no table, and they are then kept
+// as a table of three entries.
 GmHandle readBitmap(HBITMAP bitmap, const BITMAP& bm, int32_t compression, int16_t bitCount,
                     HPALETTE palette, int32_t prefix, bool halfAgainForCompressed)
 {
-    BITMAPINFOHEADER head = {};
+    struct {
+        BITMAPINFOHEADER head;
+        RGBQUAD table[256];
+    } info = {};
+    BITMAPINFOHEADER& head = info.head;
     head.biSize = kDibHeaderSize;
     head.biWidth = bm.bmWidth;
     head.biHeight = bm.bmHeight;
@@ -45,33 +52,32 @@ GmHandle readBitmap(HBITMAP bitmap, const BITMAP& bm, int32_t compression, int16
     head.biBitCount = static_cast<WORD>(bitCount);
     head.biCompression = static_cast<DWORD>(compression);
     int32_t table = dibColorTableBytes(&head);
-    if (prefix < 0) return nullptr;
+    if (prefix < 0 || table < 0 || table > static_cast<int32_t>(sizeof info.table)) return nullptr;
     GmHandle h = gmReAlloc(nullptr, prefix + kDibHeaderSize + table);
     if (!h) return nullptr;
     ScreenWithPalette screen(palette);
-    bool ok = screen.dc() != nullptr;
-    if (ok) {
-        GmLock<unsigned char> p(h);
-        memcpy(p.get() + prefix, &head, sizeof head);
-        ok = GetDIBits(screen.dc(), bitmap, 0, bm.bmHeight, nullptr,
-                       reinterpret_cast<BITMAPINFO*>(p.get() + prefix), DIB_RGB_COLORS) != 0;
-        memcpy(&head, p.get() + prefix, sizeof head);
-    }
+    bool ok = screen.dc() != nullptr &&
+              GetDIBits(screen.dc(), bitmap, 0, bm.bmHeight, nullptr,
+                        reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) != 0;
     if (ok && head.biSizeImage == 0) {
         head.biSizeImage = dibImageSize(head.biWidth, head.biHeight, head.biBitCount);
         if (halfAgainForCompressed && head.biCompression != BI_RGB)
             head.biSizeImage = head.biSizeImage * 3 / 2;
     }
+    if (head.biCompression == BI_BITFIELDS && head.biClrUsed == 0) head.biClrUsed = 3;
     table = dibColorTableBytes(&head);
     int64_t total = static_cast<int64_t>(prefix) + kDibHeaderSize + table + head.biSizeImage;
-    ok = ok && head.biSizeImage > 0 && total <= 0x7FFFFFFF &&
+    ok = ok && head.biSizeImage > 0 && table >= 0 &&
+         table <= static_cast<int32_t>(sizeof info.table) && total <= 0x7FFFFFFF &&
          gmReAlloc(h, static_cast<int32_t>(total)) != nullptr;
     if (ok) {
         GmLock<unsigned char> p(h);
-        memcpy(p.get() + prefix, &head, sizeof head);
+        BITMAPINFOHEADER asked = head;
         ok = GetDIBits(screen.dc(), bitmap, 0, head.biHeight < 0 ? -head.biHeight : head.biHeight,
                        p.get() + prefix + kDibHeaderSize + table,
-                       reinterpret_cast<BITMAPINFO*>(p.get() + prefix), DIB_RGB_COLORS) != 0;
+                       reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) != 0;
+        head.biClrUsed = asked.biClrUsed;   // the table kept is the one counted
+        memcpy(p.get() + prefix, &info, kDibHeaderSize + table);
     }
     if (!ok) {
         gmFree(h);

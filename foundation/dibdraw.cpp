@@ -162,8 +162,7 @@ int dibDrawAt(HDC dc, GmHandle block, int32_t offset, int x, int y, DWORD rop)
         return 0;
     GmLock<unsigned char> p(block);
     void* dib = p.get() + offset;
-    int64_t total = dibTotalSize(dib);
-    if (total <= 0 || offset + total > gmSize(block)) return 0;
+    if (!dibTotalSizeIn(dib, static_cast<int64_t>(gmSize(block)) - offset)) return 0;
     HPALETTE pal = palFromDib(dib);
     HPALETTE oldPal = nullptr;
     if (pal) {

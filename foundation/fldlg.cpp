@@ -1,6 +1,7 @@
 // The common open and save dialogs: filter lists, the setup each dialog is
 // given, and the browse buttons of file-name edits.
 #include "foundation/fldlg.h"
+#include "designer/appenv.h"
 #include "foundation/flpath.h"
 #include <cstdio>
 #include <cstring>
@@ -13,17 +14,6 @@ BOOL realRun(bool save, OPENFILENAMEA* ofn)
 }
 
 FlDialogRunFn g_run = realRun;
-
-// The user's home folder stands in for an empty starting folder: the
-// program's own folder.
-void homeFolder(char* out)
-{
-    char exe[kFlPathMax];
-    DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
-    out[0] = 0;
-    if (n == 0 || n >= sizeof exe) return;
-    flSplitDirName(exe, out, nullptr);
-}
 
 void clearSetup(FlDialogSetup* s, HWND owner, const char* title, char* path, const char* defExt,
                 const char* filter)
@@ -109,7 +99,7 @@ void flBuildOpenDialog(FlDialogSetup* s, HWND owner, const char* title, char* pa
     }
     path[0] = 0;
     if (defExt && defExt[0] && strlen(defExt) <= 3) snprintf(path, kFlPathMax, "*.%s", defExt);
-    if (!s->folder[0]) homeFolder(s->folder);
+    if (!s->folder[0]) appGetHomeDir(s->folder);
     s->ofn.lpstrInitialDir = s->folder;
     s->ofn.nFilterIndex = 0;
     s->ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;

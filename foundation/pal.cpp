@@ -69,7 +69,7 @@ HPALETTE palFromDib(const void* dib)
 
 HPALETTE palFromDibBlock(GmHandle dib)
 {
-    if (gmSize(dib) < kDibHeaderSize) return nullptr;
+    if (!dibTotalSizeOf(dib)) return nullptr;   // the table must lie in the block
     GmLock<> p(dib);
     return p ? palFromDib(p.get()) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "foundation/bmp.h"
 #include "foundation/dib.h"
 #include "foundation/flfile.h"
+#include "tests/foundation/dibcanvas.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -185,6 +186,89 @@ TEST(BmpFile, CoreHeaderBecomesAFortyByteHeader)
     DeleteFileA(path.c_str());
 }
 
+// Run-length encoded pictures hold fewer bytes than their rows would take
+// unpacked; the image size field counts the encoded bytes.
+TEST(BmpFile, RunLengthEncodedPicturesAreRead)
+{
+    const Bytes rle8 = {8, 1, 0, 0,    // bottom row: eight pixels of colour 1, end of line
+                        8, 2, 0, 1};   // top row: eight of colour 2, end of picture
+    const Bytes rle4 = {8, 0x11, 0, 0, 8, 0x22, 0, 1};
+    const struct {
+        int bits, compression;
+        const Bytes* data;
+    } rows[] = {{8, BI_RLE8, &rle8}, {4, BI_RLE4, &rle4}};
+    for (const auto& r : rows) {
+        Bytes dib(40 + 16);
+        put32(dib, 0, 40);
+        put32(dib, 4, 8);
+        put32(dib, 8, 2);
+        put16(dib, 12, 1);
+        put16(dib, 14, static_cast<uint16_t>(r.bits));
+        put32(dib, 16, static_cast<uint32_t>(r.compression));
+        put32(dib, 20, static_cast<uint32_t>(r.data->size()));
+        put32(dib, 32, 4);
+        dib[40 + 4 + 2] = 0xFF;   // colour 1 red
+        dib[40 + 8 + 0] = 0xFF;   // colour 2 blue
+        dib.insert(dib.end(), r.data->begin(), r.data->end());
+        std::string path = writeTemp("bmp_rle.bmp", withFileHeader(dib, 14 + 40 + 16));
+        MsgRecorder rec;
+        GmHandle h = bmpReadFile(path.c_str(), 0);
+        ASSERT_NE(h, nullptr) << r.bits;
+        EXPECT_EQ(rec.count(), 0u);
+        Bytes got = blockBytes(h);
+        got.resize(dib.size());
+        EXPECT_EQ(got, dib);
+
+        DibCanvas canvas(8, 2);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(dibDrawBlockInRect(canvas.dc(), h, PageRect{0, 0, 8, 2}, SRCCOPY), 1);
+        EXPECT_EQ(canvas.at(3, 1), 0xFF0000u) << r.bits;   // bottom row red
+        EXPECT_EQ(canvas.at(5, 0), 0x0000FFu) << r.bits;   // top row blue
+        gmFree(h);
+        DeleteFileA(path.c_str());
+    }
+}
+
+// Pictures of 16 or 32 bits with colour masks: the three masks follow the
+// header where a table would be and stay there as a three-entry table.
+TEST(BmpFile, ColourMasksAreKeptAsTheTable)
+{
+    Bytes dib(40 + 12 + 4);
+    put32(dib, 0, 40);
+    put32(dib, 4, 2);
+    put32(dib, 8, 1);
+    put16(dib, 12, 1);
+    put16(dib, 14, 16);
+    put32(dib, 16, BI_BITFIELDS);
+    put32(dib, 20, 4);
+    put32(dib, 40, 0xF800);   // 5-6-5 red, green, blue
+    put32(dib, 44, 0x07E0);
+    put32(dib, 48, 0x001F);
+    put16(dib, 52, 0xF800);   // a red pixel, then a green one
+    put16(dib, 54, 0x07E0);
+    for (bool fileHeader : {true, false}) {
+        std::string path =
+            writeTemp("bmp_masks.bmp", fileHeader ? withFileHeader(dib, 14 + 40 + 12) : dib);
+        MsgRecorder rec;
+        GmHandle h = bmpReadFile(path.c_str(), 0);
+        ASSERT_NE(h, nullptr) << fileHeader;
+        EXPECT_EQ(rec.count(), 0u);
+        Bytes got = blockBytes(h);
+        got.resize(dib.size());
+        Bytes expected = dib;
+        put32(expected, 32, 3);   // colours used: the three masks
+        EXPECT_EQ(got, expected) << fileHeader;
+        EXPECT_EQ(dibTotalSizeOf(h), 56);
+        DibCanvas canvas(2, 1);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(dibDrawBlockInRect(canvas.dc(), h, PageRect{0, 0, 2, 1}, SRCCOPY), 1);
+        EXPECT_EQ(canvas.at(0, 0), 0xFF0000u) << fileHeader;
+        EXPECT_EQ(canvas.at(1, 0), 0x00FF00u) << fileHeader;
+        gmFree(h);
+        DeleteFileA(path.c_str());
+    }
+}
+
 // Each file is refused with the one message before anything is allocated:
 // an allocation would fail and show its own box.
 TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
@@ -223,6 +307,7 @@ TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
              return withFileHeader(b, 0);
          }()},
         {"image size below stride x height", field(20, 23)},
+        {"colour masks at 8 bits", field(16, BI_BITFIELDS)},
         {"image size beyond the file", field(20, 0x7FFFFFF0)},
         {"pixels cut short", shortPixels},
         {"pixel offset beyond the file", withFileHeader(dib8(24), 100000)},
@@ -302,6 +387,8 @@ TEST(BmpFile, FileErrorsAreReportedOnce)
     flSetOsHooks(&saved);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Error writing file\r\n  " + shortPath);
+    // No half-written picture is left behind to be read later.
+    EXPECT_EQ(GetFileAttributesA(shortPath.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileA(shortPath.c_str());
 
     // A block too small for the DIB its header describes is not written.

@@ -28,6 +28,12 @@ GmHandle blockOf(BITMAPINFOHEADER b)
     *p.get() = b;
     return h;
 }
+
+// A memory context for calls that must refuse before drawing.
+struct DibCanvasProbe {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ~DibCanvasProbe() { DeleteDC(dc); }
+};
 }  // namespace
 
 TEST(DibSize, RulesByBitCountAndColoursUsed)
@@ -117,6 +123,59 @@ TEST(DibSize, BlockAccessorsAndCopies)
     gmFree(cut);
     gmFree(dup);
     gmFree(zeroImage);
+    gmFree(h);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+// Headers that come from stored or pasted pictures are checked against the
+// block before anything reads the table or the rows they describe.
+TEST(DibSize, HeadersDescribingMoreThanTheBlockAreRefused)
+{
+    LeakCheck leaks;
+    struct Case {
+        const char* what;
+        BITMAPINFOHEADER head;
+    } cases[] = {
+        {"colours used beyond 32 bits of table", header(5, 3, 8, 0x40000001u, 24)},
+        {"colours used negative as int32", header(5, 3, 8, 0x80000000u, 24)},
+        {"image size below its rows", header(5, 3, 8, 4, 1)},
+        {"rows that overflow the image size", header(70000, 70000, 32, 0, 0)},
+        {"colour masks without their table", [] {
+             BITMAPINFOHEADER b = header(2, 2, 32, 0, 16);
+             b.biCompression = BI_BITFIELDS;
+             return b;
+         }()},
+        {"header size beyond the block", [] {
+             BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
+             b.biSize = 0x7FFFFFF0;
+             return b;
+         }()},
+        {"negative header size", [] {
+             BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
+             b.biSize = static_cast<DWORD>(-100);
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        // Room for the header, a 4-entry table and the 24 bytes of 5 x 3
+        // pixels at 8 bits, and some to spare.
+        GmHandle h = gmReAlloc(nullptr, 40 + 16 + 24 + 64);
+        {
+            GmLock<BITMAPINFOHEADER> p(h);
+            *p.get() = c.head;
+        }
+        EXPECT_EQ(dibTotalSizeOf(h), 0) << c.what;
+        DibCanvasProbe probe;
+        EXPECT_EQ(dibDrawBlockInRect(probe.dc, h, PageRect{0, 0, 5, 3}, SRCCOPY), 0) << c.what;
+        EXPECT_EQ(dibDrawAt(probe.dc, h, 0, 0, 0, SRCCOPY), 0) << c.what;
+        EXPECT_EQ(dibToBitmap(probe.dc, h), nullptr) << c.what;
+        EXPECT_EQ(palFromDibBlock(h), nullptr) << c.what;
+        gmFree(h);
+    }
+    // A 256-colour header alone: its table lies beyond the block.
+    BITMAPINFOHEADER bare = header(5, 3, 8, 0, 24);
+    GmHandle h = gmFromBytes(&bare, sizeof bare);
+    EXPECT_EQ(palFromDibBlock(h), nullptr);
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
 }
@@ -283,5 +342,37 @@ TEST(DibConvert, PrefixOwnBitCountAndBackToABitmap)
     DeleteObject(ddb);
     gmFree(back);
     gmFree(again);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+// With colour masks asked for, the platform writes three masks after the
+// header: they are kept as the DIB's three-entry table, inside the block.
+TEST(DibConvert, ColourMasksAreKeptAsTheTable)
+{
+    LeakCheck leaks;
+    const COLORREF colours[4] = {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90), RGB(1, 2, 3)};
+    const struct {
+        int bits;
+        uint32_t red;
+    } rows[] = {{32, 0xFF0000u}, {16, 0x7C00u}};
+    for (const auto& r : rows) {
+        HBITMAP bmp = section(r.bits, 2, 2, colours);
+        GmHandle dib = dibFromBitmapEx(bmp, BI_BITFIELDS, static_cast<int16_t>(r.bits), nullptr, 0);
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << r.bits;
+        ASSERT_NE(dib, nullptr) << r.bits;
+        {
+            GmLock<BITMAPINFOHEADER> p(dib);
+            EXPECT_EQ(p->biCompression, static_cast<DWORD>(BI_BITFIELDS));
+            EXPECT_EQ(dibColorTableBytes(p.get()), 12);
+            uint32_t red;
+            memcpy(&red, reinterpret_cast<unsigned char*>(p.get()) + 40, 4);
+            EXPECT_EQ(red, r.red) << r.bits;
+        }
+        EXPECT_GE(static_cast<int32_t>(gmSize(dib)), dibTotalSizeOf(dib));
+        EXPECT_GT(dibTotalSizeOf(dib), 0);
+        if (r.bits == 32) EXPECT_EQ(pixelOf(dib, 1, 0), colours[1]);
+        gmFree(dib);
+        DeleteObject(bmp);
+    }
     EXPECT_EQ(leaks.delta(), 0);
 }

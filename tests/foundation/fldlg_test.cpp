@@ -2,7 +2,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "designer/cfg.h"
 #include "foundation/fldlg.h"
+#include "foundation/msg.h"
 #include "foundation/flpath.h"
 #include "tests/foundation/fltestdir.h"
 #include "tests/support/msgrecorder.h"
@@ -141,10 +143,45 @@ TEST_F(FlDialog, OpenDialogStartsInAnExistingFolderOrTheHomeFolder)
     flBuildOpenDialog(&s, nullptr, "Open", path, "", kQzFilter);
     EXPECT_EQ(std::string(s.ofn.lpstrInitialDir), bare);
     EXPECT_EQ(s.ofn.lpstrDefExt, nullptr);
-    path[0] = 0;
-    flBuildOpenDialog(&s, nullptr, "Open", path, "txt", kTextFilter);
-    EXPECT_EQ(_stricmp(s.ofn.lpstrInitialDir, programFolder().c_str()), 0);
-    EXPECT_STREQ(path, "*.txt");
+}
+
+// Settings of their own (a program title of this process), removed after.
+struct FlDialogHome : FlDialog {
+    std::string title;
+    void SetUp() override
+    {
+        FlDialog::SetUp();
+        title = "FlDlg" + std::to_string(GetCurrentProcessId());
+        msgInit(nullptr, title.c_str());
+    }
+    void TearDown() override
+    {
+        char key[MAX_PATH];
+        cfgKeyPath(key, sizeof key);
+        RegDeleteKeyA(HKEY_CURRENT_USER, key);
+        msgInit(nullptr, nullptr);
+        FlDialog::TearDown();
+    }
+};
+
+TEST_F(FlDialogHome, AnEmptyStartingFolderIsTheUserHomeFolder)
+{
+    FlTestDir home;
+    std::string bare = home.dir().substr(0, home.dir().size() - 1);
+    const struct {
+        const char* setting;   // null: none stored
+        std::string folder;
+    } rows[] = {{nullptr, programFolder().substr(0, programFolder().size() - 1)},
+                {bare.c_str(), bare}};
+    for (const auto& r : rows) {
+        if (r.setting) cfgSetStr("UserHomeDir", r.setting);
+        char path[kFlPathMax] = "";
+        FlDialogSetup s;
+        flBuildOpenDialog(&s, nullptr, "Open", path, "txt", kTextFilter);
+        EXPECT_EQ(_stricmp(s.ofn.lpstrInitialDir, r.folder.c_str()), 0)
+            << s.ofn.lpstrInitialDir << " for " << str(r.setting);
+        EXPECT_STREQ(path, "*.txt");
+    }
 }
 
 TEST_F(FlDialog, SaveDialogOffersACustomEntryForAPatternNotInTheFilter)
