@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include "foundation/msg.h"
+#include <windows.h>
 
 static int unattendedSink(HWND, const char* text, const char* caption, unsigned)
 {
@@ -14,5 +15,13 @@ int main(int argc, char** argv)
 {
     msgSetSink(unattendedSink);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int rc = RUN_ALL_TESTS();
+    // The verdict is written; end the process here. Under Wine with many test
+    // processes at once, the runtime's exit-time teardown (library detach and
+    // thread-local cleanup) now and then faults after a passed run, which
+    // would turn a passed test into a crash.
+    fflush(stdout);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(rc));
+    return rc;
 }
