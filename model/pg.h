@@ -187,6 +187,12 @@ int pgGetPaper(GmHandle page, int* paper, int* orientation, LabelSheetLayout* la
 bool pgIsAutoPaper(GmHandle page);
 int32_t pgGetBkColor(GmHandle page);
 int pgGetFont(GmHandle page, LOGFONTA* out);
+// Snap subdivisions per unit of the workspace's current page; 0 without one.
+int16_t pgGetSnapDivs(GmHandle ws);
+void pgSetSnapDivs(GmHandle ws, int16_t n);
+// One display unit (foundation/map.h) in page units divided by the current
+// page's snap subdivisions (1 when not positive), for x and for y.
+void pgGetSnapStep(GmHandle ws, int32_t* dx, int32_t* dy);
 bool pgUsesBasePage(GmHandle page);
 void pgSetUseBasePage(GmHandle page, bool on);
 void pgPaperSizeInch(int code, int orientation, double* width, double* height);
