@@ -10,6 +10,7 @@
 #include "tables/tbobj.h"
 #include "store/uobobj.h"
 #include "designer/app.h"
+#include "designer/mwfont.h"
 #include "foundation/map.h"
 #include "foundation/txt.h"
 #include <algorithm>
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-// The design program's default caption font: 10 points, plain.
-HFONT createCaptionFont()
-{
-    LOGFONTA lf = {};
-    lf.lfHeight = -(10 * 20);
-    lf.lfWeight = 400;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpyA(lf.lfFaceName, "Arial");
-    return fntCreate(&lf);
-}
-
 // The frame style word of the field kinds that draw a frame, or -1.
 int32_t frameStyleOffset(int16_t type)
 {
@@ -67,7 +57,7 @@ void addCaption(HDC dc, ObjRec* r, const PageRect& extents, PageRect* out)
         return;
     }
     if (!text[0]) return;
-    HFONT font = createCaptionFont();
+    HFONT font = mwCreateDefaultFont();
     if (!font) return;
     HWND frame = nullptr;
     HDC use = dc;
