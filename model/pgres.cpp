@@ -152,8 +152,10 @@ int pgGetLabelSpec(GmHandle page, LabelLayoutRec* out)
     PgLock p(page);
     int16_t n;
     const unsigned char* d = p ? p.findRes(kPgResLabel, &n) : nullptr;
-    // A record of another size would not fill, or would overrun, the buffer.
-    if (!d || n != kLblRecSize || !out) return 0;
+    // A record of another size would not fill, or would overrun, the buffer;
+    // one with counts out of range or unterminated names came damaged from
+    // a file and is refused like a missing one.
+    if (!d || n != kLblRecSize || !out || !lblIsValid(d, n)) return 0;
     memcpy(out, d, kLblRecSize);
     return 1;
 }
