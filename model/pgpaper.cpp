@@ -105,15 +105,10 @@ int pgGetPaper(GmHandle page, int* paperOut, int* orientOut, LabelSheetLayout* l
             orientation = p.data()->orientation;
             width = p.rec()->width;
             height = p.rec()->height;
-            int16_t n;
-            const unsigned char* d = p.findRes(kPgResLabel, &n);
-            // Only a record of exactly its own size is copied into one.
-            if (d && n == kLblRecSize) {
-                memcpy(&label, d, kLblRecSize);
-                hasLabel = true;
-            }
         }
     }
+    // The label layout comes through the one checked reader of that resource.
+    hasLabel = pgGetLabelSpec(page, &label) != 0;
     if (layout) {
         memset(layout, 0, sizeof *layout);
         layout->pitchX = width;
