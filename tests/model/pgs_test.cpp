@@ -317,3 +317,36 @@ TEST_F(PageStore, WorkspaceRecordHoldsFormPageFileTypesAndChange)
     wsFree(ws);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(PageStore, WorkspaceFileIsTheFormsFile)
+{
+    LeakCheck leaks;
+    ScratchDir dir;
+    const std::string path = dir.file("mine.qz");
+    {
+        GmHandle ws = workspaceWith(2);
+        ASSERT_TRUE(qzfSaveForm(nullptr, path.c_str(), wsGetForm(ws), false, true));
+        wsFree(ws);
+    }
+    // A form read from its file brings the file along to its document.
+    GmHandle ws = wsNew(qzfOpenForm(nullptr, path.c_str(), 0, nullptr));
+    char out[MAX_PATH];
+    ASSERT_TRUE(wsGetFileName(ws, out));
+    EXPECT_EQ(std::string(out), path);
+    ASSERT_EQ(wsGetFolder(ws, out), 1);
+    EXPECT_EQ(std::string(out), dir.path() + "\\");
+    // Naming the document names the file the page store reads pages from.
+    const std::string other = dir.file("other.qz");
+    ASSERT_TRUE(wsSetFileName(ws, other.c_str()));
+    ASSERT_TRUE(frmGetFileName(wsGetForm(ws), out));
+    EXPECT_EQ(std::string(out), other);
+    ASSERT_TRUE(wsSetFileName(ws, ""));
+    EXPECT_FALSE(frmHasFileName(wsGetForm(ws)));
+    EXPECT_FALSE(wsGetFileName(ws, out));
+    wsFree(ws);
+    GmHandle empty = wsNew(nullptr);
+    EXPECT_FALSE(wsSetFileName(empty, path.c_str()));
+    EXPECT_FALSE(wsGetFileName(empty, out));
+    wsFree(empty);
+    EXPECT_EQ(leaks.delta(), 0);
+}
