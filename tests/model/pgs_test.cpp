@@ -350,3 +350,38 @@ TEST_F(PageStore, WorkspaceFileIsTheFormsFile)
     wsFree(empty);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(PageStore, TitlesOfTheDocumentLoadStoredPagesAndSkipLostOnes)
+{
+    LeakCheck leaks;
+    GmHandle ws = workspaceWith(3);
+    GmHandle form = wsGetForm(ws);
+    // Page 0 loses its title; pages 1 and 2 go to their temporary files,
+    // and the file of page 2 is lost.
+    GmHandle page0 = pgSetTitle(pgdGetPage(frmGetPgd(form), 0), "");
+    {
+        PageEntry* d = frmLockPgd(form);
+        d[0].page = page0;
+        frmUnlockPgd(form);
+    }
+    for (int i : {1, 2}) {
+        ASSERT_TRUE(frmStorePage(ws, pgdGetPage(frmGetPgd(form), i), i));
+        ASSERT_EQ(frmUnloadPage(ws, i), 1);
+    }
+    char path[MAX_PATH];
+    tmpPath(path, entryOf(form, 2).tempName);
+    ASSERT_TRUE(DeleteFileA(path));
+    MsgRecorder boxes;
+    GmHandle titles = qzfPageTitles(ws);
+    {
+        GmLock<char> t(titles);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(std::string(t.get(), strnlen(t.get(), gmSize(titles))), "1. \x1b" "2. Page 1\x1b");
+    }
+    gmFree(titles);
+    ASSERT_GE(boxes.count(), 1u);   // the file layer's, then the store's
+    EXPECT_EQ(boxes.last().text, "Read error");
+    EXPECT_EQ(pgdGetPage(frmGetPgd(form), 1), nullptr);   // loaded for the call only
+    wsFree(ws);
+    EXPECT_EQ(leaks.delta(), 0);
+}
