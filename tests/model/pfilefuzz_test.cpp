@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
-#include "model/fopen.h"
 #include "model/pwform.h"
 #include "tests/model/pfiletest_util.h"
 #include "tests/support/msgrecorder.h"
