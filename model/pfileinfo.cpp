@@ -184,7 +184,8 @@ GmHandle qzfFormPageTitles(HWND owner, GmHandle path, int16_t* count, bool numbe
     GmHandle form = qzfReadFormNamedBlock(owner, path);
     if (!form) return nullptr;
     GmHandle titles = nullptr;
-    if (frmAskPassword(nullptr, form)) {
+    // Asked on behalf of the program, not of the window that wants the list.
+    if (frmAskPassword(msgDefaultOwner(), form)) {
         char file[kFlPathMax];
         frmGetFileName(form, file);
         if (count) *count = frmGetPageCount(form);

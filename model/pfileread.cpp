@@ -90,6 +90,13 @@ GmHandle qzfReadObj(HANDLE file, int32_t* left)
     }
     GmHandle obj = obFromFileRecord(packet);
     gmFree(packet);
+    // A record copied whole keeps the file's bytes: one too short for the
+    // object header has no link slots, and a tree cannot hold it.
+    if (obj && !obIsWellFormed(obj)) {
+        gmFree(obj);
+        msgError(nullptr, kObjFailed);
+        return nullptr;
+    }
     return obj;
 }
 
@@ -173,9 +180,13 @@ bool qzfReadLayerState(HANDLE file, int32_t* left, LayerState* st)
     int16_t head[3];
     if (!flReadCounted(file, left, head, sizeof head)) return false;
     int16_t n = head[0], m = 0, k = 0;
-    bool ok = n >= 0 && head[1] == 4 * n && readList(file, left, n, 4, &st->used);
-    ok = ok && flReadCounted(file, left, &m, 2) && readList(file, left, m, 2, &st->editable);
-    ok = ok && flReadCounted(file, left, &k, 2) && readList(file, left, k, 2, &st->hidden);
+    // Counts that contradict themselves are damage the packet layer cannot
+    // see: said here, since the page's caller adds no message of its own.
+    bool sound = n >= 0 && head[1] == 4 * n;
+    bool ok = sound && readList(file, left, n, 4, &st->used);
+    ok = ok && flReadCounted(file, left, &m, 2) && (sound = m >= 0) && readList(file, left, m, 2, &st->editable);
+    ok = ok && flReadCounted(file, left, &k, 2) && (sound = k >= 0) && readList(file, left, k, 2, &st->hidden);
+    if (!sound) msgErrorId(nullptr, kFlTextReadError);
     if (!ok) {
         gmFree(st->used);
         gmFree(st->editable);

@@ -1,8 +1,8 @@
 // The workspace record and its plain accessors.
 #include "workspace/ws.h"
-#include <cstring>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "model/fopen.h"
 #include "model/frm.h"
 #include "model/pg.h"
 #include "model/pgs.h"
@@ -38,16 +38,14 @@ GmHandle wsNew(GmHandle form)
 
 void wsFree(GmHandle ws)
 {
-    GmHandle form = nullptr, name = nullptr, hidden = nullptr;
+    GmHandle form = nullptr, hidden = nullptr;
     {
         WsLock w(ws);
         if (!w) return;
         form = w->form;
-        name = w->fileName;
         hidden = w->hiddenTypes;
     }
     frmFree(form);
-    gmFree(name);
     gmFree(hidden);
     gmFree(ws);
 }
@@ -100,31 +98,14 @@ GmHandle wsGetFirstObj(GmHandle ws) { return pgGetFirstObj(wsGetCurPage(ws)); }
 
 bool wsGetFileName(GmHandle ws, char* out)
 {
-    if (!out) return false;
-    out[0] = 0;
-    GmHandle name;
-    {
-        WsLock w(ws);
-        name = w ? w->fileName : nullptr;
-    }
-    GmLock<char> p(name);
-    if (!p) return false;
-    size_t n = strnlen(p.get(), gmSize(name));
-    if (n == 0 || n >= kFlPathMax) return false;
-    memcpy(out, p.get(), n);
-    out[n] = 0;
-    return true;
+    if (out) out[0] = 0;
+    return frmGetFileName(wsGetForm(ws), out);
 }
 
 bool wsSetFileName(GmHandle ws, const char* path)
 {
-    WsLock w(ws);
-    if (!w) return false;
-    GmHandle name = path && path[0] ? gmFromStr(path) : nullptr;
-    if (path && path[0] && !name) return false;
-    gmFree(w->fileName);
-    w->fileName = name;
-    return true;
+    GmHandle form = wsGetForm(ws);
+    return form && frmSetFileName(form, path);
 }
 
 int wsGetFolder(GmHandle ws, char* out)

@@ -1,6 +1,7 @@
 // The workspace: the open document of a page view. It owns the form record,
-// knows which page is current, the path of the document's file, the object
-// types the view hides and whether the form was changed since it was saved.
+// knows which page is current, the object types the view hides and whether
+// the form was changed since it was saved. The document's file is the form's
+// own file name, the one the page store reads unloaded pages from.
 //
 // WsRec lives in a block; a null workspace answers 0 or none everywhere.
 #pragma once
@@ -13,13 +14,12 @@
 struct WsRec {
     GmHandle form;          // owned; freed with the workspace
     int16_t curPage;        // -1 while the base page is shown
-    GmHandle fileName;      // full path of the document's file, none before a save
     GmHandle hiddenTypes;   // int16 type codes the view does not show
     int16_t hiddenCount;
     int16_t modified;       // 1 after a change not yet saved
 };
 #pragma pack(pop)
-static_assert(sizeof(WsRec) == 18, "workspace record is 18 bytes");
+static_assert(sizeof(WsRec) == 14, "workspace record is 14 bytes");
 
 enum { kWsNoForm = -2, kWsBasePage = -1 };
 
@@ -45,9 +45,11 @@ GmHandle wsGetPage(GmHandle ws, int16_t index);
 GmHandle wsGetCurPage(GmHandle ws);
 GmHandle wsGetFirstObj(GmHandle ws);
 
-// Copies the document's path into out (kFlPathMax bytes); false without one.
+// Copies the path of the form's file into out (kFlPathMax bytes); false
+// without one.
 bool wsGetFileName(GmHandle ws, char* out);
-// An empty or null path leaves the document without a file.
+// Names the form's file; an empty or null path leaves it without one. False
+// without a form.
 bool wsSetFileName(GmHandle ws, const char* path);
 // Copies the folder part of the document's path; 0 when there is none.
 int wsGetFolder(GmHandle ws, char* out);

@@ -12,7 +12,13 @@ class OpenForms : public WarmTest {};
 
 int g_asked = 0;
 int g_answer = 0;
-int fakeAsk(HWND, const void*, int32_t, int) { ++g_asked; return g_answer; }
+HWND g_askOwner = nullptr;
+int fakeAsk(HWND owner, const void*, int32_t, int)
+{
+    ++g_asked;
+    g_askOwner = owner;
+    return g_answer;
+}
 
 class Asker {
 public:
@@ -131,4 +137,49 @@ TEST_F(OpenForms, PasswordChecksOnOpening)
     MsgRecorder boxes;
     EXPECT_EQ(qzfOpenFormChecked(nullptr, dir.file("none.qz").c_str(), 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(boxes.count(), 1u);
+}
+
+TEST_F(OpenForms, PageTitlesOfAProtectedFormAskUnderTheMainWindow)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("titled.qz");
+    {
+        GmHandle form = frmSetPassword(frmCreateNew(true), "Opensesame");
+        GmHandle page = pgSetTitle(pgNewRecord(nullptr), "Second");
+        frmAddPage(form, page);
+        ASSERT_TRUE(qzfSaveForm(nullptr, path.c_str(), form, false, false));
+        frmFree(form);
+    }
+    HWND main = CreateWindowA("STATIC", "main", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    const HWND oldOwner = msgDefaultOwner();
+    const std::string oldTitle = msgTitle();
+    msgInit(main, oldTitle.c_str());
+    GmHandle pathBlock = gmFromStr(path.c_str());
+    struct { int answer; const char* titles; int16_t count; } cases[] = {
+        {1, "1. \x1b" "2. Second\x1b", 2},
+        {0, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        LeakCheck leaks;
+        Asker ask(c.answer);
+        g_askOwner = nullptr;
+        int16_t count = -1;
+        GmHandle titles = qzfFormPageTitlesNumbered(nullptr, pathBlock, &count);
+        EXPECT_EQ(g_asked, 1);
+        EXPECT_EQ(g_askOwner, main);
+        EXPECT_EQ(count, c.count);
+        if (c.titles) {
+            GmLock<char> t(titles);
+            ASSERT_TRUE(t);
+            EXPECT_EQ(std::string(t.get()), c.titles);
+        } else {
+            EXPECT_EQ(titles, nullptr);
+        }
+        gmFree(titles);
+        EXPECT_EQ(leaks.delta(), 0);
+    }
+    gmFree(pathBlock);
+    msgInit(oldOwner, oldTitle.c_str());
+    DestroyWindow(main);
 }

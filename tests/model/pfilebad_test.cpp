@@ -2,6 +2,7 @@
 // form, leaks nothing, and a failed save leaves the old file as it was.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <string>
 #include "model/fopen.h"
 #include "tests/model/pfiletest_util.h"
 #include "tests/support/msgrecorder.h"
@@ -46,6 +47,33 @@ Bytes twoPages(size_t* array)
     *array = 40 + get32(b, 40) + 20;
     return b;
 }
+
+Bytes fromHex(const char* hex)
+{
+    Bytes b;
+    for (const char* p = hex; p[0] && p[1]; p += 2) b.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    return b;
+}
+
+// The one-page fixture whose rectangle became a bare 72-byte record of type
+// 88 (a type copied whole): no room for the object header's link slots. Once
+// found by the damaged-copies test; the reader used to take it as a whole
+// object and wrote past its block.
+const char kShortWholeRecord[] =
+    "517576616E650000332E300000000000464F524D00000000000000000000005F0A0200000000000042000000EA037856"
+    "3412676F6C64656E2E717A00000000000000000000000000130040200100040000000000070004030201000000000000"
+    "00000000FFFF000000001400000001010005100002000300020000000000C0010000E8030100E8170000F01E0000D02F"
+    "0000E03D00000000000000000000000000000000000000000000FFFF0000FFFF00000000000000000000000000000000"
+    "000000000000000000010000030000000000000000000000000000000000000000000000000000000000000000000000"
+    "000000000000000000000000000000000000000000000000000000000000020000000000100000000000000000000000"
+    "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "000001000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "0000000000000000000000000000000000000000000000000000000000000000000001005E0000000000000000000000"
+    "0200000000000A0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "00000100000000004800000058000100A0050000400B0000D002000068010000000000000F0001000000000099663300"
+    "00000000FFFF0000FFFF00000000000000000000000000000000000000000000";
 
 // Writes stop for good after a budget of bytes, as on a full disk.
 int64_t g_budget = 0;
@@ -186,6 +214,33 @@ TEST_F(DamagedFile, DeepNestingIsRefusedAndLongChainsAreRead)
     EXPECT_EQ(obGetParent(first), pgGetFirstObj(page));
     frmFree(form);
     EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST_F(DamagedFile, RecordCopiedWholeTooShortForTheObjectHeader)
+{
+    const Bytes b = fromHex(kShortWholeRecord);
+    ASSERT_EQ(b.size(), kRect + 72);
+    EXPECT_EQ(get16(b, kRect + 4), 88);
+    Opened o = openBytes(b);
+    EXPECT_FALSE(o.form);
+    EXPECT_EQ(o.texts, std::vector<std::string>{"Reading object failed"});
+}
+
+TEST_F(DamagedFile, LayerStateCountsThatContradictThemselves)
+{
+    const size_t layers = kGoldenPage + kGoldenPageRec;
+    // The layer state: used count, its byte length, current layer, then the
+    // editable count at +6 and the hidden count at +8 (all lists empty).
+    struct { size_t at; int value; } cases[] = {
+        {0, -1}, {2, 4}, {2, -4}, {6, -1}, {8, -2},
+    };
+    for (const auto& c : cases) {
+        Bytes b = goldenBytes();
+        put16(b, layers + c.at, c.value);
+        Opened o = openBytes(b);
+        EXPECT_FALSE(o.form) << c.at;
+        EXPECT_EQ(o.texts, std::vector<std::string>{"Read error"}) << c.at << " " << c.value;
+    }
 }
 
 TEST_F(FailedSave, DiskFullPutsTheOldFileBack)

@@ -317,3 +317,71 @@ TEST_F(PageStore, WorkspaceRecordHoldsFormPageFileTypesAndChange)
     wsFree(ws);
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(PageStore, WorkspaceFileIsTheFormsFile)
+{
+    LeakCheck leaks;
+    ScratchDir dir;
+    const std::string path = dir.file("mine.qz");
+    {
+        GmHandle ws = workspaceWith(2);
+        ASSERT_TRUE(qzfSaveForm(nullptr, path.c_str(), wsGetForm(ws), false, true));
+        wsFree(ws);
+    }
+    // A form read from its file brings the file along to its document.
+    GmHandle ws = wsNew(qzfOpenForm(nullptr, path.c_str(), 0, nullptr));
+    char out[MAX_PATH];
+    ASSERT_TRUE(wsGetFileName(ws, out));
+    EXPECT_EQ(std::string(out), path);
+    ASSERT_EQ(wsGetFolder(ws, out), 1);
+    EXPECT_EQ(std::string(out), dir.path() + "\\");
+    // Naming the document names the file the page store reads pages from.
+    const std::string other = dir.file("other.qz");
+    ASSERT_TRUE(wsSetFileName(ws, other.c_str()));
+    ASSERT_TRUE(frmGetFileName(wsGetForm(ws), out));
+    EXPECT_EQ(std::string(out), other);
+    ASSERT_TRUE(wsSetFileName(ws, ""));
+    EXPECT_FALSE(frmHasFileName(wsGetForm(ws)));
+    EXPECT_FALSE(wsGetFileName(ws, out));
+    wsFree(ws);
+    GmHandle empty = wsNew(nullptr);
+    EXPECT_FALSE(wsSetFileName(empty, path.c_str()));
+    EXPECT_FALSE(wsGetFileName(empty, out));
+    wsFree(empty);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST_F(PageStore, TitlesOfTheDocumentLoadStoredPagesAndSkipLostOnes)
+{
+    LeakCheck leaks;
+    GmHandle ws = workspaceWith(3);
+    GmHandle form = wsGetForm(ws);
+    // Page 0 loses its title; pages 1 and 2 go to their temporary files,
+    // and the file of page 2 is lost.
+    GmHandle page0 = pgSetTitle(pgdGetPage(frmGetPgd(form), 0), "");
+    {
+        PageEntry* d = frmLockPgd(form);
+        d[0].page = page0;
+        frmUnlockPgd(form);
+    }
+    for (int i : {1, 2}) {
+        ASSERT_TRUE(frmStorePage(ws, pgdGetPage(frmGetPgd(form), i), i));
+        ASSERT_EQ(frmUnloadPage(ws, i), 1);
+    }
+    char path[MAX_PATH];
+    tmpPath(path, entryOf(form, 2).tempName);
+    ASSERT_TRUE(DeleteFileA(path));
+    MsgRecorder boxes;
+    GmHandle titles = qzfPageTitles(ws);
+    {
+        GmLock<char> t(titles);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(std::string(t.get(), strnlen(t.get(), gmSize(titles))), "1. \x1b" "2. Page 1\x1b");
+    }
+    gmFree(titles);
+    ASSERT_GE(boxes.count(), 1u);   // the file layer's, then the store's
+    EXPECT_EQ(boxes.last().text, "Read error");
+    EXPECT_EQ(pgdGetPage(frmGetPgd(form), 1), nullptr);   // loaded for the call only
+    wsFree(ws);
+    EXPECT_EQ(leaks.delta(), 0);
+}
