@@ -163,7 +163,9 @@ GmHandle qzfObjFromFile(const void* rec, uint32_t n)
         return nullptr;
     }
     if (kind == kWhole) {
-        if (length < 6 || static_cast<uint32_t>(length) > n) {
+        // The bytes are the memory record itself: its header and name must
+        // be as sound as a converted record's.
+        if (length < 6 || static_cast<uint32_t>(length) > n || !obIsWellFormedBytes(f, length)) {
             readFailed();
             return nullptr;
         }

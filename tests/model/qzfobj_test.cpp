@@ -186,13 +186,10 @@ TEST(QzfObj, CopiedWholeTypesAreTheSameBytes)
     MsgRecorder boxes;
     for (int type : {83, 88, 91, 92, 93, 94, 95, 140, 141, 300, 557, 600}) {
         SCOPED_TRACE(type);
-        GmHandle mem = gmNewCounted(40);   // not an object header: copied as a block
-        {
-            GmLock<uint8_t> p(mem);
-            put16(p.get() + 4, type);
-            for (int i = 6; i < 40; ++i) p.get()[i] = static_cast<uint8_t>(i * 7);
-        }
-        GmHandle back = roundTrip(mem, 40);
+        // A sound header and name, then bytes copied as they are.
+        GmHandle mem = newRecord(static_cast<int16_t>(type), "Whole", 40);
+        const int32_t length = kObHeaderSize + 6 + 40;
+        GmHandle back = roundTrip(mem, length);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(bytesOf(back), bytesOf(mem));
         gmFree(back);

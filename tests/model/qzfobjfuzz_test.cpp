@@ -1,0 +1,288 @@
+// Damaged object records in file layout, of every type the reader takes:
+// head fields, counts in the type data and single bytes replaced, the held
+// bytes cut short, at places drawn from a fixed pseudo-random sequence. The
+// bytes end right at an inaccessible page, so a read past them faults. Each
+// record must be refused with its message, or read into a record that is
+// well formed and that sizes, draws, copies, converts back and frees; the
+// record is also drawn and sized from the end of such a page.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "model/obdisp.h"
+#include "model/obdraw.h"
+#include "model/objtree.h"
+#include "model/qzfobj.h"
+#include "tests/support/msgrecorder.h"
+
+namespace {
+typedef std::vector<unsigned char> Bytes;
+
+// A small generator of our own, so the sequence never depends on a library.
+class Rng {
+public:
+    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
+    uint32_t next()
+    {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return s_;
+    }
+    uint32_t below(uint32_t n) { return next() % n; }
+private:
+    uint32_t s_;
+};
+
+std::string hexOf(const Bytes& b)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (uint8_t c : b) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
+Bytes fromHex(const std::string& hex)
+{
+    Bytes b;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return b;
+}
+
+void put16(Bytes& b, size_t at, int32_t v) { const int16_t w = static_cast<int16_t>(v); memcpy(&b[at], &w, 2); }
+void put32(Bytes& b, size_t at, int32_t v) { memcpy(&b[at], &v, 4); }
+int32_t get32(const Bytes& b, size_t at) { int32_t v; memcpy(&v, &b[at], 4); return v; }
+
+// Pages whose last one is inaccessible: bytes placed at the end of the
+// others are followed by a fault.
+class GuardedBytes {
+public:
+    GuardedBytes()
+    {
+        base_ = static_cast<unsigned char*>(
+            VirtualAlloc(nullptr, kRoom + kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old;
+        VirtualProtect(base_ + kRoom, kPage, PAGE_NOACCESS, &old);
+    }
+    ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    unsigned char* place(const void* p, size_t n)
+    {
+        if (n > kRoom) n = kRoom;
+        unsigned char* at = base_ + kRoom - n;
+        if (n) memcpy(at, p, n);
+        return at;
+    }
+    static const size_t kPage = 4096, kRoom = 4 * 4096;
+private:
+    unsigned char* base_;
+};
+
+// The types the reader converts.
+const int16_t kReadable[] = {
+    -13, -12, -11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 24, 25, 26, 31,
+    32, 33, 34, 35, 36, 55, 59, 60, 61, 65, 77, 78, 79, 80, 81, 82, 84, 85, 133, 134, 135, 136,
+    137, 138, 142, 146, 210, 293, 402, 491, 492, 500, 1006, 90, 40, 41, 42, 124, 51, 39, 43, 44,
+    57, 58, 96, 116, 52, 45, 54, 1000, 83, 88, 91, 92, 93, 94, 95, 140, 141, 300, 557, 600};
+
+const int32_t kData = 420;   // type data bytes: enough for every fixed part
+
+// A record in file layout: the head, a name, zero type data.
+Bytes fileRecord(int16_t type)
+{
+    Bytes b(kQzfHeadSize + 4 + kData);
+    put32(b, 0, static_cast<int32_t>(b.size()));
+    put16(b, 4, type);
+    b[6] = 1;
+    b[7] = 4;
+    put32(b, 16, 1440);
+    put32(b, 20, 720);
+    memcpy(&b[kQzfHeadSize], "Obj", 4);
+    return b;
+}
+
+// Every readable type, and a few with counts and bytes behind them: a
+// polyline's points, a check box's texts, a field's data, a text's tabs.
+const std::vector<Bytes>& samples()
+{
+    static std::vector<Bytes> all;
+    if (!all.empty()) return all;
+    for (int16_t t : kReadable) all.push_back(fileRecord(t));
+    for (int16_t t : {int16_t(2), int16_t(44), int16_t(41), int16_t(90), int16_t(43), int16_t(96)}) {
+        Bytes b = fileRecord(t);
+        const size_t data = kQzfHeadSize + 4;
+        for (size_t i = data; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7);
+        put32(b, data, 6);   // small counts where the type keeps them first
+        all.push_back(b);
+    }
+    return all;
+}
+
+const int32_t kInteresting[] = {0, 1, 2, 4, 6, 8, 14, 31, 32, 33, 72, 86, 0x7F, 0x80, 0xFF,
+                                0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, INT32_MIN, -1, -2,
+                                -72, 1000};
+
+void damage(Bytes& b, Rng& rng)
+{
+    if (b.size() < 8) return;
+    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
+    size_t at = rng.below(static_cast<uint32_t>(b.size()));
+    switch (rng.below(8)) {
+    case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
+    case 1: b[at] = static_cast<uint8_t>(rng.next()); break;
+    case 2:
+        // A word of the type data's fixed part, where the counts lie.
+        at = kQzfHeadSize + b[7] + rng.below(140);
+        if (at + 4 <= b.size()) {
+            if (rng.below(2)) put32(b, at, value);
+            else put16(b, at, value);
+        }
+        break;
+    case 3: put32(b, 0, rng.below(2) ? value : get32(b, 0) + static_cast<int32_t>(rng.below(17)) - 8); break;
+    case 4: put16(b, 4, kReadable[rng.below(std::size(kReadable))]); break;
+    case 5: b[7] = static_cast<uint8_t>(rng.below(2) ? rng.below(40) : rng.next()); break;
+    case 6:
+        // Geometry, fill and the presence flags of the head.
+        at = 8 + 2 * rng.below(32);
+        if (at + 2 <= kQzfHeadSize) put16(b, at, value);
+        break;
+    default: b.resize(rng.below(static_cast<uint32_t>(b.size()))); break;
+    }
+}
+
+bool allowed(const std::string& text)
+{
+    return text == "Reading object failed" || text == "Unsupported object type" ||
+           text == "Table data format too old, not supported.";
+}
+
+// Reads the bytes as one record and puts what it gives through its paces.
+// Empty when all went as it must.
+std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr)
+{
+    MsgRecorder boxes;
+    LeakCheck leaks;
+    std::string fault;
+    const unsigned char* at = guard.place(b.data(), b.size());
+    GmHandle m = qzfObjFromFile(at, static_cast<uint32_t>(b.size()));
+    if (read) *read = m != nullptr;
+    int16_t type = 0;
+    if (b.size() >= 6) memcpy(&type, &b[4], 2);
+    const bool quiet = b.size() >= 6 && ((type == 0 && get32(b, 0) == 6) || type == 211);
+    if (!m) {
+        if (boxes.boxes().empty() != quiet) fault += " refused with " + std::to_string(boxes.count()) + " boxes";
+        for (const RecordedBox& box : boxes.boxes())
+            if (!allowed(box.text)) fault += " message '" + box.text + "'";
+    } else if (!boxes.boxes().empty()) {
+        fault += " read with a message";
+    } else if (!obIsWellFormed(m)) {
+        fault += " not well formed";
+        gmFree(m);
+    } else {
+        {
+            // The reader leaves 1 where a linked record follows; nothing
+            // follows here.
+            GmLock<ObjRec> r(m);
+            obClearLinks(r.get());
+        }
+        const int32_t size = obGetRecSize(m, 0);
+        if (size <= 0 || static_cast<uint32_t>(size) > gmSize(m)) fault += " size " + std::to_string(size);
+        else if (!obIsWellFormed(m)) fault += " sizing spoiled the record";
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bm = CreateCompatibleBitmap(dc, 32, 32);
+        HGDIOBJ old = SelectObject(dc, bm);
+        obDraw(dc, m);
+        // The same record again, its last byte the last readable one.
+        if (fault.empty()) {
+            GmLock<unsigned char> p(m);
+            int32_t length;
+            memcpy(&length, p.get(), 4);
+            ObjRec* r = reinterpret_cast<ObjRec*>(guard.place(p.get(), length));
+            obDrawByType(dc, r);
+            obSizeByType(r, 0);
+        }
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+        GmHandle copy = obCopyTree(m, nullptr);
+        if (!copy) fault += " no copy";
+        obFreeTree(copy);
+        GmHandle back = qzfObjToFile(m);
+        if (back) {
+            GmHandle again = obFromFileRecord(back);
+            if (!again) fault += " written form not read back";
+            obFreeTree(again);
+        }
+        gmFree(back);
+        if (!boxes.boxes().empty()) fault += " use showed '" + boxes.last().text + "'";
+        obFreeTree(m);
+    }
+    if (leaks.delta() != 0) fault += " leaked " + std::to_string(leaks.delta()) + " blocks";
+    return fault;
+}
+
+void runSeed(uint32_t seed, int copies)
+{
+    GuardedBytes guard;
+    Rng rng(seed);
+    int accepted = 0;
+    for (int k = 0; k < copies; ++k) {
+        const std::vector<Bytes>& all = samples();
+        Bytes b = all[rng.below(static_cast<uint32_t>(all.size()))];
+        const int n = 1 + static_cast<int>(rng.below(3));
+        for (int j = 0; j < n; ++j) damage(b, rng);
+        // Sometimes fewer bytes held than the record says.
+        if (rng.below(8) == 0 && !b.empty()) b.resize(b.size() - 1 - rng.below(static_cast<uint32_t>(b.size())));
+        bool read = false;
+        const std::string fault = readAndUse(b, guard, &read);
+        accepted += read;
+        if (!fault.empty()) {
+            ADD_FAILURE() << "seed " << seed << ", copy " << k << ":" << fault << "; record " << hexOf(b);
+            return;
+        }
+    }
+    EXPECT_GT(accepted, copies / 10);
+}
+}  // namespace
+
+TEST(QzfObjDamagedCopies, EveryReadableTypeIsReadAndUsed)
+{
+    GuardedBytes guard;
+    for (const Bytes& b : samples()) EXPECT_EQ(readAndUse(b, guard), "") << hexOf(b);
+}
+
+// Records the sequences found, each cut down to its smallest form. Every one
+// must be refused with "Reading object failed".
+TEST(QzfObjDamagedCopies, FoundRecordsAreRefused)
+{
+    const struct {
+        const char* what;
+        std::string hex;
+    } found[] = {
+        // A record copied whole that is shorter than an object header.
+        {"copied whole, 6 bytes", "060000005300"},
+        // A record copied whole whose name length is beyond the longest.
+        {"copied whole, name of 34", "5A0000005F000122" + std::string(164, '0')},
+    };
+    GuardedBytes guard;
+    for (const auto& f : found) {
+        const Bytes b = fromHex(f.hex);
+        MsgRecorder boxes;
+        LeakCheck leaks;
+        EXPECT_EQ(qzfObjFromFile(guard.place(b.data(), b.size()), static_cast<uint32_t>(b.size())), nullptr) << f.what;
+        ASSERT_EQ(boxes.count(), 1u) << f.what;
+        EXPECT_EQ(boxes.last().text, "Reading object failed") << f.what;
+        EXPECT_EQ(leaks.delta(), 0) << f.what;
+    }
+}
+
+TEST(QzfObjDamagedCopies, FirstSequence) { runSeed(0x0B100001u, 1500); }
+TEST(QzfObjDamagedCopies, SecondSequence) { runSeed(0x0B100002u, 1500); }
