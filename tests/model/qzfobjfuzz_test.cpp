@@ -284,5 +284,5 @@ TEST(QzfObjDamagedCopies, FoundRecordsAreRefused)
     }
 }
 
-TEST(QzfObjDamagedCopies, FirstSequence) { runSeed(0x0B100001u, 1500); }
-TEST(QzfObjDamagedCopies, SecondSequence) { runSeed(0x0B100002u, 1500); }
+TEST(QzfObjDamagedCopies, FirstSequence) { runSeed(0x0B100001u, 4000); }
+TEST(QzfObjDamagedCopies, SecondSequence) { runSeed(0x0B100002u, 4000); }
