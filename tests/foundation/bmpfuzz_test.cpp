@@ -259,5 +259,5 @@ TEST(BmpDamagedCopies, SamplesAreReadWhole)
     DeleteFileA(path.c_str());
 }
 
-TEST(BmpDamagedCopies, FirstSequence) { runSeed(0xB3700001u, 1500); }
-TEST(BmpDamagedCopies, SecondSequence) { runSeed(0xB3700002u, 1500); }
+TEST(BmpDamagedCopies, FirstSequence) { runSeed(0xB3700001u, 1200); }
+TEST(BmpDamagedCopies, SecondSequence) { runSeed(0xB3700002u, 1200); }

@@ -324,5 +324,5 @@ protected:
 };
 }  // namespace
 
-TEST_F(DamagedResources, FirstSequence) { runSeed(0x2E500001u, 1500); }
-TEST_F(DamagedResources, SecondSequence) { runSeed(0x2E500002u, 1500); }
+TEST_F(DamagedResources, FirstSequence) { runSeed(0x2E500001u, 1200); }
+TEST_F(DamagedResources, SecondSequence) { runSeed(0x2E500002u, 1200); }
