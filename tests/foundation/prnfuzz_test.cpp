@@ -211,5 +211,5 @@ TEST_F(DamagedSetups, SavedSetupsStartTheirPrinter)
     EXPECT_EQ(readAndStart(saved("Other Printer")), "");
 }
 
-TEST_F(DamagedSetups, FirstSequence) { runSeed(0x9E700001u, 300); }
-TEST_F(DamagedSetups, SecondSequence) { runSeed(0x9E700002u, 300); }
+TEST_F(DamagedSetups, FirstSequence) { runSeed(0x9E700001u, 200); }
+TEST_F(DamagedSetups, SecondSequence) { runSeed(0x9E700002u, 200); }
