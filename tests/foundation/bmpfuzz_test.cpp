@@ -11,40 +11,10 @@
 #include "foundation/bmp.h"
 #include "foundation/dib.h"
 #include "tests/foundation/dibcanvas.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<unsigned char> Bytes;
-
-// A small generator of our own, so the sequence never depends on a library.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t next()
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-private:
-    uint32_t s_;
-};
-
-void put32(Bytes& b, size_t at, uint32_t v) { memcpy(&b[at], &v, 4); }
-void put16(Bytes& b, size_t at, uint16_t v) { memcpy(&b[at], &v, 2); }
-
-std::string hexOf(const Bytes& b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
 
 
 // A 40-byte-header picture: the table of `colors` entries, then the pixels.

@@ -10,38 +10,10 @@
 #include <string>
 #include <vector>
 #include "foundation/plist.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<unsigned char> Bytes;
-
-// A small generator of our own, so the sequence never depends on a library.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t next()
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-private:
-    uint32_t s_;
-};
-
-std::string hexOf(const Bytes& b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
 int32_t get32(const unsigned char* p)
 {
     int32_t v;

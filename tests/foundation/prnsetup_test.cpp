@@ -11,30 +11,15 @@
 #include "foundation/msg.h"
 #include "foundation/prn.h"
 #include "tests/foundation/fakeprinter.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<unsigned char> Bytes;
-
 Bytes blockBytes(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
 }
-
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void putFile(const std::string& path, const Bytes& b)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-void putInt32(Bytes& b, size_t at, int32_t v) { memcpy(b.data() + at, &v, 4); }
 
 // Settings and the home folder of their own, removed afterwards.
 struct SetupFiles : testing::Test {
@@ -135,10 +120,10 @@ TEST_F(SetupFiles, DamagedFilesAreTreatedAsAbsent)
         {"empty file", true, [](Bytes& b, size_t, size_t) { b.clear(); }},
         {"one packet", true, [](Bytes& b, size_t s1, size_t) { b.resize(4 + s1); }},
         {"cut short", true, [](Bytes& b, size_t, size_t) { b.pop_back(); }},
-        {"length beyond the file", true, [](Bytes& b, size_t s1, size_t) { putInt32(b, 4 + s1, 4000); }},
-        {"negative length", true, [](Bytes& b, size_t, size_t) { putInt32(b, 0, -8); }},
+        {"length beyond the file", true, [](Bytes& b, size_t s1, size_t) { put32(b, 4 + s1, 4000); }},
+        {"negative length", true, [](Bytes& b, size_t, size_t) { put32(b, 0, -8); }},
         {"trailing bytes", false, [](Bytes& b, size_t, size_t) { b.push_back(0); }},
-        {"empty packet", false, [](Bytes& b, size_t, size_t) { putInt32(b, 0, 4); }},
+        {"empty packet", false, [](Bytes& b, size_t, size_t) { put32(b, 0, 4); }},
         {"name offset outside", false, [](Bytes& b, size_t, size_t n) { b[n + 2] = 0xF0; }},
         {"name offset into the head", false, [](Bytes& b, size_t, size_t n) { b[n] = 2; }},
         {"name without NUL", false,

@@ -48,13 +48,6 @@ Bytes twoPages(size_t* array)
     return b;
 }
 
-Bytes fromHex(const char* hex)
-{
-    Bytes b;
-    for (const char* p = hex; p[0] && p[1]; p += 2) b.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
-    return b;
-}
-
 // The one-page fixture whose rectangle became a bare 72-byte record of type
 // 88 (a type copied whole): no room for the object header's link slots. Once
 // found by the damaged-copies test; the reader used to take it as a whole

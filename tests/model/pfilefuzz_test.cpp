@@ -8,27 +8,12 @@
 #include <string>
 #include "model/pwform.h"
 #include "tests/model/pfiletest_util.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/ws.h"
 
 namespace {
 class DamagedCopies : public WarmTest {};
-
-// A small generator of our own, so the sequence never depends on a library.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t next()
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-private:
-    uint32_t s_;
-};
 
 // The bytes of a saved form of three pages with a base page, a group whose
 // member has an attached object, a check box (stored scrambled) and a
@@ -118,17 +103,6 @@ std::string openAndLoadAll(const Bytes& b, const std::string& path)
     if (leaks.delta() != 0) fault += " leaked " + std::to_string(leaks.delta()) + " blocks";
     DeleteFileA(path.c_str());
     return fault;
-}
-
-std::string hexOf(const Bytes& b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
 }
 
 // Runs the damaged copies of one seed; each copy carries one to three

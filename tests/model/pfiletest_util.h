@@ -15,8 +15,8 @@
 #include "model/pgs.h"
 #include "model/qzfobj.h"
 #include "tests/model/objtest_util.h"
+#include "tests/support/damage.h"
 
-typedef std::vector<uint8_t> Bytes;
 
 // A folder of its own under the temporary folder, removed with its files.
 class ScratchDir {
@@ -107,9 +107,6 @@ inline void writeBytes(const std::string& path, const Bytes& b)
     CloseHandle(h);
 }
 
-inline void put16(Bytes& b, size_t at, int v) { int16_t w = static_cast<int16_t>(v); memcpy(&b[at], &w, 2); }
-inline void put32(Bytes& b, size_t at, int32_t v) { memcpy(&b[at], &v, 4); }
-inline int32_t get32(const Bytes& b, size_t at) { int32_t v; memcpy(&v, &b[at], 4); return v; }
 inline int16_t get16(const Bytes& b, size_t at) { int16_t v; memcpy(&v, &b[at], 2); return v; }
 inline void append16(Bytes& b, int v) { b.resize(b.size() + 2); put16(b, b.size() - 2, v); }
 inline void append32(Bytes& b, int32_t v) { b.resize(b.size() + 4); put32(b, b.size() - 4, v); }

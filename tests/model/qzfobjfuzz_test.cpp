@@ -16,75 +16,10 @@
 #include "model/obdraw.h"
 #include "model/objtree.h"
 #include "model/qzfobj.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<unsigned char> Bytes;
-
-// A small generator of our own, so the sequence never depends on a library.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t next()
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-private:
-    uint32_t s_;
-};
-
-std::string hexOf(const Bytes& b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes b;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return b;
-}
-
-void put16(Bytes& b, size_t at, int32_t v) { const int16_t w = static_cast<int16_t>(v); memcpy(&b[at], &w, 2); }
-void put32(Bytes& b, size_t at, int32_t v) { memcpy(&b[at], &v, 4); }
-int32_t get32(const Bytes& b, size_t at) { int32_t v; memcpy(&v, &b[at], 4); return v; }
-
-// Pages whose last one is inaccessible: bytes placed at the end of the
-// others are followed by a fault.
-class GuardedBytes {
-public:
-    GuardedBytes()
-    {
-        base_ = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, kRoom + kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old;
-        VirtualProtect(base_ + kRoom, kPage, PAGE_NOACCESS, &old);
-    }
-    ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
-    GuardedBytes(const GuardedBytes&) = delete;
-    GuardedBytes& operator=(const GuardedBytes&) = delete;
-    unsigned char* place(const void* p, size_t n)
-    {
-        if (n > kRoom) n = kRoom;
-        unsigned char* at = base_ + kRoom - n;
-        if (n) memcpy(at, p, n);
-        return at;
-    }
-    static const size_t kPage = 4096, kRoom = 4 * 4096;
-private:
-    unsigned char* base_;
-};
 
 // The types the reader converts.
 const int16_t kReadable[] = {
@@ -231,7 +166,7 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
 
 void runSeed(uint32_t seed, int copies)
 {
-    GuardedBytes guard;
+    GuardedBytes guard(4 * GuardedBytes::kPage);
     Rng rng(seed);
     int accepted = 0;
     for (int k = 0; k < copies; ++k) {
@@ -255,7 +190,7 @@ void runSeed(uint32_t seed, int copies)
 
 TEST(QzfObjDamagedCopies, EveryReadableTypeIsReadAndUsed)
 {
-    GuardedBytes guard;
+    GuardedBytes guard(4 * GuardedBytes::kPage);
     for (const Bytes& b : samples()) EXPECT_EQ(readAndUse(b, guard), "") << hexOf(b);
 }
 
@@ -272,7 +207,7 @@ TEST(QzfObjDamagedCopies, FoundRecordsAreRefused)
         // A record copied whole whose name length is beyond the longest.
         {"copied whole, name of 34", "5A0000005F000122" + std::string(164, '0')},
     };
-    GuardedBytes guard;
+    GuardedBytes guard(4 * GuardedBytes::kPage);
     for (const auto& f : found) {
         const Bytes b = fromHex(f.hex);
         MsgRecorder boxes;

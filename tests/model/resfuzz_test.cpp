@@ -18,46 +18,16 @@
 #include "model/pg.h"
 #include "model/pwform.h"
 #include "model/tag.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<unsigned char> Bytes;
-
-// A small generator of our own, so the sequence never depends on a library.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t next()
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-private:
-    uint32_t s_;
-};
-
-std::string hexOf(const Bytes& b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
 Bytes bytesOf(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
 }
 
-void put16(Bytes& b, size_t at, int32_t v) { const int16_t w = static_cast<int16_t>(v); memcpy(&b[at], &w, 2); }
-void put32(Bytes& b, size_t at, int32_t v) { memcpy(&b[at], &v, 4); }
 
 const uint32_t kPageTags[] = {kPgResEntryCmds, kPgResExitCmds, kPgResFitWindow, kPgResEffect,
                               kPgResTabOrder,  kPgResTitle,    kPgResLabel,     kPgResBkImage,

@@ -11,63 +11,10 @@
 #include <string>
 #include <vector>
 #include "model/tag.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<unsigned char> Bytes;
-
-// A small generator of our own, so the sequence never depends on a library.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t next()
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-private:
-    uint32_t s_;
-};
-
-std::string hexOf(const Bytes& b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
-// Two pages, the second one inaccessible: bytes placed at the end of the
-// first are followed by a fault.
-class GuardedBytes {
-public:
-    GuardedBytes()
-    {
-        base_ = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old;
-        VirtualProtect(base_ + kPage, kPage, PAGE_NOACCESS, &old);
-    }
-    ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
-    GuardedBytes(const GuardedBytes&) = delete;
-    GuardedBytes& operator=(const GuardedBytes&) = delete;
-    unsigned char* place(const Bytes& b)
-    {
-        unsigned char* at = base_ + kPage - b.size();
-        if (!b.empty()) memcpy(at, b.data(), b.size());
-        return at;
-    }
-    static const size_t kPage = 4096;
-private:
-    unsigned char* base_;
-};
-
 // A list as read: its header and its entry bytes.
 struct List {
     TagListHead head;
