@@ -4,6 +4,8 @@ BUILD="${BUILD_DIR:-$ROOT/build}"
 export WINEPREFIX="$BUILD/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Several checkouts side by side share one compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
 
 # Configures and builds the tree (the tests included unless told otherwise).
 build_tree() {

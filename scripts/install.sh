@@ -14,3 +14,4 @@ if [ -n "$missing" ]; then
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
+bash "$(dirname "$0")/i386-exec.sh"
