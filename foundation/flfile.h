@@ -12,6 +12,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
 #include "foundation/gm.h"
 
 // Buffer size of a path in the whole code base, NUL included.
@@ -81,6 +82,52 @@ GmHandle flReadPacket(HANDLE h, int32_t* left);
 void flGetPacketError(int32_t* position, int16_t* status);
 uint32_t flWriteBlock(HANDLE h, GmHandle block);
 uint32_t flCopyBytes(HANDLE to, HANDLE from, uint32_t n);
+
+// Sources of counted reads: an open file, or a file's bytes already read
+// into memory. The memory form lets a reader take a whole block with one
+// read and then parse it with exactly the checks it makes on a file; base is
+// the file position of the first byte held, so positions in messages match.
+// A memory source may be changed in place by its reader (unscrambling).
+struct FlSource {
+    HANDLE file;          // INVALID_HANDLE_VALUE for a memory source
+    uint8_t* bytes;
+    uint32_t size;
+    uint32_t pos;
+    uint32_t base;
+};
+FlSource flFileSource(HANDLE h);
+FlSource flMemSource(void* bytes, uint32_t n, uint32_t base);
+uint32_t flSrcTell(const FlSource* s);
+bool flSrcReadCountedEx(FlSource* s, int32_t* left, void* buffer, int32_t n, bool report);
+bool flSrcReadCounted(FlSource* s, int32_t* left, void* buffer, int32_t n);
+GmHandle flSrcReadPacketErr(FlSource* s, int32_t* left, bool report, int16_t* status);
+GmHandle flSrcReadPacket(FlSource* s, int32_t* left);
+// Reads one packet with the checks of flSrcReadPacketErr (reporting) and
+// answers its bytes (*length of them, the length field included): in place
+// for a memory source, else in a new block put in *block for the caller to
+// free. Null on failure.
+uint8_t* flSrcPacketBytes(FlSource* s, int32_t* left, GmHandle* block, int32_t* length);
+// Reads n bytes from position of the file with one seek and one read into
+// out (resized to n); answers the bytes that arrived.
+uint32_t flReadAt(HANDLE h, uint32_t position, uint32_t n, std::vector<uint8_t>* out);
+
+// Buffered writing: while a guard lives, the writes to its handle collect in
+// memory and reach the file in large writes. flWrite, flTell, flSeek,
+// flGetSize and flCopyBytes of that handle see the buffered bytes. A write
+// the system refuses or cuts short fails the flWrite that caused it and every
+// later one, so callers check each write as before; flush() (also run by the
+// destructor) answers whether every byte reached the file.
+class FlBufferedWrites {
+public:
+    explicit FlBufferedWrites(HANDLE h);
+    ~FlBufferedWrites();
+    FlBufferedWrites(const FlBufferedWrites&) = delete;
+    FlBufferedWrites& operator=(const FlBufferedWrites&) = delete;
+    bool flush();
+    struct State;
+private:
+    State* st_;
+};
 
 // Whole files, lines, texts. Loaders answer a new block the caller frees.
 GmHandle flLoadFile(const char* path, bool report);

@@ -1,6 +1,7 @@
 // Opening and creating files, the file error table and its reports, and the
 // table of system calls that tests replace.
 #include "foundation/flfile.h"
+#include "foundation/flbuffer.h"
 #include "foundation/msg.h"
 #include <cstdio>
 #include <cstring>
@@ -123,24 +124,23 @@ HANDLE flOpenReadEx(const char* path, uint32_t* size, bool report)
 {
     if (size) *size = 0;
     int code = 0;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    if (!flExists(path)) {
-        code = kFlErrMissing;
+    // Opened straight away: a file that opens exists. Only a failure asks
+    // whether the file is there at all, to choose the message.
+    HANDLE h = blank(path) ? INVALID_HANDLE_VALUE
+                           : CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD err = GetLastError();
+        code = !flExists(path)                   ? kFlErrMissing
+               : err == ERROR_ACCESS_DENIED      ? kFlErrDenied
+               : err == ERROR_SHARING_VIOLATION ? kFlErrInUse
+                                                 : kFlErrCannotOpen;
     } else {
-        h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            DWORD err = GetLastError();
-            code = err == ERROR_ACCESS_DENIED        ? kFlErrDenied
-                   : err == ERROR_SHARING_VIOLATION ? kFlErrInUse
-                                                    : kFlErrCannotOpen;
-        } else {
-            DWORD n = GetFileSize(h, nullptr);
-            if (n == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
-                code = kFlErrReadFailed;  // the handle is still answered
-            else if (size)
-                *size = n;
-        }
+        DWORD n = GetFileSize(h, nullptr);
+        if (n == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+            code = kFlErrReadFailed;  // the handle is still answered
+        else if (size)
+            *size = n;
     }
     if (code && report) flReportError(nullptr, path, code);
     return h;
@@ -167,8 +167,9 @@ HANDLE flCreateEx(const char* path, bool confirm, int* cancelled)
 {
     if (cancelled) *cancelled = 0;
     // Checked here rather than left to the system: some systems let a
-    // privileged process write over a read-only file.
-    if (flExists(path) && flIsReadOnly(path)) {
+    // privileged process write over a read-only file. A read-only file
+    // exists, so its attributes alone tell.
+    if (flIsReadOnly(path)) {
         flReportError(nullptr, path, kFlErrReadOnly);
         return INVALID_HANDLE_VALUE;
     }
@@ -209,5 +210,6 @@ HANDLE flOpenReadWrite(const char* path)
 
 void flClose(HANDLE h)
 {
+    if (FlBufferedWrites::State* st = flBufferOf(h)) flBufferClosing(st);
     if (h != INVALID_HANDLE_VALUE && h) CloseHandle(h);
 }

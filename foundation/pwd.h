@@ -7,8 +7,12 @@
 // the program check an answer but gives the password back to nobody.
 //
 // PwdVerifier, 60 bytes, stored as is:
-//   +0  4  marker 00 'P' 'W' 'V' (a reversibly stored password read from an
-//          older file starts with a non-zero byte, so the two never mix)
+//   +0  4  marker 7F 'P' 'W' 'V'; 00 'P' 'W' 'V' from earlier versions is
+//          read as well. A password stored reversibly by an older version is
+//          a text with its NUL, never 60 bytes with a zero at +5, so the two
+//          never mix; and a reader of that older layout, which takes the
+//          text up to its first zero, finds one ending in the control
+//          character 0x01 and refuses every answer typed.
 //   +4  2  int16 format version, 1
 //   +6  2  int16 salt bytes, 16
 //   +8  4  int32 iteration count
@@ -43,15 +47,18 @@ enum : uint16_t { kPwdLegacyFormWord = 0x5A3C, kPwdLegacyAccessWord = 0xC3A5 };
 GmHandle pwdMakeVerifier(const char* text);
 // The same with a chosen salt (tests and reproducible records).
 GmHandle pwdMakeVerifierSalted(const char* text, const uint8_t salt[kPwdSaltSize]);
-// True when the n bytes hold a well-formed verifier.
+// True when the n bytes hold a well-formed verifier (either marker).
 bool pwdIsVerifier(const void* p, int32_t n);
 // True when the text matches the verifier, case ignored; false for anything
 // that is not a well-formed verifier.
 bool pwdCheck(const void* verifier, int32_t n, const char* text);
 // Bytes of a password resource, either a verifier or a password stored
 // reversibly by an older version (word-scrambled with legacyWord, then a
-// NUL): answers a new block with a verifier, none when the bytes hold no
-// password. The recovered text is wiped before returning.
+// NUL): answers a new block with a verifier (always with the present
+// marker), none when the bytes hold no password. The recovered text is wiped
+// before returning.
+// True when the bytes are a verifier with the marker written now.
+bool pwdIsCurrentVerifier(const void* p, int32_t n);
 GmHandle pwdToVerifier(const void* stored, int32_t n, uint16_t legacyWord);
 
 // Dialogs. Each answers 1 on success, 0 when cancelled or refused; every

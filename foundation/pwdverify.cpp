@@ -7,7 +7,13 @@
 #include <cstring>
 
 namespace {
-const char kMarker[4] = {0, 'P', 'W', 'V'};
+// The marker written now starts with a non-zero byte: a reader of the older
+// layout takes the stored text up to its first zero, which then ends with the
+// version's low byte 0x01, a control character nobody can type, so such a
+// reader asks for a password and never opens the form unasked. Verifiers
+// written with the first marker (a zero byte first) are still read.
+const char kMarker[4] = {'\x7F', 'P', 'W', 'V'};
+const char kFirstMarker[4] = {0, 'P', 'W', 'V'};
 // A verifier read from a file must not make a check run for minutes.
 const int32_t kMaxIterations = 1000000;
 
@@ -85,7 +91,8 @@ bool pwdIsVerifier(const void* p, int32_t n)
     if (!p || n < static_cast<int32_t>(sizeof(PwdVerifier))) return false;
     PwdVerifier v;
     memcpy(&v, p, sizeof v);
-    return memcmp(v.marker, kMarker, 4) == 0 && v.version == 1 && v.saltSize == kPwdSaltSize &&
+    const bool marked = memcmp(v.marker, kMarker, 4) == 0 || memcmp(v.marker, kFirstMarker, 4) == 0;
+    return marked && v.version == 1 && v.saltSize == kPwdSaltSize &&
            v.iterations >= 1 && v.iterations <= kMaxIterations;
 }
 
@@ -102,7 +109,18 @@ bool pwdCheck(const void* verifier, int32_t n, const char* text)
 GmHandle pwdToVerifier(const void* stored, int32_t n, uint16_t legacyWord)
 {
     if (!stored || n <= 0) return nullptr;
-    if (pwdIsVerifier(stored, n)) return gmFromBytes(stored, sizeof(PwdVerifier));
+    if (pwdIsVerifier(stored, n)) {
+        // Answered with the present marker: the marker is not hashed.
+        PwdVerifier v;
+        memcpy(&v, stored, sizeof v);
+        memcpy(v.marker, kMarker, 4);
+        return gmFromBytes(&v, sizeof v);
+    }
+    // A damaged verifier is no password anybody could type: none, so that
+    // the callers refuse rather than take its bytes for an older password.
+    const uint8_t* b = static_cast<const uint8_t*>(stored);
+    if (n >= 4 && (b[0] == 0 || b[0] == static_cast<uint8_t>(kMarker[0])) && memcmp(b + 1, kMarker + 1, 3) == 0)
+        return nullptr;
     // An older file: the text up to its first zero byte, word-scrambled.
     char text[kPwdMaxLen + 1];
     const char* s = static_cast<const char*>(stored);
@@ -114,4 +132,9 @@ GmHandle pwdToVerifier(const void* stored, int32_t n, uint16_t legacyWord)
     GmHandle v = len > 0 ? pwdMakeVerifier(text) : nullptr;
     SecureZeroMemory(text, sizeof text);
     return v;
+}
+
+bool pwdIsCurrentVerifier(const void* p, int32_t n)
+{
+    return pwdIsVerifier(p, n) && memcmp(p, kMarker, 4) == 0;
 }

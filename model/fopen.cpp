@@ -32,9 +32,10 @@ GmHandle fileNameBlock(GmHandle form)
 }  // namespace
 
 GmHandle qzfOpenFormChecked(HWND owner, const char* path, int index, GmHandle* page,
-                            const char* password)
+                            const char* password, bool* changed)
 {
     if (page) *page = nullptr;
+    if (changed) *changed = false;
     WaitCursor wait;
     GmHandle loaded = nullptr;
     GmHandle form = qzfOpenForm(owner, path, index, &loaded);
@@ -43,6 +44,12 @@ GmHandle qzfOpenFormChecked(HWND owner, const char* path, int index, GmHandle* p
         frmFree(form);   // the loaded page goes with the form's directory
         return nullptr;
     }
+    // Passwords of older files are kept as verifiers from now on; the next
+    // save writes only those, so the form counts as changed.
+    bool formPw = false, accessKey = false;
+    if (GmHandle h = frmUpgradePassword(form, &formPw)) form = h;
+    if (GmHandle h = frmUpgradeAccessKey(form, &accessKey)) form = h;
+    if (changed) *changed = formPw || accessKey;
     if (page) *page = loaded;
     return form;
 }

@@ -8,8 +8,12 @@
 // The form read from the file with the page of the index loaded into *page
 // (may be null), after the password checks; none when reading failed or a
 // check refused (the form is then freed). The wait cursor shows meanwhile.
+// A password or access key stored by an older version is turned into a
+// verifier once the check has passed; *changed (may be null) then says the
+// form differs from its file, so the caller marks the document modified and
+// the next save keeps only the verifier.
 GmHandle qzfOpenFormChecked(HWND owner, const char* path, int index, GmHandle* page,
-                            const char* password);
+                            const char* password, bool* changed = nullptr);
 GmHandle qzfOpenFormCheckedNoPage(HWND owner, const char* path, int index,
                                   const char* password);
 // A new form with one first page and current page -1; none when no page was

@@ -187,12 +187,15 @@ GmHandle frmSetDescription(GmHandle form, GmHandle text);
 // password stored reversibly by an older version is turned into one when
 // read, so the text itself is handed to nobody.
 bool frmHasPassword(GmHandle form);
-// True when the text is the form's password, case ignored; false without one.
+// True when the text is the form's password, case ignored; true for every
+// text when the form has no password.
 bool frmCheckPassword(GmHandle form, const char* text);
 // A new block with the verifier (for pwAskVerified), none without a password.
 GmHandle frmGetPasswordVerifier(GmHandle form);
-// Replaces a reversibly stored password by its verifier in memory.
-GmHandle frmUpgradePassword(GmHandle form);
+// Replaces a reversibly stored password (or a verifier with the earlier
+// marker) by a verifier with the present marker, in memory; *changed (may be
+// null) tells whether the form now differs from its file. None on failure.
+GmHandle frmUpgradePassword(GmHandle form, bool* changed = nullptr);
 // An empty (or null) text removes the password; none on failure.
 GmHandle frmSetPassword(GmHandle form, const char* text);
 

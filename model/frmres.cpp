@@ -154,20 +154,24 @@ bool frmCheckPassword(GmHandle form, const char* text)
     return ok;
 }
 
-GmHandle frmUpgradePassword(GmHandle form)
+GmHandle frmUpgradePassword(GmHandle form, bool* changed)
 {
+    if (changed) *changed = false;
     {
         ResGuard r(form, kFrmResPassword);
-        if (!r.data || pwdIsVerifier(r.data, r.n)) return form;
+        if (!r.data || pwdIsCurrentVerifier(r.data, r.n)) return form;
     }
+    // A password that cannot be read stays as it is: removing it would drop
+    // the protection, keeping it refuses every answer.
     GmHandle v = frmGetPasswordVerifier(form);
-    if (!v) return frmSetRes(form, kFrmResPassword, nullptr, 0);
+    if (!v) return form;
     GmHandle out;
     {
         GmLock<unsigned char> p(v);
         out = frmSetRes(form, kFrmResPassword, p.get(), sizeof(PwdVerifier));
     }
     gmFree(v);
+    if (out && changed) *changed = true;
     return out;
 }
 

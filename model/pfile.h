@@ -36,6 +36,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "foundation/flfile.h"
 #include "foundation/gm.h"
 #include "model/layer.h"
 #include "model/pg.h"
@@ -88,10 +89,17 @@ GmHandle qzfWritePages(HWND owner, GmHandle form, HANDLE file, uint32_t start, H
 int32_t qzfWritePage(HANDLE file, GmHandle page);
 // Answers the page's size, or -1 when a record or block could not be written.
 int32_t qzfWritePageEx(HANDLE file, GmHandle page, bool scramble);
+// The same with the size pgStoredSize answered for the page, nothing changed
+// since (a save that measured every page first).
+int32_t qzfWritePageSized(HANDLE file, GmHandle page, bool scramble, int32_t size);
 uint32_t qzfCopyPage(HANDLE file, HANDLE source, uint32_t size, bool scramble, int* status);
 bool qzfWriteObjTree(HANDLE file, GmHandle rec);
 bool qzfWriteObjRec(HANDLE file, GmHandle rec);
 bool qzfWriteObjList(HANDLE file, GmHandle first);
+// The same, each record scrambled where its type is when scramble is set.
+bool qzfWriteObjRecEx(HANDLE file, GmHandle rec, bool scramble);
+bool qzfWriteObjTreeEx(HANDLE file, GmHandle rec, bool scramble);
+bool qzfWriteObjListEx(HANDLE file, GmHandle first, bool scramble);
 bool qzfWriteLayerState(HANDLE file, const LayerState* st);
 bool qzfReadLayerState(HANDLE file, int32_t* left, LayerState* st);
 int32_t qzfObjTreeSize(GmHandle rec);
@@ -113,6 +121,21 @@ bool qzfReadPageExtras(HANDLE file, int32_t* left, GmHandle page);
 bool qzfReadObjList(HANDLE file, int32_t* left, int16_t* count, GmHandle* first);
 GmHandle qzfReadObjTree(HANDLE file, int32_t* left, GmHandle parent);
 GmHandle qzfReadObj(HANDLE file, int32_t* left);
+// The page readers on any source (the forms above read a file).
+GmHandle qzfReadPageFrom(FlSource* src, int32_t* left);
+bool qzfReadPageExtrasFrom(FlSource* src, int32_t* left, GmHandle page);
+bool qzfReadObjListFrom(FlSource* src, int32_t* left, int16_t* count, GmHandle* first);
+GmHandle qzfReadObjTreeFrom(FlSource* src, int32_t* left, GmHandle parent);
+GmHandle qzfReadObjFrom(FlSource* src, int32_t* left);
+bool qzfReadLayerStateFrom(FlSource* src, int32_t* left, LayerState* st);
+// The page block of size bytes at offset of an open file of fileSize bytes,
+// read with one seek and one read and parsed from memory. A block that does
+// not lie whole inside the file is refused (reported with report: "Read
+// error", or "Unexpected end of file" for a single page that would start
+// where the file ends). A size of 0 takes the rest of the file. *consumed
+// (may be null) takes the bytes the page took.
+GmHandle qzfReadPageBlock(HANDLE file, uint32_t fileSize, int32_t offset, int32_t size,
+                          bool report, int32_t* consumed);
 // The version text of a header as a number: its value times 100, rounded.
 int qzfVersionNumber(const char* text, int width);
 

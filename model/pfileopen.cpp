@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
@@ -33,7 +34,8 @@ int16_t pageCountOf(GmHandle form)
 // Reads the page of the directory entry from an open file: the counter is
 // the entry's size, or for the single page of a form the rest of the file,
 // and the page must lie whole inside the file.
-GmHandle readEntryPage(HANDLE file, GmHandle dir, int index, int32_t* consumed = nullptr)
+GmHandle readEntryPage(HANDLE file, uint32_t fileSize, GmHandle dir, int index,
+                       int32_t* consumed = nullptr)
 {
     PageEntry e;
     {
@@ -42,18 +44,51 @@ GmHandle readEntryPage(HANDLE file, GmHandle dir, int index, int32_t* consumed =
             return nullptr;
         e = d.get()[index];
     }
-    const int64_t fileSize = flGetSize(file);
-    int64_t size = e.size > 0 ? e.size : fileSize - e.offset;
-    if (e.offset < 0 || size <= 0 || e.offset + size > fileSize || !flSeek(file, static_cast<uint32_t>(e.offset))) {
-        msgErrorId(nullptr, kFlTextReadError);
+    return qzfReadPageBlock(file, fileSize, e.offset, e.size, true, consumed);
+}
+
+// The form part of the named file, with the path as its file name; the
+// failure text is the caller's.
+GmHandle readFormPart(HWND owner, const char* path, const char* failure)
+{
+    HANDLE file = path && path[0] ? flOpenRead(path) : INVALID_HANDLE_VALUE;
+    GmHandle form = nullptr;
+    if (file != INVALID_HANDLE_VALUE) {
+        form = qzfReadFormFile(file, 0);
+        flClose(file);
+    }
+    if (!form) {
+        msgError(owner, failure);
         return nullptr;
     }
-    int32_t left = static_cast<int32_t>(size);
-    GmHandle page = qzfReadPage(file, &left);
-    if (consumed) *consumed = static_cast<int32_t>(size) - left;
-    return page;
+    frmSetFileName(form, path);
+    return form;
 }
 }  // namespace
+
+GmHandle qzfReadPageBlock(HANDLE file, uint32_t fileSize, int32_t offset, int32_t size,
+                          bool report, int32_t* consumed)
+{
+    if (consumed) *consumed = 0;
+    const int64_t bytes = size > 0 ? size : static_cast<int64_t>(fileSize) - offset;
+    if (offset < 0 || bytes <= 0 || offset + bytes > fileSize) {
+        // A single page that would start where the file ends finds nothing
+        // left to read: the file ended early.
+        const bool atEnd = size == 0 && offset >= 0 && static_cast<int64_t>(offset) == fileSize;
+        if (report) msgErrorId(nullptr, atEnd ? kFlTextUnexpectedEnd : kFlTextReadError);
+        return nullptr;
+    }
+    // One read of the whole block. Should fewer bytes arrive (the file
+    // changed meanwhile), the parse runs out of them and says so, as it
+    // would on the file.
+    std::vector<uint8_t> block;
+    const uint32_t got = flReadAt(file, static_cast<uint32_t>(offset), static_cast<uint32_t>(bytes), &block);
+    FlSource src = flMemSource(block.data(), got, static_cast<uint32_t>(offset));
+    int32_t left = static_cast<int32_t>(bytes);
+    GmHandle page = qzfReadPageFrom(&src, &left);
+    if (consumed) *consumed = static_cast<int32_t>(bytes) - left;
+    return page;
+}
 
 int qzfVersionNumber(const char* text, int width)
 {
@@ -179,9 +214,9 @@ GmHandle qzfOpenForm(HWND owner, const char* path, int index, GmHandle* page)
 {
     if (page) *page = nullptr;
     if (!path || !path[0]) return nullptr;
-    HANDLE file = flOpenRead(path);
+    uint32_t fileSize = 0;
+    HANDLE file = flOpenReadEx(path, &fileSize, true);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    const uint32_t fileSize = flGetSize(file);
     if (fileSize == 0) {
         msgError(owner, "No data in file");
         flClose(file);
@@ -206,7 +241,7 @@ GmHandle qzfOpenForm(HWND owner, const char* path, int index, GmHandle* page)
     }
     GmHandle dir = frmGetPgd(form);
     int32_t consumed = 0;
-    GmHandle loaded = readEntryPage(file, dir, index, &consumed);
+    GmHandle loaded = readEntryPage(file, fileSize, dir, index, &consumed);
     flClose(file);
     if (!loaded) {
         frmFree(form);
@@ -227,18 +262,7 @@ GmHandle qzfOpenForm(HWND owner, const char* path, int index, GmHandle* page)
 
 GmHandle qzfReadFormNamed(HWND owner, const char* path)
 {
-    HANDLE file = path && path[0] ? flOpenRead(path) : INVALID_HANDLE_VALUE;
-    GmHandle form = nullptr;
-    if (file != INVALID_HANDLE_VALUE) {
-        form = qzfReadFormFile(file, 0);
-        flClose(file);
-    }
-    if (!form) {
-        msgError(owner, "Form read error");
-        return nullptr;
-    }
-    frmSetFileName(form, path);
-    return form;
+    return readFormPart(owner, path, "Form read error");
 }
 
 GmHandle qzfReadFormNamedBlock(HWND owner, GmHandle path)
@@ -254,18 +278,7 @@ GmHandle qzfReadFormNamedBlock(HWND owner, GmHandle path)
 
 GmHandle qzfReadFormInfo(HWND owner, const char* path)
 {
-    HANDLE file = path && path[0] ? flOpenRead(path) : INVALID_HANDLE_VALUE;
-    GmHandle form = nullptr;
-    if (file != INVALID_HANDLE_VALUE) {
-        form = qzfReadFormFile(file, 0);
-        flClose(file);
-    }
-    if (!form) {
-        msgError(owner, "Failed to read form info.");
-        return nullptr;
-    }
-    frmSetFileName(form, path);
-    return form;
+    return readFormPart(owner, path, "Failed to read form info.");
 }
 
 GmHandle qzfReadPageAt(HANDLE file, GmHandle dir, int index, int32_t* left)
@@ -279,9 +292,10 @@ GmHandle qzfReadPageAt(HANDLE file, GmHandle dir, int index, int32_t* left)
 GmHandle qzfReadPageNamed(HWND owner, const char* path, GmHandle dir, int index)
 {
     (void)owner;
-    HANDLE file = path && path[0] ? flOpenRead(path) : INVALID_HANDLE_VALUE;
+    uint32_t fileSize = 0;
+    HANDLE file = path && path[0] ? flOpenReadEx(path, &fileSize, true) : INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    GmHandle page = readEntryPage(file, dir, index);
+    GmHandle page = readEntryPage(file, fileSize, dir, index);
     flClose(file);
     return page;
 }

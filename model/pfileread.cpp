@@ -16,7 +16,7 @@ const char kObjFailed[] = "Reading object failed";
 // The block flags as read; old files wrote none and always held the layers.
 uint32_t effectiveFlags(uint32_t flags) { return flags ? flags : kPgStoresLayers; }
 
-bool readList(HANDLE file, int32_t* left, int16_t count, int width, GmHandle* out)
+bool readList(FlSource* file, int32_t* left, int16_t count, int width, GmHandle* out)
 {
     *out = nullptr;
     if (count < 0) return false;
@@ -31,7 +31,7 @@ bool readList(HANDLE file, int32_t* left, int16_t count, int width, GmHandle* ou
     bool ok;
     {
         GmLock<uint8_t> p(h);
-        ok = flReadCounted(file, left, p.get(), n);
+        ok = flSrcReadCounted(file, left, p.get(), n);
     }
     if (!ok) {
         gmFree(h);
@@ -78,17 +78,21 @@ GmHandle unpackChains(GmHandle first)
 }
 }  // namespace
 
-GmHandle qzfReadObj(HANDLE file, int32_t* left)
+GmHandle qzfReadObjFrom(FlSource* file, int32_t* left)
 {
-    GmHandle packet = flReadPacket(file, left);
-    if (!packet) return nullptr;
-    qzfUnscrambleRec(packet);
-    packet = qzfUpgradeRec(packet);
-    if (!packet) {
+    // From memory the record is converted where it lies: its one block is
+    // the memory record.
+    GmHandle packet = nullptr;
+    int32_t length = 0;
+    uint8_t* bytes = flSrcPacketBytes(file, left, &packet, &length);
+    if (!bytes) return nullptr;
+    qzfUnscrambleBytes(bytes, static_cast<uint32_t>(packet ? gmSize(packet) : length));
+    if (!qzfUpgradeBytes(bytes, static_cast<uint32_t>(packet ? gmSize(packet) : length))) {
+        gmFree(packet);
         msgError(nullptr, kObjFailed);
         return nullptr;
     }
-    GmHandle obj = obFromFileRecord(packet);
+    GmHandle obj = qzfObjFromFile(bytes, static_cast<uint32_t>(packet ? gmSize(packet) : length));
     gmFree(packet);
     // A record copied whole keeps the file's bytes: one too short for the
     // object header has no link slots, and a tree cannot hold it.
@@ -100,7 +104,19 @@ GmHandle qzfReadObj(HANDLE file, int32_t* left)
     return obj;
 }
 
+GmHandle qzfReadObj(HANDLE file, int32_t* left)
+{
+    FlSource s = flFileSource(file);
+    return qzfReadObjFrom(&s, left);
+}
+
 GmHandle qzfReadObjTree(HANDLE file, int32_t* left, GmHandle parent)
+{
+    FlSource s = flFileSource(file);
+    return qzfReadObjTreeFrom(&s, left, parent);
+}
+
+GmHandle qzfReadObjTreeFrom(FlSource* file, int32_t* left, GmHandle parent)
 {
     // Each task reads one tree into a slot of the record read before it.
     // Tasks go on a stack in reverse file order, so a sibling's whole tree is
@@ -117,7 +133,7 @@ GmHandle qzfReadObjTree(HANDLE file, int32_t* left, GmHandle parent)
             obFreeTree(root);
             return nullptr;
         }
-        GmHandle rec = qzfReadObj(file, left);
+        GmHandle rec = qzfReadObjFrom(file, left);
         if (!rec) {
             obFreeTree(root);
             return nullptr;
@@ -139,7 +155,7 @@ GmHandle qzfReadObjTree(HANDLE file, int32_t* left, GmHandle parent)
         case kAttached: obSetAttached(t.owner, rec); break;
         }
         if (hasExtra) {
-            GmHandle extra = flReadPacket(file, left);
+            GmHandle extra = flSrcReadPacket(file, left);
             if (!extra) {
                 obFreeTree(root);
                 return nullptr;
@@ -155,11 +171,17 @@ GmHandle qzfReadObjTree(HANDLE file, int32_t* left, GmHandle parent)
 
 bool qzfReadObjList(HANDLE file, int32_t* left, int16_t* count, GmHandle* first)
 {
+    FlSource s = flFileSource(file);
+    return qzfReadObjListFrom(&s, left, count, first);
+}
+
+bool qzfReadObjListFrom(FlSource* file, int32_t* left, int16_t* count, GmHandle* first)
+{
     *first = nullptr;
     GmHandle head = nullptr, last = nullptr;
     int16_t read = 0;
     for (; read < *count; ++read) {
-        GmHandle tree = qzfReadObjTree(file, left, nullptr);
+        GmHandle tree = qzfReadObjTreeFrom(file, left, nullptr);
         if (!tree) break;
         if (last) obLink(last, tree);
         else head = tree;
@@ -176,16 +198,22 @@ bool qzfReadObjList(HANDLE file, int32_t* left, int16_t* count, GmHandle* first)
 
 bool qzfReadLayerState(HANDLE file, int32_t* left, LayerState* st)
 {
+    FlSource s = flFileSource(file);
+    return qzfReadLayerStateFrom(&s, left, st);
+}
+
+bool qzfReadLayerStateFrom(FlSource* file, int32_t* left, LayerState* st)
+{
     memset(st, 0, sizeof *st);
     int16_t head[3];
-    if (!flReadCounted(file, left, head, sizeof head)) return false;
+    if (!flSrcReadCounted(file, left, head, sizeof head)) return false;
     int16_t n = head[0], m = 0, k = 0;
     // Counts that contradict themselves are damage the packet layer cannot
     // see: said here, since the page's caller adds no message of its own.
     bool sound = n >= 0 && head[1] == 4 * n;
     bool ok = sound && readList(file, left, n, 4, &st->used);
-    ok = ok && flReadCounted(file, left, &m, 2) && (sound = m >= 0) && readList(file, left, m, 2, &st->editable);
-    ok = ok && flReadCounted(file, left, &k, 2) && (sound = k >= 0) && readList(file, left, k, 2, &st->hidden);
+    ok = ok && flSrcReadCounted(file, left, &m, 2) && (sound = m >= 0) && readList(file, left, m, 2, &st->editable);
+    ok = ok && flSrcReadCounted(file, left, &k, 2) && (sound = k >= 0) && readList(file, left, k, 2, &st->hidden);
     if (!sound) msgErrorId(nullptr, kFlTextReadError);
     if (!ok) {
         gmFree(st->used);
@@ -203,6 +231,12 @@ bool qzfReadLayerState(HANDLE file, int32_t* left, LayerState* st)
 
 bool qzfReadPageExtras(HANDLE file, int32_t* left, GmHandle page)
 {
+    FlSource s = flFileSource(file);
+    return qzfReadPageExtrasFrom(&s, left, page);
+}
+
+bool qzfReadPageExtrasFrom(FlSource* file, int32_t* left, GmHandle page)
+{
     uint32_t flags;
     {
         PgLock p(page);
@@ -211,18 +245,18 @@ bool qzfReadPageExtras(HANDLE file, int32_t* left, GmHandle page)
     }
     if (flags & kPgStoresLayers) {
         LayerState st;
-        if (!qzfReadLayerState(file, left, &st)) return false;
+        if (!qzfReadLayerStateFrom(file, left, &st)) return false;
         PgLock p(page);
         p.data()->layers = st;
     }
     if (flags & kPgStoresPalette) {
-        GmHandle palette = flReadPacket(file, left);
+        GmHandle palette = flSrcReadPacket(file, left);
         if (!palette) return false;
         PgLock p(page);
         p.data()->palette = palette;
     }
     if (flags & kPgStoresExtra) {
-        GmHandle extra = flReadPacket(file, left);
+        GmHandle extra = flSrcReadPacket(file, left);
         if (!extra) return false;
         PgLock p(page);
         p.data()->extraBlock = extra;
@@ -232,7 +266,13 @@ bool qzfReadPageExtras(HANDLE file, int32_t* left, GmHandle page)
 
 GmHandle qzfReadPage(HANDLE file, int32_t* left)
 {
-    GmHandle page = qzfReadObjTree(file, left, nullptr);
+    FlSource s = flFileSource(file);
+    return qzfReadPageFrom(&s, left);
+}
+
+GmHandle qzfReadPageFrom(FlSource* file, int32_t* left)
+{
+    GmHandle page = qzfReadObjTreeFrom(file, left, nullptr);
     if (!page) return nullptr;
     // Only a page record heads a page block, and it owns no members: what
     // the reader cannot free with the page is refused.
@@ -251,13 +291,13 @@ GmHandle qzfReadPage(HANDLE file, int32_t* left)
         obFreeTree(page);
         return nullptr;
     }
-    if (!qzfReadPageExtras(file, left, page)) {
+    if (!qzfReadPageExtrasFrom(file, left, page)) {
         pgFree(page);
         return nullptr;
     }
     if (count > 0) {
         GmHandle first;
-        if (!qzfReadObjList(file, left, &count, &first)) {
+        if (!qzfReadObjListFrom(file, left, &count, &first)) {
             pgFree(page);
             return nullptr;
         }

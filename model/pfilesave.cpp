@@ -52,7 +52,8 @@ bool copyStored(HANDLE file, HANDLE from, const PageEntry& e, bool scramble, int
 
 // Writes every page in order from the file's current position; the sizes
 // written go into *sizes. False as soon as one page cannot be written whole.
-bool writePagesInto(GmHandle form, HANDLE file, HANDLE source, std::vector<int32_t>* sizes)
+bool writePagesInto(GmHandle form, HANDLE file, HANDLE source, std::vector<int32_t>* sizes,
+                    const std::vector<int32_t>* known = nullptr)
 {
     GmHandle dir;
     const int n = entryCount(form, &dir);
@@ -62,7 +63,9 @@ bool writePagesInto(GmHandle form, HANDLE file, HANDLE source, std::vector<int32
         PageEntry e = entryAt(dir, i);
         int32_t written = -1;
         if (e.page) {
-            written = qzfWritePageEx(file, e.page, scramble);
+            const bool measured = known && static_cast<int>(known->size()) == n && (*known)[i] > 0;
+            written = measured ? qzfWritePageSized(file, e.page, scramble, (*known)[i])
+                               : qzfWritePageEx(file, e.page, scramble);
         } else if (e.state == kPgdInForm) {
             if (source == INVALID_HANDLE_VALUE || !copyStored(file, source, e, scramble, &written)) return false;
         } else if (e.state == kPgdInTemp) {
@@ -114,16 +117,28 @@ GmHandle sizeArray(const std::vector<int32_t>& sizes)
     return h;
 }
 
-// Bytes the new file will take, for the space check.
-int64_t bytesNeeded(GmHandle form, const char* ownPath)
+// Bytes the new file will take, for the space check. The sizes of the
+// loaded pages go into *pageSizes (0 for the others), so that writing them
+// need not measure them again.
+int64_t bytesNeeded(GmHandle form, const char* ownPath, std::vector<int32_t>* pageSizes)
 {
     GmHandle dir;
     const int n = entryCount(form, &dir);
     int64_t total = sizeof(FileHeader) + qzfFormFileSize(form) + pgdSizeArrayBytes(n);
-    const int64_t ownSize = ownPath[0] ? flGetSizeByName(ownPath) : 0;
+    int64_t ownSize = -1;
+    pageSizes->assign(n, 0);
     for (int i = 0; i < n; ++i) {
         PageEntry e = entryAt(dir, i);
-        total += e.page ? pgStoredSize(e.page) : storedBytes(e, ownSize);
+        if (e.page) {
+            (*pageSizes)[i] = pgStoredSize(e.page);
+            total += (*pageSizes)[i];
+            continue;
+        }
+        // Only the single page of a form read from a file takes its size
+        // from the file.
+        if (e.state == kPgdInForm && e.size == 0 && ownSize < 0)
+            ownSize = ownPath[0] ? flGetSizeByName(ownPath) : 0;
+        total += storedBytes(e, ownSize < 0 ? 0 : ownSize);
     }
     return total;
 }
@@ -193,7 +208,8 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
     if (confirm && !flConfirmOverwrite(owner, path)) return false;
     char own[kFlPathMax] = "";
     frmGetFileName(form, own);
-    const uint64_t need = static_cast<uint64_t>(bytesNeeded(form, own));
+    std::vector<int32_t> pageSizes;
+    const uint64_t need = static_cast<uint64_t>(bytesNeeded(form, own, &pageSizes));
     if (need >= flGetDiskFree(path)) {
         msgErrorId(owner, kQzfTextNoSpace);
         return false;
@@ -226,13 +242,16 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
         putBack();
         return false;
     }
+    // Written through a buffer; every write is still checked, and the size
+    // check below sees only what reached the file.
+    FlBufferedWrites buffered(target);
     bool ok = qzfWriteHdr(target, "FORM") == static_cast<int32_t>(sizeof(FileHeader));
     const int32_t formPart = ok ? writeFormPartAs(target, form, path) : -1;
     ok = ok && formPart > 0;
     const uint32_t arrayAt = sizeof(FileHeader) + (formPart > 0 ? formPart : 0);
     const uint32_t start = arrayAt + pgdSizeArrayBytes(frmGetPageCount(form));
     std::vector<int32_t> sizes;
-    ok = ok && flSeek(target, start) && writePagesInto(form, target, source, &sizes);
+    ok = ok && flSeek(target, start) && writePagesInto(form, target, source, &sizes, &pageSizes);
     if (ok && sizes.size() > 1) {
         GmHandle array = sizeArray(sizes);
         ok = array && flSeek(target, arrayAt) &&
@@ -241,7 +260,7 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
     }
     int64_t end = start;
     for (int32_t s : sizes) end += s;
-    ok = ok && flGetSize(target) == end;
+    ok = buffered.flush() && ok && flGetSize(target) == end;
     flClose(target);
     if (source != INVALID_HANDLE_VALUE) flClose(source);
     if (!ok) {

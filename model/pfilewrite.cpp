@@ -12,19 +12,45 @@
 #include "model/qzfobj.h"
 
 namespace {
-// The records of a tree in the order the file holds them: a record, then
-// the tree of its next sibling, of its first child, of its attached object.
-// False when the tree nests deeper than any reader accepts.
-bool fileOrder(GmHandle root, std::vector<GmHandle>* out)
+// A stack that holds its first items in place: walking a tree allocates
+// nothing unless the tree is unusually wide.
+template <class T, size_t N>
+class SmallStack {
+public:
+    bool empty() const { return n_ == 0; }
+    void push(const T& v)
+    {
+        if (n_ < N) local_[n_] = v;
+        else more_.push_back(v);
+        ++n_;
+    }
+    T pop()
+    {
+        --n_;
+        if (n_ < N) return local_[n_];
+        T v = more_.back();
+        more_.pop_back();
+        return v;
+    }
+private:
+    T local_[N];
+    std::vector<T> more_;
+    size_t n_ = 0;
+};
+
+// Visits the records of a tree in the order the file holds them: a record,
+// then the tree of its next sibling, of its first child, of its attached
+// object. False when the tree nests deeper than any reader accepts (before
+// anything is visited at that depth) or when a visit answers false.
+template <class Visit>
+bool walkFileOrder(GmHandle root, Visit visit)
 {
     struct Item { GmHandle h; int depth; };
-    std::vector<Item> stack;
-    if (root) stack.push_back({root, 0});
+    SmallStack<Item, 64> stack;
+    if (root) stack.push({root, 0});
     while (!stack.empty()) {
-        Item it = stack.back();
-        stack.pop_back();
+        Item it = stack.pop();
         if (it.depth >= kObMaxTreeDepth) return false;
-        out->push_back(it.h);
         GmHandle sibling, child, attached;
         {
             GmLock<ObjRec> r(it.h);
@@ -33,11 +59,25 @@ bool fileOrder(GmHandle root, std::vector<GmHandle>* out)
             child = r->firstChild;
             attached = r->attached;
         }
-        if (attached) stack.push_back({attached, it.depth + 1});
-        if (child) stack.push_back({child, it.depth + 1});
-        if (sibling) stack.push_back({sibling, it.depth});
+        if (!visit(it.h)) return false;
+        if (attached) stack.push({attached, it.depth + 1});
+        if (child) stack.push({child, it.depth + 1});
+        if (sibling) stack.push({sibling, it.depth});
     }
     return true;
+}
+
+// The page's in-memory data-field count (page data +370 in file layout) is
+// never saved. Only a record whose length lies within its block and covers
+// the field is touched.
+void clearPageRuntime(GmHandle fileRec)
+{
+    GmLock<uint8_t> p(fileRec);
+    if (!p || gmSize(fileRec) < static_cast<uint32_t>(kQzfHeadSize)) return;
+    const int32_t length = qzfGet32(p.get());
+    const int32_t at = kQzfHeadSize + p.get()[offsetof(ObjFileHead, nameLen)];
+    if (length >= at + 372 && static_cast<uint32_t>(length) <= gmSize(fileRec))
+        qzfPut16(p.get() + at + 370, 0);
 }
 
 // Layer-state lists, counted no further than their blocks hold.
@@ -74,51 +114,50 @@ bool writePacket(HANDLE file, GmHandle block)
 }
 }  // namespace
 
-bool qzfWriteObjRec(HANDLE file, GmHandle rec)
+bool qzfWriteObjRecEx(HANDLE file, GmHandle rec, bool scramble)
 {
     obGetRecSize(rec, 0);
     GmHandle out = qzfObjToFile(rec);
     if (!out) return false;
-    if (obGetType(rec) == kObtPage) {
-        // The in-memory data-field count is never saved.
-        GmLock<uint8_t> p(out);
-        const int32_t at = kQzfHeadSize + p.get()[offsetof(ObjFileHead, nameLen)] + 370;
-        if (qzfGet32(p.get()) >= at + 2) qzfPut16(p.get() + at, 0);
-    }
+    if (obGetType(rec) == kObtPage) clearPageRuntime(out);
+    if (scramble) qzfScrambleRec(out);
     bool ok = writePacket(file, out);
     gmFree(out);
     return ok;
 }
 
-bool qzfWriteObjTree(HANDLE file, GmHandle rec)
+bool qzfWriteObjRec(HANDLE file, GmHandle rec) { return qzfWriteObjRecEx(file, rec, false); }
+
+bool qzfWriteObjTreeEx(HANDLE file, GmHandle rec, bool scramble)
 {
-    std::vector<GmHandle> order;
-    if (!fileOrder(rec, &order)) return false;
-    for (GmHandle h : order) {
-        if (!qzfWriteObjRec(file, h)) return false;
+    return walkFileOrder(rec, [&](GmHandle h) {
+        if (!qzfWriteObjRecEx(file, h, scramble)) return false;
         GmHandle extra = obGetExtra(h);
-        if (extra && !writePacket(file, extra)) return false;
-    }
+        return !extra || writePacket(file, extra);
+    });
+}
+
+bool qzfWriteObjTree(HANDLE file, GmHandle rec) { return qzfWriteObjTreeEx(file, rec, false); }
+
+bool qzfWriteObjListEx(HANDLE file, GmHandle first, bool scramble)
+{
+    for (GmHandle h = first; h; h = obGetNext(h))
+        if (!qzfWriteObjTreeEx(file, h, scramble)) return false;
     return true;
 }
 
-bool qzfWriteObjList(HANDLE file, GmHandle first)
-{
-    for (GmHandle h = first; h; h = obGetNext(h))
-        if (!qzfWriteObjTree(file, h)) return false;
-    return true;
-}
+bool qzfWriteObjList(HANDLE file, GmHandle first) { return qzfWriteObjListEx(file, first, false); }
 
 int32_t qzfObjTreeSize(GmHandle rec)
 {
-    std::vector<GmHandle> order;
-    if (!fileOrder(rec, &order)) return 0;
     int64_t total = 0;
-    for (GmHandle h : order) {
-        obGetRecSize(h, 0);
-        total += qzfObjFileSize(h);
-        if (GmHandle extra = obGetExtra(h)) total += gmPrefixSize(extra);
-    }
+    if (!walkFileOrder(rec, [&](GmHandle h) {
+            obGetRecSize(h, 0);
+            total += qzfObjFileSize(h);
+            if (GmHandle extra = obGetExtra(h)) total += gmPrefixSize(extra);
+            return true;
+        }))
+        return 0;
     return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
@@ -161,7 +200,11 @@ int32_t qzfWritePageEx(HANDLE file, GmHandle page, bool scramble)
 {
     // The size first: it also brings the block flags, counts and size fields
     // that the page record carries up to date before the record is written.
-    const int32_t size = pgStoredSize(page);
+    return qzfWritePageSized(file, page, scramble, pgStoredSize(page));
+}
+
+int32_t qzfWritePageSized(HANDLE file, GmHandle page, bool scramble, int32_t size)
+{
     GmHandle first, extra, palette;
     LayerState layers;
     uint32_t flags;
@@ -175,10 +218,10 @@ int32_t qzfWritePageEx(HANDLE file, GmHandle page, bool scramble)
         flags = p.data()->blockFlags;
     }
     const uint32_t start = flTell(file);
-    if (!qzfWriteObjTree(file, page) || !qzfWriteLayerState(file, &layers)) return -1;
+    if (!qzfWriteObjTreeEx(file, page, false) || !qzfWriteLayerState(file, &layers)) return -1;
     if ((flags & kPgStoresPalette) && !writePacket(file, palette)) return -1;
     if ((flags & kPgStoresExtra) && !writePacket(file, extra)) return -1;
-    bool ok = scramble ? qzfWriteObjListScrambled(file, first) : qzfWriteObjList(file, first);
+    bool ok = qzfWriteObjListEx(file, first, scramble);
     if (!ok || flTell(file) - start != static_cast<uint32_t>(size)) return -1;
     return size;
 }

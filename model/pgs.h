@@ -75,6 +75,10 @@ GmHandle wsGetPageOf(GmHandle ws, GmHandle dir, int i);
 // "Read error".
 GmHandle pgdLoad(GmHandle ws, const PageEntry* entry);
 GmHandle pgdReadRecordOnly(GmHandle ws, const PageEntry* entry);
+// Loads the pages first .. first + count - 1 that are not loaded yet, opening
+// the form's own file once for all of them; false (after "Read error") when
+// one could not be read, the pages before it staying loaded.
+bool wsLoadPages(GmHandle ws, int first, int count);
 // Writes the page to the entry's temporary file. On any failure the entry
 // is as it was before the call and 0 is answered.
 int pgdStore(GmHandle ws, GmHandle page, PageEntry* entry);

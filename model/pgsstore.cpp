@@ -57,6 +57,25 @@ bool entryPath(GmHandle ws, const PageEntry* e, char* path)
 
 void readError() { msgErrorId(nullptr, kFlTextReadError); }
 
+// Opens the entry's file for reading and learns its size in the same call;
+// -1 when there is no file name or the file layer refused (it has reported).
+HANDLE openEntry(GmHandle ws, const PageEntry* entry, uint32_t* size)
+{
+    char path[kFlPathMax];
+    *size = 0;
+    if (!entry || !entryPath(ws, entry, path)) return INVALID_HANDLE_VALUE;
+    return flOpenReadEx(path, size, true);
+}
+
+// The entry's page from its open file: one read of the page block; after any
+// failure "Read error" as well.
+GmHandle loadFrom(HANDLE file, uint32_t fileSize, const PageEntry* entry)
+{
+    GmHandle page = qzfReadPageBlock(file, fileSize, entry->offset, entry->size, false, nullptr);
+    if (!page) readError();
+    return page;
+}
+
 // The form part of a temporary page file: that of an empty one-page form of
 // the same type, so that the file is itself a readable page file.
 int32_t writeTempFormPart(HANDLE file, GmHandle form)
@@ -79,8 +98,9 @@ int32_t writeTempFormPart(HANDLE file, GmHandle form)
     return n;
 }
 
-// Writes header, form part and page into a new temporary file; answers the
-// page's offset there, or -1 after deleting what was written.
+// Writes header, form part and page (size: its pgStoredSize, just taken)
+// into a new temporary file; answers the page's offset there, or -1 after
+// deleting what was written.
 int32_t writeTempFile(const char* path, GmHandle form, GmHandle page, int32_t size)
 {
     HANDLE file = flCreate(path, false);
@@ -89,11 +109,15 @@ int32_t writeTempFile(const char* path, GmHandle form, GmHandle page, int32_t si
         return -1;
     }
     int32_t offset = -1;
-    if (qzfWriteHdr(file, "FORM") == static_cast<int32_t>(sizeof(FileHeader))) {
-        int32_t formPart = writeTempFormPart(file, form);
-        if (formPart > 0 && qzfWritePage(file, page) == size &&
-            flTell(file) == static_cast<uint32_t>(sizeof(FileHeader) + formPart + size))
-            offset = static_cast<int32_t>(sizeof(FileHeader)) + formPart;
+    {
+        FlBufferedWrites buffered(file);
+        if (qzfWriteHdr(file, "FORM") == static_cast<int32_t>(sizeof(FileHeader))) {
+            int32_t formPart = writeTempFormPart(file, form);
+            if (formPart > 0 && qzfWritePageSized(file, page, false, size) == size &&
+                flTell(file) == static_cast<uint32_t>(sizeof(FileHeader) + formPart + size))
+                offset = static_cast<int32_t>(sizeof(FileHeader)) + formPart;
+        }
+        if (!buffered.flush()) offset = -1;
     }
     flClose(file);
     if (offset < 0) flDelete(path);
@@ -112,23 +136,55 @@ HANDLE pgdOpenFile(GmHandle ws, const PageEntry* entry, bool create)
 
 GmHandle pgdLoad(GmHandle ws, const PageEntry* entry)
 {
-    HANDLE file = pgdOpenFile(ws, entry, false);
+    uint32_t fileSize = 0;
+    HANDLE file = openEntry(ws, entry, &fileSize);
     if (file == INVALID_HANDLE_VALUE) {
         readError();
         return nullptr;
     }
-    GmHandle page = nullptr;
-    uint32_t fileSize = flGetSize(file);
-    int64_t offset = entry->offset, size = entry->size;
-    if (size == 0) size = static_cast<int64_t>(fileSize) - offset;
-    // The page must lie whole inside the file.
-    if (offset >= 0 && size > 0 && offset + size <= fileSize && flSeek(file, static_cast<uint32_t>(offset))) {
-        int32_t left = static_cast<int32_t>(size);
-        page = qzfReadPage(file, &left);
-    }
+    GmHandle page = loadFrom(file, fileSize, entry);
     flClose(file);
-    if (!page) readError();
     return page;
+}
+
+bool wsLoadPages(GmHandle ws, int first, int count)
+{
+    GmHandle form = wsGetForm(ws);
+    GmHandle dir = frmGetPgd(form);
+    const int n = frmGetPageCount(form);
+    if (!dir || first < 0 || count < 0 || first + count > n) return false;
+    // The form's own file is opened once for the whole run.
+    HANDLE own = INVALID_HANDLE_VALUE;
+    uint32_t ownSize = 0;
+    bool opened = false, ok = true;
+    for (int i = first; ok && i < first + count; ++i) {
+        PageEntry e;
+        if (!readEntry(dir, i, &e)) {
+            ok = false;
+            break;
+        }
+        if (e.page) continue;
+        GmHandle page = nullptr;
+        if (e.state == kPgdInForm) {
+            if (!opened) {
+                opened = true;
+                own = openEntry(ws, &e, &ownSize);
+            }
+            if (own == INVALID_HANDLE_VALUE) readError();
+            else page = loadFrom(own, ownSize, &e);
+        } else {
+            page = pgdLoad(ws, &e);
+        }
+        if (!page) {
+            ok = false;
+            break;
+        }
+        readEntry(dir, i, &e);
+        e.page = page;
+        writeEntry(dir, i, e);
+    }
+    flClose(own);
+    return ok;
 }
 
 GmHandle pgdReadRecordOnly(GmHandle ws, const PageEntry* entry)

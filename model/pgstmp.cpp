@@ -1,7 +1,7 @@
 // Temporary page files: the folder they live in and their unique names.
 #include "model/pgs.h"
-#include <cstdlib>
 #include <cstring>
+#include "designer/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 
@@ -25,12 +25,9 @@ void tmpGetFolder(char* out)
 {
     DWORD n = GetTempPathA(kFlPathMax, out);
     if (n > 0 && n < kFlPathMax) return;
-    // No temporary path: the user's home folder, else the current folder.
-    const char* home = getenv("USERPROFILE");
-    if (home && strlen(home) < kFlPathMax)
-        strcpy(out, home);
-    else
-        out[0] = 0;
+    // No temporary path: the program's user home folder, else the current
+    // folder.
+    if (appGetHomeDir(out) <= 0) out[0] = 0;
 }
 
 bool tmpNewName(char* out)

@@ -76,6 +76,35 @@ bool frmCheckOpen(HWND owner, GmHandle form, const char* text)
     return frmAskPassword(owner, form);
 }
 
+GmHandle frmUpgradeAccessKey(GmHandle form, bool* changed)
+{
+    if (changed) *changed = false;
+    const int16_t n = frmGetResLen(form, kFrmResUserKey);
+    if (n <= kFrmUserKeyHead) return form;
+    unsigned char rec[kFrmUserKeyHead + sizeof(PwdVerifier)];
+    GmHandle v = nullptr;
+    {
+        unsigned char* p = frmGetRes(form, kFrmResUserKey);
+        if (!p) return form;
+        const bool upgrade = p[8] && !pwdIsCurrentVerifier(p + kFrmUserKeyHead, n - kFrmUserKeyHead);
+        if (upgrade) {
+            memcpy(rec, p, kFrmUserKeyHead);
+            v = pwdToVerifier(p + kFrmUserKeyHead, n - kFrmUserKeyHead, kPwdLegacyAccessWord);
+        }
+        gmUnlock(form);
+    }
+    // Bytes that hold no key are left as they are: they ask nothing.
+    if (!v) return form;
+    {
+        GmLock<unsigned char> p(v);
+        memcpy(rec + kFrmUserKeyHead, p.get(), sizeof(PwdVerifier));
+    }
+    gmFree(v);
+    GmHandle out = frmSetRes(form, kFrmResUserKey, rec, sizeof rec);
+    if (out && changed) *changed = true;
+    return out;
+}
+
 int16_t frmGetPwValue(GmHandle form)
 {
     unsigned char head[kFrmUserKeyHead];

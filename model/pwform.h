@@ -31,6 +31,12 @@ bool frmAskOpenPassword(HWND owner, GmHandle form);
 // must not open the form.
 bool frmCheckOpen(HWND owner, GmHandle form, const char* text);
 
+// Replaces an access key stored reversibly by an older version (or a
+// verifier with the earlier marker) by a verifier with the present marker, in
+// memory; *changed (may be null) tells whether the form now differs from its
+// file. None on failure.
+GmHandle frmUpgradeAccessKey(GmHandle form, bool* changed = nullptr);
+
 // The int16 at +10 of the user key record of a form with a password,
 // creating the empty record when it is missing; 0 or false without a
 // password (or when the record cannot be made).

@@ -105,11 +105,14 @@ const char* qzfTextOfFileRecord(const void* rec, uint32_t n);
 // The upgrade of old layouts, in place, on a record read from a file: answers
 // the block, or none after freeing it when the record is not loaded.
 GmHandle qzfUpgradeRec(GmHandle rec);
+// The same on the held bytes of a record; false when it is not loaded.
+bool qzfUpgradeBytes(uint8_t* rec, uint32_t held);
 
 // Scrambled bodies.
 bool qzfIsScrambledType(int16_t type);
 void qzfScrambleRec(GmHandle rec);     // file layout, when its type is scrambled
 void qzfUnscrambleRec(GmHandle rec);
+void qzfUnscrambleBytes(uint8_t* rec, uint32_t held);   // the record's length within held
 // Writes the trees of an object list (record, extra data, next sibling, first
 // child, attached object), each record scrambled where its type is. True when
 // every record was converted and written whole.

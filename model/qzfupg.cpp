@@ -69,6 +69,8 @@ bool upgrade(uint8_t* r, uint32_t held)
 }
 }  // namespace
 
+bool qzfUpgradeBytes(uint8_t* rec, uint32_t held) { return rec && upgrade(rec, held); }
+
 GmHandle qzfUpgradeRec(GmHandle rec)
 {
     bool keep;

@@ -52,6 +52,6 @@ uint32_t tagListMask(const void* first, int count);
 
 // Checks a list read from outside before anything walks it: the entries lie
 // within the avail bytes from first, each has n >= 1, their sizes add up to
-// the stated byte length, the mask is the OR of their tags and no tag occurs
+// the byte length given, the mask is the OR of their tags and no tag occurs
 // twice. A list that fails is damaged and must be refused.
 bool tagListValid(const void* first, int32_t avail, int count, int32_t bytes, uint32_t mask);

@@ -101,9 +101,44 @@ TEST_F(FlDiskFree, TheRootIsTheDrivePartOrTheCurrentDrive)
     }
 }
 
+namespace {
+// The real queries, watched: whether one ran and whether it answered.
+FlOsHooks g_realOs;
+int g_realCalls = 0;
+bool g_realAnswered = false;
+
+BOOL WINAPI watchedFreeEx(LPCSTR root, PULARGE_INTEGER avail, PULARGE_INTEGER total, PULARGE_INTEGER free)
+{
+    ++g_realCalls;
+    BOOL ok = g_realOs.diskFreeEx(root, avail, total, free);
+    g_realAnswered = ok != 0;
+    return ok;
+}
+
+BOOL WINAPI watchedFree(LPCSTR root, LPDWORD a, LPDWORD b, LPDWORD c, LPDWORD d)
+{
+    ++g_realCalls;
+    BOOL ok = g_realOs.diskFree(root, a, b, c, d);
+    g_realAnswered = ok != 0;
+    return ok;
+}
+}  // namespace
+
 TEST(FlDiskFreeReal, TheTemporaryFolderHasRoom)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    EXPECT_GT(flGetDiskFree(temp), 0u);
+    g_realOs = flGetOsHooks();
+    FlOsHooks watched = g_realOs;
+    watched.diskFreeEx = watchedFreeEx;
+    watched.diskFree = watchedFree;
+    flSetOsHooks(&watched);
+    g_realCalls = 0;
+    g_realAnswered = false;
+    const uint32_t free = flGetDiskFree(temp);
+    flSetOsHooks(&g_realOs);
+    // A failed query also answers 4294967295: the query itself must answer.
+    EXPECT_EQ(g_realCalls, 1);
+    EXPECT_TRUE(g_realAnswered);
+    EXPECT_GT(free, 0u);
 }

@@ -37,13 +37,16 @@ TEST(ImgPage, PixelsToPageByMode)
 
 TEST(ImgPage, ResolutionKindWithinOnePageUnit)
 {
-    int32_t dw = prnDotsToPage(300), dh = prnDotsToPageY(200);
-    int32_t sw = unScreenToPageX(300), sh = unScreenToPageY(200);
-    ASSERT_NE(dw, sw);  // the dot and screen resolutions differ here
+    // A 300 dpi printer and a 96 dpi screen: a 300 x 200 pixel picture
+    // takes 1440 x 960 twips in printer dots and 4500 x 3000 on the screen.
+    const int32_t screenX = unPageToScreenX(1440), screenY = unPageToScreenY(1440);
+    prnSetMetrics(nullptr);
+    unSetScreenRes(96, 96);
     struct { int32_t w, h; int kind; } cases[] = {
-        {dw, dh, 2}, {dw + 1, dh - 1, 2}, {dw + 2, dh, sw == dw + 2 ? 1 : 0},
-        {sw, sh, 1}, {sw - 1, sh + 1, 1}, {sw + 5, sh + 5, 0}};
-    for (auto& c : cases) EXPECT_EQ(imgResolutionKind(c.w, c.h, 300, 200), c.kind) << c.w;
+        {1440, 960, 2}, {1441, 959, 2}, {1439, 961, 2}, {1442, 960, 0},
+        {4500, 3000, 1}, {4499, 3001, 1}, {4500, 2998, 0}, {4505, 3005, 0}};
+    for (auto& c : cases) EXPECT_EQ(imgResolutionKind(c.w, c.h, 300, 200), c.kind) << c.w << " " << c.h;
+    unSetScreenRes(screenX, screenY);
 }
 
 TEST(ImgGray, TwentyFourBitPixelsBecomeGray)

@@ -2,28 +2,12 @@
 #include <cstring>
 #include <string>
 #include "foundation/lbl.h"
+#include "tests/support/labelsheet.h"
 
-namespace {
-LabelLayoutRec averyInches()
-{
-    LabelLayoutRec r = {};
-    r.length = kLblRecSize;
-    r.unit = kLblUnitInches;
-    r.sideMargin = 0.1875;
-    r.topMargin = 0.5;
-    r.labelWidth = 2.625;
-    r.labelHeight = 1;
-    r.pitchX = 2.75;
-    r.pitchY = 1;
-    r.columns = 3;
-    r.rows = 10;
-    return r;
-}
-}  // namespace
 
 TEST(LabelLayout, InchesConvertToTwips)
 {
-    LabelLayoutRec r = averyInches();
+    LabelLayoutRec r = testLabelSheet();
     LabelSheetLayout l;
     memset(&l, 0x5A, sizeof l);
     lblLayoutToPage(&l, &r);
@@ -57,7 +41,7 @@ TEST(LabelLayout, InchesConvertToTwips)
 
 TEST(LabelLayout, CellsOutsideTheGridAreRefused)
 {
-    LabelLayoutRec r = averyInches();
+    LabelLayoutRec r = testLabelSheet();
     LabelSheetLayout l = {};
     lblLayoutToPage(&l, &r);
     RECT rc;
@@ -72,7 +56,7 @@ TEST(LabelLayout, CellsOutsideTheGridAreRefused)
 
 TEST(LabelLayout, OtherUnitsGoThroughInches)
 {
-    LabelLayoutRec r = averyInches();
+    LabelLayoutRec r = testLabelSheet();
     r.unit = 6;   // centimetres
     r.sideMargin = 2.54;
     r.labelWidth = 5.08;
@@ -118,7 +102,7 @@ TEST(LabelLayout, UnitsConvertThroughCentimetres)
 
 TEST(LabelLayout, SwapTwiceIsTheIdentity)
 {
-    LabelLayoutRec r = averyInches();
+    LabelLayoutRec r = testLabelSheet();
     LabelLayoutRec s = r;
     lblSwapXY(&s);
     EXPECT_EQ(s.sideMargin, 0.5);
@@ -143,7 +127,7 @@ TEST(LabelLayout, DefaultsAndBounds)
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 440);
 
-    LabelLayoutRec r = averyInches();
+    LabelLayoutRec r = testLabelSheet();
     r.columns = 5000;
     r.rows = -7;
     r.pitchX = 1e300;   // a damaged value must not overflow
@@ -157,7 +141,7 @@ TEST(LabelLayout, DefaultsAndBounds)
 
 TEST(LabelLayout, NamesStayInsideTheirFields)
 {
-    LabelLayoutRec r = averyInches();
+    LabelLayoutRec r = testLabelSheet();
     r.zero3 = 0;
     lblSetNames(&r, std::string(80, 'M').c_str(), std::string(40, 'T').c_str());
     EXPECT_EQ(strlen(r.maker), static_cast<size_t>(kLblMakerMax));
@@ -171,7 +155,7 @@ TEST(LabelLayout, NamesStayInsideTheirFields)
 
 TEST(LabelLayout, DamagedRecordsAreRefused)
 {
-    LabelLayoutRec good = averyInches();
+    LabelLayoutRec good = testLabelSheet();
     lblSetNames(&good, "Maker", "5160");
     EXPECT_TRUE(lblIsValid(&good, sizeof good));
     EXPECT_FALSE(lblIsValid(&good, sizeof good - 1));

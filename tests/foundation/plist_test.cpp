@@ -31,7 +31,7 @@ int16_t int16At(const unsigned char* p, int offset)
     return v;
 }
 
-// Header fields read at their stated offsets.
+// Header fields read at their fixed offsets.
 struct Head {
     int32_t total;
     int16_t kind, count;

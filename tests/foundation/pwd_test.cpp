@@ -60,7 +60,7 @@ TEST(PasswordVerifier, LayoutAndCaseFolding)
     Bytes v(pwdMakeVerifierSalted("SeCrEt", salt));
     ASSERT_EQ(v.size(), 60);
     const unsigned char* p = v.data();
-    const unsigned char head[12] = {0, 'P', 'W', 'V', 1, 0, 16, 0, 0x10, 0x27, 0, 0};
+    const unsigned char head[12] = {0x7F, 'P', 'W', 'V', 1, 0, 16, 0, 0x10, 0x27, 0, 0};
     EXPECT_EQ(memcmp(p, head, 12), 0);
     EXPECT_EQ(memcmp(p + 12, salt, 16), 0);
     EXPECT_EQ(hex(p + 28, 32), "38898ec86290bc0f1630837c5b0b9c9546450f2929098fd1c5638b05339ef1f8");
@@ -120,4 +120,52 @@ TEST(PasswordVerifier, LegacyStoredPasswordsBecomeVerifiers)
     const char empty[1] = {0};
     EXPECT_EQ(pwdToVerifier(empty, 1, kPwdLegacyFormWord), nullptr);
     EXPECT_EQ(pwdToVerifier(nullptr, 0, kPwdLegacyFormWord), nullptr);
+}
+
+TEST(PasswordVerifier, AReaderOfTheOlderLayoutFindsNoTypeablePassword)
+{
+    Bytes v(pwdMakeVerifier("Secret"));
+    ASSERT_EQ(v.size(), 60);
+    // The older reader takes the text up to its first zero byte and
+    // unscrambles its whole words: five characters, the last one 0x01.
+    const unsigned char* p = v.data();
+    size_t n = 0;
+    while (n < 60 && p[n]) ++n;
+    ASSERT_EQ(n, 5u);
+    char text[6];
+    memcpy(text, p, 5);
+    text[5] = 0;
+    scrXorWords(text, 4, kPwdLegacyFormWord);
+    EXPECT_EQ(text[4], '\x01');
+    for (int i = 0; i < 5; ++i) EXPECT_NE(text[i], 0) << i;
+}
+
+TEST(PasswordVerifier, VerifiersWithTheEarlierMarkerAreStillRead)
+{
+    uint8_t salt[kPwdSaltSize] = {};
+    Bytes v(pwdMakeVerifierSalted("Door", salt));
+    unsigned char old[60];
+    memcpy(old, v.data(), 60);
+    old[0] = 0;
+    EXPECT_TRUE(pwdIsVerifier(old, 60));
+    EXPECT_FALSE(pwdIsCurrentVerifier(old, 60));
+    EXPECT_TRUE(pwdIsCurrentVerifier(v.data(), 60));
+    EXPECT_TRUE(pwdCheck(old, 60, "DOOR"));
+    EXPECT_FALSE(pwdCheck(old, 60, "window"));
+    // Taken over with the present marker and the same salt and key.
+    Bytes again(pwdToVerifier(old, 60, kPwdLegacyFormWord));
+    ASSERT_EQ(again.size(), 60);
+    EXPECT_EQ(memcmp(again.data(), v.data(), 60), 0);
+}
+
+TEST(PasswordVerifier, ADamagedVerifierIsNoPassword)
+{
+    Bytes v(pwdMakeVerifier("x"));
+    for (unsigned char first : {0x00, 0x7F}) {
+        unsigned char copy[60];
+        memcpy(copy, v.data(), 60);
+        copy[0] = first;
+        copy[4] = 9;   // a version nobody wrote
+        EXPECT_EQ(pwdToVerifier(copy, 60, kPwdLegacyFormWord), nullptr) << int(first);
+    }
 }

@@ -419,7 +419,7 @@ TEST_F(Forms, SpecialOptions)
     GmHandle copy = frmGetSpecial(form);
     EXPECT_EQ(gmPrefixSize(copy), 32);
     gmFree(copy);
-    // A stated length beyond what is stored is damaged.
+    // A length beyond what is stored is damaged.
     s.length = 64;
     form = frmSetRes(form, kFrmResSpecial, &s, sizeof s);
     EXPECT_EQ(frmGetSpecial(form), nullptr);

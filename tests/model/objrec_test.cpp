@@ -37,7 +37,7 @@ TEST(ObjRec, NewCountedRecordHoldsItsSize)
     EXPECT_EQ(leaks.delta(), 0);
 }
 
-TEST(ObjRec, FieldsSitAtTheirStatedOffsets)
+TEST(ObjRec, FieldsSitAtTheirFixedOffsets)
 {
     GmHandle h = newObj(kObtRectangle);
     struct Row { int code; int32_t value; int offset; int width; };

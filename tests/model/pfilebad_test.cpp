@@ -309,3 +309,23 @@ TEST_F(FailedSave, TargetThatCannotBeCreated)
     frmFree(opened);
     frmFree(form);
 }
+
+TEST_F(DamagedFile, SinglePageThatStartsWhereTheFileEnds)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("cut.qz");
+    GmHandle form = frmNew();
+    frmAddPage(form, pageWith({newRect("Box", 100)}));
+    ASSERT_TRUE(qzfSaveForm(nullptr, path.c_str(), form, false, false));
+    frmFree(form);
+    form = qzfOpenForm(nullptr, path.c_str(), -1, nullptr);
+    ASSERT_NE(form, nullptr);
+    const int32_t pageAt = pgdGetOffset(frmGetPgd(form), 0);
+    frmFree(form);
+    Bytes b = readBytes(path);
+    ASSERT_GT(b.size(), static_cast<size_t>(pageAt));
+    b.resize(pageAt);
+    Opened o = openBytes(b);
+    EXPECT_FALSE(o.form);
+    EXPECT_EQ(o.texts, std::vector<std::string>{"Unexpected end of file"});
+}

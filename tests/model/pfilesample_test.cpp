@@ -9,8 +9,7 @@ namespace {
 // The repository's samples folder, as the program under Wine sees it.
 std::string samplePath()
 {
-    std::string here = __FILE__;
-    std::string root = here.substr(0, here.rfind("/tests/model/"));
+    std::string root = QUILLVANE_SOURCE_DIR;
     std::string path = "Z:" + root + "/samples/sample.qz";
     for (char& c : path)
         if (c == '/') c = '\\';

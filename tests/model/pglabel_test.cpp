@@ -5,25 +5,10 @@
 #include <functional>
 #include "designer/envdefaults.h"
 #include "model/pg.h"
+#include "tests/support/labelsheet.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
-LabelLayoutRec soundLabel()
-{
-    LabelLayoutRec r = {};
-    r.length = kLblRecSize;
-    r.unit = kLblUnitInches;
-    r.labelWidth = 2.625;
-    r.labelHeight = 1;
-    r.pitchX = 2.75;
-    r.pitchY = 1;
-    r.columns = 3;
-    r.rows = 10;
-    strcpy(r.maker, "Avery");
-    strcpy(r.type, "5160");
-    return r;
-}
-
 class PageLabel : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(envGetDefPage(), nullptr); }
@@ -53,7 +38,7 @@ TEST_F(PageLabel, DamagedLayoutsAreRefused)
     };
     for (const Case& c : cases) {
         LeakCheck leaks;
-        LabelLayoutRec stored = soundLabel();
+        LabelLayoutRec stored = testLabelSheet();
         c.change(stored);
         GmHandle page = pgNewRecord(nullptr);
         ASSERT_NE(page, nullptr);
@@ -81,7 +66,7 @@ TEST_F(PageLabel, MissingLayoutOrBufferAnswersZero)
     EXPECT_EQ(pgGetLabelSpec(nullptr, &out), 0);
     GmHandle page = pgNewRecord(nullptr);
     EXPECT_EQ(pgGetLabelSpec(page, &out), 0);
-    LabelLayoutRec stored = soundLabel();
+    LabelLayoutRec stored = testLabelSheet();
     page = pgSetRes(page, kPgResLabel, &stored, kLblRecSize);
     EXPECT_EQ(pgGetLabelSpec(page, nullptr), 0);
     EXPECT_EQ(pgGetLabelSpec(page, &out), 1);

@@ -68,7 +68,7 @@ TEST_F(PageRes, ADamagedListFindsNothingAndIsNotEdited)
 {
     const char cmds[] = "x";
     page_ = pgSetRes(page_, kPgResEntryCmds, cmds, sizeof cmds);
-    // The stated byte length runs past the block.
+    // The byte length the record gives runs past the block.
     int16_t bytes = 2000;
     gmWriteBytes(page_, kObHeaderSize + 382, &bytes, 2);
     EXPECT_EQ(pgGetRes(page_, kPgResEntryCmds), nullptr);

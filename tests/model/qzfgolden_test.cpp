@@ -1,6 +1,6 @@
-// Hand-built file records, one per converter, written here from the stated
+// Hand-built file records, one per converter, laid out byte by byte at the
 // offsets of the file layout: reading each must put every value at its
-// stated memory offset, and writing the result must give the same bytes.
+// fixed memory offset, and writing the result must give the same bytes.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>

@@ -44,7 +44,7 @@ int check(const std::string& path, const char* type, const char* version, bool r
 }
 }  // namespace
 
-TEST(QzfHdr, WriterPutsTheFortyStatedBytes)
+TEST(QzfHdr, WriterPutsTheFortyHeaderBytes)
 {
     FlTestDir dir;
     std::string path = dir.path("a.qz");

@@ -44,7 +44,7 @@ struct Shape {
     int32_t sizeDelta;        // file size - memory size
     std::vector<int> fonts;   // LOGFONT offsets in the memory type data
     Ranges unread;            // memory bytes the file does not keep
-    void (*fix)(uint8_t* d, int32_t tail);   // counts and stated values
+    void (*fix)(uint8_t* d, int32_t tail);   // counts and the values the record gives
 };
 
 const Shape kShapes[] = {

@@ -1,7 +1,7 @@
 // Every type code against the tables of the file layout: which types have a
 // file size and by how much it differs, which ones the reader converts, and
-// which ones the upgrade step keeps. Each table is written out here from the
-// stated lists, then every code from -40 to 1100 is tried.
+// which ones the upgrade step keeps. Each table is written out here as fixed
+// lists of codes, then every code from -40 to 1100 is tried.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <set>
