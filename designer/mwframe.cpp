@@ -1,6 +1,7 @@
 // The frame window shared by both programs: one MDI client, and an exit
 // code of 0 when the user closes it.
 #include "designer/app.h"
+#include "foundation/fnt.h"
 #include "foundation/msg.h"
 #include <cstring>
 
@@ -87,6 +88,8 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     msgInit(frame, title);
+    fntInit(frame);
+    fntSetDefault("Arial", 12);
     hlpUseHtmlHelp();
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -98,5 +101,7 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
             hlpSetFile(path);
         }
     }
-    return mwMessageLoop();
+    int rc = mwMessageLoop();
+    fntFreeSizes();
+    return rc;
 }

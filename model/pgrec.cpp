@@ -1,6 +1,7 @@
 // Making, copying, checking and freeing page records.
 #include <cstring>
 #include "designer/envdefaults.h"
+#include "foundation/fnt.h"
 #include "model/objtree.h"
 #include "model/pgdata.h"
 
@@ -53,10 +54,7 @@ int32_t pgTextLen(const unsigned char* p, int16_t n)
 void pgDefaultLogFont(LOGFONTA* out)
 {
     // The face and size each program starts with for new text.
-    memset(out, 0, sizeof *out);
-    out->lfHeight = -12 * 20;
-    out->lfWeight = FW_NORMAL;
-    strcpy(out->lfFaceName, "Arial");
+    fntMakeDefaultLogFont(out);
 }
 
 void pgInitFillPattern(unsigned char* pattern)
