@@ -18,6 +18,10 @@ inline int32_t unitLen(const char* p)
 }
 } // namespace
 
+namespace {
+GmHandle brokenLines(const char* s);
+}
+
 bool txIsAsciiText(const char* s)
 {
     for (const char* p = s; at(p); ++p) {
@@ -40,10 +44,26 @@ void txSanitizePlain(char* s)
 GmHandle txFromBrokenLines(const char* s)
 {
     if (!s || !*s) return nullptr;
+    GmHandle clean = gmFromStr(s);
+    if (!clean) return nullptr;
+    GmHandle out;
+    {
+        GmLock<char> c(clean);
+        // A final Ctrl-Z ends the file, not the text: it is left out, since no
+        // control byte may stand in rich text.
+        int32_t n = static_cast<int32_t>(strlen(c.get()));
+        if (at(c.get(), n - 1) == 26) c.get()[n - 1] = 0;
+        txSanitizePlain(c.get());
+        out = brokenLines(c.get());
+    }
+    gmFree(clean);
+    return out;
+}
+
+namespace {
+GmHandle brokenLines(const char* s)
+{
     int32_t len = static_cast<int32_t>(strlen(s));
-    // A final Ctrl-Z ends the file, not the text: it is left out, since no
-    // control byte may stand in rich text.
-    if (at(s, len - 1) == 26) --len;
     if (len == 0) return nullptr;
     // Every line holds at most this many bytes, so its count fits.
     const int32_t maxLine = kTxMaxLineBytes - 1;
@@ -65,15 +85,14 @@ GmHandle txFromBrokenLines(const char* s)
             memset(w + 3 + 2, 0, 6);
             w += kTxLineInfoLen;
             memcpy(w, s + start, n);
-            txSanitizePlain(w);
             w += n;
-            *w = 0;
         }
         if (i < len && s[i] == '\n') ++i;
     }
     *w = 0;
     return h;
 }
+} // namespace
 
 int32_t txCountVisible(const char* s, bool addLF)
 {
