@@ -10,6 +10,7 @@
 #include "designer/cfg.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
+#include "richtext/txmeasure.h"
 #include <commdlg.h>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,7 @@ bool prnSetup(HWND owner, bool* namesChanged, bool* modeChanged)
             if (s.ic) prnBackend().deleteDC(s.ic);
             s.ic = ic;
             prnSetMetrics(ic);
-            prnSetTextRefDC(ic);
+            txSetRefDC(ic);
             result = true;
         }
     }

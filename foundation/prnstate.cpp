@@ -3,6 +3,7 @@
 #include "designer/appenv.h"
 #include "designer/cfg.h"
 #include "foundation/msg.h"
+#include "richtext/txmeasure.h"
 #include <commdlg.h>
 #include <cstring>
 
@@ -11,8 +12,6 @@ PrnState& prnState()
     static PrnState s;
     return s;
 }
-
-void prnSetTextRefDC(HDC) {}
 
 namespace {
 PrnState& S() { return prnState(); }
@@ -64,7 +63,7 @@ bool prnStart(HWND owner, const char* setupFile)
         if (!ok || !ic) {
             gmFree(dm);
             gmFree(dn);
-            prnSetTextRefDC(nullptr);
+            txSetRefDC(nullptr);
             prnReportError(owner, kStartFailed);
             prnSetMetrics(nullptr);
             return false;
@@ -76,7 +75,7 @@ bool prnStart(HWND owner, const char* setupFile)
     }
     s.ic = ic;
     prnSetMetrics(ic);
-    prnSetTextRefDC(ic);
+    txSetRefDC(ic);
     return true;
 }
 

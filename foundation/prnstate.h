@@ -32,6 +32,3 @@ private:
     bool ok_;
 };
 
-// Stands in for the text layer's reference DC: text is measured against the
-// printer IC when there is one, else against the DC it is drawn on.
-void prnSetTextRefDC(HDC dc);

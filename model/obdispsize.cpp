@@ -63,7 +63,7 @@ int32_t obSizeByType(ObjRec* r, int32_t total)
     case kObtArc: n = arcCalcSize(r); break;
     case kObtDiamond: n = dmdCalcSize(r); break;
     case kObtArrow: n = arwCalcSize(r); break;
-    case kObtText: n = txCalcObjSize(r); break;
+    case kObtText: n = txCalcSizeLocked(r); break;
     case kObtEntry: case kObtListField: case kObtEquationField: n = fldCalcSize(r); break;
     case kObtButton: n = btnCalcSize(r); break;
     case kObtCheckbox: n = ctlCalcSize(r); break;
@@ -74,7 +74,7 @@ int32_t obSizeByType(ObjRec* r, int32_t total)
     case kObtBitmap: n = bmpCalcSize(r); break;
     case kObtGroup: case kObtChain: n = grpCalcSize(r); break;
     case kObtOldComposite: case kObtComposite: n = cmpCalcSize(r); break;
-    case kObtLabel: n = lblCalcSize(r); break;
+    case kObtLabel: n = txSimpleSize(r); break;
     case kObtReportRows: case kObtKnown146: n = grKeepLength(r); break;
     case kObtPage: n = pageLength(r); break;
     default: n = obSizeOther(r); break;

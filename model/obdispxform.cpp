@@ -176,7 +176,7 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     case kObtSimpleField: sfldScale(h, &rect); gradient = false; break;
     case kObtTable: case kObtReport: tbScale(h, &rect); gradient = false; break;
     case kObtComposite: cmpScale(h, &rect); gradient = false; break;
-    case kObtLabel: lblScale(h, &rect); gradient = false; break;
+    case kObtLabel: txResizeSimpleObj(h, &rect); gradient = false; break;
     case kObtInternalLine: case kObtBitmap: case kObtGroup: case kObtChain: case kObtOldComposite:
     case kObtReportRows: case kObtKnown146: case kObtPage:
         obSetRect(h, &rect);

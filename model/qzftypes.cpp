@@ -5,6 +5,8 @@
 #include "model/objtypes.h"
 #include "model/obj.h"
 #include "model/pg.h"
+#include "foundation/msg.h"
+#include "richtext/txcode.h"
 
 namespace {
 #define COUNT(a) static_cast<int>(sizeof(a) / sizeof((a)[0]))
@@ -92,7 +94,7 @@ const QzfMapItem kText[] = {
     {66, 76, kMap16, 0}, {68, 78, kMap32, 0}, {72, 82, kMap8, 0}, {73, 83, kMap8, 0},
     {74, 84, kMap32, 0}, {78, 88, kMap32, 0}, {82, 92, kMap32, 0}, {86, 96, kMap16, 0},
     {88, 98, kMap16, 0}, {90, 100, kMap16, 0}, {92, 102, kMap16, 0}, {94, 104, kMap32, 0},
-    {98, 108, kMap32, 0}, {102, 112, kMap16, 0}, {104, 0, kMapConst16, 0}, {106, 116, kMap16, 0},
+    {98, 108, kMap32, 0}, {102, 112, kMap16, 0}, {104, 114, kMap16, 0}, {106, 116, kMap16, 0},
     {108, 118, kMap16, 0},
 };
 int64_t textNeed(const uint8_t* d, bool file)
@@ -106,7 +108,24 @@ void textAlignment(uint8_t* m)
 {
     if (qzfGet32(m + 68) & 0x800) qzfPut16(m + 72, (qzfGet16(m + 72) & 0x103) | 0x2);
 }
-void textAfterRead(uint8_t*, uint8_t* m, const uint8_t*) { textAlignment(m); }
+// Text from a file is taken only when it ends with its NUL where its length
+// says and is well-formed rich text; otherwise the object keeps an empty text
+// (its frame and format survive) and the reader reports it.
+void textCheck(uint8_t* rec, uint8_t* m)
+{
+    const int32_t tabs = qzfGet32(m + 84), len = qzfGet32(m + 92);
+    if (len <= 0) return;
+    const char* text = reinterpret_cast<const char*>(m + 130 + 4 * int64_t(tabs));
+    if (text[len - 1] == 0 && txCheckText(text, len) == len - 1) return;
+    qzfPut32(m + 92, 0);
+    qzfPut32(rec, static_cast<int32_t>(kObHeaderSize + rec[7] + 130 + 4 * int64_t(tabs)));
+    msgError(nullptr, "Reading object failed");
+}
+void textAfterRead(uint8_t* rec, uint8_t* m, const uint8_t*)
+{
+    textAlignment(m);
+    textCheck(rec, m);
+}
 
 // The old text layout (read only): a 68-byte format block.
 const QzfMapItem kOldText[] = {

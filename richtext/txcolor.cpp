@@ -9,11 +9,3 @@ void txResetColor(HWND frame, GmHandle textObj, int32_t color, int role)
     (void)color;
     (void)role;
 }
-
-void txResetSimpleColor(HWND frame, GmHandle labelObj, int32_t color, int role)
-{
-    (void)frame;
-    (void)labelObj;
-    (void)color;
-    (void)role;
-}

@@ -13,14 +13,11 @@ bool txIsRightFixed(GmHandle textObj)
 }
 
 void txDrawObj(HDC, ObjRec*) {}
-int32_t txCalcObjSize(ObjRec* r) { return grKeepLength(r); }
 void txRotateObj(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, pivot, angle); }
 void txScaleObj(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 PageRect* txCalcObjRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
 
 void lblDraw(HDC, ObjRec*) {}
-int32_t lblCalcSize(ObjRec* r) { return grKeepLength(r); }
-void lblScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 
 void tx3dDraw(HDC, ObjRec*) {}
 int32_t tx3dCalcSize(ObjRec* r) { return grKeepLength(r); }

@@ -6,20 +6,18 @@
 #include <cstdint>
 #include "model/obj.h"
 #include "model/objgeom.h"
+#include "richtext/txtext.h"
 
 // Bit 0x800 of the int32 format flags at type data + 68: the text keeps its
 // right edge when it is fitted to a rectangle.
 bool txIsRightFixed(GmHandle textObj);
 
 void txDrawObj(HDC dc, ObjRec* r);
-int32_t txCalcObjSize(ObjRec* r);
 void txRotateObj(GmHandle h, PagePoint pivot, int16_t angle);
 void txScaleObj(GmHandle h, const PageRect* rect);
 PageRect* txCalcObjRect(PageRect* out, GmHandle h);
 
 void lblDraw(HDC dc, ObjRec* r);
-int32_t lblCalcSize(ObjRec* r);
-void lblScale(GmHandle h, const PageRect* rect);
 
 void tx3dDraw(HDC dc, ObjRec* r);
 int32_t tx3dCalcSize(ObjRec* r);

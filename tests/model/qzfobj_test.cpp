@@ -61,10 +61,13 @@ const Shape kShapes[] = {
     {"entry reference", {116}, 78, -24, {18}, {}, [](uint8_t*, int32_t) {}},
     {"calendar", {52}, 308, 10, {24, 92, 156, 220}, {{299, 7}},
      [](uint8_t* d, int32_t tail) { put32(d, 308); put16(d + 4, 52); put16(d + 286, tail); put16(d + 306, 7); }},
-    {"text", {40}, 130, -26, {8}, {{114, 2}, {120, 10}},
+    {"text", {40}, 130, -26, {8}, {{120, 10}},
      [](uint8_t* d, int32_t tail) {
          put32(d + 84, 2);
          put32(d + 92, tail - 8);
+         // The text must be rich text ending with its NUL.
+         memset(d + 138, 'a', tail - 9);
+         d[130 + tail - 1] = 0;
          put32(d + 68, get32(d + 68) & ~0x800);
      }},
     {"page", {1000}, 408, -46, {138, 276}, {{46, 20}, {208, 4}, {226, 34}, {352, 2}, {384, 16}, {402, 4}},

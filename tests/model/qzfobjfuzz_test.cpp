@@ -16,6 +16,7 @@
 #include "model/obdraw.h"
 #include "model/objtree.h"
 #include "model/qzfobj.h"
+#include "richtext/txtext.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
@@ -44,12 +45,58 @@ Bytes fileRecord(int16_t type)
     return b;
 }
 
+// A text record in file layout with tab stops and rich text: type 90 (the
+// 110-byte format block) or the older type 40 (68 bytes).
+Bytes textRecord(int16_t type, const std::string& text, int tabs)
+{
+    const size_t block = type == 90 ? 110 : 68;
+    Bytes b = fileRecord(type);
+    b.resize(kQzfHeadSize + 4 + 8 + block);
+    const size_t f = kQzfHeadSize + 4 + 8;
+    put16(b, f, -240);                           // font height
+    put16(b, f + 8, 400);                        // weight
+    memcpy(&b[f + 18], "Arial", 6);
+    b[f + 56] = 1;                               // background
+    if (type == 90) {
+        b[f + 57] = 4;                           // line spacing
+        put32(b, f + 66, tabs);
+        put32(b, f + 74, static_cast<int32_t>(text.size() + 1));
+    } else {
+        b[f + 57] = static_cast<uint8_t>(tabs);
+        put16(b, f + 62, static_cast<int>(text.size() + 1));
+        b[f + 64] = 4;
+    }
+    for (int i = 0; i < tabs; ++i) {
+        b.resize(b.size() + 4);
+        put32(b, b.size() - 4, 720 * (i + 1));
+    }
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    put32(b, 0, static_cast<int32_t>(b.size()));
+    return b;
+}
+
+bool isText(const Bytes& b)
+{
+    if (b.size() < 6) return false;
+    int16_t type;
+    memcpy(&type, &b[4], 2);
+    return type == 40 || type == 90;
+}
+
 // Every readable type, and a few with counts and bytes behind them: a
-// polyline's points, a check box's texts, a field's data, a text's tabs.
+// polyline's points, a check box's texts, a field's data, a text's tabs;
+// text records with rich text.
 const std::vector<Bytes>& samples()
 {
     static std::vector<Bytes> all;
     if (!all.empty()) return all;
+    const std::string rich = std::string("Hello \x1B\x03\x01\x03\x1C" "bold\tx\r\n") +
+                             std::string("\x1B\x07\x32\x00\x1B\x1C\x00\x07\x1C", 9) + "blue words to wrap";
+    for (int16_t t : {int16_t(90), int16_t(40)}) {
+        all.push_back(textRecord(t, rich, 2));
+        all.push_back(textRecord(t, "plain", 0));
+    }
     for (int16_t t : kReadable) all.push_back(fileRecord(t));
     for (int16_t t : {int16_t(2), int16_t(44), int16_t(41), int16_t(90), int16_t(43), int16_t(96)}) {
         Bytes b = fileRecord(t);
@@ -116,7 +163,9 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
         if (boxes.boxes().empty() != quiet) fault += " refused with " + std::to_string(boxes.count()) + " boxes";
         for (const RecordedBox& box : boxes.boxes())
             if (!allowed(box.text)) fault += " message '" + box.text + "'";
-    } else if (!boxes.boxes().empty()) {
+    } else if (!boxes.boxes().empty() &&
+               !(isText(b) && boxes.count() == 1 && boxes.last().text == "Reading object failed")) {
+        // A text whose rich text is damaged is kept without it, once reported.
         fault += " read with a message";
     } else if (!obIsWellFormed(m)) {
         fault += " not well formed";
@@ -127,6 +176,12 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
             // follows here.
             GmLock<ObjRec> r(m);
             obClearLinks(r.get());
+        }
+        if (isText(b)) {
+            boxes.clear();
+            if (txRelayoutFit(m) != m) fault += " relayout lost the record";
+            if (txGetTextLen(m) > 0 && !txLockText(m)) fault += " laid-out text unsound";
+            else if (txGetTextLen(m) > 0) gmUnlock(m);
         }
         const int32_t size = obGetRecSize(m, 0);
         if (size <= 0 || static_cast<uint32_t>(size) > gmSize(m)) fault += " size " + std::to_string(size);

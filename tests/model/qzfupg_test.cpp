@@ -222,12 +222,16 @@ std::vector<std::string> packets(const std::string& file)
 
 GmHandle textObj(const char* name)
 {
+    // The text length is set before the name: naming sizes the record by
+    // its type, which counts the text.
     GmHandle h = newObj(kObtText, 130 + 5);
+    {
+        GmLock<uint8_t> p(h);
+        uint8_t* d = p.get() + kObHeaderSize;
+        put32(d + 92, 5);
+        memcpy(d + 130, "Text", 5);
+    }
     obSetName(h, const_cast<char*>(name));
-    GmLock<uint8_t> p(h);
-    uint8_t* d = p.get() + kObHeaderSize + p.get()[7];
-    put32(d + 92, 5);
-    memcpy(d + 130, "Text", 5);
     return h;
 }
 }  // namespace
