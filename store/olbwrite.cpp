@@ -1,0 +1,296 @@
+// Creating a library and storing records into it: the in-place append
+// while the directory has room, else a full rewrite through a copy of the
+// old file that is put back on any failure.
+#include <cstring>
+#include "foundation/flfile.h"
+#include "foundation/flpath.h"
+#include "foundation/msg.h"
+#include "store/olbint.h"
+
+namespace {
+int32_t recordLength(GmHandle record)
+{
+    int32_t n = gmPrefixSize(record);
+    return n >= 4 && static_cast<uint32_t>(n) <= gmSize(record) ? n : 0;
+}
+
+// The full rewrite's writing part, into `out` from the old file `old`.
+bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandle hdr, GmHandle record,
+                  bool reset)
+{
+    char type[12], version[8];
+    olbGetTypeVersion(lib, type, version);
+    int32_t left = oldSize;
+    FileHeader fh;
+    if (qzfCheckHdr(old, &left, &fh, type, nullptr, false) != kQzfHdrOk) return false;
+    if (!olbHdrIsOld(&fh)) {
+        OlbBlock id(flReadPacketErr(old, &left, true, nullptr));
+        if (!id.get() || !olbCheckId(lib, id.get())) return false;
+    }
+    if (!qzfWriteHdrAs(out, type, version)) return false;
+    if (reset || !olbGetIdBlock(lib)) {
+        GmHandle empty = olbNewEmptyId();
+        if (!empty) return false;
+        olbFreeIdBlock(lib);
+        olbSetIdBlock(lib, empty);
+    }
+    if (!olbWriteBlockAll(out, olbGetIdBlock(lib))) return false;
+    const uint32_t hdrSize = gmSize(hdr);
+    {
+        GmLock<unsigned char> p(hdr);
+        if (!olbWriteAll(out, p.get(), olbHead(p.get())->size)) return false;
+    }
+    int32_t position = olbLibHdrPos(lib);
+    int32_t largest = 0;
+    {
+        GmLock<unsigned char> p(hdr);
+        position += static_cast<int32_t>(olbHead(p.get())->size);
+    }
+    (void)hdrSize;
+    int32_t used, k;
+    {
+        GmLock<LibHdr> h(hdr);
+        used = h->used;
+    }
+    k = record ? used - 1 : used;
+    for (int32_t i = 0; i < k; ++i) {
+        LibEntry e;
+        {
+            GmLock<unsigned char> p(hdr);
+            e = olbEntries(p.get())[i];
+        }
+        OlbBlock data(olbReadRecordAt(old, oldSize, &e, true, nullptr));
+        int32_t n = recordLength(data.get());
+        if (!n || !flSeek(out, static_cast<uint32_t>(position)) || !olbWriteBlockAll(out, data.get())) return false;
+        GmLock<unsigned char> p(hdr);
+        olbEntries(p.get())[i].offset = position;
+        position += n;
+        if (n > largest) largest = n;
+    }
+    if (record) {
+        int32_t n = recordLength(record);
+        if (!n || !flSeek(out, static_cast<uint32_t>(position)) || !olbWriteBlockAll(out, record)) return false;
+        GmLock<unsigned char> p(hdr);
+        olbEntries(p.get())[used - 1].offset = position;
+        if (n > largest) largest = n;
+    }
+    GmLock<unsigned char> p(hdr);
+    olbHead(p.get())->largest = largest;
+    return flSeek(out, static_cast<uint32_t>(olbLibHdrPos(lib))) && olbWriteAll(out, p.get(), olbHead(p.get())->size);
+}
+
+// Renames the library aside, writes the new file and puts the old one back
+// when anything fails.
+int fullRewrite(HWND owner, GmHandle lib, const char* path, GmHandle hdr, GmHandle record, const char* name,
+                bool reset)
+{
+    char temp[kFlPathMax];
+    if (!flTempNameBeside(temp, path) || !flRename(path, temp)) {
+        msgError(owner, "Error saving. (state = rename error)");
+        return 0;
+    }
+    OlbBlock newHdr(olbBuildLibHdr(hdr, record ? name : nullptr));
+    bool ok = false;
+    {
+        uint32_t oldSize = 0;
+        OlbFile old(flOpenReadEx(temp, &oldSize, false));
+        if (!old.ok()) {
+            olbReportRead(owner, temp);
+        } else {
+            OlbFile out(flCreate(path, false));
+            ok = out.ok() && newHdr.get() &&
+                 writeNewFile(lib, old.get(), static_cast<int32_t>(oldSize), out.get(), newHdr.get(), record, reset);
+        }
+    }
+    if (ok) {
+        flDelete(temp);
+        return 1;
+    }
+    // The old bytes come back whole: the partial file goes, the copy
+    // returns under its name (copied over when the rename cannot be done).
+    flDelete(path);
+    if (!flRename(temp, path) && flCopy(path, temp)) flDelete(temp);
+    return 0;
+}
+
+// Directory as it is on disk at `pos`, `size` bytes.
+GmHandle readDiskDir(HANDLE file, int32_t pos, uint32_t size)
+{
+    GmHandle copy = gmReAlloc(nullptr, static_cast<int32_t>(size));
+    if (!copy) return nullptr;
+    bool ok;
+    {
+        GmLock<unsigned char> p(copy);
+        ok = flSeek(file, static_cast<uint32_t>(pos)) && flRead(file, p.get(), size) == size;
+    }
+    if (!ok) {
+        gmFree(copy);
+        return nullptr;
+    }
+    return copy;
+}
+}  // namespace
+
+int olbCreateFile(HWND, GmHandle lib, const char* path)
+{
+    if (!lib || !path || !path[0]) return 0;
+    OlbFile file(flCreate(path, false));
+    if (!file.ok()) return 0;
+    char type[12], version[8];
+    olbGetTypeVersion(lib, type, version);
+    if (!qzfWriteHdrAs(file.get(), type, version)) return 0;
+    if (!olbGetIdBlock(lib)) olbSetIdBlock(lib, olbNewEmptyId());
+    if (!olbWriteBlockAll(file.get(), olbGetIdBlock(lib))) return 0;
+    LibHdr head;
+    memset(&head, 0, sizeof head);
+    head.size = kOlbHeadSize;
+    head.code = kOlbHdrCode;
+    head.created = olbNow();
+    return olbWriteAll(file.get(), &head, sizeof head) ? 1 : 0;
+}
+
+int32_t olbFindFreeSlot(GmHandle hdr)
+{
+    int32_t slots = olbHdrSlots(hdr);
+    if (slots <= 0 || olbCountDeleted(hdr) >= kOlbDeletedLimit) return -1;
+    GmLock<unsigned char> p(hdr);
+    if (slots <= olbHead(p.get())->used) return -1;
+    const LibEntry* e = olbEntries(p.get());
+    int32_t last = -1;
+    for (int32_t i = slots - 1; i >= 0; --i)
+        if (e[i].offset > 0) {
+            last = i;
+            break;
+        }
+    if (last < 0 || last + 1 >= slots) return -1;
+    return last + 1;
+}
+
+GmHandle olbBuildLibHdr(GmHandle old, const char* newName)
+{
+    int32_t oldSlots = olbHdrSlots(old);
+    if (!olbHdrIsSound(old)) return nullptr;
+    GmLock<unsigned char> src(old);
+    const LibEntry* from = olbEntries(src.get());
+    // The used count is what the entries say, not what the head claims.
+    int32_t valid = olbCountValid(from, oldSlots);
+    int32_t used = valid + (newName && newName[0] ? 1 : 0);
+    int32_t slots = used + kOlbSpareSlots;
+    GmHandle hdr = gmReAlloc(nullptr, kOlbHeadSize + kOlbEntrySize * slots);
+    if (!hdr) return nullptr;
+    GmLock<unsigned char> dst(hdr);
+    memcpy(dst.get(), src.get(), kOlbHeadSize);
+    LibHdr* head = olbHead(dst.get());
+    head->size = static_cast<uint32_t>(kOlbHeadSize + kOlbEntrySize * slots);
+    head->code = kOlbHdrCode;
+    head->updated = olbNow();
+    head->slots = slots;
+    head->used = used;
+    head->oldSlots = 0;
+    head->oldUsed = 0;
+    LibEntry* to = olbEntries(dst.get());
+    int32_t j = 0;
+    for (int32_t i = 0; i < oldSlots; ++i)
+        if (olbEntryIsValid(&from[i])) to[j++] = from[i];
+    if (used > valid) {
+        olbPutText(to[j].name, sizeof to[j].name, newName);
+        to[j].stored = olbNow();
+    }
+    return hdr;
+}
+
+int olbAppendInPlace(HWND owner, GmHandle lib, const char* path, GmHandle hdr, int32_t slot, GmHandle record,
+                     const char* name)
+{
+    int32_t length = recordLength(record);
+    if (!length || slot < 0 || slot >= olbHdrSlots(hdr)) return 0;
+    OlbFile file(flOpenReadWrite(path));
+    if (!file.ok()) {
+        olbReportRead(owner, path);
+        return 0;
+    }
+    char type[12], version[8];
+    olbGetTypeVersion(lib, type, version);
+    int32_t left = static_cast<int32_t>(flGetSize(file.get()));
+    FileHeader fh;
+    if (qzfCheckHdr(file.get(), &left, &fh, type, nullptr, false) != kQzfHdrOk || olbHdrIsOld(&fh)) return 0;
+    // The directory sits after the file's own identification block.
+    int32_t idSize = 0;
+    if (!flSeek(file.get(), 40) || flRead(file.get(), &idSize, 4) != 4 || idSize < 4 || idSize > left) return 0;
+    const int32_t pos = 40 + idSize;
+    const uint32_t end = flGetSize(file.get());
+    uint32_t dirSize;
+    {
+        GmLock<LibHdr> h(hdr);
+        dirSize = h->size;
+    }
+    OlbBlock before(readDiskDir(file.get(), pos, dirSize));
+    if (!before.get()) return 0;
+    {
+        GmLock<LibHdr> onDisk(before.get());
+        if (onDisk->size != dirSize) return 0;
+    }
+    {
+        GmLock<unsigned char> p(hdr);
+        LibHdr* head = olbHead(p.get());
+        LibEntry& e = olbEntries(p.get())[slot];
+        memset(&e, 0, sizeof e);
+        if (name) olbPutText(e.name, sizeof e.name, name);
+        e.offset = static_cast<int32_t>(end);
+        e.stored = olbNow();
+        head->updated = olbNow();
+        if (length > head->largest) head->largest = length;
+        head->used += 1;
+    }
+    bool ok = flSeek(file.get(), end) && olbWriteBlockAll(file.get(), record);
+    if (ok) {
+        GmLock<unsigned char> p(hdr);
+        ok = flSeek(file.get(), static_cast<uint32_t>(pos)) && olbWriteAll(file.get(), p.get(), dirSize);
+    }
+    if (ok) return 1;
+    // Put the file back as it was: its old end, its old directory.
+    flSeek(file.get(), end);
+    SetEndOfFile(file.get());
+    {
+        GmLock<unsigned char> p(before.get());
+        if (flSeek(file.get(), static_cast<uint32_t>(pos))) olbWriteAll(file.get(), p.get(), dirSize);
+    }
+    flReportError(owner, path, kFlErrWrite);
+    return 0;
+}
+
+int olbSaveFile(HWND owner, GmHandle lib, GmHandle record, const char* name, bool reset)
+{
+    char clean[32];
+    olbCleanName(name, clean);
+    char path[kFlPathMax];
+    olbCopyPath(lib, path);
+    if (!lib || !path[0]) return 0;
+    // A record without a name would take another entry's place.
+    if (record && !clean[0]) {
+        msgError(owner, "A record cannot be stored without a name.");
+        return 0;
+    }
+    if (record && !recordLength(record)) return 0;
+    uint32_t need = flGetSizeByName(path) + static_cast<uint32_t>(recordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
+    if (!olbEnoughSpace(owner, path, need)) return 0;
+    GmHandle fileId = nullptr;
+    OlbBlock hdr(olbReadLibHdrId(owner, lib, &fileId));
+    bool isNew = fileId != nullptr;
+    gmFree(fileId);
+    if (!hdr.get()) return 0;
+    if (record) olbClearName(hdr.get(), clean);
+    if (record && isNew) {
+        int32_t slot = olbFindFreeSlot(hdr.get());
+        if (slot >= 0) {
+            OlbBlock trial(gmDup(hdr.get()));
+            if (trial.get() && olbAppendInPlace(owner, lib, path, trial.get(), slot, record, clean)) return 1;
+        }
+    }
+    return fullRewrite(owner, lib, path, hdr.get(), record, clean, reset);
+}
+
+int olbAppendObj(HWND owner, GmHandle lib, GmHandle record, const char* name)
+{
+    return olbSaveFile(owner, lib, record, name, false);
+}
