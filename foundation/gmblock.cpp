@@ -1,6 +1,8 @@
 // The block allocator: a handle names a small fixed control record that
 // never moves; the bytes it owns are reallocated behind it. That keeps every
-// stored handle valid when its block grows.
+// stored handle valid when its block grows. A new block's bytes sit right
+// behind its control record, in the same allocation; only when the block
+// grows do they move into an allocation of their own.
 #include "foundation/gm.h"
 #include "foundation/msg.h"
 #include <windows.h>
@@ -45,9 +47,11 @@ void reportFailure()
     msgBoxStatic(nullptr, "Memory allocation failed", " Error", MB_OK | MB_ICONSTOP);
 }
 
+unsigned char* inlineBytes(GmHandle h) { return reinterpret_cast<unsigned char*>(h + 1); }
+
 void release(GmHandle h)
 {
-    HeapFree(GetProcessHeap(), 0, h->bytes);
+    if (h->bytes != inlineBytes(h)) HeapFree(GetProcessHeap(), 0, h->bytes);
     h->magic = kDead;
     h->bytes = nullptr;
     HeapFree(GetProcessHeap(), 0, h);
@@ -76,21 +80,27 @@ GmHandle gmReAlloc(GmHandle h, int32_t size)
         return nullptr;
     }
     if (!h) {
-        GmBlock* b = static_cast<GmBlock*>(platformAlloc(sizeof(GmBlock)));
-        unsigned char* bytes = b ? static_cast<unsigned char*>(platformAlloc(rounded)) : nullptr;
-        if (!b || !bytes) {
-            if (b) HeapFree(GetProcessHeap(), 0, b);
+        GmBlock* b = rounded <= 0xFFFFFFFFu - sizeof(GmBlock)
+                         ? static_cast<GmBlock*>(platformAlloc(sizeof(GmBlock) + rounded))
+                         : nullptr;
+        if (!b) {
             reportFailure();
             return nullptr;
         }
         b->magic = kMagic;
         b->size = rounded;
         b->locks = 0;
-        b->bytes = bytes;
+        b->bytes = inlineBytes(b);
         ++g_live;
         return b;
     }
-    void* grown = platformGrow(h->bytes, rounded);
+    void* grown;
+    if (h->bytes == inlineBytes(h)) {
+        grown = platformAlloc(rounded);
+        if (grown) memcpy(grown, h->bytes, h->size);
+    } else {
+        grown = platformGrow(h->bytes, rounded);
+    }
     if (!grown) {
         reportFailure();
         return nullptr;

@@ -1,0 +1,36 @@
+#!/bin/bash
+# Builds the bench programs and runs them under Wine; prints one table.
+#   bash scripts/bench.sh
+# Rows: page files (open + load every page + save against CopyFileA of the
+# same file, per form size), painting 1,000 drawn objects (the drawing loop
+# against the same GDI calls made directly), and the runtime's start to its
+# first frame and exit (against the system's notepad.exe). The ratio column
+# is the program's time over the reference's. Figures are of this machine:
+# where 32-bit programs run through an emulator, CPU work is slowed.
+set -uo pipefail
+source "$(dirname "$0")/env.sh"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" >/dev/null
+cmake --build "$BUILD" --target benchpages benchpaint benchstart zolt >/dev/null || exit 1
+start_wine
+out="$(mktemp -d)"
+wine "$BUILD/bench/benchpages.exe" >"$out/pages" 2>"$out/pages.err" </dev/null
+wine "$BUILD/bench/benchpaint.exe" >"$out/paint" 2>"$out/paint.err" </dev/null
+wine "$BUILD/bench/benchstart.exe" "$(winepath -w "$BUILD/zolt.exe" 2>/dev/null)" \
+  >"$out/start" 2>"$out/start.err" </dev/null
+stop_wine
+
+printf '%-34s %12s %12s %8s  %s\n' "bench" "program ms" "reference ms" "ratio" "notes"
+tr -d '\r' <"$out/pages" | awk -F'\t' 'NR > 1 {
+  printf "%-34s %12s %12s %8s  %s\n", "page file, " $1 " pages (" $2 " bytes)", $3, $4, $5,
+         "open " $6 "% load " $7 "% save " $8 "%, " $9 " pages/s" }'
+tr -d '\r' <"$out/paint" | awk -F'\t' '{
+  printf "%-34s %12s %12s %8s  %s\n", "paint, " $2, $3, $4, $5, "drawing loop / direct GDI" }'
+tr -d '\r' <"$out/start" | awk -F'\t' '{
+  printf "%-34s %12s %12s %8s  %s\n", "start to frame and exit", $3, $4, $5, "zolt / notepad.exe" }'
+for f in pages paint start; do
+  if [ -s "$out/$f.err" ]; then echo "--- $f:"; tr -d '\r' <"$out/$f.err" | head -5; fi
+done
+rm -rf "$out"
