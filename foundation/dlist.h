@@ -71,3 +71,6 @@ bool dlContainsI(const char* item, const char* text, char delim);
 GmHandle dlSplitToArray(char* text, char delim, int16_t count);
 // Adds every non-empty item to a list box; answers the number added.
 int dlFillListBox(HWND listBox, const char* text, char delim);
+// Moves the first item equal to `item` (ignoring case) to the end of the
+// list, written as `item`; a missing item is appended.
+GmHandle dlMoveToEnd(GmHandle h, char delim, const char* item);

@@ -16,6 +16,8 @@ public:
     // Copies the next piece into out (n bytes, NUL written), the line's LF
     // included when it fits; false at the end of the text.
     bool next(char* out, int32_t n);
+    void rewind() { pos_ = 0; }
+    bool atEnd() const { return pos_ >= text_.size(); }
 private:
     std::string text_;
     size_t pos_ = 0;

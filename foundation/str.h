@@ -76,3 +76,32 @@ int strPageNumberStyle3(char* out, int32_t number);
 // starts in ptrs[0..n-1] (the entries after the last token become null);
 // answers the number of tokens. After n tokens the rest stays unsplit.
 int16_t strSplitBlankComma(char* text, char** ptrs, int16_t n);
+
+// Line and token parsing. Every splitter works in place on a writable text
+// (NULs are written into it) and stores token starts into the caller's
+// pointer array; entries after the last token become null.
+//
+// Stores the number of characters before the first CR, LF or NUL, and that
+// number plus the line end's CR and/or LF; answers the next line's start,
+// null when the text ends there.
+char* strNextLine(char* text, int32_t* length, int32_t* withEnd);
+// Removes every line without characters (its line end goes with it); a CR
+// ending the last line stays, a final LF goes.
+char* strRemoveBlankLines(char* text);
+int16_t strSplitWords(char* text, char** ptrs, int16_t n);   // strSplitBlankComma
+int16_t strSplitChar(char* text, char delim, char** ptrs, int16_t n);
+// Fields separated by a separator string; repeated separators collapse, the
+// leading blanks of a field are skipped, and a field that would start at the
+// end of the text ends the split.
+int16_t strSplitSep(char* text, const char* sep, char** ptrs, int16_t n);
+// Tokenizer keeping its position in module state (not re-entrant); a
+// non-null text starts a new scan. With a quote character: the text between
+// the next two quotes. Without: tokens between delimiters, ends trimmed.
+char* strTokenQ(char* text, char quote, char delim);
+// First blank/comma token (split in place); *rest is the offset after the
+// token's end, 0 when nothing follows.
+char* strFirstToken(char* text, int16_t* rest);
+// The first closing character without an opening before it; null when none.
+char* strFindClose(char* text, char open, char close);
+// "expr (else value)": cuts the text at the "(" and answers the value.
+char* strSplitElse(char* text);
