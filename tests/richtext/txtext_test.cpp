@@ -296,3 +296,104 @@ TEST(TxText, SimpleTextRecords)
 }
 
 } // namespace
+
+namespace {
+
+// Answers the open "value" dialog from inside its own message loop.
+struct DialogAnswer {
+    std::string shown, caption, label;
+    const char* typed = nullptr;
+    bool cancel = false;
+};
+DialogAnswer* g_answer;
+
+void CALLBACK answerDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dlg = GetActiveWindow();
+    if (!dlg || !GetDlgItem(dlg, 100)) return;
+    KillTimer(nullptr, id);
+    char text[64];
+    GetDlgItemTextA(dlg, 100, text, sizeof text);
+    g_answer->shown = text;
+    GetWindowTextA(dlg, text, sizeof text);
+    g_answer->caption = text;
+    GetDlgItemTextA(dlg, 99, text, sizeof text);
+    g_answer->label = text;
+    if (g_answer->typed) SetDlgItemTextA(dlg, 100, g_answer->typed);
+    SendMessageA(dlg, WM_COMMAND, g_answer->cancel ? 998 : 999, 0);
+}
+
+int runSpacingDialog(DialogAnswer& a, int16_t* spacing)
+{
+    g_answer = &a;
+    SetTimer(nullptr, 0, 50, answerDialog);
+    return txCharSpacingDlg(nullptr, spacing);
+}
+
+TEST(TxSpacingDialog, ShowsPointsAndStoresTenths)
+{
+    DialogAnswer a;
+    a.typed = "2.5";
+    int16_t spacing = 15;
+    EXPECT_EQ(1, runSpacingDialog(a, &spacing));
+    EXPECT_EQ("1.5", a.shown);
+    EXPECT_EQ("Extra Character Spacing", a.caption);
+    EXPECT_EQ("Points", a.label);
+    EXPECT_EQ(25, spacing);
+
+    DialogAnswer c;
+    c.typed = "9";
+    c.cancel = true;
+    EXPECT_EQ(0, runSpacingDialog(c, &spacing));
+    EXPECT_EQ("2.5", c.shown);
+    EXPECT_EQ(25, spacing);
+}
+
+TEST(TxSpacingDialog, SettingTheSpacingRemovesTheTextsOwnCodes)
+{
+    LeakCheck leaks;
+    TxFormat f = format();
+    GmHandle h = txCreateObj(&kRect, kColors, &f, Rt().t("a").i16(180, 7).t("b").s().c_str());
+    EXPECT_EQ(h, txSetCharSpacing(nullptr, h, 15));
+    EXPECT_EQ(15, txGetCharSpacing(h));
+    char* t = txLockText(h);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(nullptr, txFindKind(t, 180));
+    gmUnlock(h);
+    gmFree(h);
+    EXPECT_EQ(0, leaks.delta());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TxTextOps, BaseCodesConcatenationAndStripping)
+{
+    LeakCheck leaks;
+    TxFormat f = format();
+    GmHandle a = txCreateObj(&kRect, kColors, &f, "one");
+    f.font.lfWeight = 700;
+    GmHandle b = txCreateObj(&kRect, kColors, &f, Rt().t("tw").code(4).t("o").s().c_str());
+    std::string base = blockText(txGetTextWithBase(b));
+    TxFmtState st;
+    txObjFmtState(b, &st);
+    char codes[400];
+    int16_t n = txPutStateCodes(codes, &st);
+    EXPECT_EQ(std::string(codes, n) + Rt().t("tw").code(4).t("o").s(), base);
+    EXPECT_NE(std::string::npos, base.find(Rt().code(1).s()));   // bold travels with the text
+
+    EXPECT_EQ(a, txConcatObj(a, b, true));
+    EXPECT_EQ("one\r\ntwo", blockText(txGetPlainText(a)));
+    EXPECT_EQ(a, txStripCodes(nullptr, a));
+    char* t = txLockText(a);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(nullptr, txFindKind(t, 1));
+    gmUnlock(a);
+    EXPECT_EQ(a, txConcatObj(a, nullptr, true));
+    gmFree(a);
+    gmFree(b);
+    EXPECT_EQ(0, leaks.delta());
+}
+
+} // namespace
