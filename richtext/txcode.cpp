@@ -127,6 +127,8 @@ int32_t txObjCodeBack(const char* s, int32_t pos) { return codeBack(s, pos, kTxO
 
 int32_t txSkipCodesBack(const char* s, int32_t pos)
 {
+    // No code can end at the first byte.
+    if (pos == 0 && at(s, 0) == kTxCodeClose) return kTxBroken;
     while (pos > 0 && at(s, pos) == kTxCodeClose) {
         pos = txCodeBack(s, pos);
         if (pos == kTxBroken) return kTxBroken;

@@ -22,7 +22,9 @@ char* simpleText(ObjRec* r)
     TxSimpleBlock* b = txSimpleOf(r);
     if (!b || b->textLen < 0 || int64_t(sizeof(TxSimpleBlock)) + b->textLen + 1 > dataLen(r)) return nullptr;
     char* t = reinterpret_cast<char*>(b + 1);
-    return t[b->textLen] == 0 ? t : nullptr;
+    // Simple text arrives in records copied whole: it is scanned only when
+    // it is well formed within its length.
+    return (t[b->textLen] == 0 && txCheckText(t, b->textLen + 1) == b->textLen) ? t : nullptr;
 }
 
 } // namespace

@@ -108,3 +108,23 @@ GmHandle txRelayoutSimple(GmHandle h);
 GmHandle txResizeSimpleObj(GmHandle h, const PageRect* rect);
 // Turns a record read as type 51 into a simple-text object.
 GmHandle txUpgradeType51(GmHandle h);
+
+// ---- character spacing ----
+// Stores the spacing (tenths of a point) of a type-40 object and removes the
+// text's own spacing codes; relays out when either changed anything.
+GmHandle txSetCharSpacing(HWND owner, GmHandle h, int16_t spacing);
+// Asks for the spacing in points (one decimal); 1 when confirmed and stored.
+int txCharSpacingDlg(HWND owner, int16_t* spacing);
+
+// ---- combining and cleaning ----
+// New block: the codes of the object's whole base format, then its text;
+// none for an empty text.
+GmHandle txGetTextWithBase(GmHandle h);
+GmHandle txConcatObj(GmHandle first, GmHandle second, bool addReturn);
+GmHandle txConcatNoReturn(GmHandle first, GmHandle second);
+GmHandle txStripCodes(HWND owner, GmHandle h);
+GmHandle txStripAll(HWND owner, GmHandle h);
+void txFormatFromSimple(TxFormat* fmt, const TxSimpleBlock* simple);
+void txGetSimpleFont(GmHandle h, LOGFONTA* out);
+GmHandle txSetSimpleFont(HWND owner, GmHandle h, const LOGFONTA* lf);
+GmHandle txSetSimpleSize(HWND owner, GmHandle h, int32_t height);

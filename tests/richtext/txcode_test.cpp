@@ -287,3 +287,18 @@ TEST(TxCode, LineCountsFollowTheText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TxCode, ACloseByteAtTheStartIsBroken)
+{
+    MsgRecorder rec;
+    const char s[] = "\x1C" "ab";
+    EXPECT_EQ(-2, txSkipCodesBack(s, 0));
+    EXPECT_EQ(s, txstrchrrev(s, 0, 'z'));
+    EXPECT_EQ("Error (STRCHRREV)", rec.last().text);
+    EXPECT_EQ(-2, txstrchrskiprev(s, 0, 'z'));
+    EXPECT_EQ("Error (Code=STRCHRSKIPREV)", rec.last().text);
+}
+
+} // namespace
