@@ -3,6 +3,8 @@
 #include "designer/app.h"
 #include "model/frm.h"
 #include "model/pg.h"
+#include "designer/envsetup.h"
+#include "foundation/fntthin.h"
 
 namespace {
 GmHandle g_defPage = nullptr;
@@ -20,10 +22,23 @@ void envGetDefFormHdr(FormRec* out)
     out->view22 = 16;
     out->view24 = 3;
     out->viewFlags = appIsRuntime() ? kFrmViewRuntime : kFrmViewMargins;
+    extern GmHandle g_envFormHdr;
+    if (!g_envFormHdr) return;
+    // The saved choices of the user over the built-in ones.
+    GmLock<FormRec> saved(g_envFormHdr);
+    out->options = saved->options;
+    out->style = saved->style;
+    out->viewOptions = saved->viewOptions;
+    out->view20 = saved->view20;
+    out->view21 = saved->view21;
+    out->view22 = saved->view22;
+    out->view24 = saved->view24;
+    out->viewFlags = saved->viewFlags;
 }
 
 GmHandle envGetDefPage()
 {
+    if (envGetDefPageRec()) return envGetDefPageRec();
     if (g_defPage) return g_defPage;
     GmHandle h = gmReAlloc(nullptr, kPgFixedSize);
     if (!h) return nullptr;
@@ -32,14 +47,24 @@ GmHandle envGetDefPage()
     return g_defPage;
 }
 
-bool envUseDefAuthor() { return false; }
+bool envUseDefAuthor()
+{
+    if (!envGetMasterAuthorOn()) return false;
+    GmHandle author = envGetMasterAuthor();
+    gmFree(author);
+    return author != nullptr;
+}
 
-GmHandle envGetDefAuthor() { return nullptr; }
+GmHandle envGetDefAuthor() { return envGetMasterAuthor(); }
 
-uint8_t envGetImportOption() { return 1; }
+uint8_t envGetImportOption() { return static_cast<uint8_t>(envGetImageMapTarget()); }
 
 void envGetDefFill(uint8_t* kind, int32_t colors[3])
 {
+    if (envGetEnvRec()) {
+        envGetPageColors(kind, colors);
+        return;
+    }
     if (kind) *kind = 0;
     if (!colors) return;
     colors[0] = 0;           // black lines
@@ -47,6 +72,13 @@ void envGetDefFill(uint8_t* kind, int32_t colors[3])
     colors[2] = 0xFFFFFF;
 }
 
-int envGetDefFont(LOGFONTA*) { return 0; }
+int envGetDefFont(LOGFONTA* out)
+{
+    GmHandle font = envGetTag(kEnvTagPageFont);
+    if (!font) return 0;
+    gmFree(font);
+    envGetPageLogFont(out);
+    return 1;
+}
 
 void ptnInitDefault(unsigned char*) {}

@@ -4,10 +4,15 @@
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
 #include <cstring>
+#include <cstdio>
+#include "designer/appenv.h"
+#include "designer/envsetup.h"
 
 namespace {
 HWND g_frame = nullptr;
 HWND g_client = nullptr;
+// The set-up file of the run; empty until the start has loaded it.
+char g_setupPath[MAX_PATH] = "";
 
 const int kFirstChildId = 0x7F00;
 
@@ -24,8 +29,13 @@ BOOL mwOnCreate(HWND hwnd)
     return g_client != nullptr;
 }
 
-void mwOnDestroy()
+void mwOnDestroy(HWND hwnd)
 {
+    // The window still exists here: its placement goes into the set-up file.
+    if (g_setupPath[0]) {
+        envSaveSetup(hwnd, g_setupPath);
+        g_setupPath[0] = 0;
+    }
     hlpFreeFile();
     g_frame = nullptr;
     g_client = nullptr;
@@ -37,7 +47,7 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: return mwOnCreate(hwnd) ? 0 : -1;
-    case WM_DESTROY: mwOnDestroy(); return 0;
+    case WM_DESTROY: mwOnDestroy(hwnd); return 0;
     default: break;
     }
     return DefFrameProcA(hwnd, g_client, msg, wp, lp);
@@ -58,9 +68,17 @@ ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className)
 
 HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show)
 {
-    HWND hwnd = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 800, 600, nullptr, nullptr, inst,
-                                nullptr);
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
+    if (envGetEnvRec()) {
+        envGetFramePlacement(&x, &y, &width, &height);
+        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
+            x = y = CW_USEDEFAULT;
+            width = 800;
+            height = 600;
+        }
+    }
+    HWND hwnd = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width,
+                                height, nullptr, nullptr, inst, nullptr);
     if (!hwnd) return nullptr;
     g_frame = hwnd;
     ShowWindow(hwnd, show);
@@ -85,6 +103,20 @@ int mwMessageLoop()
 int mwStartApp(HINSTANCE inst, const char* title, const char* className, int show)
 {
     if (!mwRegisterFrameClass(inst, className)) return 1;
+    // Folders, settings key and the set-up file of the user, before the
+    // frame exists: the frame takes its place from them.
+    {
+        char exeDir[MAX_PATH] = "";
+        DWORD n = GetModuleFileNameA(nullptr, exeDir, MAX_PATH);
+        char* slash = n > 0 && n < MAX_PATH ? strrchr(exeDir, '\\') : nullptr;
+        if (slash) *slash = 0;
+        char label[32], settingsTitle[96];
+        appGetVersionLabel(label);
+        snprintf(settingsTitle, sizeof settingsTitle, "%s %s", title, label);
+        appInitPaths("Quillvane Pro", settingsTitle, exeDir, "522");
+        mwSetAppTitle(title);
+        if (appHomePath(g_setupPath, envSetupName())) envLoadSetup(g_setupPath);
+    }
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     msgInit(frame, title);

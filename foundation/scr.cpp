@@ -32,9 +32,9 @@ int scrGetBodyKey(char* out)
 {
     char value[kCfgMaxText];
     int n = cfgGetStr("BodyKey", value);
-    if (n > 1 && n - 1 <= kScrMaxKey) {
-        memcpy(out, value, n);
-        return n - 1;
+    if (n > 0 && n <= kScrMaxKey) {
+        memcpy(out, value, static_cast<size_t>(n) + 1);
+        return n;
     }
     strcpy(out, kScrDefaultBodyKey);
     return static_cast<int>(sizeof kScrDefaultBodyKey) - 1;

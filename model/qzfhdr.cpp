@@ -2,6 +2,7 @@
 #include "model/qzfhdr.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
+#include "designer/appenv.h"
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -90,7 +91,13 @@ void qzfReport(int textId, int captionId) { g_reporter(textId, captionId); }
 
 void qzfGetLogo(char* out) { strcpy(out, kOwnLogo); }
 
-int32_t qzfWriteHdr(HANDLE file, const char* type) { return writeHeader(file, type, kQzfVersion, kQzfBuild); }
+// The version text and build number are the program's own (appSetVersion).
+int32_t qzfWriteHdr(HANDLE file, const char* type)
+{
+    char version[16];
+    appGetVersionText(version);
+    return writeHeader(file, type, version, appGetBuildNumber());
+}
 
 int32_t qzfWriteHdrAs(HANDLE file, const char* type, const char* version)
 {

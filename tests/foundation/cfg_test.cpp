@@ -60,10 +60,10 @@ TEST_F(Settings, StringsRoundTripAndAbsentValuesAnswerZero)
     EXPECT_EQ(cfgGetStr("Saved", buf), 0);
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(cfgSetStr("Saved", "LOCAL"), 5);
-    EXPECT_EQ(cfgGetStr("Saved", buf), 6);
+    EXPECT_EQ(cfgGetStr("Saved", buf), 5);
     EXPECT_STREQ(buf, "LOCAL");
     EXPECT_EQ(cfgSetStr("File1", ""), 0);
-    EXPECT_EQ(cfgGetStr("File1", buf), 1);
+    EXPECT_EQ(cfgGetStr("File1", buf), 0);
     EXPECT_STREQ(buf, "");
 }
 
@@ -77,11 +77,16 @@ TEST_F(Settings, NonStringsAndOverlongTextsAreHandled)
 
     std::string longText(300, 'x');
     putRaw("Long", REG_SZ, longText.c_str(), 301);
-    EXPECT_EQ(cfgGetStr("Long", buf), kCfgMaxText);
-    EXPECT_EQ(strlen(buf), static_cast<size_t>(kCfgMaxText - 1));
+    EXPECT_EQ(cfgGetStr("Long", buf), 0);   // too long for the buffer: absent
+    EXPECT_STREQ(buf, "");
+    std::string edge(259, 'y');
+    putRaw("Edge", REG_SZ, edge.c_str(), 260);   // 259 characters and a NUL of another tool
+    EXPECT_EQ(cfgGetStr("Edge", buf), 259);
+    putRaw("TooLong", REG_SZ, (edge + "y").c_str(), 261);   // 260 characters
+    EXPECT_EQ(cfgGetStr("TooLong", buf), 0);
 
     putRaw("NoNul", REG_SZ, "abc", 3);   // stored without its terminator
-    EXPECT_EQ(cfgGetStr("NoNul", buf), 4);
+    EXPECT_EQ(cfgGetStr("NoNul", buf), 3);
     EXPECT_STREQ(buf, "abc");
 }
 

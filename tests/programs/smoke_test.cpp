@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include "tests/programs/ownframe.h"
 
 namespace {
 std::string programPath(const char* exe)
@@ -24,7 +25,7 @@ DWORD startAndClose(const char* exe, const char* frameClass, const char* title)
     // MDI client too.
     HWND frame = nullptr, client = nullptr;
     for (int i = 0; i < 200 && !client; ++i) {
-        frame = FindWindowA(frameClass, title);
+        frame = findOwnFrame(pi.dwProcessId, frameClass, title);
         if (frame) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
         if (!client) Sleep(50);
     }

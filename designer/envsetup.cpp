@@ -1,0 +1,287 @@
+// Reading, making and writing the set-up file's records.
+#include "designer/envsetup.h"
+#include <cstring>
+#include <initializer_list>
+#include "designer/app.h"
+#include "designer/cfg.h"
+#include "foundation/flfile.h"
+#include "foundation/flpath.h"
+#include "foundation/fntthin.h"
+#include "foundation/str.h"
+#include "model/frm.h"
+#include "model/pg.h"
+#include "model/pgdata.h"
+#include "model/qzfhdr.h"
+#include "model/tag.h"
+
+// Module globals, owned from envLoadSetup to envSaveSetup.
+GmHandle g_envFormHdr = nullptr;
+GmHandle g_envPage = nullptr;
+GmHandle g_envRec = nullptr;
+GmHandle g_envHome = nullptr;
+
+namespace {
+const char kSetupType[] = "QZSETUP";
+const char kSetupVersion[] = "4.0";
+
+// A form header is taken when it is 80 bytes and names no resources; its
+// handle slots never come back from disk.
+GmHandle checkedFormHdr(GmHandle h)
+{
+    if (!h || gmPrefixSize(h) != kFrmRecSize || gmSize(h) < kFrmRecSize) {
+        gmFree(h);
+        return nullptr;
+    }
+    GmLock<FormRec> f(h);
+    if (f->type != kObtFormHeader || f->res.bytes != 0) {
+        gmFree(h);
+        return nullptr;
+    }
+    f->opt1 = f->opt2 = f->nameIndex = f->opt4 = f->pageDir = f->fileName = f->basePage = nullptr;
+    return h;
+}
+
+// A page record is taken when it is a sound page of its own (no links).
+GmHandle checkedPage(GmHandle h)
+{
+    if (!h || gmSize(h) < kPgFixedSize) {
+        gmFree(h);
+        return nullptr;
+    }
+    {
+        GmLock<ObjRec> r(h);
+        r->extra = r->prev = r->next = r->parent = r->firstChild = r->nextSibling = r->attached = nullptr;
+    }
+    {
+        PgLock p(h);
+        if (p && p.listOffset() <= static_cast<int32_t>(gmSize(h))) {
+            p.data()->firstObj = nullptr;
+            p.data()->extraBlock = nullptr;
+            p.data()->palette = nullptr;
+        }
+    }
+    if (obGetType(h) != kObtPage || !pgIsValid(h)) {
+        gmFree(h);
+        return nullptr;
+    }
+    return h;
+}
+
+// EnvRec is taken with its length, code and a sound tag list inside the block.
+GmHandle checkedEnvRec(GmHandle h)
+{
+    int32_t n = gmPrefixSize(h);
+    if (!h || n < kEnvRecSize || static_cast<uint32_t>(n) > gmSize(h)) {
+        gmFree(h);
+        return nullptr;
+    }
+    GmLock<unsigned char> p(h);
+    const EnvRec* e = reinterpret_cast<const EnvRec*>(p.get());
+    if (e->code != kEnvRecCode ||
+        !tagListValid(p.get() + kEnvRecSize, n - kEnvRecSize, e->tagCount, e->tagBytes, e->tagMask)) {
+        gmFree(h);
+        return nullptr;
+    }
+    return h;
+}
+
+void freeRecords()
+{
+    gmFree(g_envFormHdr);
+    if (g_envPage) pgFree(g_envPage);
+    gmFree(g_envRec);
+    gmFree(g_envHome);
+    g_envFormHdr = g_envPage = g_envRec = g_envHome = nullptr;
+}
+}  // namespace
+
+const char* envSetupName() { return appIsRuntime() ? "~kzsetup" : "~qzsetup"; }
+
+void envDefaultFormHdr(void* out80)
+{
+    FormRec* f = static_cast<FormRec*>(out80);
+    memset(f, 0, kFrmRecSize);
+    f->length = kFrmRecSize;
+    f->type = kObtFormHeader;
+    f->options = 0x2000;
+    f->viewOptions = 22;
+    f->view20 = 1;
+    f->view22 = 16;
+    f->view24 = 3;
+    f->viewFlags = appIsRuntime() ? 0x4 : 0x2;
+}
+
+GmHandle envNewEnvRec()
+{
+    GmHandle h = gmReAlloc(nullptr, kEnvRecSize);
+    if (!h) return nullptr;
+    GmLock<EnvRec> e(h);
+    e->length = kEnvRecSize;
+    e->code = kEnvRecCode;
+    e->options = appIsRuntime() ? 0x1002 : 0x822;
+    e->zoom = -1;
+    e->toolFlags = 0xFFFF;
+    e->wsStyle = -1;
+    e->flagColor = RGB(0, 0, 255);
+    e->color70 = RGB(255, 255, 255);
+    e->scrollStyle = 2;
+    e->wsCustom = RGB(212, 255, 255);
+    e->prefBits = 0x2;
+    return h;
+}
+
+bool envCheckSetupVersion(const char* version, bool* upgrade)
+{
+    if (upgrade) *upgrade = false;
+    if (!version) return false;
+    if (lstrcmpiA(version, kSetupVersion) == 0) return true;
+    if (lstrcmpiA(version, "3.0") == 0) {
+        if (upgrade) *upgrade = true;
+        return true;
+    }
+    return false;
+}
+
+bool envReadSetupFile(const char* path)
+{
+    uint32_t size = 0;
+    HANDLE file = flOpenReadEx(path, &size, true);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    int32_t left = static_cast<int32_t>(size);
+    FileHeader hdr;
+    bool ok = false;
+    if (qzfCheckHdrMsg(file, &left, &hdr, kSetupType, nullptr) == kQzfHdrOk) {
+        char version[9];
+        memcpy(version, hdr.version, 8);
+        version[8] = 0;
+        bool upgrade = false;
+        if (envCheckSetupVersion(version, &upgrade)) {
+            GmHandle form = flReadPacket(file, &left);
+            GmHandle page = form ? flReadPacket(file, &left) : nullptr;
+            gmFree(g_envFormHdr);
+            g_envFormHdr = checkedFormHdr(form);
+            if (g_envPage) pgFree(g_envPage);
+            g_envPage = checkedPage(page);
+            if (page && left > 0) {
+                GmHandle env = checkedEnvRec(flReadPacket(file, &left));
+                if (env) {
+                    gmFree(g_envRec);
+                    g_envRec = env;
+                    int32_t flags;
+                    {
+                        GmLock<EnvRec> e(env);
+                        if (upgrade) e->prefBits |= 0x2;
+                        flags = e->blockFlags;
+                        // The start file moves into the settings; it is not written again.
+                        e->blockFlags &= ~0x1;
+                    }
+                    if (flags & 0x1) {
+                        GmHandle start = flReadPacket(file, &left);
+                        if (start) {
+                            char name[MAX_PATH] = "";
+                            GmLock<char> t(start);
+                            int32_t n = gmPrefixSize(start) - 4;
+                            if (n > 0) strCopyN(name, t.get() + 4, n < MAX_PATH - 1 ? n : MAX_PATH - 1);
+                            cfgSetStr("StartFile", name);
+                        }
+                        gmFree(start);
+                    }
+                    if ((flags & 0x2) && left > 0) {
+                        gmFree(g_envHome);
+                        g_envHome = flReadPacket(file, &left);
+                    }
+                }
+            }
+            ok = g_envFormHdr && g_envPage;
+        }
+    }
+    flClose(file);
+    return ok;
+}
+
+bool envLoadSetup(const char* path)
+{
+    if (path && path[0] && flExists(path)) envReadSetupFile(path);
+    if (!g_envPage) {
+        GmHandle page = gmReAlloc(nullptr, kPgFixedSize);
+        if (page) pgInitDefault(page);
+        g_envPage = page;
+    }
+    if (g_envPage) g_envPage = pgEnsureMargins(g_envPage);
+    if (!g_envFormHdr) {
+        g_envFormHdr = gmReAlloc(nullptr, kFrmRecSize);
+        if (g_envFormHdr) {
+            GmLock<unsigned char> f(g_envFormHdr);
+            envDefaultFormHdr(f.get());
+        }
+    }
+    if (!g_envRec) g_envRec = envNewEnvRec();
+    if (g_envRec) {
+        GmLock<EnvRec> e(g_envRec);
+        fntSetListOptions(e->fontFlags);
+    }
+    return g_envFormHdr && g_envPage && g_envRec;
+}
+
+bool envWriteSetup(HWND, const char* path)
+{
+    // Written beside and renamed over only when complete, so a failed write
+    // never costs the previous set-up.
+    char temp[MAX_PATH];
+    if (!path || !flTempNameBeside(temp, path)) return false;
+    HANDLE file = flCreate(temp, false);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = qzfWriteHdrAs(file, kSetupType, kSetupVersion) != 0;
+    for (GmHandle h : {g_envFormHdr, g_envPage, g_envRec, g_envHome}) {
+        if (!ok || !h) continue;
+        if (h == g_envPage) pgUpdateLength(h);
+        int32_t n = gmPrefixSize(h);
+        ok = n >= 4 && static_cast<uint32_t>(n) <= gmSize(h) && flWriteBlock(file, h) == static_cast<uint32_t>(n);
+    }
+    flClose(file);
+    if (ok) {
+        flDelete(path);
+        ok = flRename(temp, path);
+    }
+    if (!ok) {
+        flDelete(temp);
+        flReportError(nullptr, path, kFlErrWrite);
+    }
+    return ok;
+}
+
+void envSaveSetup(HWND frame, const char* path)
+{
+    if (g_envRec) {
+        GmLock<EnvRec> e(g_envRec);
+        if (frame && IsWindow(frame)) {
+            e->maximized = IsZoomed(frame) ? 1 : 0;
+            WINDOWPLACEMENT wp = {};
+            wp.length = sizeof wp;
+            RECT r;
+            if (GetWindowPlacement(frame, &wp))
+                r = wp.rcNormalPosition;
+            else
+                GetWindowRect(frame, &r);
+            e->frame[0] = r.left;
+            e->frame[1] = r.top;
+            e->frame[2] = r.right;
+            e->frame[3] = r.bottom;
+        }
+        e->blockFlags = g_envHome ? 0x2 : 0;
+    }
+    envWriteSetup(frame, path);
+    freeRecords();
+    envFreeWsBrush();
+}
+
+void envSetDefFormHdr(const void* rec80)
+{
+    if (!g_envFormHdr || !rec80) return;
+    GmLock<FormRec> f(g_envFormHdr);
+    memcpy(f.get(), rec80, kFrmRecSize);
+    f->length = kFrmRecSize;
+}
+
+GmHandle envGetDefPageRec() { return g_envPage; }
+GmHandle envGetEnvRec() { return g_envRec; }

@@ -1,0 +1,320 @@
+// The set-up file: bytes of a new file, round trips, older files, damaged
+// files, and the accessors with and without records.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <string>
+#include "designer/app.h"
+#include "designer/cfg.h"
+#include "designer/envsetup.h"
+#include "foundation/wnd.h"
+#include "model/pg.h"
+#include "model/qzfhdr.h"
+#include "tests/support/damage.h"
+#include "tests/support/msgrecorder.h"
+
+namespace {
+struct Setup : testing::Test {
+    std::string title = "Test Version 5.22 env " + std::to_string(GetCurrentProcessId());
+    std::string dir;
+    void SetUp() override
+    {
+        cfgSetKeyNames("Quillvane Pro", title.c_str());
+        char base[MAX_PATH];
+        GetTempPathA(sizeof base, base);
+        dir = std::string(base) + "envtest" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(dir.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        envSaveSetup(nullptr, file("discard").c_str());   // frees the records
+        for (const char* f : {"discard", "a", "b", "c"}) DeleteFileA(file(f).c_str());
+        RemoveDirectoryA(dir.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Tallowmere\\Quillvane Pro\\" + title).c_str());
+        cfgSetKeyNames("", "");
+        appSetRuntime(0);
+    }
+    std::string file(const char* name) const { return dir + "\\" + name; }
+    // A new set-up written and its bytes.
+    Bytes freshFile()
+    {
+        EXPECT_TRUE(envLoadSetup(file("none").c_str()));
+        EXPECT_TRUE(envWriteSetup(nullptr, file("a").c_str()));
+        return fileBytes(file("a"));
+    }
+};
+
+int16_t get16(const Bytes& b, size_t at)
+{
+    int16_t v;
+    memcpy(&v, &b[at], 2);
+    return v;
+}
+
+TEST_F(Setup, NewFileBytes)
+{
+    for (int runtime = 0; runtime < 2; ++runtime) {
+        appSetRuntime(runtime);
+        Bytes b = freshFile();
+        ASSERT_GT(b.size(), 120u + 494 + 162);
+        EXPECT_EQ(0, memcmp(&b[8], "4.0", 4));
+        EXPECT_EQ(0, memcmp(&b[16], "QZSETUP", 8));
+        EXPECT_EQ(0, get32(b, 32));
+        EXPECT_EQ(80, get32(b, 40));
+        EXPECT_EQ(1002, get16(b, 44));
+        EXPECT_EQ(0x2000, get16(b, 40 + 14));
+        EXPECT_EQ(22, get16(b, 40 + 18));
+        EXPECT_EQ(16, get16(b, 40 + 22));
+        EXPECT_EQ(runtime ? 0x4 : 0x2, get32(b, 40 + 26));
+        const int32_t n = get32(b, 120);
+        EXPECT_GT(n, 494);   // the margins resource
+        EXPECT_EQ(1000, get16(b, 124));
+        const size_t env = 120 + static_cast<size_t>(n);
+        ASSERT_EQ(env + 162, b.size());
+        EXPECT_EQ(162, get32(b, env));
+        EXPECT_EQ(1024, get16(b, env + 4));
+        EXPECT_EQ(runtime ? 0x1002 : 0x822, static_cast<uint16_t>(get16(b, env + 8)));
+        EXPECT_EQ(-1, get16(b, env + 12));
+        EXPECT_EQ(0xFFFF, static_cast<uint16_t>(get16(b, env + 18)));
+        EXPECT_EQ(-1, get16(b, env + 50));
+        EXPECT_EQ(2, get16(b, env + 112));
+        EXPECT_EQ(static_cast<int32_t>(RGB(212, 255, 255)), get32(b, env + 118));
+        EXPECT_EQ(0x2, get32(b, env + 138));
+        envSaveSetup(nullptr, file("discard").c_str());
+    }
+}
+
+TEST_F(Setup, ReadAndWrittenAgainIsTheSameButTheTime)
+{
+    Bytes first = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    ASSERT_TRUE(envLoadSetup(file("a").c_str()));
+    ASSERT_TRUE(envWriteSetup(nullptr, file("b").c_str()));
+    Bytes second = fileBytes(file("b"));
+    ASSERT_EQ(first.size(), second.size());
+    put32(first, 28, 0);
+    put32(second, 28, 0);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(Setup, OlderFileIsUpgraded)
+{
+    Bytes b = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    const size_t env = 120 + static_cast<size_t>(get32(b, 120));
+    memcpy(&b[8], "3.0", 3);
+    put32(b, env + 138, 0);
+    put32(b, env + 78, 0x1);
+    Bytes start(4 + 9, 0);
+    put32(start, 0, 13);
+    memcpy(&start[4], "start.qz", 9);
+    b.insert(b.end(), start.begin(), start.end());
+    putFile(file("a"), b);
+    ASSERT_TRUE(envLoadSetup(file("a").c_str()));
+    EXPECT_EQ(1, envGetSmoothText());
+    char text[kCfgMaxText];
+    EXPECT_EQ(8, cfgGetStr("StartFile", text));
+    EXPECT_STREQ("start.qz", text);
+    envSaveSetup(nullptr, file("b").c_str());
+    Bytes out = fileBytes(file("b"));
+    EXPECT_EQ(0, memcmp(&out[8], "4.0", 4));
+    EXPECT_EQ(env + 162, out.size());
+    EXPECT_EQ(0, get32(out, env + 78));
+}
+
+TEST_F(Setup, FileEndingAfterThePageGetsANewEnvironment)
+{
+    Bytes b = freshFile();
+    envSetZoom(150);
+    envSaveSetup(nullptr, file("discard").c_str());
+    b.resize(120 + static_cast<size_t>(get32(b, 120)));
+    putFile(file("a"), b);
+    ASSERT_TRUE(envLoadSetup(file("a").c_str()));
+    EXPECT_EQ(-1, envGetZoom());
+    EXPECT_EQ(0xFFFF, envGetToolFlags());
+}
+
+TEST(SetupNoRecords, AnswersBeforeLoading)
+{
+    EXPECT_EQ(100, envGetZoom());
+    EXPECT_EQ(0xFFFF, envGetToolFlags());
+    EXPECT_EQ(1, envGetMoveCrossHair());
+    EXPECT_EQ(0, envGetFlags());
+    EXPECT_EQ(nullptr, envGetMasterAuthor());
+    int x, y, w, h;
+    envGetFramePlacement(&x, &y, &w, &h);
+    EXPECT_EQ(0, x);
+    EXPECT_EQ(CW_USEDEFAULT, w);
+    envSetZoom(50);   // does nothing
+    EXPECT_EQ(100, envGetZoom());
+}
+
+TEST(SetupZoom, TableBothWays)
+{
+    const struct { int code, command; bool back; } cases[] = {
+        {-20, 181, true}, {-21, 182, true}, {150, 2251, true}, {125, 2250, true}, {-1, 185, true},
+        {-2, 187, true}, {-3, 183, true}, {-4, 186, true}, {-5, 184, true}, {-6, 188, true},
+        {-100, 189, true}, {-101, 176, true}, {-200, 180, false}, {-300, 179, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.command, envZoomToCmd(c.code)) << c.code;
+        EXPECT_EQ(c.back ? c.code : 100, envCmdToZoom(c.command)) << c.command;
+    }
+    EXPECT_EQ(0, envZoomToCmd(77));
+    EXPECT_EQ(100, envCmdToZoom(1));
+}
+
+TEST_F(Setup, FramePlacementKeepsTheFrameOnTheWorkArea)
+{
+    freshFile();
+    RECT work;
+    wndGetWorkArea(&work);
+    GmHandle env = envGetEnvRec();
+    auto place = [&](int l, int t, int r, int b, int* out) {
+        {
+            GmLock<EnvRec> e(env);
+            e->frame[0] = l;
+            e->frame[1] = t;
+            e->frame[2] = r;
+            e->frame[3] = b;
+        }
+        envGetFramePlacement(&out[0], &out[1], &out[2], &out[3]);
+    };
+    int p[4];
+    place(100, 80, 900, 680, p);
+    EXPECT_EQ(100, p[0]);
+    EXPECT_EQ(80, p[1]);
+    EXPECT_EQ(800, p[2]);
+    EXPECT_EQ(600, p[3]);
+    place(work.right + 100, 10, work.right + 500, 310, p);
+    EXPECT_EQ(work.right - 400, p[0]);
+    EXPECT_EQ(work.right, p[0] + p[2]);
+    place(-50, -20, 350, 280, p);
+    EXPECT_EQ(0, p[0]);
+    EXPECT_EQ(0, p[1]);
+    place(10, 10, 10, 300, p);
+    EXPECT_EQ(CW_USEDEFAULT, p[2]);
+}
+
+TEST_F(Setup, TagsColoursAndBrushes)
+{
+    freshFile();
+    envSetMasterAuthor("Ann");
+    GmHandle a = envGetMasterAuthor();
+    ASSERT_NE(nullptr, a);
+    {
+        GmLock<char> t(a);
+        EXPECT_STREQ("Ann", t.get());
+    }
+    gmFree(a);
+    envSetMasterAuthor("");
+    EXPECT_EQ(nullptr, envGetMasterAuthor());
+    EXPECT_EQ(0u, reinterpret_cast<EnvRec*>(gmLock(envGetEnvRec()))->tagMask & 16u);
+    gmUnlock(envGetEnvRec());
+
+    EXPECT_EQ(RGB(141, 170, 170), envGetWsFrameColor());
+    const struct { int16_t style; bool own; } styles[] = {{-1, true}, {0, false}, {1, false}, {2, false},
+                                                          {3, true}, {4, false}, {5, false}};
+    for (const auto& s : styles) {
+        envSetWsBkStyle(s.style);
+        HBRUSH b = envGetWsBkBrush();
+        ASSERT_NE(nullptr, b);
+        envFreeWsBrush();
+        EXPECT_EQ(s.own, GetObjectType(b) == 0) << s.style;
+    }
+    envSetWsBkStyle(2);
+    EXPECT_EQ(RGB(0, 0, 0), envGetWsFrameColor());
+    envSetWsBkStyle(4);
+    EXPECT_EQ(RGB(128, 128, 128), envGetWsFrameColor());
+    envSetFieldHilite(0x400);
+    EXPECT_EQ(0x400, envGetFieldHilite());
+    EXPECT_EQ(0, envGetShowFieldNames());
+    envSetMoveCrossHair(0);
+    EXPECT_EQ(0, envGetMoveCrossHair());
+    EXPECT_EQ(0x200, envGetFlags() & 0x200);
+}
+
+int g_lastReport = 0;
+void recordReport(int id, int) { g_lastReport = id; }
+
+TEST_F(Setup, BadFilesFallBackToDefaults)
+{
+    Bytes good = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    MsgRecorder rec;
+    EXPECT_TRUE(envLoadSetup(file("missing").c_str()));
+    EXPECT_EQ(0u, rec.count());
+    envSaveSetup(nullptr, file("discard").c_str());
+
+    QzfReportFn old = qzfSetReporter(recordReport);
+    const struct { size_t at; const char* text; int id; } headers[] = {
+        {0, "Other", kQzfTextNotOurs}, {16, "PALETTE", kQzfTextWrongType}};
+    for (const auto& h : headers) {
+        Bytes b = good;
+        memcpy(&b[h.at], h.text, strlen(h.text) + 1);
+        putFile(file("a"), b);
+        g_lastReport = 0;
+        EXPECT_TRUE(envLoadSetup(file("a").c_str()));
+        EXPECT_EQ(h.id, g_lastReport);
+        EXPECT_EQ(-1, envGetZoom());
+        envSaveSetup(nullptr, file("discard").c_str());
+    }
+    putFile(file("a"), Bytes(good.begin(), good.begin() + 20));
+    g_lastReport = 0;
+    envLoadSetup(file("a").c_str());
+    EXPECT_EQ(kQzfTextReadHeader, g_lastReport);
+    envSaveSetup(nullptr, file("discard").c_str());
+    qzfSetReporter(old);
+
+    Bytes v5 = good;
+    memcpy(&v5[8], "5.0", 3);
+    putFile(file("a"), v5);
+    rec.clear();
+    EXPECT_TRUE(envLoadSetup(file("a").c_str()));
+    EXPECT_EQ(0u, rec.count());
+    envSaveSetup(nullptr, file("discard").c_str());
+
+    Bytes badPacket = good;
+    const size_t env = 120 + static_cast<size_t>(get32(good, 120));
+    envLoadSetup(file("none").c_str());
+    envSetZoom(77);
+    envWriteSetup(nullptr, file("b").c_str());
+    envSaveSetup(nullptr, file("discard").c_str());
+    badPacket = fileBytes(file("b"));
+    put32(badPacket, env, 100000);
+    putFile(file("a"), badPacket);
+    rec.clear();
+    EXPECT_TRUE(envLoadSetup(file("a").c_str()));
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ(0u, rec.last().text.find("Read packet error"));
+    EXPECT_EQ(-1, envGetZoom());   // a new environment record
+}
+
+TEST_F(Setup, CutAtEveryOffsetAndMemoryFailures)
+{
+    Bytes good = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    MsgRecorder rec;
+    QzfReportFn old = qzfSetReporter([](int, int) {});
+    for (size_t n = 0; n < good.size(); n += (n < 200 || n + 200 > good.size()) ? 1 : 7) {
+        putFile(file("a"), Bytes(good.begin(), good.begin() + static_cast<long>(n)));
+        LeakCheck leaks;
+        envLoadSetup(file("a").c_str());
+        envSaveSetup(nullptr, file("discard").c_str());
+        EXPECT_EQ(0, leaks.delta()) << n;
+    }
+    qzfSetReporter(old);
+    putFile(file("a"), good);
+    for (int k = 1; k <= 3; ++k) {
+        LeakCheck leaks;
+        gmFailAfter(k);
+        bool ok = envLoadSetup(file("a").c_str());
+        gmFailAfter(0);
+        if (!ok) {
+            EXPECT_EQ(100, envGetZoom() == -1 ? 100 : envGetZoom());
+        }
+        envSaveSetup(nullptr, file("discard").c_str());
+        EXPECT_EQ(0, leaks.delta()) << k;
+    }
+}
+}  // namespace
