@@ -71,3 +71,12 @@ int strColumnLettersLower(char* out, int32_t number);
 // The page-number styles 2 and 3 have no text: they write "" and answer 0.
 int strPageNumberStyle2(char* out, int32_t number);
 int strPageNumberStyle3(char* out, int32_t number);
+
+// Removes leading and trailing blanks and tabs in place; answers s (null
+// stays null).
+char* strTrimBlanks(char* s);
+// Inserts `insert` at character `position` of `text`, the tail moving right.
+// `capacity` is the size of text's buffer, NUL included: an insertion that
+// would not fit, a negative position or one past the length leaves the text
+// as it was. Answers text.
+char* strInsertAt(char* text, const char* insert, int32_t position, int32_t capacity);
