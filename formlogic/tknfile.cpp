@@ -82,13 +82,13 @@ bool tknWriteFile(const char* path, const char* dbName)
     std::string text = kHeader;
     text += "\r\n";
     text += dbName ? dbName : "";
-    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool written = h != INVALID_HANDLE_VALUE &&
-                   flWrite(h, text.data(), static_cast<uint32_t>(text.size())) == text.size();
-    if (h != INVALID_HANDLE_VALUE) flClose(h);
+    HANDLE h = flCreate(temp, false);   // reports its own failure
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool written = flWrite(h, text.data(), static_cast<uint32_t>(text.size())) == text.size();
+    flClose(h);
     if (written) written = MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING) != 0;
     if (!written) {
-        DeleteFileA(temp);
+        flDelete(temp);
         flReportError(nullptr, path, kFlErrCannotSave);
     }
     return written;
