@@ -105,3 +105,11 @@ char* strFirstToken(char* text, int16_t* rest);
 char* strFindClose(char* text, char open, char close);
 // "expr (else value)": cuts the text at the "(" and answers the value.
 char* strSplitElse(char* text);
+// Removes leading and trailing blanks and tabs in place; answers s (null
+// stays null).
+char* strTrimBlanks(char* s);
+// Inserts `insert` at character `position` of `text`, the tail moving right.
+// `capacity` is the size of text's buffer, NUL included: an insertion that
+// would not fit, a negative position or one past the length leaves the text
+// as it was. Answers text.
+char* strInsertAt(char* text, const char* insert, int32_t position, int32_t capacity);

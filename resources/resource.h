@@ -9,4 +9,5 @@
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
+//   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
 #pragma once
