@@ -5,21 +5,6 @@
 #include "graphics/grplace.h"
 #include "model/obdisp.h"
 
-void cubeDraw(HDC, ObjRec*) {}
-int32_t cubeCalcSize(ObjRec* r) { return grKeepLength(r); }
-void cubeScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-
-void bzDraw(HDC, ObjRec*) {}
-int32_t bzCalcSize(ObjRec* r) { return grKeepLength(r); }
-void bzRotate(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, pivot, angle); }
-void bzScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* bzCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-
-void ccvDraw(HDC, ObjRec*) {}
-int32_t ccvCalcSize(ObjRec* r) { return grKeepLength(r); }
-void ccvScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* ccvCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-
 void rrcDraw(HDC, ObjRec*) {}
 int32_t rrcCalcSize(ObjRec* r) { return grKeepLength(r); }
 void rrcRotate(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, pivot, angle); }

@@ -1,4 +1,4 @@
-// Cubes, Bezier curves, closed curves, rounded rectangles, pies, arcs,
+// Rounded rectangles, pies, arcs,
 // diamonds and arrows. Until their own geometry is written they draw
 // nothing and keep their stored length and rectangle (graphics/grplace.h);
 // their outlines are the corners of the local rectangle.
@@ -7,21 +7,6 @@
 #include <cstdint>
 #include "model/obj.h"
 #include "model/objgeom.h"
-
-void cubeDraw(HDC dc, ObjRec* r);
-int32_t cubeCalcSize(ObjRec* r);
-void cubeScale(GmHandle h, const PageRect* rect);
-
-void bzDraw(HDC dc, ObjRec* r);
-int32_t bzCalcSize(ObjRec* r);
-void bzRotate(GmHandle h, PagePoint pivot, int16_t angle);
-void bzScale(GmHandle h, const PageRect* rect);
-PageRect* bzCalcRect(PageRect* out, GmHandle h);
-
-void ccvDraw(HDC dc, ObjRec* r);
-int32_t ccvCalcSize(ObjRec* r);
-void ccvScale(GmHandle h, const PageRect* rect);
-PageRect* ccvCalcRect(PageRect* out, GmHandle h);
 
 void rrcDraw(HDC dc, ObjRec* r);
 int32_t rrcCalcSize(ObjRec* r);

@@ -168,16 +168,3 @@ GmHandle ellGetOutlineH(GmHandle h, int16_t* count)
     return r ? ellGetOutline(r.get(), count) : nullptr;
 }
 
-FillGradient* shpGetGradFill(ObjRec* r)
-{
-    if (!r || r->fillKind != kFillGradient) return nullptr;
-    return reinterpret_cast<FillGradient*>(obGetFillRec(r));
-}
-
-int16_t shpGradAngle(const FillGradient* g)
-{
-    if (!g || (g->vectorX == 0 && g->vectorY == 0)) return 0;
-    // Counter-clockwise on the page, whose y axis points down.
-    double degrees = std::atan2(-static_cast<double>(g->vectorY), g->vectorX) * 180.0 / kGeoPi;
-    return obNormAngle(geoRound((degrees - 90.0) * 10.0));
-}

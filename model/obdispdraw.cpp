@@ -4,6 +4,7 @@
 #include "model/layer.h"
 #include "model/shadow.h"
 #include "graphics/grcurve.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
@@ -64,12 +65,13 @@ void obDrawByType(HDC dc, ObjRec* r)
     if (obGetNoPrintMode() && (r->flags & kObfNoPrint)) return;
     if (r->flags & kObfShadow) obDrawShadow(dc, r);
     switch (r->type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: plnDraw(dc, r); break;
-    case kObtHLine: case kObtVLine: hvlDraw(dc, r); break;
-    case kObtPolygon: pgnDraw(dc, r); break;
+    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
+        plnDraw(dc, r);
+        break;
+    case kObtPolygon: polyDraw(dc, r); break;
     case kObtCube: cubeDraw(dc, r); break;
     case kObtBezier: bzDraw(dc, r); break;
-    case kObtClosedCurve: ccvDraw(dc, r); break;
+    case kObtClosedCurve: bzDrawClosed(dc, r); break;
     case kObtSquare: case kObtRectangle: rctDraw(dc, r); break;
     case kObtRoundRect: rrcDraw(dc, r); break;
     case kObtCircle: case kObtEllipse: ellDraw(dc, r); break;

@@ -3,6 +3,7 @@
 #include "model/obdisp.h"
 #include "model/objtree.h"
 #include "graphics/grcurve.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpline.h"
 #include "graphics/grshape.h"

@@ -7,6 +7,7 @@
 #include "model/obgeo.h"
 #include "model/obxform.h"
 #include "graphics/grcurve.h"
+#include "graphics/grfill.h"
 #include "graphics/grgroup.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
@@ -153,13 +154,13 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     bool gradient = true;
     switch (s.type) {
     case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
+    case kObtInternalLine:
         plnScaleToRect(h, &rect);
         gradient = false;
         break;
-    case kObtPolygon: pgnScale(h, &rect); break;
-    case kObtCube: cubeScale(h, &rect); break;
+    case kObtPolygon: case kObtCube: plnScaleToRect(h, &rect); break;
     case kObtBezier: bzScale(h, &rect); gradient = false; break;
-    case kObtClosedCurve: ccvScale(h, &rect); break;
+    case kObtClosedCurve: bzScale(h, &rect); break;
     case kObtSquare: case kObtRectangle: rctScale(h, &rect); break;
     case kObtRoundRect: rrcScale(h, &rect); break;
     case kObtCircle: case kObtEllipse: ellScale(h, &rect); break;
@@ -177,7 +178,7 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     case kObtTable: case kObtReport: tbScale(h, &rect); gradient = false; break;
     case kObtComposite: cmpScale(h, &rect); gradient = false; break;
     case kObtLabel: lblScale(h, &rect); gradient = false; break;
-    case kObtInternalLine: case kObtBitmap: case kObtGroup: case kObtChain: case kObtOldComposite:
+    case kObtBitmap: case kObtGroup: case kObtChain: case kObtOldComposite:
     case kObtReportRows: case kObtKnown146: case kObtPage:
         obSetRect(h, &rect);
         break;
@@ -210,7 +211,7 @@ PageRect* obRecalcRectByType(PageRect* out, GmHandle h)
         plnCalcRect(dst, h);
         break;
     case kObtBezier: bzCalcRect(dst, h); break;
-    case kObtClosedCurve: ccvCalcRect(dst, h); break;
+    case kObtClosedCurve: bzCalcRect(dst, h); break;
     case kObtSquare: case kObtRectangle: rctCalcRect(dst, h); break;
     case kObtCircle: case kObtEllipse: ellCalcRect(dst, h); break;
     case kObtPie: pieCalcRect(dst, h); break;

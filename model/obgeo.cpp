@@ -195,7 +195,7 @@ void obGetExtents(GmHandle h, PageRect* out)
 bool obGetLineEndRect(ObjRec* r, PageRect* out)
 {
     if (!r || !obIsLineType(r->type)) return false;
-    return plnGetLineEndRect(r, out);
+    return plnLineEndExtents(r, out) != 0;
 }
 
 void obGetLineEndSizes(const ObjRec* r, int32_t* startSize, int32_t* endSize)

@@ -1,6 +1,7 @@
 // Making, copying, checking and freeing page records.
 #include <cstring>
 #include "designer/envdefaults.h"
+#include "graphics/grfill.h"
 #include "model/objtree.h"
 #include "model/pgdata.h"
 
@@ -59,13 +60,6 @@ void pgDefaultLogFont(LOGFONTA* out)
     strcpy(out->lfFaceName, "Arial");
 }
 
-void pgInitFillPattern(unsigned char* pattern)
-{
-    // The default pattern is the empty one until the pattern library is
-    // loaded; its owners complete it then.
-    memset(pattern, 0, 24);
-}
-
 namespace {
 void put16(unsigned char* p, int16_t v) { memcpy(p, &v, 2); }
 void put32(unsigned char* p, int32_t v) { memcpy(p, &v, 4); }
@@ -76,7 +70,7 @@ void resetContents(PageData* d)
 {
     memset(d->fieldProps + kPgFpPropMask, 0, 4);
     memset(d->fieldProps + kPgFpPropCount, 0, 4);
-    pgInitFillPattern(d->fillPattern);
+    ptnInitFill(d->fillPattern);
     ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->palette = nullptr;
@@ -140,7 +134,7 @@ int pgInitDefault(GmHandle rec)
     put32(d->fieldProps + 12, 0);
     memcpy(d->fieldProps + kPgFpFont, &font, kPgFontSize);
     put32(d->fieldProps + kPgFpWord76, 514);
-    pgInitFillPattern(d->fillPattern);
+    ptnInitFill(d->fillPattern);
     ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->blockFlags = kPgStoresLayers;
