@@ -2,6 +2,7 @@
 // code of 0 when the user closes it.
 #include "designer/app.h"
 #include "foundation/msg.h"
+#include "graphics/grarrow.h"
 #include <cstring>
 
 namespace {
@@ -87,6 +88,8 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     msgInit(frame, title);
+    // Until the design shell owns the arrow tool, its defaults are set here.
+    arwSetDefaults();
     hlpUseHtmlHelp();
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);

@@ -3,7 +3,8 @@
 #include "model/obdraw.h"
 #include "model/layer.h"
 #include "model/shadow.h"
-#include "graphics/grcurve.h"
+#include "graphics/grarrow.h"
+#include "graphics/grgroup.h"
 #include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
@@ -73,7 +74,7 @@ void obDrawByType(HDC dc, ObjRec* r)
     case kObtBezier: bzDraw(dc, r); break;
     case kObtClosedCurve: bzDrawClosed(dc, r); break;
     case kObtSquare: case kObtRectangle: rctDraw(dc, r); break;
-    case kObtRoundRect: rrcDraw(dc, r); break;
+    case kObtRoundRect: rrDraw(dc, r); break;
     case kObtCircle: case kObtEllipse: ellDraw(dc, r); break;
     case kObtPie: pieDraw(dc, r); break;
     case kObtArc: arcDraw(dc, r); break;

@@ -8,9 +8,9 @@
 #include "model/obdisp.h"
 #include "model/obdata.h"
 #include "model/pg.h"
-#include "graphics/grcurve.h"
-#include "graphics/grfill.h"
+#include "graphics/grarrow.h"
 #include "graphics/grgroup.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
@@ -58,7 +58,7 @@ int32_t obSizeByType(ObjRec* r, int32_t total)
     case kObtPolygon: case kObtClosedCurve: n = polyCalcSize(r); break;
     case kObtCube: n = cubeCalcSize(r); break;
     case kObtSquare: case kObtRectangle: n = rctCalcSize(r); break;
-    case kObtRoundRect: n = rrcCalcSize(r); break;
+    case kObtRoundRect: n = rrCalcSize(r); break;
     case kObtCircle: case kObtEllipse: n = ellCalcSize(r); break;
     case kObtPie: n = pieCalcSize(r); break;
     case kObtArc: n = arcCalcSize(r); break;
