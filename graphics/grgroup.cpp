@@ -2,6 +2,7 @@
 #include "graphics/grgroup.h"
 #include "model/objtree.h"
 #include "model/obgeo.h"
+#include "graphics/grplace.h"
 #include <vector>
 
 int grpUnionExtents(const GmHandle* members, int32_t count, PageRect* out)
@@ -51,9 +52,6 @@ int grpSwapPair(GmHandle group)
     return 1;
 }
 
-int32_t grpCalcSize(ObjRec* r)
-{
-    if (!r) return 0;
-    r->length = kObHeaderSize + r->nameLen;
-    return r->length;
-}
+// Groups hold no type data of their own, but a stored group may carry
+// bytes after its name: the stored length is kept so none is lost.
+int32_t grpCalcSize(ObjRec* r) { return grKeepLength(r); }
