@@ -4,6 +4,7 @@
 #include "graphics/grshape.h"
 #include "graphics/grbox.h"
 #include "graphics/grpline.h"
+#include "graphics/grplace.h"
 #include "model/obdata.h"
 #include "model/obdraw.h"
 #include "model/obxform.h"
@@ -55,7 +56,7 @@ void paintArc(HDC dc, ObjRec* r)
 // shadow colour at the shadow offset, without a pen.
 void pieShadow(HDC dc, ObjRec* r)
 {
-    if (!(r->flags & kObfShadow) || r->fillKind == kFillNone) return;
+    if (!(r->flags & kObfShadow) || r->fillKind == kFillNone || !grDrawable(r, boxExtent(r) + 100000)) return;
     ArcData a;
     PageRect full;
     if (!pageEllipse(r, &a, &full)) return;

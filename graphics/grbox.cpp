@@ -57,9 +57,24 @@ HPEN boxPen(const ObjRec* r)
     return CreatePen(geoLineStyleToPenStyle(r->lineStyle), obGetPenWidth(r), static_cast<COLORREF>(r->lineColor));
 }
 
+int64_t boxExtent(const ObjRec* r)
+{
+    // Sizes, corners, the ellipse offset and arrow points all lie in the
+    // first words of the type data.
+    int64_t m = 0;
+    int32_t words = r->type == kObtArrow ? 23 : shpBoxDataSize(r->type) / 4;
+    for (int32_t i = 0; i < words; ++i) {
+        int64_t v = r->type == kObtArrow ? obDataI32(r, 6 + 4 * i) : boxWord(r, i);
+        if (r->type == kObtArrow && (i == 4 || i == 5)) continue;   // angles
+        if (v < 0) v = -v;
+        if (v > m) m = v;
+    }
+    return 2 * m;
+}
+
 void boxPaint(HDC dc, ObjRec* r, BoxPaintFn paint, bool filled)
 {
-    if (!dc || !r) return;
+    if (!dc || !r || !grDrawable(r, boxExtent(r))) return;
     ObDrawState saved;
     obBeginDraw(dc, r, &saved);
     if (filled && shpPaintsOwnFill(dc, r)) {
@@ -78,7 +93,7 @@ void boxPaint(HDC dc, ObjRec* r, BoxPaintFn paint, bool filled)
 
 void boxFeedback(HDC dc, ObjRec* r, BoxPaintFn paint)
 {
-    if (!dc || !r) return;
+    if (!dc || !r || !grDrawable(r, boxExtent(r))) return;
     ObDrawState saved;
     obBeginDraw(dc, r, &saved);
     paint(dc, r);

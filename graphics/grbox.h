@@ -29,3 +29,6 @@ typedef void (*BoxPaintFn)(HDC dc, ObjRec* r);
 void boxPaint(HDC dc, ObjRec* r, BoxPaintFn paint, bool filled);
 // Feedback: the bare shape with the caller's pen and brush.
 void boxFeedback(HDC dc, ObjRec* r, BoxPaintFn paint);
+// Twice the largest length of the type data: how far the shape may reach
+// from its centre.
+int64_t boxExtent(const ObjRec* r);

@@ -253,7 +253,7 @@ int cmpPlaceCopy(GmHandle base, GmHandle work, const CmpData* d, int32_t k)
 
 void cmpDraw(HDC dc, ObjRec* r)
 {
-    if (!dc || !r) return;
+    if (!dc || !r || !grDrawable(r)) return;
     forEachCopy(r, [&](GmHandle copy) { obDraw(dc, copy); });
 }
 

@@ -3,6 +3,7 @@
 // then the outline stroked.
 #include "graphics/grfill.h"
 #include "graphics/grclip.h"
+#include "graphics/grplace.h"
 #include "model/obj.h"
 #include "model/obdisp.h"
 #include "model/obdraw.h"
@@ -243,10 +244,15 @@ void shpDrawGradFill(HDC dc, ObjRec* r)
         GrClipGuard clip;
         if (P && (GetDeviceCaps(dc, CLIPCAPS) || dcIsMetafileOutput())) clip.clipToPolygon(dc, P, n);
         if (rec) {
-            const FillGradient g = *rec;
+            FillGradient g = *rec;
             Grad s = setup(&g, r);
             const bool alt = (g.flags & 1) != 0;
-            if (g.kind >= 1 && g.kind <= 9 && g.kind != 8 && P) obFillOutline(dc, r, P, n);
+            // Offsets and sizes beyond what can be drawn leave only the
+            // background.
+            if (!grInRange(g.centreX) || !grInRange(g.centreY) || !grInRange(g.vectorX) ||
+                !grInRange(g.vectorY) || !grInRange(s.C.x) || !grInRange(s.C.y))
+                g.kind = 0;
+            if (rec->kind >= 1 && rec->kind <= 9 && rec->kind != 8 && P) obFillOutline(dc, r, P, n);
             switch (g.kind) {
             case 1: linear(dc, s, alt); break;
             case 2: case 3: case 4: case 5: shapeRings(dc, s, alt); break;

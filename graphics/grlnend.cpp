@@ -3,6 +3,7 @@
 // computed per end.
 #include "graphics/grlnend.h"
 #include "graphics/grclip.h"
+#include "graphics/grplace.h"
 #include "model/obj.h"
 #include "model/obdata.h"
 #include "model/obdraw.h"
@@ -143,6 +144,7 @@ void lneDrawEnd(HDC dc, PagePoint from, PagePoint end, int16_t kind, int32_t siz
 {
     int k = kind & 0xFF;
     if (!dc || size == 0 || k == 0) return;
+    if (!grInRange(size) || !grInRange(end.x) || !grInRange(end.y)) return;
     double ux, uy;
     geoUnitVector(from, end, &ux, &uy);
     ObGdiOwn pen(CreatePen(PS_SOLID, 1, colour));

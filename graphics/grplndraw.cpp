@@ -3,6 +3,7 @@
 // rotation forces a copy.
 #include "graphics/grpline.h"
 #include "graphics/grfill.h"
+#include "graphics/grplace.h"
 #include "model/obdata.h"
 #include "model/obdraw.h"
 #include "model/objtree.h"
@@ -85,9 +86,24 @@ void drawAtVertices(HDC dc, const ObjRec* r, const PagePoint* pts, int16_t n)
 
 enum class Shape { Open, Polygon, Curve, ClosedCurve };
 
+// The largest coordinate of the stored points.
+int64_t pointsExtent(ObjRec* r)
+{
+    int16_t n = 0;
+    PagePoint* p = obPointList(r, &n);
+    int64_t m = 0;
+    for (int16_t i = 0; p && i < n; ++i) {
+        int64_t x = p[i].x < 0 ? -static_cast<int64_t>(p[i].x) : p[i].x;
+        int64_t y = p[i].y < 0 ? -static_cast<int64_t>(p[i].y) : p[i].y;
+        if (x > m) m = x;
+        if (y > m) m = y;
+    }
+    return m;
+}
+
 void drawPoints(HDC dc, ObjRec* r, Shape shape)
 {
-    if (!dc || !r) return;
+    if (!dc || !r || !grDrawable(r, pointsExtent(r))) return;
     ObDrawState saved;
     obBeginDraw(dc, r, &saved);
     const bool closed = shape == Shape::Polygon || shape == Shape::ClosedCurve;
@@ -135,7 +151,7 @@ void drawPoints(HDC dc, ObjRec* r, Shape shape)
 
 void feedback(HDC dc, ObjRec* r, Shape shape)
 {
-    if (!dc || !r) return;
+    if (!dc || !r || !grDrawable(r, pointsExtent(r))) return;
     ObDrawState saved;
     obBeginDraw(dc, r, &saved);
     {
@@ -177,7 +193,7 @@ void bzDrawClosed(HDC dc, ObjRec* r) { drawPoints(dc, r, Shape::ClosedCurve); }
 
 void cubeDraw(HDC dc, ObjRec* r)
 {
-    if (!dc || !r) return;
+    if (!dc || !r || !grDrawable(r, pointsExtent(r))) return;
     int16_t type = r->type;
     r->type = kObtPolygon;
     polyDraw(dc, r);
