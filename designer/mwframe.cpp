@@ -3,6 +3,7 @@
 #include "designer/app.h"
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
+#include "graphics/grarrow.h"
 #include <cstring>
 #include <cstdio>
 #include "designer/appenv.h"
@@ -122,6 +123,8 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     msgInit(frame, title);
     fntInit(frame);
     fntSetDefault("Arial", 12);
+    // Until the design shell owns the arrow tool, its defaults are set here.
+    arwSetDefaults();
     hlpUseHtmlHelp();
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);

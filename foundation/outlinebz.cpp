@@ -81,7 +81,11 @@ GmHandle flatten(const PagePoint* P, int16_t n, int64_t total, int16_t* out, Ste
         if (count < 0) continue;  // a segment of no length adds nothing
         count = std::max<int64_t>(count, 1);
         double u = 0;
-        for (int64_t j = 1; j <= count && k < size - 1; ++j) {
+        // Room stays for this segment's end and two points of every later
+        // one: per-segment counts of very long chains can sum to more than
+        // the capped total the block was sized by.
+        const int64_t reserve = 1 + 2 * static_cast<int64_t>((n - 1 - (i + 3)) / 3);
+        for (int64_t j = 1; j <= count && k < size - reserve; ++j) {
             u += 1.0 / count;
             PagePoint b = bezierAt(s, u);
             if (!samePt(b, q[k - 1])) q[k++] = b;

@@ -1,19 +1,10 @@
-// Placeholder operations of composites, brush lines, dimension spans,
+// Placeholder operations of brush lines, dimension spans,
 // grids, charts, notes and rules: nothing drawn, stored length and
 // rectangle kept, the centre follows a rotation, a scale stores the
 // computed rectangle.
 #include "graphics/grmisc.h"
 #include "graphics/grplace.h"
 #include "model/obdisp.h"
-
-int32_t cmpCalcSize(ObjRec* r) { return grKeepLength(r); }
-void cmpDraw(HDC, ObjRec*) {}
-void cmpRotate(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, pivot, angle); }
-void cmpScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* cmpCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-void cmpMirrorH(GmHandle) {}
-void cmpMirrorV(GmHandle) {}
-void cmpDrawShadow(HDC, ObjRec*, int32_t, int32_t, int32_t) {}
 
 void brlDraw(HDC, ObjRec*) {}
 int32_t brlCalcSize(ObjRec* r) { return grKeepLength(r); }

@@ -1,4 +1,4 @@
-// Composites, brush lines, dimension spans, grids, type-55 rectangles,
+// Brush lines, dimension spans, grids, type-55 rectangles,
 // ratings, charts, notes and rules. Until their own operations are written
 // they draw nothing and keep their stored length and rectangle
 // (graphics/grplace.h).
@@ -7,15 +7,6 @@
 #include <cstdint>
 #include "model/obj.h"
 #include "model/objgeom.h"
-
-int32_t cmpCalcSize(ObjRec* r);
-void cmpDraw(HDC dc, ObjRec* r);
-void cmpRotate(GmHandle h, PagePoint pivot, int16_t angle);
-void cmpScale(GmHandle h, const PageRect* rect);
-PageRect* cmpCalcRect(PageRect* out, GmHandle h);
-void cmpMirrorH(GmHandle h);
-void cmpMirrorV(GmHandle h);
-void cmpDrawShadow(HDC dc, ObjRec* r, int32_t color, int32_t dx, int32_t dy);
 
 void brlDraw(HDC dc, ObjRec* r);
 int32_t brlCalcSize(ObjRec* r);

@@ -26,3 +26,12 @@ PageRect* grStoredRect(PageRect* out, GmHandle h)
     obGetRect(h, out);
     return out;
 }
+
+bool grDrawable(const ObjRec* r, int64_t localExtent)
+{
+    if (!r) return false;
+    return grInRange(r->cx) && grInRange(r->cy) && grInRange(r->width) && grInRange(r->height) &&
+           grInRange(localExtent) && grInRange(static_cast<int64_t>(r->cx) + localExtent) &&
+           grInRange(static_cast<int64_t>(r->cy) + localExtent) && grInRange(static_cast<int64_t>(r->cx) - localExtent) &&
+           grInRange(static_cast<int64_t>(r->cy) - localExtent);
+}

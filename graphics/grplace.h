@@ -14,3 +14,10 @@ int32_t grKeepLength(ObjRec* r);
 void grTurnCentre(GmHandle h, PagePoint pivot, int16_t angle);
 // The stored rectangle, answered through out.
 PageRect* grStoredRect(PageRect* out, GmHandle h);
+
+// The platform draws coordinates of at most 27 bits; a record (from a
+// damaged file) whose geometry reaches beyond this range is not drawn.
+const int32_t kGrDrawLimit = 1 << 26;
+inline bool grInRange(int64_t v) { return v > -kGrDrawLimit && v < kGrDrawLimit; }
+// Centre, size and the given local extent of the record lie in range.
+bool grDrawable(const ObjRec* r, int64_t localExtent = 0);

@@ -1,151 +1,212 @@
-// Lines, polylines, Poly-HV, internal, horizontal and vertical lines and
-// polygons: point lists relative to the centre.
+// Sizes, transforms, rectangles and point copies of the point lists.
 #include "graphics/grpline.h"
 #include "graphics/grplace.h"
 #include "model/obdata.h"
-#include "model/obdraw.h"
+#include "model/obdisp.h"
 #include "model/obxform.h"
-#include "foundation/drw.h"
+#include "foundation/drwjoin.h"
+#include <cmath>
 #include <vector>
 
 namespace {
-bool isLineKind(int16_t type)
+int32_t wrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+std::vector<PagePoint> pagePoints(ObjRec* r)
+{
+    int16_t n = 0;
+    PagePoint* pts = obPointList(r, &n);
+    std::vector<PagePoint> out;
+    if (!pts) return out;
+    out.assign(pts, pts + n);
+    for (PagePoint& p : out) p = PagePoint{wrapAdd(p.x, r->cx), wrapAdd(p.y, r->cy)};
+    return out;
+}
+
+// Stores page points back relative to the given centre.
+void storeRelative(ObjRec* r, const std::vector<PagePoint>& pts)
+{
+    int16_t n = 0;
+    PagePoint* stored = obPointList(r, &n);
+    if (!stored || n != static_cast<int16_t>(pts.size())) return;
+    for (int16_t i = 0; i < n; ++i)
+        stored[i] = PagePoint{wrapAdd(pts[i].x, -r->cx), wrapAdd(pts[i].y, -r->cy)};
+}
+
+// The points' bounds become the rectangle; the points follow the centre.
+void storeBounded(ObjRec* r, const std::vector<PagePoint>& pts)
+{
+    if (pts.empty()) return;
+    PageRect b;
+    rcBoundPts(pts.data(), static_cast<int16_t>(pts.size()), &b);
+    obSetRectLocked(r, &b);
+    storeRelative(r, pts);
+}
+
+int32_t storeSize(ObjRec* r, int64_t need)
+{
+    if (need < 0) return grKeepLength(r);
+    int64_t len = kObHeaderSize + r->nameLen + need;
+    // A record never claims bytes it does not hold.
+    if (len > r->length) return grKeepLength(r);
+    r->length = static_cast<int32_t>(len);
+    return r->length;
+}
+
+int64_t scaleWord(int64_t v, int32_t word) { return word == kObScaleOne ? v : v * word / kObScaleOne; }
+
+// The curve's page bounds, stored with the points made relative to their
+// centre; the stored sizes then take the scale words.
+bool curveBounds(ObjRec* r, PageRect* out)
+{
+    std::vector<PagePoint> pts = pagePoints(r);
+    if (pts.empty()) return false;
+    PageRect b;
+    if (!geoCurveBounds(pts.data(), static_cast<int16_t>(pts.size()), &b))
+        rcBoundPts(pts.data(), static_cast<int16_t>(pts.size()), &b);
+    obSetRectLocked(r, &b);
+    storeRelative(r, pts);
+    r->width = static_cast<int32_t>(scaleWord(r->width, r->xScale));
+    r->height = static_cast<int32_t>(scaleWord(r->height, r->yScale));
+    if (r->width < 0) r->width = -r->width;
+    if (r->height < 0) r->height = -r->height;
+    *out = b;
+    return true;
+}
+}  // namespace
+
+bool plnHasLineEnds(int16_t type)
 {
     switch (type) {
     case kObtLine: case kObtInternalLine: case kObtHLine: case kObtVLine: case kObtPolyline:
-    case kObtPolyHV:
+    case kObtPolyHV: case kObtBezier:
         return true;
     default:
         return false;
     }
 }
 
-// header, name, count, points, then line-end records or the fill record.
-int32_t pointListSize(ObjRec* r)
+bool plnIsClosed(int16_t type)
+{
+    return type == kObtPolygon || type == kObtClosedCurve || type == kObtCube;
+}
+
+int64_t plnDataNeed(const ObjRec* r)
+{
+    if (!r) return -1;
+    int16_t n = obDataI16(r, 0, -1);
+    if (n < 0) return -1;
+    int64_t need = 2 + 8 * static_cast<int64_t>(n);
+    if (plnHasLineEnds(r->type)) {
+        if (r->flags & kObfLineEndAtStart) need += kLineEndRecSize;
+        if (r->flags & kObfLineEndAtEnd) need += kLineEndRecSize;
+    } else if (plnIsClosed(r->type)) {
+        need += obFillExtraSize(r->fillKind);
+    }
+    return need;
+}
+
+int32_t plnCalcSize(ObjRec* r)
 {
     if (!r) return 0;
-    int16_t n = 0;
-    if (!obPointList(r, &n)) return grKeepLength(r);
-    int32_t len = kObHeaderSize + r->nameLen + 2 + 8 * n;
-    if (isLineKind(r->type)) {
-        if (r->flags & kObfLineEndAtStart) len += kLineEndRecSize;
-        if (r->flags & kObfLineEndAtEnd) len += kLineEndRecSize;
-    } else {
-        len += obFillExtraSize(r->fillKind);
-    }
-    // A record never claims bytes it does not hold.
-    if (len > r->length) return grKeepLength(r);
-    r->length = len;
-    return len;
+    int16_t n = obDataI16(r, 0, -1);
+    if (n < 0) return storeSize(r, -1);
+    int64_t need = 2 + 8 * static_cast<int64_t>(n);
+    if (r->flags & kObfLineEndAtStart) need += kLineEndRecSize;
+    if (r->flags & kObfLineEndAtEnd) need += kLineEndRecSize;
+    return storeSize(r, need);
 }
 
-// The points in page coordinates.
-std::vector<PagePoint> pagePoints(ObjRec* r)
+int32_t polyCalcSize(ObjRec* r)
 {
-    int16_t n = 0;
-    PagePoint* pts = obPointList(r, &n);
-    std::vector<PagePoint> out(pts ? pts : nullptr, pts ? pts + n : nullptr);
-    ptOffsetList(out.data(), n, r->cx, r->cy);
-    return out;
+    if (!r) return 0;
+    int16_t n = obDataI16(r, 0, -1);
+    if (n < 0) return storeSize(r, -1);
+    return storeSize(r, 2 + 8 * static_cast<int64_t>(n) + obFillExtraSize(r->fillKind));
 }
 
-// Stores page points back: the centre becomes that of their bounds and the
-// points are kept relative to it.
-void storePagePoints(ObjRec* r, std::vector<PagePoint>& pts)
+int32_t cubeCalcSize(ObjRec* r)
 {
-    int16_t n = 0;
-    PagePoint* stored = obPointList(r, &n);
-    if (!stored || n != static_cast<int16_t>(pts.size()) || n == 0) return;
-    PageRect bounds;
-    rcBoundPts(pts.data(), n, &bounds);
-    obSetRectLocked(r, &bounds);
-    for (int16_t i = 0; i < n; ++i) stored[i] = PagePoint{pts[i].x - r->cx, pts[i].y - r->cy};
+    if (!r) return 0;
+    int16_t type = r->type;
+    r->type = kObtPolygon;
+    int32_t n = polyCalcSize(r);
+    r->type = type;
+    return n;
 }
 
-// Maps the relative points from the stored local rectangle onto the new
-// page rectangle, edges taken in their given order (a reversed rectangle
-// mirrors), then stores the rectangle.
-void scalePoints(GmHandle h, const PageRect* rect)
+int32_t plnGetSize(GmHandle h)
 {
-    if (!rect) return;
     GmLock<ObjRec> r(h);
-    if (!r) return;
-    PageRect from;
-    obGetLocalRect(r.get(), &from);
-    PagePoint nc = {static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2),
-                    static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2)};
-    double nl = static_cast<double>(rect->left) - nc.x, nt = static_cast<double>(rect->top) - nc.y;
-    double fw = static_cast<double>(from.right) - from.left;
-    double fh = static_cast<double>(from.bottom) - from.top;
-    double sx = fw ? (static_cast<double>(rect->right) - rect->left) / fw : 1.0;
-    double sy = fh ? (static_cast<double>(rect->bottom) - rect->top) / fh : 1.0;
-    int16_t n = 0;
-    PagePoint* pts = obPointList(r.get(), &n);
-    for (int16_t i = 0; pts && i < n; ++i) {
-        pts[i].x = fw ? geoRound(nl + (pts[i].x - from.left) * sx) : pts[i].x;
-        pts[i].y = fh ? geoRound(nt + (pts[i].y - from.top) * sy) : pts[i].y;
-    }
-    obSetRectLocked(r.get(), rect);
+    return r ? plnCalcSize(r.get()) : 0;
 }
-
-void drawPoints(HDC dc, ObjRec* r, bool closed)
-{
-    if (!dc || !r) return;
-    std::vector<PagePoint> pts = pagePoints(r);
-    if (pts.size() < 2) return;
-    ObDrawState saved;
-    obBeginDraw(dc, r, &saved);
-    {
-        ObGdiOwn pen(obMakePen(r));
-        ObGdiOwn brush(closed ? obMakeBrush(r) : nullptr);
-        ObGdiSelect p(dc, pen.get() ? pen.get() : GetStockObject(NULL_PEN));
-        ObGdiSelect b(dc, brush.get() ? brush.get() : GetStockObject(HOLLOW_BRUSH));
-        int16_t n = static_cast<int16_t>(pts.size());
-        if (closed)
-            drwPolygon(dc, pts.data(), n);
-        else
-            drwPolyline(dc, pts.data(), n);
-    }
-    obEndDraw(dc, &saved);
-}
-
-// A line-end mark's square (half side: its size) around the end point.
-void addEndMark(ObjRec* r, int32_t at, PagePoint p, PageRect* out, bool* any)
-{
-    int16_t kind = obDataI16(r, at);
-    int32_t size = obDataI32(r, at + 2);
-    if (kind == 0 || size <= 0) return;
-    PageRect mark = {p.x - size, p.y - size, p.x + size, p.y + size};
-    if (*any)
-        rcUnion(out, out, &mark);
-    else
-        *out = mark;
-    *any = true;
-}
-}  // namespace
-
-void plnDraw(HDC dc, ObjRec* r) { drawPoints(dc, r, false); }
-int32_t plnCalcSize(ObjRec* r) { return pointListSize(r); }
 
 void plnRotate(GmHandle h, PagePoint pivot, int16_t angle)
 {
     GmLock<ObjRec> r(h);
     if (!r) return;
-    std::vector<PagePoint> pts = pagePoints(r.get());
-    if (pts.empty()) {
-        grTurnCentre(h, pivot, angle);
+    int16_t a = obNormAngle(static_cast<int32_t>(angle) + r->rotation);
+    if (a == 0) {
+        r->rotation = 0;
         return;
     }
-    obTurnPoints(pts.data(), static_cast<int16_t>(pts.size()), pivot, angle);
-    storePagePoints(r.get(), pts);
-    // Turned, a horizontal or vertical line is a plain line and a Poly-HV
-    // a polyline; point lists keep rotation 0.
+    std::vector<PagePoint> pts = pagePoints(r.get());
+    if (!pts.empty()) {
+        obTurnPoints(pts.data(), static_cast<int16_t>(pts.size()), pivot, a);
+        storeBounded(r.get(), pts);
+    } else {
+        grTurnCentre(h, pivot, a);
+    }
+    r->rotation = 0;
+    // A turned H-Line or V-Line is a plain line, a turned Poly-HV a polyline.
     if (r->type == kObtHLine || r->type == kObtVLine) r->type = kObtLine;
     if (r->type == kObtPolyHV) r->type = kObtPolyline;
-    r->rotation = 0;
 }
 
-void plnScaleToRect(GmHandle h, const PageRect* rect) { scalePoints(h, rect); }
+void bzRotate(GmHandle h, PagePoint pivot, int16_t angle)
+{
+    if (angle == 0) return;
+    {
+        GmLock<ObjRec> r(h);
+        if (!r) return;
+        std::vector<PagePoint> pts = pagePoints(r.get());
+        obTurnPoints(pts.data(), static_cast<int16_t>(pts.size()), pivot,
+                     static_cast<int16_t>(angle + r->rotation));
+        storeRelative(r.get(), pts);
+        r->rotation = 0;
+    }
+    PageRect scratch;
+    bzCalcRect(&scratch, h);
+}
+
+void plnScaleToRect(GmHandle h, const PageRect* rect)
+{
+    if (!rect) return;
+    GmLock<ObjRec> r(h);
+    if (!r) return;
+    if (r->type != kObtInternalLine) {
+        double sx = r->width ? (static_cast<double>(rect->right) - rect->left) / r->width : 1.0;
+        double sy = r->height ? (static_cast<double>(rect->bottom) - rect->top) / r->height : 1.0;
+        int16_t n = 0;
+        PagePoint* pts = obPointList(r.get(), &n);
+        for (int16_t i = 0; pts && i < n; ++i) {
+            pts[i].x = static_cast<int32_t>(std::trunc(pts[i].x * sx));
+            pts[i].y = static_cast<int32_t>(std::trunc(pts[i].y * sy));
+        }
+    }
+    obSetRectLocked(r.get(), rect);
+}
+
+PageRect bzScale(GmHandle h, const PageRect* rect)
+{
+    plnScaleToRect(h, rect);
+    PageRect out = {0, 0, 0, 0};
+    bzCalcRect(&out, h);
+    obGetRect(h, &out);
+    return out;
+}
 
 PageRect* plnCalcRect(PageRect* out, GmHandle h)
 {
@@ -154,9 +215,19 @@ PageRect* plnCalcRect(PageRect* out, GmHandle h)
     *dst = PageRect{0, 0, 0, 0};
     GmLock<ObjRec> r(h);
     if (!r) return out;
-    std::vector<PagePoint> pts = pagePoints(r.get());
-    storePagePoints(r.get(), pts);
+    if (r->type != kObtInternalLine) storeBounded(r.get(), pagePoints(r.get()));
     obGetRectLocked(r.get(), dst);
+    return out;
+}
+
+PageRect* bzCalcRect(PageRect* out, GmHandle h)
+{
+    PageRect scratch;
+    PageRect* dst = out ? out : &scratch;
+    *dst = PageRect{0, 0, 0, 0};
+    GmLock<ObjRec> r(h);
+    if (!r) return out;
+    if (!curveBounds(r.get(), dst)) obGetRectLocked(r.get(), dst);
     return out;
 }
 
@@ -168,38 +239,71 @@ GmHandle plnGetOutline(ObjRec* r, int16_t* count)
     int16_t n = 0;
     PagePoint* pts = r ? obPointList(r, &n) : nullptr;
     if (!pts || n == 0) return nullptr;
-    GmHandle block = gmReAlloc(nullptr, n * static_cast<int32_t>(sizeof(PagePoint)));
-    if (!block) return nullptr;
-    GmLock<PagePoint> p(block);
-    for (int16_t i = 0; i < n; ++i) p.get()[i] = pts[i];
-    *count = n;
+    GmHandle block = gmFromBytes(pts, n * static_cast<int32_t>(sizeof(PagePoint)));
+    if (block) *count = n;
     return block;
 }
 
-bool plnGetLineEndRect(ObjRec* r, PageRect* out)
+GmHandle plnGetOutlineH(GmHandle h, int16_t* count)
 {
-    // A Bezier curve is a line kind too: its line-end records follow its
-    // points as a line's do, and its ends are its first and last points.
-    if (!r || !out || !(isLineKind(r->type) || r->type == kObtBezier)) return false;
-    if (!(r->flags & (kObfLineEndAtStart | kObfLineEndAtEnd))) return false;
-    int16_t n = 0;
-    PagePoint* pts = obPointList(r, &n);
-    if (!pts || n < 1) return false;
-    PagePoint first = {pts[0].x + r->cx, pts[0].y + r->cy};
-    PagePoint last = {pts[n - 1].x + r->cx, pts[n - 1].y + r->cy};
-    int32_t at = 2 + 8 * n;
-    bool any = false;
-    if (r->flags & kObfLineEndAtStart) {
-        addEndMark(r, at, first, out, &any);
-        at += kLineEndRecSize;
-    }
-    if (r->flags & kObfLineEndAtEnd) addEndMark(r, at, last, out, &any);
-    return any;
+    if (count) *count = 0;
+    GmLock<ObjRec> r(h);
+    return r ? plnGetOutline(r.get(), count) : nullptr;
 }
 
-void hvlDraw(HDC dc, ObjRec* r) { drawPoints(dc, r, false); }
-int32_t hvlCalcSize(ObjRec* r) { return pointListSize(r); }
+GmHandle plnGetPagePoints(GmHandle h, int16_t* count)
+{
+    int16_t scratch = 0;
+    if (!count) count = &scratch;
+    *count = 0;
+    GmLock<ObjRec> r(h);
+    if (!r) return nullptr;
+    std::vector<PagePoint> pts = pagePoints(r.get());
+    if (pts.empty()) return nullptr;
+    GmHandle block = gmFromBytes(pts.data(), static_cast<int32_t>(pts.size() * sizeof(PagePoint)));
+    if (block) *count = static_cast<int16_t>(pts.size());
+    return block;
+}
 
-void pgnDraw(HDC dc, ObjRec* r) { drawPoints(dc, r, true); }
-int32_t pgnCalcSize(ObjRec* r) { return pointListSize(r); }
-void pgnScale(GmHandle h, const PageRect* rect) { scalePoints(h, rect); }
+GmHandle bzGetPagePoints(GmHandle h, int16_t* count)
+{
+    int16_t scratch = 0;
+    if (!count) count = &scratch;
+    *count = 0;
+    GmLock<ObjRec> r(h);
+    if (!r) return nullptr;
+    std::vector<PagePoint> pts = pagePoints(r.get());
+    if (pts.empty()) return nullptr;
+    return geoFlattenBezierPx(pts.data(), static_cast<int16_t>(pts.size()), count);
+}
+
+PagePoint* plnLockPoints(GmHandle h)
+{
+    ObjRec* r = static_cast<ObjRec*>(gmLock(h));
+    if (!r) return nullptr;
+    int16_t n = 0;
+    PagePoint* pts = obPointList(r, &n);
+    if (!pts) gmUnlock(h);
+    return pts;
+}
+
+GmHandle plnNewPolyline(GmHandle points, int16_t n)
+{
+    if (!points || n <= 0 || gmSize(points) < static_cast<uint32_t>(n) * sizeof(PagePoint)) return nullptr;
+    int32_t size = kObHeaderSize + 2 + 8 * n;
+    GmHandle h = gmReAlloc(nullptr, size);
+    if (!h) return nullptr;
+    GmLock<ObjRec> r(h);
+    GmLock<PagePoint> p(points);
+    r->length = size;
+    r->type = kObtPolyline;
+    r->layer = 1;
+    r->xScale = r->yScale = kObScaleOne;
+    obDataSetI16(r.get(), 0, n);
+    memcpy(obDataAt(r.get(), 2, 8 * n), p.get(), 8 * static_cast<size_t>(n));
+    PageRect b;
+    rcBoundPts(p.get(), n, &b);
+    r->width = b.right - b.left;
+    r->height = b.bottom - b.top;
+    return h;
+}

@@ -3,7 +3,9 @@
 #include "model/obdraw.h"
 #include "model/layer.h"
 #include "model/shadow.h"
-#include "graphics/grcurve.h"
+#include "graphics/grarrow.h"
+#include "graphics/grgroup.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
@@ -64,14 +66,15 @@ void obDrawByType(HDC dc, ObjRec* r)
     if (obGetNoPrintMode() && (r->flags & kObfNoPrint)) return;
     if (r->flags & kObfShadow) obDrawShadow(dc, r);
     switch (r->type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: plnDraw(dc, r); break;
-    case kObtHLine: case kObtVLine: hvlDraw(dc, r); break;
-    case kObtPolygon: pgnDraw(dc, r); break;
+    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
+        plnDraw(dc, r);
+        break;
+    case kObtPolygon: polyDraw(dc, r); break;
     case kObtCube: cubeDraw(dc, r); break;
     case kObtBezier: bzDraw(dc, r); break;
-    case kObtClosedCurve: ccvDraw(dc, r); break;
+    case kObtClosedCurve: bzDrawClosed(dc, r); break;
     case kObtSquare: case kObtRectangle: rctDraw(dc, r); break;
-    case kObtRoundRect: rrcDraw(dc, r); break;
+    case kObtRoundRect: rrDraw(dc, r); break;
     case kObtCircle: case kObtEllipse: ellDraw(dc, r); break;
     case kObtPie: pieDraw(dc, r); break;
     case kObtArc: arcDraw(dc, r); break;

@@ -2,7 +2,9 @@
 // centre, moved to the page, and flattened for the curved types.
 #include "model/obdisp.h"
 #include "model/objtree.h"
-#include "graphics/grcurve.h"
+#include "graphics/grarrow.h"
+#include "graphics/grgroup.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpline.h"
 #include "graphics/grshape.h"
@@ -63,12 +65,12 @@ GmHandle obGetOutlineByType(ObjRec* r, int16_t* count)
     case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
     case kObtPolygon: case kObtCube: case kObtBezier: case kObtClosedCurve:
         return plnGetOutline(r, count);
-    case kObtSquare: case kObtRectangle: return shpGetRectCorners(r, count);
-    case kObtRoundRect: return rrcGetOutline(r, count);
+    case kObtSquare: case kObtRectangle: return rctGetOutline(r, count);
+    case kObtRoundRect: return rrGetOutline(r, count);
     case kObtCircle: case kObtEllipse: return ellGetOutline(r, count);
     case kObtPie: return pieGetOutline(r, count);
     case kObtArc: return arcGetOutline(r, count);
-    case kObtDiamond: return dmdGetCorners(r, count);
+    case kObtDiamond: return dmdGetPoints(r, count);
     case kObtArrow: return arwGetOutline(r, count);
     case kObtInternalLine: case kObtText: case kObtEntry: case kObtListField:
     case kObtEquationField: case kObtButton: case kObtCheckbox: case kObtRadioButton:

@@ -8,8 +8,9 @@
 #include "model/obdisp.h"
 #include "model/obdata.h"
 #include "model/pg.h"
-#include "graphics/grcurve.h"
+#include "graphics/grarrow.h"
 #include "graphics/grgroup.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
@@ -50,14 +51,14 @@ int32_t obSizeByType(ObjRec* r, int32_t total)
     if (!r) return total;
     int32_t n;
     switch (r->type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: n = plnCalcSize(r); break;
-    case kObtInternalLine: case kObtHLine: case kObtVLine: n = hvlCalcSize(r); break;
-    case kObtPolygon: n = pgnCalcSize(r); break;
+    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtInternalLine: case kObtHLine:
+    case kObtVLine: case kObtBezier:
+        n = plnCalcSize(r);
+        break;
+    case kObtPolygon: case kObtClosedCurve: n = polyCalcSize(r); break;
     case kObtCube: n = cubeCalcSize(r); break;
-    case kObtBezier: n = bzCalcSize(r); break;
-    case kObtClosedCurve: n = ccvCalcSize(r); break;
     case kObtSquare: case kObtRectangle: n = rctCalcSize(r); break;
-    case kObtRoundRect: n = rrcCalcSize(r); break;
+    case kObtRoundRect: n = rrCalcSize(r); break;
     case kObtCircle: case kObtEllipse: n = ellCalcSize(r); break;
     case kObtPie: n = pieCalcSize(r); break;
     case kObtArc: n = arcCalcSize(r); break;

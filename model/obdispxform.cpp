@@ -6,8 +6,9 @@
 #include "model/obdisp.h"
 #include "model/obgeo.h"
 #include "model/obxform.h"
-#include "graphics/grcurve.h"
+#include "graphics/grarrow.h"
 #include "graphics/grgroup.h"
+#include "graphics/grfill.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
@@ -84,7 +85,7 @@ void obRotateByType(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtBezier: bzRotate(h, pivot, angle); gradient = false; break;
     case kObtClosedCurve: bzRotate(h, pivot, angle); break;
     case kObtSquare: case kObtRectangle: rctRotate(h, pivot, angle); break;
-    case kObtRoundRect: rrcRotate(h, pivot, angle); break;
+    case kObtRoundRect: rrRotate(h, pivot, angle); break;
     case kObtCircle: case kObtEllipse: ellRotate(h, pivot, angle); break;
     case kObtPie: arcRotate(h, pivot, angle); break;
     case kObtArc: arcRotate(h, pivot, angle); gradient = false; break;
@@ -153,15 +154,15 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     bool gradient = true;
     switch (s.type) {
     case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
+    case kObtInternalLine:
         plnScaleToRect(h, &rect);
         gradient = false;
         break;
-    case kObtPolygon: pgnScale(h, &rect); break;
-    case kObtCube: cubeScale(h, &rect); break;
+    case kObtPolygon: case kObtCube: plnScaleToRect(h, &rect); break;
     case kObtBezier: bzScale(h, &rect); gradient = false; break;
-    case kObtClosedCurve: ccvScale(h, &rect); break;
+    case kObtClosedCurve: bzScale(h, &rect); break;
     case kObtSquare: case kObtRectangle: rctScale(h, &rect); break;
-    case kObtRoundRect: rrcScale(h, &rect); break;
+    case kObtRoundRect: rrScale(h, &rect); break;
     case kObtCircle: case kObtEllipse: ellScale(h, &rect); break;
     case kObtPie: pieScale(h, &rect); break;
     case kObtArc: arcScale(h, &rect); gradient = false; break;
@@ -177,7 +178,7 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     case kObtTable: case kObtReport: tbScale(h, &rect); gradient = false; break;
     case kObtComposite: cmpScale(h, &rect); gradient = false; break;
     case kObtLabel: txResizeSimpleObj(h, &rect); gradient = false; break;
-    case kObtInternalLine: case kObtBitmap: case kObtGroup: case kObtChain: case kObtOldComposite:
+    case kObtBitmap: case kObtGroup: case kObtChain: case kObtOldComposite:
     case kObtReportRows: case kObtKnown146: case kObtPage:
         obSetRect(h, &rect);
         break;
@@ -210,10 +211,10 @@ PageRect* obRecalcRectByType(PageRect* out, GmHandle h)
         plnCalcRect(dst, h);
         break;
     case kObtBezier: bzCalcRect(dst, h); break;
-    case kObtClosedCurve: ccvCalcRect(dst, h); break;
+    case kObtClosedCurve: bzCalcRect(dst, h); break;
     case kObtSquare: case kObtRectangle: rctCalcRect(dst, h); break;
     case kObtCircle: case kObtEllipse: ellCalcRect(dst, h); break;
-    case kObtPie: pieCalcRect(dst, h); break;
+    case kObtPie: arcFitRect(dst, h); break;
     case kObtArc: arcFitRect(dst, h); break;
     case kObtDiamond: dmdCalcRect(dst, h); break;
     case kObtArrow: arwCalcRect(dst, h); break;
@@ -276,7 +277,7 @@ void obFlipHByType(GmHandle h, int32_t x)
     case kObtArc: arcMirrorH(h); break;
     case kObtArrow: arwMirrorH(h); break;
     case kObtBrushLine: brlMirrorH(h); break;
-    case kObtComposite: cmpMirrorH(h); break;
+    case kObtComposite: cmpFlipH(h); break;
     case kObtBitmap: imgApplyEffect(h, 7, 0, 0, nullptr); break;
     default: break;
     }
@@ -302,7 +303,7 @@ void obFlipVByType(GmHandle h, int32_t y)
     case kObtArc: arcMirrorV(h); break;
     case kObtArrow: arwMirrorV(h); break;
     case kObtBrushLine: brlMirrorV(h); break;
-    case kObtComposite: cmpMirrorV(h); break;
+    case kObtComposite: cmpFlipV(h); break;
     case kObtBitmap: imgApplyEffect(h, 6, 0, 0, nullptr); break;
     default: break;
     }

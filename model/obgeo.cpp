@@ -4,7 +4,8 @@
 #include "model/obdisp.h"
 #include "model/objtree.h"
 #include "model/shadow.h"
-#include "graphics/grcurve.h"
+#include "graphics/grarrow.h"
+#include "graphics/grgroup.h"
 #include "graphics/grpline.h"
 #include "formlogic/fldobj.h"
 #include "tables/tbobj.h"
@@ -195,7 +196,7 @@ void obGetExtents(GmHandle h, PageRect* out)
 bool obGetLineEndRect(ObjRec* r, PageRect* out)
 {
     if (!r || !obIsLineType(r->type)) return false;
-    return plnGetLineEndRect(r, out);
+    return plnLineEndExtents(r, out) != 0;
 }
 
 void obGetLineEndSizes(const ObjRec* r, int32_t* startSize, int32_t* endSize)

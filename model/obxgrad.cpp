@@ -1,6 +1,7 @@
 // A gradient fill record follows the transforms of its shape: its centre
 // offset, direction vector or extents, and angle.
 #include "model/obxform.h"
+#include "graphics/grfill.h"
 #include "graphics/grshape.h"
 #include <cmath>
 

@@ -3,6 +3,7 @@
 // relative to it.
 #include "model/obxform.h"
 #include "model/obdata.h"
+#include "graphics/grfill.h"
 #include "graphics/grshape.h"
 #include <cstring>
 

@@ -34,5 +34,3 @@ unsigned char* pgFindResIn(const unsigned char* first, int32_t avail, const TagL
 int32_t pgTextLen(const unsigned char* p, int16_t n);
 // The page font used when the preferences name none.
 void pgDefaultLogFont(LOGFONTA* out);
-// Resets the 24-byte fill pattern to the default pattern.
-void pgInitFillPattern(unsigned char* pattern);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "designer/envdefaults.h"
 #include "foundation/fnt.h"
+#include "graphics/grfill.h"
 #include "model/objtree.h"
 #include "model/pgdata.h"
 
@@ -57,13 +58,6 @@ void pgDefaultLogFont(LOGFONTA* out)
     fntMakeDefaultLogFont(out);
 }
 
-void pgInitFillPattern(unsigned char* pattern)
-{
-    // The default pattern is the empty one until the pattern library is
-    // loaded; its owners complete it then.
-    memset(pattern, 0, 24);
-}
-
 namespace {
 void put16(unsigned char* p, int16_t v) { memcpy(p, &v, 2); }
 void put32(unsigned char* p, int32_t v) { memcpy(p, &v, 4); }
@@ -74,7 +68,7 @@ void resetContents(PageData* d)
 {
     memset(d->fieldProps + kPgFpPropMask, 0, 4);
     memset(d->fieldProps + kPgFpPropCount, 0, 4);
-    pgInitFillPattern(d->fillPattern);
+    ptnInitFill(d->fillPattern);
     ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->palette = nullptr;
@@ -138,7 +132,7 @@ int pgInitDefault(GmHandle rec)
     put32(d->fieldProps + 12, 0);
     memcpy(d->fieldProps + kPgFpFont, &font, kPgFontSize);
     put32(d->fieldProps + kPgFpWord76, 514);
-    pgInitFillPattern(d->fillPattern);
+    ptnInitFill(d->fillPattern);
     ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->blockFlags = kPgStoresLayers;

@@ -2,6 +2,7 @@
 // generic and copied-whole converters, and the dispatch by type.
 #include "model/qzfobj.h"
 #include "model/qzfmap.h"
+#include "model/qzfcheck.h"
 #include "foundation/msg.h"
 #include "tables/tbblock.h"
 
@@ -190,7 +191,7 @@ GmHandle qzfObjFromFile(const void* rec, uint32_t n)
         GmLock<ObjRec> r(h);
         if (r->nameLen > 0) reinterpret_cast<char*>(r.get())[kObHeaderSize + r->nameLen - 1] = 0;
     }
-    if (h && !obIsWellFormed(h)) {
+    if (h && (!obIsWellFormed(h) || !qzfTypeDataFits(h))) {
         gmFree(h);
         h = nullptr;
     }

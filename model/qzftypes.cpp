@@ -7,6 +7,8 @@
 #include "model/pg.h"
 #include "foundation/msg.h"
 #include "richtext/txcode.h"
+#include "graphics/grfill.h"
+#include <cstring>
 
 namespace {
 #define COUNT(a) static_cast<int>(sizeof(a) / sizeof((a)[0]))
@@ -167,6 +169,15 @@ const QzfMapItem kPage[] = {
     {344, 380, kMap16, 0}, {346, 382, kMap16, 0}, {370, 400, kMap16, 0}, {374, 406, kMap16, 0},
 };
 int64_t pageNeed(const uint8_t* d, bool file) { return nonNegative(qzfGet16(d + (file ? 346 : 382))); }
+// A page background gradient stored without a kind reads as the default
+// circular one.
+void pageAfterRead(uint8_t*, uint8_t* m, const uint8_t*)
+{
+    FillGradient g;
+    memcpy(&g, m + offsetof(PageData, gradient), sizeof g);
+    shpInitGradFill(&g);
+    memcpy(m + offsetof(PageData, gradient), &g, sizeof g);
+}
 
 const QzfShape kFieldShape = {128, 100, kField, COUNT(kField), fieldNeed, nullptr, nullptr};
 const QzfShape k3DTextShape = {120, 126, k3DText, COUNT(k3DText), text3DNeed, nullptr, nullptr};
@@ -178,7 +189,7 @@ const QzfShape kCalendarShape = {332, 308, kCalendar, COUNT(kCalendar), calendar
                                  calendarAfterRead};
 const QzfShape kTextShape = {118, 130, kText, COUNT(kText), textNeed, nullptr, textAfterRead};
 const QzfShape kOldTextShape = {76, 130, kOldText, COUNT(kOldText), oldTextNeed, nullptr, textAfterRead};
-const QzfShape kPageShape = {376, 408, kPage, COUNT(kPage), pageNeed, nullptr, nullptr};
+const QzfShape kPageShape = {376, 408, kPage, COUNT(kPage), pageNeed, nullptr, pageAfterRead};
 }  // namespace
 
 const QzfShape* qzfShapeOf(int16_t type, bool reading)

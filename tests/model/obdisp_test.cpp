@@ -37,6 +37,12 @@ GmHandle sample(int16_t type)
     GmHandle h = newObj(type, 64);
     PageRect r = {1000, 1000, 1600, 1400};
     obSetRect(h, &r);
+    // Box shapes keep their unrotated size in their type data as well.
+    if (obGetType(h) >= kObtSquare && obGetType(h) <= kObtDiamond) {
+        GmLock<ObjRec> w(h);
+        obDataSetI32(w.get(), 0, w->width);
+        obDataSetI32(w.get(), 4, w->height);
+    }
     return h;
 }
 

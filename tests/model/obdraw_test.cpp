@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "model/obdisp.h"
+#include "model/obdata.h"
 #include "model/obdraw.h"
 #include "model/obgeo.h"
 #include "model/layer.h"
@@ -27,6 +28,9 @@ GmHandle filledRect(int32_t l, int32_t t, int32_t r, int32_t b, COLORREF colour,
     PageRect rect = {l, t, r, b};
     obSetRect(h, &rect);
     GmLock<ObjRec> rec(h);
+    // Box shapes keep their unrotated size in their type data as well.
+    obDataSetI32(rec.get(), 0, rec->width);
+    obDataSetI32(rec.get(), 4, rec->height);
     rec->fillKind = kFillSolid;
     rec->fillColor = rec->lineColor = static_cast<int32_t>(colour);
     rec->backColor = 0xFFFFFF;

@@ -5,6 +5,7 @@
 #include "model/obgeo.h"
 #include "model/obdata.h"
 #include "model/shadow.h"
+#include "graphics/grlnend.h"
 #include "designer/app.h"
 #include "foundation/map.h"
 #include "tests/model/objtest_util.h"
@@ -16,6 +17,12 @@ GmHandle rectAt(int32_t l, int32_t t, int32_t r, int32_t b, int16_t type = kObtR
     GmHandle h = newObj(type, data);
     PageRect rect = {l, t, r, b};
     obSetRect(h, &rect);
+    // Box shapes keep their unrotated size in their type data as well.
+    if (obGetType(h) >= kObtSquare && obGetType(h) <= kObtDiamond) {
+        GmLock<ObjRec> w(h);
+        obDataSetI32(w.get(), 0, w->width);
+        obDataSetI32(w.get(), 4, w->height);
+    }
     return h;
 }
 
@@ -73,12 +80,24 @@ TEST(ObGeo, LineWidthSevenGrowsTheExtentsByFourOnEverySide)
     EXPECT_EQ(ext.right, rect.right + 4);
     EXPECT_EQ(ext.bottom, rect.bottom + 4);
 
-    // Line ends join their marks to the extents.
+    // Line ends join their symbols to the extents: an open arrowhead of 200
+    // at (3000, 2000) has its barbs at (2801, 1986) and (2869, 1849), inside
+    // the grown rectangle; one pointing outward reaches beyond it.
     GmHandle ended = lineObj({1000, 1000}, {3000, 2000}, 7, 0, 200);
     obGetExtents(ended, &ext);
-    EXPECT_EQ(ext.right, 3200);
-    EXPECT_EQ(ext.bottom, 2200);
+    EXPECT_EQ(ext.right, 3004);
+    EXPECT_EQ(ext.bottom, 2004);
     EXPECT_EQ(ext.left, 996);
+    GmHandle outward = lineObj({1000, 1000}, {3000, 1000}, 0, 0, 200);
+    {
+        GmLock<ObjRec> r(outward);
+        obDataSetI16(r.get(), 2 + 16, 50);   // a circle of radius 99 at (3000, 1000)
+    }
+    obGetExtents(outward, &ext);
+    EXPECT_EQ(ext.right, 3100);
+    EXPECT_EQ(ext.top, 901);
+    EXPECT_EQ(ext.bottom, 1100);
+    gmFree(outward);
     int32_t s = -1, e = -1;
     {
         GmLock<ObjRec> r(ended);
@@ -97,10 +116,21 @@ TEST(ObGeo, EveryPointListLineKindJoinsItsLineEndsToTheExtents)
         GmHandle h = lineObj({1000, 1000}, {3000, 2000}, 0, 150, 200, type);
         PageRect ext;
         obGetExtents(h, &ext);
-        EXPECT_EQ(ext.left, 850) << type;
-        EXPECT_EQ(ext.top, 850) << type;
-        EXPECT_EQ(ext.right, 3200) << type;
-        EXPECT_EQ(ext.bottom, 2200) << type;
+        // Open arrowheads at both ends lie within the points' rectangle:
+        // barbs (1150, 1011), (1098, 1113) and (2801, 1986), (2869, 1849).
+        EXPECT_EQ(ext.left, 1000) << type;
+        EXPECT_EQ(ext.top, 1000) << type;
+        EXPECT_EQ(ext.right, 3000) << type;
+        EXPECT_EQ(ext.bottom, 2000) << type;
+        PageRect ends = {0, 0, 0, 0};
+        {
+            GmLock<ObjRec> r(h);
+            EXPECT_EQ(plnLineEndExtents(r.get(), &ends), 1) << type;
+        }
+        EXPECT_EQ(ends.left, 1000) << type;
+        EXPECT_EQ(ends.top, 1000) << type;
+        EXPECT_EQ(ends.right, 3000) << type;
+        EXPECT_EQ(ends.bottom, 2000) << type;
         gmFree(h);
     }
 }

@@ -19,6 +19,12 @@ GmHandle rectAt(int32_t l, int32_t t, int32_t r, int32_t b, int16_t type = kObtR
     GmHandle h = newObj(type, 8);
     PageRect rect = {l, t, r, b};
     obSetRect(h, &rect);
+    // Box shapes keep their unrotated size in their type data as well.
+    if (obGetType(h) >= kObtSquare && obGetType(h) <= kObtDiamond) {
+        GmLock<ObjRec> w(h);
+        obDataSetI32(w.get(), 0, w->width);
+        obDataSetI32(w.get(), 4, w->height);
+    }
     return h;
 }
 

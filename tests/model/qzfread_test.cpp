@@ -155,6 +155,8 @@ TEST(QzfRead, OldCompositeBecomesCompositeWithItsOldBytesCleared)
     LeakCheck leaks;
     auto b = fileRec(85, 70);
     for (int i = 0; i < 70; ++i) data(b)[i] = static_cast<uint8_t>(0x80 + i);
+    // The size word leads the type data and names all of it.
+    put32(data(b), 70);
     GmHandle h = qzfObjFromFile(b.data(), static_cast<uint32_t>(b.size()));
     ASSERT_NE(h, nullptr);
     {
@@ -162,7 +164,8 @@ TEST(QzfRead, OldCompositeBecomesCompositeWithItsOldBytesCleared)
         EXPECT_EQ(get16(m.get() + 4), 500);
         EXPECT_EQ(get32(m.get()), static_cast<int32_t>(b.size()) + 14);
         const uint8_t* d = m.get() + 90;
-        for (int i = 0; i < 70; ++i) {
+        EXPECT_EQ(get32(d), 70);
+        for (int i = 4; i < 70; ++i) {
             bool cleared = (i >= 48 && i < 52) || (i >= 56 && i < 62);
             EXPECT_EQ(d[i], cleared ? 0 : 0x80 + i) << i;
         }

@@ -1,0 +1,9 @@
+// Whether a record read from a page file holds all the type data its counts,
+// flags and fill kind call for. Such records are refused on reading rather
+// than walked: their operations would otherwise stop short at every step.
+#pragma once
+#include "foundation/gm.h"
+
+// True for types without such counts; false when the type data of a point
+// list, box shape, arrow or composite does not fit the record.
+bool qzfTypeDataFits(GmHandle h);
