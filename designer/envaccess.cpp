@@ -4,7 +4,7 @@
 #include <string>
 #include "designer/cfg.h"
 #include "designer/envsetup.h"
-#include "foundation/fntthin.h"
+#include "foundation/fnt.h"
 #include "foundation/str.h"
 #include "foundation/wnd.h"
 #include "model/pg.h"

@@ -4,7 +4,7 @@
 #include "model/frm.h"
 #include "model/pg.h"
 #include "designer/envsetup.h"
-#include "foundation/fntthin.h"
+#include "foundation/fnt.h"
 
 namespace {
 GmHandle g_defPage = nullptr;

@@ -6,7 +6,7 @@
 #include "designer/cfg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
-#include "foundation/fntthin.h"
+#include "foundation/fnt.h"
 #include "foundation/str.h"
 #include "model/frm.h"
 #include "model/pg.h"
