@@ -1,6 +1,7 @@
 // The frame window shared by both programs: one MDI client, and an exit
 // code of 0 when the user closes it.
 #include "designer/app.h"
+#include "designer/mwstart.h"
 #include "foundation/msg.h"
 #include <cstring>
 
@@ -98,5 +99,6 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
             hlpSetFile(path);
         }
     }
+    mwOpenStartDocs(inst, frame, GetCommandLineA());
     return mwMessageLoop();
 }

@@ -285,7 +285,7 @@ TEST_F(PageStore, WorkspaceRecordHoldsFormPageFileTypesAndChange)
     EXPECT_EQ(wsGetCurPage(ws), base);
     wsSetCurPageIndex(ws, 1);
     EXPECT_EQ(wsGetCurPage(ws), pgdGetPage(frmGetPgd(form), 1));
-    EXPECT_EQ(wsGetPage(ws, -1), wsGetCurPage(ws));
+    EXPECT_EQ(wsGetPage(ws, -1), base);
     EXPECT_EQ(wsGetPage(ws, 2), nullptr);
     EXPECT_EQ(nameOf(wsGetFirstObj(ws)), "R1");
 

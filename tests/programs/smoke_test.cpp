@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -9,6 +10,35 @@ std::string programPath(const char* exe)
     for (char& c : p)
         if (c == '/') c = '\\';
     return p;
+}
+
+// The program's own frame: other copies may run beside this test.
+struct FindArgs {
+    DWORD pid;
+    const char* cls;
+    const char* title;
+    HWND found;
+};
+BOOL CALLBACK matchFrame(HWND w, LPARAM lp)
+{
+    FindArgs* a = reinterpret_cast<FindArgs*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char name[64] = {}, text[256] = {};
+    GetClassNameA(w, name, sizeof name);
+    GetWindowTextA(w, text, sizeof text);
+    // A maximised document adds its title after the program's.
+    if (pid == a->pid && strcmp(name, a->cls) == 0 && strncmp(text, a->title, strlen(a->title)) == 0) {
+        a->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND findFrame(DWORD pid, const char* cls, const char* title)
+{
+    FindArgs a = {pid, cls, title, nullptr};
+    EnumWindows(matchFrame, reinterpret_cast<LPARAM>(&a));
+    return a.found;
 }
 
 // Starts the program, waits for its frame, closes it, answers the exit code.
@@ -24,7 +54,7 @@ DWORD startAndClose(const char* exe, const char* frameClass, const char* title)
     // MDI client too.
     HWND frame = nullptr, client = nullptr;
     for (int i = 0; i < 200 && !client; ++i) {
-        frame = FindWindowA(frameClass, title);
+        frame = findFrame(pi.dwProcessId, frameClass, title);
         if (frame) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
         if (!client) Sleep(50);
     }
