@@ -10,13 +10,14 @@
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "workspace/wszoom.h"
 
 namespace {
 // Page n in the low word; 0xFFFF in the high word asks for the page's
 // bottom, which only matters once the view scrolls.
 void wsOnShowPage(HWND view, LPARAM lp)
 {
-    wsSwitchPage(view, static_cast<int16_t>(LOWORD(lp)));
+    if (wsSwitchPage(view, static_cast<int16_t>(LOWORD(lp)))) wsScrollToViewOrigin(view);
 }
 }  // namespace
 
@@ -67,6 +68,7 @@ LRESULT CALLBACK wsWndProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
     if (!wsGetState(view)) return DefWindowProcA(view, msg, wp, lp);
     switch (msg) {
     case WM_PAINT: wsPaint(view); return 0;
+    case WM_ERASEBKGND: wsEraseBkgnd(view, reinterpret_cast<HDC>(wp)); return 1;
     case WM_COMMAND: return wsCommand(view, wp, lp);
     case kWsMsgEndMode:
     case kWsMsgCommit:

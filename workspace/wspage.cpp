@@ -24,6 +24,7 @@
 #include "workspace/rulpair.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsview.h"
+#include "workspace/wszoom.h"
 
 namespace {
 const uint16_t kFrmOptTransient = 0x0200;   // never saved set
@@ -273,9 +274,7 @@ int wsGetFolder(HWND view, char* out) { return wsGetFolder(stateOf(view), out); 
 bool wsSetFileName(HWND view, const char* name) { return wsSetFileName(stateOf(view), name); }
 
 // Thin versions until scrolling and palettes land.
-void wsInitViewOrigin(HWND) {}
 void wsUpdateScrollRanges(HWND) {}
-void wsApplyViewOrigin(HWND) {}
 void palApplyPagePalette(HWND, GmHandle) {}
 GmHandle palBuildPagePalette(HWND) { return nullptr; }
 

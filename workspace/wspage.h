@@ -46,8 +46,6 @@ int wsPageIndexOfTitle(const char* line);
 
 // Thin versions of the scrolling and palette operations a page change
 // calls, until scrolling and palettes land.
-void wsInitViewOrigin(HWND view);
 void wsUpdateScrollRanges(HWND view);
-void wsApplyViewOrigin(HWND view);
 void palApplyPagePalette(HWND view, GmHandle page);
 GmHandle palBuildPagePalette(HWND view);
