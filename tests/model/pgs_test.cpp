@@ -281,7 +281,13 @@ TEST_F(PageStore, WorkspaceRecordHoldsFormPageFileTypesAndChange)
     GmHandle form = wsGetForm(ws);
     GmHandle base = pageWith({});
     frmSetBasePage(form, base);
+    // The current index is the form record's own.
+    wsSetCurPageIndex(ws, kWsBasePage);
     EXPECT_EQ(wsGetCurPageIndex(ws), kWsBasePage);
+    {
+        GmLock<FormRec> f(form);
+        EXPECT_EQ(f->curPage, kWsBasePage);
+    }
     EXPECT_EQ(wsGetCurPage(ws), base);
     wsSetCurPageIndex(ws, 1);
     EXPECT_EQ(wsGetCurPage(ws), pgdGetPage(frmGetPgd(form), 1));
