@@ -2,6 +2,7 @@
 // code of 0 when the user closes it.
 #include "designer/app.h"
 #include "foundation/fnt.h"
+#include "designer/mwstart.h"
 #include "foundation/msg.h"
 #include "graphics/grarrow.h"
 #include <cstring>
@@ -136,6 +137,7 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
             hlpSetFile(path);
         }
     }
+    mwOpenStartDocs(inst, frame, GetCommandLineA());
     int rc = mwMessageLoop();
     fntFreeSizes();
     return rc;

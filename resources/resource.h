@@ -5,6 +5,7 @@
 //       603 .. 607  common file header (resources/strings/filefmt.rc)
 //       609         page files (resources/strings/pagefiles.rc)
 //     979 ..  983  rich-text string library (resources/strings/richtext.rc)
+//     950         page view and document window (resources/strings/workspace.rc)
 //   1000 .. 1999 design-program strings
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)

@@ -7,7 +7,7 @@ start_wine
 wine "$BUILD/zolt.exe" "$@" >/dev/null 2>&1 </dev/null &
 pid=$!
 wine "$BUILD/tools/winctl.exe" wait Zolt 30 >/dev/null 2>&1 </dev/null
-sleep 2
+sleep 5
 import -window root "$SHOT"
 wine "$BUILD/tools/winctl.exe" close Zolt 5 >/dev/null 2>&1 </dev/null
 wait $pid

@@ -1,4 +1,4 @@
-// The workspace record and its plain accessors.
+// The workspace state block and its plain accessors.
 #include "workspace/ws.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -6,82 +6,87 @@
 #include "model/frm.h"
 #include "model/pg.h"
 #include "model/pgs.h"
-
-namespace {
-class WsLock {
-public:
-    explicit WsLock(GmHandle h) : h_(h)
-    {
-        if (h && gmSize(h) >= sizeof(WsRec)) r_ = static_cast<WsRec*>(gmLock(h));
-    }
-    ~WsLock() { if (r_) gmUnlock(h_); }
-    WsLock(const WsLock&) = delete;
-    WsLock& operator=(const WsLock&) = delete;
-    explicit operator bool() const { return r_ != nullptr; }
-    WsRec* operator->() const { return r_; }
-
-private:
-    GmHandle h_;
-    WsRec* r_ = nullptr;
-};
-}  // namespace
+#include "model/objtree.h"
 
 GmHandle wsNew(GmHandle form)
 {
-    GmHandle h = gmReAlloc(nullptr, sizeof(WsRec));
+    GmHandle h = gmReAlloc(nullptr, kWsStateSize);
     if (!h) return nullptr;
-    WsLock w(h);
-    w->form = form;
-    w->curPage = form ? kWsBasePage : kWsNoForm;
+    WsState* s = static_cast<WsState*>(gmLock(h));
+    s->length = kWsStateSize;
+    s->type = kWsStateType;
+    s->form = form;
+    s->returnPage = -1;
+    gmUnlock(h);
     return h;
+}
+
+void wsFreeOwned(GmHandle ws)
+{
+    GmHandle blocks[8] = {};
+    {
+        WsLock s(ws);
+        if (!s) return;
+        blocks[0] = s->previewSave;
+        blocks[1] = s->backupName;
+        blocks[2] = s->textEditState;
+        blocks[3] = s->pageRects;
+        blocks[4] = s->hiddenTypes;
+        blocks[5] = s->dbLinkText;
+        blocks[6] = s->undo.saved;
+        blocks[7] = s->undo.children;
+        s->previewSave = s->backupName = s->textEditState = s->pageRects = nullptr;
+        s->hiddenTypes = s->dbLinkText = nullptr;
+        s->hiddenCount = 0;
+        s->undo = UndoStep{};
+    }
+    for (GmHandle b : blocks) gmFree(b);
 }
 
 void wsFree(GmHandle ws)
 {
-    GmHandle form = nullptr, hidden = nullptr;
+    GmHandle form = wsGetForm(ws);
     {
-        WsLock w(ws);
-        if (!w) return;
-        form = w->form;
-        hidden = w->hiddenTypes;
+        WsLock s(ws);
+        if (!s) return;
     }
+    wsFreeOwned(ws);
     frmFree(form);
-    gmFree(hidden);
     gmFree(ws);
 }
 
 GmHandle wsGetForm(GmHandle ws)
 {
-    WsLock w(ws);
-    return w ? w->form : nullptr;
+    WsLock s(ws);
+    return s ? s->form : nullptr;
 }
 
 void wsSetForm(GmHandle ws, GmHandle form)
 {
-    WsLock w(ws);
-    if (w) w->form = form;
+    WsLock s(ws);
+    if (s) s->form = form;
 }
 
 int16_t wsGetPageCount(GmHandle ws) { return frmGetPageCount(wsGetForm(ws)); }
 
 int16_t wsGetCurPageIndex(GmHandle ws)
 {
-    WsLock w(ws);
-    if (!w || !w->form) return kWsNoForm;
-    return w->curPage;
+    GmLock<FormRec> f(wsGetForm(ws));
+    if (!f) return kWsNoForm;
+    return f->curPage;
 }
 
 void wsSetCurPageIndex(GmHandle ws, int16_t index)
 {
-    WsLock w(ws);
-    if (w) w->curPage = index;
+    GmLock<FormRec> f(wsGetForm(ws));
+    if (f) f->curPage = index;
 }
 
 GmHandle wsGetPage(GmHandle ws, int16_t index)
 {
     GmHandle form = wsGetForm(ws);
     if (!form) return nullptr;
-    if (index == -1) index = wsGetCurPageIndex(ws);
+    if (index == kWsBasePage) return frmGetBasePage(form);
     if (index < 0 || index >= frmGetPageCount(form)) return nullptr;
     return wsGetPageOf(ws, frmGetPgd(form), index);
 }
@@ -89,8 +94,7 @@ GmHandle wsGetPage(GmHandle ws, int16_t index)
 GmHandle wsGetCurPage(GmHandle ws)
 {
     int16_t i = wsGetCurPageIndex(ws);
-    if (i == kWsNoForm) return nullptr;
-    if (i == kWsBasePage) return frmGetBasePage(wsGetForm(ws));
+    if (i < kWsBasePage) return nullptr;
     return wsGetPage(ws, i);
 }
 
@@ -120,53 +124,53 @@ const int16_t* wsGetHiddenTypes(GmHandle ws, int16_t* count)
 {
     if (count) *count = 0;
     GmHandle list;
-    int16_t n;
+    int32_t n;
     {
-        WsLock w(ws);
-        if (!w) return nullptr;
-        list = w->hiddenTypes;
-        n = w->hiddenCount;
+        WsLock s(ws);
+        if (!s) return nullptr;
+        list = s->hiddenTypes;
+        n = s->hiddenCount;
     }
-    if (!list || n <= 0 || gmSize(list) < static_cast<uint32_t>(n) * 2) return nullptr;
-    if (count) *count = n;
+    if (!list || n <= 0 || n > 0x7FFF || gmSize(list) < static_cast<uint32_t>(n) * 2) return nullptr;
+    if (count) *count = static_cast<int16_t>(n);
     return static_cast<const int16_t*>(gmLock(list));
 }
 
 void wsReleaseHiddenTypes(GmHandle ws)
 {
-    WsLock w(ws);
-    if (w && w->hiddenTypes && gmLockCount(w->hiddenTypes) > 0) gmUnlock(w->hiddenTypes);
+    WsLock s(ws);
+    if (s && s->hiddenTypes && gmLockCount(s->hiddenTypes) > 0) gmUnlock(s->hiddenTypes);
 }
 
 bool wsSetHiddenTypes(GmHandle ws, const int16_t* types, int16_t n)
 {
-    WsLock w(ws);
-    if (!w) return false;
+    WsLock s(ws);
+    if (!s) return false;
     GmHandle list = nullptr;
     if (n > 0 && types) {
         list = gmFromBytes(types, n * 2);
         if (!list) return false;
     }
-    gmFree(w->hiddenTypes);
-    w->hiddenTypes = list;
-    w->hiddenCount = list ? n : 0;
+    gmFree(s->hiddenTypes);
+    s->hiddenTypes = list;
+    s->hiddenCount = list ? n : 0;
     return true;
 }
 
 void wsSetModified(GmHandle ws)
 {
-    WsLock w(ws);
-    if (w) w->modified = 1;
+    WsLock s(ws);
+    if (s) s->modified = s->modifiedSinceBackup = 1;
 }
 
 void wsClearModified(GmHandle ws)
 {
-    WsLock w(ws);
-    if (w) w->modified = 0;
+    WsLock s(ws);
+    if (s) s->modified = s->modifiedSinceBackup = 0;
 }
 
 bool wsIsModified(GmHandle ws)
 {
-    WsLock w(ws);
-    return w && w->modified;
+    WsLock s(ws);
+    return s && s->modified;
 }

@@ -1,47 +1,38 @@
-// The workspace: the open document of a page view. It owns the form record,
-// knows which page is current, the object types the view hides and whether
-// the form was changed since it was saved. The document's file is the form's
-// own file name, the one the page store reads unloaded pages from.
+// The workspace state block (workspace/wsstate.h) as the record of an open
+// document: the form it shows, the current page (kept in the form record,
+// where the page store reads it), the hidden object types and the modified
+// flags. These take the state block itself, so the page store and views
+// without a window share them; workspace/wsview.h has the page-view window.
 //
-// WsRec lives in a block; a null workspace answers 0 or none everywhere.
+// A null or foreign block answers 0 or none everywhere.
 #pragma once
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "workspace/wsstate.h"
 
-#pragma pack(push, 1)
-struct WsRec {
-    GmHandle form;          // owned; freed with the workspace
-    int16_t curPage;        // -1 while the base page is shown
-    GmHandle hiddenTypes;   // int16 type codes the view does not show
-    int16_t hiddenCount;
-    int16_t modified;       // 1 after a change not yet saved
-};
-#pragma pack(pop)
-static_assert(sizeof(WsRec) == 14, "workspace record is 14 bytes");
-
-enum { kWsNoForm = -2, kWsBasePage = -1 };
-
-// A new workspace holding the form (owned from now on); none when memory
+// A new state block holding the form (owned from now on); none when memory
 // runs out (the form then still belongs to the caller).
 GmHandle wsNew(GmHandle form);
-// Frees the workspace with its form (frmFree: loaded pages, temporary page
-// files and directory) and its blocks.
+// Frees the state with its form (frmFree: loaded pages, temporary page files
+// and directory) and every block it owns.
 void wsFree(GmHandle ws);
+// Frees the blocks the state owns (not the form) and clears their slots.
+void wsFreeOwned(GmHandle ws);
 
 GmHandle wsGetForm(GmHandle ws);
 // Attaches a form record; the previous one is not freed.
 void wsSetForm(GmHandle ws, GmHandle form);
 int16_t wsGetPageCount(GmHandle ws);
 
-// -1 while the base page is shown, -2 without a form.
+// The form's current page index: -1 the base page, -2 none or no form.
 int16_t wsGetCurPageIndex(GmHandle ws);
 void wsSetCurPageIndex(GmHandle ws, int16_t index);
-// The page record of the index (-1: the current page), loaded through the
-// page store when needed; none when the index is out of range.
+// Page n loaded through the page store; n = -1 the base page; none when the
+// form has no such page.
 GmHandle wsGetPage(GmHandle ws, int16_t index);
-// The current page, or the base page while it is shown; none without one.
+// The current page (or the base page while it is current); none without one.
 GmHandle wsGetCurPage(GmHandle ws);
 GmHandle wsGetFirstObj(GmHandle ws);
 
@@ -61,6 +52,7 @@ void wsReleaseHiddenTypes(GmHandle ws);
 // Replaces the hidden types by a copy of the n codes (n = 0 clears them).
 bool wsSetHiddenTypes(GmHandle ws, const int16_t* types, int16_t n);
 
+// Both modified flags; the page-view forms in wsview.h also retitle.
 void wsSetModified(GmHandle ws);
 void wsClearModified(GmHandle ws);
 bool wsIsModified(GmHandle ws);

@@ -281,11 +281,17 @@ TEST_F(PageStore, WorkspaceRecordHoldsFormPageFileTypesAndChange)
     GmHandle form = wsGetForm(ws);
     GmHandle base = pageWith({});
     frmSetBasePage(form, base);
+    // The current index is the form record's own.
+    wsSetCurPageIndex(ws, kWsBasePage);
     EXPECT_EQ(wsGetCurPageIndex(ws), kWsBasePage);
+    {
+        GmLock<FormRec> f(form);
+        EXPECT_EQ(f->curPage, kWsBasePage);
+    }
     EXPECT_EQ(wsGetCurPage(ws), base);
     wsSetCurPageIndex(ws, 1);
     EXPECT_EQ(wsGetCurPage(ws), pgdGetPage(frmGetPgd(form), 1));
-    EXPECT_EQ(wsGetPage(ws, -1), wsGetCurPage(ws));
+    EXPECT_EQ(wsGetPage(ws, -1), base);
     EXPECT_EQ(wsGetPage(ws, 2), nullptr);
     EXPECT_EQ(nameOf(wsGetFirstObj(ws)), "R1");
 

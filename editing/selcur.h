@@ -1,0 +1,10 @@
+// Thin version: the current selection and the selection tool, until object
+// editing lands.
+#pragma once
+#include <windows.h>
+#include "foundation/gm.h"
+
+// Makes the object (or none) the view's current selection.
+void selSetCurrent(HWND view, GmHandle obj);
+// Back to the selection tool: leaves the current edit mode.
+void edSelectTool(HWND view);

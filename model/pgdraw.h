@@ -1,0 +1,39 @@
+// Drawing a page on any device context prepared for page units: the page's
+// own drawing state, its colour, the base page under it, its attached
+// object and objects, and its page number.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "foundation/geo.h"
+#include "foundation/gm.h"
+#include "model/frm.h"
+
+// What the fill-in engine adds to page drawing, installed by it: whether the
+// form's own page is printed under the values (null: always), and the
+// drawing of a page's values over it (null: none).
+typedef bool (*PgPrintsFormFn)(GmHandle form);
+typedef void (*PgDrawValuesFn)(HWND window, HDC dc, GmHandle page, int index);
+void pgSetFillInHooks(PgPrintsFormFn printsForm, PgDrawValuesFn drawValues);
+
+// Answers 1. The fill-in hook lets the runtime draw the values on top.
+int pgDrawPage(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
+               const PageRect* update, bool drawFrame, bool drawNumber, bool fillHook,
+               bool printing);
+int pgDrawPageSimple(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
+                     const PageRect* update, bool drawFrame, bool printing);
+// 0 when the form has no base page or the fill-in engine declines printing.
+int pgDrawBasePage(HWND window, HDC dc, GmHandle form, const PageRect* update, GmHandle page,
+                   bool fillHook, bool printing);
+// Paints the page colour (not a white one when printing); answers whether
+// anything was painted.
+int pgDrawBkImage(HWND window, HDC dc, GmHandle page, bool printing);
+void pgDrawNumber(HDC dc, GmHandle form, GmHandle page, int index);
+// The number's box for the text size; false when numbering is off.
+bool pgPlaceNumber(GmHandle page, const PageNumbering& numbering, int index, int32_t w,
+                   int32_t h, PageRect* out);
+// "1", "a" ... "z", "aa" (4), "A" (5); formats 2 and 3 give an empty text.
+void pgFormatNumber(char* out, int number, int format);   // out holds 16 bytes
+void pgDrawFrame(HDC dc, GmHandle page);
+void obDrawAttached(HDC dc, GmHandle obj);
+// The page rectangle: (0, 0) to the page size.
+void pgGetPageRect(GmHandle page, PageRect* out);

@@ -1,0 +1,122 @@
+// Helpers of the page-view tests: the classes, a host window that records
+// the commands it receives, real page views, forms and the message queue.
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "designer/app.h"
+#include "designer/docframe.h"
+#include "model/frm.h"
+#include "model/fopen.h"
+#include "tests/model/pfiletest_util.h"
+#include "workspace/doc.h"
+#include "workspace/wsmode.h"
+#include "workspace/wsobj.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+
+struct Posted {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+// Commands a host window received (sent or dispatched), in order.
+inline std::vector<Posted>& hostLog()
+{
+    static std::vector<Posted> log;
+    return log;
+}
+
+inline LRESULT CALLBACK hostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND) hostLog().push_back({msg, wp, lp});
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+inline void ensureClasses()
+{
+    static bool done = false;
+    if (done) return;
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    docRegisterClass(inst);
+    wsRegisterClass(inst, "vxqz_ws", wsWndProc);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = hostProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "wstest_host";
+    RegisterClassA(&wc);
+    done = true;
+}
+
+inline HWND newHost()
+{
+    ensureClasses();
+    return CreateWindowExA(0, "wstest_host", "host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+inline HWND newView(HWND parent)
+{
+    RECT r = {0, 0, 400, 300};
+    return wsCreateWindow(parent, "vxqz_ws", &r, WS_CHILD | WS_VISIBLE);
+}
+
+// Takes every message posted to the window out of the queue unhandled.
+inline std::vector<Posted> drainPosted(HWND w)
+{
+    std::vector<Posted> out;
+    MSG m;
+    while (PeekMessageA(&m, w, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_PAINT) {
+            ValidateRect(w, nullptr);
+            continue;
+        }
+        out.push_back({m.message, m.wParam, m.lParam});
+    }
+    return out;
+}
+
+inline void pump()
+{
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+inline bool hasCommand(const std::vector<Posted>& log, WPARAM id)
+{
+    for (const Posted& p : log)
+        if (p.msg == WM_COMMAND && LOWORD(p.wp) == id) return true;
+    return false;
+}
+
+inline bool hasMessage(const std::vector<Posted>& log, UINT msg)
+{
+    for (const Posted& p : log)
+        if (p.msg == msg) return true;
+    return false;
+}
+
+// A form of n pages titled "Page <i>", page i holding a rectangle "R<i>".
+inline GmHandle formWith(int n)
+{
+    GmHandle form = frmNew();
+    for (int i = 0; i < n; ++i) {
+        std::string name = "R" + std::to_string(i);
+        GmHandle page = pageWith({newRect(name.c_str(), 1000 + i)});
+        page = pgSetTitle(page, ("Page " + std::to_string(i)).c_str());
+        frmAddPage(form, page);
+    }
+    return form;
+}
+
+inline std::string windowText(HWND w)
+{
+    char buf[512] = {};
+    GetWindowTextA(w, buf, sizeof buf);
+    return buf;
+}
