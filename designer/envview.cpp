@@ -1,31 +1,13 @@
-// Thin version: view settings of the environment and auto save kept for the
-// program's run, until the settings and auto-save modules land.
+// Thin version: the default form record and auto save kept for the
+// program's run, until the auto-save module lands.
 #include "designer/envview.h"
 #include <cstring>
 #include "model/frm.h"
 
 namespace {
-int16_t g_zoomCode = -1;
-int16_t g_zoom = 100;
-HBRUSH g_wsBrush = nullptr;
 bool g_haveFormHdr = false;
 FormRec g_formHdr;
-const COLORREF kWsBackground = RGB(192, 192, 192);
 }  // namespace
-
-int16_t envGetZoomCode() { return g_zoomCode; }
-void envSetZoomCode(int16_t code) { g_zoomCode = code; }
-int16_t envGetZoom() { return g_zoom; }
-void envSetZoom(int16_t percent) { g_zoom = percent; }
-int16_t envGetScrollStyle() { return 0; }
-
-HBRUSH envGetWsBkBrush()
-{
-    if (!g_wsBrush) g_wsBrush = CreateSolidBrush(kWsBackground);
-    return g_wsBrush;
-}
-
-COLORREF envGetWsBkColor() { return kWsBackground; }
 
 void envSetDefFormHdr(const FormRec* in)
 {

@@ -1,20 +1,14 @@
-// Thin version: the view settings of the environment and the auto-save
-// service that the page view calls, until the settings and auto-save
-// modules land. Values live for the program's run.
+// Thin version: the default form record of views without a form and the
+// auto-save service that the page view calls, until the auto-save module
+// lands. Values live for the program's run.
 #pragma once
 #include <windows.h>
 #include <cstdint>
+// Zoom, scroll style and workspace colours come from the set-up records.
+#include "designer/envsetup.h"
 
 struct FormRec;
 
-int16_t envGetZoomCode();
-void envSetZoomCode(int16_t code);
-int16_t envGetZoom();
-void envSetZoom(int16_t percent);
-int16_t envGetScrollStyle();
-// The workspace background brush (owned here) and its colour: light grey.
-HBRUSH envGetWsBkBrush();
-COLORREF envGetWsBkColor();
 // The default form record of views without a form: envGetDefFormHdr
 // (designer/envdefaults.h) reads it, envSetDefFormHdr stores it back.
 void envSetDefFormHdr(const FormRec* in);
