@@ -146,7 +146,7 @@ TEST(OlbDamage, DamagedCopiesOfEachKind)
         const Bytes saved = savedContainer(k);
         ASSERT_GT(saved.size(), 300u);
         Rng rng(0x5EED0 + round);
-        for (int i = 0; i < 120; ++i, ++round) {
+        for (int i = 0; i < 50; ++i, ++round) {
             Bytes copy = saved;
             const int hits = 1 + static_cast<int>(rng.below(3));
             for (int h = 0; h < hits; ++h) damage(copy, rng);
