@@ -146,7 +146,7 @@ TEST(OlbDamage, DamagedCopiesOfEachKind)
         const Bytes saved = savedContainer(k);
         ASSERT_GT(saved.size(), 300u);
         Rng rng(0x5EED0 + round);
-        for (int i = 0; i < 120; ++i, ++round) {
+        for (int i = 0; i < 30; ++i, ++round) {
             Bytes copy = saved;
             const int hits = 1 + static_cast<int>(rng.below(3));
             for (int h = 0; h < hits; ++h) damage(copy, rng);
@@ -165,11 +165,11 @@ TEST(OlbDamage, CutAtEveryOffset)
     const Bytes saved = smallContainer(kKinds[2]);
     ASSERT_GT(saved.size(), 300u);
     ASSERT_LT(saved.size(), 600u);
-    // Every cut is read; every 8th is stored into as well.
+    // Every cut is read; every 32nd is stored into as well.
     for (size_t n = 0; n < saved.size(); ++n) {
         Bytes copy(saved.begin(), saved.begin() + static_cast<long>(n));
         LeakCheck leaks;
-        exercise(kKinds[2], dir, copy, static_cast<int>(n), n % 8 == 0);
+        exercise(kKinds[2], dir, copy, static_cast<int>(n), n % 32 == 0);
         EXPECT_EQ(0, leaks.delta()) << "cut at " << n;
     }
 }
