@@ -62,7 +62,8 @@ int64_t boxExtent(const ObjRec* r)
     // Sizes, corners, the ellipse offset and arrow points all lie in the
     // first words of the type data.
     int64_t m = 0;
-    int32_t words = r->type == kObtArrow ? 23 : shpBoxDataSize(r->type) / 4;
+    // (The pie's and arc's last word holds their angles.)
+    int32_t words = r->type == kObtArrow ? 22 : (r->type == kObtPie || r->type == kObtArc) ? 4 : shpBoxDataSize(r->type) / 4;
     for (int32_t i = 0; i < words; ++i) {
         int64_t v = r->type == kObtArrow ? obDataI32(r, 6 + 4 * i) : boxWord(r, i);
         if (r->type == kObtArrow && (i == 4 || i == 5)) continue;   // angles

@@ -1,4 +1,4 @@
-// Gradient fills: background, then bands, rings or slices from the
+// Gradient fills: background, then bands, shpGradRings or slices from the
 // background colour B towards the fill colour F, clipped to the outline,
 // then the outline stroked.
 #include "graphics/grfill.h"
@@ -43,7 +43,7 @@ COLORREF fillAt(const Grad& s, int32_t i)
                channel(GetBValue(s.F) + i * s.dB));
 }
 
-Grad setup(const FillGradient* g, ObjRec* r)
+Grad shpGradSetup(const FillGradient* g, ObjRec* r)
 {
     Grad s;
     s.g = g;
@@ -75,7 +75,7 @@ void fillRectIn(HDC dc, const PageRect& rc, COLORREF colour)
 }
 
 // Rings of q shrinking towards C: t = 1 - i * span / (n + 1).
-void rings(HDC dc, const Grad& s, const PagePoint* q, int16_t count, double span, bool alt)
+void shpGradRings(HDC dc, const Grad& s, const PagePoint* q, int16_t count, double span, bool alt)
 {
     if (!q || count < 3) return;
     std::vector<PagePoint> ring(static_cast<size_t>(count));
@@ -89,7 +89,7 @@ void rings(HDC dc, const Grad& s, const PagePoint* q, int16_t count, double span
     }
 }
 
-void shapeRings(HDC dc, const Grad& s, bool alt)
+void shpGradShape(HDC dc, const Grad& s, bool alt)
 {
     const FillGradient* g = s.g;
     PageRect q = {s.C.x - g->vectorX, s.C.y - g->vectorY, s.C.x + g->vectorX, s.C.y + g->vectorY};
@@ -99,12 +99,12 @@ void shapeRings(HDC dc, const Grad& s, bool alt)
     if (!pts) return;
     {
         GmLock<PagePoint> p(pts);
-        rings(dc, s, p.get(), count, 1.0, alt);
+        shpGradRings(dc, s, p.get(), count, 1.0, alt);
     }
     gmFree(pts);
 }
 
-void linear(HDC dc, const Grad& s, bool alt)
+void shpGradLinear(HDC dc, const Grad& s, bool alt)
 {
     PageRect e;
     obGetExtentsLocked(s.r, &e);
@@ -172,7 +172,7 @@ PagePoint polar(PagePoint c, double radius, double degrees)
     return PagePoint{c.x + geoRound(radius * std::cos(a)), c.y + geoRound(-radius * std::sin(a))};
 }
 
-void fan(HDC dc, const Grad& s, bool alternate)
+void shpGradFan(HDC dc, const Grad& s, bool alternate)
 {
     PageRect e;
     obGetExtentsLocked(s.r, &e);
@@ -245,7 +245,7 @@ void shpDrawGradFill(HDC dc, ObjRec* r)
         if (P && (GetDeviceCaps(dc, CLIPCAPS) || dcIsMetafileOutput())) clip.clipToPolygon(dc, P, n);
         if (rec) {
             FillGradient g = *rec;
-            Grad s = setup(&g, r);
+            Grad s = shpGradSetup(&g, r);
             const bool alt = (g.flags & 1) != 0;
             // Offsets and sizes beyond what can be drawn leave only the
             // background.
@@ -254,12 +254,12 @@ void shpDrawGradFill(HDC dc, ObjRec* r)
                 g.kind = 0;
             if (rec->kind >= 1 && rec->kind <= 9 && rec->kind != 8 && P) obFillOutline(dc, r, P, n);
             switch (g.kind) {
-            case 1: linear(dc, s, alt); break;
-            case 2: case 3: case 4: case 5: shapeRings(dc, s, alt); break;
-            case 6: rings(dc, s, P, n, 1.0, alt); break;
-            case 7: rings(dc, s, P, n, (100.0 - g.innerPercent) / 100.0, alt); break;
-            case 8: fan(dc, s, false); break;
-            case 9: fan(dc, s, true); break;
+            case 1: shpGradLinear(dc, s, alt); break;
+            case 2: case 3: case 4: case 5: shpGradShape(dc, s, alt); break;
+            case 6: shpGradRings(dc, s, P, n, 1.0, alt); break;
+            case 7: shpGradRings(dc, s, P, n, (100.0 - g.innerPercent) / 100.0, alt); break;
+            case 8: shpGradFan(dc, s, false); break;
+            case 9: shpGradFan(dc, s, true); break;
             default: break;
             }
         }

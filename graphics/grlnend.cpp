@@ -235,7 +235,7 @@ namespace {
 // The clip that cuts a wide line to the angle of its arrowheads: at an
 // arrowhead end its unit shape scaled to a barb distance of 3w, elsewhere a
 // cross piece w beyond the end, (2w - 1) / 2 to each side.
-int16_t clipPolygon(PagePoint p, PagePoint q, const LineEndRec* start, const LineEndRec* end,
+int16_t lneClipRegion(PagePoint p, PagePoint q, const LineEndRec* start, const LineEndRec* end,
                     int32_t w, PagePoint out[6])
 {
     double ux, uy;
@@ -278,7 +278,7 @@ void lneStrokeSegment(HDC dc, PagePoint p, PagePoint q, uint16_t style, int32_t 
         GrClipGuard clip;
         if (arrow && width > dcPixelSize()) {
             PagePoint poly[6];
-            int16_t n = clipPolygon(p, q, start, end, width, poly);
+            int16_t n = lneClipRegion(p, q, start, end, width, poly);
             clip.clipToPolygon(dc, poly, n);
         }
         ObGdiOwn pen(CreatePen(geoLineStyleToPenStyle(style), width, colour));

@@ -12,19 +12,19 @@ const int32_t kOfferedCount = static_cast<int32_t>(sizeof kOffered / sizeof kOff
 
 typedef std::vector<double> Factors;
 
-void rise(Factors& p)
+void prfRise(Factors& p)
 {
     int32_t c = static_cast<int32_t>(p.size());
     for (int32_t i = 0; i < c; ++i) p[i] = c == 1 ? 1.0 : static_cast<double>(i) / (c - 1);
 }
 
-void fall(Factors& p)
+void prfFall(Factors& p)
 {
     int32_t c = static_cast<int32_t>(p.size());
     for (int32_t i = 0; i < c; ++i) p[i] = c == 1 ? 1.0 : 1.0 - static_cast<double>(i) / (c - 1);
 }
 
-void peak(Factors& p, double x)
+void prfPeak(Factors& p, double x)
 {
     int32_t c = static_cast<int32_t>(p.size());
     int32_t n = geoRound(c * x) - 1;
@@ -37,7 +37,7 @@ void peak(Factors& p, double x)
     }
 }
 
-void splitTaper(int32_t c, double x, int32_t* r, int32_t* q)
+void prfSplitTaper(int32_t c, double x, int32_t* r, int32_t* q)
 {
     int32_t b = geoRound((c - 1) * x);
     if (c - b - 1 >= b) {
@@ -48,17 +48,17 @@ void splitTaper(int32_t c, double x, int32_t* r, int32_t* q)
     }
 }
 
-void taperEnd(Factors& p, double x)
+void prfTaperEnd(Factors& p, double x)
 {
     int32_t c = static_cast<int32_t>(p.size()), r, q;
-    splitTaper(c, x, &r, &q);
+    prfSplitTaper(c, x, &r, &q);
     for (int32_t i = 0; i < c; ++i) p[i] = r == 0 || i < q ? 1.0 : 1.0 - static_cast<double>(i - q) / r;
 }
 
-void taperBoth(Factors& p, double x)
+void prfTaperBoth(Factors& p, double x)
 {
     int32_t c = static_cast<int32_t>(p.size()), r, q;
-    splitTaper(c, x, &r, &q);
+    prfSplitTaper(c, x, &r, &q);
     for (int32_t i = 0; i < c; ++i) {
         if (r == 0) p[i] = 1.0;
         else if (i < r) p[i] = static_cast<double>(i) / r;
@@ -67,10 +67,10 @@ void taperBoth(Factors& p, double x)
     }
 }
 
-void smoothTaper(Factors& p, double x)
+void prfSmoothTaper(Factors& p, double x)
 {
     int32_t c = static_cast<int32_t>(p.size()), r, q;
-    splitTaper(c, x, &r, &q);
+    prfSplitTaper(c, x, &r, &q);
     for (int32_t i = 0; i < c; ++i) {
         if (r == 0) p[i] = 1.0;
         else if (i < r) p[i] = (std::cos(i * kGeoPi / r - kGeoPi) + 1) / 2;
@@ -79,43 +79,43 @@ void smoothTaper(Factors& p, double x)
     }
 }
 
-void halfBulge(Factors& p)
+void prfSmoothHalfBulge(Factors& p)
 {
-    smoothTaper(p, 0.5);
+    prfSmoothTaper(p, 0.5);
     for (double& v : p) v = (v + 1) / 2;
 }
 
-void halfPinch(Factors& p)
+void prfSmoothHalfPinch(Factors& p)
 {
-    smoothTaper(p, 0.5);
+    prfSmoothTaper(p, 0.5);
     for (double& v : p) v = (2 - v) / 2;
 }
 
-void smoothFall(Factors& p)
+void prfSmoothFall(Factors& p)
 {
     int32_t c = static_cast<int32_t>(p.size());
     for (int32_t i = 0; i < c; ++i) p[i] = c == 1 ? 1.0 : (std::cos(i * kGeoPi / (c - 1)) + 1) / 2;
 }
 
-void smoothRise(Factors& p)
+void prfSmoothRise(Factors& p)
 {
     int32_t c = static_cast<int32_t>(p.size());
     for (int32_t i = 0; i < c; ++i) p[i] = c == 1 ? 1.0 : (std::cos(i * kGeoPi / (c - 1) - kGeoPi) + 1) / 2;
 }
 
-void beads(Factors& p, int32_t k)
+void prfBeads(Factors& p, int32_t k)
 {
     int32_t c = static_cast<int32_t>(p.size());
     int32_t m = c / k;
     for (double& v : p) v = 0;
     if (m <= 0) return;
     Factors bead(static_cast<size_t>(m));
-    halfBulge(bead);
+    prfSmoothHalfBulge(bead);
     for (int32_t j = 0; j < k; ++j)
         for (int32_t i = 0; i < m; ++i) p[j * m + i] = bead[i];
 }
 
-void randomFactors(Factors& p)
+void prfRandom(Factors& p)
 {
     for (double& v : p) v = rndRange(1, 2) / 2.0;
 }
@@ -123,26 +123,26 @@ void randomFactors(Factors& p)
 bool generate(int16_t kind, Factors& p)
 {
     switch (kind) {
-    case 1: rise(p); return true;
-    case 2: fall(p); return true;
-    case 3: peak(p, 0.5); return true;
-    case 4: peak(p, 0.25); return true;
-    case 5: peak(p, 0.75); return true;
-    case 7: taperEnd(p, 0.5); return true;
-    case 8: taperEnd(p, 0.25); return true;
-    case 9: taperEnd(p, 0.125); return true;
-    case 10: smoothTaper(p, 0.5); return true;
-    case 11: smoothTaper(p, 0.35); return true;
-    case 12: smoothTaper(p, 0.25); return true;
-    case 13: smoothTaper(p, 0.1); return true;
-    case 14: smoothFall(p); return true;
-    case 15: smoothRise(p); return true;
-    case 16: halfBulge(p); return true;
-    case 17: halfPinch(p); return true;
-    case 20: taperBoth(p, 0.25); return true;
-    case 21: taperBoth(p, 0.125); return true;
-    case 30: case 31: case 32: case 33: beads(p, kind - 28); return true;
-    case 91: randomFactors(p); return true;
+    case 1: prfRise(p); return true;
+    case 2: prfFall(p); return true;
+    case 3: prfPeak(p, 0.5); return true;
+    case 4: prfPeak(p, 0.25); return true;
+    case 5: prfPeak(p, 0.75); return true;
+    case 7: prfTaperEnd(p, 0.5); return true;
+    case 8: prfTaperEnd(p, 0.25); return true;
+    case 9: prfTaperEnd(p, 0.125); return true;
+    case 10: prfSmoothTaper(p, 0.5); return true;
+    case 11: prfSmoothTaper(p, 0.35); return true;
+    case 12: prfSmoothTaper(p, 0.25); return true;
+    case 13: prfSmoothTaper(p, 0.1); return true;
+    case 14: prfSmoothFall(p); return true;
+    case 15: prfSmoothRise(p); return true;
+    case 16: prfSmoothHalfBulge(p); return true;
+    case 17: prfSmoothHalfPinch(p); return true;
+    case 20: prfTaperBoth(p, 0.25); return true;
+    case 21: prfTaperBoth(p, 0.125); return true;
+    case 30: case 31: case 32: case 33: prfBeads(p, kind - 28); return true;
+    case 91: prfRandom(p); return true;
     default: return false;
     }
 }

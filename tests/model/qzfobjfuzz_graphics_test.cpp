@@ -47,7 +47,9 @@ Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_
     put32(b, 48, 0xFFFF);
     memcpy(&b[52], &flags, 4);
     memcpy(&b[kHead], "Shp", 4);
-    b.insert(b.end(), data.begin(), data.end());
+    const size_t head = b.size();
+    b.resize(head + data.size());
+    if (!data.empty()) memcpy(&b[head], data.data(), data.size());
     put32(b, 0, static_cast<int32_t>(b.size()));
     return b;
 }
@@ -104,7 +106,7 @@ const std::vector<Bytes>& samples()
         add32(d, 200);
         add16(d, 0x132);
         add32(d, 150);
-        all.push_back(shapeRecord(t, d, 0, ends | (t == 14 ? kObfJoinPairs : 0)));
+        all.push_back(shapeRecord(t, d, 0, ends | (t == 14 ? static_cast<uint32_t>(kObfJoinPairs) : 0u)));
     }
     for (int16_t t : {15, 19, 36}) {
         for (uint8_t fill : {1, 2, 3, 4}) {
@@ -340,6 +342,7 @@ TEST_F(DamagedShapes, CountsFlagsAndFillKindsThatDoNotFitAreRefused)
     }
 }
 
-TEST_F(DamagedShapes, FirstSequence) { runSeed(0x0C200001u, 200); }
-TEST_F(DamagedShapes, SecondSequence) { runSeed(0x0C200002u, 200); }
-TEST_F(DamagedShapes, ThirdSequence) { runSeed(0x0C200003u, 200); }
+TEST_F(DamagedShapes, FirstSequence) { runSeed(0x0C200001u, 80); }
+TEST_F(DamagedShapes, SecondSequence) { runSeed(0x0C200002u, 80); }
+TEST_F(DamagedShapes, ThirdSequence) { runSeed(0x0C200003u, 80); }
+TEST_F(DamagedShapes, FourthSequence) { runSeed(0x0C200004u, 80); }

@@ -88,6 +88,8 @@ GmHandle fileRecord(int t)
     int16_t type = static_cast<int16_t>(t);
     memcpy(p.get() + 4, &type, 2);
     p.get()[6] = 1;
+    // A composite's size word names its whole type data.
+    if (t == 85 || t == 500) memcpy(p.get() + kQzfHeadSize, &kData, 4);
     return h;
 }
 }  // namespace
