@@ -2,6 +2,8 @@
 // code of 0 when the user closes it.
 #include "designer/app.h"
 #include "foundation/msg.h"
+#include "foundation/ftw.h"
+#include "foundation/dt.h"
 #include <cstring>
 
 namespace {
@@ -26,6 +28,7 @@ BOOL mwOnCreate(HWND hwnd)
 void mwOnDestroy()
 {
     hlpFreeFile();
+    dtFreeNames();
     g_frame = nullptr;
     g_client = nullptr;
     PostQuitMessage(0);
@@ -84,9 +87,11 @@ int mwMessageLoop()
 int mwStartApp(HINSTANCE inst, const char* title, const char* className, int show)
 {
     if (!mwRegisterFrameClass(inst, className)) return 1;
+    ftwRegister(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     msgInit(frame, title);
+    dtInitNames(frame);
     hlpUseHtmlHelp();
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);

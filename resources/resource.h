@@ -4,6 +4,8 @@
 //     600 .. 649  file access (resources/strings/files.rc)
 //       603 .. 607  common file header (resources/strings/filefmt.rc)
 //       609         page files (resources/strings/pagefiles.rc)
+//     300 ..  303  month and day names (resources/strings/dates.rc)
+//     945, 962, 963  value dialogs (resources/strings/valuedlg.rc)
 //   1000 .. 1999 design-program strings
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
