@@ -71,3 +71,8 @@ int strColumnLettersLower(char* out, int32_t number);
 // The page-number styles 2 and 3 have no text: they write "" and answer 0.
 int strPageNumberStyle2(char* out, int32_t number);
 int strPageNumberStyle3(char* out, int32_t number);
+
+// Splits the text in place at runs of blanks and commas, storing the token
+// starts in ptrs[0..n-1] (the entries after the last token become null);
+// answers the number of tokens. After n tokens the rest stays unsplit.
+int16_t strSplitBlankComma(char* text, char** ptrs, int16_t n);
