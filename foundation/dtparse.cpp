@@ -59,7 +59,9 @@ bool dtParseDate(const char* text, int16_t* style, int16_t* year, int16_t* month
     case 3:
     case 25:
     case 26: {
-        size_t len = strnlen(text, 10);
+        // One character past the longest form is enough to tell a text that
+        // is too long.
+        size_t len = strnlen(text, 11);
         bool longForm = *style == 25 || *style == 26;
         if (len != 8 && !(longForm && len == 10)) return fail(year, month, day);
         if (longForm && len == 8) *style = *style == 25 ? 2 : 3;

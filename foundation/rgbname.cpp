@@ -47,3 +47,21 @@ int32_t rgbFromName(const char* text)
         if (_stricmp(t, n.name) == 0) return static_cast<int32_t>(n.value);
     return -1;
 }
+
+int32_t rgbParseTriple(char* text)
+{
+    if (!text || !*text) return -1;
+    // Whatever follows "rgb" stands for the opening parenthesis.
+    text[0] = '(';
+    char* t = text + 1;
+    if (char* close = strchr(t, ')')) *close = '\0';
+    char* tokens[3];
+    if (strSplitBlankComma(t, tokens, 3) < 3) return -1;
+    int32_t c[3];
+    for (int i = 0; i < 3; ++i) {
+        long v = strtol(tokens[i], nullptr, 10);
+        if (v < 0 || v > 255) return -1;
+        c[i] = static_cast<int32_t>(v);
+    }
+    return c[0] + c[1] * 256 + c[2] * 65536;
+}
