@@ -4,6 +4,7 @@
 #include "foundation/msg.h"
 #include "foundation/ftw.h"
 #include "foundation/dt.h"
+#include "foundation/stx.h"
 #include <cstring>
 
 namespace {
@@ -88,6 +89,7 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
 {
     if (!mwRegisterFrameClass(inst, className)) return 1;
     ftwRegister(inst);
+    stxRegister(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     msgInit(frame, title);
