@@ -214,14 +214,24 @@ INT_PTR wizardNotify(HWND page, int index, const NMHDR* n)
         pageResult(page, 0);
         return TRUE;
     case PSN_WIZNEXT:
+        pageResult(page, 0);
         if (index == 0) {
             g.kind = IsDlgButtonChecked(page, kSrchKindDate) == BST_CHECKED ? -1 : 1;
-            // A date search skips the text page.
-            pageResult(page, g.kind < 0 ? reinterpret_cast<LONG_PTR>(g_pageNames[2]) : 0);
+            // A date search skips the text page. The sheet finds a page
+            // named by its template only by the copy it keeps, so the page is
+            // chosen by index and the default move is refused.
+            if (g.kind < 0) {
+                PropSheet_SetCurSel(sheet, nullptr, 2);
+                pageResult(page, -1);
+            }
         }
         return TRUE;
     case PSN_WIZBACK:
-        pageResult(page, reinterpret_cast<LONG_PTR>(g_pageNames[0]));
+        pageResult(page, 0);
+        if (index == 2) {
+            PropSheet_SetCurSel(sheet, nullptr, 0);
+            pageResult(page, -1);
+        }
         return TRUE;
     case PSN_WIZFINISH: {
         bool ok = index == 1 ? readSearchText(page) : readDates(page);
