@@ -22,8 +22,10 @@ struct FlashText : testing::Test {
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
         wc.lpszClassName = "ftw_test_parent";
         RegisterClassA(&wc);
-        parent = CreateWindowExA(WS_EX_TOPMOST, "ftw_test_parent", "", WS_POPUP | WS_VISIBLE, 40,
-                                 40, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+        // Shown only by the test that reads pixels, clear of the top left and
+        // the centre, where other tests' windows open.
+        parent = CreateWindowExA(WS_EX_TOPMOST, "ftw_test_parent", "", WS_POPUP, 560, 700, 400,
+                                 300, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_TRUE(parent);
         pumpMessages();
     }
@@ -139,6 +141,8 @@ TEST_F(FlashText, GrowsForLongerTextsNeverShrinks)
 
 TEST_F(FlashText, PaintsItsColoursAndCloseEmptiesIt)
 {
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    pumpMessages();
     HWND w = ftwOpen(parent, 20, 20, font, "Colours", RGB(255, 0, 0), RGB(255, 255, 0), 0, 1);
     ASSERT_TRUE(w);
     UpdateWindow(w);

@@ -4,6 +4,8 @@
 #include "tests/foundation/pixels.h"
 
 namespace {
+const int kLeft = 1000, kTop = 760, kScreenTop = 520;
+
 struct HoverWindow : testing::Test {
     HWND w = nullptr;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -15,9 +17,17 @@ struct HoverWindow : testing::Test {
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         wc.lpszClassName = "hovtip_test";
         RegisterClassA(&wc);
-        w = CreateWindowExA(WS_EX_TOPMOST, "hovtip_test", "", WS_POPUP | WS_VISIBLE, 50, 60, 300,
-                            200, nullptr, nullptr, wc.hInstance, nullptr);
+        // Windows of tests running beside this one open near the top left and
+        // the centre of the shared display: this corner stays clear of them.
+        w = CreateWindowExA(WS_EX_TOPMOST, "hovtip_test", "", WS_POPUP, kLeft, kTop, 260, 200,
+                            nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_TRUE(w);
+    }
+    // Each test that reads pixels shows the window at a place of its own, so
+    // two such tests running at once never cover each other.
+    void showAt(int top)
+    {
+        SetWindowPos(w, HWND_TOPMOST, kLeft, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         UpdateWindow(w);
         pumpMessages();
     }
@@ -32,7 +42,8 @@ struct HoverWindow : testing::Test {
 
 TEST_F(HoverWindow, ShownOnceAndPixelsComeBack)
 {
-    DibCanvas before(300, 200), during(300, 200), after(300, 200);
+    showAt(kTop);
+    DibCanvas before(260, 200), during(260, 200), after(260, 200);
     grabWindow(w, before);
     EXPECT_EQ(hovTipHide(w), 0);   // none shown yet
     EXPECT_NE(hovTipShow(w, 20, 30, "Hover text", font, RGB(0, 0, 0), RGB(255, 255, 0)), 0);
@@ -75,15 +86,17 @@ TEST_F(HoverWindow, LayoutKeepsTheLabelOnTheDevice)
 
 TEST_F(HoverWindow, OnTheScreenToo)
 {
-    // The popup window lies at (50, 60) of the screen: the label goes over it.
+    // The label goes over the test's own window on the screen.
+    showAt(kScreenTop);
     DibCanvas before(200, 100), after(200, 100);
-    grabWindow(nullptr, before, 50, 60);
-    ASSERT_NE(hovTipShowBlack(nullptr, 60, 70, "Screen label", font, RGB(255, 255, 225)), 0);
+    grabWindow(nullptr, before, kLeft, kScreenTop);
+    ASSERT_NE(hovTipShowBlack(nullptr, kLeft + 10, kScreenTop + 10, "Screen label", font,
+                              RGB(255, 255, 225)), 0);
     DibCanvas during(200, 100);
-    grabWindow(nullptr, during, 50, 60);
+    grabWindow(nullptr, during, kLeft, kScreenTop);
     EXPECT_EQ(colourAt(during, 12, 12), RGB(255, 255, 225));
     EXPECT_NE(hovTipHide(nullptr), 0);
-    grabWindow(nullptr, after, 50, 60);
+    grabWindow(nullptr, after, kLeft, kScreenTop);
     EXPECT_TRUE(after.samePixels(before));
 }
 

@@ -100,8 +100,9 @@ TEST(StatusText, PaintsItsTextCloseEmptiesItAndRightClickNotifies)
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "stx_test_parent";
     RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(WS_EX_TOPMOST, "stx_test_parent", "", WS_POPUP | WS_VISIBLE, 30,
-                                  30, 300, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    // Clear of the top left and the centre, where other tests' windows open.
+    HWND parent = CreateWindowExA(WS_EX_TOPMOST, "stx_test_parent", "", WS_POPUP | WS_VISIBLE, 20,
+                                  880, 300, 100, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(parent);
     RECT r = {10, 10, 210, 40};
     HWND w = stxCreate(parent, WS_CHILD, &r, onRightClick,
