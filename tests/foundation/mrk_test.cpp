@@ -228,3 +228,27 @@ TEST(BezierHits, ChainAnswersTheFirstSegmentHit)
     PagePoint r = {1000, 1000};
     EXPECT_EQ(geoHitBezierChain(&r, 5, chain, 7), -1);
 }
+
+TEST_F(Markers, DiamondsOnThePixelGridAndTurned)
+{
+    drwDiamond(canvas.dc(), 50, 50, 10, 12);
+    RECT box;
+    ASSERT_TRUE(canvas.inkBox(&box));
+    EXPECT_EQ(box.left, 40);
+    EXPECT_EQ(box.right, 60);
+    EXPECT_EQ(box.top, 38);
+    EXPECT_EQ(box.bottom, 62);
+    canvas.clear();
+    // A quarter turn swaps the half width and height.
+    mrkDiamond(canvas.dc(), {100, 100}, 10, 20, kGeoPi / 2);
+    ASSERT_TRUE(canvas.inkBox(&box));
+    EXPECT_EQ(box.left, 80);
+    EXPECT_EQ(box.right, 120);
+    EXPECT_EQ(box.top, 90);
+    EXPECT_EQ(box.bottom, 110);
+    canvas.clear();
+    mrkTriangle(canvas.dc(), {100, 100}, 100, kGeoPi, 46);   // turned half way: points down
+    ASSERT_TRUE(canvas.inkBox(&box));
+    EXPECT_EQ(box.top, 71);
+    EXPECT_EQ(box.bottom, 158);
+}
