@@ -5,6 +5,9 @@
 #include "designer/mwstart.h"
 #include "foundation/msg.h"
 #include "graphics/grarrow.h"
+#include "foundation/ftw.h"
+#include "foundation/dt.h"
+#include "foundation/stx.h"
 #include <cstring>
 #include <cstdio>
 #include "designer/appenv.h"
@@ -39,6 +42,7 @@ void mwOnDestroy(HWND hwnd)
         g_setupPath[0] = 0;
     }
     hlpFreeFile();
+    dtFreeNames();
     g_frame = nullptr;
     g_client = nullptr;
     PostQuitMessage(0);
@@ -119,11 +123,14 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
         mwSetAppTitle(title);
         if (appHomePath(g_setupPath, envSetupName())) envLoadSetup(g_setupPath);
     }
+    ftwRegister(inst);
+    stxRegister(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     msgInit(frame, title);
     fntInit(frame);
     fntSetDefault("Arial", 12);
+    dtInitNames(frame);
     // Until the design shell owns the arrow tool, its defaults are set here.
     arwSetDefaults();
     hlpUseHtmlHelp();

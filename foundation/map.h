@@ -123,6 +123,8 @@ void dcPageToDevPts(PagePoint* pts, int16_t count);
 void dcDevToPagePt(LPARAM packed, PagePoint* out);
 void dcDevToPagePtSnap(LPARAM packed, int snap, int32_t subdivisions, PagePoint* out);
 void dcSnapPts(PagePoint* pts, int16_t count, int32_t subdivisions);
+// The snap of dcSnapPts on points already in device pixels.
+void dcSnapDevPts(PagePoint* pts, int16_t count, int32_t subdivisions);
 void dcPageToDevPtsAt100(PagePoint* pts, int16_t count);
 void dcDevToPagePtsAt100(PagePoint* pts, int16_t count);
 // New block (the caller frees it) of the vectors as device lengths.

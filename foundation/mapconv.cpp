@@ -96,6 +96,11 @@ void dcSnapPts(PagePoint* pts, int16_t count, int32_t subdivisions)
     dcDevToPagePts(pts, count);
 }
 
+void dcSnapDevPts(PagePoint* pts, int16_t count, int32_t subdivisions)
+{
+    snapDevPts(pts, count, subdivisions);
+}
+
 void dcPageToDevPtsAt100(PagePoint* pts, int16_t count)
 {
     dcPushMapping();

@@ -6,6 +6,8 @@
 //       609         page files (resources/strings/pagefiles.rc)
 //     979 ..  983  rich-text string library (resources/strings/richtext.rc)
 //     950         page view and document window (resources/strings/workspace.rc)
+//     300 ..  303  month and day names (resources/strings/dates.rc)
+//     945, 962, 963  value dialogs (resources/strings/valuedlg.rc)
 //   1000 .. 1999 design-program strings
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)

@@ -3,6 +3,10 @@
 # summary line; exits with ctest's status.
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
+# Every test sees the same clock rules and locale: dates and times are
+# checked against fixed texts.
+export TZ=UTC LANG=C.UTF-8
+unset LC_ALL
 start_wine
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 120 "$@" > "$BUILD/ctest.log" 2>&1
 rc=$?

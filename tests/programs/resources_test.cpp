@@ -1,0 +1,51 @@
+// What each program carries in its resources: the month and day names both
+// load at start, the small value dialogs of both, the design program's own
+// choice and progress templates, and the runtime's date and search dialogs.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+
+namespace {
+class Module {
+public:
+    explicit Module(const char* exe)
+    {
+        std::string p = std::string("Z:") + PROGRAM_DIR + "/" + exe;
+        for (char& c : p)
+            if (c == '/') c = '\\';
+        h_ = LoadLibraryExA(p.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    }
+    ~Module() { if (h_) FreeLibrary(h_); }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    HMODULE get() const { return h_; }
+    std::string text(UINT id) const
+    {
+        char buf[256] = "";
+        LoadStringA(h_, id, buf, sizeof buf);
+        return buf;
+    }
+    bool dialog(const char* name) const { return FindResourceA(h_, name, RT_DIALOG) != nullptr; }
+private:
+    HMODULE h_;
+};
+}  // namespace
+
+TEST(ProgramResources, NamesAndTemplatesWhereTheyBelong)
+{
+    for (const char* exe : {"qzedit.exe", "zolt.exe"}) {
+        Module m(exe);
+        ASSERT_TRUE(m.get()) << exe;
+        EXPECT_EQ(m.text(300).substr(0, 17), "January@February@") << exe;
+        EXPECT_EQ(m.text(303), "Sun@Mon@Tue@Wed@Thu@Fri@Sat@") << exe;
+        EXPECT_EQ(m.text(962), "Number of columnes must be greater than 0") << exe;
+        for (const char* t : {"txspacing", "value", "colrow"}) EXPECT_TRUE(m.dialog(t)) << exe << " " << t;
+        bool runtime = std::string(exe) == "zolt.exe";
+        EXPECT_EQ(m.dialog("choice"), !runtime) << exe;
+        EXPECT_EQ(m.dialog("progress"), !runtime) << exe;
+        for (const char* t : {"seldate", "seldate_sort", "seldaterange", "seldaterange_sort",
+                              "seldaterange2_sort_ok", "searchoptn", "searchtext", "searchtext_sort",
+                              "seldaterange2", "seldaterange2_sort", "searchtext_sort_sa"})
+            EXPECT_EQ(m.dialog(t), runtime) << exe << " " << t;
+    }
+}
