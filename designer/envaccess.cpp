@@ -139,7 +139,7 @@ int16_t envGetZoomCode() { return withEnv([](EnvRec* e) { return e->zoomCode; },
 void envSetZoomCode(int16_t code) { changeEnv([&](EnvRec* e) { e->zoomCode = code; }); }
 int16_t envGetZoom() { return withEnv([](EnvRec* e) { return e->zoom; }, static_cast<int16_t>(100)); }
 void envSetZoom(int16_t zoom) { changeEnv([&](EnvRec* e) { e->zoom = zoom; }); }
-int16_t envGetScrollStyle() { return withEnv([](EnvRec* e) { return e->scrollStyle; }, static_cast<int16_t>(100)); }
+int16_t envGetScrollStyle() { return withEnv([](EnvRec* e) { return e->scrollStyle; }, static_cast<int16_t>(0)); }
 void envSetScrollStyle(int16_t style) { changeEnv([&](EnvRec* e) { e->scrollStyle = style; }); }
 
 int envZoomToCmd(int code)

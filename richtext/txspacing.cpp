@@ -30,7 +30,9 @@ int txCharSpacingDlg(HWND owner, int16_t* spacing)
 {
     const double step = 0.1, minimum = 0.0, maximum = 2560.0;
     double points = *spacing / 10.0;
-    if (!dlgEditValue(owner, "Extra Character Spacing", "Points", kValDouble, &step, &minimum, &maximum, &points))
+    // One decimal place in a field of width 6.
+    if (!dlgValue(owner, "Extra Character Spacing", "Points", kValDouble, &step, &minimum, &maximum, &points,
+                  6, 1))
         return 0;
     double tenths = points * 10.0;
     *spacing = static_cast<int16_t>(tenths < 0 ? -std::floor(-tenths + 0.5) : std::floor(tenths + 0.5));

@@ -40,6 +40,9 @@ GmHandle shape(int16_t type, const char* name, int32_t cx, int32_t cy, int32_t w
         r->backColor = 0x00FFFFFF;
         r->xScale = kObScaleOne;
         r->yScale = kObScaleOne;
+        // A box keeps its unturned size in its type data.
+        int32_t size[2] = {w, h};
+        memcpy(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize, size, sizeof size);
     }
     char buf[32];
     strncpy(buf, name, sizeof buf - 1);

@@ -1,6 +1,7 @@
 // Page drawing on a 32-bpp DIB: page colour, objects, base page, printing
 // rules and page numbers.
 #include <gtest/gtest.h>
+#include <cstring>
 #include "foundation/map.h"
 #include "model/layer.h"
 #include "model/obdraw.h"
@@ -20,6 +21,9 @@ GmHandle filled(const char* name, int32_t l, int32_t t, int32_t r, int32_t b, in
     obSetRect(h, &rect);
     GmLock<ObjRec> rec(h);
     rec->lineColor = colour;
+    // A box keeps its unturned size in its type data.
+    int32_t size[2] = {r - l, b - t};
+    memcpy(reinterpret_cast<unsigned char*>(rec.get()) + kObHeaderSize + rec->nameLen, size, sizeof size);
     return h;
 }
 

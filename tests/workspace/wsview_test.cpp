@@ -13,6 +13,7 @@ struct View : testing::Test {
     void SetUp() override
     {
         appSetRuntime(0);
+        envLoadSetup(nullptr);   // the set-up records with their defaults
         envSetZoomCode(-1);
         envSetZoom(100);
         host = newHost();

@@ -70,6 +70,7 @@ struct ZoomView : testing::Test {
     HWND host = nullptr, view = nullptr;
     void SetUp() override
     {
+        envLoadSetup(nullptr);   // the set-up records with their defaults
         envSetZoomCode(-1);
         envSetZoom(100);
         host = newHost();
@@ -136,8 +137,8 @@ TEST_F(ZoomView, EraseLeavesThePage)
     FillRect(canvas.dc(), &client, red);
     DeleteObject(red);
     wsEraseBkgnd(view, canvas.dc());
-    EXPECT_EQ(canvas.at(50, 50), 0xC0C0C0u);
-    EXPECT_EQ(canvas.at(99, 150), 0xC0C0C0u);
+    EXPECT_EQ(canvas.at(50, 50), 0xD4FFFFu);   // the default workspace colour RGB(212, 255, 255)
+    EXPECT_EQ(canvas.at(99, 150), 0xD4FFFFu);   // the default workspace colour RGB(212, 255, 255)
     EXPECT_EQ(canvas.at(150, 150), 0xFF0000u);
     EXPECT_EQ(canvas.at(101, 101), 0xFF0000u);
 }
