@@ -58,6 +58,8 @@ GmHandle checkedPage(GmHandle h)
             p.data()->firstObj = nullptr;
             p.data()->extraBlock = nullptr;
             p.data()->palette = nullptr;
+            // The layer lists are handles too; their counts mean nothing without them.
+            memset(&p.data()->layers, 0, sizeof p.data()->layers);
         }
     }
     if (obGetType(h) != kObtPage || !pgIsValid(h)) {

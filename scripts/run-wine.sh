@@ -10,8 +10,21 @@ wine "$BUILD/tools/winctl.exe" wait Zolt 30 >/dev/null 2>&1 </dev/null
 sleep 5
 import -window root "$SHOT"
 wine "$BUILD/tools/winctl.exe" close Zolt 5 >/dev/null 2>&1 </dev/null
-wait $pid
-code=$?
+# Give the program 30 s to end after its frame has closed; a process that is
+# still there then is reported and stopped, so the job never hangs.
+for _ in $(seq 1 30); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 1
+done
+if kill -0 $pid 2>/dev/null; then
+  echo "zolt was still running 30 s after its frame closed: stopped"
+  wineserver -k >/dev/null 2>&1 </dev/null
+  wait $pid
+  code=1
+else
+  wait $pid
+  code=$?
+fi
 stop_wine
 echo "zolt exited with code $code; screenshot: $SHOT"
 exit $code

@@ -8,7 +8,9 @@
 #include "designer/cfg.h"
 #include "designer/envsetup.h"
 #include "foundation/wnd.h"
+#include "model/obj.h"
 #include "model/pg.h"
+#include "model/pgdata.h"
 #include "model/qzfhdr.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
@@ -318,3 +320,30 @@ TEST_F(Setup, CutAtEveryOffsetAndMemoryFailures)
     }
 }
 }  // namespace
+
+// The page record's layer lists are handles: values stored with them in the
+// file never come back as handles, so freeing the records frees nothing the
+// file named (such a file once made the program fault when it closed).
+TEST_F(Setup, LayerListsInThePageRecordAreNotTakenAsHandles)
+{
+    Bytes b = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    const size_t page = 120;
+    const size_t nameLen = static_cast<size_t>(get16(b, page + offsetof(ObjRec, nameLen)));
+    const size_t layers = page + kObHeaderSize + nameLen + offsetof(PageData, layers);
+    ASSERT_LE(layers + sizeof(LayerState), b.size());
+    LayerState bogus = {};
+    bogus.used = reinterpret_cast<GmHandle>(0x00D78DD8);
+    bogus.editable = reinterpret_cast<GmHandle>(0x00D78DE8);
+    bogus.hidden = reinterpret_cast<GmHandle>(0x00D78DF8);
+    bogus.usedCount = bogus.editableCount = bogus.hiddenCount = 1;
+    memcpy(&b[layers], &bogus, sizeof bogus);
+    putFile(file("a"), b);
+    ASSERT_TRUE(envLoadSetup(file("a").c_str()));
+    PgLock p(envGetDefPageRec());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.data()->layers.used, nullptr);
+    EXPECT_EQ(p.data()->layers.editable, nullptr);
+    EXPECT_EQ(p.data()->layers.hidden, nullptr);
+    EXPECT_EQ(p.data()->layers.usedCount, 0);
+}
