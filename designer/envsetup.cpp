@@ -238,6 +238,23 @@ bool envWriteSetup(HWND, const char* path)
         if (!ok || !h) continue;
         if (h == g_envPage) pgUpdateLength(h);
         int32_t n = gmPrefixSize(h);
+        if (h == g_envPage) {
+            // Handles mean nothing on disk: the page goes out with its owned
+            // lists and layer lists as none, and keeps them in memory.
+            PgLock p(h);
+            if (!p) { ok = false; continue; }
+            PageData* d = p.data();
+            const GmHandle first = d->firstObj, extra = d->extraBlock, palette = d->palette;
+            const LayerState layers = d->layers;
+            d->firstObj = d->extraBlock = d->palette = nullptr;
+            memset(&d->layers, 0, sizeof d->layers);
+            ok = n >= 4 && static_cast<uint32_t>(n) <= gmSize(h) && flWriteBlock(file, h) == static_cast<uint32_t>(n);
+            d->firstObj = first;
+            d->extraBlock = extra;
+            d->palette = palette;
+            d->layers = layers;
+            continue;
+        }
         ok = n >= 4 && static_cast<uint32_t>(n) <= gmSize(h) && flWriteBlock(file, h) == static_cast<uint32_t>(n);
     }
     flClose(file);

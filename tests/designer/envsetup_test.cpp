@@ -329,7 +329,7 @@ TEST_F(Setup, LayerListsInThePageRecordAreNotTakenAsHandles)
     Bytes b = freshFile();
     envSaveSetup(nullptr, file("discard").c_str());
     const size_t page = 120;
-    const size_t nameLen = static_cast<size_t>(get16(b, page + offsetof(ObjRec, nameLen)));
+    const size_t nameLen = b[page + offsetof(ObjRec, nameLen)];
     const size_t layers = page + kObHeaderSize + nameLen + offsetof(PageData, layers);
     ASSERT_LE(layers + sizeof(LayerState), b.size());
     LayerState bogus = {};
