@@ -54,6 +54,10 @@ inline GmHandle benchShape(int16_t type, int n, int32_t cx, int32_t cy, int32_t 
         r->backColor = 0x00FFFFFF;
         r->xScale = kObScaleOne;
         r->yScale = kObScaleOne;
+        // A box keeps its unturned size in its type data; without it the
+        // bench would time shapes drawn at no size.
+        int32_t size[2] = {w, h};
+        memcpy(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize, size, sizeof size);
     }
     char name[32];
     snprintf(name, sizeof name, "Shape%d", n);
