@@ -14,6 +14,7 @@
 #include "graphics/grpline.h"
 #include "graphics/grshape.h"
 #include "richtext/txobj.h"
+#include "richtext/txresize.h"
 #include "tables/tbobj.h"
 #include "formlogic/fldobj.h"
 #include "store/uobobj.h"
@@ -168,7 +169,7 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     case kObtArc: arcScale(h, &rect); gradient = false; break;
     case kObtDiamond: dmdScale(h, &rect); break;
     case kObtArrow: arwScale(h, &rect); break;
-    case kObtText: txScaleObj(h, &rect); gradient = false; break;
+    case kObtText: txResize(h, &rect); gradient = false; break;
     case kObtEntry: case kObtListField: case kObtEquationField: fldScale(h, &rect); gradient = false; break;
     case kObtButton: btnScale(h, &rect); gradient = false; break;
     case kObtCheckbox: ctlSetRectMin(h, &rect); gradient = false; break;

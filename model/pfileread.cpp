@@ -9,6 +9,7 @@
 #include "model/objtree.h"
 #include "model/pgdata.h"
 #include "model/qzfobj.h"
+#include "richtext/txtext.h"
 
 namespace {
 const char kObjFailed[] = "Reading object failed";
@@ -101,6 +102,9 @@ GmHandle qzfReadObjFrom(FlSource* file, int32_t* left)
         msgError(nullptr, kObjFailed);
         return nullptr;
     }
+    // Old entry fields that the upgrade did not turn into a computing field
+    // are plain captions: they become simple-text objects.
+    if (obj && obGetType(obj) == kObtSimpleField) obj = txUpgradeType51(obj);
     return obj;
 }
 

@@ -5,6 +5,7 @@
 //       603 .. 607  common file header (resources/strings/filefmt.rc)
 //       609         page files (resources/strings/pagefiles.rc)
 //     979 ..  983  rich-text string library (resources/strings/richtext.rc)
+//     984 ..  985  text object size limits (resources/strings/textobj.rc)
 //     950         page view and document window (resources/strings/workspace.rc)
 //     300 ..  303  month and day names (resources/strings/dates.rc)
 //     945, 962, 963  value dialogs (resources/strings/valuedlg.rc)

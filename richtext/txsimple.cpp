@@ -161,7 +161,9 @@ GmHandle txRelayoutSimple(GmHandle h)
         out = txSetSimpleText(h, l ? l.get() : "");
     }
     gmFree(laid);
-    return out ? out : h;
+    if (!out) out = h;
+    txFitSimpleHeight(out);
+    return out;
 }
 
 GmHandle txResizeSimpleObj(GmHandle h, const PageRect* rect)
@@ -194,8 +196,15 @@ GmHandle txUpgradeType51(GmHandle h)
         memcpy(&block.align, d + 0, 2);
         memcpy(&block.frameStyle, d + 2, 2);
         memcpy(&block.frameCorner, d + 88, 4);
-        unsigned char* p = fldGetProp(d, 2);
-        int16_t n = fldGetPropLen(d, 2);
+        // The property list is walked only when it lies whole in the record.
+        uint32_t mask;
+        int16_t count, bytes;
+        memcpy(&mask, d + 80, 4);
+        memcpy(&count, d + 84, 2);
+        memcpy(&bytes, d + 86, 2);
+        const bool listOk = tagListValid(d + 100, static_cast<int32_t>(dataLen(r.get()) - 100), count, bytes, mask);
+        unsigned char* p = listOk ? fldGetProp(d, 2) : nullptr;
+        int16_t n = listOk ? fldGetPropLen(d, 2) : 0;
         // The property's text is taken only when it lies in the record and
         // is well-formed rich text.
         if (p && n > 0 && p >= d && p + n <= d + dataLen(r.get()) &&

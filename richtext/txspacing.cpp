@@ -1,5 +1,6 @@
 // Extra character spacing of a text object.
 #include "richtext/txtext.h"
+#include "richtext/txrelayout.h"
 #include "richtext/txcode.h"
 #include "foundation/valdlg.h"
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "richtext/txlineinfo.h"
 #include "richtext/txmeasure.h"
 #include "richtext/txplain.h"
+#include "richtext/txrelayout.h"
 #include "model/objgeom.h"
 #include <algorithm>
 #include <cstring>
@@ -66,6 +67,8 @@ bool storeText(GmHandle h, const char* text, int32_t len)
 }
 
 } // namespace
+
+bool txStoreText(GmHandle h, const char* text, int32_t len) { return storeText(h, text, len); }
 
 TxFormat* txFormatOf(ObjRec* r)
 {
@@ -310,6 +313,19 @@ void txObjFmtState(GmHandle h, TxFmtState* st)
 PageRect* txGetTextRectLocked(ObjRec* r, PageRect* out)
 {
     obGetRectLocked(r, out);
+    // A turned object's rectangle is the bound of its turned text: the text
+    // itself is its laid-out size about the same centre.
+    if (r && r->rotation && txFormatOf(r)) {
+        int32_t wh[2];
+        memcpy(wh, dataOf(r), 8);
+        if (wh[0] > 0 && wh[1] > 0) {
+            const int32_t cx = out->left + (out->right - out->left) / 2, cy = out->top + (out->bottom - out->top) / 2;
+            out->left = cx - wh[0] / 2;
+            out->right = out->left + wh[0];
+            out->top = cy - wh[1] / 2;
+            out->bottom = out->top + wh[1];
+        }
+    }
     return out;
 }
 
@@ -469,61 +485,3 @@ GmHandle txAppendText(HWND owner, GmHandle h, const char* text, int kind)
     txRemeasureLines(h);
     return txRelayoutFitEx(owner, h, true);
 }
-
-GmHandle txRelayoutFitEx(HWND owner, GmHandle h, bool warn)
-{
-    (void)owner;
-    (void)warn;
-    GmHandle work = nullptr, stops = nullptr;
-    TxFormat fmt;
-    int count = 0;
-    int32_t width;
-    {
-        GmLock<ObjRec> r(h);
-        TxFormat* f = txFormatOf(r.get());
-        char* t = txTextOf(r.get());
-        if (!f || !t || f->textLen <= 1) return h;
-        fmt = *f;
-        PageRect inner;
-        txGetInnerRectLocked(r.get(), &inner);
-        bool vertical = (f->flags & kTxfVertical) != 0;
-        width = vertical ? inner.bottom - inner.top : inner.right - inner.left;
-        stops = txGetTabStops(&inner, f, &count, nullptr, vertical);
-        work = gmFromBytes(t, f->textLen);
-    }
-    if (!work) {
-        gmFree(stops);
-        return h;
-    }
-    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
-    GmHandle laid = nullptr;
-    if (dc) {
-        GmLock<char> w(work);
-        GmLock<int32_t> s(stops);
-        laid = txLayoutLinesEx(dc, width, w.get(), &fmt, fmt.lineSpacing, fmt.charSpacing, count, s.get(), false);
-    }
-    gmFree(work);
-    if (laid) {
-        bool stored;
-        {
-            GmLock<char> l(laid);
-            stored = storeText(h, l.get(), txstrlen(l.get()));
-        }
-        gmFree(laid);
-        if (stored) {
-            GmLock<ObjRec> r(h);
-            TxFmtState st;
-            txInitFmtStateObj(r.get(), &st);
-            int32_t wh[2] = {0, 0};
-            GmLock<int32_t> s(stops);
-            txMeasureLines(dc, txTextOf(r.get()), &st, count, s.get(), &wh[0], &wh[1]);
-            memcpy(dataOf(r.get()), wh, 8);
-        }
-    }
-    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
-    gmFree(stops);
-    return h;
-}
-
-GmHandle txRelayoutFit(GmHandle h) { return txRelayoutFitEx(nullptr, h, true); }
-GmHandle txRelayout(GmHandle h) { return txRelayoutFitEx(nullptr, h, false); }

@@ -89,11 +89,9 @@ GmHandle txSetTextEx(HWND owner, GmHandle h, const char* text, int kind, bool fi
 GmHandle txSetText(HWND owner, GmHandle h, const char* text, int kind);
 GmHandle txSetTextOpt(HWND owner, GmHandle h, const char* text, int kind, bool fit);
 GmHandle txAppendText(HWND owner, GmHandle h, const char* text, int kind);
-// Thin version: re-wraps the text into the inner width and stores the
-// laid-out text and its size; the frame rules come with the full relayout.
-GmHandle txRelayoutFitEx(HWND owner, GmHandle h, bool warn);
-GmHandle txRelayoutFit(GmHandle h);
-GmHandle txRelayout(GmHandle h);
+// Replaces the stored text (len bytes, no NUL counted), growing the record;
+// false without memory, the record then unchanged. No relayout.
+bool txStoreText(GmHandle h, const char* text, int32_t len);
 
 // ---- simple text ----
 TxSimpleBlock* txSimpleOf(ObjRec* r);
@@ -105,6 +103,11 @@ void txSimpleInsets(ObjRec* r, int32_t* x, int32_t* y, bool margins);
 PageRect* txSimpleTextRect(ObjRec* r, PageRect* out);
 PageRect* txSimpleFrameRect(PageRect* out, const PageRect* text, ObjRec* r);
 GmHandle txRelayoutSimple(GmHandle h);
+// New unlinked type-40 record of the simple text (the caller frees it); the
+// simple object stays as it was. None without memory.
+GmHandle txFromSimple(GmHandle h);
+// Moves the bottom edge down when the text needs more room than it has.
+void txFitSimpleHeight(GmHandle h);
 GmHandle txResizeSimpleObj(GmHandle h, const PageRect* rect);
 // Turns a record read as type 51 into a simple-text object.
 GmHandle txUpgradeType51(GmHandle h);

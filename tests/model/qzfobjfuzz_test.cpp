@@ -16,6 +16,7 @@
 #include "model/obdraw.h"
 #include "model/objtree.h"
 #include "model/qzfobj.h"
+#include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
@@ -179,7 +180,7 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
         }
         if (isText(b)) {
             boxes.clear();
-            if (txRelayoutFit(m) != m) fault += " relayout lost the record";
+            if (txRelayoutFit(nullptr, m) != m) fault += " relayout lost the record";
             if (txGetTextLen(m) > 0 && !txLockText(m)) fault += " laid-out text unsound";
             else if (txGetTextLen(m) > 0) gmUnlock(m);
         }

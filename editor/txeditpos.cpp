@@ -1,0 +1,207 @@
+// Positions, line edits, the selection, states and the undo step of the
+// open edit.
+#include "editor/txeditpos.h"
+#include "richtext/txcode.h"
+#include "richtext/txlineinfo.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+TxPos g_selStart;
+TxPos g_selEnd;
+bool g_caretAtEnd = true;
+bool g_wraps;
+int g_undoKind;
+GmHandle g_undoText;
+int32_t g_undoCaret = -1;
+
+void setCount(TxLine* l, int32_t n)
+{
+    int16_t c = static_cast<int16_t>(std::min<int32_t>(n, kTxMaxLineBytes));
+    memcpy(&l->info.n, &c, 2);
+}
+
+// The bytes between two positions, lines joined.
+std::string textBetween(const TxPos& a, const TxPos& b)
+{
+    std::string out;
+    for (GmHandle h = a.line; h; h = txNextLineRec(h)) {
+        GmLock<TxLine> l(h);
+        const char* s = txLineBytes(l.get());
+        int32_t len = txstrlen(s);
+        int32_t from = h == a.line ? std::min(a.offset, len) : 0;
+        int32_t to = h == b.line ? std::min(b.offset, len) : len;
+        if (to > from) out.append(s + from, to - from);
+        if (h == b.line) break;
+    }
+    return out;
+}
+} // namespace
+
+char* txLineBytes(TxLine* l)
+{
+    char* t = txLineText(l);
+    return txIsLineInfo(t) ? t + kTxLineInfoLen : t;
+}
+
+int32_t txLineLen(GmHandle line)
+{
+    GmLock<TxLine> l(line);
+    return l ? txstrlen(txLineBytes(l.get())) : 0;
+}
+
+int32_t txPosToOffset(const TxPos* pos)
+{
+    int32_t sum = 0;
+    for (GmHandle h = txEditFirstLine(); h; h = txNextLineRec(h)) {
+        if (h == pos->line) return sum + pos->offset;
+        sum += txLineLen(h);
+    }
+    return -1;
+}
+
+bool txOffsetToPos(int32_t offset, TxPos* pos)
+{
+    GmHandle h = txEditFirstLine();
+    if (!h) return false;
+    for (;;) {
+        int32_t len = txLineLen(h);
+        GmHandle next = txNextLineRec(h);
+        if (offset < len || !next) {
+            pos->line = h;
+            pos->offset = std::max(0, std::min(offset, len));
+            return true;
+        }
+        offset -= len;
+        h = next;
+    }
+}
+
+bool txLineInsert(GmHandle line, int32_t offset, const char* bytes, int32_t n)
+{
+    if (n <= 0) return true;
+    int32_t len = txLineLen(line);
+    offset = std::max(0, std::min(offset, len));
+    const int32_t need = static_cast<int32_t>(sizeof(TxLine)) + len + n + 1;
+    if (static_cast<int32_t>(gmSize(line)) < need && !gmReAlloc(line, need)) return false;
+    GmLock<TxLine> l(line);
+    char* s = txLineBytes(l.get());
+    memmove(s + offset + n, s + offset, len - offset + 1);
+    memcpy(s + offset, bytes, n);
+    setCount(l.get(), len + n);
+    return true;
+}
+
+void txLineDelete(GmHandle line, int32_t offset, int32_t n)
+{
+    int32_t len = txLineLen(line);
+    if (offset < 0 || offset >= len || n <= 0) return;
+    n = std::min(n, len - offset);
+    GmLock<TxLine> l(line);
+    char* s = txLineBytes(l.get());
+    memmove(s + offset, s + offset + n, len - offset - n + 1);
+    setCount(l.get(), len - n);
+}
+
+void txSetSelection(const TxPos* start, const TxPos* end)
+{
+    g_selStart = *start;
+    g_selEnd = *end;
+}
+
+bool txGetSelection(TxPos* start, TxPos* end)
+{
+    if (!g_selStart.line || !g_selEnd.line) return false;
+    if (g_selStart.line == g_selEnd.line && g_selStart.offset == g_selEnd.offset) return false;
+    if (start) *start = g_selStart;
+    if (end) *end = g_selEnd;
+    return true;
+}
+
+void txClearSelection() { g_selStart = g_selEnd = TxPos{}; }
+
+bool txCaretAtSelEnd()
+{
+    TxPos caret;
+    txGetCaretPos(&caret);
+    g_caretAtEnd = !(caret.line == g_selStart.line && caret.offset == g_selStart.offset);
+    return g_caretAtEnd;
+}
+
+void txStateAt(const TxPos* pos, TxFmtState* st)
+{
+    GmLock<TxLine> l(pos->line);
+    if (!l) return;
+    *st = l->start;
+    const char* s = txLineBytes(l.get());
+    const int32_t stop = std::min(pos->offset, txstrlen(s));
+    for (int32_t i = 0; i < stop;) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        int32_t n = 1;
+        if (b == kTxCodeOpen) n = txApplyCode(st, s + i, nullptr, nullptr);
+        else if (b == kTxObjOpen) n = txObjCodeLen(s + i);
+        i += n > 0 ? n : 1;
+    }
+}
+
+void txRefreshLines(GmHandle from, GmHandle to)
+{
+    for (GmHandle h = from; h; h = txNextLineRec(h)) {
+        TxFmtState end;
+        GmHandle next;
+        {
+            GmLock<TxLine> l(h);
+            char* s = txLineBytes(l.get());
+            setCount(l.get(), txstrlen(s));
+            next = l->next;
+        }
+        TxPos p{h, txLineLen(h)};
+        txStateAt(&p, &end);
+        if (next) {
+            GmLock<TxLine> n(next);
+            n->start = end;
+        }
+        if (h == to) break;
+    }
+}
+
+GmHandle txReflow(GmHandle from, GmHandle to)
+{
+    txRefreshLines(from, to);
+    return from;
+}
+
+bool txEditWraps() { return g_wraps; }
+void txSetEditWraps(bool on) { g_wraps = on; }
+
+bool txRecordUndo(int kind)
+{
+    txDropUndo();
+    TxPos caret;
+    txGetCaretPos(&caret);
+    g_undoKind = kind;
+    g_undoCaret = caret.line ? txPosToOffset(&caret) : -1;
+    TxPos a, b;
+    if (kind == kTxUndoFormat && txGetSelection(&a, &b)) {
+        std::string s = textBetween(a, b);
+        g_undoText = gmFromBytes(s.c_str(), static_cast<int32_t>(s.size()) + 1);
+        if (!g_undoText) {
+            g_undoKind = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+int txUndoKind() { return g_undoKind; }
+GmHandle txUndoText() { return g_undoText; }
+int32_t txUndoCaret() { return g_undoCaret; }
+
+void txDropUndo()
+{
+    gmFree(g_undoText);
+    g_undoText = nullptr;
+    g_undoKind = 0;
+    g_undoCaret = -1;
+}
