@@ -16,6 +16,7 @@
 #include "model/obdraw.h"
 #include "model/objtree.h"
 #include "model/qzfobj.h"
+#include "richtext/txcolumns.h"
 #include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
 #include "tests/support/damage.h"
@@ -183,6 +184,22 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
             if (txRelayoutFit(nullptr, m) != m) fault += " relayout lost the record";
             if (txGetTextLen(m) > 0 && !txLockText(m)) fault += " laid-out text unsound";
             else if (txGetTextLen(m) > 0) gmUnlock(m);
+            // Split at a height and set in two columns.
+            GmHandle kept = nullptr;
+            GmHandle rest = txSplitAtHeight(nullptr, m, 300, &kept);
+            if (rest && !obIsWellFormed(rest)) fault += " split part not well formed";
+            gmFree(rest);
+            ColumnSettings cs;
+            cs.frameCorner = 0;
+            txGetColumns(m, &cs);
+            cs.count = 2;
+            if (txSetColumns(m, &cs) && !obIsWellFormed(m)) fault += " columns spoiled the record";
+            // Texts beyond the size limit are cut with a warning.
+            for (const RecordedBox& box : boxes.boxes())
+                if (box.text.find("too large.  The text may not be properly drawn") == std::string::npos &&
+                    box.text.find("exceeds limit") == std::string::npos)
+                    fault += " relayout showed '" + box.text + "'";
+            boxes.clear();
         }
         const int32_t size = obGetRecSize(m, 0);
         if (size <= 0 || static_cast<uint32_t>(size) > gmSize(m)) fault += " size " + std::to_string(size);

@@ -348,3 +348,21 @@ TEST(TxResize, SameSizeOnlyMovesTheCentre)
 }
 
 } // namespace
+
+namespace {
+TEST(TxColumns, AnEmptyTextIsLeftAsItIs)
+{
+    LeakCheck leaks;
+    GmHandle h = makeText({1000, 1000, 4000, 2000}, pitchFormat(kTxfFixed | kTxfWrap), "");
+    const std::string before = objBytes(h);
+    ColumnSettings cs;
+    cs.frameCorner = 0;
+    txGetColumns(h, &cs);
+    cs.count = 3;
+    EXPECT_EQ(nullptr, txSetColumns(h, &cs));
+    EXPECT_EQ(nullptr, txRefitColumns(h, 5000));
+    EXPECT_EQ(before, objBytes(h));
+    gmFree(h);
+    EXPECT_EQ(0, leaks.delta());
+}
+} // namespace
