@@ -231,7 +231,13 @@ GmHandle txSetColumns(GmHandle h, ColumnSettings* cs)
     // All the work is done on a copy, so a failure leaves the object as it was.
     GmHandle copy = copyRecord(h);
     if (!copy) return nullptr;
-    if (!txIsFixedFrame(copy)) txToggleFrameWrap(copy);
+    // Columns need a frame the text wraps in. Flipping the wrap flag (as a
+    // toggle would) un-wraps a text that had it without the fixed flag, so
+    // it is set.
+    if (!txIsFixedFrame(copy)) {
+        GmLock<ObjRec> c(copy);
+        txFormatOf(c.get())->flags |= kTxfWrap;
+    }
     bool several;
     {
         GmLock<ObjRec> c(copy);

@@ -366,3 +366,32 @@ TEST(TxColumns, AnEmptyTextIsLeftAsItIs)
     EXPECT_EQ(0, leaks.delta());
 }
 } // namespace
+
+namespace {
+TEST(TxResize, FixedColumnsAreRebalancedForANewHeight)
+{
+    LeakCheck leaks;
+    GmHandle h = makeText({1000, 1000, 4000, 2000}, pitchFormat(kTxfFixed | kTxfWrap), "");
+    h = txSetText(nullptr, h, "one two three four five six seven eight nine ten", kTxKindRich);
+    ColumnSettings cs;
+    cs.frameCorner = 0;
+    txGetColumns(h, &cs);
+    cs.count = 2;
+    ASSERT_EQ(h, txSetColumns(h, &cs));
+    const PageRect rc = rectOf(h);
+    const PageRect taller = {rc.left + 500, rc.top + 700, rc.right + 500, rc.top + 700 + 9000};
+    h = txResize(h, &taller);
+    PageRect now = rectOf(h);
+    EXPECT_EQ(taller.left, now.left);
+    EXPECT_EQ(taller.top, now.top);
+    EXPECT_EQ(9000, now.bottom - now.top);
+    {
+        GmLock<ObjRec> r(h);
+        EXPECT_EQ(2, txFormatOf(r.get())->columnCount);
+        EXPECT_EQ(r->length, txCalcSizeLocked(r.get()));
+    }
+    EXPECT_LE(countKind(h, kTxColBreak), 1);
+    gmFree(h);
+    EXPECT_EQ(0, leaks.delta());
+}
+} // namespace

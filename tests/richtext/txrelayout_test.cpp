@@ -260,3 +260,37 @@ TEST(TxSplit, AllocationFailureLeavesTheObject)
 }
 
 } // namespace
+
+namespace {
+TEST(TxRelayout, VerticalWidthFitsAwayFromItsFixedEdge)
+{
+    for (bool rtl : {true, false}) {
+        GmHandle h = makeText({1000, 1000, 4000, 4000}, pitchFormat(kTxfVertical | (rtl ? kTxfRightToLeft : 0)), "");
+        storeLaidOut(h, linesOfHeight(3, 300));
+        EXPECT_EQ(1, txFitVertWidth(nullptr, h));
+        PageRect r = rectOf(h);
+        EXPECT_EQ(rtl ? 3100 : 1000, r.left);
+        EXPECT_EQ(rtl ? 4000 : 1900, r.right);
+        EXPECT_EQ(0, txFitVertWidth(nullptr, h));
+        gmFree(h);
+    }
+}
+
+TEST(TxRelayout, FittingARectangleToAText)
+{
+    TxFormat f = pitchFormat(0, 0x10);
+    const std::string text = linesOfHeight(3, 300);
+    PageRect r = {0, 0, 2000, 5000};
+    txFitRectToText(text.c_str(), &f, &r, true);   // grow only: already tall enough
+    EXPECT_EQ(0, r.top);
+    EXPECT_EQ(5000, r.bottom);
+    txFitRectToTextAlways(text.c_str(), &f, &r);   // placed at the bottom
+    EXPECT_EQ(4100, r.top);
+    EXPECT_EQ(5000, r.bottom);
+    f.align = 0x8;
+    r = {0, 0, 2000, 100};
+    txFitRectToText(text.c_str(), &f, &r, true);
+    EXPECT_EQ(-400, r.top);
+    EXPECT_EQ(500, r.bottom);
+}
+} // namespace
