@@ -114,6 +114,11 @@ void showIndicator(HWND view, int page, int count)
     char text[40];
     snprintf(text, sizeof text, "%d of %d", page + 1, count);
     HWND parent = GetParent(view) ? GetParent(view) : view;
+    static bool registered = false;
+    if (!registered) {
+        ftwRegister(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(view, GWLP_HINSTANCE)));
+        registered = true;
+    }
     if (!g_indicator) {
         RECT r;
         GetWindowRect(view, &r);

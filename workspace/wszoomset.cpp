@@ -173,7 +173,10 @@ void wsSetZoom(HWND view, int16_t code, int16_t percent, const PageRect* rect, c
     } else if (code == -100 || wsFitsWindow(view, rect)) {
         wsCentreRect(view, rect);
     } else if (code == -101 || wsFitsWidth(view, rect)) {
-        wsCentreRectH(view, rect);
+        // Across only: the page point at the window's top stays there.
+        PageRect now;
+        clientPage(view, &now);
+        wsScrollToPagePoint(view, PagePoint{(rect->left + rect->right - (now.right - now.left)) / 2, before.top});
     } else if (keep) {
         PageRect now;
         clientPage(view, &now);

@@ -47,7 +47,8 @@ struct Bars : testing::Test {
     {
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
-        path = std::string(temp) + "wsbars_" + std::to_string(n) + ".qz";
+        // Tests run side by side: one file per test.
+        path = std::string(temp) + "wsbars_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".qz";
         DeleteFileA(path.c_str());
         GmHandle form = formWith(n);
         ASSERT_TRUE(qzfSaveForm(nullptr, path.c_str(), form, false, false));
@@ -73,14 +74,19 @@ struct Bars : testing::Test {
     void goToPage(int n)
     {
         SendMessageA(view, WM_COMMAND, kWsCmdShowPage, n);
-        drainPosted(view);
+        commandsTo(view);
         ASSERT_EQ(wsGetCurPageIndex(view), n);
     }
+    // The commands posted to the window; paints of it and its children are
+    // taken out of the way.
     std::vector<Posted> commandsTo(HWND w)
     {
         std::vector<Posted> out;
-        for (const Posted& p : drainPosted(w))
-            if (p.msg == WM_COMMAND) out.push_back(p);
+        MSG m;
+        while (PeekMessageA(&m, w, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_PAINT) ValidateRect(m.hwnd, nullptr);
+            else if (m.message == WM_COMMAND && m.hwnd == w) out.push_back({m.message, m.wParam, m.lParam});
+        }
         return out;
     }
     const Posted* find(const std::vector<Posted>& log, WPARAM id)
@@ -136,7 +142,7 @@ TEST_F(Bars, NavigatorButtonsFollowThePage)
         WPARAM cmd;
     } cases[] = {{kBtoolFirst, 684}, {kBtoolPrev, 617}, {kBtoolNext, 618}, {kBtoolLast, 685}};
     for (const Case& c : cases) {
-        drainPosted(doc);
+        commandsTo(doc);
         SendMessageA(bottom, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(bottom, c.id)));
         std::vector<Posted> log = commandsTo(doc);
@@ -156,7 +162,7 @@ TEST_F(Bars, TypedPageJumps)
     } cases[] = {{"3 of 7", 2}, {"7", 6}, {"0", -1}, {"8", -1}, {"abc", -1}, {"", -1}};
     for (const Case& c : cases) {
         SetWindowTextA(edit, c.text);
-        drainPosted(doc);
+        commandsTo(doc);
         SendMessageA(edit, WM_CHAR, 13, 0);
         std::vector<Posted> log = commandsTo(doc);
         if (c.index < 0) {
@@ -173,7 +179,7 @@ TEST_F(Bars, TypedPageJumps)
 TEST_F(Bars, RightBarCommands)
 {
     openPages(1);
-    drainPosted(doc);
+    commandsTo(doc);
     SendMessageA(right, WM_COMMAND, MAKEWPARAM(kRtoolToEnd, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(right, kRtoolToEnd)));
     std::vector<Posted> log = commandsTo(doc);
@@ -212,7 +218,7 @@ TEST_F(Bars, ApplyScrollCodeMovesTheBar)
     EXPECT_EQ(wndApplyScrollCode(scroll, SB_CTL, SB_BOTTOM, 5), 80);
     EXPECT_EQ(btoolGetPos(bottom), 80);
     btoolSetScroll(bottom, 0, 100, 0, 20);
-    drainPosted(doc);
+    commandsTo(doc);
     EXPECT_EQ(wndApplyScrollCode(scroll, SB_CTL, SB_LINEUP, 5), 0);
     SendMessageA(bottom, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), reinterpret_cast<LPARAM>(scroll));
     EXPECT_TRUE(commandsTo(doc).empty());
@@ -245,7 +251,7 @@ TEST_F(Bars, BarScrollMovesThePage)
     SendMessageA(bottom, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(scroll));
     pump();
     RECT after = pageOnScreen(view);
-    EXPECT_EQ(before.left - after.left, 6);   // a quarter inch at 96 dpi
+    EXPECT_EQ(before.left - after.left, 24);   // a quarter inch at 96 dpi
     EXPECT_EQ(before.top, after.top);
 }
 
@@ -312,7 +318,7 @@ TEST_F(Bars, FitWindowWheelTurnsPages)
     goToPage(1);
     PageRect page = pageOf(view);
     wsSetZoom(view, -100, 100, &page, nullptr, 1);
-    drainPosted(view);
+    commandsTo(view);
     int32_t y = thumbY();
     RECT wr;
     GetWindowRect(view, &wr);
@@ -333,7 +339,7 @@ TEST_F(Bars, ThumbJumpUpShowsThePageFromItsBottom)
     wsSetScrollStyle(view, 2);
     goToPage(2);
     int32_t y = thumbY();
-    drainPosted(view);
+    commandsTo(view);
     wsScrollVBy(view, -y - 50, SB_THUMBPOSITION, true);
     std::vector<Posted> log = commandsTo(view);
     const Posted* p = find(log, 619);
@@ -348,7 +354,7 @@ TEST_F(Bars, RightThumbIndicatorAndFitWindowJump)
     wsSetScrollStyle(view, 2);
     PageRect page = pageOf(view);
     wsSetZoom(view, -100, 100, &page, nullptr, 1);
-    drainPosted(view);
+    commandsTo(view);
     wsSelectMapping(view);
     int32_t to = dcPageToDevCY(wsPageOffset(view, 1)) + 5;
     wsBarVScrollBy(view, to - thumbY(), SB_THUMBTRACK);
@@ -379,7 +385,7 @@ TEST_F(Bars, ObjectIntoViewAcrossOnly)
     wsSelectMapping(view);
     PageRect w;
     wndGetClientPage(view, &w);
-    drainPosted(view);
+    commandsTo(view);
     PageRect inside = {w.right - 100, w.bottom - 100, w.right + 2000, w.bottom + 2000};
     EXPECT_EQ(wsScrollToObjRect(view, &inside), 0);
     int32_t x0 = 0, y0 = 0;
@@ -532,7 +538,7 @@ TEST_F(Bars, BadInputs)
     EXPECT_EQ(wsOnScroll(nullptr, WM_VSCROLL, SB_LINEDOWN, 0), 0);
     EXPECT_EQ(wsPageOffset(nullptr, 2), 0);
     openPages(1);
-    drainPosted(view);
+    commandsTo(view);
     EXPECT_EQ(wsOnScroll(view, WM_VSCROLL, 77, 0), 0);
     EXPECT_TRUE(commandsTo(view).empty());
     EXPECT_EQ(wsScrollHBy(view, 0), 0);
