@@ -183,8 +183,8 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
 
     // A line to the left moves the mark 24 pixels to the right.
     // The zoom a former run left in the set-up file is not this test's.
-    PostMessageA(p.view, WM_COMMAND, 185, 0);
-    PostMessageA(p.view, WM_COMMAND, 440, 0);
+    SendMessageA(p.view, WM_COMMAND, 185, 0);
+    SendMessageA(p.view, WM_COMMAND, 440, 0);
     // Wait until the mark is painted and stays where it is.
     RECT mark = {0, 0, 0, 0};
     for (int i = 0; i < 100; ++i) {
@@ -196,7 +196,7 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     ASSERT_GT(mark.right, 0);
     PostMessageA(p.bottom, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0),
                  reinterpret_cast<LPARAM>(GetDlgItem(p.bottom, 200)));
-    RECT moved = waitBox(p.view, kOrangeMark, [&](const RECT& b) { return b.right != mark.right; });
+    RECT moved = waitBox(p.view, kOrangeMark, [&](const RECT& b) { return b.right > 0 && b.right != mark.right; });
     EXPECT_EQ(moved.right - mark.right, 24);
     EXPECT_EQ(moved.top, mark.top);
 
@@ -205,7 +205,7 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     GetWindowRect(p.view, &wr);
     int w0 = moved.right - moved.left;
     PostMessageA(p.view, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(wr.left + 200, wr.top + 150));
-    RECT zoomed = waitBox(p.view, kOrangeMark, [&](const RECT& b) { return b.right - b.left != w0; });
+    RECT zoomed = waitBox(p.view, kOrangeMark, [&](const RECT& b) { return b.right > 0 && b.right - b.left != w0; });
     EXPECT_NEAR((zoomed.right - zoomed.left) * 100.0 / w0, 110.0, 6.0);
 
     // Fit window: the whole page centred.
@@ -256,4 +256,23 @@ TEST(ProgramBars, RuntimeShowsTheBars)
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.bottom, 200)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.right, 800)));
     EXPECT_EQ(p.close(), 0u);
+}
+
+TEST(ProgramBars, DesignProgramShowsItsPalettesAndTheRuntimeNone)
+{
+    Program p;
+    ASSERT_TRUE(p.start("qzedit.exe", "qzedit", "vxqz_ws"));
+    for (int area : {2, 8, 1024}) {
+        HWND list = GetDlgItem(p.frame, area);
+        ASSERT_NE(list, nullptr) << area;
+        char cls[32] = {};
+        GetClassNameA(list, cls, sizeof cls);
+        EXPECT_STREQ(cls, "qz_btnlist");
+        EXPECT_TRUE(IsWindowVisible(list)) << area;
+    }
+    EXPECT_EQ(p.close(), 0u);
+    Program r;
+    ASSERT_TRUE(r.start("zolt.exe", "Zolt", "vxkz_ws"));
+    EXPECT_EQ(FindWindowExA(r.frame, nullptr, "qz_btnlist", nullptr), nullptr);
+    EXPECT_EQ(r.close(), 0u);
 }

@@ -6,6 +6,7 @@
 #include "tests/foundation/dibcanvas.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/bl.h"
+#include "workspace/tooltables.h"
 
 namespace {
 ToolEntry row(int16_t cmd, uint16_t flags, int16_t type = 0, int16_t enabled = 1, int16_t alt = 0)
@@ -297,4 +298,52 @@ TEST_F(Lists, BadInputs)
     EXPECT_EQ(bad, nullptr);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.boxes()[0].text, "Can not create button list window");
+}
+
+TEST(ToolTables, RowsAndStandardChoice)
+{
+    EXPECT_EQ(kDrawToolsCount, 23);
+    EXPECT_EQ(kStdToolsCount, 22);
+    EXPECT_EQ(kStdToolsSmallCount, 11);
+    EXPECT_EQ(kEditToolsCount, 17);
+    EXPECT_EQ(kArrangeToolsCount, 36);
+    EXPECT_EQ(kTextToolsCount, 7);
+    EXPECT_EQ(kMoreToolsCount, 26);
+    int n = 0;
+    const ToolEntry* small = tboxStandardTable(640, &n);
+    ASSERT_EQ(n, 11);
+    EXPECT_STREQ(small[0].tip, "Open");
+    EXPECT_EQ(small[4].command, 616);
+    EXPECT_STREQ(small[4].tip, "Select Page");
+    const ToolEntry* wide = tboxStandardTable(1024, &n);
+    ASSERT_EQ(n, 22);
+    EXPECT_STREQ(wide[0].tip, "Open Favorite");
+    EXPECT_EQ(wide[6].command, 625);
+    EXPECT_EQ(kDrawTools[9].flags, 0x201);
+    EXPECT_EQ(kDrawTools[14].objType, -40);
+    EXPECT_EQ(kDrawTools[14].altCommand, 2223);
+}
+
+TEST_F(Lists, EditToolPalette)
+{
+    EXPECT_EQ(tboxEnableTool(401, true), 0);   // no palette yet
+    RECT r = {0, 0, 30, 500};
+    HWND list = blCreate(host, nullptr, 8, &r, 0xC000, kEditTools, kEditToolsCount, 24, 24, true);
+    ASSERT_NE(list, nullptr);
+    tboxSetWnd(list);
+    EXPECT_EQ(tboxAddTool(210, 0, 0x8, 1, "reshape", "Reshape", 0), 1);
+    EXPECT_EQ(tboxAddTool(210, 0, 0x8, 1, "reshape", "Reshape", 0), 1);
+    EXPECT_EQ(blGetCount(list), kEditToolsCount + 1);
+    EXPECT_EQ(tboxRemoveTool(999), 0);
+    EXPECT_EQ(blGetCount(list), kEditToolsCount + 1);
+    tboxSelectTool(402);
+    EXPECT_EQ(blGetSel(list), 1);
+    tboxSelectTool(12345);
+    EXPECT_EQ(blGetSel(list), -1);
+    EXPECT_EQ(tboxEnableTool(401, true), 1);
+    ToolEntry e;
+    ASSERT_TRUE(blCopyItem(list, 10, &e));
+    EXPECT_EQ(e.enabled, 1);
+    DestroyWindow(list);
+    tboxSetWnd(nullptr);
 }
