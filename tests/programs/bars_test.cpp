@@ -182,6 +182,9 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     EXPECT_TRUE(IsWindowVisible(p.right));
 
     // A line to the left moves the mark 24 pixels to the right.
+    // Other programs run beside this test on the same display: keep this
+    // one on top while the screen is read.
+    SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     // The zoom a former run left in the set-up file is not this test's.
     SendMessageA(p.view, WM_COMMAND, 185, 0);
     SendMessageA(p.view, WM_COMMAND, 440, 0);
