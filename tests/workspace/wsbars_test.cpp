@@ -543,3 +543,15 @@ TEST_F(Bars, BadInputs)
     EXPECT_TRUE(commandsTo(view).empty());
     EXPECT_EQ(wsScrollHBy(view, 0), 0);
 }
+
+TEST_F(Bars, ZoomBoxGrowsByTenthsAndZoomsAtTheEnd)
+{
+    openPages(1);
+    EXPECT_EQ(wsZoomBox(view, 1, nullptr, true), 1);
+    EXPECT_EQ(wsGetZoomPercent(view), 100);   // only the box moves until the end
+    EXPECT_EQ(wsZoomBox(view, MAKELONG(2, 1), nullptr, true), 1);
+    EXPECT_EQ(wsGetZoomPercent(view), 121);
+    EXPECT_EQ(wsZoomBox(view, 1, nullptr, false), 1);
+    EXPECT_EQ(wsZoomBox(view, MAKELONG(2, 1), nullptr, false), 1);
+    EXPECT_EQ(wsGetZoomPercent(view), 98);   // 121 x 0.9 = 109, then 98
+}
