@@ -213,6 +213,8 @@ void wsSetHRange(HWND view, int32_t min, int32_t max, bool redraw)
         SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE, min, max, static_cast<UINT>(wsHPageSize(view)), 0, 0};
         toDoc(view, kWsNoteHInfo, reinterpret_cast<LPARAM>(&si));
         toDoc(view, kWsNoteHEnable, fit ? 0 : 1);
+        // A range set before the bars existed may have shown the view's own.
+        if (GetWindowLongA(view, GWL_STYLE) & WS_HSCROLL) ShowScrollBar(view, SB_HORZ, FALSE);
     } else {
         SetScrollRange(view, SB_HORZ, min, max, redraw);
         ShowScrollBar(view, SB_HORZ, !fit);
@@ -231,6 +233,7 @@ void wsSetVRange(HWND view, int32_t min, int32_t max, bool redraw)
         SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE, min, max, static_cast<UINT>(wsVPageSize(view)), 0, 0};
         toDoc(view, kWsNoteVInfo, reinterpret_cast<LPARAM>(&si));
         toDoc(view, kWsNoteVEnable, code == -100 && wsGetPageCount(view) == 1 ? 0 : 1);
+        if (GetWindowLongA(view, GWL_STYLE) & WS_VSCROLL) ShowScrollBar(view, SB_VERT, FALSE);
     } else {
         SetScrollRange(view, SB_VERT, min, max, redraw);
         ShowScrollBar(view, SB_VERT, !isFit(code));
