@@ -12,6 +12,8 @@
 #include <cstdio>
 #include "designer/appenv.h"
 #include "designer/envsetup.h"
+#include "designer/mwtools.h"
+#include "workspace/bl.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -54,6 +56,12 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_CREATE: return mwOnCreate(hwnd) ? 0 : -1;
     case WM_DESTROY: mwOnDestroy(hwnd); return 0;
+    case WM_SIZE:
+        if (mwToolsLayout(hwnd, g_client)) return 0;
+        break;
+    case WM_COMMAND:
+        if (mwToolsCommand(hwnd, wp, lp)) return 0;
+        break;
     default: break;
     }
     return DefFrameProcA(hwnd, g_client, msg, wp, lp);
@@ -125,8 +133,11 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     }
     ftwRegister(inst);
     stxRegister(inst);
+    blRegisterClass(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
+    mwToolsCreate(frame);
+    mwToolsLayout(frame, g_client);
     msgInit(frame, title);
     fntInit(frame);
     fntSetDefault("Arial", 12);

@@ -10,10 +10,12 @@
 #include "model/frm.h"
 #include "model/pfile.h"
 #include "model/pwform.h"
+#include "workspace/dbar.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "workspace/wszoom.h"
 
 namespace {
 HWND g_firstUntitled = nullptr;
@@ -246,7 +248,9 @@ void docAreaRect(HWND doc, int area, RECT* out)
     if (!out) return;
     RECT r = {0, 0, 0, 0};
     if (doc) GetClientRect(doc, &r);
-    // The bars are not made yet, so they take no room.
+    // The bars take the bottom and right edges once they are made.
+    if (docLong(doc, kDocLongBottomBar)) r.bottom -= btoolHeight();
+    if (docLong(doc, kDocLongRightBar)) r.right -= rtoolWidth();
     if (area == kDocAreaPanoramic) {
         *out = r;
         return;
@@ -260,11 +264,13 @@ void docAreaRect(HWND doc, int area, RECT* out)
 
 int docLayout(HWND doc)
 {
+    if (HWND bar = docLong(doc, kDocLongBottomBar)) btoolPlace(bar);
+    if (HWND bar = docLong(doc, kDocLongRightBar)) rtoolPlace(bar);
     HWND view = docGetView(doc);
     if (!view) return 1;
     RECT r;
     docAreaRect(doc, kDocAreaView, &r);
-    MoveWindow(view, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    wsMoveTo(view, &r);
     if (wsGetRulersShown(view)) {
         RECT rulers;
         docAreaRect(doc, kDocAreaRulers, &rulers);
@@ -303,8 +309,14 @@ LRESULT docOnCommand(HWND doc, WPARAM wp, LPARAM lp)
 {
     int id = LOWORD(wp);
     HWND view = docGetView(doc);
-    if (id >= 42 && id <= 48 && docLong(doc, kDocLongBottomBar)) return 0;
-    if (id >= 53 && id <= 58 && docLong(doc, kDocLongRightBar)) return 0;
+    if (id >= 42 && id <= 48) {
+        if (HWND bar = docLong(doc, kDocLongBottomBar)) SendMessageA(bar, WM_COMMAND, wp, lp);
+        return 0;
+    }
+    if (id >= 53 && id <= 58) {
+        if (HWND bar = docLong(doc, kDocLongRightBar)) SendMessageA(bar, WM_COMMAND, wp, lp);
+        return 0;
+    }
     if (!view) return 0;
     if (wsGetPanoramicWnd(view) && id != 5000 && id != 5001 && id != 5003) return 0;
     return wsCommand(view, wp, lp);
@@ -364,7 +376,3 @@ LRESULT CALLBACK docWndProcMdi(HWND doc, UINT msg, WPARAM wp, LPARAM lp)
     }
     return DefMDIChildProcA(doc, msg, wp, lp);
 }
-
-// Thin versions until the bars land.
-HWND btoolCreate(HWND) { return nullptr; }
-HWND rtoolCreate(HWND) { return nullptr; }

@@ -44,6 +44,7 @@ void docSetFirstUntitled(HWND doc);
 HWND docGetFirstUntitled();
 LRESULT docOnCommand(HWND doc, WPARAM wp, LPARAM lp);
 
-// Thin versions of the bars of the document window, until they land.
+// The bars of the document window with their first range (0 ... 100,
+// page 20); workspace/dbar.h has the rest.
 HWND btoolCreate(HWND doc);
 HWND rtoolCreate(HWND doc);

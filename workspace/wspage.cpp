@@ -23,6 +23,7 @@
 #include "model/shadow.h"
 #include "workspace/rulpair.h"
 #include "workspace/wsmode.h"
+#include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
 
@@ -85,6 +86,7 @@ GmHandle wsApplyPageSettings(HWND view, GmHandle page)
         rulInvalidateAll(view);
     }
     wsInitViewOrigin(view);
+    wsUpdateScrollRanges(view);
     return page;
 }
 
@@ -151,6 +153,7 @@ bool wsAttachForm(HWND view, GmHandle form, int16_t n)
 {
     if (!wsGetState(view)) return false;
     wsSetForm(view, form);
+    wsLayoutPages(view);
     if (form) rulPairSetSnap(wsGetRulerWnd(view), wsIsSnapOn(view), wsGetDivisions(view));
     wsUpdateScrollRanges(view);
     if (form) wsOpenPage(view, n);
@@ -273,8 +276,7 @@ GmHandle wsDupFolder(HWND view)
 int wsGetFolder(HWND view, char* out) { return wsGetFolder(stateOf(view), out); }
 bool wsSetFileName(HWND view, const char* name) { return wsSetFileName(stateOf(view), name); }
 
-// Thin versions until scrolling and palettes land.
-void wsUpdateScrollRanges(HWND) {}
+// Thin versions until palettes land.
 void palApplyPagePalette(HWND, GmHandle) {}
 GmHandle palBuildPagePalette(HWND) { return nullptr; }
 

@@ -8,6 +8,7 @@
 #include "model/pgdraw.h"
 #include "workspace/rulpair.h"
 #include "workspace/wspage.h"
+#include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -18,6 +19,20 @@ bool withState(HWND view, F&& f)
     if (!s) return false;
     f(s.get());
     return true;
+}
+// A page point in pixels from the page's corner; in the continuous styles
+// counted from the first page, as the stored scroll origin is.
+POINT pageToDevAbs(HWND view, PagePoint p)
+{
+    wsSelectMapping(view);
+    dcPushMapping();
+    dcSetScrollOrg(0, 0);
+    POINT d = {dcPageToDevX(p.x), dcPageToDevY(p.y)};
+    dcPopMapping();
+    int32_t offset = 0;
+    withState(view, [&](WsState* s) { offset = s->scrollStyle != 0 ? s->continuousOffset : 0; });
+    d.y += offset;
+    return d;
 }
 }  // namespace
 
@@ -152,6 +167,7 @@ PagePoint wsComputeViewOrigin(const WsOriginInput& in)
 void wsInitViewOrigin(HWND view)
 {
     if (!wsGetState(view)) return;
+    wsUpdatePageOffset(view);
     GmHandle page = wsGetCurPage(view);
     PagePoint origin = {0, 0};
     if (page) {
@@ -191,12 +207,8 @@ int wsGetViewOrigin(HWND view, int32_t* x, int32_t* y)
 void wsScrollToPagePoint(HWND view, PagePoint p)
 {
     if (!wsGetState(view)) return;
-    wsSelectMapping(view);
-    dcSetScrollOrg(0, 0);
-    int32_t x = dcPageToDevX(p.x), y = dcPageToDevY(p.y);
-    dcSetScrollOrg(x, y);
-    wsStoreMapping(view);
-    InvalidateRect(view, nullptr, TRUE);
+    POINT d = pageToDevAbs(view, p);
+    wsScrollToOrigin(view, d.x, d.y);
 }
 
 void wsApplyViewOrigin(HWND view)
@@ -205,7 +217,14 @@ void wsApplyViewOrigin(HWND view)
     if (wsGetViewOrigin(view, &x, &y)) wsScrollToPagePoint(view, PagePoint{x, y});
 }
 
-void wsScrollToViewOrigin(HWND view) { wsApplyViewOrigin(view); }
+void wsScrollToViewOrigin(HWND view)
+{
+    int32_t x = 0, y = 0;
+    if (!wsGetViewOrigin(view, &x, &y)) return;
+    // A freshly shown page: nothing on the screen is worth moving.
+    POINT d = pageToDevAbs(view, PagePoint{x, y});
+    wsScrollToOriginRepaint(view, d.x, d.y);
+}
 
 void wsPageRectToDev(HWND view, HDC dc, const PageRect* page, RECT* out)
 {
