@@ -43,6 +43,7 @@ LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
     switch (LOWORD(wp)) {
     case kWsCmdShowPage: wsOnShowPage(view, lp); return 1;
     case kWsCmdAutoSave: return wsAutoSaveTick(view);
+    case kWsCmdOutputClosed: wsSetToolWnd(view, nullptr); return 1;
     case kWsCmdPageList: {
         POINT p;
         GetCursorPos(&p);

@@ -68,7 +68,7 @@ bool readFormHdr(HWND view, FormRec* out)
         *out = *f.get();
         return true;
     }
-    if (!envGetStoredFormHdr(out)) envGetDefFormHdr(out);
+    envGetDefFormHdr(out);
     return true;
 }
 
@@ -83,7 +83,7 @@ void editFormHdr(HWND view, F&& f)
         return;
     }
     FormRec d;
-    if (!envGetStoredFormHdr(&d)) envGetDefFormHdr(&d);
+    envGetDefFormHdr(&d);
     f(&d);
     envSetDefFormHdr(&d);
 }
@@ -550,13 +550,6 @@ void rulMoveTo(HWND view, const RECT* rect, int flags)
 void rulInvalidateAll(HWND view)
 {
     if (HWND corner = wsGetRulerWnd(view)) rulPairInvalidateAll(corner);
-}
-
-HWND wsGetOutputWnd(HWND view)
-{
-    HWND w = nullptr;
-    withState(view, [&](WsState* s) { w = s->outputWnd; });
-    return w;
 }
 
 HWND wsGetPanoramicWnd(HWND view)

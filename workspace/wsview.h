@@ -18,7 +18,7 @@ enum { kWsCmdSelectTool = 400, kWsCmdObjRemoved = 397, kWsCmdModeChanged = 910,
        kWsCmdAutoSave = 921, kWsCmdActivated = 931, kWsCmdDeactivated = 932,
        kWsCmdDocClosed = 933, kWsCmdShowPage = 619, kWsCmdPageList = 625,
        kWsCmdPageShown = 42, kWsCmdRtFirstChange = 891, kWsCmdRtRetitled = 894,
-       kWsCmdRefreshNames = 121, kWsPageListId = 960 };
+       kWsCmdRefreshNames = 121, kWsPageListId = 960, kWsCmdOutputClosed = 942 };
 enum { kWsTextCannotCreate = 950 };
 
 // Life cycle.
@@ -88,8 +88,12 @@ void wsShowRulers(HWND view, const RECT* rect);
 void rulMoveTo(HWND view, const RECT* rect, int flags);
 void rulInvalidateAll(HWND view);
 
-// Output and Panoramic View windows.
+// Output and Panoramic View windows. The output window is made on first use
+// (its closing sends the owner WM_COMMAND 942); one the user closed is
+// forgotten.
+HWND wsOpenOutputWnd(HWND view, const char* caption, HFONT font, HWND owner);
 HWND wsGetOutputWnd(HWND view);
+void wsSetToolWnd(HWND view, HWND window);
 HWND wsGetPanoramicWnd(HWND view);
 void wsSetPanoramicWnd(HWND view, HWND grid);
 
