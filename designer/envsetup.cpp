@@ -262,6 +262,8 @@ bool envWriteSetup(HWND, const char* path)
     HANDLE file = flCreate(temp, false);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = qzfWriteHdrAs(file, kSetupType, kSetupVersion) != 0;
+    // The header writer reports its own failure; the failure is told once.
+    const bool reported = !ok;
     for (GmHandle h : {g_envFormHdr, g_envPage, g_envRec, g_envHome}) {
         if (!ok || !h) continue;
         if (h == g_envPage) pgUpdateLength(h);
@@ -292,7 +294,7 @@ bool envWriteSetup(HWND, const char* path)
     }
     if (!ok) {
         flDelete(temp);
-        flReportError(nullptr, path, kFlErrWrite);
+        if (!reported) flReportError(nullptr, path, kFlErrWrite);
     }
     return ok;
 }

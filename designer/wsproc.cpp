@@ -6,7 +6,10 @@
 #include "designer/app.h"
 #include "designer/docframe.h"
 #include "editing/selcur.h"
+#include "designer/envsetup.h"
+#include "model/frm.h"
 #include "model/pgdraw.h"
+#include "model/pgsheet.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -18,6 +21,12 @@ namespace {
 void wsOnShowPage(HWND view, LPARAM lp)
 {
     if (wsSwitchPage(view, static_cast<int16_t>(LOWORD(lp)))) wsScrollToViewOrigin(view);
+}
+
+int32_t formViewFlags(GmHandle form)
+{
+    GmLock<FormRec> f(form);
+    return f ? f->viewFlags : 0;
 }
 }  // namespace
 
@@ -31,8 +40,12 @@ void wsPaint(HWND view)
         wsSelectMapping(view);
         int saved = SaveDC(dc);
         dcPreparePage(dc);
-        pgDrawPage(view, dc, wsGetForm(view), page, wsGetCurPageIndex(view), nullptr, true, true,
+        // The design program shows the page as a sheet with its shadow
+        // (none when the form's display flag 0x10 says so).
+        const bool sheet = !appIsRuntime() && !(formViewFlags(wsGetForm(view)) & 0x10);
+        pgDrawPage(view, dc, wsGetForm(view), page, wsGetCurPageIndex(view), nullptr, appIsRuntime() != 0, true,
                    appIsRuntime() != 0, false);
+        if (sheet) pgDrawSheet(dc, page, envGetWsFrameColor());
         RestoreDC(dc, saved);
     }
     EndPaint(view, &ps);

@@ -13,6 +13,7 @@
 #include "graphics/jpgopt.h"
 #include "richtext/rtflag.h"
 #include "workspace/clrstyle.h"
+#include "foundation/flfile.h"
 #include "foundation/wnd.h"
 #include "model/obj.h"
 #include "model/pg.h"
@@ -487,4 +488,49 @@ TEST_F(Setup, HomePageGoesToTheFrame)
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+namespace {
+// Writes that fail after the first few: the header goes out, a record does not.
+int g_writesLeft = 0;
+BOOL WINAPI writesThenFails(HANDLE h, LPCVOID data, DWORD n, LPDWORD written, LPOVERLAPPED ov)
+{
+    if (g_writesLeft-- > 0) return WriteFile(h, data, n, written, ov);
+    if (written) *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+}  // namespace
+
+// A save that fails part way keeps the previous file whole, leaves no
+// temporary file beside it and is reported once.
+TEST_F(Setup, FailedSaveKeepsTheOldFile)
+{
+    Bytes old = freshFile();
+    envSetZoom(150);
+    for (int allowed : {0, 1, 2}) {
+        MsgRecorder rec;
+        FlOsHooks hooks = flGetOsHooks();
+        hooks.writeFile = writesThenFails;
+        g_writesLeft = allowed;
+        FlOsHooks saved = flSetOsHooks(&hooks);
+        EXPECT_FALSE(envWriteSetup(nullptr, file("a").c_str())) << allowed;
+        flSetOsHooks(&saved);
+        std::string texts;
+        for (const auto& b : rec.boxes()) texts += b.text + " | ";
+        EXPECT_EQ(1u, rec.count()) << allowed << ": " << texts;
+        EXPECT_EQ(old, fileBytes(file("a"))) << allowed;
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
+        int files = 0;
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+            } while (FindNextFileA(find, &fd));
+            FindClose(find);
+        }
+        EXPECT_EQ(1, files) << allowed;   // only "a"
+    }
+    EXPECT_TRUE(envWriteSetup(nullptr, file("a").c_str()));
+    EXPECT_EQ(150, get16(fileBytes(file("a")), 120 + static_cast<size_t>(get32(old, 120)) + 12));
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "model/objtypes.h"
 #include "model/pg.h"
+#include "workspace/wspreview.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -121,4 +122,37 @@ TEST_F(Output, StampCountsObjectsAndDataFields)
         GmLock<ObjRec> r(h);
         r->type = obGetType(a);
     }
+}
+
+// Ruler operations without a ruler corner do nothing and answer nothing.
+TEST_F(Output, RulerOperationsWithoutRulers)
+{
+    int32_t marks[4] = {7, 7, 7, 7}, step = 9;
+    rulInvalidate(view, 3);
+    wsUpdateRulers(view, 1);
+    rulSetPositions(view, MAKELPARAM(10, 20));
+    rulSetMarkEdit(view, 1, true);
+    rulClearMarks(view, 1);
+    rulSetMarks(view, 2, marks, 4, 720);
+    rulSetState(view, 1, 1);
+    EXPECT_EQ(rulGetMarks(view, 1, marks, 4, &step), 0);
+    EXPECT_EQ(step, 0);
+    EXPECT_EQ(marks[0], 7);
+}
+
+// The preview is mode 7, entered after the current mode was asked to end.
+TEST_F(Output, WholePageIsModeSeven)
+{
+    EXPECT_EQ(wsEnterWholePage(view), kWsModePreview);
+    EXPECT_TRUE(wsIsWholePage(view));
+    // Entering again ends the preview first, so it is entered anew.
+    EXPECT_EQ(wsEnterWholePage(view), kWsModePreview);
+    EXPECT_TRUE(wsIsWholePage(view));
+    wsEndMode(view, 1);
+    EXPECT_EQ(wsGetMode(view), 0);
+    // The state is reached through one lock at a time.
+    WsState* s = wsLockState(view);
+    ASSERT_NE(s, nullptr);
+    wsUnlockState(view);
+    EXPECT_EQ(wsLockState(host), nullptr);
 }
