@@ -8,6 +8,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
+#include "foundation/mwheel.h"
 #include "foundation/str.h"
 
 namespace {
@@ -75,6 +76,7 @@ bool appInitPaths(const char* product, const char* title, const char* folder, co
 {
     int wheel = 0;
     appDetectOs(&wheel);
+    if (!wheel) mwheelInitLegacy();
     if (versionText && versionText[0]) strCopyN(g_versionNumber, versionText, sizeof g_versionNumber - 1);
     appFreePaths();
     char dir[MAX_PATH] = "";

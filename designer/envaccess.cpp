@@ -2,6 +2,7 @@
 // saving) getters answer their no-record values and setters do nothing.
 #include <cstring>
 #include <string>
+#include "designer/app.h"
 #include "designer/cfg.h"
 #include "designer/envsetup.h"
 #include "foundation/fnt.h"
@@ -352,6 +353,34 @@ void envSetHomeFile(const char* name)
 {
     gmFree(g_envHome);
     g_envHome = name && name[0] ? gmPrefixFromStr(name) : nullptr;
+}
+
+bool envGoHome()
+{
+    HWND frame = mwGetFrame();
+    GmHandle name = frame ? envGetHomeFile() : nullptr;
+    if (!name) return false;
+    SendMessageA(frame, WM_COMMAND, kEnvCmdOpenFile, reinterpret_cast<LPARAM>(name));
+    return true;
+}
+
+int envOpenHomeFile(const char* target)
+{
+    if (!target || !target[0]) return envGoHome() ? 1 : 0;
+    HWND frame = mwGetFrame();
+    GmHandle name = frame ? envGetHomeFile() : nullptr;
+    if (!name) return 0;
+    std::string text;
+    {
+        GmLock<char> p(name);
+        text = p.get();
+    }
+    gmFree(name);
+    text += '\n';
+    text += target;
+    GmHandle block = gmFromStr(text.c_str());
+    if (block) SendMessageA(frame, WM_COMMAND, kEnvCmdOpenJump, reinterpret_cast<LPARAM>(block));
+    return 0;
 }
 
 GmHandle envGetStartFile()

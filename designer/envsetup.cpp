@@ -4,6 +4,13 @@
 #include <initializer_list>
 #include "designer/app.h"
 #include "designer/cfg.h"
+#include "designer/mwtoolflags.h"
+#include "editor/spindex.h"
+#include "foundation/map.h"
+#include "graphics/jpgopt.h"
+#include "richtext/rtflag.h"
+#include "runtime/rmwframe.h"
+#include "workspace/tooltables.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/fnt.h"
@@ -218,11 +225,32 @@ bool envLoadSetup(const char* path)
         }
     }
     if (!g_envRec) g_envRec = envNewEnvRec();
-    if (g_envRec) {
-        GmLock<EnvRec> e(g_envRec);
-        fntSetListOptions(e->fontFlags);
-    }
+    envApplySetup();
     return g_envFormHdr && g_envPage && g_envRec;
+}
+
+void envApplySetup()
+{
+    if (!g_envRec) return;
+    int32_t colors[3], prefBits;
+    int16_t fontFlags, format, level;
+    {
+        GmLock<EnvRec> e(g_envRec);
+        if (!e) return;
+        colors[0] = e->color62;
+        colors[1] = e->flagColor;
+        colors[2] = e->color70;
+        fontFlags = e->fontFlags;
+        format = e->jpegFormat;
+        level = e->jpegLevel;
+        prefBits = e->prefBits;
+    }
+    rtSetFlagColor(colors);
+    fntSetListOptions(fontFlags);
+    jpgSetOptions(format == 0 ? static_cast<int16_t>(kJpgFormatDefault) : format,
+                  level < kJpgLevelMin || level > kJpgLevelMax ? static_cast<int16_t>(kJpgLevelMin) : level);
+    clrSetStyle((prefBits & 0x1) ? 0 : 1);
+    fntSetSmoothText((prefBits & 0x2) ? 1 : 0);
 }
 
 bool envWriteSetup(HWND, const char* path)
@@ -234,6 +262,8 @@ bool envWriteSetup(HWND, const char* path)
     HANDLE file = flCreate(temp, false);
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = qzfWriteHdrAs(file, kSetupType, kSetupVersion) != 0;
+    // The header writer reports its own failure; the failure is told once.
+    const bool reported = !ok;
     for (GmHandle h : {g_envFormHdr, g_envPage, g_envRec, g_envHome}) {
         if (!ok || !h) continue;
         if (h == g_envPage) pgUpdateLength(h);
@@ -264,7 +294,7 @@ bool envWriteSetup(HWND, const char* path)
     }
     if (!ok) {
         flDelete(temp);
-        flReportError(nullptr, path, kFlErrWrite);
+        if (!reported) flReportError(nullptr, path, kFlErrWrite);
     }
     return ok;
 }
@@ -272,8 +302,12 @@ bool envWriteSetup(HWND, const char* path)
 void envSaveSetup(HWND frame, const char* path)
 {
     if (g_envRec) {
+        int16_t format = 0, level = 0;
+        jpgGetOptions(&format, &level);
+        const int16_t lexicon = spGetLanguageIndex();
         GmLock<EnvRec> e(g_envRec);
         if (frame && IsWindow(frame)) {
+            e->toolFlags = appIsRuntime() ? static_cast<uint16_t>(rmwGetToolFlags(frame)) : mwGetToolFlags(frame);
             e->maximized = IsZoomed(frame) ? 1 : 0;
             WINDOWPLACEMENT wp = {};
             wp.length = sizeof wp;
@@ -288,6 +322,10 @@ void envSaveSetup(HWND frame, const char* path)
             e->frame[3] = r.bottom;
         }
         e->blockFlags = g_envHome ? 0x2 : 0;
+        // Without a lexicon in use the one of the last run is kept.
+        if (lexicon >= 0) e->lexicon = lexicon;
+        e->jpegFormat = format;
+        e->jpegLevel = level;
     }
     envWriteSetup(frame, path);
     freeRecords();

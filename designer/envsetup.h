@@ -92,6 +92,9 @@ enum {
     kEnvTagPageFont = 64,
     kEnvTagPresFont = 128,
     kEnvFontRecSize = 40,
+    // Frame commands of the home page: open a file, open a file at a jump target.
+    kEnvCmdOpenFile = 111,
+    kEnvCmdOpenJump = 133,
 };
 
 // Life cycle.
@@ -101,6 +104,10 @@ bool envWriteSetup(HWND frame, const char* path);
 bool envReadSetupFile(const char* path);
 bool envCheckSetupVersion(const char* version, bool* upgrade);
 GmHandle envNewEnvRec();                  // new block
+// Hands the loaded values to their owners: the flag colour to rich text,
+// the font-list flags, the JPEG options, the colour-window style and
+// smooth text.
+void envApplySetup();
 void envDefaultFormHdr(void* out80);
 // The setup file's name of this program ("~qzsetup" / "~kzsetup").
 const char* envSetupName();
@@ -192,6 +199,12 @@ bool envGetPalState(int32_t out[16]);
 void envSetPalState(const int32_t* colors);
 GmHandle envGetHomeFile();          // new text block, or none
 void envSetHomeFile(const char* name);
+// Sends the frame WM_COMMAND 111 with a new block holding the home-page
+// file name (the frame owns it); false without a home page or frame.
+bool envGoHome();
+// With a jump target: WM_COMMAND 133 with one new block "name\ntarget",
+// answering 0; without one the same as envGoHome.
+int envOpenHomeFile(const char* target);
 GmHandle envGetStartFile();
 void envSetStartFile(const char* name);
 GmHandle envGetStartPrj();

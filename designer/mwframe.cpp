@@ -12,8 +12,11 @@
 #include <cstdio>
 #include "designer/appenv.h"
 #include "designer/envsetup.h"
+#include "designer/mwtoolflags.h"
 #include "designer/mwtools.h"
 #include "workspace/bl.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rtdev.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -33,7 +36,13 @@ BOOL mwOnCreate(HWND hwnd)
                                0, 0, 0, 0, hwnd, nullptr,
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)),
                                &ccs);
-    return g_client != nullptr;
+    if (!g_client) return FALSE;
+    // The tool-window flags of the set-up, with the top and left strips on.
+    if (appIsRuntime())
+        rmwOnCreate(hwnd);
+    else
+        mwSetToolFlags(hwnd, envGetEnvRec() ? static_cast<uint16_t>(envGetToolFlags() | 0x2 | 0x8) : 0xFFFF);
+    return TRUE;
 }
 
 void mwOnDestroy(HWND hwnd)
@@ -43,6 +52,8 @@ void mwOnDestroy(HWND hwnd)
         envSaveSetup(hwnd, g_setupPath);
         g_setupPath[0] = 0;
     }
+    mwFreeToolFlags(hwnd);
+    rmwFreeRecord(hwnd);
     hlpFreeFile();
     dtFreeNames();
     g_frame = nullptr;
@@ -131,6 +142,7 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
         mwSetAppTitle(title);
         if (appHomePath(g_setupPath, envSetupName())) envLoadSetup(g_setupPath);
     }
+    if (appIsRuntime()) rtDevModeCheck();
     ftwRegister(inst);
     stxRegister(inst);
     blRegisterClass(inst);

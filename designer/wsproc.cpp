@@ -9,7 +9,9 @@
 #include "editing/selcur.h"
 #include "designer/envsetup.h"
 #include "foundation/map.h"
+#include "model/frm.h"
 #include "model/pgdraw.h"
+#include "model/pgsheet.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
@@ -79,6 +81,12 @@ LRESULT wsOnBarCommand(HWND view, int id, LPARAM lp)
     UpdateWindow(view);
     return 1;
 }
+
+int32_t formViewFlags(GmHandle form)
+{
+    GmLock<FormRec> f(form);
+    return f ? f->viewFlags : 0;
+}
 }  // namespace
 
 void wsPaint(HWND view)
@@ -91,9 +99,13 @@ void wsPaint(HWND view)
         wsSelectMapping(view);
         int saved = SaveDC(dc);
         dcPreparePage(dc);
-        pgDrawPage(view, dc, wsGetForm(view), page, wsGetCurPageIndex(view), nullptr, true, true,
+        // The design program shows the page as a sheet with its shadow
+        // (none when the form's display flag 0x10 says so).
+        const bool sheet = !appIsRuntime() && !(formViewFlags(wsGetForm(view)) & 0x10);
+        pgDrawPage(view, dc, wsGetForm(view), page, wsGetCurPageIndex(view), nullptr, appIsRuntime() != 0, true,
                    appIsRuntime() != 0, false);
         wsDrawNeighbours(view, dc, nullptr);
+        if (sheet) pgDrawSheet(dc, page, envGetWsFrameColor());
         RestoreDC(dc, saved);
     }
     EndPaint(view, &ps);
@@ -123,6 +135,7 @@ LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
     case 192:
     case 193: wsOnZoomStepCommand(view, id); return 1;
     case kWsCmdAutoSave: return wsAutoSaveTick(view);
+    case kWsCmdOutputClosed: wsSetToolWnd(view, nullptr); return 1;
     case kWsCmdPageList: {
         POINT p;
         GetCursorPos(&p);

@@ -4,3 +4,5 @@
 GmHandle fdoGetLinkText(GmHandle) { return nullptr; }
 
 uint32_t fdoGetDisplayFlags(GmHandle) { return 0; }
+
+int16_t fdoGetDisplayAlign(GmHandle) { return 0; }

@@ -5,10 +5,12 @@
 #include "designer/app.h"
 #include "designer/docframe.h"
 #include "editing/selcur.h"
+#include "fillin/fdolink.h"
 #include "foundation/flfile.h"
 #include "model/fopen.h"
 #include "model/frm.h"
 #include "model/pfile.h"
+#include "model/pgs.h"
 #include "model/pwform.h"
 #include "workspace/dbar.h"
 #include "workspace/wsmode.h"
@@ -199,7 +201,20 @@ HWND docOpen(HWND frame, const char* viewClass, const char* fileName, const char
             doc = untitled;
         }
     }
-    if (!doc) doc = docCreateWindow(frame, client, viewClass, fileName, nullptr);
+    RECT sized;
+    const RECT* place = nullptr;
+    if (!doc && display && fdoGetDisplayFlags(form)) {
+        // Page 0 stays loaded: the document opens on it.
+        GmHandle dir = nullptr;
+        {
+            GmLock<FormRec> f(form);
+            if (f) dir = f->pageDir;
+        }
+        GmHandle page = dir ? wsGetPageOf(form, dir, 0) : nullptr;
+        int hBar, vBar;
+        if (docCalcFitRectDef(client, form, page, &sized, &hBar, &vBar)) place = &sized;
+    }
+    if (!doc) doc = docCreateWindow(frame, client, viewClass, fileName, place);
     docSetFirstUntitled(nullptr);
     if (firstDoc) *firstDoc = kDocFirstDone;
     if (!doc) {

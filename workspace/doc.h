@@ -44,6 +44,26 @@ void docSetFirstUntitled(HWND doc);
 HWND docGetFirstUntitled();
 LRESULT docOnCommand(HWND doc, WPARAM wp, LPARAM lp);
 
+// Shows (on) or hides the bottom bar (which 0), the right bar (1) or both
+// (3) of the page view's document window and lays it out again; answers 1.
+int docShowBars(HWND view, int which, bool on);
+
+// Window metrics a sized display window is computed with.
+struct DocFitMetrics {
+    int caption, frameX, frameY, menu, toolStrips, hScroll, vScroll;
+};
+enum { kDocFitDefaultScale = 100 };
+// The window size for a page area of w x h pixels within the available
+// width and height; sets whether each scroll bar is needed. The height never
+// passes the available height.
+SIZE docFitWindowSize(int w, int h, int availW, int availH, const DocFitMetrics& m, int* hBar, int* vBar);
+// For forms whose data options ask for a window sized to the page: the
+// window rectangle in the parent's client area (the frame's MDI client
+// without a parent) at the scale in percent. 0 without such options (both
+// bar flags stay 1) or without the page's margin rectangle.
+int docCalcFitRect(HWND parent, GmHandle form, GmHandle page, RECT* out, int* hBar, int* vBar, int scale);
+int docCalcFitRectDef(HWND parent, GmHandle form, GmHandle page, RECT* out, int* hBar, int* vBar);
+
 // The bars of the document window with their first range (0 ... 100,
 // page 20); workspace/dbar.h has the rest.
 HWND btoolCreate(HWND doc);

@@ -6,6 +6,7 @@
 #include <string>
 #include "designer/app.h"
 #include "editing/selcur.h"
+#include "fillin/fiscount.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
@@ -182,6 +183,7 @@ GmHandle wsStampPage(HWND view, GmHandle page, int16_t n)
     if (!page) return nullptr;
     GmHandle first = pgGetFirstObj(page);
     int16_t count = obCountList(first);
+    const int16_t fields = fisCountPageFields(page, frmIsLegacy(wsGetForm(view)));
     {
         GmLock<unsigned char> p(page);
         if (!p || gmSize(page) < static_cast<uint32_t>(kPgFixedSize)) return page;
@@ -190,6 +192,7 @@ GmHandle wsStampPage(HWND view, GmHandle page, int16_t n)
         PageData* d = reinterpret_cast<PageData*>(p.get() + kObHeaderSize + r->nameLen);
         d->index = n;
         d->objCount = count;
+        d->dataFieldCount = fields;
     }
     if (n >= 0) wsUpdateEntrySize(stateOf(view), n);
     return page;

@@ -68,7 +68,7 @@ bool readFormHdr(HWND view, FormRec* out)
         *out = *f.get();
         return true;
     }
-    if (!envGetStoredFormHdr(out)) envGetDefFormHdr(out);
+    envGetDefFormHdr(out);
     return true;
 }
 
@@ -83,12 +83,14 @@ void editFormHdr(HWND view, F&& f)
         return;
     }
     FormRec d;
-    if (!envGetStoredFormHdr(&d)) envGetDefFormHdr(&d);
+    envGetDefFormHdr(&d);
     f(&d);
     envSetDefFormHdr(&d);
 }
 
-void initState(HWND view, WsState* s)
+}  // namespace
+
+void wsInitState(HWND view, WsState* s)
 {
     s->length = kWsStateSize;
     s->type = kWsStateType;
@@ -111,7 +113,23 @@ void initState(HWND view, WsState* s)
     dcSaveMapping(&s->view);
     dcPopMapping();
 }
-}  // namespace
+
+WsState* wsLockState(HWND view)
+{
+    GmHandle h = wsGetState(view);
+    if (!h || gmSize(h) < sizeof(WsState)) return nullptr;
+    WsState* s = static_cast<WsState*>(gmLock(h));
+    if (s && s->type != kWsStateType) {
+        gmUnlock(h);
+        return nullptr;
+    }
+    return s;
+}
+
+void wsUnlockState(HWND view)
+{
+    if (GmHandle h = wsGetState(view)) gmUnlock(h);
+}
 
 ATOM wsRegisterClass(HINSTANCE inst, const char* className, WNDPROC proc)
 {
@@ -182,7 +200,7 @@ void wsOnCreate(HWND view)
     if (!h) return;
     {
         GmLock<WsState> s(h);
-        initState(view, s.get());
+        wsInitState(view, s.get());
     }
     SetWindowLongA(view, kWsLongState, reinterpret_cast<LONG>(h));
 }
@@ -550,13 +568,6 @@ void rulMoveTo(HWND view, const RECT* rect, int flags)
 void rulInvalidateAll(HWND view)
 {
     if (HWND corner = wsGetRulerWnd(view)) rulPairInvalidateAll(corner);
-}
-
-HWND wsGetOutputWnd(HWND view)
-{
-    HWND w = nullptr;
-    withState(view, [&](WsState* s) { w = s->outputWnd; });
-    return w;
 }
 
 HWND wsGetPanoramicWnd(HWND view)

@@ -10,6 +10,8 @@
 #include "foundation/map.h"
 #include "workspace/ws.h"
 
+struct WsState;
+
 // Private messages of the page view.
 enum : UINT { kWsMsgEndMode = 1025, kWsMsgModeEntered = 1026, kWsMsgCommit = 1027,
               kWsMsgZoomed = 1028 };
@@ -18,7 +20,7 @@ enum { kWsCmdSelectTool = 400, kWsCmdObjRemoved = 397, kWsCmdModeChanged = 910,
        kWsCmdAutoSave = 921, kWsCmdActivated = 931, kWsCmdDeactivated = 932,
        kWsCmdDocClosed = 933, kWsCmdShowPage = 619, kWsCmdPageList = 625,
        kWsCmdPageShown = 42, kWsCmdRtFirstChange = 891, kWsCmdRtRetitled = 894,
-       kWsCmdRefreshNames = 121, kWsPageListId = 960 };
+       kWsCmdRefreshNames = 121, kWsPageListId = 960, kWsCmdOutputClosed = 942 };
 enum { kWsTextCannotCreate = 950 };
 
 // Life cycle.
@@ -30,6 +32,12 @@ void wsOnCreate(HWND view);
 void wsOnDestroy(HWND view);
 // The state block of a page view; none for another window.
 GmHandle wsGetState(HWND view);
+// The state locked for one access (null for none); every lock is paired
+// with wsUnlockState. Accessors use the WsLock guard instead.
+WsState* wsLockState(HWND view);
+void wsUnlockState(HWND view);
+// Fills a zeroed state block for the view (at creation).
+void wsInitState(HWND view, WsState* s);
 bool wsIsPageView(HWND view);
 
 // Mode words of the window extra data.
@@ -87,9 +95,22 @@ HWND wsGetRulerWnd(HWND view);
 void wsShowRulers(HWND view, const RECT* rect);
 void rulMoveTo(HWND view, const RECT* rect, int flags);
 void rulInvalidateAll(HWND view);
+// Flags: 1 horizontal, 2 vertical, 3 both; rulers: 1 horizontal, 2 vertical.
+void rulInvalidate(HWND view, int flags);
+void wsUpdateRulers(HWND view, int flags);
+void rulSetPositions(HWND view, LPARAM packed);
+void rulSetMarkEdit(HWND view, int ruler, bool movable);
+void rulClearMarks(HWND view, int ruler);
+void rulSetMarks(HWND view, int ruler, const int32_t* marks, int count, int32_t step);
+int rulGetMarks(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
+void rulSetState(HWND view, int ruler, int word);
 
-// Output and Panoramic View windows.
+// Output and Panoramic View windows. The output window is made on first use
+// (its closing sends the owner WM_COMMAND 942); one the user closed is
+// forgotten.
+HWND wsOpenOutputWnd(HWND view, const char* caption, HFONT font, HWND owner);
 HWND wsGetOutputWnd(HWND view);
+void wsSetToolWnd(HWND view, HWND window);
 HWND wsGetPanoramicWnd(HWND view);
 void wsSetPanoramicWnd(HWND view, HWND grid);
 

@@ -4,9 +4,16 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "designer/app.h"
 #include "designer/cfg.h"
 #include "designer/envsetup.h"
+#include "designer/mwtoolflags.h"
+#include "foundation/map.h"
+#include "graphics/jpgopt.h"
+#include "richtext/rtflag.h"
+#include "workspace/tooltables.h"
+#include "foundation/flfile.h"
 #include "foundation/wnd.h"
 #include "model/obj.h"
 #include "model/pg.h"
@@ -298,11 +305,14 @@ TEST_F(Setup, CutAtEveryOffsetAndMemoryFailures)
     envSaveSetup(nullptr, file("discard").c_str());
     MsgRecorder rec;
     QzfReportFn old = qzfSetReporter([](int, int) {});
-    for (size_t n = 0; n < good.size(); n += (n < 200 || n + 200 > good.size()) ? 1 : 7) {
+    // Records are freed through a save into a folder that does not exist:
+    // nothing is written, so every cut stays quick.
+    const std::string nowhere = dir + "\\missing\\discard";
+    for (size_t n = 0; n < good.size(); ++n) {
         putFile(file("a"), Bytes(good.begin(), good.begin() + static_cast<long>(n)));
         LeakCheck leaks;
         envLoadSetup(file("a").c_str());
-        envSaveSetup(nullptr, file("discard").c_str());
+        envSaveSetup(nullptr, nowhere.c_str());
         EXPECT_EQ(0, leaks.delta()) << n;
     }
     qzfSetReporter(old);
@@ -346,4 +356,181 @@ TEST_F(Setup, LayerListsInThePageRecordAreNotTakenAsHandles)
     EXPECT_EQ(p.data()->layers.editable, nullptr);
     EXPECT_EQ(p.data()->layers.hidden, nullptr);
     EXPECT_EQ(p.data()->layers.usedCount, 0);
+}
+
+namespace {
+// The quality a font made now is given.
+BYTE qualityOfNewFonts()
+{
+    LOGFONTA lf = {};
+    lf.lfHeight = -12;
+    strcpy(lf.lfFaceName, "Tahoma");
+    HFONT f = fntCreate(&lf);
+    LOGFONTA got = {};
+    GetObjectA(f, sizeof got, &got);
+    DeleteObject(f);
+    return got.lfQuality;
+}
+}  // namespace
+
+// Loading hands the flag colour, the JPEG options, the colour-window style
+// and smooth text to their owners; a format of 0 reads as 10 and a level
+// outside 1 ... 100 as 1.
+TEST_F(Setup, LoadingHandsTheValuesToTheirOwners)
+{
+    Bytes b = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    const size_t env = 120 + static_cast<size_t>(get32(b, 120));
+    const struct { int16_t format, level; int32_t bits; int16_t wantFormat, wantLevel; int style; BYTE quality; } cases[] = {
+        {0, 0, 0x2, 10, 1, 1, ANTIALIASED_QUALITY},
+        {23, 150, 0x1, 23, 1, 0, 0},
+        {21, 77, 0x3, 21, 77, 0, ANTIALIASED_QUALITY},
+        {10, -5, 0x0, 10, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        put32(b, env + 66, static_cast<int32_t>(RGB(1, 2, 3)) + c.level);
+        put16(b, env + 94, c.format);
+        put16(b, env + 96, c.level);
+        put32(b, env + 138, c.bits);
+        putFile(file("a"), b);
+        ASSERT_TRUE(envLoadSetup(file("a").c_str()));
+        EXPECT_EQ(static_cast<COLORREF>(RGB(1, 2, 3) + c.level), rtGetFlagColor());
+        int16_t format = 0, level = 0;
+        jpgGetOptions(&format, &level);
+        EXPECT_EQ(c.wantFormat, format) << c.format;
+        EXPECT_EQ(c.wantLevel, level) << c.level;
+        EXPECT_EQ(c.style, clrGetStyle()) << c.bits;
+        EXPECT_EQ(c.quality, qualityOfNewFonts()) << c.bits;
+        envSaveSetup(nullptr, file("discard").c_str());
+    }
+    fntSetSmoothText(0);
+}
+
+// Saving stores the frame's tool-window flags, the JPEG options in use and,
+// while no lexicon is in use, keeps the lexicon of the last run.
+TEST_F(Setup, SavingTakesTheFrameFlagsJpegOptionsAndLexicon)
+{
+    Bytes b = freshFile();
+    envSaveSetup(nullptr, file("discard").c_str());
+    const size_t env = 120 + static_cast<size_t>(get32(b, 120));
+    put16(b, env + 46, 5);
+    putFile(file("a"), b);
+    ASSERT_TRUE(envLoadSetup(file("a").c_str()));
+    HWND frame = CreateWindowA("STATIC", "frame", WS_OVERLAPPED, 100, 80, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame);
+    mwSetToolFlags(frame, 0x0123);
+    jpgSetOptions(21, 64);
+    envSaveSetup(frame, file("b").c_str());
+    Bytes out = fileBytes(file("b"));
+    ASSERT_EQ(b.size(), out.size());
+    EXPECT_EQ(0x0123, get16(out, env + 18));
+    EXPECT_EQ(5, get16(out, env + 46));
+    EXPECT_EQ(21, get16(out, env + 94));
+    EXPECT_EQ(64, get16(out, env + 96));
+    EXPECT_EQ(100, get32(out, env + 20));
+    EXPECT_EQ(80, get32(out, env + 24));
+    EXPECT_EQ(900, get32(out, env + 28));
+    EXPECT_EQ(680, get32(out, env + 32));
+    mwFreeToolFlags(frame);
+    DestroyWindow(frame);
+}
+
+namespace {
+// What the frame was sent: command and the text of the block, which it owns.
+struct Sent { WPARAM cmd; std::string text; };
+std::vector<Sent> g_sent;
+WNDPROC g_frameProc = nullptr;
+LRESULT CALLBACK recordingFrame(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_COMMAND && (wp == 111 || wp == 133)) {
+        GmHandle h = reinterpret_cast<GmHandle>(lp);
+        {
+            GmLock<char> p(h);
+            g_sent.push_back({wp, p ? std::string(p.get()) : std::string("(none)")});
+        }
+        gmFree(h);
+        return 0;
+    }
+    return CallWindowProcA(g_frameProc, w, m, wp, lp);
+}
+}  // namespace
+
+TEST_F(Setup, HomePageGoesToTheFrame)
+{
+    ASSERT_TRUE(envLoadSetup(file("none").c_str()));
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    mwRegisterFrameClass(inst, "QvHomeTestFrame");
+    HWND frame = mwCreateFrame(inst, "QvHomeTestFrame", "frame", SW_HIDE);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame, mwGetFrame());
+    // The frame takes the set-up's tool-window flags with the top and left strips on.
+    EXPECT_EQ(0xFFFF, mwGetToolFlags(frame));
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingFrame)));
+    LeakCheck leaks;
+    EXPECT_FALSE(envGoHome());
+    EXPECT_EQ(0, envOpenHomeFile("Part2"));
+    EXPECT_TRUE(g_sent.empty());
+    envSetHomeFile("C:\\Forms\\home.qz");
+    EXPECT_TRUE(envGoHome());
+    EXPECT_EQ(1, envOpenHomeFile(nullptr));
+    EXPECT_EQ(0, envOpenHomeFile("Part2"));
+    ASSERT_EQ(3u, g_sent.size());
+    EXPECT_EQ(111u, g_sent[0].cmd);
+    EXPECT_EQ("C:\\Forms\\home.qz", g_sent[0].text);
+    EXPECT_EQ(111u, g_sent[1].cmd);
+    EXPECT_EQ(133u, g_sent[2].cmd);
+    EXPECT_EQ("C:\\Forms\\home.qz\nPart2", g_sent[2].text);
+    envSetHomeFile("");
+    EXPECT_EQ(0, leaks.delta());
+    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    DestroyWindow(frame);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+namespace {
+// Writes that fail after the first few: the header goes out, a record does not.
+int g_writesLeft = 0;
+BOOL WINAPI writesThenFails(HANDLE h, LPCVOID data, DWORD n, LPDWORD written, LPOVERLAPPED ov)
+{
+    if (g_writesLeft-- > 0) return WriteFile(h, data, n, written, ov);
+    if (written) *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+}  // namespace
+
+// A save that fails part way keeps the previous file whole, leaves no
+// temporary file beside it and is reported once.
+TEST_F(Setup, FailedSaveKeepsTheOldFile)
+{
+    Bytes old = freshFile();
+    envSetZoom(150);
+    for (int allowed : {0, 1, 2}) {
+        MsgRecorder rec;
+        FlOsHooks hooks = flGetOsHooks();
+        hooks.writeFile = writesThenFails;
+        g_writesLeft = allowed;
+        FlOsHooks saved = flSetOsHooks(&hooks);
+        EXPECT_FALSE(envWriteSetup(nullptr, file("a").c_str())) << allowed;
+        flSetOsHooks(&saved);
+        std::string texts;
+        for (const auto& b : rec.boxes()) texts += b.text + " | ";
+        EXPECT_EQ(1u, rec.count()) << allowed << ": " << texts;
+        EXPECT_EQ(old, fileBytes(file("a"))) << allowed;
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
+        int files = 0;
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+            } while (FindNextFileA(find, &fd));
+            FindClose(find);
+        }
+        EXPECT_EQ(1, files) << allowed;   // only "a"
+    }
+    EXPECT_TRUE(envWriteSetup(nullptr, file("a").c_str()));
+    EXPECT_EQ(150, get16(fileBytes(file("a")), 120 + static_cast<size_t>(get32(old, 120)) + 12));
 }

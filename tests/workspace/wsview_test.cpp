@@ -3,6 +3,7 @@
 #include "tests/workspace/wstest_util.h"
 #include "model/layer.h"
 #include <cstring>
+#include "designer/envdefaults.h"
 #include "designer/envview.h"
 #include "tests/support/msgrecorder.h"
 
@@ -107,7 +108,7 @@ TEST_F(View, ViewOptionsOfFormAndDefaultRecord)
     wsSetRulersShown(view, false);
     EXPECT_FALSE(wsGetRulersShown(view));
     FormRec stored;
-    ASSERT_TRUE(envGetStoredFormHdr(&stored));
+    envGetDefFormHdr(&stored);
     EXPECT_EQ(stored.viewOptions & 0x4, 0);
     wsSetRulersShown(view, true);
 
