@@ -12,6 +12,9 @@
 #include <cstdio>
 #include "designer/appenv.h"
 #include "designer/envsetup.h"
+#include "foundation/dw.h"
+#include "foundation/mru.h"
+#include "workspace/wsfind.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -43,6 +46,9 @@ void mwOnDestroy(HWND hwnd)
     }
     hlpFreeFile();
     dtFreeNames();
+    mruTerm();
+    fntFreeDlgFont();
+    findFreeState();
     g_frame = nullptr;
     g_client = nullptr;
     PostQuitMessage(0);
@@ -131,6 +137,14 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     fntInit(frame);
     fntSetDefault("Arial", 12);
     dtInitNames(frame);
+    {
+        // Recent files and the history log of opened files.
+        char listFile[MAX_PATH];
+        if (appHomePath(listFile, appIsRuntime() ? "~kzflist2.ini" : "~qzflist2.ini"))
+            mruInit(frame, listFile, kMruFirstId, kMruCount, true);
+    }
+    fntInitDlgFont(nullptr, 0);
+    findResetState();
     // Until the design shell owns the arrow tool, its defaults are set here.
     arwSetDefaults();
     hlpUseHtmlHelp();
