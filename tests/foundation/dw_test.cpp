@@ -9,6 +9,7 @@
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/finddlg.h"
+#include "foundation/res.h"
 #include "tests/foundation/fltestdir.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -324,5 +325,19 @@ TEST(FindWindow, ModalFindAnswersTextCaseAndMode)
     EXPECT_TRUE(findDialog(nullptr, &text, &caseFlag, &mode));
     EXPECT_EQ(text, nullptr);
     EXPECT_EQ(mode, 1);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST(Resources, StringsAsBlocks)
+{
+    LeakCheck leaks;
+    GmHandle h = resLoadString(nullptr, 9001);
+    ASSERT_TRUE(h);
+    {
+        GmLock<char> p(h);
+        EXPECT_STREQ(p.get(), "Hello from the table");
+    }
+    gmFree(h);
+    EXPECT_EQ(resLoadString(nullptr, 9999), nullptr);
     EXPECT_EQ(leaks.delta(), 0);
 }

@@ -110,3 +110,24 @@ TEST(Menus, SubmenusFoundAndRenamedOnTheMenuBar)
     EXPECT_EQ(GetMenuItemID(GetMenu(w), 1), 120u);
     DestroyWindow(w);
 }
+
+TEST(Menus, BitmapPopupKeepsItsHandlesUntilFreed)
+{
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    MenuBitmapDef table[2] = {};
+    table[0].id = 501;
+    strcpy(table[0].bitmapName, "missingbmp");
+    table[1].id = 502;
+    strcpy(table[1].bitmapName, "no_such_bitmap");
+    HMENU m = mnuCreateBitmapPopup(w, table, 2);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(GetMenuItemCount(m), 2);
+    EXPECT_EQ(GetMenuItemID(m, 0), 501u);
+    EXPECT_TRUE(table[0].bitmap);
+    EXPECT_EQ(table[1].bitmap, nullptr);
+    DestroyMenu(m);
+    mnuFreeBitmaps(table, 2);
+    EXPECT_EQ(table[0].bitmap, nullptr);
+    DestroyWindow(w);
+}

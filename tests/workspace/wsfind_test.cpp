@@ -207,6 +207,29 @@ TEST_F(Find, OnlyPagesTheSearchLoadedAreUnloaded)
     EXPECT_TRUE(pgdGetPage(dir, 2));   // the page of the hit stays
 }
 
+TEST_F(Find, APageThatCannotBeLoadedIsPassedOver)
+{
+    make({{textObj("one")}, {textObj("two")}, {textObj("three")}});
+    GmHandle dir = frmGetPgd(wsGetForm(ws));
+    ASSERT_TRUE(frmStorePage(ws, pgdGetPage(dir, 1), 1));
+    ASSERT_EQ(frmUnloadPage(ws, 1), 1);
+    {
+        // Its temporary file goes away: the store reports, the search goes on.
+        PageEntry* e = frmLockPgd(wsGetForm(ws));
+        ASSERT_TRUE(e);
+        char name[sizeof e[1].tempName + 1] = {};
+        memcpy(name, e[1].tempName, sizeof e[1].tempName);
+        frmUnlockPgd(wsGetForm(ws));
+        char path[MAX_PATH];
+        ASSERT_TRUE(tmpPath(path, name));
+        ASSERT_TRUE(DeleteFileA(path));
+    }
+    MsgRecorder rec;
+    EXPECT_TRUE(findInDoc(ws, "three", 0, 1));
+    EXPECT_EQ(state().pageIndex, 2);
+    EXPECT_GE(rec.count(), 1u);
+}
+
 TEST(FindObjects, ValueBlocksTablesAndDamagedRecords)
 {
     LeakCheck leaks;
