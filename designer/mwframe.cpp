@@ -17,6 +17,9 @@
 #include "workspace/bl.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rtdev.h"
+#include "foundation/dw.h"
+#include "foundation/mru.h"
+#include "workspace/wsfind.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -56,6 +59,9 @@ void mwOnDestroy(HWND hwnd)
     rmwFreeRecord(hwnd);
     hlpFreeFile();
     dtFreeNames();
+    mruTerm();
+    fntFreeDlgFont();
+    findFreeState();
     g_frame = nullptr;
     g_client = nullptr;
     PostQuitMessage(0);
@@ -154,6 +160,14 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     fntInit(frame);
     fntSetDefault("Arial", 12);
     dtInitNames(frame);
+    {
+        // Recent files and the history log of opened files.
+        char listFile[MAX_PATH];
+        if (appHomePath(listFile, appIsRuntime() ? "~kzflist2.ini" : "~qzflist2.ini"))
+            mruInit(frame, listFile, kMruFirstId, kMruCount, true);
+    }
+    fntInitDlgFont(nullptr, 0);
+    findResetState();
     // Until the design shell owns the arrow tool, its defaults are set here.
     arwSetDefaults();
     hlpUseHtmlHelp();

@@ -3,13 +3,8 @@
 #include <cstring>
 
 namespace {
-struct TypeRow {
-    int32_t id;
-    const char* text;
-};
-
 // The order the type combo boxes list them in.
-const TypeRow kTypeRows[kFldTypeRows] = {
+const IdTextItem kTypeRows[kFldTypeRows] = {
     {8, "Time"},
     {9, "Date (Literal)"},
     {15, "Date (mm/dd/yy)"},
@@ -35,7 +30,7 @@ bool fldTypeName(int16_t type, char* out)
 {
     const char* name = type == kFldStateType ? kStateName : "";
     bool row = false;
-    for (const TypeRow& r : kTypeRows)
+    for (const IdTextItem& r : kTypeRows)
         if (r.id == type) {
             name = r.text;
             row = true;
@@ -133,3 +128,24 @@ int16_t fldTypeDefaultFormat(int16_t type)
 
 int fldCheckSqlDate(const char*, int32_t) { return 1; }
 int fldCheckSqlTime(const char*, int32_t) { return 1; }
+
+const IdTextItem* fldTypeTable(int16_t* count)
+{
+    if (count) *count = kFldTypeRows;
+    return kTypeRows;
+}
+
+int32_t fldFillTypeCombo(HWND dlg, int16_t id, int16_t type)
+{
+    return cbFillSelect(dlg, id, kTypeRows, kFldTypeRows, type);
+}
+
+void fldSelectTypeCombo(HWND dlg, int16_t id, int16_t type)
+{
+    cbSelectId(GetDlgItem(dlg, id), kTypeRows, kFldTypeRows, type);
+}
+
+int16_t fldGetTypeCombo(HWND dlg, int16_t id)
+{
+    return static_cast<int16_t>(cbGetSelId(dlg, id, kTypeRows, kFldTypeRows));
+}

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "foundation/dlg.h"
 
 typedef int16_t FieldDataType;
 
@@ -37,3 +38,13 @@ int16_t fldTypeDefaultFormat(int16_t type);
 // passes (answers 1).
 int fldCheckSqlDate(const char* text, int32_t flags);
 int fldCheckSqlTime(const char* text, int32_t flags);
+
+// The names offered in the type combo boxes, in their order (16 rows).
+const IdTextItem* fldTypeTable(int16_t* count);
+// Fills the combo with the names and selects the type's row; answers the
+// row selected, -1 when the type has none (nothing selected).
+int32_t fldFillTypeCombo(HWND dlg, int16_t id, int16_t type);
+// Selects the type's row in a combo already filled with the names.
+void fldSelectTypeCombo(HWND dlg, int16_t id, int16_t type);
+// The type of the selected name; 0 when none is selected.
+int16_t fldGetTypeCombo(HWND dlg, int16_t id);

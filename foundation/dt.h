@@ -120,3 +120,15 @@ GmHandle dtToValueBlock(const DateRec* d);
 bool dtFromValueBlock(GmHandle block, DateRec* out);
 bool dtFromValueBytes(const void* p, uint32_t available, DateRec* out);
 GmHandle dtValueBlockText(GmHandle block, int16_t style);
+
+// Choices offered in the list-choice dialog.
+const int16_t kDtFormatRows = 5;
+// The chosen stamp text as a new block; none after Cancel.
+GmHandle dtChooseStampStyle(HWND owner);
+GmHandle dtChooseSqlStampStyle(HWND owner);
+// Row of the date-format choice: the moment in the row's style and its
+// label ("01/02/80 ( mmddyy )"); out holds kDtTextMax.
+void dtFormatRowText(char* out, int16_t row, time_t moment);
+int16_t dtFormatRowStyle(int16_t row);   // -1 outside the rows
+// The current style's row preselected; true with *style set on a choice.
+bool dtChooseDateFormat(HWND owner, int16_t* style);

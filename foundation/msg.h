@@ -21,6 +21,8 @@ GmHandle msgCaption(const char* suffix);   // new block: title + suffix
 // is not possible (the allocator's own failure report).
 int16_t msgBoxStatic(HWND owner, const char* text, const char* suffix, unsigned type);
 int16_t msgError(HWND owner, const char* text);
+// A box with a caption of its own instead of the program title.
+int16_t msgBoxCaption(HWND owner, const char* text, const char* caption, unsigned type);
 int16_t msgWarning(HWND owner, const char* text);
 int16_t msgMessage(HWND owner, const char* text, unsigned type);
 int16_t msgErrorId(HWND owner, int id);

@@ -141,3 +141,8 @@ int16_t msgErrorIds(HWND owner, int textId, int captionId)
     msgLoadString(owner, captionId, caption);
     return static_cast<int16_t>(g_sink(ownerOf(owner), text, caption, MB_OK | MB_ICONSTOP));
 }
+
+int16_t msgBoxCaption(HWND owner, const char* text, const char* caption, unsigned type)
+{
+    return static_cast<int16_t>(g_sink(ownerOf(owner), text ? text : "", caption ? caption : "", type));
+}

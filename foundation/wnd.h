@@ -88,3 +88,8 @@ int32_t whlGetScrollLines();
 void whlTerm();
 uint32_t clkStart();
 uint32_t clkElapsed();
+
+// Thin version: the window's first window long (offset 0), which the main
+// frame will use for its own font; 0 for a window without extra bytes,
+// until the design shell's start-up keeps the font there.
+LONG_PTR wndGetData(HWND w);

@@ -1,4 +1,5 @@
 // Object records: well-formedness, creation, size and name.
+#include "model/nm.h"
 #include "model/obj.h"
 #include "model/objtree.h"
 #include "workspace/wsrelink.h"
@@ -134,6 +135,7 @@ GmHandle obSetName(GmHandle h, char* name)
     GmLock<ObjRec> r(h);
     r->nameLen = static_cast<uint8_t>(n);
     r->length = length + n - old;
+    nmShowNamesRefresh();
     return h;
 }
 

@@ -9,7 +9,9 @@
 //     950         page view and document window (resources/strings/workspace.rc)
 //     300 ..  303  month and day names (resources/strings/dates.rc)
 //     945, 962, 963  value dialogs (resources/strings/valuedlg.rc)
+//     520         object names dialog (resources/strings/objnames.rc)
 //   1000 .. 1999 design-program strings
+//     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)

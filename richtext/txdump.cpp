@@ -1,4 +1,5 @@
 // The rich-text dump and the checks of the editor's lines.
+#include "foundation/dw.h"
 #include "richtext/txdump.h"
 #include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
@@ -205,8 +206,14 @@ GmHandle txCaretLineDump()
 
 void txTraceCaretLine()
 {
-    // The trace output window is not there yet: the dump goes nowhere.
-    gmFree(txCaretLineDump());
+    // Goes to the "Data" window; nowhere while it is closed.
+    GmHandle dump = txCaretLineDump();
+    if (!dump) return;
+    {
+        GmLock<char> p(dump);
+        if (p) dwTrace(p.get());
+    }
+    gmFree(dump);
 }
 
 bool txCheckLine(GmHandle line, bool normalize)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <string>
 #include "formlogic/fldvaluetype.h"
 
@@ -72,4 +73,73 @@ TEST(FieldTypes, SqlDateAndTimeChecksAcceptEverything)
         EXPECT_EQ(fldCheckSqlDate(t, 0), 1);
         EXPECT_EQ(fldCheckSqlTime(t, 7), 1);
     }
+}
+
+namespace {
+// A plain window holding one drop-down list with id 100, like a dialog's.
+struct ComboHost {
+    HWND parent = nullptr;
+    HWND combo = nullptr;
+    ComboHost()
+    {
+        parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0,
+                                200, 200, parent, reinterpret_cast<HMENU>(100),
+                                GetModuleHandleA(nullptr), nullptr);
+    }
+    ~ComboHost() { DestroyWindow(parent); }
+    int selected() const { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+    std::string item(int i) const
+    {
+        char buf[80] = "";
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf));
+        return buf;
+    }
+};
+}  // namespace
+
+TEST(FieldTypes, TableOfSixteenNames)
+{
+    int16_t n = 0;
+    const IdTextItem* t = fldTypeTable(&n);
+    ASSERT_EQ(n, 16);
+    EXPECT_EQ(t[0].id, 8);
+    EXPECT_STREQ(t[0].text, "Time");
+    EXPECT_EQ(t[10].id, 14);
+    EXPECT_STREQ(t[10].text, "QZ Text");
+    EXPECT_EQ(t[15].id, 110);
+    EXPECT_STREQ(t[15].text, "Rating");
+    EXPECT_EQ(fldTypeTable(nullptr), t);
+}
+
+TEST(FieldTypes, ComboSelectsTheRowOfTheType)
+{
+    struct Case {
+        int16_t type;
+        int row;   // -1: nothing selected
+        int16_t readBack;
+    } cases[] = {{19, 5, 19}, {8, 0, 8}, {110, 15, 110}, {14, 10, 14}, {15, 2, 15}, {18, 3, 18}, {16, 4, 16},
+                 {11, 12, 11}, {12, 13, 12}, {3, 9, 3}, {23, 14, 23}, {101, -1, 0}, {2, -1, 0}};
+    for (const Case& c : cases) {
+        ComboHost h;
+        ASSERT_TRUE(h.combo);
+        EXPECT_EQ(fldFillTypeCombo(h.parent, 100, c.type), c.row) << c.type;
+        EXPECT_EQ(SendMessageA(h.combo, CB_GETCOUNT, 0, 0), 16);
+        EXPECT_EQ(h.item(0), "Time");
+        EXPECT_EQ(h.item(4), "Date (dd/mm/yy)");
+        EXPECT_EQ(h.selected(), c.row);
+        EXPECT_EQ(fldGetTypeCombo(h.parent, 100), c.readBack);
+    }
+    ComboHost h;
+    fldFillTypeCombo(h.parent, 100, 3);
+    EXPECT_EQ(h.selected(), 9);
+    fldSelectTypeCombo(h.parent, 100, 12);
+    EXPECT_EQ(h.selected(), 13);
+    EXPECT_EQ(fldGetTypeCombo(h.parent, 100), 12);
+    fldSelectTypeCombo(h.parent, 100, 17);   // a date type without a name
+    EXPECT_EQ(h.selected(), -1);
+    EXPECT_EQ(fldGetTypeCombo(h.parent, 100), 0);
+    EXPECT_EQ(fldFillTypeCombo(h.parent, 999, 3), -1);   // no such control
+    EXPECT_EQ(fldGetTypeCombo(h.parent, 999), 0);
 }

@@ -225,6 +225,10 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     int left = 0, right = s.w - 1;
     while (left < s.w && s.at(left, s.h / 2) == bg) ++left;
     while (right > 0 && s.at(right, s.h / 2) == bg) --right;
+    // The sheet's shadow falls to the right of the page: not part of it.
+    const uint32_t shadow = s.at(right, s.h / 2);
+    if (left < s.w && shadow != s.at(left, s.h / 2))
+        while (right > 0 && s.at(right, s.h / 2) == shadow) --right;
     EXPECT_NEAR(left, s.w - 1 - right, 3);
     EXPECT_GT(left, 0);
 

@@ -47,5 +47,12 @@ TEST(ProgramResources, NamesAndTemplatesWhereTheyBelong)
                               "seldaterange2_sort_ok", "searchoptn", "searchtext", "searchtext_sort",
                               "seldaterange2", "seldaterange2_sort", "searchtext_sort_sa"})
             EXPECT_EQ(m.dialog(t), runtime) << exe << " " << t;
+        for (const char* t : {"objname", "scanobjname", "shownames"})
+            EXPECT_EQ(m.dialog(t), !runtime) << exe << " " << t;
+        for (const char* t : {"txfind", "nonmodalfind"}) EXPECT_TRUE(m.dialog(t)) << exe << " " << t;
+        EXPECT_TRUE(FindResourceA(m.get(), "datawin", RT_MENU)) << exe;
+        EXPECT_EQ(m.text(1041), "Entry") << exe;
+        EXPECT_EQ(m.text(1124), "Equation Field") << exe;
+        EXPECT_EQ(m.text(520).substr(0, 31), "To select an object in the work") << exe;
     }
 }

@@ -1,0 +1,10 @@
+// Thin version: the first window long of a window, until the design shell's
+// start-up keeps its font there.
+#include "foundation/wnd.h"
+
+LONG_PTR wndGetData(HWND w)
+{
+    if (!w || !IsWindow(w)) return 0;
+    if (GetClassLongA(w, GCL_CBWNDEXTRA) < static_cast<LONG>(sizeof(LONG))) return 0;
+    return GetWindowLongA(w, 0);
+}
