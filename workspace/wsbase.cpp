@@ -1,5 +1,6 @@
 // Base-page commands and the base-page menu.
 #include "workspace/wsbase.h"
+#include <cstdio>
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/objtree.h"
@@ -119,9 +120,15 @@ bool wsBaseDrawInAll(GmHandle ws)
         }
         pgSetUseBasePage(page, true);
         ++changes;
-        // A page that cannot be stored stays loaded with its change; the
-        // store has reported why.
-        if (i != cur && frmStorePage(ws, page, i)) frmUnloadPage(ws, i);
+        if (i == cur) continue;
+        if (frmStorePage(ws, page, i)) {
+            frmUnloadPage(ws, i);
+        } else {
+            // The page stays loaded with its change and is saved with the form.
+            char text[96];
+            snprintf(text, sizeof text, "Page %d could not be stored; it stays in memory.", i + 1);
+            msgError(nullptr, text);
+        }
     }
     return changes ? changed(ws) : false;
 }

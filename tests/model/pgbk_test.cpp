@@ -39,7 +39,9 @@ GmHandle square(int32_t colour, const std::vector<GmHandle>& objs)
         r->width = r->height = 2400;
         r->cx = r->cy = 1200;
     }
-    pgSetAttr(page, kPgaColor, &colour);
+    GmLock<unsigned char> p(page);
+    const ObjRec* r = reinterpret_cast<const ObjRec*>(p.get());
+    memcpy(p.get() + kObHeaderSize + r->nameLen + offsetof(PageData, color), &colour, 4);
     return page;
 }
 
@@ -80,7 +82,7 @@ struct Background : testing::Test {
         dcSetZoomOnDC(dc, 100);
         lyrResetState();
         form = frmNew();
-        RECT all = {0, 0, 200, 200};
+        RECT all = {-10000, -10000, 10000, 10000};
         HBRUSH b = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
         FillRect(canvas.dc(), &all, b);
         DeleteObject(b);
@@ -291,13 +293,14 @@ TEST(FormPaths, ResolveAndRelative)
 TEST(BkSpecFuzz, DamagedRecordsDrawOrAreAbsent)
 {
     MsgRecorder boxes;
-    LeakCheck leaks;
     DibCanvas canvas(40, 40);
     dcSetScrollOrg(0, 0);
     dcInitMapping(nullptr);
     dcSetZoomOnDC(canvas.dc(), 100);
     Rng rng(0xB6A61);
     GmHandle page = square(kBluePage, {box("Bk", 0, 0, 300, 300, kGreen)});
+    pgDrawBkImage(nullptr, canvas.dc(), page, false);   // module blocks made once
+    LeakCheck leaks;
     GuardedBytes guard;
     for (int i = 0; i < 400; ++i) {
         Bytes b(42 + 2 + rng.below(8), 0);
@@ -325,7 +328,8 @@ TEST(BkSpecFuzz, DamagedRecordsDrawOrAreAbsent)
             gmFree(spec);
         }
     }
+    page = pgSetRes(page, kPgResBkImage, nullptr, 0);
+    EXPECT_EQ(leaks.delta(), 0);
     pgFree(page);
     dcExitMapping();
-    EXPECT_EQ(leaks.delta(), 0);
 }

@@ -168,6 +168,11 @@ TEST(PopupPage, ClosesOnAClickAndOnItsTimer)
     UnregisterClassA(kPgwClass, inst);
     ASSERT_TRUE(pgwRegisterClass(inst));
     HWND notify = notifyWindow();
+    // Module blocks of drawing and reading are made once.
+    if (HWND warm = pgwOpen(nullptr, inst, dir.path().c_str(), "three.qz", nullptr, 0, 30000, 5)) {
+        pump();
+        DestroyWindow(warm);
+    }
     for (int byTimer = 0; byTimer < 2; ++byTimer) {
         LeakCheck leaks;
         g_commands.clear();

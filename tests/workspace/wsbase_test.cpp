@@ -111,7 +111,8 @@ TEST_F(BasePage, DrawInAllKeepsAPageThatCannotBeStored)
     GmHandle kept = pgdGetPage(frmGetPgd(form()), 2);
     ASSERT_TRUE(kept);
     EXPECT_TRUE(pgUsesBasePage(kept));
-    EXPECT_GE(boxes.count(), 1u);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "Page 3 could not be stored; it stays in memory.");
 }
 
 TEST_F(BasePage, MirrorFlags)
@@ -172,7 +173,7 @@ TEST_F(BasePage, MenuState)
         EXPECT_EQ(GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
         EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION) & MF_GRAYED, c.second);
         EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_GRAYED, c.third);
-        EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(c.base ? MF_CHECKED : 0));
+        EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));   // pages use it by default
     }
     pgSetUseBasePage(wsGetCurPage(ws), false);
     wsBaseMenuState(ws, popup);
