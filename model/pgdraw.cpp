@@ -260,6 +260,32 @@ void pgDrawNumber(HDC dc, GmHandle form, GmHandle page, int index)
     if (font) DeleteObject(font);
 }
 
+bool pgNumberRect(HWND window, HDC dc, GmHandle form, GmHandle page, int index, PageRect* out)
+{
+    if (!out) return false;
+    *out = PageRect{0, 0, 0, 0};
+    PageNumbering numbering;
+    if (!frmGetPageNumbering(form, &numbering) || numbering.location == 0) return false;
+    if (frmGetPageCount(form) == 1 && (numbering.flags & 1)) return false;
+    char text[16];
+    pgFormatNumber(text, index + numbering.start, numbering.format & 0xFF);
+    HDC own = dc ? nullptr : dcGetPage(window);
+    HDC use = dc ? dc : own;
+    if (!use) return false;
+    LOGFONTA lf;
+    memcpy(&lf, numbering.font, sizeof lf);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    HFONT font = fntCreate(&lf);
+    int saved = SaveDC(use);
+    if (font) SelectObject(use, font);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(use, text, static_cast<int>(strlen(text)), &size);
+    RestoreDC(use, saved);
+    if (font) DeleteObject(font);
+    if (own) ReleaseDC(window, own);
+    return pgPlaceNumber(page, numbering, index, size.cx, size.cy, out);
+}
+
 int pgDrawPage(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
                const PageRect* update, bool drawFrame, bool drawNumber, bool fillHook,
                bool printing)

@@ -28,6 +28,9 @@ int pgDrawPageSimple(HWND window, HDC dc, GmHandle form, GmHandle page, int inde
 int pgDrawBasePage(HWND window, HDC dc, GmHandle form, const PageRect* update, GmHandle page,
                    int index, bool fillHook, bool printing);
 void pgDrawNumber(HDC dc, GmHandle form, GmHandle page, int index);
+// The rectangle the number takes, measured on the DC (none: the page DC of
+// the window); false when numbering is off for this page.
+bool pgNumberRect(HWND window, HDC dc, GmHandle form, GmHandle page, int index, PageRect* out);
 // The number's box for the text size; false when numbering is off.
 bool pgPlaceNumber(GmHandle page, const PageNumbering& numbering, int index, int32_t w,
                    int32_t h, PageRect* out);

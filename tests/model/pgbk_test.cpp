@@ -333,3 +333,32 @@ TEST(BkSpecFuzz, DamagedRecordsDrawOrAreAbsent)
     pgFree(page);
     dcExitMapping();
 }
+
+TEST_F(Background, NumberRectFollowsTheNumbering)
+{
+    GmHandle page = square(kBluePage, {});
+    PageRect r;
+    EXPECT_FALSE(pgNumberRect(nullptr, dc, form, page, 0, &r));   // no numbering
+    PageNumbering n = {};
+    n.length = 80;
+    n.location = 2;
+    n.alignment = 2;
+    n.format = 1;
+    n.start = 1;
+    LOGFONTA lf = {};
+    lf.lfHeight = -240;
+    strcpy(lf.lfFaceName, "Arial");
+    memcpy(n.font, &lf, sizeof lf);
+    form = frmSetPageNumbering(form, &n);
+    frmAddPage(form, pgNewRecord(nullptr));
+    ASSERT_TRUE(pgNumberRect(nullptr, dc, form, page, 0, &r));
+    PageRect in;
+    pgGetInnerRect(page, &in);
+    EXPECT_EQ(r.left, in.left);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_GT(r.bottom, r.top);
+    n.flags = 1;   // not on a single-page form
+    form = frmSetPageNumbering(form, &n);
+    EXPECT_FALSE(pgNumberRect(nullptr, dc, form, page, 0, &r));
+    pgFree(page);
+}
