@@ -65,8 +65,14 @@ int prnJobPageCount(const PrintJobRec* job)
 int prnJobPageAt(const PrintJobRec* job, int p)
 {
     if (!job || p < 0 || p >= prnJobPageCount(job)) return -1;
-    if (job->range != kPrnRangeList) return job->first + p;
-    GmLock<int32_t> list(job->pageList);
-    if (!list) return -1;
-    return static_cast<int16_t>(list.get()[p] & 0xFFFF);
+    int index = -1;
+    if (job->range != kPrnRangeList) {
+        index = job->first + p;
+    } else {
+        GmLock<int32_t> list(job->pageList);
+        if (!list) return -1;
+        index = static_cast<int16_t>(list.get()[p] & 0xFFFF);
+    }
+    // A record from outside may name pages the document does not have.
+    return index >= 0 && index < job->pageCount ? index : -1;
 }

@@ -106,7 +106,7 @@ void prnRangeJob(PrintJobRec* job, HWND doc, int pageCount, int curPage, int fir
 // them is ever used; the caller makes them again.
 void prnJobReadBack(PrintJobRec* job);
 // The page index at position p of the job (page list mode or first + p);
-// -1 when there is none.
+// -1 when there is none or it lies outside the document's pages.
 int prnJobPageAt(const PrintJobRec* job, int p);
 // The number of pages the job prints once; 0 for a list mode without a list.
 int prnJobPageCount(const PrintJobRec* job);

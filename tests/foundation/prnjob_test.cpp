@@ -2,6 +2,7 @@
 // back from a file.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "foundation/msg.h"
 #include "foundation/prnjob.h"
@@ -116,4 +117,54 @@ TEST(PrintJob, TextsByNumber)
         msgLoadString(nullptr, r.id, out);
         EXPECT_STREQ(out, r.text) << r.id;
     }
+}
+
+#include "foundation/prnabort.h"
+#include "tests/support/msgrecorder.h"
+
+TEST(AbortWindow, CaptionsStatusAndCancel)
+{
+    HWND w = prnAbortDialogEx(nullptr, nullptr, true, false);
+    ASSERT_TRUE(w);
+    char text[128];
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "Printing");
+    EXPECT_FALSE(prnIsAborted());
+    prnSetJobCaption(w, "letter.qz", kPrnJobPrint);
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "Processing letter.qz");
+    prnSetJobCaption(w, "", kPrnJobFax);
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "Faxing Untitled");
+    prnShowSpooling(w, 2);
+    GetDlgItemTextA(w, 200, text, sizeof text);
+    EXPECT_STREQ(text, "Spooling page 3...");
+    // Cancel sets the flag; the abort procedure then answers false.
+    SendMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(prnIsAborted());
+    EXPECT_FALSE(prnAbortProc(nullptr, 0));
+    prnAbortDialogEx(nullptr, nullptr, false, false);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(prnIsAborted());
+    EXPECT_FALSE(prnAbortProc(nullptr, -1));   // a spooler error aborts
+    prnSetAborted(false);
+    EXPECT_TRUE(prnAbortProc(nullptr, 0));
+}
+
+TEST(AbortWindow, RunOfSeveralJobs)
+{
+    HWND w = prnAbortDialogEx(nullptr, nullptr, true, true);
+    ASSERT_TRUE(w);
+    char text[128];
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "Print Abort");
+    for (int i = 0; i < 3; ++i) {
+        prnSetBatchCaption(w, "", kPrnJobPrint, i, 3);
+        GetDlgItemTextA(w, 201, text, sizeof text);
+        EXPECT_EQ(std::string(text), "Job " + std::to_string(i + 1) + " of 3");
+    }
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "Processing Untitled:  ");
+    prnAbortDialog(nullptr, nullptr, false);
+    EXPECT_FALSE(IsWindow(w));
 }
