@@ -110,3 +110,8 @@ void prnJobReadBack(PrintJobRec* job);
 int prnJobPageAt(const PrintJobRec* job, int p);
 // The number of pages the job prints once; 0 for a list mode without a list.
 int prnJobPageCount(const PrintJobRec* job);
+
+// The modal job dialog ("prtsel2" for print, "faxsel2" for fax) over the
+// job record; true on OK with range, pages, copies, options, output flags
+// and the attached path filled in.
+bool prnJobDialog(HWND doc, PrintJobRec* job);
