@@ -152,6 +152,7 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     ftwRegister(inst);
     stxRegister(inst);
     blRegisterClass(inst);
+    mwStartPageServices(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     mwToolsCreate(frame);

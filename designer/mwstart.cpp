@@ -6,6 +6,8 @@
 #include "foundation/flfile.h"
 #include "workspace/doc.h"
 #include "workspace/wsview.h"
+#include "model/frmpath.h"
+#include "model/pgwin.h"
 
 namespace {
 // The first-document word of the frame.
@@ -59,4 +61,19 @@ bool mwOpenStartDocs(HINSTANCE inst, HWND frame, const char* commandLine)
     if (named) docOpen(frame, mwViewClass(), path, nullptr, 0, &g_firstDoc, false, 0);
     else if (!appIsRuntime()) docOpen(frame, mwViewClass(), "", nullptr, 0, &g_firstDoc, false, 0);
     return true;
+}
+
+namespace {
+// A page view's form, or the active view's when none is named.
+GmHandle mwFormOfView(HWND view)
+{
+    if (!view) view = mwGetActiveWs();
+    return view ? wsGetForm(view) : nullptr;
+}
+}  // namespace
+
+bool mwStartPageServices(HINSTANCE inst)
+{
+    frmSetFormOfView(mwFormOfView);
+    return pgwRegisterClass(inst) != 0;
 }

@@ -11,3 +11,6 @@ bool mwOpenStartDocs(HINSTANCE inst, HWND frame, const char* commandLine);
 // The first argument of a command line (quotes removed) into out; false
 // when there is none or it does not fit.
 bool mwFirstArg(const char* commandLine, char* out, size_t size);
+// The popup page window class "qz_pgwin" and the page views' forms for
+// form-relative file names; false when the class could not be registered.
+bool mwStartPageServices(HINSTANCE inst);

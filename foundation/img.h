@@ -1,6 +1,7 @@
 // Pictures and their page size, and the gray-scale effect of the imaging
 // layer.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
 
@@ -32,3 +33,7 @@ bool imgDescFromDib(ImgBitmapDesc* desc, GmHandle dib);
 // Turns the picture to gray scale; 1 on success, 0 when the descriptor holds
 // nothing the effect can work on.
 int imgGrayScale(ImgBitmapDesc* desc);
+
+// A new picture object (type 60) of the image file, or none after the
+// "Import Error" message. The caller frees the object.
+GmHandle imgImportFile(HWND window, const char* path, int flags, int reserved1, int reserved2);

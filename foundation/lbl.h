@@ -89,3 +89,35 @@ void lblSetNames(LabelLayoutRec* rec, const char* maker, const char* type);
 // Checks a record read from outside: its size and length word, columns and
 // rows in 0 (no layout yet) .. 100, names terminated within their limits.
 bool lblIsValid(const void* p, int32_t n);
+
+// Label listing lines and dialogs.
+// Reads "maker name::spec" or a bare spec: unit, side and top margin, label
+// width and height, pitch x and y, columns, rows, separated by commas and/or
+// blanks. The length word becomes 178; with other than nine values, or
+// columns or rows outside 0 .. 100, the 58 bytes from the unit to the rows
+// are zeroed and the answer is false. Maker and type stay as they were.
+bool lblParse(LabelLayoutRec* rec, const char* text);
+// The label listing "~labspec.dat" in the user home folder (kFlPathMax bytes).
+bool lblSpecFile(char* out);
+// "LABSEL": picks a label type from the listing (none or "" for the user's
+// own); true on OK with the record replaced.
+bool lblChooseDialog(HWND owner, const char* listing, LabelLayoutRec* rec);
+// "LABELLAYOUT": edits the record; true on OK; on Cancel the record is as it was.
+bool lblLayoutDialog(HWND owner, LabelLayoutRec* rec);
+// Reads the layout editor's fields over a copy of the record; false with the
+// refused control's id when a value is no number or a pitch is smaller than
+// its label (the record then unchanged).
+bool lblLayoutRead(HWND dlg, LabelLayoutRec* rec, int* refused);
+void lblShowLayout(HWND dlg, const LabelLayoutRec* rec);
+void lblClearFields(HWND dlg);
+// Previews of an owner-drawn control: the record's sheet, or a page-unit layout.
+void lblDrawSample(HWND dlg, const DRAWITEMSTRUCT* item, const LabelLayoutRec* rec);
+void lblDrawSheet(HWND dlg, const DRAWITEMSTRUCT* item, const LabelSheetLayout* layout);
+
+// "PageOptions" of a print job: a single label or the entire sheet (option 2
+// of the options word), the label chooser and the layout editor. Changes of
+// the layout made through the two buttons stay even after Cancel.
+typedef bool (*LblChooseFn)(HWND owner, LabelLayoutRec* rec);
+enum { kPgoEntireSheet = 2 };
+bool pgoDialog(HWND owner, LblChooseFn choose, LabelLayoutRec* rec, LabelSheetLayout* layout,
+               int32_t* options);

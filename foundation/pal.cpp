@@ -90,3 +90,20 @@ HPALETTE palCopy(HPALETTE palette)
     gmFree(log);
     return copy;
 }
+
+HPALETTE palCreateGdiPalette(GmHandle block)
+{
+    GmLock<unsigned char> p(block);
+    uint32_t size = gmSize(block);
+    if (!p || size < 4) return nullptr;
+    LOGPALETTE head;
+    memcpy(&head, p.get(), 4);
+    uint32_t count = head.palNumEntries;
+    if (count == 0 || count > 256 || size < 4 + 4 * count) return nullptr;
+    unsigned char copy[4 + 4 * 256];
+    memcpy(copy, p.get(), 4 + 4 * count);
+    LOGPALETTE* pal = reinterpret_cast<LOGPALETTE*>(copy);
+    pal->palVersion = 0x300;
+    for (uint32_t i = 0; i < count; ++i) pal->palPalEntry[i].peFlags = PC_NOCOLLAPSE;
+    return CreatePalette(pal);
+}

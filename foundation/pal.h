@@ -12,3 +12,7 @@ GmHandle palLogFromDib(const void* dib);
 HPALETTE palFromDib(const void* dib);        // the caller deletes it
 HPALETTE palFromDibBlock(GmHandle dib);
 HPALETTE palCopy(HPALETTE palette);          // a new palette with the same entries
+// A platform palette of the LOGPALETTE held in the block, every entry marked
+// PC_NOCOLLAPSE; none for no block or one too short for its entry count.
+// The caller deletes it.
+HPALETTE palCreateGdiPalette(GmHandle block);

@@ -70,8 +70,10 @@ int realDeviceCapabilities(const char* device, const char* port, WORD capability
     return DeviceCapabilitiesA(device, port, capability, out, dm);
 }
 
+int realSetAbortProc(HDC dc, ABORTPROC proc) { return SetAbortProc(dc, proc); }
+
 const PrnBackend kReal = {realPrintDlg,  realExtendedError, realCreateIC,      realCreateDC,
-                          realResetDC,   realDeleteDC,      realGetDeviceCaps, realDeviceCapabilities};
+                          realResetDC,   realDeleteDC,      realGetDeviceCaps, realDeviceCapabilities, realSetAbortProc};
 const PrnBackend* g_backend = &kReal;
 }  // namespace
 

@@ -18,6 +18,8 @@ struct PrnBackend {
     int (*getDeviceCaps)(HDC dc, int index);
     int (*deviceCapabilities)(const char* device, const char* port, WORD capability, char* out,
                               const DEVMODEA* dm);
+    // Job calls; a backend that leaves one null has nothing to do for it.
+    int (*setAbortProc)(HDC dc, ABORTPROC proc);
 };
 
 const PrnBackend& prnBackend();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "foundation/drw.h"
 #include "foundation/map.h"
+#include "foundation/pal.h"
 #include "model/layer.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
@@ -16,9 +17,9 @@ namespace {
 PgPrintsFormFn g_printsForm = nullptr;
 PgDrawValuesFn g_drawValues = nullptr;
 
-bool fisPrintsForm(GmHandle form) { return !g_printsForm || g_printsForm(form); }
+bool hookPrintsForm(GmHandle form) { return !g_printsForm || g_printsForm(form); }
 
-void fisDrawValues(HWND window, HDC dc, GmHandle page, int index)
+void hookDrawValues(HWND window, HDC dc, GmHandle page, int index)
 {
     if (g_drawValues) g_drawValues(window, dc, page, index);
 }
@@ -59,6 +60,38 @@ private:
     LayerState prevLayers_ = {};
 };
 
+// The page's palette selected and realised for the guard's lifetime.
+class PagePalette {
+public:
+    PagePalette(HDC dc, GmHandle page) : dc_(dc)
+    {
+        GmHandle block = nullptr;
+        {
+            GmLock<unsigned char> p(page);
+            if (!p || gmSize(page) < static_cast<uint32_t>(kPgFixedSize)) return;
+            const ObjRec* r = reinterpret_cast<const ObjRec*>(p.get());
+            if (gmSize(page) < static_cast<uint32_t>(kPgFixedSize + r->nameLen)) return;
+            memcpy(&block, p.get() + kObHeaderSize + r->nameLen + offsetof(PageData, palette), sizeof block);
+        }
+        if (!block || !(pal_ = palCreateGdiPalette(block))) return;
+        prev_ = SelectPalette(dc_, pal_, FALSE);
+        RealizePalette(dc_);
+    }
+    ~PagePalette()
+    {
+        if (!pal_) return;
+        SelectPalette(dc_, prev_, FALSE);
+        RealizePalette(dc_);
+        DeleteObject(pal_);
+    }
+    PagePalette(const PagePalette&) = delete;
+    PagePalette& operator=(const PagePalette&) = delete;
+private:
+    HDC dc_;
+    HPALETTE pal_ = nullptr;
+    HPALETTE prev_ = nullptr;
+};
+
 // Printing mode for the guard's lifetime.
 class PrintMode {
 public:
@@ -76,17 +109,6 @@ private:
     bool on_;
     bool prev_;
 };
-
-int16_t pageIndexStamp(GmHandle page)
-{
-    GmLock<unsigned char> p(page);
-    if (!p || gmSize(page) < static_cast<uint32_t>(kPgFixedSize)) return 0;
-    const ObjRec* r = reinterpret_cast<const ObjRec*>(p.get());
-    if (gmSize(page) < static_cast<uint32_t>(kPgFixedSize + r->nameLen)) return 0;
-    int16_t index;
-    memcpy(&index, p.get() + kObHeaderSize + r->nameLen, sizeof index);
-    return index;
-}
 
 // Moves the flagged top-level objects to their mirror positions about the
 // page's right edge; doing it twice puts them back.
@@ -133,33 +155,20 @@ void pgDrawFrame(HDC dc, GmHandle page)
     SelectObject(dc, oldBrush);
 }
 
-int pgDrawBkImage(HWND, HDC dc, GmHandle page, bool printing)
-{
-    if (!page) return 0;
-    int32_t colour = pgGetBkColor(page);
-    if (printing && (colour & 0xFFFFFF) == 0xFFFFFF) return 0;
-    PageRect r;
-    pgGetPageRect(page, &r);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour & 0xFFFFFF));
-    if (!brush) return 0;
-    drwFillRect(dc, &r, brush);
-    DeleteObject(brush);
-    return 1;
-}
-
 int pgDrawBasePage(HWND window, HDC dc, GmHandle form, const PageRect* update, GmHandle page,
-                   bool fillHook, bool printing)
+                   int index, bool fillHook, bool printing)
 {
     GmHandle base = frmGetBasePage(form);
     if (!base) return 0;
-    if (fillHook && printing && !fisPrintsForm(form)) return 0;
+    if (fillHook && printing && !hookPrintsForm(form)) return 0;
     PageState state(base);
+    PagePalette palette(dc, base);
     PrintMode mode(printing);
     obDrawAttached(dc, base);
     PageRect drawn;
     pgGetPageRect(page ? page : base, &drawn);
     GmHandle first = pgGetFirstObj(base);
-    bool mirrored = frmIsAlternatePage(form, pageIndexStamp(base)) && mirrorFlagged(first, drawn.right);
+    bool mirrored = frmIsAlternatePage(form, index) && mirrorFlagged(first, drawn.right);
     obDrawList(window, dc, first, update);
     if (mirrored) mirrorFlagged(first, drawn.right);
     return 1;
@@ -251,25 +260,52 @@ void pgDrawNumber(HDC dc, GmHandle form, GmHandle page, int index)
     if (font) DeleteObject(font);
 }
 
+bool pgNumberRect(HWND window, HDC dc, GmHandle form, GmHandle page, int index, PageRect* out)
+{
+    if (!out) return false;
+    *out = PageRect{0, 0, 0, 0};
+    PageNumbering numbering;
+    if (!frmGetPageNumbering(form, &numbering) || numbering.location == 0) return false;
+    if (frmGetPageCount(form) == 1 && (numbering.flags & 1)) return false;
+    char text[16];
+    pgFormatNumber(text, index + numbering.start, numbering.format & 0xFF);
+    HDC own = dc ? nullptr : dcGetPage(window);
+    HDC use = dc ? dc : own;
+    if (!use) return false;
+    LOGFONTA lf;
+    memcpy(&lf, numbering.font, sizeof lf);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    HFONT font = fntCreate(&lf);
+    int saved = SaveDC(use);
+    if (font) SelectObject(use, font);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(use, text, static_cast<int>(strlen(text)), &size);
+    RestoreDC(use, saved);
+    if (font) DeleteObject(font);
+    if (own) ReleaseDC(window, own);
+    return pgPlaceNumber(page, numbering, index, size.cx, size.cy, out);
+}
+
 int pgDrawPage(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
                const PageRect* update, bool drawFrame, bool drawNumber, bool fillHook,
                bool printing)
 {
     if (!page || !dc) return 1;
-    bool drawn = !(fillHook && printing) || fisPrintsForm(form);
+    bool drawn = !(fillHook && printing) || hookPrintsForm(form);
     PageState state(page);
+    PagePalette palette(dc, page);
     {
         PrintMode mode(printing);
         if (drawn) {
             if (!printing || frmPrintsBackground(form)) pgDrawBkImage(window, dc, page, printing);
             if (drawFrame) pgDrawFrame(dc, page);
             if (frmGetBasePage(form) && frmGetBasePage(form) != page && pgUsesBasePage(page))
-                pgDrawBasePage(window, dc, form, update, page, fillHook, printing);
+                pgDrawBasePage(window, dc, form, update, page, index, fillHook, printing);
             obDrawAttached(dc, page);
             obDrawList(window, dc, pgGetFirstObj(page), update);
             if (drawNumber) pgDrawNumber(dc, form, page, index);
         }
-        if (fillHook) fisDrawValues(window, dc, page, index);
+        if (fillHook) hookDrawValues(window, dc, page, index);
     }
     return 1;
 }

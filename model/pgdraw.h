@@ -7,6 +7,7 @@
 #include "foundation/geo.h"
 #include "foundation/gm.h"
 #include "model/frm.h"
+#include "model/pgbk.h"
 
 // What the fill-in engine adds to page drawing, installed by it: whether the
 // form's own page is printed under the values (null: always), and the
@@ -22,12 +23,14 @@ int pgDrawPage(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
 int pgDrawPageSimple(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
                      const PageRect* update, bool drawFrame, bool printing);
 // 0 when the form has no base page or the fill-in engine declines printing.
+// Flagged objects are mirrored when the form makes page `index` (the page
+// being drawn) an alternate page.
 int pgDrawBasePage(HWND window, HDC dc, GmHandle form, const PageRect* update, GmHandle page,
-                   bool fillHook, bool printing);
-// Paints the page colour (not a white one when printing); answers whether
-// anything was painted.
-int pgDrawBkImage(HWND window, HDC dc, GmHandle page, bool printing);
+                   int index, bool fillHook, bool printing);
 void pgDrawNumber(HDC dc, GmHandle form, GmHandle page, int index);
+// The rectangle the number takes, measured on the DC (none: the page DC of
+// the window); false when numbering is off for this page.
+bool pgNumberRect(HWND window, HDC dc, GmHandle form, GmHandle page, int index, PageRect* out);
 // The number's box for the text size; false when numbering is off.
 bool pgPlaceNumber(GmHandle page, const PageNumbering& numbering, int index, int32_t w,
                    int32_t h, PageRect* out);

@@ -16,4 +16,5 @@
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
+//   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 #pragma once
