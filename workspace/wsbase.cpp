@@ -212,4 +212,4 @@ void wsBaseMenuState(GmHandle ws, HMENU popup)
     CheckMenuItem(popup, 2, MF_BYPOSITION | (uses ? MF_CHECKED : MF_UNCHECKED));
 }
 
-GmHandle wsFindObjByName(GmHandle ws, const char* name) { return pgFindObjByName(wsGetCurPage(ws), name); }
+GmHandle wsFindObjByNameOf(GmHandle ws, const char* name) { return pgFindObjByName(wsGetCurPage(ws), name); }

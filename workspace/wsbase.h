@@ -56,4 +56,4 @@ void pgImportObjects(GmHandle ws, GmHandle page, bool freePage);
 
 // The object of the current page (top-level list and group members) with
 // that name, case ignored; none when absent.
-GmHandle wsFindObjByName(GmHandle ws, const char* name);
+GmHandle wsFindObjByNameOf(GmHandle ws, const char* name);

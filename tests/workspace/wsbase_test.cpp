@@ -132,7 +132,7 @@ TEST_F(BasePage, MirrorFlags)
         GmLock<ObjRec> r(pgGetFirstObj(base));
         EXPECT_FALSE(r->flags & kObMirrorOnAlternate);
     }
-    EXPECT_EQ(wsFindObjByName(ws, "m2"), pgGetLastObj(base));
+    EXPECT_EQ(wsFindObjByNameOf(ws, "m2"), pgGetLastObj(base));
 }
 
 TEST_F(BasePage, TemplateObjectsMoveOntoThePage)
