@@ -1,7 +1,9 @@
 // Pictures and their page size, and the gray-scale effect of the imaging
 // layer.
 #pragma once
+#include <windows.h>
 #include <cstdint>
+#include "foundation/geo.h"
 #include "foundation/gm.h"
 
 // Bitmap descriptor handed to the imaging layer: the layer zeroes it, fills
@@ -32,3 +34,19 @@ bool imgDescFromDib(ImgBitmapDesc* desc, GmHandle dib);
 // Turns the picture to gray scale; 1 on success, 0 when the descriptor holds
 // nothing the effect can work on.
 int imgGrayScale(ImgBitmapDesc* desc);
+
+// ---- picture files ----
+// Pixel size of a picture file; 1, or 0 with both sizes 0 and "Image File
+// Error" shown.
+int imgGetFileSize(HWND window, const char* path, int32_t* width, int32_t* height);
+// Paints a picture file stretched over the rectangle (page units) with the
+// raster operation; 1 drawn, 0 not (reported when asked to).
+int imgPaintFile(HDC dc, const char* path, const PageRect* rect, DWORD rop, int fit, int align, int transparent,
+                 COLORREF transparentColour);
+int imgPaintFileEx(HDC dc, const char* path, const PageRect* rect, DWORD rop, int fit, int align, int transparent,
+                   COLORREF transparentColour, bool report);
+bool imgIsDwgFile(const char* path);
+int imgDrawDwgFile(HWND window, HDC dc, GmHandle record, const char* path, const PageRect* rect);
+// Asks for a picture file to link; the name (260 bytes) is the start and
+// receives the choice. Non-zero when one was chosen.
+int imgFileLinkDlg(HWND workspace, const char* caption, char* name, const char* startFolder, int relative);
