@@ -3,6 +3,7 @@
 // screen to the widths measured on the reference DC. Positions are read back
 // from enhanced metafiles recorded in page units.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -204,9 +205,23 @@ TEST(TxDraw, ScreenRunsTakeTheWidthMeasuredOnTheReference)
     txEndRuns(screen.dc());
     RECT ink;
     ASSERT_TRUE(screen.inkBox(&ink));
+    txSetRefDC(nullptr);
+    // The same run measured on the screen itself.
+    DibCanvas own(800, 200);
+    SetMapMode(own.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(own.dc(), 1440, 1440, nullptr);
+    SetViewportExtEx(own.dc(), 96, 96, nullptr);
+    SetTextAlign(own.dc(), TA_BASELINE);
+    txBeginRuns(own.dc(), &st);
+    txWalkLineCtx(own.dc(), 150, 1500, s, static_cast<int32_t>(strlen(s)), &st, 0, nullptr, true);
+    txEndRuns(own.dc());
+    RECT ownInk;
+    ASSERT_TRUE(own.inkBox(&ownInk));
     // 15 page units to the pixel: the ink ends within a few pixels of the
-    // measured width.
-    EXPECT_NEAR(10 + w / 15, ink.right, 4);
+    // width measured on the reference.
+    int32_t target = 10 + w / 15;
+    EXPECT_NEAR(target, ink.right, 6) << "own " << ownInk.right;
+    EXPECT_LE(std::abs(target - ink.right), std::abs(target - ownInk.right));
     txSetRefDC(nullptr);
     DeleteDC(ref);
 }

@@ -229,7 +229,8 @@ TEST(TxImageCode, WidePictureIsNarrowedToTheMaximumWidth)
     ASSERT_NE(nullptr, code);
     {
         GmLock<char> c(code);
-        EXPECT_EQ(static_cast<int32_t>(path.size()) + 34, gmSize(code));
+        EXPECT_EQ(path, std::string(c.get() + 31));
+        EXPECT_EQ(static_cast<int>(path.size()) + 32, static_cast<unsigned char>(c.get()[1]));
         EXPECT_EQ(40, rd32(c.get() + 11));
         EXPECT_EQ(40, rd32(c.get() + 15));
         EXPECT_EQ(2880, rd32(c.get() + 19));

@@ -101,6 +101,8 @@ TEST(TxPaint, TransparentObjectDrawsWithNotXorPenAndRestoresTheMode)
 
 TEST(TxPaint, ShadowIsAPolygonUnderAnOpaqueBackgroundElseShadowText)
 {
+    ShadowSpec spec = {0, 0, 0};
+    ShadowSpec previous = shdSetCurrent(&spec);
     GmHandle opaque = textObj(format(0, 0, 2), "text");
     obSetFlags(opaque, kObfShadow, true);
     Drawn a = paint(opaque);
@@ -118,8 +120,10 @@ TEST(TxPaint, ShadowIsAPolygonUnderAnOpaqueBackgroundElseShadowText)
     EXPECT_EQ(b.text[1].y + dy, b.text[0].y);
     EXPECT_EQ(static_cast<COLORREF>(shdGetColor()), b.text[0].colour);
     EXPECT_EQ(static_cast<COLORREF>(kColours[1]), b.text[1].colour);
+    EXPECT_EQ(100, dx);
     gmFree(opaque);
     gmFree(clear);
+    shdSetCurrent(&previous);
 }
 
 TEST(TxPaint, VerticalPlacementOfTextTallerThanItsFrame)
@@ -295,6 +299,8 @@ TEST(TxPaint, SimpleTextDrawsItsTextInsideTheFrame)
         r->fillKind = kFillSolid;
         r->flags |= kObfShadow;
     }
+    ShadowSpec spec = {0, 0, 0};
+    ShadowSpec previous = shdSetCurrent(&spec);
     // 20 page units to the pixel: the object covers (50, 50)-(250, 100).
     DibCanvas c(400, 200);
     SetMapMode(c.dc(), MM_ANISOTROPIC);
@@ -304,6 +310,7 @@ TEST(TxPaint, SimpleTextDrawsItsTextInsideTheFrame)
     EXPECT_EQ(0xFFFF00u, c.at(200, 95));            // background
     EXPECT_NE(0xFFFFFFu, c.at(252, 102));           // shadow beyond the corner
     EXPECT_EQ(0xFFFFFFu, c.at(300, 150));
+    shdSetCurrent(&previous);
     gmFree(h);
 }
 
