@@ -113,9 +113,7 @@ struct Pen {
     void advance(int32_t w, int32_t width)
     {
         if (angle != 0) {
-            double a = -angle * kTenthToRad;
-            x += roundHalfAway(w * std::cos(a));
-            y += roundHalfAway(w * std::sin(a));
+            txAdvance(&x, &y, w, angle);
         } else if (vertical) {
             y = startY + width;
         } else {
@@ -150,19 +148,6 @@ void outRunColoured(HDC target, const TxFmtState* st, int32_t x, int32_t y, cons
     } else {
         txOutRun(target, x, y, p, n, st->fixedPitch);
     }
-}
-
-// Keeps rotated characters in place when a code turns them: the pen moves
-// by the chord of the turn about the character's ascent.
-void rotateAdjust(HDC measure, int32_t oldAngle, int32_t change, Pen* pen)
-{
-    TEXTMETRICA tm;
-    memset(&tm, 0, sizeof tm);
-    GetTextMetricsA(measure, &tm);
-    double theta = (oldAngle + change / 2.0) * kTenthToRad;
-    double e = 2.0 * tm.tmAscent * std::cos((900 - change / 2.0) * kTenthToRad);
-    pen->x += roundHalfAway(e * std::cos(-theta));
-    pen->y += roundHalfAway(e * std::sin(-theta));
 }
 
 // Applies a run of codes with the line start as the origin of position
@@ -226,10 +211,10 @@ bool advancesOf(HDC measure, const char* p, int32_t n, int fixedPitch, int extra
     return false;
 }
 
-// A stretched run: every blank gets the per-blank addition and the first
-// `remainder` blanks one unit more. Answers the width drawn.
-int32_t outJustified(HDC target, HDC measure, const TxFmtState* st, int32_t x, int32_t y, const char* p, int32_t n,
-                     int32_t perBlank, int32_t remainder, bool draw)
+} // namespace
+
+int32_t txOutJustified(HDC target, HDC measure, const TxFmtState* st, int32_t x, int32_t y, const char* p, int32_t n,
+                       int32_t perBlank, int32_t remainder, bool draw)
 {
     int extra = txSpacingUnits(st->charSpacing);
     std::vector<INT> dx;
@@ -260,7 +245,23 @@ int32_t outJustified(HDC target, HDC measure, const TxFmtState* st, int32_t x, i
     return total;
 }
 
-} // namespace
+void txAdvance(int32_t* x, int32_t* y, int32_t w, int32_t angle)
+{
+    double a = -angle * kTenthToRad;
+    *x += roundHalfAway(w * std::cos(a));
+    *y += roundHalfAway(w * std::sin(a));
+}
+
+void txRotateAdjust(HDC measure, int32_t oldAngle, int32_t change, int32_t* x, int32_t* y)
+{
+    TEXTMETRICA tm;
+    memset(&tm, 0, sizeof tm);
+    GetTextMetricsA(measure, &tm);
+    double theta = (oldAngle + change / 2.0) * kTenthToRad;
+    double e = 2.0 * tm.tmAscent * std::cos((900 - change / 2.0) * kTenthToRad);
+    *x += roundHalfAway(e * std::cos(-theta));
+    *y += roundHalfAway(e * std::sin(-theta));
+}
 
 int32_t txSubSupHeight(int32_t fontHeight) { return std::abs(fontHeight) * 2 / 3; }
 
@@ -420,7 +421,7 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
             int32_t turn = st->font.lfOrientation - before;
             if (changed) fonts.select(st);
             if (turn && !(st->layoutFlags & 0x1)) {
-                rotateAdjust(m, before, turn, &pen);
+                txRotateAdjust(m, before, turn, &pen.x, &pen.y);
                 pen.angle = st->font.lfOrientation;
             }
             txApplyStateColours(target, m, st);
@@ -554,7 +555,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
                 scriptShift(st, pen, &dx, &dy);
                 int32_t w;
                 if (!hasTab || afterTab) {
-                    w = outJustified(target, m, st, dx, dy, p, n, perBlank, remainder, true);
+                    w = txOutJustified(target, m, st, dx, dy, p, n, perBlank, remainder, true);
                 } else {
                     w = widthOn(m, p, n, st->fixedPitch);
                     outRunColoured(target, st, dx, dy, p, n);

@@ -64,6 +64,17 @@ int32_t txSubSupHeight(int32_t fontHeight);
 // One run on the target at the pen; with a fixed pitch every character is
 // centred in its own cell of that width.
 void txOutRun(HDC target, int32_t x, int32_t y, const char* text, int32_t n, int fixedPitch);
+// A stretched run: every blank gets the per-blank addition and the first
+// `remainder` blanks of the run one unit more; answers the width drawn.
+// Advances come from the measuring DC (ABC widths, else advance widths);
+// without either the run is drawn plain so it still shows.
+int32_t txOutJustified(HDC target, HDC measure, const TxFmtState* st, int32_t x, int32_t y, const char* text,
+                       int32_t n, int32_t perBlank, int32_t remainder, bool draw);
+// Moves a point w along a line turned by the angle (tenths of a degree).
+void txAdvance(int32_t* x, int32_t* y, int32_t w, int32_t angle);
+// Moves the pen so characters turned by a change of orientation keep their
+// place (by the chord of the turn about the font's ascent).
+void txRotateAdjust(HDC measure, int32_t oldAngle, int32_t change, int32_t* x, int32_t* y);
 // Fits the target's spacing so that the run takes the width measured on the
 // measuring DC.
 void txFitRunWidth(HDC target, const TxFmtState* st, const char* text, int32_t n, int32_t measured);

@@ -4,6 +4,7 @@
 #include "richtext/txcode.h"
 #include "richtext/txcolumnrect.h"
 #include "richtext/txdraw.h"
+#include "richtext/txfitted.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
 #include "richtext/txrotatebound.h"
@@ -328,6 +329,17 @@ PageRect* txRecalcRect(PageRect* out, GmHandle h)
             }
             r->width = t.right - t.left;
             r->height = t.bottom - t.top;
+            RECT ext;
+            POINT start;
+            if (txIsCurvedLocked(r.get()) && txMeasureFitted(nullptr, r.get(), &ext, &start)) {
+                // Fitted text: the object is where its glyphs fall and keeps
+                // its start point relative to the new centre.
+                PageRect e = {ext.left, ext.top, ext.right, ext.bottom};
+                obSetRectLocked(r.get(), &e);
+                f->originX = start.x - r->cx;
+                f->originY = start.y - r->cy;
+                f->flags |= kTxfOrigin;
+            }
         }
     }
     obGetRect(h, out);

@@ -91,6 +91,23 @@ TEST(TxDraw, JustifiedLineSharesTheSpareWidthOverItsBlanks)
     }
 }
 
+TEST(TxDraw, JustifiedRunInARasterFontStillShows)
+{
+    // Raster fonts have no ABC widths: the run falls back to plain advances.
+    TxFmtState st = plainState();
+    strcpy(st.font.lfFaceName, "System");
+    st.font.lfHeight = 0;
+    st.align = 0x100;
+    int32_t natural = 0;
+    drawLine("aa bb cc", st, 0, 1000, 2000, &natural);
+    std::vector<EmfText> t = drawLine("aa bb cc", st, natural + 20);
+    ASSERT_EQ(1u, t.size());
+    EXPECT_EQ("aa bb cc", t[0].text);
+    if (!t[0].dx.empty()) {
+        EXPECT_EQ(natural + 20, sum(t[0].dx));
+    }
+}
+
 TEST(TxDraw, FixedPitchCentresEachCharacterInItsCell)
 {
     TxFmtState st = plainState();

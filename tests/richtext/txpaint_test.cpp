@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include "richtext/txcode.h"
+#include "richtext/txfitted.h"
 #include "richtext/txformat.h"
 #include "richtext/txmeasure.h"
 #include "richtext/txobj.h"
@@ -311,6 +312,47 @@ TEST(TxPaint, SimpleTextDrawsItsTextInsideTheFrame)
     EXPECT_NE(0xFFFFFFu, c.at(252, 102));           // shadow beyond the corner
     EXPECT_EQ(0xFFFFFFu, c.at(300, 150));
     shdSetCurrent(&previous);
+    gmFree(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TxPaintFitted, ExtentCoversEveryGlyphAndKeepsTheStartPoint)
+{
+    TxFormat f = format(kTxfCurve);
+    GmHandle h = textObj(f, "fitted text\rsecond", PageRect{1000, 1000, 7000, 4000});
+    {
+        GmLock<ObjRec> r(h);
+        RECT ext;
+        POINT start;
+        ASSERT_EQ(1, txMeasureFitted(nullptr, r.get(), &ext, &start));
+        EXPECT_EQ(1000, ext.left);
+        EXPECT_EQ(1000, ext.top);
+        EXPECT_GT(ext.right, 1000 + 500);
+        EXPECT_LT(ext.right, 7000);
+        EXPECT_GT(ext.bottom, 1000 + 400);
+        EXPECT_LT(ext.bottom, 2000);
+        EXPECT_EQ(1000, start.x);
+        EXPECT_EQ(1000, start.y);
+    }
+    PageRect out;
+    txRecalcRect(&out, h);
+    {
+        GmLock<ObjRec> r(h);
+        PagePoint origin;
+        ASSERT_TRUE(txGetOriginLocked(r.get(), &origin));
+        EXPECT_EQ(1000, out.left);
+        EXPECT_EQ(1000, out.top);
+        EXPECT_EQ(1000 - r->cx, origin.x);
+        EXPECT_EQ(1000 - r->cy, origin.y);
+        EXPECT_LT(out.right, 7000);
+    }
+    // Drawn again, the text starts where it started.
+    Drawn d = paint(h);
+    ASSERT_EQ(2, d.texts);
+    EXPECT_EQ(1000, d.text[0].x);
     gmFree(h);
 }
 
