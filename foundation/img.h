@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "foundation/geo.h"
 #include "foundation/gm.h"
 
 // Bitmap descriptor handed to the imaging layer: the layer zeroes it, fills
@@ -37,3 +38,18 @@ int imgGrayScale(ImgBitmapDesc* desc);
 // A new picture object (type 60) of the image file, or none after the
 // "Import Error" message. The caller frees the object.
 GmHandle imgImportFile(HWND window, const char* path, int flags, int reserved1, int reserved2);
+// ---- picture files ----
+// Pixel size of a picture file; 1, or 0 with both sizes 0 and "Image File
+// Error" shown.
+int imgGetFileSize(HWND window, const char* path, int32_t* width, int32_t* height);
+// Paints a picture file stretched over the rectangle (page units) with the
+// raster operation; 1 drawn, 0 not (reported when asked to).
+int imgPaintFile(HDC dc, const char* path, const PageRect* rect, DWORD rop, int fit, int align, int transparent,
+                 COLORREF transparentColour);
+int imgPaintFileEx(HDC dc, const char* path, const PageRect* rect, DWORD rop, int fit, int align, int transparent,
+                   COLORREF transparentColour, bool report);
+bool imgIsDwgFile(const char* path);
+int imgDrawDwgFile(HWND window, HDC dc, GmHandle record, const char* path, const PageRect* rect);
+// Asks for a picture file to link; the name (260 bytes) is the start and
+// receives the choice. Non-zero when one was chosen.
+int imgFileLinkDlg(HWND workspace, const char* caption, char* name, const char* startFolder, int relative);

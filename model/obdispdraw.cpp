@@ -80,7 +80,7 @@ void obDrawByType(HDC dc, ObjRec* r)
     case kObtArc: arcDraw(dc, r); break;
     case kObtDiamond: dmdDraw(dc, r); break;
     case kObtArrow: arwDraw(dc, r); break;
-    case kObtText: txDrawObj(dc, r); break;
+    case kObtText: txDraw(dc, r); break;
     case kObtEntry: case kObtListField: case kObtEquationField: fldDraw(dc, r); break;
     case kObtButton: btnDraw(dc, r); break;
     case kObtCheckbox: chkDraw(dc, r); break;
@@ -90,7 +90,7 @@ void obDrawByType(HDC dc, ObjRec* r)
     case kObtTable: case kObtReport: tbDraw(dc, r); break;
     case kObtBitmap: bmpDraw(dc, r); break;
     case kObtComposite: cmpDraw(dc, r); break;
-    case kObtLabel: lblDraw(dc, r); break;
+    case kObtLabel: txDrawSimpleObj(dc, r); break;
     // Members are drawn by the tree walk, pages by the page drawing.
     case kObtInternalLine: case kObtGroup: case kObtChain: case kObtOldComposite:
     case kObtReportRows: case kObtKnown146: case kObtPage:

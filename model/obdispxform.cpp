@@ -92,7 +92,7 @@ void obRotateByType(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtArc: arcRotate(h, pivot, angle); gradient = false; break;
     case kObtDiamond: dmdRotate(h, pivot, angle); break;
     case kObtArrow: arwRotate(h, pivot, angle); gradient = false; break;
-    case kObtText: txRotateObj(h, pivot, angle); break;
+    case kObtText: txRotate(h, &pivot, angle); break;
     case kObtGroup: case kObtChain: {
         // The members have been turned by the tree walk; the group only
         // unites their new rectangles.
@@ -219,7 +219,7 @@ PageRect* obRecalcRectByType(PageRect* out, GmHandle h)
     case kObtArc: arcFitRect(dst, h); break;
     case kObtDiamond: dmdCalcRect(dst, h); break;
     case kObtArrow: arwCalcRect(dst, h); break;
-    case kObtText: txCalcObjRect(dst, h); break;
+    case kObtText: txRecalcRect(dst, h); break;
     case kObtGroup: case kObtChain: obGetGroupRect(dst, h); break;
     case kObtComposite: cmpCalcRect(dst, h); break;
     case kObtInternalLine: case kObtRoundRect: case kObtEntry: case kObtListField:

@@ -1,6 +1,7 @@
 // Line breaking and the measuring walk of one line.
 #include "richtext/txlayout.h"
 #include "richtext/txcode.h"
+#include "richtext/txdraw.h"
 #include "richtext/txformat.h"
 #include "richtext/txmeasure.h"
 #include <algorithm>
@@ -214,9 +215,7 @@ int32_t txMeasureLine(HDC dc, const char* text, int32_t len, TxFmtState* st, int
 int32_t txMeasureLineEx(HDC dc, int32_t x, int32_t y, const char* text, int32_t len, TxFmtState* st, int tabCount,
                         const int32_t* stops, bool draw)
 {
-    (void)x;
-    (void)y;
-    (void)draw;
+    if (draw) return txDrawLineAt(dc, x, y, text, len, st, tabCount, stops);
     return walkLine(dc, text, len, st, tabCount, stops);
 }
 

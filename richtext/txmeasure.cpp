@@ -225,8 +225,6 @@ HFONT txSelectStateFont(HDC target, HDC measure, const TxFmtState* st, HFONT* ol
     return f;
 }
 
-COLORREF txGetLinkColor() { return RGB(0, 0, 255); }
-
 void txSetColourMode(bool on) { g_m.colours = on; }
 
 void txApplyStateColours(HDC target, HDC measure, const TxFmtState* st)
@@ -315,3 +313,5 @@ void txAccumLineMetrics(HDC dc, const TxFmtState* st, int32_t* lineHeight, int32
     *baseline = std::max<int32_t>(*baseline, ascent);
     *lineHeight = *baseline + descent;
 }
+
+bool txIsMetafileMode() { return g_m.metafileDC != nullptr; }

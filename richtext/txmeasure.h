@@ -58,6 +58,10 @@ void txReselectFont(HDC target, const TxFmtState* st);
 HDC txRunMeasureDC();
 void txSetColourMode(bool on);
 COLORREF txGetLinkColor();
+// Hyperlink colour of the program run; blue until the set-up file sets it.
+void txSetLinkColor(COLORREF colour);
+// Whether text is being recorded into a metafile (measured on its own DC).
+bool txIsMetafileMode();
 
 // ---- runs ----
 int32_t txRunExtent(HDC dc, const char* text, int32_t n, int fixedPitch);
