@@ -1,23 +1,32 @@
 // Pictures and their page size, and the gray-scale effect of the imaging
 // layer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "foundation/gm.h"
 
-// Bitmap descriptor handed to the imaging layer: the layer zeroes it, fills
-// it from a packed DIB before an effect and turns it back into a DIB after an
-// effect that answered 1. The effect works on the DIB block in place.
+// Bitmap descriptor of the imaging layer (graphics/imglayer.h): zeroed
+// before every load or conversion into it. Callers outside the layer read
+// only the pixel width and height and write only the two half-tone fields;
+// the picture itself is one packed DIB block that the descriptor owns.
 struct ImgBitmapDesc {
     int32_t size;            // 104
-    int32_t width;
-    int32_t height;          // rows, positive
     int32_t bitCount;
+    int32_t width;           // pixels
+    int32_t height;          // rows, positive
     int32_t bytesPerLine;
     int32_t colorCount;      // entries of the colour table
     GmHandle dib;            // the packed DIB the picture lives in
-    int32_t reserved[19];
+    int32_t reserved[11];
+    int32_t halftoneX;       // 100 before a half tone of mode 1
+    int32_t halftoneY;
+    int32_t reserved2[6];
 };
 static_assert(sizeof(ImgBitmapDesc) == 104, "bitmap descriptor is 104 bytes");
+static_assert(offsetof(ImgBitmapDesc, width) == 8, "width at 8");
+static_assert(offsetof(ImgBitmapDesc, height) == 12, "height at 12");
+static_assert(offsetof(ImgBitmapDesc, halftoneX) == 72, "half-tone fields at 72");
+static_assert(offsetof(ImgBitmapDesc, halftoneY) == 76, "half-tone fields at 76");
 
 // Mode 2: pixels as printer or image dots at the stored dot resolution; any
 // other mode: pixels at screen resolution.

@@ -17,3 +17,12 @@ GmHandle frmResolvePath(HWND, const char* name)
     if (n == 0 || n >= sizeof folder) folder[0] = '\0';
     return flResolvePath(trimmed, folder);
 }
+
+GmHandle frmRelPathIn(HWND, const char* path)
+{
+    if (!path || !path[0] || !flIsAbsolutePath(path)) return nullptr;
+    char folder[kFlPathMax];
+    DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder) return nullptr;
+    return flRelativePath(path, folder);
+}

@@ -8,3 +8,6 @@
 // around the name are trimmed. A new block the caller frees; none for an
 // empty name.
 GmHandle frmResolvePath(HWND view, const char* name);
+// The path relative to the folder of the form shown in the page view, as a
+// new block the caller frees; none when it cannot be expressed relatively.
+GmHandle frmRelPathIn(HWND view, const char* path);

@@ -1,0 +1,15 @@
+// Thin version: the JPEG options answer the remembered choice until the
+// JPEG save dialogs land.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// Sub-format code (10 YUV444, 23 YUV422, 21 YUV411) and quality 1..100;
+// 1 chosen, 0 cancelled. The choice is remembered for the next call.
+int jpgOptionsDlg(HWND owner, int16_t* format, int16_t* quality);
+void jpgGetRemembered(int16_t* format, int16_t* quality);
+void jpgSetRemembered(int16_t format, int16_t quality);
+// Seam: a runner that answers in place of the dialog (null: the remembered
+// choice is taken as chosen).
+typedef int (*JpgOptionsRunner)(HWND owner, int16_t* format, int16_t* quality);
+JpgOptionsRunner jpgSetOptionsRunner(JpgOptionsRunner runner);
