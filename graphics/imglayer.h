@@ -102,6 +102,8 @@ int imgSaveFormat(HWND owner, int16_t exportType, int16_t* format, int16_t* qual
 // written). The block is the caller's in every case.
 int imgSaveDibFile(HWND owner, GmHandle dib, const char* path, int16_t exportType);
 int imgSaveJpegDlg(HWND owner, GmHandle dib, void* options);
+// The quality factor handed to the encoder: percent x 255 / 100, truncated.
+int32_t imgQualityFactor(int16_t percent);
 // The program-wide last format code and quality percent.
 void imgGetLastFormat(int16_t* format, int16_t* quality);
 void imgResetLastFormat();

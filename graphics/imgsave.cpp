@@ -8,6 +8,8 @@ int16_t g_lastFormat = 0;
 int16_t g_lastQuality = 1;
 }  // namespace
 
+int32_t imgQualityFactor(int16_t percent) { return percent * 255 / 100; }
+
 void imgGetLastFormat(int16_t* format, int16_t* quality)
 {
     if (format) *format = g_lastFormat;
@@ -56,7 +58,7 @@ int imgSaveDibFile(HWND owner, GmHandle dib, const char* path, int16_t exportTyp
         imgDescFree(&desc);
         return kImgCancelled;
     }
-    int rc = imgSaveFile(path, &desc, format, quality * 255 / 100);
+    int rc = imgSaveFile(path, &desc, format, imgQualityFactor(quality));
     imgDescFree(&desc);
     return rc == kImgOk ? 1 : 0;
 }

@@ -30,6 +30,23 @@ const unsigned char* storedBytes(const ObjRec* r, uint32_t* count)
     if (p) *count = static_cast<uint32_t>(n);
     return p;
 }
+// How many object-table indexes lead the record's parameters.
+int handleParams(uint16_t fn)
+{
+    switch (fn) {
+    case 0x012D:   // select object
+    case 0x01F0:   // delete object
+    case 0x0234:   // select palette
+    case 0x012C:   // select clip region
+    case 0x012A:   // invert region
+    case 0x012B:   // paint region
+        return 1;
+    case 0x0228:   // fill region: region, brush
+    case 0x0429:   // frame region: region, brush
+        return 2;
+    default: return 0;
+    }
+}
 }  // namespace
 
 uint32_t wmfCheckBytes(const unsigned char* p, uint32_t count, bool* placeable)
@@ -50,11 +67,18 @@ uint32_t wmfCheckBytes(const unsigned char* p, uint32_t count, bool* placeable)
     // within the bytes there are.
     if (bytes < 2ull * headerWords || at + bytes > count) return 0;
     uint64_t pos = 2ull * headerWords;
+    uint16_t objects = rd16(m + 10);
     for (;;) {
         if (pos + 6 > bytes) return 0;
         uint64_t words = rd32(m + pos);
         uint16_t fn = rd16(m + pos + 4);
         if (words < 3 || pos + 2 * words > bytes) return 0;
+        // Records that name entries of the object table name existing ones:
+        // the player does not check them.
+        int refs = handleParams(fn);
+        if (refs && words < 3u + refs) return 0;
+        for (int i = 0; i < refs; ++i)
+            if (rd16(m + pos + 6 + 2 * i) >= objects) return 0;
         pos += 2 * words;
         if (fn == 0) break;
     }
