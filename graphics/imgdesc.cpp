@@ -150,6 +150,7 @@ int imgEncode(const ImgBitmapDesc* desc, int16_t format, int32_t factor, GmHandl
     switch (format) {
     case kImgFmtPcx: return pcxEncode(desc->dib, out);
     case kImgFmtTif:
+    case kImgFmtPng:
     case kImgFmtJpeg444:
     case kImgFmtJpeg422:
     case kImgFmtJpeg411: return imgWicEncode(desc->dib, format, factor, out);

@@ -110,7 +110,10 @@ int imgWicEncode(GmHandle dib, int16_t format, int32_t factor, GmHandle* out)
         ComPtr<IWICBitmapFrameEncode> frame;
         ComPtr<IPropertyBag2> bag;
         WICPixelFormatGUID pf = GUID_WICPixelFormat24bppBGR;
-        if (FAILED(f->CreateEncoder(jpeg ? GUID_ContainerFormatJpeg : GUID_ContainerFormatTiff, nullptr,
+        const GUID& container = jpeg ? GUID_ContainerFormatJpeg
+                                : format == kImgFmtPng ? GUID_ContainerFormatPng
+                                                       : GUID_ContainerFormatTiff;
+        if (FAILED(f->CreateEncoder(container, nullptr,
                                     enc.out())) ||
             FAILED(enc->Initialize(stream, WICBitmapEncoderNoCache)) ||
             FAILED(enc->CreateNewFrame(frame.out(), bag.out()))) {

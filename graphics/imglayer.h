@@ -46,6 +46,7 @@ enum {
     kImgFmtJpeg444 = 10,
     kImgFmtJpeg411 = 21,
     kImgFmtJpeg422 = 23,
+    kImgFmtPng = 36,   // written for the program's own tools and samples
 };
 enum { kImgExportBmp = 1, kImgExportJpg = 2, kImgExportPcx = 3, kImgExportTif = 4 };
 

@@ -363,3 +363,35 @@ TEST_F(PictDraw, ImageObjectsPaintFromTheirBytes)
     EXPECT_EQ(canvas.countSet(), 0);
     obFreeTree(h);
 }
+
+// Image-file and image records with changed lengths, counts and fields draw
+// or draw nothing; none reads past its record.
+TEST_F(PictDraw, DamagedImageRecordsStayWithinTheirBytes)
+{
+    MsgRecorder rec;
+    LeakCheck leaks;
+    Rng rng(2024);
+    std::string png = tempDir() + "fz.png";
+    putFile(png, wicEncode(GUID_ContainerFormatPng, false));
+    PageRect rc = {150, 150, 1050, 750};
+    GmHandle file = imgNewFileObj(&rc, png.c_str());
+    Bytes pngBytes = fileBytes(png);
+    GmHandle image = imgObjNew(pngBytes.data(), static_cast<uint32_t>(pngBytes.size()), &rc);
+    const Bytes bases[2] = {blockBytes(file), blockBytes(image)};
+    obFreeTree(file);
+    obFreeTree(image);
+    for (const Bytes& base : bases) {
+        for (int i = 0; i < 150; ++i) {
+            Bytes b = base;
+            for (int k = 0, n = 1 + rng.below(3); k < n; ++k) {
+                size_t at = kObHeaderSize + rng.below(40);
+                if (at < b.size()) b[at] = static_cast<uint8_t>(rng.next());
+            }
+            GmHandle h = gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
+            obDraw(dc, h);
+            obGetRecSize(h, 0);
+            gmFree(h);
+        }
+    }
+    EXPECT_EQ(leaks.delta(), 0);
+}
