@@ -148,12 +148,12 @@ bool waitFor(HWND view, uint32_t rgb, int tol)
     return false;
 }
 
-const uint32_t kBox1Green = 0x80FF80;
 struct Picture {
     const char* name;
     uint32_t rgb;
     int tol;
     int column, row;   // place on the page: 2880 page units apart across, 2160 down
+                       // (pictures 2160 x 1440)
 };
 const Picture kPictures[] = {
     {"bitmap", 0xC82828, 0, 0, 0},     {"linked PNG", 0x28C828, 0, 1, 0},
@@ -166,9 +166,8 @@ void checkPictures(const char* exe, const char* frameClass)
     std::string dir = nativePath(std::string(SAMPLE_DIR));
     Program p;
     ASSERT_TRUE(p.start(exe, frameClass, " \"" + dir + "\\sample.qz\"", dir)) << exe;
-    PostMessageA(p.view, WM_COMMAND, 619, 1);
-    ASSERT_TRUE(waitFor(p.view, kBox1Green, 0)) << exe;
-    PostMessageA(p.view, WM_COMMAND, 619, 1);
+    // Command 619 turns to the page of that index: the pictures are the third.
+    PostMessageA(p.view, WM_COMMAND, 619, 2);
     ASSERT_TRUE(waitFor(p.view, kPictures[0].rgb, 0)) << exe;
     Sleep(300);
     Shot s = grab(p.view);
@@ -184,7 +183,7 @@ void checkPictures(const char* exe, const char* frameClass)
         long dx = boxes[i].left - boxes[0].left, dy = boxes[i].top - boxes[0].top;
         long unitW = boxes[0].right - boxes[0].left;   // 2160 page units
         EXPECT_NEAR(dx, kPictures[i].column * unitW * 4 / 3, 3);
-        EXPECT_NEAR(dy, kPictures[i].row * unitW * 2 / 3, 3);
+        EXPECT_NEAR(dy, kPictures[i].row * unitW, 3);
     }
     // The missing link shows the placeholder's grey frame in its place,
     // two columns right of the metafile.
