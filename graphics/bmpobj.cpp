@@ -108,7 +108,10 @@ bool bmpCheck(ObjRec* r, BmpView* out)
 int32_t bmpCalcSize(ObjRec* r)
 {
     if (!r) return 0;
-    // A record whose header and byte counts do not fit keeps its length.
+    // A record whose picture does not check keeps its length: its bytes are
+    // never cut on the strength of counts that may be damaged.
+    BmpView v;
+    if (!bmpCheck(r, &v)) return r->length;
     BmpData d;
     const unsigned char* p = obDataAt(r, 0, sizeof d);
     if (!p) return r->length;

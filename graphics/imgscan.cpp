@@ -66,5 +66,3 @@ GmHandle imgScanAcquire(HWND window, int16_t sizeMode)
     gmFree(dib);
     return obj;
 }
-
-int imgApplyEffect(GmHandle, int16_t, int32_t, int32_t, void*) { return 0; }

@@ -395,3 +395,40 @@ TEST_F(PictDraw, DamagedImageRecordsStayWithinTheirBytes)
     }
     EXPECT_EQ(leaks.delta(), 0);
 }
+
+TEST_F(PictDraw, PartsOfFilesAndPicturesInMemory)
+{
+    MsgRecorder rec;
+    std::string png = tempDir() + "part.png";
+    Bytes bytes = wicEncode(GUID_ContainerFormatPng, false);
+    putFile(png, bytes);
+    // From picture pixel (2, 1) to the right and bottom edges, unscaled, at
+    // device pixel (10, 10).
+    EXPECT_EQ(imgPaintFilePart(dc, png.c_str(), 2, 1, -1, -1, 10, 10, SRCCOPY, true), 1);
+    EXPECT_EQ(canvas.at(10, 10), fixtureColour(2, 1));
+    EXPECT_EQ(canvas.at(13, 12), fixtureColour(5, 3));
+    EXPECT_EQ(canvas.at(14, 10), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(10, 13), 0xFFFFFFu);
+    EXPECT_EQ(imgPaintFilePart(dc, (png + "x").c_str(), 0, 0, -1, -1, 0, 0, SRCCOPY, true), 0);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, "Import Image File Error\nImaging error (2)\n" + png + "x\nFile does not exist");
+    canvas.clear();
+    EXPECT_EQ(imgPaintMemory(dc, bytes.data(), static_cast<uint32_t>(bytes.size()), 150, 150, 900, 600), 1);
+    EXPECT_EQ(canvas.at(15, 15), 0xFF0000u);
+    EXPECT_EQ(canvas.at(55, 35), 0xFF00FFu);
+    EXPECT_EQ(canvas.at(75, 15), 0xFFFFFFu);
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(imgGetMemorySize(bytes.data(), static_cast<uint32_t>(bytes.size()), &w, &h), 1);
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 4);
+    EXPECT_EQ(imgGetMemorySize(bytes.data(), 10, &w, &h), 0);
+    EXPECT_EQ(w, 0);
+    PageRect rc = {0, 0, 90, 60};
+    GmHandle image = imgObjNew(bytes.data(), static_cast<uint32_t>(bytes.size()), &rc);
+    GmHandle dib = imgMemoryToDib(image);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dibPixel(dib, 4, 2), 0xFF00FFu);
+    gmFree(dib);
+    obFreeTree(image);
+    EXPECT_EQ(rec.count(), 1u);
+}
