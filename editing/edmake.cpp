@@ -8,6 +8,36 @@
 
 namespace {
 bool isClosed(int16_t type) { return type == kObtPolygon || type == kObtClosedCurve || type == kObtCube; }
+
+bool isPicture(int16_t type)
+{
+    return type == kObtBitmap || type == kObtMetaPict || type == kObtImageFile || type == kObtImage ||
+           type == kObtEnhancedMF;
+}
+
+// Picture records arrive with their type data laid out by their maker: the
+// factory gives them the header of new objects and the rectangle, and keeps
+// their length and bytes.
+GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
+{
+    GmHandle rec = h ? h : gmReAlloc(nullptr, kObHeaderSize);
+    if (!rec) return nullptr;
+    int32_t length = h ? gmSize(h) : kObHeaderSize;
+    {
+        GmLock<ObjRec> r(rec);
+        if (!h) memset(r.get(), 0, kObHeaderSize);
+        length = r->length > 0 && r->length <= length ? r->length : length;
+    }
+    edInitObjHdr(rec, type);
+    PageRect b;
+    rcBoundPts(pts, count, &b);
+    GmLock<ObjRec> r(rec);
+    r->length = length;
+    r->fillKind = kFillNone;
+    r->lineWidth = 0;
+    obSetRectLocked(r.get(), &b);
+    return rec;
+}
 }  // namespace
 
 void edInitObjHdr(GmHandle h, int16_t type)
@@ -27,6 +57,7 @@ void edInitObjHdr(GmHandle h, int16_t type)
 GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
 {
     if (!pts || count <= 0 || count > 4000) return nullptr;
+    if (isPicture(type)) return makePicture(h, type, pts, count);
     const bool fresh = h == nullptr;
     int32_t nameLen = 0, fill = 0;
     if (!fresh) {

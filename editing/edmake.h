@@ -1,5 +1,7 @@
 // Thin version: the object factory makes only point-list records (from the
-// shape templates) until object editing lands.
+// shape templates) and picture records (types 60, 61, 78, 79, 293: header
+// and rectangle over the type data their maker laid out) until object
+// editing lands.
 #pragma once
 #include <cstdint>
 #include "foundation/geo.h"

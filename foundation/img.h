@@ -2,24 +2,33 @@
 // layer.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <cstdint>
 #include "foundation/geo.h"
 #include "foundation/gm.h"
 
-// Bitmap descriptor handed to the imaging layer: the layer zeroes it, fills
-// it from a packed DIB before an effect and turns it back into a DIB after an
-// effect that answered 1. The effect works on the DIB block in place.
+// Bitmap descriptor of the imaging layer (graphics/imglayer.h): zeroed
+// before every load or conversion into it. Callers outside the layer read
+// only the pixel width and height and write only the two half-tone fields;
+// the picture itself is one packed DIB block that the descriptor owns.
 struct ImgBitmapDesc {
     int32_t size;            // 104
-    int32_t width;
-    int32_t height;          // rows, positive
     int32_t bitCount;
+    int32_t width;           // pixels
+    int32_t height;          // rows, positive
     int32_t bytesPerLine;
     int32_t colorCount;      // entries of the colour table
     GmHandle dib;            // the packed DIB the picture lives in
-    int32_t reserved[19];
+    int32_t reserved[11];
+    int32_t halftoneX;       // 100 before a half tone of mode 1
+    int32_t halftoneY;
+    int32_t reserved2[6];
 };
 static_assert(sizeof(ImgBitmapDesc) == 104, "bitmap descriptor is 104 bytes");
+static_assert(offsetof(ImgBitmapDesc, width) == 8, "width at 8");
+static_assert(offsetof(ImgBitmapDesc, height) == 12, "height at 12");
+static_assert(offsetof(ImgBitmapDesc, halftoneX) == 72, "half-tone fields at 72");
+static_assert(offsetof(ImgBitmapDesc, halftoneY) == 76, "half-tone fields at 76");
 
 // Mode 2: pixels as printer or image dots at the stored dot resolution; any
 // other mode: pixels at screen resolution.
@@ -35,21 +44,6 @@ bool imgDescFromDib(ImgBitmapDesc* desc, GmHandle dib);
 // nothing the effect can work on.
 int imgGrayScale(ImgBitmapDesc* desc);
 
-// A new picture object (type 60) of the image file, or none after the
-// "Import Error" message. The caller frees the object.
-GmHandle imgImportFile(HWND window, const char* path, int flags, int reserved1, int reserved2);
-// ---- picture files ----
-// Pixel size of a picture file; 1, or 0 with both sizes 0 and "Image File
-// Error" shown.
-int imgGetFileSize(HWND window, const char* path, int32_t* width, int32_t* height);
-// Paints a picture file stretched over the rectangle (page units) with the
-// raster operation; 1 drawn, 0 not (reported when asked to).
-int imgPaintFile(HDC dc, const char* path, const PageRect* rect, DWORD rop, int fit, int align, int transparent,
-                 COLORREF transparentColour);
-int imgPaintFileEx(HDC dc, const char* path, const PageRect* rect, DWORD rop, int fit, int align, int transparent,
-                   COLORREF transparentColour, bool report);
-bool imgIsDwgFile(const char* path);
-int imgDrawDwgFile(HWND window, HDC dc, GmHandle record, const char* path, const PageRect* rect);
 // Asks for a picture file to link; the name (260 bytes) is the start and
 // receives the choice. Non-zero when one was chosen.
 int imgFileLinkDlg(HWND workspace, const char* caption, char* name, const char* startFolder, int relative);

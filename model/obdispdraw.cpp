@@ -117,8 +117,8 @@ void obDrawOther(HDC dc, ObjRec* r)
     case kObtMarkRect: mrkDraw(dc, r); break;
     case kObtMetaPict: wmfDraw(dc, r); break;
     case kObtRating: rtgDraw(dc, r); break;
-    case kObtImageFile: imfDraw(dc, r); break;
-    case kObtImage: imgDraw(dc, r); break;
+    case kObtImageFile: imgFileDraw(dc, r); break;
+    case kObtImage: imgObjDraw(dc, r); break;
     case kObtCounter: cntDraw(dc, r); break;
     case kObtEntryReference: erefDraw(dc, r); break;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: grfDraw(dc, r); break;

@@ -102,8 +102,8 @@ int32_t obSizeOther(ObjRec* r)
     case kObtMarkRect: return mrkCalcSize(r);
     case kObtMetaPict: return wmfCalcSize(r);
     case kObtRating: return rtgCalcSize(r);
-    case kObtImageFile: return imfCalcSize(r);
-    case kObtImage: return imgCalcSize(r);
+    case kObtImageFile: return imgFileCalcSize(r);
+    case kObtImage: return imgObjCalcSize(r);
     case kObtCounter: return cntCalcSize(r);
     case kObtEntryReference: return erefCalcSize(r);
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: return grfCalcSize(r);

@@ -58,7 +58,7 @@ OtherScale scaleOther(GmHandle h, const PageRect* rect)
     case kObtMarkRect: mrkScale(h, rect); return OtherScale::Handled;
     case kObtMetaPict: wmfScale(h, rect); return OtherScale::Handled;
     case kObtRating: rtgScale(h, rect); return OtherScale::Handled;
-    case kObtImage: imgScale(h, rect); return OtherScale::Handled;
+    case kObtImage: imgObjScale(h, rect); return OtherScale::Handled;
     case kObtEntryReference: erefScale(h, rect); return OtherScale::Handled;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart:
         grfSetRect(h, rect);
@@ -126,7 +126,7 @@ bool obRotateOther(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtDimensionSpan: dimRotate(h, pivot, angle); return true;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdRotate(h, pivot, angle); return true;
     case kObt3DText: tx3dRotate(h, pivot, angle); return true;
-    case kObtImage: imgRotate(h, pivot, angle); return true;
+    case kObtImage: imgObjRotate(h, pivot, angle); return true;
     case kObtEnhancedMF: emfRotate(h, pivot, angle); return true;
     case kObtPlaceable802: case kObtPlaceable803: return true;
     default: return false;
@@ -248,9 +248,9 @@ bool obRecalcRectOther(GmHandle h, PageRect* out)
     case kObtGridPart1: grdPartCalcRect(&own, h); break;
     case kObtGridPart2: grdPartCalcRect2(&own, h); break;
     case kObt3DText: tx3dCalcRect(&own, h); break;
-    case kObtMetaPict: wmfCalcRect(&own, h); break;
-    case kObtImage: imgCalcRect(&own, h); break;
-    case kObtEnhancedMF: emfCalcRect(&own, h); break;
+    case kObtMetaPict: wmfRect(&own, h); break;
+    case kObtImage: imgObjRect(&own, h); break;
+    case kObtEnhancedMF: emfRect(&own, h); break;
     case kObtRulerLine1: case kObtRulerLine2: rulCalcRect(&own, h); break;
     default: return false;
     }

@@ -105,8 +105,7 @@ bool obIsTypeHidden(ObjRec* r)
     for (int16_t i = 0; i < g_hiddenCount; ++i) {
         int16_t t = g_hiddenTypes[i];
         if (t == r->type) return true;
-        if (t == kObHiddenImageFiles && r->type == kObtImageFile &&
-            imfGetFileKind(r, kObtImageFile) != kImfKindDrawing)
+        if (t == kObHiddenImageFiles && r->type == kObtImageFile && !imgIsDwgObjLocked(r))
             return true;
     }
     return false;

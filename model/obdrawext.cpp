@@ -143,7 +143,7 @@ void obDrawTiled(HDC dc, GmHandle h, const PageRect* rect, uint16_t flags)
     int64_t midY = (static_cast<int64_t>(r.top) + r.bottom) / 2 - ht / 2;
     if (flags == 0) {
         if (bitmap) {
-            bmpDrawTiledAll(dc, h, rect);
+            bmpDrawTiled(dc, h, rect);
         } else {
             for (int64_t y = r.top; y < r.bottom; y += ht) drawRow(dc, h, y, r, w);
         }

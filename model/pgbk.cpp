@@ -5,6 +5,7 @@
 #include <string>
 #include "foundation/drw.h"
 #include "foundation/img.h"
+#include "graphics/imglayer.h"
 #include "model/frmpath.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
@@ -118,7 +119,7 @@ GmHandle bkLoadImage(HWND window, unsigned char* spec, int32_t n, GmHandle page,
     GmHandle image = nullptr;
     if (path) {
         GmLock<char> p(path);
-        if (p) image = imgImportFile(window, p.get(), 0, 0, 0);
+        if (p) image = imgImportFile(window, p.get(), 0, false, 0);
     }
     gmFree(path);
     if (!image) {

@@ -4,6 +4,7 @@
 //     600 .. 649  file access (resources/strings/files.rc)
 //       603 .. 607  common file header (resources/strings/filefmt.rc)
 //       609         page files (resources/strings/pagefiles.rc)
+//     610, 611, 613, 700 .. 749  imaging layer (resources/strings/imaging.rc)
 //     979 ..  983  rich-text string library (resources/strings/richtext.rc)
 //     984 ..  985  text object size limits (resources/strings/textobj.rc)
 //     950         page view and document window (resources/strings/workspace.rc)

@@ -4,6 +4,8 @@
 #include "richtext/txcode.h"
 #include "richtext/txlayout.h"
 #include "foundation/img.h"
+#include "graphics/imgfile.h"
+#include "graphics/imglayer.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
 #include "model/frmpath.h"

@@ -280,3 +280,6 @@ public:
 private:
     GmHandle h_;
 };
+// Thin version: true for the object-library extension "olb" (also ".olb" or
+// "*.olb", any case), until the library naming module lands.
+bool olbIsLibExt(const char* ext);

@@ -12,6 +12,14 @@
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
+#include "editing/edbmp.h"
+#include "foundation/dib.h"
+#include "graphics/imgfile.h"
+#include "graphics/imglayer.h"
+#include "graphics/imgobj.h"
+#include "graphics/wmfobj.h"
+#include "graphics/imgwic.h"
+#include <string>
 
 namespace {
 // No one is there to answer a box: it is printed instead.
@@ -57,6 +65,138 @@ GmHandle page(const char* title, std::initializer_list<GmHandle> objs)
     for (GmHandle o : objs) pgAppendObj(p, o);
     return pgSetTitle(p, title);
 }
+// A picture of one colour, w x h pixels (0x00RRGGBB).
+GmHandle solidDib(int32_t w, int32_t h, uint32_t rgb)
+{
+    GmHandle dib = imgNewDib24(w, h);
+    if (!dib) return nullptr;
+    GmLock<unsigned char> p(dib);
+    unsigned char* bits = p.get() + kDibHeaderSize;
+    int32_t stride = dibRowStride(w, 24);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            unsigned char* px = bits + y * stride + 3 * x;
+            px[0] = static_cast<unsigned char>(rgb);
+            px[1] = static_cast<unsigned char>(rgb >> 8);
+            px[2] = static_cast<unsigned char>(rgb >> 16);
+        }
+    return dib;
+}
+
+// The file bytes of a one-colour picture in the format, in a new block.
+GmHandle solidFile(uint32_t rgb, int16_t format)
+{
+    ImgBitmapDesc d;
+    GmHandle dib = solidDib(32, 24, rgb);
+    if (imgDibToDesc(&d, dib) != kImgOk) {
+        gmFree(dib);
+        return nullptr;
+    }
+    GmHandle out = nullptr;
+    imgEncode(&d, format, imgQualityFactor(90), &out);
+    imgDescFree(&d);
+    return out;
+}
+
+bool writeBlock(const std::string& path, GmHandle bytes)
+{
+    if (!bytes) return false;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD done = 0;
+    bool ok;
+    {
+        GmLock<> p(bytes);
+        ok = WriteFile(f, p.get(), gmSize(bytes), &done, nullptr) && done == gmSize(bytes);
+    }
+    CloseHandle(f);
+    return ok;
+}
+
+GmHandle named(GmHandle obj, const char* name)
+{
+    if (!obj) return nullptr;
+    char buf[32];
+    strncpy(buf, name, sizeof buf - 1);
+    buf[sizeof buf - 1] = 0;
+    return obSetName(obj, buf);
+}
+
+// A metafile filling its 100 x 100 window with one colour.
+GmHandle metafileObj(COLORREF colour, const PageRect& rc)
+{
+    HDC mdc = CreateMetaFileA(nullptr);
+    SetWindowOrgEx(mdc, 0, 0, nullptr);
+    SetWindowExtEx(mdc, 100, 100, nullptr);
+    HBRUSH b = CreateSolidBrush(colour);
+    SelectObject(mdc, b);
+    SelectObject(mdc, GetStockObject(NULL_PEN));
+    Rectangle(mdc, 0, 0, 101, 101);
+    HMETAFILE mf = CloseMetaFile(mdc);
+    DeleteObject(b);
+    UINT n = GetMetaFileBitsEx(mf, 0, nullptr);
+    std::string bytes(n, '\0');
+    GetMetaFileBitsEx(mf, n, &bytes[0]);
+    DeleteMetaFile(mf);
+    GmHandle obj = wmfNewObjFromBytes(bytes.data(), n, nullptr);
+    if (obj) wmfScale(obj, &rc);
+    return obj;
+}
+
+GmHandle enhMetafileObj(COLORREF colour, const PageRect& rc)
+{
+    HDC edc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    HBRUSH b = CreateSolidBrush(colour);
+    SelectObject(edc, b);
+    SelectObject(edc, GetStockObject(NULL_PEN));
+    Rectangle(edc, 0, 0, 41, 31);
+    HENHMETAFILE emf = CloseEnhMetaFile(edc);
+    DeleteObject(b);
+    GmHandle obj = emfNewObj(emf);
+    DeleteEnhMetaFile(emf);
+    if (obj) emfScale(obj, &rc);
+    return obj;
+}
+
+// The pictures page: in the top row a stored bitmap, a linked PNG, a linked
+// JPEG and a stored PNG; below them a metafile, an enhanced metafile and a
+// link to a file that is not there. The linked files are written beside the
+// form and named relative to it.
+GmHandle picturesPage(const std::string& folder)
+{
+    GmHandle png = solidFile(0x28C828, kImgFmtPng);
+    GmHandle jpg = solidFile(0x2828C8, kImgFmtJpeg444);
+    bool linked = writeBlock(folder + "sample-link.png", png) && writeBlock(folder + "sample-link.jpg", jpg);
+    gmFree(jpg);
+    if (!linked) {
+        gmFree(png);
+        return nullptr;
+    }
+    const PageRect top[4] = {{720, 720, 2880, 2160}, {3600, 720, 5760, 2160}, {6480, 720, 8640, 2160},
+                             {9360, 720, 11520, 2160}};
+    const PageRect missing = {6480, 2880, 8640, 4320};
+    GmHandle dib = solidDib(32, 24, 0xC82828);
+    GmHandle bitmap = bmpNewFromDibH(dib, PagePoint{0, 0}, 1);
+    gmFree(dib);
+    if (bitmap) obSetRect(bitmap, &top[0]);
+    GmHandle image = nullptr;
+    if (png) {
+        GmHandle stored = solidFile(0xC8C828, kImgFmtPng);
+        if (stored) {
+            GmLock<unsigned char> p(stored);
+            image = imgObjNew(p.get(), gmSize(stored), &top[3]);
+        }
+        gmFree(stored);
+    }
+    gmFree(png);
+    return page("Pictures", {named(bitmap, "Bitmap"), named(imgNewFileObj(&top[1], "sample-link.png"), "LinkedPng"),
+                             named(imgNewFileObj(&top[2], "sample-link.jpg"), "LinkedJpeg"),
+                             named(image, "StoredPng"),
+                             named(metafileObj(RGB(0x78, 0x28, 0xA0), PageRect{720, 2880, 2880, 4320}), "Metafile"),
+                             named(enhMetafileObj(RGB(0x28, 0xA0, 0xA0), PageRect{3600, 2880, 5760, 4320}), "EnhMetafile"),
+                             named(imgNewFileObj(&missing, "sample-missing.png"), "Missing")});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -80,6 +220,16 @@ int main(int argc, char** argv)
     frmAddPage(form, page("Cover", {header, group}));
     frmAddPage(form, page("Details", {shape(kObtRectangle, "Box1", 3060, 2160, 2880, 1440, 0x0080FF80),
                                       shape(kObtRectangle, "Box2", 9180, 2160, 2880, 1440, 0x00FF8080)}));
+    std::string folder = argv[1];
+    size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    GmHandle pictures = picturesPage(folder);
+    if (!pictures) {
+        fprintf(stderr, "mksample: could not write the linked pictures\n");
+        frmFree(form);
+        return 1;
+    }
+    frmAddPage(form, pictures);
     {
         GmLock<FormRec> f(form);
         f->curPage = -1;

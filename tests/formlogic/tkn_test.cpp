@@ -142,7 +142,8 @@ TEST(Token, DatabasePaths)
     EXPECT_EQ(dbPath((ddir + "orders.tkn").c_str()), ddir + "orders.xdb");
     EXPECT_EQ(dbPath((ddir + "ORDERS.TKN").c_str()), ddir + "orders.xdb");
     EXPECT_EQ(dbPath((ddir + "abs.tkn").c_str()), "C:\\shared\\all.xdb");
-    EXPECT_EQ(dbPath("plain.xdb"), e.dir() + "plain.xdb");
+    // Without a saved form a relative name stays as it is.
+    EXPECT_EQ(dbPath("plain.xdb"), "plain.xdb");
     EXPECT_EQ(dbPath("  C:\\x\\y.xdb  "), "C:\\x\\y.xdb");
     EXPECT_EQ(dbPath(""), "<none>");
     EXPECT_EQ(dbPath(nullptr), "<none>");
