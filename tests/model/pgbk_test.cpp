@@ -185,7 +185,7 @@ TEST_F(Background, UnloadableFileIsClearedAndTheColourPainted)
     EXPECT_EQ(pgDrawBkImage(nullptr, dc, page, false), 1);
     EXPECT_EQ(at(1500, 1500), kBlueDib);
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, "Import Error");
+    EXPECT_EQ(boxes.last().text, "Import Error\nImaging error (2)\nno such picture.bmp\nFile does not exist");
     GmHandle spec = pgGetResDup(page, kPgResBkImage);
     EXPECT_EQ(bkGetFileName(spec), nullptr);
     gmFree(spec);

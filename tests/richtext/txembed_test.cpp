@@ -262,7 +262,7 @@ TEST(TxImageCode, BadNamesAndFilesBuildNoCode)
     std::string missing = std::string(dir) + "txnosuch.bmp";
     EXPECT_EQ(nullptr, txMakeImageCode(nullptr, missing.c_str(), 2880, true));
     ASSERT_EQ(1u, rec.count());
-    EXPECT_EQ("Image File Error\n" + missing, rec.last().text);
+    EXPECT_EQ("Image File Error\nImaging error (2)\n" + missing + "\nFile does not exist", rec.last().text);
     EXPECT_EQ(0, leaks.delta());
 }
 
@@ -304,7 +304,7 @@ TEST(TxImageCode, UnreadablePictureIsReportedOnceAndKeepsItsRoom)
     }
     EXPECT_EQ(0, c.countSet());
     ASSERT_EQ(1u, rec.count());
-    EXPECT_EQ("Import Image File Error\n" + missing, rec.last().text);
+    EXPECT_EQ("Import Image File Error\nImaging error (2)\n" + missing + "\nFile does not exist", rec.last().text);
     // Width or height 0 draws nothing and divides by nothing.
     std::string flat(missing.size() + 34, '\0');
     txPutImageCode(&flat[0], (missing + "x").substr(0, missing.size()).c_str(), 40, 40, 0, 0);
