@@ -1,9 +1,11 @@
 // benchparts: where the time of a page-file round goes, step by step.
-//   benchparts [pages] [folder]
+//   benchparts [pages] [folder] [step]
 // Writes a form of 200 pages (or the count given) of 50 drawn objects, then
 // times each step of opening, loading and saving it on its own, as the
 // median of several rounds, and prints one line per step: its name, its
-// median in ms and its cost per record in microseconds.
+// median in ms and its cost per record in microseconds. With a step number
+// (0 = the first line) it runs that step for eight seconds instead while a
+// sampler counts where the program stands, and prints the counts.
 #include "bench/benchutil.h"
 #include "designer/app.h"
 #include "foundation/flfile.h"
