@@ -200,6 +200,8 @@ bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n)
     }
     const QzfShape& s = kind == kGeneric ? kGenericShape : *qzfShapeOf(type, false);
     if (shapeFileLength(p.get(), s) != n) return false;
+    // The maps leave gaps in the file layout: zero there, as in a new block.
+    memset(out, 0, static_cast<size_t>(n));
     const bool text = kind == kShaped && type == kObtText;
     shapeWrite(p.get(), s, text ? static_cast<int16_t>(kQzfTypeTextFile) : type, out, n);
     return true;

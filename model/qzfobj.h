@@ -92,7 +92,8 @@ int32_t qzfObjFileSize(GmHandle obj);
 GmHandle qzfObjToFile(GmHandle obj);
 // The same two without a message and without a block of their own: the
 // size, 0 for a type with no file layout; and the record written into out,
-// which holds the n bytes that size answered. False (nothing said) when the
+// which holds the n bytes that size answered (every one of them set, the
+// gaps between fields zero). False (nothing said) when the
 // type has no file layout or the record's counts do not give n bytes.
 int32_t qzfObjFileSizeQuiet(GmHandle obj);
 bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n);
