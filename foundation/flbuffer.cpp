@@ -9,6 +9,10 @@ struct FlBufferedWrites::State {
     std::vector<uint8_t> bytes;
     uint32_t used;
     bool failed;
+    // The file position behind the buffered bytes, once learnt: a writer
+    // that asks its position for every page then makes no system call.
+    bool posKnown;
+    uint32_t pos;
 };
 
 namespace {
@@ -23,7 +27,11 @@ uint32_t writeThrough(FlBufferedWrites::State* st, const void* p, uint32_t n)
 {
     DWORD put = 0;
     if (!flGetOsHooks().writeFile(st->h, p, n, &put, nullptr)) put = 0;
-    if (put != n) st->failed = true;
+    if (put != n) {
+        st->failed = true;
+        st->posKnown = false;
+    }
+    st->pos += put;
     return put;
 }
 
@@ -50,7 +58,7 @@ FlBufferedWrites::FlBufferedWrites(HANDLE h) : st_(nullptr)
     if (!usable(h) || flBufferOf(h)) return;
     for (auto& a : g_active) {
         if (a) continue;
-        st_ = new State{h, std::vector<uint8_t>(kBufferSize), 0, false};
+        st_ = new State{h, std::vector<uint8_t>(kBufferSize), 0, false, false, 0};
         a = st_;
         return;
     }
@@ -92,6 +100,19 @@ uint32_t flBufferWrite(FlBufferedWrites::State* st, const void* p, uint32_t n)
 
 uint32_t flBufferPending(const FlBufferedWrites::State* st) { return st->used; }
 
+bool flBufferKnownPos(const FlBufferedWrites::State* st, uint32_t* pos)
+{
+    if (!st->posKnown) return false;
+    *pos = st->pos;
+    return true;
+}
+
+void flBufferSetPos(FlBufferedWrites::State* st, bool known, uint32_t pos)
+{
+    st->posKnown = known;
+    st->pos = pos;
+}
+
 bool flBufferFlush(FlBufferedWrites::State* st) { return drain(st); }
 
 void flBufferClosing(FlBufferedWrites::State* st)
@@ -100,4 +121,20 @@ void flBufferClosing(FlBufferedWrites::State* st)
     // The handle may be reused by the next file opened: forget it.
     st->h = INVALID_HANDLE_VALUE;
     unregister(st);
+}
+
+uint8_t* flWriteRoom(HANDLE h, uint32_t n)
+{
+    FlBufferedWrites::State* st = flBufferOf(h);
+    if (!st || st->failed || n == 0 || n >= st->bytes.size()) return nullptr;
+    if (st->used + n > st->bytes.size() && !drain(st)) return nullptr;
+    return st->bytes.data() + st->used;
+}
+
+uint32_t flWriteCommit(HANDLE h, uint32_t n)
+{
+    FlBufferedWrites::State* st = flBufferOf(h);
+    if (!st || st->failed || n == 0 || st->used + static_cast<uint64_t>(n) > st->bytes.size()) return 0;
+    st->used += n;
+    return n;
 }

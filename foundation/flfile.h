@@ -129,6 +129,14 @@ private:
     State* st_;
 };
 
+// Room for n bytes at the end of the write buffer of a guarded handle, for a
+// writer that makes its bytes in place instead of copying them in; null when
+// the handle has no guard, a write has failed, or n bytes are more than a
+// buffer holds. flWriteCommit then takes the n bytes made there and answers
+// n (0 when there is no such room). Nothing reaches the file in between.
+uint8_t* flWriteRoom(HANDLE h, uint32_t n);
+uint32_t flWriteCommit(HANDLE h, uint32_t n);
+
 // Whole files, lines, texts. Loaders answer a new block the caller frees.
 GmHandle flLoadFile(const char* path, bool report);
 GmHandle flLoadFileReport(const char* path);

@@ -44,6 +44,7 @@ uint32_t flRead(HANDLE h, void* buffer, uint32_t n)
 {
     DWORD got = 0;
     if (!flushed(h)) return 0;
+    if (FlBufferedWrites::State* st = flBufferOf(h)) flBufferSetPos(st, false, 0);
     if (!usable(h) || !ReadFile(h, buffer, n, &got, nullptr)) return 0;
     return got;
 }
@@ -61,7 +62,9 @@ bool flSeek(HANDLE h, uint32_t position)
     if (!usable(h) || !flushed(h)) return false;
     SetLastError(NO_ERROR);
     DWORD r = SetFilePointer(h, static_cast<LONG>(position), nullptr, FILE_BEGIN);
-    return !(r == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+    const bool ok = !(r == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+    if (FlBufferedWrites::State* st = flBufferOf(h)) flBufferSetPos(st, ok, position);
+    return ok;
 }
 
 bool flSeekStart(HANDLE h) { return flSeek(h, 0); }
@@ -71,10 +74,14 @@ bool flSeekEnd(HANDLE h) { return flSeek(h, flGetSize(h)); }
 uint32_t flTell(HANDLE h)
 {
     if (!usable(h)) return 0;
+    FlBufferedWrites::State* st = flBufferOf(h);
+    uint32_t known;
+    if (st && flBufferKnownPos(st, &known)) return known + flBufferPending(st);
     DWORD r = SetFilePointer(h, 0, nullptr, FILE_CURRENT);
     if (r == INVALID_SET_FILE_POINTER) return 0;
-    const FlBufferedWrites::State* st = flBufferOf(h);
-    return st ? r + flBufferPending(st) : r;
+    if (!st) return r;
+    flBufferSetPos(st, true, r);
+    return r + flBufferPending(st);
 }
 
 uint32_t flGetSize(HANDLE h)

@@ -3,6 +3,11 @@
 // stored handle valid when its block grows. A new block's bytes sit right
 // behind its control record, in the same allocation; only when the block
 // grows do they move into an allocation of their own.
+//
+// Small blocks (records, names, short lists: most of a loaded form) come
+// from slabs carved into a few size classes and go back to their class's
+// free list, so that loading or saving a page costs no system heap call per
+// record. Slabs are kept for reuse; larger blocks go to the system heap.
 #include "foundation/gm.h"
 #include "foundation/msg.h"
 #include <windows.h>
@@ -13,6 +18,8 @@ struct GmBlock {
     uint32_t size;
     int32_t locks;
     unsigned char* bytes;
+    uint32_t cls;          // size class of the allocation, kClasses for the system heap
+    uint32_t pad;          // keeps the bytes behind the record 8-byte aligned
 };
 
 namespace {
@@ -36,6 +43,54 @@ void* platformAlloc(uint32_t size)
     return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size);
 }
 
+// Size classes of control record and bytes together, in steps of 32 bytes.
+enum : uint32_t { kClassStep = 32, kClasses = 16, kSlabSize = 64 * 1024 };
+struct FreeCell { FreeCell* next; };
+FreeCell* g_free[kClasses] = {};
+unsigned char* g_slabNext = nullptr;
+uint32_t g_slabLeft = 0;
+
+// The class of a whole allocation of n bytes, kClasses when too large.
+uint32_t classOf(uint32_t n) { return n == 0 ? 0 : (n - 1) / kClassStep; }
+
+// A zero-filled cell of class c, or null when the system has no slab left.
+void* cellAlloc(uint32_t c)
+{
+    const uint32_t size = (c + 1) * kClassStep;
+    void* p;
+    if (g_free[c]) {
+        p = g_free[c];
+        g_free[c] = g_free[c]->next;
+    } else {
+        if (g_slabLeft < size) {
+            // The rest of the old slab is too small for this class: it goes
+            // to the free list of the largest class it still holds.
+            if (g_slabLeft >= kClassStep) {
+                const uint32_t rest = g_slabLeft / kClassStep - 1;
+                FreeCell* cell = reinterpret_cast<FreeCell*>(g_slabNext);
+                cell->next = g_free[rest];
+                g_free[rest] = cell;
+            }
+            g_slabNext = static_cast<unsigned char*>(HeapAlloc(GetProcessHeap(), 0, kSlabSize));
+            g_slabLeft = g_slabNext ? static_cast<uint32_t>(kSlabSize) : 0u;
+            if (!g_slabNext) return nullptr;
+        }
+        p = g_slabNext;
+        g_slabNext += size;
+        g_slabLeft -= size;
+    }
+    memset(p, 0, size);
+    return p;
+}
+
+// A cell goes back to its class's list; its slab is never given back.
+void cellFree(void* p, uint32_t c)
+{
+    FreeCell* cell = static_cast<FreeCell*>(p);
+    cell->next = g_free[c];
+    g_free[c] = cell;
+}
+
 void* platformGrow(void* p, uint32_t size)
 {
     return HeapReAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, p, size);
@@ -54,7 +109,8 @@ void release(GmHandle h)
     if (h->bytes != inlineBytes(h)) HeapFree(GetProcessHeap(), 0, h->bytes);
     h->magic = kDead;
     h->bytes = nullptr;
-    HeapFree(GetProcessHeap(), 0, h);
+    if (h->cls < kClasses) cellFree(h, h->cls);
+    else HeapFree(GetProcessHeap(), 0, h);
     --g_live;
 }
 }  // namespace
@@ -80,13 +136,18 @@ GmHandle gmReAlloc(GmHandle h, int32_t size)
         return nullptr;
     }
     if (!h) {
-        GmBlock* b = rounded <= 0xFFFFFFFFu - sizeof(GmBlock)
-                         ? static_cast<GmBlock*>(platformAlloc(sizeof(GmBlock) + rounded))
-                         : nullptr;
+        GmBlock* b = nullptr;
+        uint32_t cls = kClasses;
+        if (rounded <= 0xFFFFFFFFu - sizeof(GmBlock)) {
+            cls = classOf(sizeof(GmBlock) + rounded);
+            if (cls < kClasses) b = static_cast<GmBlock*>(cellAlloc(cls));
+            else b = static_cast<GmBlock*>(platformAlloc(sizeof(GmBlock) + rounded));
+        }
         if (!b) {
             reportFailure();
             return nullptr;
         }
+        b->cls = cls;
         b->magic = kMagic;
         b->size = rounded;
         b->locks = 0;

@@ -94,7 +94,8 @@ GmHandle qzfFormToFile(GmHandle form)
         }
         char dir[kFlPathMax], name[kFlPathMax];
         flSplitDirName(path, dir, name);
-        strncpy(reinterpret_cast<char*>(b + kFpName), name, kFpNameWidth - 1);
+        // The new block is zero-filled: a shorter name keeps its NUL padding.
+        memcpy(b + kFpName, name, strnlen(name, kFpNameWidth - 1));
     }
     qzfPut16(b + kFpHasOpt1, f.opt1 ? 1 : 0);
     qzfPut16(b + kFpHasOpt2, f.opt2 ? 1 : 0);

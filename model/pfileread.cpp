@@ -2,6 +2,7 @@
 // object list with its chains unpacked, the layer state and the page's own
 // packets. A failed read frees everything it had read.
 #include "model/pfile.h"
+#include "model/pfilestack.h"
 #include <cstring>
 #include <vector>
 #include "foundation/flfile.h"
@@ -93,15 +94,11 @@ GmHandle qzfReadObjFrom(FlSource* file, int32_t* left)
         msgError(nullptr, kObjFailed);
         return nullptr;
     }
+    // Every record it answers is well formed, a record copied whole
+    // included (its header, link slots and name checked on the file's
+    // bytes), so a tree can hold it.
     GmHandle obj = qzfObjFromFile(bytes, static_cast<uint32_t>(packet ? gmSize(packet) : length));
     gmFree(packet);
-    // A record copied whole keeps the file's bytes: one too short for the
-    // object header has no link slots, and a tree cannot hold it.
-    if (obj && !obIsWellFormed(obj)) {
-        gmFree(obj);
-        msgError(nullptr, kObjFailed);
-        return nullptr;
-    }
     // Old entry fields that the upgrade did not turn into a computing field
     // are plain captions: they become simple-text objects.
     if (obj && obGetType(obj) == kObtSimpleField) obj = txUpgradeType51(obj);
@@ -127,11 +124,11 @@ GmHandle qzfReadObjTreeFrom(FlSource* file, int32_t* left, GmHandle parent)
     // read before the child's; a long sibling chain only grows the stack.
     enum Slot { kRoot, kSibling, kChild, kAttached };
     struct Task { GmHandle owner; Slot slot; GmHandle parent; int depth; };
-    std::vector<Task> tasks{{nullptr, kRoot, parent, 0}};
+    SmallStack<Task, 64> tasks;
+    tasks.push({nullptr, kRoot, parent, 0});
     GmHandle root = nullptr;
     while (!tasks.empty()) {
-        Task t = tasks.back();
-        tasks.pop_back();
+        Task t = tasks.pop();
         if (t.depth >= kObMaxTreeDepth) {
             msgError(nullptr, kObjFailed);
             obFreeTree(root);
@@ -166,9 +163,9 @@ GmHandle qzfReadObjTreeFrom(FlSource* file, int32_t* left, GmHandle parent)
             }
             obSetExtra(rec, extra);
         }
-        if (hasAttached) tasks.push_back({rec, kAttached, nullptr, t.depth + 1});
-        if (hasChild) tasks.push_back({rec, kChild, rec, t.depth + 1});
-        if (hasSibling) tasks.push_back({rec, kSibling, t.parent, t.depth});
+        if (hasAttached) tasks.push({rec, kAttached, nullptr, t.depth + 1});
+        if (hasChild) tasks.push({rec, kChild, rec, t.depth + 1});
+        if (hasSibling) tasks.push({rec, kSibling, t.parent, t.depth});
     }
     return root;
 }

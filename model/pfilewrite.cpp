@@ -2,6 +2,7 @@
 // page's own packets, and the sizes they take, which must equal what is
 // written because the page-size array is made from them.
 #include "model/pfile.h"
+#include "model/pfilestack.h"
 #include <cstring>
 #include <vector>
 #include "foundation/flfile.h"
@@ -12,32 +13,6 @@
 #include "model/qzfobj.h"
 
 namespace {
-// A stack that holds its first items in place: walking a tree allocates
-// nothing unless the tree is unusually wide.
-template <class T, size_t N>
-class SmallStack {
-public:
-    bool empty() const { return n_ == 0; }
-    void push(const T& v)
-    {
-        if (n_ < N) local_[n_] = v;
-        else more_.push_back(v);
-        ++n_;
-    }
-    T pop()
-    {
-        --n_;
-        if (n_ < N) return local_[n_];
-        T v = more_.back();
-        more_.pop_back();
-        return v;
-    }
-private:
-    T local_[N];
-    std::vector<T> more_;
-    size_t n_ = 0;
-};
-
 // Visits the records of a tree in the order the file holds them: a record,
 // then the tree of its next sibling, of its first child, of its attached
 // object. False when the tree nests deeper than any reader accepts (before
@@ -70,14 +45,12 @@ bool walkFileOrder(GmHandle root, Visit visit)
 // The page's in-memory data-field count (page data +370 in file layout) is
 // never saved. Only a record whose length lies within its block and covers
 // the field is touched.
-void clearPageRuntime(GmHandle fileRec)
+void clearPageRuntime(uint8_t* rec, uint32_t held)
 {
-    GmLock<uint8_t> p(fileRec);
-    if (!p || gmSize(fileRec) < static_cast<uint32_t>(kQzfHeadSize)) return;
-    const int32_t length = qzfGet32(p.get());
-    const int32_t at = kQzfHeadSize + p.get()[offsetof(ObjFileHead, nameLen)];
-    if (length >= at + 372 && static_cast<uint32_t>(length) <= gmSize(fileRec))
-        qzfPut16(p.get() + at + 370, 0);
+    if (!rec || held < static_cast<uint32_t>(kQzfHeadSize)) return;
+    const int32_t length = qzfGet32(rec);
+    const int32_t at = kQzfHeadSize + rec[offsetof(ObjFileHead, nameLen)];
+    if (length >= at + 372 && static_cast<uint32_t>(length) <= held) qzfPut16(rec + at + 370, 0);
 }
 
 // Layer-state lists, counted no further than their blocks hold.
@@ -112,30 +85,49 @@ bool writePacket(HANDLE file, GmHandle block)
     int32_t n = gmPrefixSize(block);
     return n >= 4 && flWriteBlock(file, block) == static_cast<uint32_t>(n);
 }
-}  // namespace
 
-bool qzfWriteObjRecEx(HANDLE file, GmHandle rec, bool scramble)
+// Writes one record; measured: its size was brought up to date by the
+// measuring of the page that is being written. Into a write buffer the
+// record is converted where it will be written, else through a block.
+bool writeRec(HANDLE file, GmHandle rec, bool scramble, bool measured)
 {
-    obGetRecSize(rec, 0);
+    if (!measured) obGetRecSize(rec, 0);
+    const bool page = obGetType(rec) == kObtPage;
+    const int32_t n = qzfObjFileSizeQuiet(rec);
+    if (uint8_t* room = n > 0 ? flWriteRoom(file, static_cast<uint32_t>(n)) : nullptr) {
+        if (!qzfObjToFileAt(rec, room, n)) return false;
+        if (page) clearPageRuntime(room, static_cast<uint32_t>(n));
+        if (scramble) qzfScrambleBytes(room, static_cast<uint32_t>(n));
+        return flWriteCommit(file, static_cast<uint32_t>(n)) == static_cast<uint32_t>(n);
+    }
     GmHandle out = qzfObjToFile(rec);
     if (!out) return false;
-    if (obGetType(rec) == kObtPage) clearPageRuntime(out);
-    if (scramble) qzfScrambleRec(out);
-    bool ok = writePacket(file, out);
+    bool ok;
+    {
+        GmLock<uint8_t> p(out);
+        if (page) clearPageRuntime(p.get(), gmSize(out));
+        if (scramble) qzfScrambleBytes(p.get(), gmSize(out));
+    }
+    ok = writePacket(file, out);
     gmFree(out);
     return ok;
 }
 
-bool qzfWriteObjRec(HANDLE file, GmHandle rec) { return qzfWriteObjRecEx(file, rec, false); }
-
-bool qzfWriteObjTreeEx(HANDLE file, GmHandle rec, bool scramble)
+bool writeTree(HANDLE file, GmHandle rec, bool scramble, bool measured)
 {
     return walkFileOrder(rec, [&](GmHandle h) {
-        if (!qzfWriteObjRecEx(file, h, scramble)) return false;
+        if (!writeRec(file, h, scramble, measured)) return false;
         GmHandle extra = obGetExtra(h);
         return !extra || writePacket(file, extra);
     });
 }
+}  // namespace
+
+bool qzfWriteObjRecEx(HANDLE file, GmHandle rec, bool scramble) { return writeRec(file, rec, scramble, false); }
+
+bool qzfWriteObjRec(HANDLE file, GmHandle rec) { return qzfWriteObjRecEx(file, rec, false); }
+
+bool qzfWriteObjTreeEx(HANDLE file, GmHandle rec, bool scramble) { return writeTree(file, rec, scramble, false); }
 
 bool qzfWriteObjTree(HANDLE file, GmHandle rec) { return qzfWriteObjTreeEx(file, rec, false); }
 
@@ -217,11 +209,13 @@ int32_t qzfWritePageSized(HANDLE file, GmHandle page, bool scramble, int32_t siz
         layers = p.data()->layers;
         flags = p.data()->blockFlags;
     }
+    // Every record was measured with the page just now: none is measured again.
     const uint32_t start = flTell(file);
-    if (!qzfWriteObjTreeEx(file, page, false) || !qzfWriteLayerState(file, &layers)) return -1;
+    if (!writeTree(file, page, false, true) || !qzfWriteLayerState(file, &layers)) return -1;
     if ((flags & kPgStoresPalette) && !writePacket(file, palette)) return -1;
     if ((flags & kPgStoresExtra) && !writePacket(file, extra)) return -1;
-    bool ok = qzfWriteObjListEx(file, first, scramble);
+    bool ok = true;
+    for (GmHandle h = first; ok && h; h = obGetNext(h)) ok = writeTree(file, h, scramble, true);
     if (!ok || flTell(file) - start != static_cast<uint32_t>(size)) return -1;
     return size;
 }

@@ -49,23 +49,41 @@ const QzfShape kGenericShape = {0, 0, nullptr, 0, nullptr, nullptr, nullptr};
 void unsupported() { msgError(nullptr, "Unsupported object type"); }
 void readFailed() { msgError(nullptr, "Reading object failed"); }
 
-GmHandle shapeToFile(const uint8_t* mem, const QzfShape& s, int16_t fileType)
+// The record's length in file layout, 0 when its counts do not fit it.
+int32_t shapeFileLength(const uint8_t* mem, const QzfShape& s)
 {
     ObjRec r;
     memcpy(&r, mem, sizeof r);
     const int32_t at = kObHeaderSize + r.nameLen;
     const int64_t data = int64_t(r.length) - at;
     const int64_t need = s.need ? s.need(mem + at, false) : 0;
-    if (data < s.memFixed || need < 0 || s.memFixed + need > data) return nullptr;
+    if (data < s.memFixed || need < 0 || s.memFixed + need > data) return 0;
     const int64_t length = kQzfHeadSize + r.nameLen + s.fileFixed + (data - s.memFixed);
-    GmHandle h = gmReAlloc(nullptr, static_cast<int32_t>(length));
-    if (!h) return nullptr;
-    GmLock<uint8_t> f(h);
-    uint8_t* fileData = f.get() + kQzfHeadSize + r.nameLen;
-    qzfHeadToFile(mem, f.get(), static_cast<int32_t>(length), fileType);
+    return length > INT32_MAX ? 0 : static_cast<int32_t>(length);
+}
+
+// Writes the record of that file length into out.
+void shapeWrite(const uint8_t* mem, const QzfShape& s, int16_t fileType, uint8_t* out, int32_t length)
+{
+    ObjRec r;
+    memcpy(&r, mem, sizeof r);
+    const int32_t at = kObHeaderSize + r.nameLen;
+    const int64_t data = int64_t(r.length) - at;
+    uint8_t* fileData = out + kQzfHeadSize + r.nameLen;
+    qzfHeadToFile(mem, out, length, fileType);
     qzfMapToFile(s.items, s.count, mem + at, fileData);
     memcpy(fileData + s.fileFixed, mem + at + s.memFixed, static_cast<size_t>(data - s.memFixed));
     if (s.afterWrite) s.afterWrite(mem + at, fileData);
+}
+
+GmHandle shapeToFile(const uint8_t* mem, const QzfShape& s, int16_t fileType)
+{
+    const int32_t length = shapeFileLength(mem, s);
+    if (length <= 0) return nullptr;
+    GmHandle h = gmReAlloc(nullptr, length);
+    if (!h) return nullptr;
+    GmLock<uint8_t> f(h);
+    shapeWrite(mem, s, fileType, f.get(), length);
     return h;
 }
 
@@ -146,6 +164,47 @@ GmHandle qzfObjToFile(GmHandle obj)
     if (kind == kTable) return qzfTableToFile(p.get(), qzfGet32(p.get()));
     if (kind == kGeneric) return shapeToFile(p.get(), kGenericShape, type);
     return shapeToFile(p.get(), *qzfShapeOf(type, false), type == kObtText ? static_cast<int16_t>(kQzfTypeTextFile) : type);
+}
+
+int32_t qzfObjFileSizeQuiet(GmHandle obj)
+{
+    const FileKind kind = kindOf(obGetType(obj), false);
+    return kind == kNone || kind == kFormHeader ? 0 : qzfObjFileSize(obj);
+}
+
+bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n)
+{
+    const int16_t type = obGetType(obj);
+    const FileKind kind = kindOf(type, false);
+    if (kind == kNone || kind == kFormHeader || !out || n < 6) return false;
+    GmLock<uint8_t> p(obj);
+    if (!p) return false;
+    const uint32_t size = gmSize(obj);
+    if (kind == kWhole) {
+        const int32_t length = qzfGet32(p.get());
+        if (length != n || static_cast<uint32_t>(length) > size) return false;
+        memcpy(out, p.get(), n);
+        return true;
+    }
+    if (!obIsWellFormedBytes(p.get(), size)) return false;
+    if (kind == kTable) {
+        // Tables are rare: made in a block of their own and copied.
+        GmHandle t = qzfTableToFile(p.get(), qzfGet32(p.get()));
+        bool ok = t && gmPrefixSize(t) == n && gmSize(t) >= static_cast<uint32_t>(n);
+        if (ok) {
+            GmLock<uint8_t> f(t);
+            memcpy(out, f.get(), n);
+        }
+        gmFree(t);
+        return ok;
+    }
+    const QzfShape& s = kind == kGeneric ? kGenericShape : *qzfShapeOf(type, false);
+    if (shapeFileLength(p.get(), s) != n) return false;
+    // The maps leave gaps in the file layout: zero there, as in a new block.
+    memset(out, 0, static_cast<size_t>(n));
+    const bool text = kind == kShaped && type == kObtText;
+    shapeWrite(p.get(), s, text ? static_cast<int16_t>(kQzfTypeTextFile) : type, out, n);
+    return true;
 }
 
 GmHandle qzfObjFromFile(const void* rec, uint32_t n)

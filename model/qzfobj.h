@@ -90,10 +90,18 @@ int32_t qzfObjFileSize(GmHandle obj);
 // New block: the record in file layout; the caller writes and frees it. None
 // for an unsupported type (reported) or a record whose counts do not fit it.
 GmHandle qzfObjToFile(GmHandle obj);
+// The same two without a message and without a block of their own: the
+// size, 0 for a type with no file layout; and the record written into out,
+// which holds the n bytes that size answered (every one of them set, the
+// gaps between fields zero). False (nothing said) when the
+// type has no file layout or the record's counts do not give n bytes.
+int32_t qzfObjFileSizeQuiet(GmHandle obj);
+bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n);
 // New memory record from a record in file layout (n bytes held at rec), or
 // none. A record whose name, counts or layout do not fit the bytes is
 // reported as "Reading object failed"; an unsupported type as "Unsupported
-// object type"; an empty record and type 211 are dropped quietly. The handle
+// object type"; an empty record and type 211 are dropped quietly. Every
+// record answered passes obIsWellFormed. The handle
 // slots hold 1 where the head says a link follows, until the reader puts the
 // records read there.
 GmHandle qzfObjFromFile(const void* rec, uint32_t n);
@@ -111,6 +119,7 @@ bool qzfUpgradeBytes(uint8_t* rec, uint32_t held);
 // Scrambled bodies.
 bool qzfIsScrambledType(int16_t type);
 void qzfScrambleRec(GmHandle rec);     // file layout, when its type is scrambled
+void qzfScrambleBytes(uint8_t* rec, uint32_t held);     // the record's length within held
 void qzfUnscrambleRec(GmHandle rec);
 void qzfUnscrambleBytes(uint8_t* rec, uint32_t held);   // the record's length within held
 // Writes the trees of an object list (record, extra data, next sibling, first

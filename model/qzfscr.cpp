@@ -48,12 +48,19 @@ void qzfScrambleRec(GmHandle rec)
     uint8_t* p;
     int32_t n;
     if (!body(rec, &p, &n)) return;
+    qzfScrambleBytes(p, static_cast<uint32_t>(n));
+    gmUnlock(rec);
+}
+
+void qzfScrambleBytes(uint8_t* p, uint32_t held)
+{
+    const int32_t n = p && held >= 6 ? qzfGet32(p) : 0;
+    if (n < 6 || static_cast<uint32_t>(n) > held) return;
     const int16_t type = qzfGet16(p + 4);
     if (!(type & kQzfScrambled) && qzfIsScrambledType(type)) {
         qzfPut16(p + 4, type | kQzfScrambled);
         xorBody(p, n);
     }
-    gmUnlock(rec);
 }
 
 void qzfUnscrambleBytes(uint8_t* p, uint32_t held)

@@ -7,16 +7,19 @@
 # first frame and exit (against the system's notepad.exe). The ratio column
 # is the program's time over the reference's. Figures are of this machine:
 # where 32-bit programs run through an emulator, CPU work is slowed.
+# Below the table, benchparts shows where a 200-page round spends its time,
+# step by step (ms and microseconds per record).
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" >/dev/null
-cmake --build "$BUILD" --target benchpages benchpaint benchstart zolt >/dev/null || exit 1
+cmake --build "$BUILD" --target benchpages benchparts benchpaint benchstart zolt >/dev/null || exit 1
 start_wine
 out="$(mktemp -d)"
 wine "$BUILD/bench/benchpages.exe" >"$out/pages" 2>"$out/pages.err" </dev/null
+wine "$BUILD/bench/benchparts.exe" >"$out/parts" 2>"$out/parts.err" </dev/null
 wine "$BUILD/bench/benchpaint.exe" >"$out/paint" 2>"$out/paint.err" </dev/null
 wine "$BUILD/bench/benchstart.exe" "$(winepath -w "$BUILD/zolt.exe" 2>/dev/null)" \
   >"$out/start" 2>"$out/start.err" </dev/null
@@ -30,7 +33,9 @@ tr -d '\r' <"$out/paint" | awk -F'\t' '{
   printf "%-34s %12s %12s %8s  %s\n", "paint, " $2, $3, $4, $5, "drawing loop / direct GDI" }'
 tr -d '\r' <"$out/start" | awk -F'\t' '{
   printf "%-34s %12s %12s %8s  %s\n", "start to frame and exit", $3, $4, $5, "zolt / notepad.exe" }'
-for f in pages paint start; do
+echo
+tr -d '\r' <"$out/parts" | awk -F'\t' '{ printf "%-44s %10s %10s\n", $1, $2, $3 }'
+for f in pages parts paint start; do
   if [ -s "$out/$f.err" ]; then echo "--- $f:"; tr -d '\r' <"$out/$f.err" | head -5; fi
 done
 rm -rf "$out"
