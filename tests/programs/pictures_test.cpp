@@ -168,8 +168,11 @@ void checkPictures(const char* exe, const char* frameClass)
     ASSERT_TRUE(p.start(exe, frameClass, " \"" + dir + "\\sample.qz\"", dir)) << exe;
     // Command 619 turns to the page of that index: the pictures are the third.
     PostMessageA(p.view, WM_COMMAND, 619, 2);
+    // The whole page in the view, whatever size the frame was left at and
+    // wherever the view's origin starts.
+    PostMessageA(p.view, WM_COMMAND, 189, 0);
     ASSERT_TRUE(waitFor(p.view, kPictures[0].rgb, 0)) << exe;
-    Sleep(300);
+    Sleep(1000);
     Shot s = grab(p.view);
     RECT boxes[6];
     for (int i = 0; i < 6; ++i)
