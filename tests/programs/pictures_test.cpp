@@ -172,9 +172,19 @@ void checkPictures(const char* exe, const char* frameClass)
     // wherever the view's origin starts.
     PostMessageA(p.view, WM_COMMAND, 189, 0);
     ASSERT_TRUE(waitFor(p.view, kPictures[0].rgb, 0)) << exe;
-    Sleep(1000);
-    Shot s = grab(p.view);
-    RECT boxes[6];
+    // Pictures are decoded as the page paints: wait until every one shows
+    // whole (two grabs alike).
+    Shot s;
+    RECT boxes[6], last[6] = {};
+    bool settled = false;
+    for (int round = 0; round < 100 && !settled; ++round) {
+        Sleep(200);
+        s = grab(p.view);
+        bool all = true;
+        for (int i = 0; i < 6; ++i) all = boxOf(s, kPictures[i].rgb, kPictures[i].tol, &boxes[i]) && all;
+        settled = all && memcmp(boxes, last, sizeof boxes) == 0;
+        memcpy(last, boxes, sizeof boxes);
+    }
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(boxOf(s, kPictures[i].rgb, kPictures[i].tol, &boxes[i])) << exe << ": " << kPictures[i].name;
     // Every picture is 2160 x 1440 page units: 3 : 2 on the screen as well,
