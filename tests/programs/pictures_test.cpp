@@ -181,7 +181,11 @@ void checkPictures(const char* exe, const char* frameClass)
         Sleep(200);
         s = grab(p.view);
         bool all = true;
-        for (int i = 0; i < 6; ++i) all = boxOf(s, kPictures[i].rgb, kPictures[i].tol, &boxes[i]) && all;
+        // Whole means 3 : 2; anything laid over the view for a moment (the
+        // page indicator after a turn) cuts a picture.
+        for (int i = 0; i < 6; ++i)
+            all = boxOf(s, kPictures[i].rgb, kPictures[i].tol, &boxes[i]) &&
+                  std::abs((boxes[i].right - boxes[i].left) * 2 - (boxes[i].bottom - boxes[i].top) * 3) <= 9 && all;
         settled = all && memcmp(boxes, last, sizeof boxes) == 0;
         memcpy(last, boxes, sizeof boxes);
     }
