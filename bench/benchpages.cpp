@@ -5,7 +5,7 @@
 // a new name; B copies the file with CopyFileA. Prints one line per size:
 // pages, bytes, the medians of A and B in ms, A/B, the shares of A spent
 // opening, loading and saving, and pages per second.
-#include "bench/benchutil.h"
+#include "bench/benchform.h"
 #include "designer/app.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
@@ -16,31 +16,8 @@
 #include <string>
 
 namespace {
-const int kObjects = 50;
+const int kObjects = kBenchObjectsPerPage;
 
-bool writeForm(const std::string& path, int pages)
-{
-    GmHandle form = frmNew();
-    if (!form) return false;
-    int n = 0;
-    for (int p = 0; p < pages; ++p) {
-        GmHandle page = pgNewRecord(nullptr);
-        for (int i = 0; i < kObjects; ++i, ++n) {
-            const int16_t type = i % 3 == 2 ? kObtEllipse : kObtRectangle;
-            pgAppendObj(page, benchShape(type, n, 720 + (i % 10) * 1000, 720 + (i / 10) * 1400, 900,
-                                         700, 0x00102030 + i));
-        }
-        frmAddPage(form, page);
-    }
-    {
-        GmLock<FormRec> f(form);
-        f->curPage = -1;
-    }
-    DeleteFileA(path.c_str());
-    bool ok = qzfSaveForm(nullptr, path.c_str(), form, false, false);
-    frmFree(form);
-    return ok;
-}
 
 struct Times { double open, load, save; };
 
@@ -75,7 +52,7 @@ int main(int argc, char** argv)
     for (int pages : {25, 50, 100, 200, 400}) {
         const std::string path = folder + "bench_" + std::to_string(pages) + ".qz";
         const std::string saved = folder + "bench_saved.qz", copied = folder + "bench_copy.qz";
-        if (!writeForm(path, pages)) {
+        if (!benchWriteForm(path, pages)) {
             fprintf(stderr, "benchpages: could not write %s\n", path.c_str());
             return 1;
         }

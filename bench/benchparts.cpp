@@ -6,7 +6,7 @@
 // median in ms and its cost per record in microseconds. With a step number
 // (0 = the first line) it runs that step for eight seconds instead while a
 // sampler counts where the program stands, and prints the counts.
-#include "bench/benchutil.h"
+#include "bench/benchform.h"
 #include "designer/app.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
@@ -22,31 +22,8 @@
 #include <string>
 
 namespace {
-const int kObjects = 50;
+const int kObjects = kBenchObjectsPerPage;
 
-bool writeForm(const std::string& path, int pages)
-{
-    GmHandle form = frmNew();
-    if (!form) return false;
-    int n = 0;
-    for (int p = 0; p < pages; ++p) {
-        GmHandle page = pgNewRecord(nullptr);
-        for (int i = 0; i < kObjects; ++i, ++n) {
-            const int16_t type = i % 3 == 2 ? kObtEllipse : kObtRectangle;
-            pgAppendObj(page, benchShape(type, n, 720 + (i % 10) * 1000, 720 + (i / 10) * 1400, 900,
-                                         700, 0x00102030 + i));
-        }
-        frmAddPage(form, page);
-    }
-    {
-        GmLock<FormRec> f(form);
-        f->curPage = -1;
-    }
-    DeleteFileA(path.c_str());
-    bool ok = qzfSaveForm(nullptr, path.c_str(), form, false, false);
-    frmFree(form);
-    return ok;
-}
 
 GmHandle firstObjOf(GmHandle page)
 {
@@ -114,7 +91,7 @@ int main(int argc, char** argv)
     std::string folder = argc > 2 ? argv[2] : temp;
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     const std::string path = folder + "benchparts.qz", saved = folder + "benchparts_saved.qz";
-    if (pages <= 0 || !writeForm(path, pages)) {
+    if (pages <= 0 || !benchWriteForm(path, pages)) {
         fprintf(stderr, "benchparts: could not write %s\n", path.c_str());
         return 1;
     }
