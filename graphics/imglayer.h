@@ -102,7 +102,10 @@ int imgSaveFormat(HWND owner, int16_t exportType, int16_t* format, int16_t* qual
 // 1 written, 0 failed, -90 when the JPEG options were cancelled (nothing
 // written). The block is the caller's in every case.
 int imgSaveDibFile(HWND owner, GmHandle dib, const char* path, int16_t exportType);
-int imgSaveJpegDlg(HWND owner, GmHandle dib, void* options);
+// The "Save to JPEG" dialog on a copy of the block (the caller keeps it);
+// fileName (260 bytes) or none as in jpgSaveDlg. 0 when the block holds no
+// picture, else the dialog's answer.
+int imgSaveJpegDlg(HWND owner, GmHandle dib, char* fileName);
 // The quality factor handed to the encoder: percent x 255 / 100, truncated.
 int32_t imgQualityFactor(int16_t percent);
 // The program-wide last format code and quality percent.

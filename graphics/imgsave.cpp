@@ -2,6 +2,7 @@
 // the quality; the last choice is kept for the program's life.
 #include "graphics/imglayer.h"
 #include "graphics/jpgopt.h"
+#include "graphics/jpgsave.h"
 
 namespace {
 int16_t g_lastFormat = 0;
@@ -63,7 +64,7 @@ int imgSaveDibFile(HWND owner, GmHandle dib, const char* path, int16_t exportTyp
     return rc == kImgOk ? 1 : 0;
 }
 
-int imgSaveJpegDlg(HWND owner, GmHandle dib, void*)
+int imgSaveJpegDlg(HWND owner, GmHandle dib, char* fileName)
 {
     if (!dib) return 0;
     GmHandle copy = gmDup(dib);
@@ -73,8 +74,7 @@ int imgSaveJpegDlg(HWND owner, GmHandle dib, void*)
         gmFree(copy);
         return 0;
     }
-    int16_t f = 0, q = 0;
-    int rc = jpgOptionsDlg(owner, &f, &q);
+    int rc = jpgSaveDlg(owner, &desc, fileName);
     imgDescFree(&desc);
     return rc;
 }

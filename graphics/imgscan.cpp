@@ -1,24 +1,13 @@
-// Scanning through a seam. The real scanner asks the system's TWAIN source
-// manager (twain_32.dll) whether it is there; source selection and
-// acquisition through it are not built yet and answer a scanner error.
+// Scanning through a seam: the real scanner is the system's TWAIN source
+// manager (graphics/imgtwain.*); tests put a fake in its place.
 #include "graphics/imglayer.h"
+#include "graphics/imgtwain.h"
 #include "editing/edbmp.h"
 #include "foundation/msg.h"
 #include <cstring>
 
 namespace {
-int realAvailable(HWND)
-{
-    HMODULE m = LoadLibraryA("twain_32.dll");
-    if (!m) return 0;
-    bool entry = GetProcAddress(m, "DSM_Entry") != nullptr;
-    FreeLibrary(m);
-    return entry ? 1 : 0;
-}
-int realSelect(HWND) { return kImgGeneralScan; }
-int realAcquire(HWND, ImgBitmapDesc*) { return kImgGeneralScan; }
-
-const ImgScanner kReal = {realAvailable, realSelect, realAcquire};
+const ImgScanner kReal = {twnAvailable, twnSelectSource, twnAcquire};
 ImgScanner g_scanner = kReal;
 
 bool noSource(HWND window)

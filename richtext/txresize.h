@@ -38,3 +38,8 @@ int txSplitRec(GmHandle h, TxParts* parts);
 // could not be resized, the parts then kept for the caller to free.
 GmHandle txJoinRec(GmHandle h, TxParts* parts);
 void txFreeParts(TxParts* parts);
+
+// A pasted one-line text at its natural width, its rectangle widened on the
+// right by extraPts points; a fixed frame stays fixed and, with extra room,
+// is resized into the widened rectangle. Answers the object's handle.
+GmHandle txFitWidth(GmHandle h, int16_t extraPts);

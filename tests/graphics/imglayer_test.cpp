@@ -105,6 +105,8 @@ TEST(ImgLoad, DescriptorKeepsSizesAtTheirOffsets)
 TEST(ImgSave, FilesReloadPixelIdenticalOrAtTheirSize)
 {
     LeakCheck leaks;
+    // The JPEG options answer the remembered choice without their dialog.
+    JpgOptionsRunner oldRunner = jpgSetOptionsRunner([](HWND, int16_t*, int16_t*) { return 1; });
     std::string dir = tempDir();
     struct Case { int16_t type; const char* file; bool exact; };
     const Case cases[] = {{kImgExportBmp, "a.bmp", true}, {kImgExportTif, "a.tif", true},
@@ -129,11 +131,13 @@ TEST(ImgSave, FilesReloadPixelIdenticalOrAtTheirSize)
         EXPECT_EQ(GetFileAttributesA((path + ".~qz").c_str()), INVALID_FILE_ATTRIBUTES);
         DeleteFileA(path.c_str());
     }
+    jpgSetOptionsRunner(oldRunner);
     EXPECT_EQ(leaks.delta(), 0);
 }
 
 TEST(ImgSave, FormatAndQualityFollowTheLastChoice)
 {
+    JpgOptionsRunner oldRunner = jpgSetOptionsRunner([](HWND, int16_t*, int16_t*) { return 1; });
     imgResetLastFormat();
     jpgSetRemembered(10, 50);
     int16_t f = 0, q = 0;
@@ -155,6 +159,7 @@ TEST(ImgSave, FormatAndQualityFollowTheLastChoice)
     ASSERT_EQ(imgSaveFormat(nullptr, 9, &f, &q), 1);
     EXPECT_EQ(f, 3);
     imgResetLastFormat();
+    jpgSetOptionsRunner(oldRunner);
 }
 
 TEST(ImgSave, CancelledJpegOptionsWriteNothing)
