@@ -201,8 +201,8 @@ TEST(TxFitWidth, PastedTextTakesItsNaturalWidthPlusTheExtra)
         h = txFitWidth(h, c.extra);
         PageRect got = rectOf(h);
         EXPECT_EQ(1000, got.left);
-        EXPECT_EQ(nat.right + c.extra * 20, got.right);
-        EXPECT_LT(nat.right, 4000);
+        EXPECT_EQ(1500 + c.extra * 20, got.right);
+        EXPECT_EQ(1500, nat.right);   // 5 characters of 100 from 1000
         {
             GmLock<ObjRec> r(h);
             EXPECT_EQ(c.wrapAfter, txFormatOf(r.get())->flags & kTxfWrap);

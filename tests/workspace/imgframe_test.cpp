@@ -74,8 +74,10 @@ struct ImgFrame : testing::Test {
         previous = flSetDialogRunner(answerOpen);
         g_cancel = false;
         g_shown.clear();
-        small = writeBmp("frmsmall.bmp", 20, 10);
-        wide = writeBmp("frmwide.bmp", 40, 10);
+        // Named per process: the tests run side by side in one folder.
+        const std::string pid = std::to_string(GetCurrentProcessId());
+        small = writeBmp(("frmsmall" + pid + ".bmp").c_str(), 20, 10);
+        wide = writeBmp(("frmwide" + pid + ".bmp").c_str(), 40, 10);
     }
     void TearDown() override
     {
@@ -145,7 +147,7 @@ TEST_F(ImgFrame, SameFileChangesNothingAnotherIsStoredAndRefitted)
 
 TEST_F(ImgFrame, AnUnreadableFileMakesNoObject)
 {
-    std::string text = tempPath("frmtext.bmp");
+    std::string text = tempPath(("frmtext" + std::to_string(GetCurrentProcessId()) + ".bmp").c_str());
     FILE* f = fopen(text.c_str(), "wb");
     ASSERT_NE(nullptr, f);
     fputs("not a picture", f);
