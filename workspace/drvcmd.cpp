@@ -1,6 +1,7 @@
 // The custom output command: set-up, menu item and run.
 #include "workspace/drvcmd.h"
 #include <commdlg.h>
+#include <cstdio>
 #include <cstring>
 #include "foundation/drvfile.h"
 #include "foundation/flfile.h"
@@ -101,7 +102,7 @@ bool drvSetupCommand(HWND owner)
         char device[64] = "";
         prnGetDeviceName(names, device, sizeof device);
         memset(name, 0, sizeof name);
-        strncpy(name, device, kDrvNameMax);
+        snprintf(name, sizeof name, "%.31s", device);
         if (drvNameDialog(owner, name)) {
             GmHandle rec = drvPack(name, mode, names);
             saved = rec && drvWrite(owner, path, rec);

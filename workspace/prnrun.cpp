@@ -203,7 +203,7 @@ bool prnPrintAttached(HWND doc, HWND abortWnd, bool* aborted, PrinterDCRec* rec,
 void prnCloseJobAbort(PrintJobRec* job)
 {
     if (!job) return;
-    if (job->abortWnd && IsWindow(job->abortWnd)) prnAbortDialogEx(nullptr, nullptr, false, false);
+    if (job->abortWnd && IsWindow(job->abortWnd)) DestroyWindow(job->abortWnd);
     job->abortWnd = nullptr;
 }
 

@@ -18,18 +18,6 @@ Bytes blockBytes(GmHandle h)
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
 }
 
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const Bytes& b)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
 // A good file: header, then a record for "Office Laser" on "Fake Printer".
 Bytes goodFile(const std::string& path)
 {
@@ -124,7 +112,7 @@ TEST(DrvFile, BrokenFilesHoldNoCommand)
     for (const Case& c : cases) {
         Bytes b = good;
         c.change(b, r);
-        writeBytes(path, b);
+        putFile(path, b);
         LeakCheck leaks;
         char name[32] = "x";
         GmHandle dm = nullptr, dn = nullptr;
@@ -149,7 +137,7 @@ TEST(DrvFile, DamagedFilesGiveACommandOrNone)
         int flips = 1 + static_cast<int>(rng.below(4));
         for (int k = 0; k < flips; ++k) b[rng.below(static_cast<uint32_t>(b.size()))] ^= static_cast<uint8_t>(1 + rng.below(255));
         if (rng.below(5) == 0) b.resize(rng.below(static_cast<uint32_t>(b.size())));
-        writeBytes(path, b);
+        putFile(path, b);
         LeakCheck leaks;
         char name[32];
         GmHandle dm = nullptr, dn = nullptr;

@@ -17,12 +17,6 @@ const char kText925[] =
     "To setup fax capability, you must have a fax card installed in your computer and a fax "
     "communication software installed in the Windows.";
 
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 void writeSetup(const std::string& path, const char* device)
 {
     GmHandle dm = FakePrinter::makeDevMode(device);

@@ -1,5 +1,6 @@
 // Fax jobs and the custom output command on a real page view.
 #include "tests/workspace/prnrun_util.h"
+#include <commdlg.h>
 #include "foundation/drvfile.h"
 #include "foundation/fax.h"
 #include "foundation/prnstate.h"
@@ -126,7 +127,8 @@ TEST_F(PrintRun, CustomCommandDefinedRunAndRemoved)
     for (int id = 1952; id <= 1957; ++id) {
         fake->dcModes.clear();
         EXPECT_TRUE(prnDriverCommand(host, view, id, reinterpret_cast<LPARAM>(params))) << id;
-        EXPECT_EQ(lastDcDevice(*fake), kLongName) << id;
+        // A DEVMODE holds 31 characters of the device name.
+        EXPECT_EQ(lastDcDevice(*fake), std::string(kLongName, 31)) << id;
         EXPECT_EQ(storedDevice(), "Fake Printer") << id;
     }
     drvFreeParams(&params);
@@ -176,4 +178,23 @@ TEST_F(PrintRun, CustomCommandNameTypedIsStored)
     EXPECT_STREQ(name, "Proof copy");
     gmFree(dm);
     gmFree(dn);
+}
+
+TEST_F(PrintRun, FaxDialogFromToSendsThatRange)
+{
+    attach(formWith(3));
+    writeSetup(home->path("~qzfax.dat"), "Other Printer");
+    faxInit(nullptr);
+    DialogDriver driver({DlgStep()
+                             .check(110, false)
+                             .check(113)
+                             .command(113, BN_CLICKED)
+                             .set(114, "2")
+                             .set(116, "2")
+                             .press(IDOK)});
+    EXPECT_TRUE(faxSendPages(view, false));
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen(0).before.caption, "Fax");
+    EXPECT_EQ(draws(), (Calls{"Draw 1 75 50"}));
+    EXPECT_EQ(storedDevice(), "Fake Printer");
 }

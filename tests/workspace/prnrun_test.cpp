@@ -4,6 +4,7 @@
 #include "foundation/lbl.h"
 #include "model/objgeom.h"
 #include "model/pg.h"
+#include "tests/support/dlgdriver.h"
 
 namespace {
 GmHandle blankForm()
@@ -300,4 +301,28 @@ TEST_F(PrintRun, ARunOfThreeJobsSharesOneAbortWindow)
     EXPECT_EQ(fake->count("StartDoc"), 3);
     EXPECT_EQ(fake->count("EndDoc"), 3);
     EXPECT_EQ(fake->count("SetAbortProc"), 3);
+}
+
+TEST_F(PrintRun, DialogFromToPrintsThatRange)
+{
+    attach(formWith(3));
+    DialogDriver driver({DlgStep()
+                             .check(110, false)
+                             .check(112)
+                             .command(112, BN_CLICKED)
+                             .set(114, "2")
+                             .set(116, "3")
+                             .press(IDOK)});
+    EXPECT_TRUE(prnPrintDoc(view, kPrnJobPrint, false, 0));
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen(0).before.caption, "Print - Fake Printer");
+    EXPECT_EQ(draws(), (Calls{"Draw 1 75 50", "Draw 2 75 50"}));
+}
+
+TEST_F(PrintRun, DialogCancelPrintsNothing)
+{
+    attach(formWith(3));
+    DialogDriver driver({dlgPress(IDCANCEL)});
+    EXPECT_FALSE(prnPrintDoc(view, kPrnJobPrint, false, 0));
+    EXPECT_TRUE(fake->calls.empty());
 }
