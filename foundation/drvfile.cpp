@@ -57,7 +57,8 @@ bool drvUnpack(GmHandle record, char* name, GmHandle* devMode, GmHandle* devName
     DriverRecHead head;
     memcpy(&head, p.get(), sizeof head);
     int64_t d = head.devModeSize, n = head.devNamesSize;
-    if (head.length < 0 || static_cast<uint32_t>(head.length) != size || d < 0 || n < 0 ||
+    // The block may be allocated a little larger than the packet it holds.
+    if (head.length < 0 || static_cast<uint32_t>(head.length) > size || d < 0 || n < 0 ||
         kDrvRecFixed + d + n != head.length)
         return false;
     if (!memchr(head.name, 0, sizeof head.name) || !head.name[0]) return false;
@@ -91,7 +92,7 @@ bool drvRead(HWND owner, const char* path, char* name, GmHandle* devMode, GmHand
     GmHandle header = flReadPacketEx(f, &left, false);
     GmHandle record = nullptr;
     bool ok = false;
-    if (header && gmSize(header) == kDrvHeaderSize) {
+    if (header && gmSize(header) >= kDrvHeaderSize && gmPrefixSize(header) == kDrvHeaderSize) {
         DrvHeader h;
         {
             GmLock<unsigned char> p(header);

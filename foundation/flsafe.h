@@ -5,7 +5,8 @@
 #include <windows.h>
 #include "foundation/gm.h"
 
-// Writes the blocks one after another (each whole, as they are) to a file
+// Writes the packets one after another (the bytes their length words count,
+// at most the block; a block without a sound length word whole) to a file
 // beside path and renames it into place. A failed or short write reports
 // file error 6, one that cannot be created or renamed error 3 (owner none:
 // the main window); either way the old file is left whole and false answered.

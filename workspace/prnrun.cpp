@@ -323,6 +323,7 @@ bool prnRunJob(HWND doc, PrintJobRec* job, const char* docName)
         unloadIfNotCurrent(doc, firstIndex);
         return false;
     }
+    l.rec = &rec;
     bool laterJob = job->multi && job->jobIndex != 0;
     if (laterJob && job->abortWnd) {
         l.abortWnd = job->abortWnd;

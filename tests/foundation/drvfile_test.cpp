@@ -49,7 +49,8 @@ TEST(DrvFile, WrittenAndReadBackIdentical)
     const int32_t d = static_cast<int32_t>(gmSize(dm)), n = static_cast<int32_t>(gmSize(dn));
     GmHandle rec = drvPack("Office Laser", dm, dn);
     ASSERT_TRUE(rec);
-    EXPECT_EQ(static_cast<int32_t>(gmSize(rec)), 47 + d + n);
+    EXPECT_EQ(gmPrefixSize(rec), 47 + d + n);
+    EXPECT_GE(static_cast<int32_t>(gmSize(rec)), 47 + d + n);
     ASSERT_TRUE(drvWrite(nullptr, path, rec));
     Bytes file = fileBytes(path);
     ASSERT_EQ(file.size(), static_cast<size_t>(50 + 47 + d + n));

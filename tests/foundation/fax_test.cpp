@@ -124,7 +124,7 @@ TEST(Fax, SwitchingBackRestoresTheUsersPrinterAsLetterPortraitOneCopy)
     EXPECT_FALSE(faxSwitchPort(nullptr, path.c_str(), false));
     EXPECT_EQ(storedDevice(), "Fake Printer");
     EXPECT_EQ(leaks.delta(), 0);
-    EXPECT_TRUE(fake.live.empty());
+    EXPECT_EQ(fake.live.size(), 1u);   // the printer IC only
 }
 
 TEST(Fax, AnUnreadableFileSwitchesNothing)

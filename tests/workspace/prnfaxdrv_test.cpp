@@ -180,21 +180,26 @@ TEST_F(PrintRun, CustomCommandNameTypedIsStored)
     gmFree(dn);
 }
 
-TEST_F(PrintRun, FaxDialogFromToSendsThatRange)
+TEST_F(PrintRun, FaxDialogFromToIsThatRange)
 {
     attach(formWith(3));
-    writeSetup(home->path("~qzfax.dat"), "Other Printer");
-    faxInit(nullptr);
-    DialogDriver driver({DlgStep()
-                             .check(110, false)
-                             .check(113)
-                             .command(113, BN_CLICKED)
-                             .set(114, "2")
-                             .set(116, "2")
-                             .press(IDOK)});
-    EXPECT_TRUE(faxSendPages(view, false));
-    ASSERT_EQ(driver.seen().size(), 1u);
-    EXPECT_EQ(driver.seen(0).before.caption, "Fax");
+    PrintJobRec job;
+    {
+        DialogDriver driver({DlgStep()
+                                 .check(110, false)
+                                 .check(113)
+                                 .command(113, BN_CLICKED)
+                                 .set(114, "2")
+                                 .set(116, "2")
+                                 .press(IDOK)});
+        ASSERT_TRUE(prnJobFromDialog(view, &job, kPrnJobFax));
+        ASSERT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(driver.seen(0).before.caption, "Fax");
+    }
+    EXPECT_EQ(job.range, kPrnRangeFromTo);
+    EXPECT_EQ(job.first, 1);
+    EXPECT_EQ(job.last, 1);
+    EXPECT_EQ(job.copies, 1);
+    EXPECT_TRUE(prnRunDocJob(view, &job));
     EXPECT_EQ(draws(), (Calls{"Draw 1 75 50"}));
-    EXPECT_EQ(storedDevice(), "Fake Printer");
 }

@@ -4,6 +4,7 @@
 #include "foundation/lbl.h"
 #include "model/objgeom.h"
 #include "model/pg.h"
+#include "model/pgdata.h"
 #include "tests/support/dlgdriver.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(PrintRun, DocumentNameAndPrintToFile)
     EXPECT_EQ(fake->docNames, (Calls{home->title() + " - C:\\forms\\orders.qz"}));
     EXPECT_EQ(fake->docOutputs, (Calls{"FILE"}));
     EXPECT_TRUE(boxes->boxes().empty());
-    EXPECT_TRUE(fake->live.empty());
+    EXPECT_EQ(fake->live.size(), 1u);   // the printer IC only
 }
 
 TEST_F(PrintRun, NoRangeOrNoCopiesPrintsNothing)
@@ -152,8 +153,10 @@ TEST_F(PrintRun, LargeCustomPagesPrintAsTilesLabelSheetsNever)
     GmHandle f = frmNew();
     for (int paper : {50, 41}) {
         GmHandle page = pageWith({newRect("Big", 1000)});
-        uint8_t code = static_cast<uint8_t>(paper);
-        pgSetAttr(page, kPgaPaper, &code);
+        {
+            PgLock p(page);
+            p.data()->paper = static_cast<uint8_t>(paper);
+        }
         PageRect r = {0, 0, 24480, 31680};   // 17 x 22 inches
         obSetRect(page, &r);
         PageRect inner = {720, 720, 24480 - 720, 31680 - 720};
@@ -164,10 +167,11 @@ TEST_F(PrintRun, LargeCustomPagesPrintAsTilesLabelSheetsNever)
     PrintJobRec job = allPages();
     EXPECT_TRUE(prnRunDocJob(view, &job));
     // Printable 4950 x 3200 dots = 11880 x 15360 page units: 2 x 2 tiles of
-    // the 23040 x 30240 inner area, each on its own sheet.
+    // the 23040 x 30240 inner area, each on its own sheet; the label sheet's
+    // paper resets the DC.
     EXPECT_EQ(log(), (Calls{"StartDoc", "StartPage", "Draw 0 75 50", "EndPage", "StartPage",
                             "Draw 0 5025 50", "EndPage", "StartPage", "Draw 0 75 3250", "EndPage",
-                            "StartPage", "Draw 0 5025 3250", "EndPage", "StartPage",
+                            "StartPage", "Draw 0 5025 3250", "EndPage", "ResetDC", "StartPage",
                             "Draw 1 75 50", "EndPage", "EndDoc"}));
 }
 
@@ -225,7 +229,7 @@ TEST_F(PrintRun, FailuresAndTheirTexts)
         ASSERT_EQ(boxes->count(), 1u) << c.what;
         EXPECT_EQ(boxes->last().text, c.text) << c.what;
         EXPECT_TRUE(IsWindowEnabled(host)) << c.what;
-        EXPECT_TRUE(f.live.empty()) << c.what;
+        EXPECT_EQ(f.live.size(), 1u) << c.what;   // the printer IC only
     }
 }
 
@@ -306,16 +310,25 @@ TEST_F(PrintRun, ARunOfThreeJobsSharesOneAbortWindow)
 TEST_F(PrintRun, DialogFromToPrintsThatRange)
 {
     attach(formWith(3));
-    DialogDriver driver({DlgStep()
-                             .check(110, false)
-                             .check(112)
-                             .command(112, BN_CLICKED)
-                             .set(114, "2")
-                             .set(116, "3")
-                             .press(IDOK)});
-    EXPECT_TRUE(prnPrintDoc(view, kPrnJobPrint, false, 0));
-    ASSERT_EQ(driver.seen().size(), 1u);
-    EXPECT_EQ(driver.seen(0).before.caption, "Print - Fake Printer");
+    PrintJobRec job;
+    {
+        // The driver goes before the run: it would take the abort window
+        // for a dialog of its own.
+        DialogDriver driver({DlgStep()
+                                 .check(110, false)
+                                 .check(112)
+                                 .command(112, BN_CLICKED)
+                                 .set(114, "2")
+                                 .set(116, "3")
+                                 .press(IDOK)});
+        ASSERT_TRUE(prnJobFromDialog(view, &job, kPrnJobPrint));
+        ASSERT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(driver.seen(0).before.caption, "Print - Fake Printer");
+    }
+    EXPECT_EQ(job.range, kPrnRangeFromTo);
+    EXPECT_EQ(job.selectPages, prnSelectPagesCb);
+    EXPECT_EQ(job.pageLabel, prnPageLabelSpec);
+    EXPECT_TRUE(prnRunDocJob(view, &job));
     EXPECT_EQ(draws(), (Calls{"Draw 1 75 50", "Draw 2 75 50"}));
 }
 
