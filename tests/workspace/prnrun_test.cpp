@@ -253,7 +253,7 @@ TEST_F(PrintRun, CancelInTheAbortWindowAbortsTheDocument)
     attach(formWith(3));
     int clicks = 0;
     fake->onEndPage = [&] {
-        HWND w = FindWindowA(nullptr, "Processing Untitled");
+        HWND w = ownWindow("Processing Untitled");
         if (!w || clicks++) return;
         ASSERT_TRUE(IsWindowVisible(w));
         PostMessageA(GetDlgItem(w, IDCANCEL), BM_CLICK, 0, 0);
@@ -263,7 +263,7 @@ TEST_F(PrintRun, CancelInTheAbortWindowAbortsTheDocument)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log(), (Calls{"StartDoc", "StartPage", "Draw 0 75 50", "EndPage", "AbortDoc"}));
     EXPECT_EQ(job.aborted, 1);
-    EXPECT_EQ(FindWindowA(nullptr, "Processing Untitled"), nullptr);
+    EXPECT_EQ(ownWindow("Processing Untitled"), nullptr);
     EXPECT_TRUE(IsWindowEnabled(host));
     EXPECT_FALSE(prnIsAborted());
 }
@@ -281,7 +281,7 @@ TEST_F(PrintRun, ARunOfThreeJobsSharesOneAbortWindow)
         job.abortWnd = window;
         std::string seenJob;
         fake->onEndPage = [&] {
-            HWND w = FindWindowA(nullptr, "Processing Untitled");
+            HWND w = ownWindow("Processing Untitled");
             ASSERT_NE(w, nullptr);
             char text[64] = "";
             GetDlgItemTextA(w, 201, text, sizeof text);

@@ -1,6 +1,7 @@
 // Print runs of a real page view against the fake printer: every job call
 // and every page drawn (with the scroll origin it was drawn at) in one log.
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 #include "foundation/map.h"
@@ -92,3 +93,27 @@ struct PrintRun : testing::Test {
 };
 
 typedef std::vector<std::string> Calls;
+
+struct OwnWindowSearch {
+    const char* caption;
+    HWND found;
+};
+
+inline BOOL CALLBACK ownWindowStep(HWND w, LPARAM lp)
+{
+    OwnWindowSearch* s = reinterpret_cast<OwnWindowSearch*>(lp);
+    char text[128] = "";
+    GetWindowTextA(w, text, sizeof text);
+    if (strcmp(text, s->caption) != 0) return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+// A window of this thread with the caption; tests run side by side under one
+// window server, so FindWindow could answer another test's window.
+inline HWND ownWindow(const char* caption)
+{
+    OwnWindowSearch s = {caption, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), ownWindowStep, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
