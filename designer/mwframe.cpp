@@ -20,6 +20,7 @@
 #include "foundation/dw.h"
 #include "foundation/mru.h"
 #include "workspace/wsfind.h"
+#include "foundation/fax.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -45,6 +46,8 @@ BOOL mwOnCreate(HWND hwnd)
         rmwOnCreate(hwnd);
     else
         mwSetToolFlags(hwnd, envGetEnvRec() ? static_cast<uint16_t>(envGetToolFlags() | 0x2 | 0x8) : 0xFFFF);
+    // Print and fax: whether a fax port was set up.
+    faxInit(hwnd);
     return TRUE;
 }
 

@@ -17,6 +17,8 @@
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
+#include "workspace/faxsend.h"
+#include "workspace/prnrun.h"
 
 namespace {
 // Page n in the low word; 0xFFFF in the high word shows the page from its
@@ -109,6 +111,7 @@ void wsPaint(HWND view)
         RestoreDC(dc, saved);
     }
     EndPaint(view, &ps);
+    prnNotePaint(view);
 }
 
 LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
@@ -134,6 +137,12 @@ LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
     case 2251: wsOnZoomCommand(view, id); return 1;
     case 192:
     case 193: wsOnZoomStepCommand(view, id); return 1;
+    // Print and fax jobs.
+    case kPrnCmdPrint:
+    case kPrnCmdPrintAll: prnOutputPages(view, kPrnJobPrint, id == kPrnCmdPrintAll); return 1;
+    case kPrnCmdFax:
+    case kPrnCmdFaxAll: faxSendPages(view, id == kPrnCmdFaxAll); return 1;
+    case kPrnCmdIgnored: return 1;
     case kWsCmdAutoSave: return wsAutoSaveTick(view);
     case kWsCmdOutputClosed: wsSetToolWnd(view, nullptr); return 1;
     case kWsCmdPageList: {

@@ -32,20 +32,48 @@ GmHandle fromGlobal(HGLOBAL g)
     return h;
 }
 
-bool realPrintDlg(HWND owner, DWORD flags, GmHandle* devMode, GmHandle* devNames, HDC* ic)
+const char* g_hookCaption = nullptr;
+
+// Puts the caption asked for on the set-up dialog when it opens.
+UINT_PTR CALLBACK captionHook(HWND dlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG && g_hookCaption) SetWindowTextA(dlg, g_hookCaption);
+    return 0;
+}
+
+bool realPrintDlgEx(HWND owner, DWORD flags, const char* setupTemplate, const char* caption,
+                    GmHandle* devMode, GmHandle* devNames, HDC* ic)
 {
     PRINTDLGA pd = {};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = owner;
     pd.Flags = flags;
+    if (setupTemplate) {
+        pd.Flags |= PD_ENABLESETUPTEMPLATE;
+        pd.hInstance = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE))
+                             : GetModuleHandleA(nullptr);
+        if (!pd.hInstance) pd.hInstance = GetModuleHandleA(nullptr);
+        pd.lpSetupTemplateName = setupTemplate;
+    }
+    if (caption) {
+        pd.Flags |= PD_ENABLESETUPHOOK;
+        pd.lpfnSetupHook = captionHook;
+        g_hookCaption = caption;
+    }
     pd.hDevMode = toGlobal(*devMode);
     pd.hDevNames = toGlobal(*devNames);
     bool ok = PrintDlgA(&pd) != 0;
+    g_hookCaption = nullptr;
     *devMode = fromGlobal(pd.hDevMode);
     *devNames = fromGlobal(pd.hDevNames);
     *ic = ok ? pd.hDC : nullptr;
     if (!ok && pd.hDC) DeleteDC(pd.hDC);
     return ok;
+}
+
+bool realPrintDlg(HWND owner, DWORD flags, GmHandle* devMode, GmHandle* devNames, HDC* ic)
+{
+    return realPrintDlgEx(owner, flags, nullptr, nullptr, devMode, devNames, ic);
 }
 
 DWORD realExtendedError() { return CommDlgExtendedError(); }
@@ -72,8 +100,21 @@ int realDeviceCapabilities(const char* device, const char* port, WORD capability
 
 int realSetAbortProc(HDC dc, ABORTPROC proc) { return SetAbortProc(dc, proc); }
 
+int realStartDoc(HDC dc, const DOCINFOA* info) { return StartDocA(dc, info); }
+int realStartPage(HDC dc) { return StartPage(dc); }
+int realEndPage(HDC dc) { return EndPage(dc); }
+int realEndDoc(HDC dc) { return EndDoc(dc); }
+int realAbortDoc(HDC dc) { return AbortDoc(dc); }
+
+int realEscape(HDC dc, int code, int inSize, const void* in, void* out)
+{
+    return Escape(dc, code, inSize, static_cast<LPCSTR>(in), out);
+}
+
 const PrnBackend kReal = {realPrintDlg,  realExtendedError, realCreateIC,      realCreateDC,
-                          realResetDC,   realDeleteDC,      realGetDeviceCaps, realDeviceCapabilities, realSetAbortProc};
+                          realResetDC,   realDeleteDC,      realGetDeviceCaps, realDeviceCapabilities,
+                          realSetAbortProc, realStartDoc,   realStartPage,     realEndPage,
+                          realEndDoc,    realAbortDoc,      realEscape,        realPrintDlgEx};
 const PrnBackend* g_backend = &kReal;
 }  // namespace
 

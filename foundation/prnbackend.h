@@ -20,6 +20,18 @@ struct PrnBackend {
                               const DEVMODEA* dm);
     // Job calls; a backend that leaves one null has nothing to do for it.
     int (*setAbortProc)(HDC dc, ABORTPROC proc);
+    int (*startDoc)(HDC dc, const DOCINFOA* info);
+    int (*startPage)(HDC dc);
+    int (*endPage)(HDC dc);
+    int (*endDoc)(HDC dc);
+    int (*abortDoc)(HDC dc);
+    // Escape with its input and output bytes (NEXTBAND, QUERYESCSUPPORT).
+    int (*escape)(HDC dc, int code, int inSize, const void* in, void* out);
+    // The common print dialog started with a set-up template of the
+    // program's resources (none: the system's) and a caption put on it when
+    // it opens (none: the system's); otherwise as printDlg. Null: printDlg.
+    bool (*printDlgEx)(HWND owner, DWORD flags, const char* setupTemplate, const char* caption,
+                       GmHandle* devMode, GmHandle* devNames, HDC* ic);
 };
 
 const PrnBackend& prnBackend();

@@ -9,6 +9,7 @@
 #include "designer/appenv.h"
 #include "designer/cfg.h"
 #include "foundation/flfile.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "richtext/txmeasure.h"
 #include <commdlg.h>
@@ -169,16 +170,8 @@ bool prnWriteSetupFile(const char* path, GmHandle devMode, GmHandle devNames)
     if (!path || !devMode || !devNames) return false;
     GmHandle modePacket = asPacket(devMode);
     GmHandle namesPacket = asPacket(devNames);
-    bool ok = false;
-    if (modePacket && namesPacket) {
-        // Written over without a question; a failure to create is reported there.
-        HANDLE f = flCreate(path, false);
-        if (f != INVALID_HANDLE_VALUE) {
-            ok = flWriteBlock(f, modePacket) == gmSize(devMode) + 4 &&
-                 flWriteBlock(f, namesPacket) == gmSize(devNames) + 4;
-            flClose(f);
-        }
-    }
+    GmHandle packets[2] = {modePacket, namesPacket};
+    bool ok = modePacket && namesPacket && flWritePacketsSafe(nullptr, path, packets, 2);
     gmFree(modePacket);
     gmFree(namesPacket);
     return ok;

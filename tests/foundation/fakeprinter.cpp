@@ -72,6 +72,8 @@ int fakeCaps(HDC dc, int index)
     case PHYSICALOFFSETY: return FakePrinter::kOffY;
     case PHYSICALWIDTH: return FakePrinter::kPhysW;
     case PHYSICALHEIGHT: return FakePrinter::kPhysH;
+    case HORZRES: return FakePrinter::kPhysW - 2 * FakePrinter::kOffX;
+    case VERTRES: return FakePrinter::kPhysH - 2 * FakePrinter::kOffY;
     default: return GetDeviceCaps(dc, index);
     }
 }
@@ -81,8 +83,84 @@ int fakeDeviceCaps(const char* device, const char*, WORD, char*, const DEVMODEA*
     return known(device) ? 42 : -1;
 }
 
-const PrnBackend kFake = {fakePrintDlg, fakeError,    fakeCreateIC, fakeCreateDC,
-                          fakeResetDC,  fakeDeleteDC, fakeCaps,     fakeDeviceCaps};
+int fakeSetAbortProc(HDC, ABORTPROC proc)
+{
+    g_fake->calls.push_back("SetAbortProc");
+    g_fake->abortProc = proc;
+    return 1;
+}
+
+int fakeStartDoc(HDC, const DOCINFOA* info)
+{
+    FakePrinter& f = *g_fake;
+    f.calls.push_back("StartDoc");
+    f.docNames.push_back(info && info->lpszDocName ? info->lpszDocName : "");
+    f.docOutputs.push_back(info && info->lpszOutput ? info->lpszOutput : "");
+    f.docTypes.push_back(info ? static_cast<int>(info->fwType) : -1);
+    return f.startDocResult;
+}
+
+int fakeStartPage(HDC)
+{
+    g_fake->calls.push_back("StartPage");
+    g_fake->bandAt = 0;
+    return g_fake->startPageResult;
+}
+
+int fakeEndPage(HDC dc)
+{
+    g_fake->calls.push_back("EndPage");
+    if (g_fake->onEndPage) g_fake->onEndPage();
+    if (g_fake->abortProc && !g_fake->abortProc(dc, 0)) return -1;
+    return 1;
+}
+
+int fakeEndDoc(HDC)
+{
+    g_fake->calls.push_back("EndDoc");
+    return 1;
+}
+
+int fakeAbortDoc(HDC)
+{
+    g_fake->calls.push_back("AbortDoc");
+    return 1;
+}
+
+int fakeEscape(HDC, int code, int, const void* in, void* out)
+{
+    FakePrinter& f = *g_fake;
+    if (code == QUERYESCSUPPORT)
+        return f.nextBand && in && *static_cast<const int*>(in) == NEXTBAND ? 1 : 0;
+    if (code != NEXTBAND || !f.nextBand) return 0;
+    RECT* band = static_cast<RECT*>(out);
+    if (f.bandAt < f.bands.size()) {
+        *band = f.bands[f.bandAt++];
+    } else {
+        SetRectEmpty(band);
+        f.bandAt = 0;
+    }
+    return 1;
+}
+
+bool fakePrintDlgEx(HWND owner, DWORD flags, const char* tmpl, const char* caption,
+                    GmHandle* devMode, GmHandle* devNames, HDC* ic)
+{
+    g_fake->dialogTemplates.push_back(tmpl ? tmpl : "");
+    g_fake->dialogCaptions.push_back(caption ? caption : "");
+    return fakePrintDlg(owner, flags, devMode, devNames, ic);
+}
+
+HDC fakeResetDCLogged(HDC dc, const DEVMODEA* dm)
+{
+    g_fake->calls.push_back("ResetDC");
+    return fakeResetDC(dc, dm);
+}
+
+const PrnBackend kFake = {fakePrintDlg,  fakeError,      fakeCreateIC,  fakeCreateDC,
+                          fakeResetDCLogged, fakeDeleteDC, fakeCaps,   fakeDeviceCaps,
+                          fakeSetAbortProc, fakeStartDoc, fakeStartPage, fakeEndPage,
+                          fakeEndDoc,    fakeAbortDoc,   fakeEscape,    fakePrintDlgEx};
 }  // namespace
 
 FakePrinter::FakePrinter() : previous_(prnSetBackend(&kFake)) { g_fake = this; }
@@ -93,6 +171,11 @@ FakePrinter::~FakePrinter()
     for (HDC dc : live) DeleteEnhMetaFile(CloseEnhMetaFile(dc));
     prnSetBackend(previous_);
     g_fake = nullptr;
+}
+
+int FakePrinter::count(const std::string& call) const
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
 HDC FakePrinter::makeDC()

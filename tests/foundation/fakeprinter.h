@@ -1,6 +1,7 @@
 // A printer backend for tests: known devices by name, a default among them,
 // and enhanced-metafile DCs that answer a printer's metrics.
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,25 @@ struct FakePrinter {
     std::vector<DWORD> dialogFlags;
     std::vector<DEVMODEA> dcModes;                // DEVMODEs given to CreateDC and ResetDC
     std::set<HDC> live;                           // fake DCs not deleted yet
+
+    // Job calls, in order: "StartDoc", "StartPage", "EndPage", "EndDoc",
+    // "AbortDoc", "ResetDC", "SetAbortProc".
+    std::vector<std::string> calls;
+    std::vector<std::string> docNames;            // DOCINFO name of each StartDoc
+    std::vector<std::string> docOutputs;          // its output, "" for none
+    std::vector<int> docTypes;                    // its fwType
+    int startDocResult = 1;
+    int startPageResult = 1;
+    // With bands, QUERYESCSUPPORT answers NEXTBAND and each page hands out
+    // these bands, then the empty one; without, NEXTBAND is unknown.
+    bool nextBand = false;
+    std::vector<RECT> bands;
+    size_t bandAt = 0;
+    ABORTPROC abortProc = nullptr;                // called at every EndPage, as a spooler does
+    std::function<void()> onEndPage;              // runs before that call
+    std::vector<std::string> dialogTemplates;     // set-up template of each print dialog ("" none)
+    std::vector<std::string> dialogCaptions;      // caption asked for ("" none)
+    int count(const std::string& call) const;
 
     FakePrinter();
     ~FakePrinter();

@@ -1,0 +1,13 @@
+// Whole-file writes that never leave a half-written file in place: the
+// bytes go to a file beside the target, which is renamed over it only when
+// every byte arrived.
+#pragma once
+#include <windows.h>
+#include "foundation/gm.h"
+
+// Writes the packets one after another (the bytes their length words count,
+// at most the block; a block without a sound length word whole) to a file
+// beside path and renames it into place. A failed or short write reports
+// file error 6, one that cannot be created or renamed error 3 (owner none:
+// the main window); either way the old file is left whole and false answered.
+bool flWritePacketsSafe(HWND owner, const char* path, const GmHandle* blocks, int count);
