@@ -408,12 +408,13 @@ void showTip(HWND list, int i, int cursorY)
     int32_t y = r.bottom + (third ? ((cursorY - r.top) / third) * third : 0);
     POINT at = {r.left, y};
     ClientToScreen(list, &at);
-    hovTipShow(list, at.x, at.y, e.tip, fontOf(list), GetSysColor(COLOR_INFOTEXT), GetSysColor(COLOR_INFOBK));
+    // On the screen: the tip hangs below the list, outside its window.
+    hovTipShow(nullptr, at.x, at.y, e.tip, fontOf(list), GetSysColor(COLOR_INFOTEXT), GetSysColor(COLOR_INFOBK));
 }
 
 void hideTip(HWND list, int i)
 {
-    hovTipHide(list);
+    hovTipHide(nullptr);
     if (i < 0 || (blGetStyle(list) & kBlStyleFlat) != kBlStyleFlat) return;
     RECT r;
     blItemRect(list, i, &r);
