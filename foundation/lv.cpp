@@ -100,6 +100,8 @@ namespace {
 bool subItemRect(HWND lv, int item, int subItem, RECT* r)
 {
     if (item < 0 || subItem < 0) return false;
+    // Some list views answer a rectangle for rows they do not have.
+    if (item >= SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0)) return false;
     r->top = subItem;
     // Sub-item 0's bounds are the whole row: its label is the cell.
     r->left = subItem ? LVIR_BOUNDS : LVIR_LABEL;
@@ -122,7 +124,7 @@ int lvEditCell(HWND lv, int item, int subItem, HWND editor, int maxLength)
     MoveWindow(editor, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     std::vector<char> text;
     try {
-        text.assign(static_cast<size_t>(maxLength) + 1, 0);
+        text.assign(static_cast<size_t>(maxLength) + 2, 0);
     } catch (...) {
         return 0;
     }
@@ -131,6 +133,8 @@ int lvEditCell(HWND lv, int item, int subItem, HWND editor, int maxLength)
     it.pszText = text.data();
     it.cchTextMax = maxLength + 1;
     SendMessageA(lv, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&it));
+    // A cut text may come without its NUL.
+    text[static_cast<size_t>(maxLength)] = 0;
     if (isClass(editor, "ComboBox")) {
         LRESULT at = SendMessageA(editor, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                   reinterpret_cast<LPARAM>(text.data()));
