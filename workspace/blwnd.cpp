@@ -573,7 +573,7 @@ HWND blCreate(HWND parent, HFONT font, int16_t ownerArea, const RECT* rect, uint
                                nullptr);
     }
     if (!list) {
-        msgBox(parent, "Can not create button list window", "", MB_OK);
+        msgBoxCaption(parent, "Can not create button list window", "", MB_OK);   // no caption
         return nullptr;
     }
     GmHandle state = reinterpret_cast<GmHandle>(GetWindowLongA(list, kBlLongState));
