@@ -2,6 +2,7 @@
 #include "designer/mwtools.h"
 #include "designer/app.h"
 #include "designer/docframe.h"
+#include "designer/mwtoolpop.h"
 #include "workspace/tooltables.h"
 
 namespace {
@@ -67,13 +68,14 @@ bool mwToolsLayout(HWND frame, HWND client)
         MoveWindow(l, 0, top, kEditWidth, c.bottom - top, TRUE);
         left = kEditWidth;
     }
-    if (client) MoveWindow(client, left, top, c.right - left, c.bottom - top, TRUE);
+    int right = mwToolPopLayout(frame, top);
+    if (client) MoveWindow(client, left, top, c.right - left - right, c.bottom - top, TRUE);
     return true;
 }
 
 bool mwToolsCommand(HWND frame, WPARAM wp, LPARAM lp)
 {
-    (void)frame;
+    if (mwToolPopCommand(frame, wp, lp)) return true;
     int id = LOWORD(wp);
     HWND view = mwGetActiveWs();
     switch (id) {

@@ -146,8 +146,9 @@ LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
     case kWsCmdAutoSave: return wsAutoSaveTick(view);
     case kWsCmdOutputClosed: wsSetToolWnd(view, nullptr); return 1;
     case kWsCmdPageList: {
-        POINT p;
-        GetCursorPos(&p);
+        // The button acts at the press and gives where it was pressed.
+        POINT p = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+        if (!lp) GetCursorPos(&p);
         wsPageDropDown(view, p);
         return 1;
     }

@@ -408,12 +408,13 @@ void showTip(HWND list, int i, int cursorY)
     int32_t y = r.bottom + (third ? ((cursorY - r.top) / third) * third : 0);
     POINT at = {r.left, y};
     ClientToScreen(list, &at);
-    hovTipShow(list, at.x, at.y, e.tip, fontOf(list), GetSysColor(COLOR_INFOTEXT), GetSysColor(COLOR_INFOBK));
+    // On the screen: the tip hangs below the list, outside its window.
+    hovTipShow(nullptr, at.x, at.y, e.tip, fontOf(list), GetSysColor(COLOR_INFOTEXT), GetSysColor(COLOR_INFOBK));
 }
 
 void hideTip(HWND list, int i)
 {
-    hovTipHide(list);
+    hovTipHide(nullptr);
     if (i < 0 || (blGetStyle(list) & kBlStyleFlat) != kBlStyleFlat) return;
     RECT r;
     blItemRect(list, i, &r);
@@ -572,7 +573,7 @@ HWND blCreate(HWND parent, HFONT font, int16_t ownerArea, const RECT* rect, uint
                                nullptr);
     }
     if (!list) {
-        msgBox(parent, "Can not create button list window", "", MB_OK);
+        msgBoxCaption(parent, "Can not create button list window", "", MB_OK);   // no caption
         return nullptr;
     }
     GmHandle state = reinterpret_cast<GmHandle>(GetWindowLongA(list, kBlLongState));

@@ -298,6 +298,8 @@ TEST_F(Lists, BadInputs)
     EXPECT_EQ(bad, nullptr);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.boxes()[0].text, "Can not create button list window");
+    EXPECT_EQ(rec.boxes()[0].caption, "");
+    EXPECT_EQ(rec.boxes()[0].type, static_cast<unsigned>(MB_OK));
 }
 
 TEST(ToolTables, RowsAndStandardChoice)
