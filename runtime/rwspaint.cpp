@@ -8,6 +8,7 @@
 #include "fillin/ibthin.h"
 #include "foundation/map.h"
 #include "model/obdraw.h"
+#include "model/objgeom.h"
 #include "model/pgdraw.h"
 #include "model/pgsheet.h"
 #include "richtext/txbullet.h"
@@ -75,6 +76,19 @@ void paintRequiredMarks(HWND w, HDC, const PageRect*)
 {
     if (ibCount(w) <= 0) return;
 }
+
+// The focus mark: a current button object gets its focus frame (boxes get
+// theirs with the fill-in engine); none in search highlight and View Mode.
+void paintFocusMark(HWND w, HDC dc, int16_t mode)
+{
+    if (mode == kRwsModeSearch || mode == kRwsModeView) return;
+    GmHandle obj = fisGetCurObj(w);
+    if (!obj || fisCurBox(w) >= 0) return;
+    PageRect r;
+    obGetRect(obj, &r);
+    const RECT frame = {r.left, r.top, r.right, r.bottom};
+    DrawFocusRect(dc, &frame);
+}
 }  // namespace
 
 bool rwsDrawRequiredMark(HDC dc, const PageRect* box, const PageRect* update)
@@ -123,6 +137,7 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             paintBoxMarks(w, dc, &upd, highlight, listButtons);
             paintRequiredMarks(w, dc, &upd);
             pgDrawNumber(dc, form, page, index);
+            paintFocusMark(w, dc, mode);
             wsDrawNeighbours(w, dc, &upd);
         }
     }

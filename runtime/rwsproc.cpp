@@ -253,10 +253,9 @@ void rwsOnDropFiles(HWND w, HDROP drop)
 {
     if (!drop) return;
     if (shiftHeld()) {
-        // The frame opens dropped files as forms.
-        HWND doc = wsGetDocWnd(w);
-        HWND frame = doc ? GetParent(GetParent(doc)) : nullptr;
-        if (frame) SendMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        // The frame (the top-level window) opens dropped files as forms.
+        HWND frame = GetAncestor(w, GA_ROOT);
+        if (frame && frame != w) SendMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
         else DragFinish(drop);
         return;
     }

@@ -1,6 +1,7 @@
 // The runtime page window: keys and clicks it turns into commands, the
 // procedure of windows without input, and its painting of the sample form.
 #include "tests/runtime/rwstest_util.h"
+#include <shlobj.h>
 #include "designer/envrtopt.h"
 #include "fillin/ibthin.h"
 #include "foundation/map.h"
@@ -345,4 +346,71 @@ TEST_F(RtSample, WindowWithoutStatePaintsNothing)
     RtDib d(100, 100, 0x123456);
     rwsPaintOn(host, d.dc, nullptr);
     EXPECT_EQ(d.count(0x123456), 100 * 100);
+}
+
+namespace {
+std::vector<WPARAM> g_frameDrops;
+WNDPROC g_hostProc = nullptr;
+LRESULT CALLBACK noteDrops(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_DROPFILES) {
+        g_frameDrops.push_back(wp);
+        DragFinish(reinterpret_cast<HDROP>(wp));
+        return 0;
+    }
+    return CallWindowProcA(g_hostProc, w, msg, wp, lp);
+}
+
+// A drop handle naming one file, as the shell hands it over.
+HDROP dropOf(const std::string& name, POINT at)
+{
+    const size_t size = sizeof(DROPFILES) + name.size() + 2;
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    DROPFILES* df = static_cast<DROPFILES*>(GlobalLock(g));
+    df->pFiles = sizeof(DROPFILES);
+    df->pt = at;
+    memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), name.c_str(), name.size());
+    GlobalUnlock(g);
+    return static_cast<HDROP>(g);
+}
+}  // namespace
+
+TEST_F(RtPage, DropsGoToTheFrameWithShiftAndElseNeedABox)
+{
+    HWND view = newRtView(host, formWith(1));
+    g_hostProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noteDrops)));
+    g_frameDrops.clear();
+    drainPosted(view);
+    // Without a box under the point nothing happens.
+    SendMessageA(view, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf("C:\\a.qz", POINT{20, 20})), 0);
+    EXPECT_TRUE(g_frameDrops.empty());
+    EXPECT_TRUE(drainPosted(view).empty());
+    SendMessageA(view, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(std::string(600, 'x'), POINT{20, 20})), 0);
+    EXPECT_TRUE(g_frameDrops.empty());
+    // With Shift the frame opens them.
+    setKeys(false, true);
+    HDROP drop = dropOf("C:\\b.qz", POINT{20, 20});
+    SendMessageA(view, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    setKeys(false, false);
+    ASSERT_EQ(g_frameDrops.size(), 1u);
+    EXPECT_EQ(g_frameDrops[0], reinterpret_cast<WPARAM>(drop));
+    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
+}
+
+TEST_F(RtPage, CurrentButtonObjectGetsItsFocusFrame)
+{
+    GmHandle button = nullptr;
+    HWND view = newRtView(host, buttonForm(&button));
+    RtDib before(400, 300, 0xFFFFFF);
+    captureView(view, before);
+    fisSetCurObj(view, button);
+    RtDib after(400, 300, 0xFFFFFF);
+    captureView(view, after);
+    // The dotted frame inverts pixels along the button's edge.
+    const POINT edge = devPoint(view, 1440, 1800);
+    int changed = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            if (before.at(edge.x + dx, edge.y + dy) != after.at(edge.x + dx, edge.y + dy)) ++changed;
+    EXPECT_GT(changed, 0);
 }
