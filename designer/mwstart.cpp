@@ -8,6 +8,7 @@
 #include "workspace/wsview.h"
 #include "model/frmpath.h"
 #include "model/pgwin.h"
+#include "runtime/rws.h"
 
 namespace {
 // The first-document word of the frame.
@@ -54,7 +55,8 @@ bool mwFirstArg(const char* commandLine, char* out, size_t size)
 bool mwOpenStartDocs(HINSTANCE inst, HWND frame, const char* commandLine)
 {
     if (!docRegisterClass(inst)) return false;
-    if (!wsRegisterClass(inst, mwViewClass(), wsWndProc)) return false;
+    // The runtime's page windows take data entry through their own procedure.
+    if (!wsRegisterClass(inst, mwViewClass(), appIsRuntime() ? rwsWndProc : wsWndProc)) return false;
     char path[kFlPathMax];
     const char* args = commandLine ? skipArg(commandLine) : "";
     bool named = mwFirstArg(args, path, sizeof path);

@@ -113,3 +113,11 @@ char* strTrimBlanks(char* s);
 // would not fit, a negative position or one past the length leaves the text
 // as it was. Answers text.
 char* strInsertAt(char* text, const char* insert, int32_t position, int32_t capacity);
+// Tokenizer with one module-wide cursor (not re-entrant): a text starts a
+// new scan, none goes on. Each delimiter that ends a token becomes NUL; two
+// in a row give an empty token; with a blank among the delimiters leading
+// blanks are skipped. None once nothing is left.
+char* strTokenize(char* text, const char* delimiters);
+// Position of the first occurrence of the pattern, letters A to Z compared
+// without case; -1 when absent or when the pattern is empty.
+int32_t strFindNoCase(const char* text, const char* pattern);

@@ -93,3 +93,12 @@ uint32_t clkElapsed();
 // frame will use for its own font; 0 for a window without extra bytes,
 // until the design shell's start-up keeps the font there.
 LONG_PTR wndGetData(HWND w);
+
+// Moves the rectangle (screen pixels, size kept) beside the window: the
+// window's rectangle is widened by the rectangle's size on the side the
+// flags choose (within the work area) and the rectangle aligned to it
+// (rcAlignWithin codes: 17 puts it centred under the window, pushed up over
+// it where the work area ends). Answers the rectangle.
+RECT* wndPlaceBeside(HWND w, RECT* r, int16_t flags);
+// Invalidates (with erasing) every child of the window except button lists.
+void wndInvalidateChildren(HWND w);

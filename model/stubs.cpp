@@ -4,10 +4,20 @@
 #include "designer/app.h"
 
 void* odbcAllocEnv() { return nullptr; }
-int odbcFreeEnv(void*) { return 0; }
+// The runtime's counterpart answers 1 (runtime/rtcounter.h).
+int odbcFreeEnv(void*) { return appIsRuntime() ? 1 : 0; }
 void odbcDisconnect(void**) {}
 int odbcFreeHandle(int16_t, void*) { return 0; }
-int odbcGetConnStrings(GmHandle, char*, char*, char*) { return 0; }
+int odbcGetConnStrings(GmHandle, char* source, char* user, char* password)
+{
+    // The runtime's counterpart empties the texts it is given.
+    if (appIsRuntime()) {
+        if (source) source[0] = 0;
+        if (user) user[0] = 0;
+        if (password) password[0] = 0;
+    }
+    return 0;
+}
 GmHandle stubGetNull(GmHandle, void*) { return nullptr; }
 void* odbcConnect(void*, const char*, const char*, const char*) { return nullptr; }
 void* odbcOpenByPath(void*, const char*) { return nullptr; }

@@ -72,7 +72,8 @@ struct WsState {
     int16_t returnPage;
     int32_t pasteKind;
     GmHandle dbLinkText;
-    unsigned char reserved262[26];
+    int16_t cmdResult;          // result of the runtime page window's last command
+    unsigned char reserved264[24];
 };
 #pragma pack(pop)
 
@@ -125,6 +126,7 @@ static_assert(offsetof(WsState, cropRect) == 236, "crop rectangle");
 static_assert(offsetof(WsState, returnPage) == 252, "return page");
 static_assert(offsetof(WsState, pasteKind) == 254, "paste kind");
 static_assert(offsetof(WsState, dbLinkText) == 258, "database link text");
+static_assert(offsetof(WsState, cmdResult) == 262, "command result");
 
 // Locks a state block for one access; empty for none, a block too short to
 // be a state, or another record type.

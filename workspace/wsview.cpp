@@ -96,6 +96,7 @@ void wsInitState(HWND view, WsState* s)
     s->type = kWsStateType;
     s->docWnd = GetParent(view);
     s->returnPage = -1;
+    s->cmdResult = -1;
     s->scrollStyle = envGetScrollStyle();
     dcPushMapping();
     int16_t code = envGetZoomCode();

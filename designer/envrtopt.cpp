@@ -1,0 +1,14 @@
+// Runtime option-word accessors; without an environment record every bit
+// reads clear.
+#include "designer/envrtopt.h"
+#include "designer/envsetup.h"
+
+namespace {
+bool optionBit(unsigned bit) { return (envGetFlags() & bit) != 0; }
+}  // namespace
+
+bool envIsHighlightFields() { return optionBit(kEnvRtHighlightFields); }
+bool envIs3dHighlight() { return optionBit(kEnvRt3dHighlight); }
+bool envDrawPageBorder() { return !optionBit(kEnvRtNoPageBorder); }
+bool envHighlightMargin() { return optionBit(kEnvRtHighlightMargin); }
+bool envHighlightRequired() { return optionBit(kEnvRtHighlightRequired); }

@@ -1,0 +1,162 @@
+// Painting of the runtime page window: background and border, base page,
+// objects, margins, box decorations and marks, page number, focus marks,
+// then the neighbour pages of the continuous view.
+#include "runtime/rws.h"
+#include "designer/envrtopt.h"
+#include "designer/envsetup.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
+#include "foundation/map.h"
+#include "model/obdraw.h"
+#include "model/objgeom.h"
+#include "model/pgdraw.h"
+#include "model/pgsheet.h"
+#include "richtext/txbullet.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
+
+namespace {
+const int32_t kMarkSize = 180;   // side of the required-field mark's square
+const int kMarkBullet = 12;
+
+// Object drawing in its no-print mode for the guard's lifetime.
+class NoPrintMode {
+public:
+    explicit NoPrintMode(bool on) : on_(on), prev_(obGetNoPrintMode())
+    {
+        if (on_) obSetNoPrintMode(true);
+    }
+    ~NoPrintMode()
+    {
+        if (on_) obSetNoPrintMode(prev_);
+    }
+    NoPrintMode(const NoPrintMode&) = delete;
+    NoPrintMode& operator=(const NoPrintMode&) = delete;
+private:
+    bool on_;
+    bool prev_;
+};
+
+// The window's mapping selected on the DC for the guard's lifetime.
+class PageMapping {
+public:
+    PageMapping(HWND w, HDC dc) : dc_(dc)
+    {
+        dcPushMapping();
+        wsSelectMapping(w);
+        saved_ = SaveDC(dc);
+        dcPreparePage(dc);
+    }
+    ~PageMapping()
+    {
+        RestoreDC(dc_, saved_);
+        dcPopMapping();
+    }
+    PageMapping(const PageMapping&) = delete;
+    PageMapping& operator=(const PageMapping&) = delete;
+private:
+    HDC dc_;
+    int saved_ = 0;
+};
+
+bool meets(const PageRect& a, const PageRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Box decorations and required-field marks come with the input boxes of the
+// fill-in engine; a page without boxes has none.
+void paintBoxMarks(HWND w, HDC, const PageRect*, bool, bool)
+{
+    if (ibCount(w) <= 0) return;
+}
+
+void paintRequiredMarks(HWND w, HDC, const PageRect*)
+{
+    if (ibCount(w) <= 0) return;
+}
+
+// The focus mark: a current button object gets its focus frame (boxes get
+// theirs with the fill-in engine); none in search highlight and View Mode.
+void paintFocusMark(HWND w, HDC dc, int16_t mode)
+{
+    if (mode == kRwsModeSearch || mode == kRwsModeView) return;
+    GmHandle obj = fisGetCurObj(w);
+    if (!obj || fisCurBox(w) >= 0) return;
+    PageRect r;
+    obGetRect(obj, &r);
+    const RECT frame = {r.left, r.top, r.right, r.bottom};
+    DrawFocusRect(dc, &frame);
+}
+}  // namespace
+
+bool rwsDrawRequiredMark(HDC dc, const PageRect* box, const PageRect* update)
+{
+    if (!dc || !box) return false;
+    const PageRect square = {box->left - kMarkSize, box->top, box->left, box->top + kMarkSize};
+    if (update && !meets(square, *update)) return false;
+    const RECT r = {square.left, square.top, square.right, square.bottom};
+    txDrawBullet(dc, &r, 0, kMarkBullet, RGB(255, 0, 0));
+    return true;
+}
+
+void rwsPaintOn(HWND w, HDC dc, const RECT* update)
+{
+    GmHandle page = wsGetCurPage(w);
+    if (!dc || !page) return;
+    const int16_t mode = wsGetMode(w);
+    if (mode == kRwsModePrinting) {
+        wsSetRepaintOwed(w, true);
+        return;
+    }
+    wsBeginWait(w);
+    {
+        NoPrintMode noPrint(mode == kRwsModeNoPrint);
+        PageMapping mapping(w, dc);
+        RECT devUpdate;
+        if (update) devUpdate = *update;
+        else GetClientRect(w, &devUpdate);
+        POINT pts[2] = {{devUpdate.left, devUpdate.top}, {devUpdate.right, devUpdate.bottom}};
+        DPtoLP(dc, pts, 2);
+        PageRect upd = {pts[0].x < pts[1].x ? pts[0].x : pts[1].x, pts[0].y < pts[1].y ? pts[0].y : pts[1].y,
+                        pts[0].x < pts[1].x ? pts[1].x : pts[0].x, pts[0].y < pts[1].y ? pts[1].y : pts[0].y};
+        if (upd.left < upd.right && upd.top < upd.bottom) {
+            GmHandle form = wsGetForm(w);
+            const int16_t index = wsGetCurPageIndex(w);
+            const bool full = wsIsFullScreen(w);
+            const bool displayOnly = fisIsDisplayOnly(w);
+            const bool border = envDrawPageBorder() && !full;
+            const bool highlight = envIsHighlightFields() && !full && !displayOnly;
+            const bool listButtons = mode != kRwsModeView && !full && !displayOnly;
+            if (border) pgDrawBkImage(w, dc, page, false);
+            else pgDrawBkImageClient(w, dc, page);
+            pgDrawPage(w, dc, form, page, index, &upd, false, false, false, false);
+            if (border) pgDrawSheet(dc, page, envGetWsFrameColor());
+            if (envHighlightMargin() && !full) pgDrawGuides(dc, page, false, true);
+            paintBoxMarks(w, dc, &upd, highlight, listButtons);
+            paintRequiredMarks(w, dc, &upd);
+            pgDrawNumber(dc, form, page, index);
+            paintFocusMark(w, dc, mode);
+            wsDrawNeighbours(w, dc, &upd);
+        }
+    }
+    wsEndWait(w);
+}
+
+void rwsPaint(HWND w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    if (!dc) return;
+    rwsPaintOn(w, dc, &ps.rcPaint);
+    EndPaint(w, &ps);
+}
+
+int rwsRepaint(HWND w)
+{
+    if (!w) return 0;
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    return 1;
+}

@@ -1,0 +1,357 @@
+// The runtime page window's procedures and its mouse, key, character and
+// drop handlers. Handlers work in page units of the window's own mapping.
+#include "runtime/rws.h"
+#include <shellapi.h>
+#include <cstring>
+#include "editing/rbthin.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
+#include "fillin/rcmdthin.h"
+#include "foundation/map.h"
+#include "foundation/mnu.h"
+#include "foundation/wnd.h"
+#include "model/obj.h"
+#include "model/objtypes.h"
+#include "runtime/rwsthin.h"
+#include "workspace/doc.h"
+#include "workspace/wsscroll.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
+
+namespace {
+const int kFileNameMax = 520;   // dropped names this long or longer are skipped
+
+void postCommand(HWND w, int id, LPARAM arg) { PostMessageA(w, WM_COMMAND, static_cast<WPARAM>(id), arg); }
+
+// The client point in page units of the window's mapping.
+PagePoint pagePoint(HWND w, POINT p)
+{
+    PagePoint out = {0, 0};
+    dcPushMapping();
+    wsSelectMapping(w);
+    dcDevToPagePt(MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)), &out);
+    dcPopMapping();
+    return out;
+}
+
+bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool ctrlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+LPARAM packed(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+// A click on a box: the current box takes it, another box is entered when
+// the current one can be left.
+void clickBox(HWND w, int16_t box, PagePoint)
+{
+    rwsTabClearButton(w, 0);
+    switch (ibKind(w, box)) {
+    case kObtReport: return;
+    default: break;
+    }
+    if (box == fisCurBox(w)) return;
+    if (!ibEndTextEdit(w)) return;
+    if (ibLeave(w) != 1) return;
+    ibSetCurrent(w, box);
+}
+
+// Runs a link's command text (taken over) unless the current box refuses
+// to be left.
+void runLink(HWND w, GmHandle text)
+{
+    if (ibCount(w) > 0 && !(ibEndTextEdit(w) && ibLeave(w) == 1)) {
+        gmFree(text);
+        return;
+    }
+    rcmdRunScript(w, -1, text);
+}
+
+void objectStatusText(HWND w, PagePoint p)
+{
+    GmHandle obj = ibObjectAt(w, p);
+    GmHandle text = nullptr;
+    if (obj) {
+        switch (obGetType(obj)) {
+        case kObtText:
+        case kObtTable:
+        case kObtLabel: text = obCommandAt(w, obj, p); break;
+        case kObtButton: text = obCommandAt(w, obj, p); break;
+        default: break;
+        }
+    }
+    char line[256] = {0};
+    if (text) {
+        GmLock<char> t(text);
+        if (t) {
+            size_t n = 0;
+            for (const char* s = t.get(); *s && n + 1 < sizeof line && s < t.get() + gmSize(text); ++s)
+                if (*s != '\r' && *s != '\n') line[n++] = *s;
+            line[n] = 0;
+        }
+    }
+    gmFree(text);
+    rwsSetHandCursor(w, line[0] != 0);
+    fisShowMsgText(w, line);
+}
+
+void popupOne(HWND w, POINT p, int16_t id, const char* text)
+{
+    MenuItemDef item = {id, {0}};
+    strncpy(item.text, text, sizeof item.text - 1);
+    mnuPopupAt(w, packed(p), &item, 1);
+}
+}  // namespace
+
+void rwsSetHandCursor(HWND w, bool on)
+{
+    HCURSOR c = nullptr;
+    if (on) {
+        c = LoadCursorA(wndGetInstance(w), "hand");
+        if (!c) c = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));   // the system's hand
+    }
+    SetCursor(c ? c : LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+}
+
+void rwsPopupSelectFile(HWND w, POINT p) { popupOne(w, p, 9401, "Select File..."); }
+void rwsPopupViewFull(HWND w, POINT p) { popupOne(w, p, 9400, "View Full Size"); }
+void rwsPopupEditList(HWND w, POINT p, int16_t) { popupOne(w, p, 9712, "Edit Selection List"); }
+
+void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
+{
+    const int16_t count = ibCount(w);
+    fisClearHotObj(w);
+    const PagePoint pt = pagePoint(w, p);
+    if (count > 0) {
+        if (wsGetMode(w) == kRwsModeSearch) return;
+        if (ibListButtonAt(w, pt) >= 0) return;
+        const int16_t box = ibHitTest(w, pt);
+        if (box >= 0) {
+            clickBox(w, box, pt);
+            return;
+        }
+    }
+    GmHandle link = nullptr;
+    if (GmHandle obj = ibObjectAt(w, pt)) {
+        rwsTabClearButton(w, 0);
+        switch (obGetType(obj)) {
+        case kObtButton:
+            if (ibEndTextEdit(w) && ibLeave(w) == 1) {
+                ibSetCurrent(w, -1);
+                postCommand(w, 9713, reinterpret_cast<LPARAM>(obj));
+            }
+            return;
+        case kObtText:
+        case kObtTable:
+        case kObtLabel: link = obCommandAt(w, obj, pt); break;
+        case kObtCalendar:
+            if (wndTrackLeftClick(w, packed(p)) == 2) postCommand(w, 9229, reinterpret_cast<LPARAM>(obj));
+            return;
+        default: break;
+        }
+    }
+    if (link) {
+        runLink(w, link);
+        return;
+    }
+    if (fisIsDisplayOnly(w)) return;
+    PageRect band;
+    rbTrackRect(w, packed(p), &band);   // no boxes can lie inside it yet
+}
+
+void rwsOnMouseMove(HWND w, WPARAM, POINT p)
+{
+    const PagePoint pt = pagePoint(w, p);
+    if (ibCount(w) > 0 && ibHitTest(w, pt) >= 0) return;
+    objectStatusText(w, pt);
+}
+
+void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
+{
+    if (fisIsDisplayOnly(w)) return;
+    const PagePoint pt = pagePoint(w, p);
+    const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
+    if (box < 0 && !ibObjectAt(w, pt)) {
+        if (keys & MK_SHIFT) {
+            POINT screen = p;
+            ClientToScreen(w, &screen);
+            wsScrollStyleMenu(w, screen);
+        }
+        return;
+    }
+    if (box < 0 || box != fisCurBox(w)) return;
+    if (ibListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
+}
+
+int rwsOnKeyDown(HWND w, UINT key, bool)
+{
+    if (key == VK_DELETE) {
+        postCommand(w, 9150, 0);
+        return 0;
+    }
+    fisClearHotObj(w);
+    switch (key) {
+    case VK_RETURN: return 0;
+    case VK_PRIOR:
+        if (ctrlHeld()) postCommand(w, 617, 0);
+        else PostMessageA(w, WM_VSCROLL, SB_PAGEUP, 0);
+        return 0;
+    case VK_NEXT:
+        if (ctrlHeld()) postCommand(w, 618, 0);
+        else PostMessageA(w, WM_VSCROLL, SB_PAGEDOWN, 0);
+        return 0;
+    // Home and End without Ctrl keep the design program's ids; the page
+    // window has no handler for them, so they only record -1.
+    case VK_HOME: postCommand(w, ctrlHeld() ? 1220 : 431, 0); return 0;
+    case VK_END: postCommand(w, ctrlHeld() ? 1221 : 432, 0); return 0;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (ibCount(w) > 0) rwsArrowKey(w, key);
+        return 0;
+    case VK_F11: postCommand(w, 2, 0); return 0;
+    case VK_F12: postCommand(w, 1, 0); return 0;
+    default: return 1;
+    }
+}
+
+void rwsOnKeyUp(HWND, UINT, bool) {}
+
+int rwsOnChar(HWND w, UINT ch)
+{
+    fisClearHotObj(w);
+    if (wsGetMode(w) == kRwsModeSearch) return 0;
+    if (fisCurBox(w) < 0 && !fisGetCurObj(w) && wsGetMode(w) == kRwsModeEntry &&
+        (ch == '\t' || ch == 27 || ch == ' ') && ibCount(w) > 0) {
+        rwsFocusFirstField(w, 0);
+        return 0;
+    }
+    switch (ch) {
+    case '\t': postCommand(w, shiftHeld() ? 2 : 1, 0); return 0;
+    case 27: postCommand(w, 1, 0); return 0;
+    case ' ': return 0;
+    default: return 1;
+    }
+}
+
+void rwsArrowKey(HWND w, UINT key)
+{
+    const int16_t box = fisCurBox(w);
+    const int16_t kind = box >= 0 ? ibKind(w, box) : 0;
+    if (kind != kObtButton && kind != kObtCheckbox && kind != kObtRadioButton) return;
+    int id = 0;
+    switch (key) {
+    case VK_LEFT: id = 2; break;
+    case VK_UP: id = 5; break;
+    case VK_RIGHT: id = 1; break;
+    case VK_DOWN: id = 6; break;
+    default: return;
+    }
+    SendMessageA(w, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+void rwsOnDropFiles(HWND w, HDROP drop)
+{
+    if (!drop) return;
+    if (shiftHeld()) {
+        // The frame (the top-level window) opens dropped files as forms.
+        HWND frame = GetAncestor(w, GA_ROOT);
+        if (frame && frame != w) SendMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        else DragFinish(drop);
+        return;
+    }
+    POINT p = {0, 0};
+    DragQueryPoint(drop, &p);
+    const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pagePoint(w, p)) : -1;
+    if (box >= 0) {
+        const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < n; ++i) {
+            const UINT len = DragQueryFileA(drop, i, nullptr, 0);
+            if (len == 0 || len >= kFileNameMax) continue;
+            break;   // the boxes that take files land with the fill-in engine
+        }
+    }
+    DragFinish(drop);
+    if (HWND doc = wsGetDocWnd(w)) BringWindowToTop(doc);
+}
+
+void rwsOnClose(HWND w)
+{
+    rwsCloseFile(w, 0);
+    fisFree(w);
+    wsOnDestroy(w);
+}
+
+LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CREATE:
+        wsOnCreate(w);
+        fisCreate(w);
+        fisSetKeyDown(w, false);
+        return 0;
+    case WM_DESTROY:
+        fisFree(w);
+        wsOnDestroy(w);
+        return 0;
+    default: break;
+    }
+    if (!wsGetState(w)) return DefWindowProcA(w, msg, wp, lp);
+    const POINT p = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+    switch (msg) {
+    case WM_SETFOCUS: rwsCheckFormFile(w, 0); return 0;
+    case WM_PAINT: rwsPaint(w); return 0;
+    case WM_CLOSE: rwsOnClose(w); return 0;
+    case WM_ERASEBKGND: wsEraseBkgnd(w, reinterpret_cast<HDC>(wp)); return 1;
+    case WM_KEYDOWN: {
+        const bool was = fisGetKeyDown(w);
+        rwsOnKeyDown(w, static_cast<UINT>(wp), was);
+        fisSetKeyDown(w, true);
+        return 0;
+    }
+    case WM_KEYUP: {
+        const bool was = fisGetKeyDown(w);
+        rwsOnKeyUp(w, static_cast<UINT>(wp), was);
+        fisSetKeyDown(w, false);
+        return 0;
+    }
+    case WM_CHAR: return rwsOnChar(w, static_cast<UINT>(wp));
+    case WM_COMMAND: return rwsCommand(w, wp, lp);
+    case WM_HSCROLL:
+    case WM_VSCROLL: wsOnScroll(w, msg, LOWORD(wp), lp); return 0;
+    case WM_MOUSEMOVE: rwsOnMouseMove(w, wp, p); return 0;
+    case WM_LBUTTONDOWN:
+        if (!fisIsMouseBlocked(w)) rwsOnLButtonDown(w, wp, p);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (!fisIsMouseBlocked(w)) rwsDoubleClick(w, lp);
+        return 0;
+    case WM_RBUTTONUP:
+        if (!fisIsMouseBlocked(w)) rwsOnRButtonUp(w, wp, p);
+        return 0;
+    case WM_MOUSEWHEEL: return wsOnMouseWheel(w, wp, lp) ? 0 : DefWindowProcA(w, msg, wp, lp);
+    case WM_DROPFILES: rwsOnDropFiles(w, reinterpret_cast<HDROP>(wp)); return 0;
+    default: return DefWindowProcA(w, msg, wp, lp);
+    }
+}
+
+LRESULT CALLBACK rwsQuietWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_DESTROY:
+        fisFree(w);
+        wsOnDestroy(w);
+        return 0;
+    default: break;
+    }
+    if (!wsGetState(w)) return DefWindowProcA(w, msg, wp, lp);
+    switch (msg) {
+    case WM_SETFOCUS: rwsCheckFormFile(w, 0); return 0;
+    case WM_PAINT: rwsPaint(w); return 0;
+    case WM_CLOSE: rwsOnClose(w); return 0;
+    case WM_ERASEBKGND: wsEraseBkgnd(w, reinterpret_cast<HDC>(wp)); return 1;
+    case WM_COMMAND: return rwsCommand(w, wp, lp);
+    case WM_HSCROLL:
+    case WM_VSCROLL: wsOnScroll(w, msg, LOWORD(wp), lp); return 0;
+    default: return DefWindowProcA(w, msg, wp, lp);
+    }
+}
