@@ -3,6 +3,7 @@
 #include "designer/app.h"
 #include "designer/docframe.h"
 #include "workspace/tooltables.h"
+#include "designer/mwcolor.h"
 
 namespace {
 struct Palette {
@@ -62,6 +63,7 @@ bool mwToolsLayout(HWND frame, HWND client)
         MoveWindow(l, 0, top, c.right, kDrawHeight, TRUE);
         top += kDrawHeight;
     }
+    top += mwColorLayout(RECT{0, top, c.right, c.bottom});
     int left = 0;
     if (HWND l = mwToolsList(kAreaEditTools)) {
         MoveWindow(l, 0, top, kEditWidth, c.bottom - top, TRUE);
