@@ -134,8 +134,9 @@ INT_PTR CALLBACK popupProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: EndDialog(dlg, 0); return TRUE;
-    case WM_ACTIVATE:
-        if (LOWORD(wp) == WA_INACTIVE && lp && GetWindow(reinterpret_cast<HWND>(lp), GW_OWNER) != dlg) EndDialog(dlg, 0);
+    case WM_ACTIVATEAPP:
+        // Another program took the focus.
+        if (!wp) EndDialog(dlg, 0);
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wp) == kClrIdCustom) {

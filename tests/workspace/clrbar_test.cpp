@@ -119,7 +119,7 @@ TEST_F(ColourWindow, BarStartsWithTheDefaultPaletteAndPaintsIt)
         {70, 8, 0xFFFFFF},    // cell 0
         {70, 26, 0x000000},   // cell 1
         {86, 8, 0xE0E0E0},    // cell 2
-        {214, 26, 0x400000},  // cell 19, 0x000040: red 64
+        {214, 26, 0x00C0FF},  // cell 19, 0xFFC000
         {10, 8, 0x000000},    // foreground swatch
         {4, 30, 0xFFFFFF},    // background
         {48, 10, 0x000000},   // the line at the swatch area's edge
