@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "foundation/fldlg.h"
+#include "foundation/pal.h"
 #include "tests/foundation/dibcanvas.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/bl.h"
@@ -417,4 +418,34 @@ TEST_F(ColourWindow, PaletteManagerNeedsAColourWindow)
     EXPECT_EQ(0, clrPaletteManager(host));
     ASSERT_EQ(1u, boxes.count());
     EXPECT_EQ("Color window not started.  Contact the developer.", boxes.last().text);
+}
+
+TEST_F(ColourWindow, PagePaletteIsStoredOnThePageAndReturnsWithIt)
+{
+    appSetRuntime(0);
+    bar();
+    HWND view = newView(host);
+    ASSERT_NE(nullptr, view);
+    GmHandle form = formWith(2);
+    ASSERT_TRUE(wsAttachForm(view, form, 0));
+    GmHandle three = nullptr;
+    int16_t n = 0;
+    for (COLORREF c : {0x0000FFu, 0x00FF00u, 0xFF0000u}) clrListAppend(&three, &n, c);
+    clrSetColors(three, n);
+    gmFree(three);
+    SendMessageA(view, WM_COMMAND, 20, 0);   // as the frame passes it on
+    GmHandle page = wsGetCurPage(view);
+    {
+        GmLock<unsigned char> p(page);
+        const ObjRec* r = reinterpret_cast<const ObjRec*>(p.get());
+        const PageData* d = reinterpret_cast<const PageData*>(p.get() + kObHeaderSize + r->nameLen);
+        EXPECT_TRUE(d->blockFlags & kPgStoresPalette);
+        EXPECT_EQ(3, palPageBlockCount(d->palette));
+    }
+    palResetBar(host);
+    ASSERT_EQ(1, wsSwitchPage(view, 1));
+    EXPECT_EQ(50, clrGetCount());   // the second page carries none
+    ASSERT_EQ(1, wsSwitchPage(view, 0));
+    EXPECT_EQ((std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000}), barColours());
+    DestroyWindow(view);
 }

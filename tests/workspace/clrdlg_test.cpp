@@ -4,6 +4,7 @@
 #include "tests/workspace/wstest_util.h"
 #include <string>
 #include <vector>
+#include "foundation/fldlg.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/bl.h"
@@ -97,7 +98,7 @@ TEST_F(ColourDialogs, PopupChoosesAGridCellOrWhiteOrNothing)
     for (const Case& c : cases) {
         DialogDriver driver({mouse(c.msg, c.x, c.y)});
         COLORREF colour = 0xABCDEF;
-        EXPECT_EQ(c.rc, clrPopupColor(host, &colour, POINT{100, 100})) << c.x;
+        EXPECT_EQ(c.rc, clrPopupColor(host, &colour, POINT{1000, 700})) << c.x;
         EXPECT_EQ(c.colour, colour) << c.x;
     }
     EXPECT_EQ(70, clrGetCount());
@@ -107,7 +108,7 @@ TEST_F(ColourDialogs, PopupChoosesAGridCellOrWhiteOrNothing)
     gmFree(eight);
     DialogDriver driver({mouse(WM_LBUTTONDOWN, 5 + 7, 5 + 20 * 3 + 7)});
     COLORREF colour = 0;
-    EXPECT_EQ(1, clrPopupColor(host, &colour, POINT{100, 100}));
+    EXPECT_EQ(1, clrPopupColor(host, &colour, POINT{1000, 700}));
     EXPECT_EQ(0xFFFFFFu, colour);
 }
 
@@ -226,4 +227,45 @@ TEST_F(ColourDialogs, RealChooserShowsTheTitle)
     EXPECT_EQ(0, clrChooseColor(host, "Select a Color", &c));
     EXPECT_EQ("Select a Color", caption);
     EXPECT_EQ(0x123456u, c);
+}
+
+TEST_F(ColourDialogs, EditPaletteReplacesAndInsertsAtTheCurrentCell)
+{
+    bar();   // the foreground, black, is the current colour
+    DialogDriver driver({DlgStep().run([](HWND) { clrSetCurrent(3); }).press(1113), dlgPress(1114), dlgPress(IDOK)});
+    EXPECT_EQ(1, clrEditPaletteDlg(host, nullptr));
+    std::vector<COLORREF> v = barColours();
+    ASSERT_EQ(51u, v.size());
+    EXPECT_EQ((std::vector<COLORREF>{0xE0E0E0, 0x000000, 0x000000, 0x808080}), std::vector<COLORREF>(v.begin() + 2, v.begin() + 6));
+}
+
+namespace {
+std::string g_savePath;
+BOOL saveAnswers(bool, OPENFILENAMEA* ofn)
+{
+    strcpy(ofn->lpstrFile, g_savePath.c_str());
+    return TRUE;
+}
+}  // namespace
+
+TEST_F(ColourDialogs, PaletteManagerSaveWithoutAPathAsksForOne)
+{
+    ScratchDir dir;
+    bar();
+    g_savePath = dir.file("manager");
+    FlDialogRunFn previous = flSetDialogRunner(saveAnswers);
+    std::string caption;
+    DialogDriver driver({dlgPress(1111), DlgStep().menu(702),
+                         DlgStep().run([&caption](HWND dlg) {
+                             char text[300];
+                             GetWindowTextA(dlg, text, sizeof text);
+                             caption = text;
+                         }).press(IDOK)});
+    EXPECT_EQ(1, clrPaletteManager(host));
+    flSetDialogRunner(previous);
+    const std::string path = dir.file("manager.pal");
+    EXPECT_EQ("Palette Manager: " + path, caption);
+    EXPECT_EQ(46u + 4 * 51, fileBytes(path).size());
+    EXPECT_EQ(51, clrGetCount());
+    EXPECT_EQ(0u, boxes.count());
 }
