@@ -21,6 +21,7 @@
 #include "foundation/mru.h"
 #include "workspace/wsfind.h"
 #include "foundation/fax.h"
+#include "designer/mwcolor.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -53,6 +54,8 @@ BOOL mwOnCreate(HWND hwnd)
 
 void mwOnDestroy(HWND hwnd)
 {
+    // The colour window still exists here: its palette is kept for the next run.
+    mwColorShutdown();
     // The window still exists here: its placement goes into the set-up file.
     if (g_setupPath[0]) {
         envSaveSetup(hwnd, g_setupPath);
@@ -80,6 +83,7 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (mwToolsLayout(hwnd, g_client)) return 0;
         break;
     case WM_COMMAND:
+        if (mwColorCommand(hwnd, wp, lp)) return 0;
         if (mwToolsCommand(hwnd, wp, lp)) return 0;
         break;
     default: break;
@@ -155,10 +159,12 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     ftwRegister(inst);
     stxRegister(inst);
     blRegisterClass(inst);
+    mwColorStart(inst);
     mwStartPageServices(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     mwToolsCreate(frame);
+    mwColorCreate(frame);
     mwToolsLayout(frame, g_client);
     msgInit(frame, title);
     fntInit(frame);

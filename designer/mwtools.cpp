@@ -4,6 +4,7 @@
 #include "designer/docframe.h"
 #include "designer/mwtoolpop.h"
 #include "workspace/tooltables.h"
+#include "designer/mwcolor.h"
 
 namespace {
 struct Palette {
@@ -63,6 +64,7 @@ bool mwToolsLayout(HWND frame, HWND client)
         MoveWindow(l, 0, top, c.right, kDrawHeight, TRUE);
         top += kDrawHeight;
     }
+    top += mwColorLayout(RECT{0, top, c.right, c.bottom});
     int left = 0;
     if (HWND l = mwToolsList(kAreaEditTools)) {
         MoveWindow(l, 0, top, kEditWidth, c.bottom - top, TRUE);

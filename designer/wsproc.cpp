@@ -19,6 +19,7 @@
 #include "workspace/wszoom.h"
 #include "workspace/faxsend.h"
 #include "workspace/prnrun.h"
+#include "workspace/clr.h"
 
 namespace {
 // Page n in the low word; 0xFFFF in the high word shows the page from its
@@ -155,6 +156,9 @@ LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
     case kWsPageListId:
         wsPageDropDownNotify(view, HIWORD(wp), reinterpret_cast<HWND>(lp));
         return 1;
+    // The colour window's commands: the palette onto the page, the style.
+    case 20: wsStorePagePalette(view); return 1;
+    case 25: clrSwitchStyle(); return 1;
     case kWsCmdSelectTool:
     case kWsCmdActivated: edSelectTool(view); return 1;
     default: return 1;

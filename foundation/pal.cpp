@@ -2,6 +2,7 @@
 #include "foundation/pal.h"
 #include "foundation/dib.h"
 #include <cstring>
+#include <vector>
 
 namespace {
 // A new block with a LOGPALETTE head for n entries, entries zero.
@@ -91,19 +92,57 @@ HPALETTE palCopy(HPALETTE palette)
     return copy;
 }
 
+HPALETTE palCreateFromColors(const COLORREF* colours, int n)
+{
+    if (!colours || n <= 0 || n > 0xFFFF) return nullptr;
+    GmHandle log = newLogPalette(n);
+    if (!log) return nullptr;
+    HPALETTE pal;
+    {
+        GmLock<LOGPALETTE> p(log);
+        for (int i = 0; i < n; ++i) {
+            PALETTEENTRY& e = p->palPalEntry[i];
+            e.peRed = GetRValue(colours[i]);
+            e.peGreen = GetGValue(colours[i]);
+            e.peBlue = GetBValue(colours[i]);
+            e.peFlags = PC_NOCOLLAPSE;
+        }
+        pal = CreatePalette(p.get());
+    }
+    gmFree(log);
+    return pal;
+}
+
+HPALETTE palCreateFromColorBlock(GmHandle colours, int n)
+{
+    if (!colours || n <= 0 || gmSize(colours) < static_cast<uint32_t>(n) * 4) return nullptr;
+    GmLock<COLORREF> p(colours);
+    return p ? palCreateFromColors(p.get(), n) : nullptr;
+}
+
+int palPageBlockCount(GmHandle block)
+{
+    uint32_t size = gmSize(block);
+    if (!block || size < kPagePalHead) return -1;
+    GmLock<unsigned char> p(block);
+    if (!p) return -1;
+    int32_t length;
+    int16_t n;
+    memcpy(&length, p.get(), 4);
+    memcpy(&n, p.get() + 8, 2);
+    // The stored length must cover exactly the colours it claims, and the
+    // block must hold them.
+    if (n < 0 || length != 4 * n + kPagePalHead || static_cast<uint32_t>(length) > size) return -1;
+    return n;
+}
+
 HPALETTE palCreateGdiPalette(GmHandle block)
 {
+    int n = palPageBlockCount(block);
+    if (n <= 0) return nullptr;
     GmLock<unsigned char> p(block);
-    uint32_t size = gmSize(block);
-    if (!p || size < 4) return nullptr;
-    LOGPALETTE head;
-    memcpy(&head, p.get(), 4);
-    uint32_t count = head.palNumEntries;
-    if (count == 0 || count > 256 || size < 4 + 4 * count) return nullptr;
-    unsigned char copy[4 + 4 * 256];
-    memcpy(copy, p.get(), 4 + 4 * count);
-    LOGPALETTE* pal = reinterpret_cast<LOGPALETTE*>(copy);
-    pal->palVersion = 0x300;
-    for (uint32_t i = 0; i < count; ++i) pal->palPalEntry[i].peFlags = PC_NOCOLLAPSE;
-    return CreatePalette(pal);
+    if (!p) return nullptr;
+    std::vector<COLORREF> colours(static_cast<size_t>(n));
+    memcpy(colours.data(), p.get() + kPagePalHead, 4 * static_cast<size_t>(n));
+    return palCreateFromColors(colours.data(), n);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include "designer/app.h"
 #include "editing/selcur.h"
+#include "workspace/palfile.h"
 #include "fillin/fiscount.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -47,6 +48,7 @@ GmHandle wsApplyPageSettings(HWND view, GmHandle page)
     ShadowSpec shadow = {};
     LayerState layers = {};
     int16_t snap = 0, unit = 0;
+    GmHandle palette = nullptr;
     {
         GmLock<unsigned char> p(page);
         if (!p || gmSize(page) < static_cast<uint32_t>(kPgFixedSize)) return page;
@@ -58,11 +60,12 @@ GmHandle wsApplyPageSettings(HWND view, GmHandle page)
         layers = d->layers;
         snap = d->snapDivs;
         unit = d->unit;
+        if (d->blockFlags & kPgStoresPalette) palette = d->palette;
     }
     shdSetCurrent(&shadow);
     LayerState previous;
     lyrSwapState(&previous, &layers);
-    palApplyPagePalette(view, page);
+    if (palette) palApplyPagePalette(palette);
     wsSetDivisions(view, snap);
     if (unGetUnit() != unit) {
         wsSelectMapping(view);
@@ -232,7 +235,8 @@ int wsStorePagePalette(HWND view)
 {
     GmHandle page = wsGetCurPage(view);
     if (!page) return 0;
-    GmHandle pal = palBuildPagePalette(view);
+    int32_t length = 0;
+    GmHandle pal = palBuildPagePalette(&length);
     GmLock<unsigned char> p(page);
     if (!p || gmSize(page) < static_cast<uint32_t>(kPgFixedSize)) {
         gmFree(pal);
@@ -279,9 +283,6 @@ GmHandle wsDupFolder(HWND view)
 int wsGetFolder(HWND view, char* out) { return wsGetFolder(stateOf(view), out); }
 bool wsSetFileName(HWND view, const char* name) { return wsSetFileName(stateOf(view), name); }
 
-// Thin versions until palettes land.
-void palApplyPagePalette(HWND, GmHandle) {}
-GmHandle palBuildPagePalette(HWND) { return nullptr; }
 
 // Page list drop-down.
 int wsPageIndexOfTitle(const char* line)

@@ -43,8 +43,3 @@ HWND wsPageDropDown(HWND view, POINT screen);
 void wsPageDropDownNotify(HWND view, int code, HWND control);
 // The page index a drop-down line names ("2. Details" → 1); -1 for none.
 int wsPageIndexOfTitle(const char* line);
-
-// Thin versions of the palette operations a page change calls, until
-// palettes land.
-void palApplyPagePalette(HWND view, GmHandle page);
-GmHandle palBuildPagePalette(HWND view);
