@@ -18,4 +18,5 @@
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
+//   960, 964, 974  table editing (resources/strings/tables.rc)
 #pragma once
