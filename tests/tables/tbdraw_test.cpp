@@ -66,7 +66,7 @@ struct Draw : testing::Test {
 
 TEST_F(Draw, DoubleFrameMovesTheOuterBordersTwoPointsIn)
 {
-    const struct { int16_t frame; int x; } cases[] = {{0x0000, 10}, {0x0300, 13}}   // 190 / 15 = 12.7;
+    const struct { int16_t frame; int x; } cases[] = {{0x0000, 10}, {0x0300, 13}};   // 190 / 15 = 12.7
     for (const auto& c : cases) {
         canvas.clear();
         TbSpec s;

@@ -6,6 +6,7 @@
 #include "richtext/txcode.h"
 #include "tables/tbops.h"
 #include "tables/tbedit.h"
+#include "tables/tbjoin.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
 
@@ -138,7 +139,10 @@ TEST(TbOps, ReplaceDataWithALongerExtensionKeepsCellsAndTexts)
     s.texts = {"one", "", "three", "", "five"};
     s.entries = {{2, 2, "A1+1"}};
     GmHandle t = tbMakeTable(s);
-    const int32_t before = obGetRecSize(t, static_cast<int32_t>(gmSize(t)));
+    // Texts as stored: laid out for their cells already.
+    ASSERT_TRUE(tbOpenEdit(t));
+    tbReflow(nullptr, nullptr, nullptr);
+    ASSERT_EQ(tbFinishEdit(nullptr), t);
     int32_t length0;
     {
         GmLock<ObjRec> r(t);
@@ -170,7 +174,6 @@ TEST(TbOps, ReplaceDataWithALongerExtensionKeepsCellsAndTexts)
         gmFree(x);
     }
     tbCloseEdit();
-    (void)before;
     EXPECT_EQ(boxes.count(), 0u);
     gmFree(t);
 }
