@@ -43,7 +43,6 @@ bool tbAreasOf(ObjRec* r, TbAreas* out)
     TbLayout l;
     if (r->length < at || !tbMeasure(d, r->length - at, kTbHeadSize, kTbCellSize, &l)) return false;
     TbHead* h = reinterpret_cast<TbHead*>(d);
-    if (h->extSize < static_cast<int16_t>(sizeof(TbExtHead))) return false;
     if (out) {
         out->head = h;
         out->ext = d + l.areaAt;
@@ -112,7 +111,7 @@ GmHandle tbCopyData(GmHandle obj)
 
 GmHandle tbGetExtEntry(const TbHead* head, uint32_t tag)
 {
-    if (!head) return nullptr;
+    if (!head || head->extSize < static_cast<int16_t>(sizeof(TbExtHead))) return nullptr;
     TbExtHead x;
     memcpy(&x, reinterpret_cast<const unsigned char*>(head) + kTbHeadSize, sizeof x);
     if (!(x.mask & tag)) return nullptr;
