@@ -14,7 +14,7 @@ namespace {
 const uint32_t kRed = 0xFF0000, kGreen = 0x00A000, kYellow = 0xFFFF00, kCyan = 0x00FFFF, kMagenta = 0xFF00FF;
 const uint32_t kWhite = 0xFFFFFF;
 
-struct Draw : testing::Test {
+struct TbDraw : testing::Test {
     DibCanvas canvas{200, 150};
     HDC dc = nullptr;
     void SetUp() override
@@ -64,7 +64,7 @@ struct Draw : testing::Test {
     }
 };
 
-TEST_F(Draw, DoubleFrameMovesTheOuterBordersTwoPointsIn)
+TEST_F(TbDraw, DoubleFrameMovesTheOuterBordersTwoPointsIn)
 {
     const struct { int16_t frame; int x; } cases[] = {{0x0000, 10}, {0x0300, 13}};   // 190 / 15 = 12.7
     for (const auto& c : cases) {
@@ -81,7 +81,7 @@ TEST_F(Draw, DoubleFrameMovesTheOuterBordersTwoPointsIn)
     }
 }
 
-TEST_F(Draw, DividerAndFrameStandInsteadOfTopBorders)
+TEST_F(TbDraw, DividerAndFrameStandInsteadOfTopBorders)
 {
     // Double top borders: their second line lies 2 points (3 px) below the
     // edge, where no divider or frame line runs.
@@ -106,7 +106,7 @@ TEST_F(Draw, DividerAndFrameStandInsteadOfTopBorders)
     }
 }
 
-TEST_F(Draw, HeaderRowDividerBreaksUnderACellJoinedOverTwoRows)
+TEST_F(TbDraw, HeaderRowDividerBreaksUnderACellJoinedOverTwoRows)
 {
     TbSpec s;
     s.hdrRow = 1;
@@ -120,7 +120,7 @@ TEST_F(Draw, HeaderRowDividerBreaksUnderACellJoinedOverTwoRows)
     gmFree(t);
 }
 
-TEST_F(Draw, AlternateRowsAndCellBackgrounds)
+TEST_F(TbDraw, AlternateRowsAndCellBackgrounds)
 {
     TbSpec s;
     s.altRow = true;
@@ -151,7 +151,7 @@ TEST_F(Draw, AlternateRowsAndCellBackgrounds)
     gmFree(t);
 }
 
-TEST_F(Draw, GridModeDotsMissingBordersInMagenta)
+TEST_F(TbDraw, GridModeDotsMissingBordersInMagenta)
 {
     GmHandle t = tbMakeTable(TbSpec());
     draw(t, false);
@@ -163,7 +163,7 @@ TEST_F(Draw, GridModeDotsMissingBordersInMagenta)
     gmFree(t);
 }
 
-TEST_F(Draw, HighlightedCellTextIsNotDrawn)
+TEST_F(TbDraw, HighlightedCellTextIsNotDrawn)
 {
     TbSpec s;
     s.texts = {"", "", "", "", "WWW"};
@@ -176,7 +176,7 @@ TEST_F(Draw, HighlightedCellTextIsNotDrawn)
     gmFree(t);
 }
 
-TEST_F(Draw, EntryCellsAreOutlinedTwoPixelsInside)
+TEST_F(TbDraw, EntryCellsAreOutlinedTwoPixelsInside)
 {
     TbSpec s;
     s.entries = {{2, 3, ""}};

@@ -43,7 +43,7 @@ TbCell at(int16_t c, int16_t r)
     return x;
 }
 
-struct Edit : testing::Test {
+struct TbEdit : testing::Test {
     MsgRecorder boxes;
     GmHandle t = nullptr;
     void open(const TbSpec& s)
@@ -58,7 +58,7 @@ struct Edit : testing::Test {
     }
 };
 
-TEST_F(Edit, EmptyTextOnACoveredCellKeepsItCovered)
+TEST_F(TbEdit, EmptyTextOnACoveredCellKeepsItCovered)
 {
     TbSpec s;
     s.joins = {{0, 0, 2, 1}};
@@ -69,7 +69,7 @@ TEST_F(Edit, EmptyTextOnACoveredCellKeepsItCovered)
     EXPECT_EQ(at(2, 0).textOffset, kTbNoText);
 }
 
-TEST_F(Edit, LongerTextShiftsLaterOffsets)
+TEST_F(TbEdit, LongerTextShiftsLaterOffsets)
 {
     TbSpec s;
     s.texts = {"ab", "cd", "ef"};
@@ -92,7 +92,7 @@ TEST_F(Edit, LongerTextShiftsLaterOffsets)
     EXPECT_EQ(tbTextPoolLength(), 14);
 }
 
-TEST_F(Edit, NormRangeGrowsOverJoins)
+TEST_F(TbEdit, NormRangeGrowsOverJoins)
 {
     TbSpec s;
     s.columns = 4;
@@ -122,7 +122,7 @@ TEST_F(Edit, NormRangeGrowsOverJoins)
     EXPECT_EQ(std::vector<int16_t>(r, r + 4), (std::vector<int16_t>{0, 0, 3, 4}));
 }
 
-TEST_F(Edit, JoinKeepsTheAnchorsTextAndUnjoinLeavesEmptyDefaultCells)
+TEST_F(TbEdit, JoinKeepsTheAnchorsTextAndUnjoinLeavesEmptyDefaultCells)
 {
     TbSpec s;
     s.texts = {"a", "b", "", "d", "e"};
@@ -167,7 +167,7 @@ TEST_F(Edit, JoinKeepsTheAnchorsTextAndUnjoinLeavesEmptyDefaultCells)
     EXPECT_EQ(std::vector<int16_t>(r, r + 4), (std::vector<int16_t>{0, 0, 1, 1}));
 }
 
-TEST_F(Edit, FixJoinsRelocatesTheEquationOfAMovedEntryCell)
+TEST_F(TbEdit, FixJoinsRelocatesTheEquationOfAMovedEntryCell)
 {
     TbSpec s;
     s.entries = {{0, 2, "A3*2"}};
@@ -192,7 +192,7 @@ TEST_F(Edit, FixJoinsRelocatesTheEquationOfAMovedEntryCell)
     EXPECT_EQ(at(0, 2).row, 2);
 }
 
-TEST_F(Edit, CommitAfterRemovingTheLastTextEmptiesThePool)
+TEST_F(TbEdit, CommitAfterRemovingTheLastTextEmptiesThePool)
 {
     TbSpec s;
     s.texts = {"", "only"};
@@ -209,7 +209,7 @@ TEST_F(Edit, CommitAfterRemovingTheLastTextEmptiesThePool)
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(Edit, CommitRebuildsADriftedPoolFromTheCells)
+TEST_F(TbEdit, CommitRebuildsADriftedPoolFromTheCells)
 {
     TbSpec s;
     s.texts = {"ab", "", "cd"};
@@ -235,7 +235,7 @@ TEST_F(Edit, CommitRebuildsADriftedPoolFromTheCells)
     EXPECT_TRUE(tbCheckBlock(a.head, r->length - kObHeaderSize - 4));
 }
 
-TEST(EditFail, EveryAllocationOfOpenFailsCleanly)
+TEST(TbEditFail, EveryAllocationOfOpenFailsCleanly)
 {
     MsgRecorder boxes;
     TbSpec s;

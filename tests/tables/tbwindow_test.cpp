@@ -53,7 +53,7 @@ GmHandle saveAndRead(GmHandle mem)
     return back;
 }
 
-struct Window : testing::Test {
+struct TbWindow : testing::Test {
     HWND view = nullptr;
     DibCanvas shot{220, 160};
     MsgRecorder boxes;
@@ -110,7 +110,7 @@ struct Window : testing::Test {
     }
 };
 
-TEST_F(Window, PageTablePaintsAndRepaintsAfterAJoinAndACommit)
+TEST_F(TbWindow, PageTablePaintsAndRepaintsAfterAJoinAndACommit)
 {
     TbSpec s;
     s.frameStyle = 0x0301;   // a double frame
