@@ -1,6 +1,7 @@
 // Tables and reports between memory and file layout: the head and every cell
 // change their width (their fonts shrink to the file font), the areas
-// between and after them pass unchanged.
+// between and after them pass unchanged. A block read from a file is
+// checked whole before the record is handed on.
 #include "model/qzfmap.h"
 #include "model/qzfobj.h"
 #include "tables/tbblock.h"
@@ -35,6 +36,8 @@ GmHandle convert(const uint8_t* src, int32_t srcLength, bool toFile)
     const int32_t dataLen = srcLength - at;
     TbLayout l;
     if (dataLen < 0 || !tbMeasure(data, dataLen, from.headSize, from.cellSize, &l)) return nullptr;
+    // A file's cell area must say what its counts say.
+    if (!toFile && qzfGet32(data + offsetof(TbHead, cellBytes)) != l.cellCount * from.cellSize) return nullptr;
     const int64_t shrink = (from.headSize - to.headSize) + l.cellCount * (from.cellSize - to.cellSize);
     const int64_t length = dstHead + nameLen + dataLen - shrink;
     if (length > INT32_MAX) return nullptr;
@@ -71,13 +74,25 @@ GmHandle qzfTableFromFile(const uint8_t* file, int32_t fileLength)
 {
     GmHandle h = convert(file, fileLength, false);
     if (!h) return nullptr;
-    GmLock<uint8_t> m(h);
-    uint8_t* data = m.get() + kObHeaderSize + m.get()[offsetof(ObjRec, nameLen)];
-    qzfPut16(data + offsetof(TbHead, version), kTbVersion);
-    // Format 2 kept its cell fill apart from the object's; 3 fills solid.
-    if (data[offsetof(TbHead, format)] == 2) {
-        data[offsetof(TbHead, format)] = 3;
-        m.get()[offsetof(ObjRec, fillKind)] = kFillSolid;
+    bool sound;
+    {
+        GmLock<uint8_t> m(h);
+        uint8_t* data = m.get() + kObHeaderSize + m.get()[offsetof(ObjRec, nameLen)];
+        // Files of old writers left the word 0; a word that was set stays.
+        if (qzfGet16(data + offsetof(TbHead, defEditOpts)) == 0)
+            qzfPut16(data + offsetof(TbHead, defEditOpts), kTbDefEditOpts);
+        // Format 2 kept its cell fill apart from the object's; 3 fills solid.
+        if (data[offsetof(TbHead, format)] == 2) {
+            data[offsetof(TbHead, format)] = 3;
+            m.get()[offsetof(ObjRec, fillKind)] = kFillSolid;
+        }
+        // Nothing uses a block whose counts and offsets do not hold: the
+        // record is refused like any other damaged one.
+        sound = tbCheckBlock(data, qzfGet32(m.get()) - (kObHeaderSize + m.get()[offsetof(ObjRec, nameLen)]));
+    }
+    if (!sound) {
+        gmFree(h);
+        return nullptr;
     }
     return h;
 }

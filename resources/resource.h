@@ -19,4 +19,5 @@
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
+//   960, 964, 974  table editing (resources/strings/tables.rc)
 #pragma once

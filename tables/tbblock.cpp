@@ -1,10 +1,22 @@
-// Measuring table blocks held in memory or read from a file.
+// Measuring and checking table blocks held in memory or read from a file.
 #include "tables/tbblock.h"
 #include <cstring>
+#include "model/tag.h"
 
 namespace {
 int16_t get16(const unsigned char* p) { int16_t v; memcpy(&v, p, 2); return v; }
 int32_t get32(const unsigned char* p) { int32_t v; memcpy(&v, p, 4); return v; }
+
+// An extra block at offset `at` of an area of n bytes: its head and its
+// entry list lie inside, and the list is sound.
+bool extraSound(const unsigned char* area, int32_t n, int32_t at)
+{
+    if (at < 0 || at > n - static_cast<int32_t>(sizeof(TbCellExtra))) return false;
+    TbCellExtra x;
+    memcpy(&x, area + at, sizeof x);
+    if (x.bytes < 0 || x.count < 0 || x.bytes > n - at - static_cast<int32_t>(sizeof x)) return false;
+    return tagListValid(area + at + sizeof x, x.bytes, x.count, x.bytes, x.mask);
+}
 }  // namespace
 
 bool tbMeasure(const void* block, int32_t n, int32_t headSize, int32_t cellSize, TbLayout* out)
@@ -13,9 +25,9 @@ bool tbMeasure(const void* block, int32_t n, int32_t headSize, int32_t cellSize,
     const unsigned char* p = static_cast<const unsigned char*>(block);
     const int64_t columns = get16(p + offsetof(TbHead, columns));
     const int64_t rows = get16(p + offsetof(TbHead, rows));
-    const int64_t area = get16(p + offsetof(TbHead, areaBytes));
-    const int64_t more1 = get32(p + offsetof(TbHead, moreBytes1));
-    const int64_t more2 = get32(p + offsetof(TbHead, moreBytes2));
+    const int64_t area = get16(p + offsetof(TbHead, extSize));
+    const int64_t more1 = get32(p + offsetof(TbHead, extraBytes));
+    const int64_t more2 = get32(p + offsetof(TbHead, textBytes));
     if (columns < 0 || rows < 0 || area < 0 || more1 < 0 || more2 < 0) return false;
     TbLayout l;
     l.areaAt = headSize;
@@ -26,5 +38,51 @@ bool tbMeasure(const void* block, int32_t n, int32_t headSize, int32_t cellSize,
     l.end = l.moreAt + more1 + more2;
     if (l.end > n) return false;
     if (out) *out = l;
+    return true;
+}
+
+bool tbCheckBlock(const void* block, int32_t n)
+{
+    TbLayout l;
+    if (!tbMeasure(block, n, kTbHeadSize, kTbCellSize, &l)) return false;
+    const unsigned char* p = static_cast<const unsigned char*>(block);
+    TbHead h;
+    memcpy(&h, p, sizeof h);
+    if (h.columns < 1 || h.rows < 1 || h.columns > kTbMaxCount || h.rows > kTbMaxCount) return false;
+    if (h.cellBytes != l.cellCount * kTbCellSize) return false;
+    if (h.extSize < static_cast<int16_t>(sizeof(TbExtHead))) return false;
+    TbExtHead x;
+    memcpy(&x, p + l.areaAt, sizeof x);
+    const int32_t list = h.extSize - static_cast<int32_t>(sizeof x);
+    if (x.bytes != list || x.count < 0 || !tagListValid(p + l.areaAt + sizeof x, list, x.count, x.bytes, x.mask))
+        return false;
+    const unsigned char* extras = p + l.moreAt;
+    const unsigned char* texts = extras + h.extraBytes;
+    for (int64_t i = 0; i < l.cellCount; ++i) {
+        TbCell c;
+        memcpy(&c, p + l.cellsAt + i * kTbCellSize, sizeof c);
+        const int32_t col = static_cast<int32_t>(i % h.columns), row = static_cast<int32_t>(i / h.columns);
+        if (c.extraOffset != -1 && !extraSound(extras, h.extraBytes, c.extraOffset)) return false;
+        if (c.textOffset >= 0) {
+            if (c.textOffset >= h.textBytes) return false;
+            if (!memchr(texts + c.textOffset, 0, static_cast<size_t>(h.textBytes - c.textOffset))) return false;
+        } else if (c.textOffset != kTbNoText && c.textOffset != kTbCovered) {
+            return false;
+        }
+        if ((c.colSpan || c.rowSpan) &&
+            (col + (c.colSpan ? c.colSpan : 1) > h.columns || row + (c.rowSpan ? c.rowSpan : 1) > h.rows))
+            return false;
+        if (c.textOffset == kTbCovered) {
+            // The anchor it names must be a join that reaches over this cell.
+            if (c.column >= h.columns || c.row >= h.rows) return false;
+            TbCell a;
+            memcpy(&a, p + l.cellsAt + (int64_t(c.row) * h.columns + c.column) * kTbCellSize, sizeof a);
+            if (!a.colSpan && !a.rowSpan) return false;
+            const int32_t lastCol = c.column + (a.colSpan ? a.colSpan : 1) - 1;
+            const int32_t lastRow = c.row + (a.rowSpan ? a.rowSpan : 1) - 1;
+            if (col < c.column || col > lastCol || row < c.row || row > lastRow) return false;
+            if (c.extraOffset != -1) return false;
+        }
+    }
     return true;
 }

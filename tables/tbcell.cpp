@@ -1,8 +1,9 @@
-// Thin version: one cell and its text, until the full cell model lands.
+// Thin version: one cell's text, until the full cell model lands.
 #include "tables/tbcell.h"
 #include <cstring>
 #include <string>
 #include "model/obj.h"
+#include "tables/tbops.h"
 
 namespace {
 // The block of a locked table record and its measured layout.
@@ -29,19 +30,6 @@ int64_t cellOffset(const unsigned char* block, const TbLayout& l, int16_t column
 }
 }  // namespace
 
-bool tbGetCell(GmHandle obj, int16_t column, int16_t row, TbCell* out)
-{
-    GmLock<ObjRec> r(obj);
-    const unsigned char* block;
-    int32_t n;
-    TbLayout l;
-    if (!r || !tableLayout(r.get(), static_cast<int32_t>(gmSize(obj)), &block, &n, &l)) return false;
-    int64_t at = cellOffset(block, l, column, row);
-    if (at < 0 || at + kTbCellSize > n) return false;
-    if (out) memcpy(out, block + at, sizeof *out);
-    return true;
-}
-
 GmHandle tbGetCellText(GmHandle obj, int16_t column, int16_t row)
 {
     std::string text;
@@ -55,13 +43,13 @@ GmHandle tbGetCellText(GmHandle obj, int16_t column, int16_t row)
         if (at < 0 || at + kTbCellSize > n) return nullptr;
         TbCell cell;
         memcpy(&cell, block + at, sizeof cell);
-        if (cell.v82 < 0) return nullptr;
+        if (cell.textOffset < 0) return nullptr;
         TbHead head;
         memcpy(&head, block, sizeof head);
         // The pool is the second area after the cells.
-        int64_t pool = l.moreAt + head.moreBytes1;
+        int64_t pool = l.moreAt + head.extraBytes;
         int64_t poolEnd = l.end;
-        int64_t start = pool + cell.v82;
+        int64_t start = pool + cell.textOffset;
         if (start >= poolEnd) return nullptr;
         const void* nul = memchr(block + start, 0, static_cast<size_t>(poolEnd - start));
         if (!nul) return nullptr;

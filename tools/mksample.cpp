@@ -20,6 +20,10 @@
 #include "graphics/wmfobj.h"
 #include "graphics/imgwic.h"
 #include <string>
+#include "tables/tbedit.h"
+#include "tables/tbjoin.h"
+#include "tables/tbops.h"
+#include "tables/tbselthin.h"
 
 namespace {
 // No one is there to answer a box: it is printed instead.
@@ -197,6 +201,125 @@ GmHandle picturesPage(const std::string& folder)
                              named(imgNewFileObj(&missing, "sample-missing.png"), "Missing")});
 }
 
+// An empty table record: columns x rows cells of the given size at (left,
+// top), every cell with the default border word and the table font.
+GmHandle blankTable(int16_t type, int16_t columns, int16_t rows, int32_t width, int32_t height, int32_t left,
+                    int32_t top, int16_t frameStyle, int16_t border)
+{
+    const int32_t cells = columns * rows;
+    const int32_t data = kTbHeadSize + 16 + 4 * (columns + rows) + cells * kTbCellSize;
+    GmHandle obj = gmNewCounted(kObHeaderSize + data);
+    if (!obj) return nullptr;
+    LOGFONTA font = {};
+    font.lfHeight = -200;
+    font.lfWeight = 400;
+    strcpy(font.lfFaceName, "Arial");
+    {
+        GmLock<ObjRec> r(obj);
+        r->type = type;
+        r->layer = 1;
+        r->fillKind = kFillSolid;
+        r->lineColor = 0x00000000;
+        r->fillColor = 0x00000000;
+        r->backColor = 0x00FFFFFF;
+        r->xScale = r->yScale = kObScaleOne;
+        unsigned char* d = reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize;
+        TbHead h = {};
+        h.frameStyle = frameStyle;
+        h.tabSeq = 1;
+        h.hdrRow = 1;
+        h.hdrRowColor = 0x00000000;
+        h.columns = columns;
+        h.rows = rows;
+        h.defColWidth = width;
+        h.defRowHeight = height;
+        h.extSize = 16;
+        h.cellBytes = cells * kTbCellSize;
+        h.cellDlgKind = type == kObtReport ? 2 : 0;
+        h.format = kTbFormatCurrent;
+        h.fontFlags = 3;
+        h.defBorder = border;
+        h.defEditOpts = kTbDefEditOpts;
+        h.font = font;
+        memcpy(d, &h, sizeof h);
+        const int16_t extA = type == kObtReport ? 3 : 14, extB = 6;
+        memcpy(d + kTbHeadSize, &extA, 2);
+        memcpy(d + kTbHeadSize + 2, &extB, 2);
+        int32_t* sizes = reinterpret_cast<int32_t*>(d + kTbHeadSize + 16);
+        for (int i = 0; i < columns; ++i) sizes[i] = width;
+        for (int i = 0; i < rows; ++i) sizes[columns + i] = height;
+        TbCell* c = reinterpret_cast<TbCell*>(d + kTbHeadSize + 16 + 4 * (columns + rows));
+        const int32_t colours[3] = {0, 0, 0x00FFFFFF};
+        for (int i = 0; i < cells; ++i) {
+            tbInitCell(&c[i], static_cast<int16_t>(i % columns), static_cast<int16_t>(i / columns), border, 0,
+                       kTbDefEditOpts, colours, 0, 0, &font);
+            c[i].textOffset = c[i].extraOffset = -1;
+        }
+    }
+    const PageRect rc = {left, top, left + columns * width, top + rows * height};
+    obSetRect(obj, &rc);
+    return obj;
+}
+
+// An entry cell's extra block holding an equation.
+std::string entryExtra(const char* equation)
+{
+    TbCellExtra x = {};
+    x.dataType = 14;
+    x.mask = kTbExtraEquation;
+    x.count = 1;
+    const int16_t n = static_cast<int16_t>(strlen(equation) + 1);
+    x.bytes = static_cast<int16_t>(6 + n);
+    std::string b(reinterpret_cast<const char*>(&x), sizeof x);
+    const int32_t tag = kTbExtraEquation;
+    b.append(reinterpret_cast<const char*>(&tag), 4);
+    b.append(reinterpret_cast<const char*>(&n), 2);
+    b.append(equation, static_cast<size_t>(n));
+    return b;
+}
+
+// The tables page: a 3 x 4 table with a joined header cell over the first
+// row, alternate rows from row 1, a double frame, texts and an entry cell
+// with an equation; beside it a 2 x 2 report table.
+GmHandle tablesPage()
+{
+    GmHandle table = blankTable(kObtTable, 3, 4, 1440, 480, 720, 720, 0x0301, 0x000F);
+    GmHandle report = blankTable(kObtReport, 2, 2, 1440, 480, 6480, 720, 1, 0x000F);
+    if (!table || !report) {
+        gmFree(table);
+        gmFree(report);
+        return nullptr;
+    }
+    {
+        GmHandle block = tbCopyData(table);
+        block = tbSetAltRowBlock(block, true, RGB(0xE0, 0xF0, 0xFF), 1);
+        table = tbReplaceData(nullptr, table, block);
+        gmFree(block);
+    }
+    if (tbOpenEdit(table)) {
+        const char* texts[4][3] = {{"Prices", "", ""}, {"Item", "Count", "Sum"}, {"Pens", "4", ""}, {"Ink", "2", ""}};
+        for (int16_t r = 0; r < 4; ++r)
+            for (int16_t c = 0; c < 3; ++c) tbPutText(c, r, texts[r][c]);
+        const std::string extra = entryExtra("B3+B4");
+        tbPutExtra(2, 3, reinterpret_cast<const unsigned char*>(extra.data()));
+        TbCell a, e;
+        tbGetCellRec(&a, 0, 0);
+        tbGetCellRec(&e, 2, 0);
+        tbUnlockCells();
+        tbSelSet(&a, &e);
+        tbJoin(nullptr);
+        tbReflow(nullptr, nullptr, nullptr);
+        table = tbFinishEdit(nullptr);
+    }
+    if (tbOpenEdit(report)) {
+        tbPutText(0, 0, "Name");
+        tbPutText(1, 0, "Amount");
+        tbReflow(nullptr, nullptr, nullptr);
+        report = tbFinishEdit(nullptr);
+    }
+    return page("Tables", {named(table, "Table"), named(report, "Report")});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -230,6 +353,13 @@ int main(int argc, char** argv)
         return 1;
     }
     frmAddPage(form, pictures);
+    GmHandle tables = tablesPage();
+    if (!tables) {
+        fprintf(stderr, "mksample: could not make the tables page\n");
+        frmFree(form);
+        return 1;
+    }
+    frmAddPage(form, tables);
     {
         GmLock<FormRec> f(form);
         f->curPage = -1;

@@ -240,27 +240,30 @@ TEST(QzfGolden, Page)
 
 TEST(QzfGolden, Table)
 {
-    // 2 columns, 1 row, a 4-byte area, further areas of 3 and 2 bytes. File:
-    // head 112, area at 112, widths and heights at 116, cells at 128 and
-    // 208, further areas at 288. Memory: 122, 126, 138 and 228, 318.
+    // 2 columns, 1 row, a 16-byte extension head, a 16-byte extra block and
+    // a 2-byte text pool; cell 0 joins both columns and covers cell 1. File:
+    // head 112, extension at 112, widths and heights at 128, cells at 140
+    // and 220, extras at 300, texts at 316. Memory: 122, 138, 150 and 240,
+    // 330, 346.
     std::vector<Pin> pins = {
-        same(0, 0, 2, 45), same(6, 6, 2, 2), same(8, 8, 2, 1), same(10, 10, 4, 0x11), same(30, 30, 2, 4),
-        {32, 32, 4, 4, 160, 180}, same(36, 36, 4, 3), same(40, 40, 4, 2), same(50, 50, 1, 3),
+        same(0, 0, 2, 45), same(6, 6, 2, 2), same(8, 8, 2, 1), same(10, 10, 4, 0x11), same(30, 30, 2, 16),
+        {32, 32, 4, 4, 160, 180}, same(36, 36, 4, 16), same(40, 40, 4, 2), same(50, 50, 1, 3),
         same(58, 58, 2, 537), font(60, 60), same(110, 120, 1, 7),
-        same(112, 122, 4, 0x0A0B0C0D), same(116, 126, 4, 1440), same(120, 130, 4, 720), same(124, 134, 4, 300),
+        same(112, 122, 2, 14), same(114, 124, 2, 6), same(128, 138, 4, 1440), same(132, 142, 4, 720),
+        same(136, 146, 4, 300),
     };
     for (int i = 0; i < 2; ++i) {
-        const int f = 128 + 80 * i, m = 138 + 90 * i;
-        for (const Pin& p : {same(f + 0, m + 0, 1, 1 + i), same(f + 1, m + 1, 1, 3), same(f + 2, m + 2, 2, 4),
-                             same(f + 6, m + 6, 2, 5), same(f + 8, m + 8, 4, 6), same(f + 16, m + 16, 4, 7),
-                             same(f + 20, m + 20, 1, 8), same(f + 21, m + 21, 1, 9), font(f + 22, m + 22),
-                             same(f + 72, m + 82, 4, 10 + i), same(f + 76, m + 86, 4, 20 + i)})
+        const int f = 140 + 80 * i, m = 150 + 90 * i;
+        for (const Pin& p : {same(f + 2, m + 2, 2, 4), same(f + 6, m + 6, 2, 5), same(f + 8, m + 8, 4, 6),
+                             same(f + 16, m + 16, 4, 7), font(f + 22, m + 22)})
             pins.push_back(p);
     }
-    pins.push_back(same(288, 318, 1, 0x33));
-    pins.push_back(same(292, 322, 1, 0x44));
+    for (const Pin& p : {same(140 + 20, 150 + 20, 1, 2), same(140 + 21, 150 + 21, 1, 1), same(140 + 72, 150 + 82, 4, 0),
+                         same(140 + 76, 150 + 86, 4, 0), same(220 + 72, 240 + 82, 4, -2), same(220 + 76, 240 + 86, 4, -1),
+                         same(300 + 14, 330 + 14, 2, 0), same(316, 346, 1, 0x61)})
+        pins.push_back(p);
     for (int16_t type : {45, 54}) {
         pins[0] = same(0, 0, 2, type);
-        checkGolden({"table", type, type, 293, 323, 0, true, pins});
+        checkGolden({"table", type, type, 318, 348, 0, true, pins});
     }
 }

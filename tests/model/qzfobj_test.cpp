@@ -362,11 +362,12 @@ TEST(QzfObj, TableFileSizeLosesTenBytesPerCell)
 {
     LeakCheck leaks;
     MsgRecorder boxes;
-    const struct { int columns, rows; } cases[] = {{3, 4}, {1, 1}, {0, 0}, {5, 2}};
+    const struct { int columns, rows; } cases[] = {{3, 4}, {1, 1}, {2, 1}, {5, 2}};
     for (const auto& c : cases) {
         for (int16_t type : {kObtTable, kObtReport}) {
             SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
-            const int32_t area = 6, more1 = 5, more2 = 3;
+            // An empty extension head, one zero extra block and a 3-byte pool.
+            const int32_t area = 16, more1 = 16, more2 = 3;
             const int32_t cells = c.columns * c.rows;
             const int32_t data = 122 + area + 4 * (c.columns + c.rows) + 90 * cells + more1 + more2;
             GmHandle mem = newRecord(type, "T", data);
@@ -383,7 +384,18 @@ TEST(QzfObj, TableFileSizeLosesTenBytesPerCell)
                 put16(d + 58, 537);
                 putFont(d + 60, 1);
                 d[121] = 0;
-                for (int i = 0; i < cells; ++i) putFont(d + 122 + area + 4 * (c.columns + c.rows) + 90 * i + 22, i);
+                // The rest is noise, kept where the reader checks nothing; what
+                // it checks must be sound.
+                memset(d + 122, 0, area);
+                uint8_t* cell = d + 122 + area + 4 * (c.columns + c.rows);
+                for (int i = 0; i < cells; ++i, cell += 90) {
+                    putFont(cell + 22, i);
+                    cell[20] = cell[21] = 0;
+                    put32(cell + 82, i % 2 ? -1 : 0);
+                    put32(cell + 86, i % 3 ? -1 : 0);
+                }
+                memset(cell, 0, more1);
+                cell[more1 + more2 - 1] = 0;
             }
             const int32_t length = header(mem).length;
             GmHandle back = roundTrip(mem, length - 24 - 10 * cells);

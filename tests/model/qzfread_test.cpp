@@ -196,19 +196,31 @@ TEST(QzfRead, CalendarWithoutItsStyleWordTakesTheFillFromTheOldBit)
 
 TEST(QzfRead, TableOfFormatTwoIsUpgraded)
 {
-    const struct { uint8_t format, formatAfter; int fill; } cases[] = {{2, 3, 1}, {3, 3, 4}, {5, 5, 4}};
+    // A 1 x 1 table: the head, an empty 16-byte extension head, one width,
+    // one height and one cell without text or extra block. A default
+    // edit-option word that was set stays; 0 reads as 537.
+    const struct { uint8_t format, formatAfter; int fill; int16_t opts, optsAfter; } cases[] = {
+        {2, 3, 1, 12, 12}, {3, 3, 4, 0, 537}, {5, 5, 4, 537, 537}};
     for (const auto& c : cases) {
-        auto b = fileRec(45, 112);
+        auto b = fileRec(45, 112 + 16 + 8 + 80);
         b[30] = 4;
+        put16(data(b) + 6, 1);
+        put16(data(b) + 8, 1);
+        put16(data(b) + 30, 16);
+        put32(data(b) + 32, 80);
+        put32(data(b) + 128, 1440);
+        put32(data(b) + 132, 720);
+        put32(data(b) + 136 + 72, -1);
+        put32(data(b) + 136 + 76, -1);
         data(b)[50] = c.format;
-        put16(data(b) + 58, 12);
+        put16(data(b) + 58, c.opts);
         GmHandle h = qzfObjFromFile(b.data(), static_cast<uint32_t>(b.size()));
         ASSERT_NE(h, nullptr);
         {
             GmLock<uint8_t> m(h);
             EXPECT_EQ(m.get()[90 + 50], c.formatAfter);
             EXPECT_EQ(m.get()[30], c.fill);
-            EXPECT_EQ(get16(m.get() + 90 + 58), 537);
+            EXPECT_EQ(get16(m.get() + 90 + 58), c.optsAfter);
         }
         gmFree(h);
     }

@@ -124,7 +124,12 @@ TEST(QzfTypes, ReaderConvertsExactlyTheListedTypes)
         GmHandle f = fileRecord(t);
         boxes.clear();
         GmHandle m = obFromFileRecord(f);
-        if (readable(t)) {
+        if (t == 45 || t == 54) {
+            // A table block of zeros has no cells: damaged, refused.
+            EXPECT_EQ(m, nullptr) << t;
+            ASSERT_EQ(boxes.count(), 1u) << t;
+            EXPECT_EQ(boxes.last().text, "Reading object failed") << t;
+        } else if (readable(t)) {
             EXPECT_NE(m, nullptr) << t;
             EXPECT_EQ(boxes.count(), 0u) << t;
         } else {

@@ -60,16 +60,16 @@ GmHandle table(int16_t columns, int16_t rows, const std::vector<const char*>& te
     head.columns = columns;
     head.rows = rows;
     head.cellBytes = cells * kTbCellSize;
-    head.moreBytes2 = static_cast<int32_t>(pool.size());
+    head.textBytes = static_cast<int32_t>(pool.size());
     head.format = 3;
     memcpy(d, &head, sizeof head);
     unsigned char* c = d + kTbHeadSize + 4 * (columns + rows);
     for (int32_t i = 0; i < cells; ++i) {
         TbCell cell = {};
-        cell.b0 = static_cast<uint8_t>(i % columns);
-        cell.b1 = static_cast<uint8_t>(i / columns);
-        cell.v82 = i < static_cast<int32_t>(offsets.size()) ? offsets[i] : -1;
-        cell.v86 = -1;
+        cell.column = static_cast<uint8_t>(i % columns);
+        cell.row = static_cast<uint8_t>(i / columns);
+        cell.textOffset = i < static_cast<int32_t>(offsets.size()) ? offsets[i] : -1;
+        cell.extraOffset = -1;
         memcpy(c + i * kTbCellSize, &cell, sizeof cell);
     }
     memcpy(c + cells * kTbCellSize, pool.data(), pool.size());

@@ -1,0 +1,30 @@
+// Cell ranges over joined cells, joining and unjoining, repairing positions
+// and joins, clearing and re-laying out cell texts; all on the edit table.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "tables/tbblock.h"
+
+// The smallest rectangle that holds both corners and cuts no join. A null
+// first corner is cell (0, 0), a null second the last cell; a first corner
+// that is no cell gives -1 four times.
+void tbNormRange(const TbCell* first, const TbCell* second, int16_t* firstColumn, int16_t* firstRow,
+                 int16_t* lastColumn, int16_t* lastRow);
+void tbNormCorners(int16_t* c0, int16_t* r0, int16_t* c1, int16_t* r1);
+void tbLastCell(TbCell* out);
+
+bool tbIsJoined(const TbCell* cell);
+bool tbIsJoinedAt(int16_t column, int16_t row);
+bool tbIsCovered(int16_t column, int16_t row);
+bool tbAnchorOf(const TbCell* cell, TbCell* anchor);
+bool tbJoinEnd(const TbCell* anchor, TbCell* farCorner);
+// True when the two corners are exactly one joined range.
+bool tbIsOneJoin(const TbCell* first, const TbCell* second);
+
+// On the selection.
+bool tbJoin(HWND view);
+bool tbUnjoin(HWND view);
+bool tbClearRange(HWND view);
+void tbFixJoins();
+// Re-lays out the texts of the range (null corners: the whole table).
+void tbReflow(HWND view, const TbCell* first, const TbCell* second);
