@@ -20,6 +20,7 @@
 #include "foundation/dw.h"
 #include "foundation/mru.h"
 #include "workspace/wsfind.h"
+#include "designer/wspagecmd.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -56,6 +57,7 @@ void mwOnDestroy(HWND hwnd)
         g_setupPath[0] = 0;
     }
     mwFreeToolFlags(hwnd);
+    mwPageFrameDestroyed(hwnd);
     rmwFreeRecord(hwnd);
     hlpFreeFile();
     dtFreeNames();
@@ -77,6 +79,7 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (mwToolsLayout(hwnd, g_client)) return 0;
         break;
     case WM_COMMAND:
+        if (mwPageCommand(hwnd, LOWORD(wp))) return 0;
         if (mwToolsCommand(hwnd, wp, lp)) return 0;
         break;
     default: break;
@@ -152,9 +155,11 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     ftwRegister(inst);
     stxRegister(inst);
     blRegisterClass(inst);
+    mwPageStartup(inst);
     mwStartPageServices(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
+    mwPageFrameCreated(frame);
     mwToolsCreate(frame);
     mwToolsLayout(frame, g_client);
     msgInit(frame, title);
