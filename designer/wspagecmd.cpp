@@ -134,7 +134,9 @@ LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
             PostMessageA(view, WM_COMMAND, kWsCmdSelectTool, 0);
         }
         return 1;
-    case 624: pgNumberDlg(view); return 1;
+    case 624:
+        if (pgNumberDlg(view) == 1) InvalidateRect(view, nullptr, TRUE);
+        return 1;
     case 683: {
         GmHandle form = wsGetForm(view);
         if (frmUserKeyEdit(view, &form)) {

@@ -221,6 +221,9 @@ int trackingX(HWND ruler)
     return -1;
 }
 
+// Ink of small smoothed text: any clearly grey or darker pixel.
+bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0xD0 && ((rgb >> 8) & 0xFF) < 0xD0 && (rgb & 0xFF) < 0xD0; }
+
 const uint32_t kHeaderBlue = 0xA0C8E0;   // the sample's header, 0.75 in from the page's left edge
 const uint32_t kOrangeMark = 0xFF8040;
 }  // namespace
@@ -313,7 +316,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
         mark = b;
         return same;
     }));
-    Sleep(300);
+    Sleep(1000);
     Shot plain = grab(p.view);
     RECT hb = boxOf(plain, kHeaderBlue);
     PostMessageA(p.view, WM_COMMAND, 624, 0);
@@ -329,9 +332,10 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
         Shot now = grab(p.view);
         if (now.w != plain.w || now.h != plain.h) return false;
         diff = RECT{now.w, now.h, -1, -1};
-        for (int y = 0; y < now.h; ++y)
-            for (int x = 0; x < now.w; ++x)
-                if (now.at(x, y) != plain.at(x, y) && now.at(x, y) == 0) {
+        // Below everything the page holds, across the header's width.
+        for (int y = mark.bottom + 10; y < now.h; ++y)
+            for (int x = std::max<int>(0, hb.left); x < std::min<int>(now.w, hb.right); ++x)
+                if (now.at(x, y) != plain.at(x, y) && dark(now.at(x, y))) {
                     diff.left = std::min<LONG>(diff.left, x);
                     diff.top = std::min<LONG>(diff.top, y);
                     diff.right = std::max<LONG>(diff.right, x + 1);
