@@ -311,3 +311,22 @@ TEST_F(PageCmds, CollectNamesOverPages)
     // Pages that were not loaded are unloaded again.
     EXPECT_EQ(pgdGetPage(frmGetPgd(wsGetForm(view)), 0) != nullptr, entryOf(wsGetForm(view), 0).state == kPgdInMemory);
 }
+
+TEST_F(PageCmds, ChoosingEveryPageIsRefusedAndOfferedAgain)
+{
+    open(3, 0);
+    MsgRecorder rec;
+    rec.answer(IDYES);   // choose again
+    rec.answer(IDOK);    // then delete
+    DialogDriver d({DlgStep().multiSelect(102, {0, 1, 2}).press(IDOK), DlgStep().multiSelect(102, {1}).press(IDOK)});
+    EXPECT_EQ(pgDeleteSelected(view), 1);
+    ASSERT_EQ(rec.boxes().size(), 2u);
+    EXPECT_EQ(rec.boxes()[0].text,
+              "You have selected to delete all the pages, which is not allowed.You must leave at least one page in "
+              "file.  Want to reselect pages to delete?");
+    EXPECT_EQ(rec.boxes()[1].text,
+              "Quillvane is ready to delete the selected pages. Once deleted, it can not be undone.");
+    EXPECT_EQ(d.seen(0).before.caption, "Select Pages To Delete");
+    EXPECT_EQ(order(), (std::vector<std::string>{"R0", "R2"}));
+    EXPECT_EQ(wsGetCurPageIndex(view), 0);
+}
