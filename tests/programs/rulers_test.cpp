@@ -309,16 +309,20 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     PostMessageA(p.view, WM_COMMAND, 619, 0);
     EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 3"; }));
     PostMessageA(p.view, WM_COMMAND, 189, 0);   // fit window
-    RECT mark = {0, 0, 0, 0};
+    // Other programs share the display: take the screen back and wait
+    // until the whole page shows and stays.
+    SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Shot plain;
+    RECT mark = {0, 0, 0, 0}, hb = {0, 0, 0, 0};
     ASSERT_TRUE(waitFor([&] {
-        RECT b = boxOf(grab(p.view), kOrangeMark);
-        const bool same = EqualRect(&b, &mark) && b.right > 0;
-        mark = b;
+        Sleep(200);
+        plain = grab(p.view);
+        RECT m = boxOf(plain, kOrangeMark), h = boxOf(plain, kHeaderBlue);
+        const bool same = m.right > 0 && h.right > 0 && EqualRect(&m, &mark) && EqualRect(&h, &hb);
+        mark = m;
+        hb = h;
         return same;
     }));
-    Sleep(1000);
-    Shot plain = grab(p.view);
-    RECT hb = boxOf(plain, kHeaderBlue);
     PostMessageA(p.view, WM_COMMAND, 624, 0);
     HWND dlg = waitTop(p.pi.dwProcessId, "#32770", "Page Numbers");
     ASSERT_NE(dlg, nullptr);
@@ -331,6 +335,11 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     EXPECT_TRUE(waitFor([&] {
         Shot now = grab(p.view);
         if (now.w != plain.w || now.h != plain.h) return false;
+        RECT h = boxOf(now, kHeaderBlue);
+        if (!EqualRect(&h, &hb)) {
+            SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            return false;
+        }
         diff = RECT{now.w, now.h, -1, -1};
         // Below everything the page holds, across the header's width.
         for (int y = mark.bottom + 10; y < now.h; ++y)
