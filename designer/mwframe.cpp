@@ -22,6 +22,7 @@
 #include "workspace/wsfind.h"
 #include "foundation/fax.h"
 #include "designer/mwcolor.h"
+#include "designer/wspagecmd.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -62,6 +63,7 @@ void mwOnDestroy(HWND hwnd)
         g_setupPath[0] = 0;
     }
     mwFreeToolFlags(hwnd);
+    mwPageFrameDestroyed(hwnd);
     rmwFreeRecord(hwnd);
     hlpFreeFile();
     dtFreeNames();
@@ -84,6 +86,7 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_COMMAND:
         if (mwColorCommand(hwnd, wp, lp)) return 0;
+        if (mwPageCommand(hwnd, LOWORD(wp))) return 0;
         if (mwToolsCommand(hwnd, wp, lp)) return 0;
         break;
     default: break;
@@ -160,9 +163,11 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     stxRegister(inst);
     blRegisterClass(inst);
     mwColorStart(inst);
+    mwPageStartup(inst);
     mwStartPageServices(inst);
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
+    mwPageFrameCreated(frame);
     mwToolsCreate(frame);
     mwColorCreate(frame);
     mwToolsLayout(frame, g_client);

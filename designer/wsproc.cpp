@@ -8,6 +8,7 @@
 #include "designer/docframe.h"
 #include "editing/selcur.h"
 #include "designer/envsetup.h"
+#include "designer/wspagecmd.h"
 #include "foundation/map.h"
 #include "model/frm.h"
 #include "model/pgdraw.h"
@@ -119,6 +120,7 @@ LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp)
 {
     int id = LOWORD(wp);
     if (id >= kWsCmdBarHTo && id <= kWsCmdThumbDone) return wsOnBarCommand(view, id, lp);
+    if (LRESULT r = wsPageCommand(view, id, lp)) return r;
     switch (id) {
     case kWsCmdShowPage: wsOnShowPage(view, lp); return 1;
     case kWsCmdPrevPage:
@@ -180,6 +182,9 @@ LRESULT CALLBACK wsWndProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
     case WM_VSCROLL: wsOnScroll(view, msg, LOWORD(wp), lp); return 0;
     case WM_MOUSEWHEEL: return wsOnMouseWheel(view, wp, lp) ? 0 : DefWindowProcA(view, msg, wp, lp);
     case WM_COMMAND: return wsCommand(view, wp, lp);
+    case WM_MOUSEMOVE:
+        rulSetPositions(view, lp);
+        return DefWindowProcA(view, msg, wp, lp);
     case kWsMsgEndMode:
     case kWsMsgCommit:
     case kWsMsgModeEntered: return 0;

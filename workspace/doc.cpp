@@ -54,7 +54,9 @@ void docOnCreate(HWND doc, const CREATESTRUCTA* cs)
     if (!view) return;
     RECT rulers;
     docAreaRect(doc, kDocAreaRulers, &rulers);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(GetParent(GetParent(doc)), WM_GETFONT, 0, 0));
+    // The frame keeps the rulers' font in its window long 0.
+    HWND frame = GetParent(GetParent(doc));
+    HFONT font = frame ? reinterpret_cast<HFONT>(GetWindowLongA(frame, 0)) : nullptr;
     wsCreateRulers(doc, view, &rulers, font, false, 0);
 }
 

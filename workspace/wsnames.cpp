@@ -3,6 +3,7 @@
 #include <cstring>
 #include "model/nm.h"
 #include "model/objtree.h"
+#include "workspace/pgcmd.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
 
@@ -37,13 +38,7 @@ bool nmNextImgf(HWND ws, GmHandle form, char* buffer) { return nextOf(ws, form, 
 
 GmHandle wsFindObjByName(HWND ws, const char* name)
 {
-    if (!name || !name[0]) return nullptr;
-    GmHandle found = nullptr;
-    obWalkPageObjects(wsGetFirstObj(ws), [&](GmHandle h) {
-        char have[32];
-        obGetName(h, have);
-        if (have[0] && _stricmp(have, name) == 0) found = h;
-        return found != nullptr;
-    });
-    return found;
+    // Top-level objects of the current page only: group members are not
+    // reached by name from outside their group.
+    return obFindByName(wsGetFirstObj(ws), name);
 }

@@ -1,0 +1,185 @@
+// Page commands of the design page view and the frame's ruler and tip rows.
+#include "designer/wspagecmd.h"
+#include <cstdio>
+#include "designer/app.h"
+#include "designer/appenv.h"
+#include "designer/cfg.h"
+#include "designer/docframe.h"
+#include "editing/udstep.h"
+#include "foundation/msg.h"
+#include "model/frm.h"
+#include "workspace/btnctl.h"
+#include "workspace/doc.h"
+#include "workspace/pgcmd.h"
+#include "workspace/pgdlgs.h"
+#include "workspace/rulpair.h"
+#include "workspace/tipday.h"
+#include "workspace/wspage.h"
+#include "workspace/wsscroll.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
+
+namespace {
+// After the page list changed.
+void pagesChanged(HWND view)
+{
+    wsBuildPageRects(view);
+    wsSetModified(view);
+    wsUpdateScrollRanges(view);
+    wsRefitPage(view, false);
+}
+
+void hideRulers(HWND view)
+{
+    wsSetRulersShown(view, false);
+    docLayoutWsRulers(GetParent(view));
+    InvalidateRect(view, nullptr, TRUE);
+}
+
+void rulerDialog(HWND view)
+{
+    if (!view) return;
+    if (appIsRuntime()) {
+        // The runtime has no ruler dialog: the command switches the rulers.
+        wsSetRulersShown(view, !wsGetRulersShown(view));
+        docLayoutWsRulers(GetParent(view));
+        return;
+    }
+    int16_t divisions = wsGetDivisions(view);
+    bool shown = wsGetRulersShown(view);
+    int grid = wsGetGridStyle(view);
+    const int16_t oldDiv = divisions;
+    const bool oldShown = shown;
+    const int oldGrid = grid;
+    if (!rulShowDialog(mwGetFrame(), &divisions, &shown, &grid)) return;
+    if (!IsWindow(view)) return;
+    if (divisions != oldDiv) wsSetSnapGrid(view, wsIsSnapOn(view), divisions);
+    if (grid != oldGrid) wsSetGridStyle(view, grid);
+    if (shown != oldShown) {
+        wsSetRulersShown(view, shown);
+        docLayoutWsRulers(GetParent(view));
+    }
+    if (divisions != oldDiv || grid != oldGrid || shown != oldShown) {
+        wsSetModified(view);
+        InvalidateRect(view, nullptr, TRUE);
+    }
+}
+
+void tipShow(HWND frame)
+{
+    char path[MAX_PATH] = "";
+    appJoinExeDir(path, appIsRuntime() ? "zolttips.txt" : "qzptips.txt");
+    char state[64] = "";
+    int show = 1, index = 0;
+    if (cfgGetStr("TipOfDay", state) > 0 && sscanf(state, "%d %d", &show, &index) != 2) {
+        show = 1;
+        index = 0;
+    }
+    tipShowDialog(frame, path, &index, &show);
+    snprintf(state, sizeof state, "%d %d", show ? 1 : 0, index);
+    cfgSetStr("TipOfDay", state);
+}
+}  // namespace
+
+LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
+{
+    (void)lp;
+    switch (id) {
+    case 612:
+    case 613:
+        udClear(view);
+        if (pgInsertNew(view, id == 612)) pagesChanged(view);
+        return 1;
+    case 615:
+        udClear(view);
+        if (pgAppendNew(view)) pagesChanged(view);
+        return 1;
+    case 614:
+        udClear(view);
+        if (pgDeleteSelected(view)) pagesChanged(view);
+        return 1;
+    case 780:
+        udClear(view);
+        if (wsGetCurPageIndex(view) == -1) {
+            msgMessage(view, "Delete the base page?", MB_OK | MB_ICONSTOP);
+            return 1;
+        }
+        if (wsGetPageCount(view) <= 1) {
+            msgMessage(view, "We can not delete the only page you have.", MB_OK | MB_ICONSTOP);
+            return 1;
+        }
+        if (pgDeleteCurrent(view)) pagesChanged(view);
+        return 1;
+    case 616:
+    case 626:
+    case 627:
+        udClear(view);
+        if (pgSelectPage(view)) wsRefitPage(view, false);
+        return 1;
+    case 628: {
+        udClear(view);
+        GmHandle page = wsGetCurPage(view);
+        pgNameDlg(view, &page);
+        return 1;
+    }
+    case 629:
+        udClear(view);
+        if (pgShuffle(view)) pagesChanged(view);
+        return 1;
+    case 199:
+        udClear(view);
+        if (msgMessageId(view, 892, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 1;
+        if (pgRevertPage(view)) {
+            if (wsGetPageCount(view) == 1) wsClearModified(view);
+            PostMessageA(view, WM_COMMAND, kWsCmdSelectTool, 0);
+        }
+        return 1;
+    case 624:
+        if (pgNumberDlg(view) == 1) InvalidateRect(view, nullptr, TRUE);
+        return 1;
+    case 683: {
+        GmHandle form = wsGetForm(view);
+        if (frmUserKeyEdit(view, &form)) {
+            wsSetForm(view, form);
+            wsSetModified(view);
+        }
+        return 1;
+    }
+    case 2100: wsApplyViewOrigin(view); return 1;
+    case 2105: hideRulers(view); return 1;
+    case 2106:
+    case 2107:
+        // Guides come with object editing; until then the request is taken
+        // and nothing is added.
+        return 1;
+    default: return 0;
+    }
+}
+
+bool mwPageCommand(HWND frame, int id)
+{
+    switch (id) {
+    case 606: rulerDialog(mwGetActiveWs()); return true;
+    case 981: tipShow(frame); return true;
+    default: return false;
+    }
+}
+
+void mwPageStartup(HINSTANCE inst)
+{
+    rulRegisterClasses(inst);
+    btnRegisterClasses(inst);
+}
+
+void mwPageFrameCreated(HWND frame)
+{
+    HFONT font = CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    SetWindowLongA(frame, 0, reinterpret_cast<LONG>(font));
+}
+
+void mwPageFrameDestroyed(HWND frame)
+{
+    HFONT font = reinterpret_cast<HFONT>(SetWindowLongA(frame, 0, 0));
+    if (font) DeleteObject(font);
+}

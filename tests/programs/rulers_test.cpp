@@ -1,0 +1,373 @@
+// The design program's rulers and page commands on the sample form: both
+// rulers show with the inch tick an inch from the page's edge, the tracking
+// line follows the pointer, "&Remove" gives the rulers' room to the page
+// view, Insert After and Delete Current Page change the page count, Page
+// Numbers draws the number at the page's foot and Tip of the Day shows the
+// first tip.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+std::string nativePath(std::string p)
+{
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return "Z:" + p;
+}
+
+struct Found {
+    DWORD pid;
+    const char* cls;
+    const char* caption;
+    HWND hwnd;
+};
+BOOL CALLBACK matchTop(HWND w, LPARAM lp)
+{
+    Found* f = reinterpret_cast<Found*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char name[64] = "", text[128] = "";
+    GetClassNameA(w, name, sizeof name);
+    GetWindowTextA(w, text, sizeof text);
+    if (pid == f->pid && strcmp(name, f->cls) == 0 && IsWindowVisible(w) &&
+        (!f->caption || strcmp(text, f->caption) == 0)) {
+        f->hwnd = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND findTop(DWORD pid, const char* cls, const char* caption)
+{
+    Found f = {pid, cls, caption, nullptr};
+    EnumWindows(matchTop, reinterpret_cast<LPARAM>(&f));
+    return f.hwnd;
+}
+
+HWND waitTop(DWORD pid, const char* cls, const char* caption)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (HWND w = findTop(pid, cls, caption)) return w;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// Forgets the tip state of earlier runs, so the first tip shows.
+void forgetTipState()
+{
+    HKEY root;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tallowmere\\Quillvane Pro", 0, KEY_ALL_ACCESS, &root) != 0)
+        return;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name;
+        if (RegEnumKeyExA(root, i, name, &n, nullptr, nullptr, nullptr, nullptr) != 0) break;
+        HKEY k;
+        if (RegOpenKeyExA(root, name, 0, KEY_ALL_ACCESS, &k) == 0) {
+            RegDeleteValueA(k, "TipOfDay");
+            RegCloseKey(k);
+        }
+    }
+    RegCloseKey(root);
+}
+
+struct Program {
+    PROCESS_INFORMATION pi = {};
+    HWND frame = nullptr, doc = nullptr, view = nullptr, bottom = nullptr, hRuler = nullptr, vRuler = nullptr;
+
+    bool start()
+    {
+        std::string sample = nativePath(std::string(SAMPLE_DIR) + "/sample.qz");
+        std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/qzedit.exe") + "\" \"" + sample + "\"";
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+        for (int i = 0; i < 400 && !(view && bottom && hRuler && vRuler); ++i) {
+            frame = findTop(pi.dwProcessId, "qzedit", nullptr);
+            HWND client = frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr;
+            doc = client ? FindWindowExA(client, nullptr, "xqzdoc", nullptr) : nullptr;
+            view = doc ? FindWindowExA(doc, nullptr, "vxqz_ws", nullptr) : nullptr;
+            bottom = hRuler = vRuler = nullptr;
+            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+                char name[32] = "";
+                GetClassNameA(c, name, sizeof name);
+                if (GetDlgItem(c, 110)) bottom = c;
+                RECT r;
+                GetClientRect(c, &r);
+                if (strcmp(name, "qz_ruler") == 0) (r.right > r.bottom ? hRuler : vRuler) = c;
+            }
+            if (!(view && bottom && hRuler && vRuler)) Sleep(50);
+        }
+        return view && bottom && hRuler && vRuler;
+    }
+    DWORD close()
+    {
+        DWORD code = 1001;
+        if (frame) {
+            PostMessageA(frame, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+        }
+        if (code >= 1000 && pi.hProcess) TerminateProcess(pi.hProcess, 1);
+        if (pi.hThread) CloseHandle(pi.hThread);
+        if (pi.hProcess) CloseHandle(pi.hProcess);
+        pi = {};
+        return code;
+    }
+    ~Program()
+    {
+        if (pi.hProcess) close();
+    }
+};
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+Shot grab(HWND wnd)
+{
+    Shot s;
+    RECT r;
+    GetClientRect(wnd, &r);
+    POINT origin = {0, 0};
+    ClientToScreen(wnd, &origin);
+    s.w = r.right;
+    s.h = r.bottom;
+    if (s.w <= 0 || s.h <= 0) return s;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = s.w;
+    bi.bmiHeader.biHeight = -s.h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, s.w, s.h, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    s.px.assign(p, p + s.w * s.h);
+    for (uint32_t& v : s.px) v &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return s;
+}
+
+RECT boxOf(const Shot& s, uint32_t rgb)
+{
+    RECT b = {s.w, s.h, -1, -1};
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+            if (s.at(x, y) == rgb) {
+                b.left = std::min<LONG>(b.left, x);
+                b.top = std::min<LONG>(b.top, y);
+                b.right = std::max<LONG>(b.right, x + 1);
+                b.bottom = std::max<LONG>(b.bottom, y + 1);
+            }
+    if (b.right < 0) b = RECT{0, 0, 0, 0};
+    return b;
+}
+
+template <class F>
+bool waitFor(F&& ok)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (ok()) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+std::string text(HWND w)
+{
+    char buf[512] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+uint32_t rgbOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// The unit ticks of the horizontal ruler: shadow-coloured pixels on row 6,
+// which only whole-unit ticks reach.
+std::vector<int> unitTicks(HWND ruler)
+{
+    Shot s = grab(ruler);
+    std::vector<int> out;
+    const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
+    for (int x = 2; x < s.w && s.h > 6; ++x)
+        if (s.at(x, 6) == shadow) out.push_back(x);
+    return out;
+}
+
+// The tracking line: the red pen NOT-XORed onto the ruler's face.
+int trackingX(HWND ruler)
+{
+    Shot s = grab(ruler);
+    const uint32_t face = rgbOf(GetSysColor(COLOR_BTNFACE));
+    const uint32_t line = ~(0xFF0000u ^ face) & 0xFFFFFF;
+    for (int x = 0; x < s.w && s.h > 4; ++x)
+        if (s.at(x, 3) == line) return x;
+    return -1;
+}
+
+// Ink of small smoothed text: any clearly grey or darker pixel.
+bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0xD0 && ((rgb >> 8) & 0xFF) < 0xD0 && (rgb & 0xFF) < 0xD0; }
+
+const uint32_t kHeaderBlue = 0xA0C8E0;   // the sample's header, 0.75 in from the page's left edge
+const uint32_t kOrangeMark = 0xFF8040;
+}  // namespace
+
+TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
+{
+    forgetTipState();
+    Program p;
+    ASSERT_TRUE(p.start());
+    SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND edit = GetDlgItem(p.bottom, 110);
+    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 3"; })) << text(edit);
+    SendMessageA(p.view, WM_COMMAND, 440, 0);
+    SendMessageA(p.view, WM_COMMAND, 185, 0);   // 100 %
+    EXPECT_TRUE(IsWindowVisible(p.hRuler));
+    EXPECT_TRUE(IsWindowVisible(p.vRuler));
+
+    // The rulers line up with the view: 16 px above and left of it.
+    RECT rv, rh;
+    GetWindowRect(p.view, &rv);
+    GetWindowRect(p.hRuler, &rh);
+    EXPECT_EQ(rh.left, rv.left);
+    EXPECT_EQ(rh.bottom, rv.top);
+
+    // The inch tick lies 96 px from the page's left edge, and the next one
+    // 96 px further.
+    RECT header = {0, 0, 0, 0};
+    ASSERT_TRUE(waitFor([&] {
+        header = boxOf(grab(p.view), kHeaderBlue);
+        return header.right > 0;
+    }));
+    const int pageEdge = header.left - 1 - 72;
+    std::vector<int> ticks;
+    ASSERT_TRUE(waitFor([&] {
+        ticks = unitTicks(p.hRuler);
+        return std::find_if(ticks.begin(), ticks.end(), [&](int x) { return std::abs(x - pageEdge - 96) <= 1; }) !=
+               ticks.end();
+    })) << "page edge " << pageEdge << ", first tick " << (ticks.empty() ? -1 : ticks[0]);
+    EXPECT_TRUE(std::find(ticks.begin(), ticks.end(), pageEdge + 96 + 96) != ticks.end() ||
+                std::find(ticks.begin(), ticks.end(), pageEdge + 96 + 97) != ticks.end() ||
+                std::find(ticks.begin(), ticks.end(), pageEdge + 96 + 95) != ticks.end());
+
+    // The red tracking line follows the pointer over the page view.
+    POINT at = {200, 120};
+    ClientToScreen(p.view, &at);
+    SetCursorPos(at.x, at.y);
+    int x1 = -1;
+    EXPECT_TRUE(waitFor([&] {
+        x1 = trackingX(p.hRuler);
+        return x1 >= 0 && std::abs(x1 - 200) <= 6;
+    })) << x1;
+    SetCursorPos(at.x + 150, at.y + 10);
+    int x2 = -1;
+    EXPECT_TRUE(waitFor([&] {
+        x2 = trackingX(p.hRuler);
+        return std::abs(x2 - 350) <= 6;
+    })) << x2;
+
+    // "&Remove" gives the rulers' room to the page view.
+    RECT before;
+    GetWindowRect(p.view, &before);
+    PostMessageA(p.hRuler, WM_COMMAND, 2105, 0);
+    RECT after = before;
+    EXPECT_TRUE(waitFor([&] {
+        GetWindowRect(p.view, &after);
+        return after.left == before.left - 16 && after.top == before.top - 16;
+    })) << after.left - before.left << "," << after.top - before.top;
+    EXPECT_FALSE(IsWindowVisible(p.hRuler));
+
+    // Insert After, then Delete Current Page.
+    PostMessageA(p.view, WM_COMMAND, 612, 0);
+    EXPECT_TRUE(waitFor([&] { return text(edit) == "2 of 4"; })) << text(edit);
+    PostMessageA(p.view, WM_COMMAND, 780, 0);
+    HWND box = waitTop(p.pi.dwProcessId, "#32770", nullptr);
+    ASSERT_NE(box, nullptr);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] {
+        std::string t = text(edit);
+        return t.size() > 4 && t.compare(t.size() - 4, 4, "of 3") == 0;
+    })) << text(edit);
+
+    // Page Numbers on page 1, seen whole: "1" at the page's foot.
+    PostMessageA(p.view, WM_COMMAND, 619, 0);
+    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 3"; }));
+    PostMessageA(p.view, WM_COMMAND, 189, 0);   // fit window
+    // Other programs share the display: take the screen back and wait
+    // until the whole page shows and stays.
+    SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Shot plain;
+    RECT mark = {0, 0, 0, 0}, hb = {0, 0, 0, 0};
+    ASSERT_TRUE(waitFor([&] {
+        Sleep(200);
+        plain = grab(p.view);
+        RECT m = boxOf(plain, kOrangeMark), h = boxOf(plain, kHeaderBlue);
+        const bool same = m.right > 0 && h.right > 0 && EqualRect(&m, &mark) && EqualRect(&h, &hb);
+        mark = m;
+        hb = h;
+        return same;
+    }));
+    PostMessageA(p.view, WM_COMMAND, 624, 0);
+    HWND dlg = waitTop(p.pi.dwProcessId, "#32770", "Page Numbers");
+    ASSERT_NE(dlg, nullptr);
+    SendMessageA(GetDlgItem(dlg, 99), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(99, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, 99)));
+    PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(dlg); }));
+    Sleep(300);
+    RECT diff = {0, 0, 0, 0};
+    EXPECT_TRUE(waitFor([&] {
+        Shot now = grab(p.view);
+        if (now.w != plain.w || now.h != plain.h) return false;
+        RECT h = boxOf(now, kHeaderBlue);
+        if (!EqualRect(&h, &hb)) {
+            SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            return false;
+        }
+        diff = RECT{now.w, now.h, -1, -1};
+        // Below everything the page holds, across the header's width.
+        for (int y = mark.bottom + 10; y < now.h; ++y)
+            for (int x = std::max<int>(0, hb.left); x < std::min<int>(now.w, hb.right); ++x)
+                if (now.at(x, y) != plain.at(x, y) && dark(now.at(x, y))) {
+                    diff.left = std::min<LONG>(diff.left, x);
+                    diff.top = std::min<LONG>(diff.top, y);
+                    diff.right = std::max<LONG>(diff.right, x + 1);
+                    diff.bottom = std::max<LONG>(diff.bottom, y + 1);
+                }
+        return diff.right > 0;
+    }));
+    // Centred under the header, below everything on the page, and small.
+    EXPECT_NEAR((diff.left + diff.right) / 2, (hb.left + hb.right) / 2, 4);
+    EXPECT_GT(diff.top, mark.bottom);
+    EXPECT_LT(diff.right - diff.left, 12);
+    PostMessageA(p.view, WM_COMMAND, 185, 0);
+
+    // Tip of the Day shows the first tip.
+    PostMessageA(p.frame, WM_COMMAND, 981, 0);
+    HWND tip = waitTop(p.pi.dwProcessId, "#32770", "Tip of the Day");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(text(GetDlgItem(tip, 100)),
+              "Drag from the corner box where the two rulers meet to pull a new guide onto the page.");
+    PostMessageA(tip, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(tip); }));
+    // Closing asks whether to save the changed form: answer No.
+    PostMessageA(p.frame, WM_CLOSE, 0, 0);
+    if (HWND ask = waitTop(p.pi.dwProcessId, "#32770", nullptr)) PostMessageA(ask, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 20000), WAIT_OBJECT_0);
+}
