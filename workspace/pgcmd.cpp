@@ -18,7 +18,7 @@
 #include "model/pgs.h"
 #include "model/pgsel.h"
 #include "workspace/pgplan.h"
-#include "workspace/shufthin.h"
+#include "workspace/shuf.h"
 #include "workspace/ws.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
