@@ -79,7 +79,7 @@ GmHandle fldGetPropDup(GmHandle h, uint32_t tag)
 
 int fldCopyPropN(const EntryFieldData* d, uint32_t tag, void* buffer, int32_t n)
 {
-    if (buffer && n != 0) static_cast<char*>(buffer)[0] = 0;
+    if (buffer) static_cast<char*>(buffer)[0] = 0;
     if (!d || !(d->propMask & tag)) return 0;
     return copyData(fldGetProp(d, tag), fldGetPropLen(d, tag), buffer, n);
 }
@@ -90,7 +90,7 @@ int fldReadPropN(GmHandle h, uint32_t tag, void* buffer, int32_t n)
 {
     FieldLock f(h);
     if (!f.get()) {
-        if (buffer && n != 0) static_cast<char*>(buffer)[0] = 0;
+        if (buffer) static_cast<char*>(buffer)[0] = 0;
         return 0;
     }
     return fldCopyPropN(f.get(), tag, buffer, n);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "formlogic/cntobj.h"
+#include "designer/app.h"
 #include "model/obdisp.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
@@ -74,7 +75,10 @@ TEST(CountersAndReferences, LabelTextAndRepaintArea)
     PageRect withName, without, plain;
     obGetDrawRect(c.dc(), ref, &withName);
     obGetDrawRect(c.dc(), none, &without);
-    obGetExtents(none, &plain);
+    // The runtime adds no labels: the plain repaint area.
+    appSetRuntime(1);
+    obGetDrawRect(c.dc(), none, &plain);
+    appSetRuntime(0);
     EXPECT_EQ(without.left, plain.left);
     EXPECT_EQ(without.right, plain.right);
     EXPECT_EQ(without.top, plain.top);

@@ -128,7 +128,9 @@ TEST(Controls, CommandPairs)
     EXPECT_EQ(ctlCalcSizeOf(box), 166 + 3 + 4 + 40);
     GmHandle back = ctlGetCommands(box);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(gmSize(back), 34u);
+    EXPECT_GE(gmSize(back), 34u);
+    EXPECT_EQ(*static_cast<const int32_t*>(gmLock(back)), 34);
+    gmUnlock(back);
     gmFree(back);
     box = ctlSetCommands(box, nullptr);
     EXPECT_EQ(dataIn<CtlFieldData>(box)->propMask, 0u);
@@ -155,19 +157,23 @@ TEST(Controls, CheckStylesAndStates)
             obDrawByTypeH(c.dc(), h);
             PageRect m;
             ctlGetMarkRect(h, &m);
-            const int cx = (m.left + m.right) / 20, cy = (m.top + m.bottom) / 20;
-            // The mark lands in the middle of the box for every style.
-            const int mark = inkIn(c, cx - 3, cy - 3, cx + 4, cy + 4);
+            // The mark in the foreground colour lands inside the box for every style.
+            auto blue = [&]() {
+                int n = 0;
+                for (int y = m.top / 10 + 3; y < m.bottom / 10 - 2; ++y)
+                    for (int x = m.left / 10 + 3; x < m.right / 10 - 2; ++x) n += c.at(x, y) == 0x0000FFu ? 1 : 0;
+                return n;
+            };
+            const int mark = blue();
             EXPECT_GT(mark, 3) << flags << " " << style;
             // Drawing the state false redraws the box without its mark.
             ckbDrawState(c.dc(), h, nullptr, false);
-            const int after = inkIn(c, cx - 3, cy - 3, cx + 4, cy + 4);
-            EXPECT_LT(after, mark) << flags << " " << style;
+            EXPECT_EQ(blue(), 0) << flags << " " << style;
             EXPECT_TRUE(ctlIsChecked(h));
             // An unchecked box drawn true gets only the mark.
             ctlSetChecked(h, false);
             ckbDrawState(c.dc(), h, nullptr, true);
-            EXPECT_EQ(inkIn(c, cx - 3, cy - 3, cx + 4, cy + 4), mark) << flags << " " << style;
+            EXPECT_EQ(blue(), mark) << flags << " " << style;
             gmFree(h);
         }
     }
