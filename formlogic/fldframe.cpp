@@ -15,6 +15,18 @@ namespace {
 const int64_t kFarCoord = int64_t(1) << 27;
 
 int kindOf(int16_t style) { return style & 0xFF; }
+
+// The span of x or y that can show on the context: lines outside it are
+// skipped, so a damaged size cannot make thousands of invisible strokes.
+void visibleSpan(HDC dc, bool horizontal, int64_t* lo, int64_t* hi)
+{
+    RECT clip;
+    *lo = -kFarCoord;
+    *hi = kFarCoord;
+    if (GetClipBox(dc, &clip) == ERROR) return;
+    *lo = horizontal ? std::min(clip.left, clip.right) : std::min(clip.top, clip.bottom);
+    *hi = horizontal ? std::max(clip.left, clip.right) : std::max(clip.top, clip.bottom);
+}
 int lineOf(int16_t style) { return (style >> 8) & 0xF; }
 bool isDouble(int16_t style) { return lineOf(style) == 3; }
 
@@ -232,9 +244,15 @@ void fldDrawCells(HDC dc, const PageRect* rect, int kind, int32_t packed)
     if (!dc || !rect || !fldIsCellKind(kind)) return;
     const int64_t w = packed & 0xFFFF, n = static_cast<uint32_t>(packed) >> 16;
     const PageRect& r = *rect;
+    int64_t lo, hi;
+    visibleSpan(dc, true, &lo, &hi);
+    // Dividers left of the visible span are skipped, those right of it end
+    // the walk; a zero width puts every divider on the first.
+    const int64_t first = w > 0 && lo > r.left ? (lo - r.left) / w : 0;
+    const int64_t last = w > 0 ? std::min<int64_t>(n, (hi - r.left) / w + 1) : std::min<int64_t>(n, 1);
     if (kind == kFrmCells) {
         drwRect(dc, r.left, r.top, r.right, r.bottom);
-        for (int64_t i = 1; i < n; ++i) {
+        for (int64_t i = std::max<int64_t>(1, first); i < n && i <= last; ++i) {
             const int64_t x = r.left + i * w;
             if (x > kFarCoord || x < -kFarCoord) break;
             drwLine(dc, static_cast<int32_t>(x), r.top, static_cast<int32_t>(x), r.bottom);
@@ -244,7 +262,7 @@ void fldDrawCells(HDC dc, const PageRect* rect, int kind, int32_t packed)
     drwLine(dc, r.left, r.bottom, r.right, r.bottom);
     const int32_t h = r.bottom - r.top;
     const int32_t y0 = kind == kFrmCellsBase ? r.top : kind == kFrmCellsHalf ? r.bottom - h / 2 : r.bottom - h / 4;
-    for (int64_t i = 0; i <= n; ++i) {
+    for (int64_t i = first; i <= n && i <= last; ++i) {
         const int64_t x = r.left + i * w;
         if (x > kFarCoord || x < -kFarCoord) break;
         drwLine(dc, static_cast<int32_t>(x), y0, static_cast<int32_t>(x), r.bottom);
@@ -257,7 +275,11 @@ void fldDrawRules(HDC dc, const PageRect* rect, int32_t pitch, int16_t penStyle,
         return;
     ObGdiOwn pen(CreatePen(penStyle, 1, colour));
     ObGdiSelect ps(dc, pen.get());
-    for (int64_t y = int64_t(rect->top) + pitch; y < rect->bottom; y += pitch)
+    int64_t lo, hi;
+    visibleSpan(dc, false, &lo, &hi);
+    int64_t y = int64_t(rect->top) + pitch;
+    if (lo > y) y += (lo - y) / pitch * pitch;
+    for (; y < rect->bottom && y <= hi; y += pitch)
         drwLine(dc, rect->left, static_cast<int32_t>(y), rect->right, static_cast<int32_t>(y));
 }
 

@@ -236,7 +236,7 @@ TEST(FieldFiles, SeededDamage)
     GuardedBytes guard;
     Rng rng(4411);
     int refused = 0, read = 0;
-    for (int i = 0; i < 360; ++i) {
+    for (int i = 0; i < 600; ++i) {
         Bytes d = bases[i % 6];
         const size_t data = dataAt(d);
         for (int n = 1 + static_cast<int>(rng.below(2)); n > 0; --n) {
@@ -264,7 +264,7 @@ TEST(FieldFiles, SeededDamage)
                 obClearLinks(r.get());
                 const int32_t len = r->length;
                 EXPECT_LE(obSizeByType(r.get(), 0), len) << i;
-                if (read % 6 == 1) obDrawByType(canvas.dc(), r.get());
+                if (read % 2 == 1) obDrawByType(canvas.dc(), r.get());
             }
             GmHandle back = qzfObjToFile(m);
             EXPECT_NE(back, nullptr) << i;
