@@ -204,14 +204,17 @@ GmHandle picturesPage(const std::string& folder)
 // The form fields page: entry fields of every frame kind, a ruled field,
 // list and equation fields, check boxes of each style, radio buttons in a
 // group box, a counter and an entry reference. Colours the program tests
-// look for: field lines navy, backgrounds light grey, the first rectangle
-// field's background pink, rules red, marks and dots green.
+// look for (each record is named once its type data is complete, since
+// naming sizes the record by its data): field lines navy, backgrounds light grey, the first rectangle
+// field's background pink, rules red, marks and dots green, the entry
+// reference's background cyan.
 const int32_t kFieldLine = 0x00800000;   // navy
 const int32_t kFieldBack = 0x00E0E0E0;
 const int32_t kFieldAnchor = 0x00C0C0FF; // pink
 const int32_t kFieldMark = 0x00008000;   // green
+const int32_t kFieldAnchor2 = 0x00FFFFC0; // light cyan
 
-GmHandle fieldRecord(int16_t type, const char* name, int32_t data, const PageRect& rect)
+GmHandle fieldRecord(int16_t type, int32_t data, const PageRect& rect)
 {
     GmHandle h = gmNewCounted(kObHeaderSize + data);
     if (!h) return nullptr;
@@ -227,10 +230,7 @@ GmHandle fieldRecord(int16_t type, const char* name, int32_t data, const PageRec
         r->fillKind = kFillSolid;
     }
     obSetRect(h, &rect);
-    char buf[32];
-    strncpy(buf, name, sizeof buf - 1);
-    buf[sizeof buf - 1] = 0;
-    return obSetName(h, buf);
+    return h;
 }
 
 template <class T>
@@ -250,7 +250,7 @@ void sampleFont(LOGFONTA* lf, int32_t height)
 
 GmHandle entryField(int16_t type, const char* name, int16_t style, uint32_t corner, const PageRect& rect)
 {
-    GmHandle h = fieldRecord(type, name, kFldFixedSize, rect);
+    GmHandle h = fieldRecord(type, kFldFixedSize, rect);
     if (!h) return nullptr;
     EntryFieldData* d = typeData<EntryFieldData>(h);
     d->align = 4;
@@ -262,14 +262,14 @@ GmHandle entryField(int16_t type, const char* name, int16_t style, uint32_t corn
     sampleFont(&d->font, -240);
     if (type == kObtListField) d->linkOptions = kFloDropDown | kFloListButton;
     if (type == kObtEquationField) d->dataType = 7;
-    return h;
+    return named(h, name);
 }
 
 GmHandle choice(int16_t type, const char* name, int16_t flags, int16_t checkStyle, const char* label,
                 const PageRect& rect)
 {
     const int32_t labelLen = label ? static_cast<int32_t>(strlen(label)) + 1 : 0;
-    GmHandle h = fieldRecord(type, name, kCtlFixedSize + labelLen, rect);
+    GmHandle h = fieldRecord(type, kCtlFixedSize + labelLen, rect);
     if (!h) return nullptr;
     CtlFieldData* d = typeData<CtlFieldData>(h);
     d->flags = flags;
@@ -282,7 +282,7 @@ GmHandle choice(int16_t type, const char* name, int16_t flags, int16_t checkStyl
         r->fillKind = type == kObtGroupBox ? kFillNone : kFillSolid;
         r->backColor = 0x00FFFFFF;
     }
-    return h;
+    return named(h, name);
 }
 
 GmHandle fieldsPage()
@@ -332,9 +332,15 @@ GmHandle fieldsPage()
     objs.push_back(choice(kObtGroupBox, "Group", 0, 0, "Colours", PageRect{720, 9720, 5040, 11520}));
     objs.push_back(choice(kObtRadioButton, "Red", kCtl3D | kCtlChecked, 0, "Red", PageRect{1080, 10260, 2880, 10620}));
     objs.push_back(choice(kObtRadioButton, "Blue", kCtl3D, 0, "Blue", PageRect{1080, 10800, 2880, 11160}));
-    objs.push_back(choice(kObtRadioButton, "Flat", kCtlChecked, 0, "Flat", PageRect{3060, 10260, 4860, 10620}));
+    // The flat pair with a larger mark (-480: 420 units) for the probes.
+    GmHandle flat = choice(kObtRadioButton, "Flat", kCtlChecked, 0, "Flat", PageRect{3060, 10260, 4860, 10620});
+    GmHandle plain = choice(kObtRadioButton, "Plain", 0, 0, "Plain", PageRect{3060, 10800, 4860, 11160});
+    for (GmHandle h : {flat, plain})
+        if (h) typeData<CtlFieldData>(h)->font.lfHeight = -480;
+    objs.push_back(flat);
+    objs.push_back(plain);
     // A counter and an entry reference naming the first field.
-    GmHandle cnt = fieldRecord(kObtCounter, "Number", kCntFixedSize, PageRect{5760, 9720, 8640, 10440});
+    GmHandle cnt = fieldRecord(kObtCounter, kCntFixedSize, PageRect{5760, 9720, 8640, 10440});
     if (cnt) {
         CounterData* d = typeData<CounterData>(cnt);
         d->ownLength = kCntFixedSize;
@@ -345,8 +351,8 @@ GmHandle fieldsPage()
         d->reserved3 = 1;
         sampleFont(&d->font, -240);
     }
-    objs.push_back(cnt);
-    GmHandle ref = fieldRecord(kObtEntryReference, "Shows", kErfFixedSize + 32, PageRect{5760, 10800, 8640, 11520});
+    objs.push_back(named(cnt, "Number"));
+    GmHandle ref = fieldRecord(kObtEntryReference, kErfFixedSize + 32, PageRect{5760, 10800, 8640, 11520});
     if (ref) {
         EntryRefData* d = typeData<EntryRefData>(ref);
         d->ownLength = kErfFixedSize + 32;
@@ -354,8 +360,10 @@ GmHandle fieldsPage()
         d->frameStyle = 0x0201;
         sampleFont(&d->font, -240);
         strcpy(reinterpret_cast<char*>(d) + kErfFixedSize, "Kind1");
+        GmLock<ObjRec> r(ref);
+        r->backColor = kFieldAnchor2;
     }
-    objs.push_back(ref);
+    objs.push_back(named(ref, "Shows"));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)

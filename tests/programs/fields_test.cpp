@@ -1,9 +1,10 @@
 // The sample form's fields page, read back from the file the sample tool
 // wrote, painted by the design program: frames, cell dividers, rules, check
-// marks and radio dots where the page places them. Positions come from the
-// pink background of the first rectangle field (2160 x 720 page units at
-// (3600, 720)); colours are the sample's: lines navy, backgrounds grey,
-// rules red, marks green.
+// marks and radio dots where the page places them. Positions come from two
+// backgrounds: the pink of the first rectangle field (from (3600, 720)) and
+// the cyan of the entry reference (to (8640, 11520)); each probe is taken
+// from the nearer one. Colours are the sample's: lines navy, backgrounds
+// grey, rules red, marks green.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -142,12 +143,14 @@ bool boxOf(const Shot& s, uint32_t rgb, int tol, RECT* out)
 }
 
 
-const uint32_t kNavy = 0x000080, kGrey = 0xE0E0E0, kPink = 0xFFC0C0, kRed = 0xFF0000, kGreen = 0x008000;
+const uint32_t kNavy = 0x000080, kGrey = 0xE0E0E0, kPink = 0xFFC0C0, kCyan = 0xC0FFFF, kRed = 0xFF0000,
+               kGreen = 0x008000;
 
 struct Mapping {
-    double ox = 0, oy = 0, s = 0;   // pixel = origin + (page - anchor) * s
-    int x(int32_t page) const { return static_cast<int>(ox + (page - 3600) * s + 0.5); }
-    int y(int32_t page) const { return static_cast<int>(oy + (page - 720) * s + 0.5); }
+    double ox = 0, oy = 0, sx = 0, sy = 0;   // pixel = origin + (page - anchor) * scale
+    int32_t ax = 0, ay = 0;
+    int x(int32_t page) const { return static_cast<int>(ox + (page - ax) * sx + 0.5); }
+    int y(int32_t page) const { return static_cast<int>(oy + (page - ay) * sy + 0.5); }
 };
 
 // Pixels of the colour in the page rectangle, shrunk by inset pixels.
@@ -179,19 +182,29 @@ TEST(ProgramFields, DesignProgramPaintsTheFieldsPage)
     PostMessageA(p.view, WM_COMMAND, 619, 3);   // the fourth page
     PostMessageA(p.view, WM_COMMAND, 189, 0);   // the whole page in the view
     Shot sh;
-    RECT pink = {}, last = {1, 1, 1, 1};
+    RECT pink = {}, cyan = {}, last = {1, 1, 1, 1};
     bool settled = false;
     for (int round = 0; round < 150 && !settled; ++round) {
         Sleep(200);
         sh = grab(p.view);
-        settled = boxOf(sh, kPink, 0, &pink) && pink.right - pink.left > 20 && memcmp(&pink, &last, sizeof pink) == 0;
+        settled = boxOf(sh, kPink, 0, &pink) && pink.right - pink.left > 20 && boxOf(sh, kCyan, 0, &cyan) &&
+                  memcmp(&pink, &last, sizeof pink) == 0;
         last = pink;
     }
     ASSERT_TRUE(settled);
-    Mapping m;
-    m.s = (pink.right - pink.left) / 2160.0;
-    m.ox = pink.left;
-    m.oy = pink.top;
+    Mapping top;
+    top.sx = (cyan.right - pink.left) / 5040.0;
+    top.sy = (cyan.bottom - pink.top) / 10800.0;
+    top.ox = pink.left;
+    top.oy = pink.top;
+    top.ax = 3600;
+    top.ay = 720;
+    Mapping bottom = top;
+    bottom.ox = cyan.right;
+    bottom.oy = cyan.bottom;
+    bottom.ax = 8640;
+    bottom.ay = 11520;
+    Mapping m = top;
     // Rectangle frame round the pink field; none round kind 0.
     EXPECT_TRUE(nearColour(sh, m, 3600, 1080, kNavy));
     EXPECT_EQ(countIn(sh, m, 720, 720, 2880, 1440, kNavy, 3), 0);
@@ -217,15 +230,17 @@ TEST(ProgramFields, DesignProgramPaintsTheFieldsPage)
         rows += n > (m.x(4680) - m.x(1080)) / 2 ? 1 : 0;
     }
     EXPECT_GE(rows, 2);
+    m = bottom;
     // Check marks: in the checked 3-D boxes, not in the unchecked ones.
     for (int i = 0; i < 3; ++i) {
         const int32_t x = 720 + i * 1800;
         EXPECT_GT(countIn(sh, m, x, 8280, x + 360, 8640, kGreen, 0), 0) << i;
         EXPECT_EQ(countIn(sh, m, x, 9000, x + 360, 9360, kGreen, 0), 0) << i;
     }
-    // Radio dots: the checked one has its dot, the other none.
-    EXPECT_TRUE(nearColour(sh, m, 1080 + 110, 10440, kGreen, 1));
-    EXPECT_FALSE(nearColour(sh, m, 1080 + 110, 10980, kGreen, 1));
+    // Radio dots: the checked flat one has its dot, the unchecked one none.
+    EXPECT_TRUE(nearColour(sh, m, 3280, 10440, kGreen, 1));
+    EXPECT_FALSE(nearColour(sh, m, 3280, 10980, kGreen, 1));
+    EXPECT_TRUE(nearColour(sh, m, 3280 - 210, 10980, kGreen, 2));   // its circle
     // Group box top line, counter and entry reference frames.
     EXPECT_TRUE(nearColour(sh, m, 3600, 9816, kNavy));
     EXPECT_TRUE(nearColour(sh, m, 5760, 10080, kNavy));
