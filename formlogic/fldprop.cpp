@@ -148,6 +148,19 @@ int fldGetRuleStyle(GmHandle h, void* style18)
     return fldGetRuleStyleLocked(f.get(), style18);
 }
 
+GmHandle fldGetLinkMap(GmHandle h) { return fldGetPropDup(h, kFpLinkMap); }
+
+GmHandle fldSetLinkMap(GmHandle h, GmHandle block)
+{
+    if (!block) return fldSetProp(h, kFpLinkMap, nullptr, 0);
+    GmLock<unsigned char> p(block);
+    if (!p || gmSize(block) < 2) return h;
+    int16_t own;
+    memcpy(&own, p.get(), 2);
+    if (own < 2 || static_cast<uint32_t>(own) > gmSize(block)) return h;
+    return fldSetProp(h, kFpLinkMap, p.get(), own);
+}
+
 GmHandle fldJoinSource(const char* fileName, const char* second)
 {
     if (!fileName) return nullptr;

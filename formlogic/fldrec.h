@@ -92,6 +92,11 @@ const char* fldLockDisplayText(GmHandle h);
 GmHandle fldSetRuleStyle(GmHandle h, const void* style18);
 int fldGetRuleStyle(GmHandle h, void* style18);
 int fldGetRuleStyleLocked(const EntryFieldData* d, void* style18);
+// The database-link companion block (tag 0x800000), which begins with its
+// own int16 length: a new copy the caller frees, or none; storing none
+// removes it. A block whose own length is out of its bytes is not stored.
+GmHandle fldGetLinkMap(GmHandle h);
+GmHandle fldSetLinkMap(GmHandle h, GmHandle block);
 // New blocks; the caller frees them.
 GmHandle fldJoinSource(const char* fileName, const char* second);
 bool fldSplitSource(const char* baseFolder, char* text, GmHandle* fileName, GmHandle* second);

@@ -96,7 +96,7 @@ bool qzfTypeDataFits(GmHandle h)
         int32_t size = obDataI32(r.get(), 0, -1);
         return size >= static_cast<int32_t>(sizeof(CmpData)) && size == data;
     }
-    case kObtEntry: case kObtListField: case kObtEquationField: case kObtSimpleField:
+    case kObtEntry: case kObtListField: case kObtEquationField:
         return fieldFits(obDataAt(r.get(), 0, 0), data);
     case kObtCheckbox: case kObtRadioButton: case kObtGroupBox:
         return controlFits(obDataAt(r.get(), 0, 0), data);

@@ -303,3 +303,29 @@ TEST(Controls, NullHandlesAnswerNothing)
     ckbDrawHandle(nullptr, nullptr);
     EXPECT_EQ(cmdPairChecked(nullptr), nullptr);
 }
+
+TEST(Controls, SettersKeepTheRecordWhenMemoryRunsOut)
+{
+    const PageRect rect = {0, 0, 2000, 600};
+    GmHandle box = makeControl(kObtCheckbox, kCtl3D, -240, "Yes", rect);
+    GmHandle pair = cmdPairMake(nullptr, "check A", "uncheck B");
+    const int32_t before = ctlCalcSizeOf(box);
+    LeakCheck leaks;
+    gmFailAfter(1);
+    GmHandle out = ctlSetCommands(box, pair);
+    gmFailAfter(0);
+    EXPECT_EQ(out, box);
+    EXPECT_EQ(ctlCalcSizeOf(box), before);
+    EXPECT_EQ(dataIn<CtlFieldData>(box)->propMask, 0u);
+    EXPECT_EQ(leaks.delta(), 0);
+    gmFailAfter(1);
+    GmHandle same = cmdPairMake(pair, "a much longer checked command text", "b");
+    gmFailAfter(0);
+    EXPECT_EQ(same, pair);
+    GmHandle c = cmdPairChecked(pair);
+    EXPECT_STREQ(static_cast<const char*>(gmLock(c)), "check A");
+    gmUnlock(c);
+    gmFree(c);
+    gmFree(pair);
+    gmFree(box);
+}

@@ -211,6 +211,38 @@ TEST(EntryFields, SizeAndProperties)
     gmFree(h);
 }
 
+TEST(EntryFields, LinkMapKeepsItsOwnLength)
+{
+    const PageRect rect = {0, 0, 1000, 400};
+    GmHandle h = makeField(kObtEntry, 0x0001, 0, -240, rect);
+    GmHandle block = gmReAlloc(nullptr, 12);
+    {
+        GmLock<unsigned char> p(block);
+        const int16_t own = 10;
+        memcpy(p.get(), &own, 2);
+        memcpy(p.get() + 2, "linkmap!", 8);
+    }
+    h = fldSetLinkMap(h, block);
+    GmHandle back = fldGetLinkMap(h);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(memcmp(gmLock(back), gmLock(block), 10), 0);
+    gmUnlock(back);
+    gmUnlock(block);
+    gmFree(back);
+    EXPECT_EQ(dataIn<EntryFieldData>(h)->propBytes, 16);
+    {
+        GmLock<unsigned char> p(block);
+        const int16_t own = 400;   // longer than its bytes: not stored
+        memcpy(p.get(), &own, 2);
+    }
+    h = fldSetLinkMap(h, nullptr);
+    EXPECT_EQ(fldSetLinkMap(h, block), h);
+    EXPECT_EQ(fldGetLinkMap(h), nullptr);
+    EXPECT_EQ(dataIn<EntryFieldData>(h)->propBytes, 0);
+    gmFree(block);
+    gmFree(h);
+}
+
 TEST(EntryFields, SettersKeepTheRecordWhenMemoryRunsOut)
 {
     const PageRect rect = {0, 0, 1000, 400};

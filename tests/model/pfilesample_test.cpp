@@ -17,18 +17,18 @@ std::string samplePath()
 }
 }  // namespace
 
-TEST(SampleForm, OpensWithItsThreePages)
+TEST(SampleForm, OpensWithItsPages)
 {
     MsgRecorder boxes;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, samplePath().c_str(), 0, &page);
     ASSERT_NE(form, nullptr) << samplePath();
     GmHandle ws = wsNew(form);
-    ASSERT_EQ(wsGetPageCount(ws), 3);
+    ASSERT_EQ(wsGetPageCount(ws), 4);
     GmHandle titles = qzfPageTitles(ws);
     {
         GmLock<char> t(titles);
-        EXPECT_EQ(std::string(t.get()), "1. Cover\x1b" "2. Details\x1b" "3. Pictures\x1b");
+        EXPECT_EQ(std::string(t.get()), "1. Cover\x1b" "2. Details\x1b" "3. Pictures\x1b" "4. Fields\x1b");
     }
     gmFree(titles);
     EXPECT_EQ(nameOf(pgGetFirstObj(page)), "Header");
