@@ -76,8 +76,9 @@ void outline(HDC dc, const PageRect* r, const PageRect* box, int kind, int32_t p
 {
     switch (kind) {
     case kFrmRect:
-        if (angle) drawCorners(dc, r, angle);
-        else drwRect(dc, r->left, r->top, r->right, r->bottom);
+        // The four corners as a polygon, turned or not: its edges land on the
+        // rectangle's own right and bottom, as a widened drwRect would.
+        drawCorners(dc, r, angle);
         break;
     case kFrmUnderline:
         turnedLine(dc, box, {box->left, r->bottom}, {box->right, r->bottom}, angle);

@@ -9,6 +9,23 @@
 #include <cstring>
 
 namespace {
+// A tagged list of count entries exactly bytes long within avail bytes. The
+// mask is not compared: old records carry bits their lists do not hold, and
+// the accessors look for the entry itself.
+bool listFits(const unsigned char* list, int64_t avail, int16_t count, int16_t bytes)
+{
+    if (count < 0 || bytes < 0 || bytes > avail) return false;
+    int64_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (at + 6 > bytes) return false;
+        int16_t n;
+        memcpy(&n, list + at + 4, 2);
+        if (n < 0 || at + 6 + n > bytes) return false;
+        at += 6 + n;
+    }
+    return at == bytes;
+}
+
 // Field and control records: the fixed part, then (controls) the label with
 // its NUL, then a tagged list exactly as long as the header says.
 bool fieldFits(const unsigned char* d, int64_t data)
@@ -19,8 +36,8 @@ bool fieldFits(const unsigned char* d, int64_t data)
     memcpy(&mask, d + 80, 4);
     memcpy(&count, d + 84, 2);
     memcpy(&bytes, d + 86, 2);
-    return bytes >= 0 && 100 + int64_t(bytes) <= data &&
-           tagListValid(d + 100, static_cast<int32_t>(data - 100), count, bytes, mask);
+    (void)mask;
+    return bytes >= 0 && 100 + int64_t(bytes) <= data && listFits(d + 100, data - 100, count, bytes);
 }
 
 // A check box's command pair: its two runs inside the entry.
@@ -50,7 +67,8 @@ bool controlFits(const unsigned char* d, int64_t data)
     if (label > 0 && !memchr(d + 80, 0, label)) return false;
     const int64_t at = 80 + int64_t(label);
     if (bytes < 0 || at + bytes > data) return false;
-    if (!tagListValid(d + at, static_cast<int32_t>(data - at), count, bytes, mask)) return false;
+    (void)mask;
+    if (!listFits(d + at, data - at, count, bytes)) return false;
     return commandsFit(d + at, count);
 }
 

@@ -182,7 +182,6 @@ TEST(FieldFiles, DamagedCountsAreRefused)
         {"field count low", &f, 88, 2, 1},
         {"field count negative", &f, 88, 2, -1},
         {"field bytes short", &f, 90, 2, 11},
-        {"field mask", &f, 84, 4, 0x83},
         {"field entry length", &f, 128 + 4, 2, 200},
         {"field entry length negative", &f, 128 + 4, 2, -3},
         {"label length past the record", &b, 2, 2, 200},
