@@ -1,4 +1,4 @@
-// Thin version: corner size of a rounded field frame, until the field frames land.
+// Corner size of a rounded field frame.
 #pragma once
 #include <cstdint>
 #include "foundation/geo.h"

@@ -11,7 +11,7 @@ bool fldIsSingleLine(GmHandle h);
 
 // Where the tagged lists of fields and buttons lie in their type data.
 enum {
-    kFldPropCountAt = 84, kFldPropBytesAt = 86, kFldPropListAt = 94,
+    kFldPropCountAt = 84, kFldPropBytesAt = 86, kFldPropListAt = 100,
     kBtnFlagsAt = 78, kBtnPropCountAt = 82, kBtnPropListAt = 86,
     kFldTextTag = 2,
 };

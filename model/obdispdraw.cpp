@@ -83,10 +83,10 @@ void obDrawByType(HDC dc, ObjRec* r)
     case kObtText: txDraw(dc, r); break;
     case kObtEntry: case kObtListField: case kObtEquationField: fldDraw(dc, r); break;
     case kObtButton: btnDraw(dc, r); break;
-    case kObtCheckbox: chkDraw(dc, r); break;
+    case kObtCheckbox: ckbDraw(dc, r); break;
     case kObtRadioButton: radDraw(dc, r); break;
     case kObtGroupBox: gbxDraw(dc, r); break;
-    case kObtSimpleField: sfldDraw(dc, r); break;
+    case kObtSimpleField: fldDraw(dc, r); break;
     case kObtTable: case kObtReport: tbDraw(dc, r); break;
     case kObtBitmap: bmpDraw(dc, r); break;
     case kObtComposite: cmpDraw(dc, r); break;
@@ -120,7 +120,7 @@ void obDrawOther(HDC dc, ObjRec* r)
     case kObtImageFile: imgFileDraw(dc, r); break;
     case kObtImage: imgObjDraw(dc, r); break;
     case kObtCounter: cntDraw(dc, r); break;
-    case kObtEntryReference: erefDraw(dc, r); break;
+    case kObtEntryReference: erfDraw(dc, r); break;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: grfDraw(dc, r); break;
     case kObtAnchor: ancDraw(dc, r); break;
     case kObtUserObject: uobDraw(dc, r); break;

@@ -68,9 +68,9 @@ int32_t obSizeByType(ObjRec* r, int32_t total)
     case kObtEntry: case kObtListField: case kObtEquationField: n = fldCalcSize(r); break;
     case kObtButton: n = btnCalcSize(r); break;
     case kObtCheckbox: n = ctlCalcSize(r); break;
-    case kObtRadioButton: n = radCalcSize(r); break;
-    case kObtGroupBox: n = gbxCalcSize(r); break;
-    case kObtSimpleField: n = sfldCalcSize(r); break;
+    case kObtRadioButton: n = ctlCalcSize(r); break;
+    case kObtGroupBox: n = ctlCalcSize(r); break;
+    case kObtSimpleField: n = fldCalcSize(r); break;
     case kObtTable: case kObtReport: n = tbCalcSize(r); break;
     case kObtBitmap: n = bmpCalcSize(r); break;
     case kObtGroup: case kObtChain: n = grpCalcSize(r); break;
@@ -105,7 +105,7 @@ int32_t obSizeOther(ObjRec* r)
     case kObtImageFile: return imgFileCalcSize(r);
     case kObtImage: return imgObjCalcSize(r);
     case kObtCounter: return cntCalcSize(r);
-    case kObtEntryReference: return erefCalcSize(r);
+    case kObtEntryReference: return erfCalcSize(r);
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: return grfCalcSize(r);
     case kObtAnchor: return ancCalcSize(r);
     case kObtUserObject: return uobCalcSize(r);

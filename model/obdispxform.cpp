@@ -59,7 +59,8 @@ OtherScale scaleOther(GmHandle h, const PageRect* rect)
     case kObtMetaPict: wmfScale(h, rect); return OtherScale::Handled;
     case kObtRating: rtgScale(h, rect); return OtherScale::Handled;
     case kObtImage: imgObjScale(h, rect); return OtherScale::Handled;
-    case kObtEntryReference: erefScale(h, rect); return OtherScale::Handled;
+    case kObtEntryReference: erfSetRect(h, rect); return OtherScale::Handled;
+    case kObtCounter: cntSetRect(h, rect); return OtherScale::Handled;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart:
         grfSetRect(h, rect);
         return OtherScale::Handled;
@@ -170,12 +171,12 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     case kObtDiamond: dmdScale(h, &rect); break;
     case kObtArrow: arwScale(h, &rect); break;
     case kObtText: txResize(h, &rect); gradient = false; break;
-    case kObtEntry: case kObtListField: case kObtEquationField: fldScale(h, &rect); gradient = false; break;
+    case kObtEntry: case kObtListField: case kObtEquationField: fldSetRect(h, &rect); gradient = false; break;
     case kObtButton: btnScale(h, &rect); gradient = false; break;
     case kObtCheckbox: ctlSetRectMin(h, &rect); gradient = false; break;
-    case kObtRadioButton: radScale(h, &rect); gradient = false; break;
-    case kObtGroupBox: gbxScale(h, &rect); gradient = false; break;
-    case kObtSimpleField: sfldScale(h, &rect); gradient = false; break;
+    case kObtRadioButton: ctlSetRectMin(h, &rect); gradient = false; break;
+    case kObtGroupBox: ctlSetRectMin(h, &rect); gradient = false; break;
+    case kObtSimpleField: fldSetRect(h, &rect); gradient = false; break;
     case kObtTable: case kObtReport: tbScale(h, &rect); gradient = false; break;
     case kObtComposite: cmpScale(h, &rect); gradient = false; break;
     case kObtLabel: txResizeSimpleObj(h, &rect); gradient = false; break;

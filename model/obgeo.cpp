@@ -43,8 +43,8 @@ void addCaption(HDC dc, ObjRec* r, const PageRect& extents, PageRect* out)
         return;
     case kObtEntryReference: {
         const unsigned char* opt = obDataAt(r, 78, 1);
-        if (!opt || !*opt) return;
-        erefGetText(obDataAt(r, 0, 0), text);
+        if (!opt || !*opt || !obDataAt(r, 0, obDataI32(r, 0))) return;
+        erfLabelText(obDataAt(r, 0, 0), text);
         flags = obDataI16(r, 6);
         break;
     }

@@ -5,6 +5,90 @@
 #include "graphics/grgroup.h"
 #include "graphics/grpline.h"
 #include "graphics/grshape.h"
+#include "model/tag.h"
+#include <cstring>
+
+namespace {
+// A tagged list of count entries exactly bytes long within avail bytes. The
+// mask is not compared: old records carry bits their lists do not hold, and
+// the accessors look for the entry itself.
+bool listFits(const unsigned char* list, int64_t avail, int16_t count, int16_t bytes)
+{
+    if (count < 0 || bytes < 0 || bytes > avail) return false;
+    int64_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (at + 6 > bytes) return false;
+        int16_t n;
+        memcpy(&n, list + at + 4, 2);
+        if (n < 0 || at + 6 + n > bytes) return false;
+        at += 6 + n;
+    }
+    return at == bytes;
+}
+
+// Field and control records: the fixed part, then (controls) the label with
+// its NUL, then a tagged list exactly as long as the header says.
+bool fieldFits(const unsigned char* d, int64_t data)
+{
+    if (data < 100) return false;
+    uint32_t mask;
+    int16_t count, bytes;
+    memcpy(&mask, d + 80, 4);
+    memcpy(&count, d + 84, 2);
+    memcpy(&bytes, d + 86, 2);
+    (void)mask;
+    return bytes >= 0 && 100 + int64_t(bytes) <= data && listFits(d + 100, data - 100, count, bytes);
+}
+
+// A check box's command pair: its two runs inside the entry.
+bool commandsFit(const unsigned char* list, int count)
+{
+    const unsigned char* e = tagFind(list, count, 512);
+    if (!e) return true;
+    int16_t n, a, b;
+    memcpy(&n, e + 4, 2);
+    if (n < 18) return false;
+    memcpy(&a, e + 6 + 6, 2);
+    memcpy(&b, e + 6 + 8, 2);
+    return a >= 0 && b >= 0 && 18 + int64_t(a) + b <= n;
+}
+
+bool controlFits(const unsigned char* d, int64_t data)
+{
+    if (data < 80) return false;
+    uint16_t label;
+    uint32_t mask;
+    int16_t count, bytes;
+    memcpy(&label, d + 2, 2);
+    memcpy(&mask, d + 66, 4);
+    memcpy(&count, d + 70, 2);
+    memcpy(&bytes, d + 72, 2);
+    if (80 + int64_t(label) > data) return false;
+    if (label > 0 && !memchr(d + 80, 0, label)) return false;
+    const int64_t at = 80 + int64_t(label);
+    if (bytes < 0 || at + bytes > data) return false;
+    (void)mask;
+    if (!listFits(d + at, data - at, count, bytes)) return false;
+    return commandsFit(d + at, count);
+}
+
+bool counterFits(const unsigned char* d, int64_t data)
+{
+    if (data < 104) return false;
+    int32_t own, trailing;
+    memcpy(&own, d, 4);
+    memcpy(&trailing, d + 100, 4);
+    return own >= 104 && own <= data && trailing == own - 104;
+}
+
+bool entryRefFits(const unsigned char* d, int64_t data)
+{
+    if (data < 78) return false;
+    int32_t own;
+    memcpy(&own, d, 4);
+    return own > 78 && own <= data && memchr(d + 78, 0, static_cast<size_t>(own - 78));
+}
+}  // namespace
 
 bool qzfTypeDataFits(GmHandle h)
 {
@@ -30,6 +114,14 @@ bool qzfTypeDataFits(GmHandle h)
         int32_t size = obDataI32(r.get(), 0, -1);
         return size >= static_cast<int32_t>(sizeof(CmpData)) && size == data;
     }
+    case kObtEntry: case kObtListField: case kObtEquationField:
+        return fieldFits(obDataAt(r.get(), 0, 0), data);
+    case kObtCheckbox: case kObtRadioButton: case kObtGroupBox:
+        return controlFits(obDataAt(r.get(), 0, 0), data);
+    case kObtCounter:
+        return counterFits(obDataAt(r.get(), 0, 0), data);
+    case kObtEntryReference:
+        return entryRefFits(obDataAt(r.get(), 0, 0), data);
     default:
         return true;
     }

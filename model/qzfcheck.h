@@ -5,5 +5,7 @@
 #include "foundation/gm.h"
 
 // True for types without such counts; false when the type data of a point
-// list, box shape, arrow or composite does not fit the record.
+// list, box shape, arrow or composite does not fit the record, or when a
+// field's or control's tagged list, a control's label or command pair, a
+// counter's trailing block or an entry reference's name lies outside it.
 bool qzfTypeDataFits(GmHandle h);

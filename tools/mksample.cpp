@@ -19,11 +19,14 @@
 #include "graphics/imgobj.h"
 #include "graphics/wmfobj.h"
 #include "graphics/imgwic.h"
+#include "formlogic/cmdpair.h"
+#include "formlogic/fldobj.h"
 #include <string>
 #include "tables/tbedit.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
 #include "tables/tbselthin.h"
+#include <vector>
 
 namespace {
 // No one is there to answer a box: it is printed instead.
@@ -320,6 +323,176 @@ GmHandle tablesPage()
     return page("Tables", {named(table, "Table"), named(report, "Report")});
 }
 
+
+// The form fields page: entry fields of every frame kind, a ruled field,
+// list and equation fields, check boxes of each style, radio buttons in a
+// group box, a counter and an entry reference. Colours the program tests
+// look for (each record is named once its type data is complete, since
+// naming sizes the record by its data): field lines navy, backgrounds light grey, the first rectangle
+// field's background pink, rules red, marks and dots green, the entry
+// reference's background cyan.
+const int32_t kFieldLine = 0x00800000;   // navy
+const int32_t kFieldBack = 0x00E0E0E0;
+const int32_t kFieldAnchor = 0x00C0C0FF; // pink
+const int32_t kFieldMark = 0x00008000;   // green
+const int32_t kFieldAnchor2 = 0x00FFFFC0; // light cyan
+
+GmHandle fieldRecord(int16_t type, int32_t data, const PageRect& rect)
+{
+    GmHandle h = gmNewCounted(kObHeaderSize + data);
+    if (!h) return nullptr;
+    {
+        GmLock<ObjRec> r(h);
+        r->type = type;
+        r->layer = 1;
+        r->xScale = r->yScale = kObScaleOne;
+        r->lineWidth = 20;
+        r->lineColor = kFieldLine;
+        r->fillColor = kFieldMark;
+        r->backColor = kFieldBack;
+        r->fillKind = kFillSolid;
+    }
+    obSetRect(h, &rect);
+    return h;
+}
+
+template <class T>
+T* typeData(GmHandle h)
+{
+    GmLock<ObjRec> r(h);
+    return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize + r->nameLen);
+}
+
+void sampleFont(LOGFONTA* lf, int32_t height)
+{
+    memset(lf, 0, sizeof *lf);
+    lf->lfHeight = height;
+    lf->lfWeight = 400;
+    strcpy(lf->lfFaceName, "Arial");
+}
+
+GmHandle entryField(int16_t type, const char* name, int16_t style, uint32_t corner, const PageRect& rect)
+{
+    GmHandle h = fieldRecord(type, kFldFixedSize, rect);
+    if (!h) return nullptr;
+    EntryFieldData* d = typeData<EntryFieldData>(h);
+    d->align = 4;
+    d->frameStyle = style;
+    d->maxChars = -1;
+    d->dataType = 3;
+    d->fillMode = type == kObtEquationField ? 2 : 1;
+    d->corner = corner;
+    sampleFont(&d->font, -240);
+    if (type == kObtListField) d->linkOptions = kFloDropDown | kFloListButton;
+    if (type == kObtEquationField) d->dataType = 7;
+    return named(h, name);
+}
+
+GmHandle choice(int16_t type, const char* name, int16_t flags, int16_t checkStyle, const char* label,
+                const PageRect& rect)
+{
+    const int32_t labelLen = label ? static_cast<int32_t>(strlen(label)) + 1 : 0;
+    GmHandle h = fieldRecord(type, kCtlFixedSize + labelLen, rect);
+    if (!h) return nullptr;
+    CtlFieldData* d = typeData<CtlFieldData>(h);
+    d->flags = flags;
+    d->labelLen = static_cast<uint16_t>(labelLen);
+    d->checkStyle = checkStyle;
+    sampleFont(&d->font, -240);
+    if (label) memcpy(reinterpret_cast<char*>(d) + kCtlFixedSize, label, labelLen);
+    {
+        GmLock<ObjRec> r(h);
+        r->fillKind = type == kObtGroupBox ? kFillNone : kFillSolid;
+        r->backColor = 0x00FFFFFF;
+    }
+    return named(h, name);
+}
+
+GmHandle fieldsPage()
+{
+    std::vector<GmHandle> objs;
+    // Entry fields of frame kinds 0-13 and 32-37, four to a row, 2160 x 720
+    // each, 2880 across and 1080 down from (720, 720).
+    const int kinds[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 32, 33, 34, 35, 36, 37};
+    for (int i = 0; i < 20; ++i) {
+        const int32_t x = 720 + (i % 4) * 2880, y = 720 + (i / 4) * 1080;
+        const PageRect r = {x, y, x + 2160, y + 720};
+        char name[16];
+        snprintf(name, sizeof name, "Kind%d", kinds[i]);
+        const int16_t style = static_cast<int16_t>(kinds[i] == 13 ? 0x0300 | 13 : kinds[i]);
+        const uint32_t corner = kinds[i] >= 8 && kinds[i] <= 11 ? 432u | (5u << 16) : 0u;
+        GmHandle f = entryField(kObtEntry, name, style, corner, r);
+        if (f && kinds[i] == 1) {
+            GmLock<ObjRec> rec(f);
+            rec->backColor = kFieldAnchor;
+        }
+        objs.push_back(f);
+    }
+    // A ruled multi-line field with red rules, a list and an equation field.
+    GmHandle ruled = entryField(kObtEntry, "Notes", 0x0001, 0, PageRect{720, 6120, 5040, 7560});
+    if (ruled) {
+        EntryFieldData* d = typeData<EntryFieldData>(ruled);
+        d->textFlags = kFtfMultiline | kFtfMultiline2 | kFtfRuled;
+        unsigned char style[kFldRuleStyleSize] = {};
+        const int32_t red = 0x000000FF;
+        memcpy(style + 4, &red, 4);
+        ruled = fldSetRuleStyle(ruled, style);
+    }
+    objs.push_back(ruled);
+    objs.push_back(entryField(kObtListField, "Choice", 0x0001, 0, PageRect{5760, 6120, 8640, 6840}));
+    objs.push_back(entryField(kObtEquationField, "Total", 0x0101, 0, PageRect{5760, 7200, 8640, 7920}));
+    // Check boxes: styles 1-3, 3-D and flat, checked or not; 1440 x 360 each.
+    for (int i = 0; i < 12; ++i) {
+        const int style = 1 + i % 3;
+        const bool threeD = (i / 3) % 2 == 0, checked = i < 6;
+        const int32_t x = 720 + (i % 6) * 1800, y = 8280 + (i / 6) * 720;
+        char name[16];
+        snprintf(name, sizeof name, "Check%d", i + 1);
+        const int16_t flags = static_cast<int16_t>((threeD ? kCtl3D : 0) | (checked ? kCtlChecked : 0));
+        objs.push_back(choice(kObtCheckbox, name, flags, static_cast<int16_t>(style), "Box", PageRect{x, y, x + 1440, y + 360}));
+    }
+    // Radio buttons in a group box.
+    objs.push_back(choice(kObtGroupBox, "Group", 0, 0, "Colours", PageRect{720, 9720, 5040, 11520}));
+    objs.push_back(choice(kObtRadioButton, "Red", kCtl3D | kCtlChecked, 0, "Red", PageRect{1080, 10260, 2880, 10620}));
+    objs.push_back(choice(kObtRadioButton, "Blue", kCtl3D, 0, "Blue", PageRect{1080, 10800, 2880, 11160}));
+    // The flat pair with a larger mark (-480: 420 units) for the probes.
+    GmHandle flat = choice(kObtRadioButton, "Flat", kCtlChecked, 0, "Flat", PageRect{3060, 10260, 4860, 10620});
+    GmHandle plain = choice(kObtRadioButton, "Plain", 0, 0, "Plain", PageRect{3060, 10800, 4860, 11160});
+    for (GmHandle h : {flat, plain})
+        if (h) typeData<CtlFieldData>(h)->font.lfHeight = -480;
+    objs.push_back(flat);
+    objs.push_back(plain);
+    // A counter and an entry reference naming the first field.
+    GmHandle cnt = fieldRecord(kObtCounter, kCntFixedSize, PageRect{5760, 9720, 8640, 10440});
+    if (cnt) {
+        CounterData* d = typeData<CounterData>(cnt);
+        d->ownLength = kCntFixedSize;
+        d->reserved1 = 5;
+        d->align = 4;
+        d->frameStyle = 0x0003;
+        d->increment = 1;
+        d->reserved3 = 1;
+        sampleFont(&d->font, -240);
+    }
+    objs.push_back(named(cnt, "Number"));
+    GmHandle ref = fieldRecord(kObtEntryReference, kErfFixedSize + 32, PageRect{5760, 10800, 8640, 11520});
+    if (ref) {
+        EntryRefData* d = typeData<EntryRefData>(ref);
+        d->ownLength = kErfFixedSize + 32;
+        d->align = 4;
+        d->frameStyle = 0x0201;
+        sampleFont(&d->font, -240);
+        strcpy(reinterpret_cast<char*>(d) + kErfFixedSize, "Kind1");
+        GmLock<ObjRec> r(ref);
+        r->backColor = kFieldAnchor2;
+    }
+    objs.push_back(named(ref, "Shows"));
+    GmHandle p = pgNewRecord(nullptr);
+    if (!p) return nullptr;
+    for (GmHandle o : objs)
+        if (o) pgAppendObj(p, o);
+    return pgSetTitle(p, "Fields");
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -353,6 +526,7 @@ int main(int argc, char** argv)
         return 1;
     }
     frmAddPage(form, pictures);
+    frmAddPage(form, fieldsPage());
     GmHandle tables = tablesPage();
     if (!tables) {
         fprintf(stderr, "mksample: could not make the tables page\n");

@@ -17,7 +17,7 @@ std::string samplePath()
 }
 }  // namespace
 
-TEST(SampleForm, OpensWithItsFourPages)
+TEST(SampleForm, OpensWithItsPages)
 {
     MsgRecorder boxes;
     GmHandle page = nullptr;
@@ -28,7 +28,8 @@ TEST(SampleForm, OpensWithItsFourPages)
     GmHandle titles = qzfPageTitles(ws);
     {
         GmLock<char> t(titles);
-        EXPECT_EQ(std::string(t.get()), "1. Cover\x1b" "2. Details\x1b" "3. Pictures\x1b" "4. Tables\x1b");
+        EXPECT_EQ(std::string(t.get()), "1. Cover\x1b" "2. Details\x1b" "3. Pictures\x1b" "4. Fields\x1b"
+                                        "5. Tables\x1b");
     }
     gmFree(titles);
     EXPECT_EQ(nameOf(pgGetFirstObj(page)), "Header");

@@ -26,7 +26,12 @@ struct Golden {
     int32_t fileFixed, memFixed, tail;
     bool rewrites;   // written back to the same bytes
     std::vector<Pin> pins;
+    std::vector<uint8_t> tailData = {};   // the tail when it must hold sound counts; else 'a', 'b', ...
 };
+uint8_t tailByte(const Golden& g, int i)
+{
+    return g.tailData.empty() ? static_cast<uint8_t>('a' + i) : g.tailData[i];
+}
 
 void putN(uint8_t* p, int width, int32_t v) { memcpy(p, &v, width); }
 int32_t getN(const uint8_t* p, int width)
@@ -79,7 +84,7 @@ std::vector<uint8_t> build(const Golden& g, const char* name)
         else
             putN(d + p.fileAt, p.fileWidth, p.fileValue);
     }
-    for (int i = 0; i < g.tail; ++i) d[g.fileFixed + i] = static_cast<uint8_t>('a' + i);
+    for (int i = 0; i < g.tail; ++i) d[g.fileFixed + i] = tailByte(g, i);
     return b;
 }
 
@@ -109,7 +114,7 @@ void checkGolden(const Golden& g)
             else
                 EXPECT_EQ(getN(d + p.memAt, p.memWidth), p.memValue);
         }
-        for (int i = 0; i < g.tail; ++i) EXPECT_EQ(d[g.memFixed + i], 'a' + i) << "tail byte " << i;
+        for (int i = 0; i < g.tail; ++i) EXPECT_EQ(d[g.memFixed + i], tailByte(g, i)) << "tail byte " << i;
     }
     if (g.rewrites) {
         GmHandle again = qzfObjToFile(mem);
@@ -133,11 +138,12 @@ TEST(QzfGolden, GenericRecordKeepsHeadAndData)
 
 TEST(QzfGolden, Field)
 {
-    checkGolden({"entry field", 41, 41, 128, 100, 4, true,
+    checkGolden({"entry field", 41, 41, 128, 100, 7, true,
                  {{0, kNone, 2, 0, 1, 0}, same(2, 2, 2, 0x1111), same(10, 10, 2, 0x2222),
                   same(12, 12, 4, 0x01020304), font(16, 16), same(66, 76, 4, 537), same(70, 0, 2, 5),
-                  same(84, 80, 4, 0x800), same(88, 84, 2, 7), same(90, 86, 2, 4), same(92, 88, 4, 99),
-                  same(100, 96, 4, 1234), same(104, 94, 2, -3)}});
+                  same(84, 80, 4, 0x800), same(88, 84, 2, 1), same(90, 86, 2, 7), same(92, 88, 4, 99),
+                  same(100, 96, 4, 1234), same(104, 94, 2, -3)},
+                 {0x00, 0x08, 0, 0, 1, 0, 'x'}});
 }
 
 TEST(QzfGolden, ThreeDText)
@@ -165,16 +171,17 @@ TEST(QzfGolden, ButtonStyleIsAlwaysNineInMemory)
 TEST(QzfGolden, CheckBox)
 {
     for (int16_t type : {44, 57, 58}) {
-        checkGolden({"check", type, type, 70, 80, 5, true,
+        checkGolden({"check", type, type, 70, 80, 9, true,
                      {same(0, 0, 2, 31), same(2, 2, 2, 2), font(4, 4), same(54, 64, 2, 32),
-                      same(56, 66, 4, 33), same(60, 70, 2, 34), same(62, 72, 2, 3), same(64, 74, 2, 35)}});
+                      same(56, 66, 4, 0x20), same(60, 70, 2, 1), same(62, 72, 2, 7), same(64, 74, 2, 35)},
+                     {'q', 0, 0x20, 0, 0, 0, 1, 0, 'z'}});
     }
 }
 
 TEST(QzfGolden, Counter)
 {
     checkGolden({"counter", 96, 96, 94, 104, 6, true,
-                 {{0, 0, 4, 4, 50, 60}, same(4, 4, 2, 41), same(10, 10, 2, 42), same(12, 12, 4, 43),
+                 {{0, 0, 4, 4, 100, 110}, same(4, 4, 2, 41), same(10, 10, 2, 42), same(12, 12, 4, 43),
                   same(16, 24, 4, 44), same(20, 16, 4, 45), same(24, 20, 4, 46), same(28, 28, 4, 47),
                   font(32, 32), same(82, 92, 4, 48), same(86, 96, 4, 49), same(90, 100, 4, 6)}});
 }
@@ -183,7 +190,8 @@ TEST(QzfGolden, EntryReference)
 {
     checkGolden({"entry reference", 116, 116, 68, 78, 5, true,
                  {{0, 0, 4, 4, 70, 80}, same(4, 4, 2, 51), same(6, 6, 2, 52), same(8, 8, 2, 53),
-                  same(10, 10, 4, 54), same(14, 14, 4, 55), font(18, 18)}});
+                  same(10, 10, 4, 54), same(14, 14, 4, 55), font(18, 18)},
+                 {'P', 0, 'c', 'd', 'e'}});
 }
 
 TEST(QzfGolden, Calendar)

@@ -50,16 +50,33 @@ struct Shape {
 
 const Shape kShapes[] = {
     {"field", {41, 42, 124, 51}, 100, 14, {16}, {{92, 2}},
-     [](uint8_t* d, int32_t tail) { put16(d + 86, tail); }},
+     [](uint8_t* d, int32_t tail) {
+         // One tagged entry filling the tail: the reader checks the list.
+         put32(d + 80, 0x800);
+         put16(d + 84, 1);
+         put16(d + 86, tail);
+         put32(d + 100, 0x800);
+         put16(d + 104, tail - 6);
+     }},
     {"3D text", {39}, 126, -20, {30}, {},
      [](uint8_t* d, int32_t tail) { put32(d + 122, tail); }},
     {"button", {43}, 86, 0, {8}, {},
      [](uint8_t* d, int32_t tail) { put16(d + 84, tail); put32(d, tail + 86); put16(d + 68, 9); }},
     {"check", {44, 57, 58}, 80, -24, {4}, {{76, 4}},
-     [](uint8_t* d, int32_t tail) { put16(d + 2, 3); put16(d + 72, tail - 3); }},
+     [](uint8_t* d, int32_t tail) {
+         // A label with its NUL, then one tagged entry.
+         put16(d + 2, 3);
+         memcpy(d + 80, "ab", 3);
+         put32(d + 66, 32);
+         put16(d + 70, 1);
+         put16(d + 72, tail - 3);
+         put32(d + 83, 32);
+         put16(d + 87, tail - 9);
+     }},
     {"counter", {96}, 104, -24, {32}, {},
-     [](uint8_t* d, int32_t tail) { put32(d + 100, tail); }},
-    {"entry reference", {116}, 78, -24, {18}, {}, [](uint8_t*, int32_t) {}},
+     [](uint8_t* d, int32_t tail) { put32(d, 104 + tail); put32(d + 100, tail); }},
+    {"entry reference", {116}, 78, -24, {18}, {},
+     [](uint8_t* d, int32_t tail) { put32(d, 78 + tail); d[78 + tail - 1] = 0; }},
     {"calendar", {52}, 308, 10, {24, 92, 156, 220}, {{299, 7}},
      [](uint8_t* d, int32_t tail) { put32(d, 308); put16(d + 4, 52); put16(d + 286, tail); put16(d + 306, 7); }},
     {"text", {40}, 130, -26, {8}, {{120, 10}},

@@ -176,7 +176,7 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     Program p;
     ASSERT_TRUE(p.start("qzedit.exe", "qzedit", "vxqz_ws"));
     HWND edit = GetDlgItem(p.bottom, 110);
-    EXPECT_TRUE(waitText(edit, "1 of 4")) << text(edit);
+    EXPECT_TRUE(waitText(edit, "1 of 5")) << text(edit);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.bottom, 200)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.right, 800)));
     EXPECT_TRUE(IsWindowVisible(p.right));
@@ -238,11 +238,11 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     SendMessageA(edit, WM_CHAR, 13, 0);
     RECT green = waitBox(p.view, kBox1Green, [](const RECT& b) { return b.right > 0; });
     EXPECT_GT(green.right, 0);
-    EXPECT_TRUE(waitText(edit, "2 of 4"));
+    EXPECT_TRUE(waitText(edit, "2 of 5"));
 
     // Back on page 1 at 25 %, the continuous view draws page 2 below it.
     PostMessageA(p.view, WM_COMMAND, 619, 0);
-    EXPECT_TRUE(waitText(edit, "1 of 4"));
+    EXPECT_TRUE(waitText(edit, "1 of 5"));
     PostMessageA(p.view, WM_COMMAND, 440, 0);   // one page at a time first
     PostMessageA(p.view, WM_COMMAND, 188, 0);
     RECT small = waitBox(p.view, kOrangeMark, [&](const RECT& b) { return b.right > 0 && b.right - b.left < w0 / 2; });
@@ -250,7 +250,7 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     PostMessageA(p.view, WM_COMMAND, 442, 0);
     RECT below = waitBox(p.view, kBox1Green, [](const RECT& b) { return b.right > 0; });
     EXPECT_GT(below.top, small.bottom);
-    EXPECT_EQ(text(edit), "1 of 4");
+    EXPECT_EQ(text(edit), "1 of 5");
     PostMessageA(p.view, WM_COMMAND, 185, 0);
     EXPECT_EQ(p.close(), 0u);
 }
@@ -259,7 +259,7 @@ TEST(ProgramBars, RuntimeShowsTheBars)
 {
     Program p;
     ASSERT_TRUE(p.start("zolt.exe", "Zolt", "vxkz_ws"));
-    EXPECT_TRUE(waitText(GetDlgItem(p.bottom, 110), "1 of 4"));
+    EXPECT_TRUE(waitText(GetDlgItem(p.bottom, 110), "1 of 5"));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.bottom, 200)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.right, 800)));
     EXPECT_EQ(p.close(), 0u);

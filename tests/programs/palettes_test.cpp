@@ -192,7 +192,7 @@ TEST(ProgramPalettes, SelectPageDropsThePageListAtTheButton)
 {
     Designer p;
     ASSERT_TRUE(p.start());
-    ASSERT_TRUE(waitFor([&] { return text(p.pageEdit) == "1 of 3"; }));
+    ASSERT_TRUE(waitFor([&] { return text(p.pageEdit) == "1 of 5"; }));
     HWND bar = GetDlgItem(p.frame, 1024);
     ASSERT_NE(bar, nullptr);
     // "Select Page" is the seventh button of 24 x 24 on a wide screen.
@@ -216,7 +216,7 @@ TEST(ProgramPalettes, SelectPageDropsThePageListAtTheButton)
         found = at == 1;
         SendMessageA(combo, CB_SETCURSEL, 1, 0);
         SendMessageA(p.view, WM_COMMAND, MAKEWPARAM(960, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
-        shown = waitFor([&] { return text(p.pageEdit) == "2 of 3"; }, 100);
+        shown = waitFor([&] { return text(p.pageEdit) == "2 of 5"; }, 100);
     }
     EXPECT_TRUE(dropped);
     EXPECT_TRUE(found);

@@ -235,7 +235,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     ASSERT_TRUE(p.start());
     SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     HWND edit = GetDlgItem(p.bottom, 110);
-    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 3"; })) << text(edit);
+    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 5"; })) << text(edit);
     SendMessageA(p.view, WM_COMMAND, 440, 0);
     SendMessageA(p.view, WM_COMMAND, 185, 0);   // 100 %
     EXPECT_TRUE(IsWindowVisible(p.hRuler));
@@ -295,19 +295,19 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
 
     // Insert After, then Delete Current Page.
     PostMessageA(p.view, WM_COMMAND, 612, 0);
-    EXPECT_TRUE(waitFor([&] { return text(edit) == "2 of 4"; })) << text(edit);
+    EXPECT_TRUE(waitFor([&] { return text(edit) == "2 of 6"; })) << text(edit);
     PostMessageA(p.view, WM_COMMAND, 780, 0);
     HWND box = waitTop(p.pi.dwProcessId, "#32770", nullptr);
     ASSERT_NE(box, nullptr);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(waitFor([&] {
         std::string t = text(edit);
-        return t.size() > 4 && t.compare(t.size() - 4, 4, "of 3") == 0;
+        return t.size() > 4 && t.compare(t.size() - 4, 4, "of 5") == 0;
     })) << text(edit);
 
     // Page Numbers on page 1, seen whole: "1" at the page's foot.
     PostMessageA(p.view, WM_COMMAND, 619, 0);
-    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 3"; }));
+    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 5"; }));
     PostMessageA(p.view, WM_COMMAND, 189, 0);   // fit window
     // Other programs share the display: take the screen back and wait
     // until the whole page shows and stays.
