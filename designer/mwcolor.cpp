@@ -6,6 +6,7 @@
 #include "foundation/flpath.h"
 #include "workspace/clr.h"
 #include "workspace/palfile.h"
+#include "designer/envsetup.h"
 
 void mwColorStart(HINSTANCE inst)
 {
@@ -13,8 +14,13 @@ void mwColorStart(HINSTANCE inst)
     clrRegisterClasses(inst);
     char dir[MAX_PATH], path[MAX_PATH];
     if (appGetExeDir(dir) && flJoinPath(path, dir, "quvane.pal")) palSetPath(path);
-    // The set-up data keeps no custom colours yet: they start white.
-    clrSetCustomColors(nullptr);
+    // The chooser's custom colours of the last run; white on the first.
+    int32_t kept[16];
+    COLORREF custom[16];
+    const bool have = envGetPalState(kept);
+    if (have)
+        for (int i = 0; i < 16; ++i) custom[i] = static_cast<COLORREF>(kept[i]);
+    clrSetCustomColors(have ? custom : nullptr);
 }
 
 void mwColorCreate(HWND frame)
@@ -49,7 +55,10 @@ void mwColorShutdown()
 {
     if (appIsRuntime() || !clrGetWnd()) return;
     COLORREF custom[16];
-    clrGetCustomColors(custom);   // kept by the set-up data once it has room for them
+    clrGetCustomColors(custom);
+    int32_t kept[16];
+    for (int i = 0; i < 16; ++i) kept[i] = static_cast<int32_t>(custom[i]);
+    envSetPalState(kept);
     char path[MAX_PATH];
     if (appHomePath(path, "quvane.pal")) palSaveAtExit(path);
 }

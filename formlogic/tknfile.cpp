@@ -75,7 +75,7 @@ bool tknWriteFile(const char* path, const char* dbName)
 {
     if (!path || !path[0]) return false;
     char temp[kFlPathMax];
-    if (!flTempNameBeside(temp, path)) {
+    if (!flTempFileBeside(temp, path)) {
         flReportError(nullptr, path, kFlErrCannotSave);
         return false;
     }

@@ -49,6 +49,9 @@ GmHandle flRelativePath(const char* path, const char* base);
 // Temporary names ("~XXXX.TMP") and the safe save.
 bool flMakeTempName(char* path, bool beside, bool keep);
 bool flTempNameBeside(char* out, const char* path);
+// Like flTempNameBeside, but the empty file the system made is kept, so no
+// other process can take the name before the caller writes it.
+bool flTempFileBeside(char* out, const char* path);
 GmHandle flTempNameBesideBlock(GmHandle path);   // a new block the caller frees
 bool flRenameToTemp(char* path);
 

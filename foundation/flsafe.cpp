@@ -7,12 +7,15 @@
 bool flWritePacketsSafe(HWND owner, const char* path, const GmHandle* blocks, int count)
 {
     char temp[kFlPathMax];
-    if (!path || !*path || !flTempNameBeside(temp, path)) {
+    if (!path || !*path || !flTempFileBeside(temp, path)) {
         flReportError(owner, path, kFlErrCannotSave);
         return false;
     }
     HANDLE h = flCreate(temp, false);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        DeleteFileA(temp);
+        return false;
+    }
     bool whole = true;
     for (int i = 0; whole && i < count; ++i) {
         // A block may be allocated larger than its packet: its length word

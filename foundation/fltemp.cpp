@@ -68,6 +68,17 @@ bool flTempNameBeside(char* out, const char* path)
     return flMakeTempName(out, true, false);
 }
 
+bool flTempFileBeside(char* out, const char* path)
+{
+    if (!out) return false;
+    if (!path || strlen(path) >= kFlPathMax) {
+        out[0] = 0;
+        return false;
+    }
+    memmove(out, path, strlen(path) + 1);
+    return flMakeTempName(out, true, true);
+}
+
 GmHandle flTempNameBesideBlock(GmHandle path)
 {
     char buf[kFlPathMax] = "";

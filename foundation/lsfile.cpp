@@ -272,12 +272,15 @@ int lsWriteAll(HWND owner, const char* path, GmHandle sections, int32_t count, G
     }
     if (w.out.empty()) w.out = "  ";
     char temp[kFlPathMax];
-    if (!path || !*path || !flTempNameBeside(temp, path)) {
+    if (!path || !*path || !flTempFileBeside(temp, path)) {
         flReportError(owner, path, kFlErrCannotSave);
         return 0;
     }
     HANDLE h = flCreate(temp, false);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) {
+        DeleteFileA(temp);
+        return 0;
+    }
     uint32_t put = flWrite(h, w.out.data(), static_cast<uint32_t>(w.out.size()));
     flClose(h);
     if (put != w.out.size()) {

@@ -59,12 +59,15 @@ int palWriteFile(const char* path, GmHandle colours, int16_t n, int confirm)
     }
     if (confirm && !flConfirmOverwrite(nullptr, path)) return 0;
     char temp[kFlPathMax];
-    if (!flTempNameBeside(temp, path)) {
+    if (!flTempFileBeside(temp, path)) {
         flReportError(nullptr, path, kFlErrCannotOpen);
         return 0;
     }
     HANDLE h = flCreate(temp, false);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) {
+        DeleteFileA(temp);
+        return 0;
+    }
     bool ok = writeAll(h, colours, n);
     flClose(h);
     if (ok && !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) ok = false;

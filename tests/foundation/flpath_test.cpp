@@ -339,6 +339,18 @@ TEST(FlPathDisk, TempNamesReserveOrKeepTheFile)
     EXPECT_EQ(std::string(beside).compare(0, tmp.dir().size(), tmp.dir()), 0);
     EXPECT_FALSE(FlTestDir::exists(beside));
 
+    // The writer's form keeps the empty file beside the target, so a
+    // second writer gets another name.
+    char first[kFlPathMax], second[kFlPathMax];
+    ASSERT_TRUE(flTempFileBeside(first, file.c_str()));
+    ASSERT_TRUE(flTempFileBeside(second, file.c_str()));
+    EXPECT_EQ(std::string(first).compare(0, tmp.dir().size(), tmp.dir()), 0);
+    EXPECT_TRUE(FlTestDir::exists(first));
+    EXPECT_TRUE(FlTestDir::exists(second));
+    EXPECT_NE(std::string(first), std::string(second));
+    DeleteFileA(first);
+    DeleteFileA(second);
+
     char kept[kFlPathMax] = "";
     ASSERT_TRUE(flMakeTempName(kept, false, true));
     EXPECT_TRUE(FlTestDir::exists(kept));

@@ -24,7 +24,7 @@ TEST(SampleForm, OpensWithItsPages)
     GmHandle form = qzfOpenForm(nullptr, samplePath().c_str(), 0, &page);
     ASSERT_NE(form, nullptr) << samplePath();
     GmHandle ws = wsNew(form);
-    ASSERT_EQ(wsGetPageCount(ws), 4);
+    ASSERT_EQ(wsGetPageCount(ws), 5);
     GmHandle titles = qzfPageTitles(ws);
     {
         GmLock<char> t(titles);
