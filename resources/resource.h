@@ -19,4 +19,5 @@
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
+//     937, 938  page commands: previous page (resources/strings/pages.rc)
 #pragma once
