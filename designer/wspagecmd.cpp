@@ -110,6 +110,26 @@ LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
         }
         if (pgDeleteCurrent(view)) pagesChanged(view);
         return 1;
+    case 618:
+        // Next from the last page makes a new page rather than wrapping.
+        udClear(view);
+        if (wsGetCurPageIndex(view) >= wsGetPageCount(view) - 1) {
+            if (pgAppendNew(view)) pagesChanged(view);
+        } else if (pgNextPage(view)) {
+            wsRefitPage(view, false);
+        }
+        return 1;
+    case 617:
+        udClear(view);
+        if (wsGetCurPageIndex(view) == 0) {
+            if (wsGetPageCount(view) <= 1) {
+                msgMessageId(view, 937, MB_OK | MB_ICONINFORMATION);
+                return 1;
+            }
+            if (msgMessageId(view, 938, MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
+        }
+        if (pgPrevPage(view)) wsRefitPage(view, false);
+        return 1;
     case 616:
     case 626:
     case 627:
@@ -134,6 +154,14 @@ LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
             PostMessageA(view, WM_COMMAND, kWsCmdSelectTool, 0);
         }
         return 1;
+    case 596: {
+        GmHandle page = wsGetCurPage(view);
+        if (pgBkgndDlg(view, &page) == 1) {
+            wsSetModified(view);
+            InvalidateRect(view, nullptr, TRUE);
+        }
+        return 1;
+    }
     case 624:
         if (pgNumberDlg(view) == 1) InvalidateRect(view, nullptr, TRUE);
         return 1;

@@ -186,6 +186,7 @@ int pgSetAttr(GmHandle page, int code, const void* buf);
 int pgGetPaper(GmHandle page, int* paper, int* orientation, LabelSheetLayout* layout);
 bool pgIsAutoPaper(GmHandle page);
 int32_t pgGetBkColor(GmHandle page);
+void pgSetBkColor(GmHandle page, int32_t color);
 int pgGetFont(GmHandle page, LOGFONTA* out);
 // Snap subdivisions per unit of the workspace's current page; 0 without one.
 int16_t pgGetSnapDivs(GmHandle ws);

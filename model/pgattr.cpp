@@ -125,6 +125,12 @@ int32_t pgGetBkColor(GmHandle page)
     return p ? p.data()->color : 0;
 }
 
+void pgSetBkColor(GmHandle page, int32_t color)
+{
+    PgLock p(page);
+    if (p) p.data()->color = color;
+}
+
 int pgGetFont(GmHandle page, LOGFONTA* out)
 {
     return out ? pgGetAttr(page, kPgaFont, out) : 0;

@@ -21,4 +21,5 @@
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
+//     937, 938  page commands: previous page (resources/strings/pages.rc)
 #pragma once

@@ -30,3 +30,12 @@ bool ukBuildRecord(const unsigned char* old, int32_t oldLen, int choice, const c
                    std::vector<unsigned char>* out);
 int ukDlgRun(HWND owner, GmHandle* record);
 int frmUserKeyEdit(HWND view, GmHandle* form);
+
+// Page background ("pagebkgnd"). The page keeps its background record
+// (page resource 0x40000000) only while it names an image file: an empty
+// name removes the record and keeps the colour. Answers the page handle.
+// Reads a stored record: the image file's name (empty for another kind)
+// and the fill option. False, with no name and option 0, when damaged.
+bool pgBkReadRecord(const unsigned char* p, int32_t n, std::string* name, int16_t* fillOption);
+GmHandle pgBkStore(GmHandle page, const char* name, int16_t fillOption, int32_t color);
+int pgBkgndDlg(HWND view, GmHandle* page);
