@@ -6,7 +6,7 @@
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgbk.h"
-#include "workspace/clrpickthin.h"
+#include "workspace/clr.h"
 #include "workspace/pgdlgs.h"
 
 namespace {
@@ -77,9 +77,14 @@ INT_PTR CALLBACK bkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case kIdBrowse: browse(dlg); return TRUE;
         case kIdFill: dlgImageFillOption(dlg, 0, &d->fill); return TRUE;
         case kIdColor:
-            if (clrPickColor(dlg, "Page Background Color", &d->color))
+        {
+            COLORREF c = static_cast<COLORREF>(d->color);
+            if (clrPickColor(dlg, "Page Background Color", &c)) {
+                d->color = static_cast<int32_t>(c);
                 InvalidateRect(GetDlgItem(dlg, kIdSample), nullptr, TRUE);
+            }
             return TRUE;
+        }
         case kIdHelp: hlpShowKeyword(dlg, "Page Background"); return TRUE;
         case kIdOk:
         case IDOK:
