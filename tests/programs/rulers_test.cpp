@@ -255,9 +255,13 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
         header = boxOf(grab(p.view), kHeaderBlue);
         return header.right > 0;
     }));
-    const int pageEdge = header.left - 1 - 72;
+    int pageEdge = header.left - 1 - 72;
     std::vector<int> ticks;
+    // The view may still settle (centring after a layout change): the page
+    // edge is read again with the ruler.
     ASSERT_TRUE(waitFor([&] {
+        const RECT h = boxOf(grab(p.view), kHeaderBlue);
+        if (h.right > 0) pageEdge = h.left - 1 - 72;
         ticks = unitTicks(p.hRuler);
         return std::find_if(ticks.begin(), ticks.end(), [&](int x) { return std::abs(x - pageEdge - 96) <= 1; }) !=
                ticks.end();
