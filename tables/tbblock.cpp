@@ -2,6 +2,7 @@
 #include "tables/tbblock.h"
 #include <cstring>
 #include "model/tag.h"
+#include "richtext/txcode.h"
 
 namespace {
 int16_t get16(const unsigned char* p) { int16_t v; memcpy(&v, p, 2); return v; }
@@ -65,7 +66,10 @@ bool tbCheckBlock(const void* block, int32_t n)
         if (c.extraOffset != -1 && !extraSound(extras, h.extraBytes, c.extraOffset)) return false;
         if (c.textOffset >= 0) {
             if (c.textOffset >= h.textBytes) return false;
-            if (!memchr(texts + c.textOffset, 0, static_cast<size_t>(h.textBytes - c.textOffset))) return false;
+            // Codes may hold NUL bytes: the text must be sound rich text
+            // whose end lies inside the pool, not merely meet a NUL.
+            if (txCheckText(reinterpret_cast<const char*>(texts) + c.textOffset, h.textBytes - c.textOffset) < 0)
+                return false;
         } else if (c.textOffset != kTbNoText && c.textOffset != kTbCovered) {
             return false;
         }

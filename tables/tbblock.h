@@ -87,6 +87,54 @@ struct TbAltRowExt {
     int32_t colour;
     int32_t zero;
 };
+
+// The data-commit entry: which column's values go into which field.
+struct TbCommitExt {
+    int32_t length;        // 56
+    int16_t column;
+    char field[32];
+    int32_t action;        // 1 add, 2 subtract, 3 replace
+    uint8_t zero[14];
+};
+
+// The database-interface entry: a tagged record of its own. Its list holds
+// the database path (4), the column links (8), the key link (1) and, for
+// report tables, a second key link (256).
+struct TbDbInterface {
+    int32_t size;          // the whole record
+    int16_t kind;
+    uint32_t mask;         // the list's head: mask, count, bytes
+    int16_t count;
+    int16_t bytes;
+    int32_t options;       // 0x20 drop-down style
+    uint8_t zero[36];
+};
+
+// The column links (tag 8): a head, then `count` links of 46 bytes.
+struct TbLinkList {
+    int32_t length;        // 8 + the links' bytes
+    int16_t kind;
+    int16_t count;
+};
+
+struct TbFieldLink {
+    int32_t length;        // 46 (0 in a key link the dialog wrote)
+    int16_t minusOne;
+    int16_t column;        // -1 for a key named by field
+    char field[32];
+    int32_t typeInfo;
+    int16_t typeExtra;
+};
+
+// What the entry-cell commands exchange with a cell and its extra block.
+struct TbEntryDesc {
+    int32_t align;
+    int16_t dataType;
+    int16_t focus;
+    int32_t displayFormat;
+    LOGFONTA font;
+    int32_t editOpts;
+};
 #pragma pack(pop)
 
 static_assert(sizeof(LOGFONTA) == 60, "the platform font is 60 bytes");
@@ -134,6 +182,18 @@ static_assert(sizeof(TbCellExtra) == 16, "extra block head is 16 bytes");
 static_assert(offsetof(TbCellExtra, mask) == 8, "extra mask at 8");
 static_assert(offsetof(TbCellExtra, bytes) == 14, "extra list bytes at 14");
 static_assert(sizeof(TbAltRowExt) == 10, "alternate-row entry is 10 bytes");
+static_assert(sizeof(TbCommitExt) == 56, "data-commit entry is 56 bytes");
+static_assert(offsetof(TbCommitExt, action) == 38, "commit action at 38");
+static_assert(sizeof(TbDbInterface) == 54, "database-interface head is 54 bytes");
+static_assert(offsetof(TbDbInterface, mask) == 6, "interface list head at 6");
+static_assert(offsetof(TbDbInterface, options) == 14, "interface options at 14");
+static_assert(sizeof(TbLinkList) == 8, "link list head is 8 bytes");
+static_assert(sizeof(TbFieldLink) == 46, "field link is 46 bytes");
+static_assert(offsetof(TbFieldLink, column) == 6, "link column at 6");
+static_assert(offsetof(TbFieldLink, typeInfo) == 40, "link type at 40");
+static_assert(sizeof(TbEntryDesc) == 76, "entry description is 76 bytes");
+static_assert(offsetof(TbEntryDesc, font) == 12, "entry font at 12");
+static_assert(offsetof(TbEntryDesc, editOpts) == 72, "entry edit options at 72");
 
 enum {
     kTbHeadSize = 122, kTbCellSize = 90,
@@ -143,6 +203,7 @@ enum {
     kTbNoText = -1, kTbCovered = -2,
     kTbExtAltRow = 0x2000, kTbExtCommit = 0x4000, kTbExtDbLink = 0x8000,
     kTbExtraEquation = 4,
+    kTbDbPath = 4, kTbDbColumnLinks = 8, kTbDbKeyLink = 1, kTbDbSecondKey = 256,
     kTbFormatCurrent = 3,
 };
 
@@ -165,6 +226,6 @@ bool tbMeasure(const void* block, int32_t n, int32_t headSize, int32_t cellSize,
 // Checks a memory-form block that came from outside before anything uses
 // it: columns and rows 1 to 128, the cell area C x R x 90, an extension area
 // of at least its head with a sound entry list, every extra block (16 + n)
-// and text (ending in its NUL) inside its area, spans inside the table and
-// covered cells naming an anchor whose join holds them.
+// inside its area, every text sound rich text ending inside the pool, spans
+// inside the table and covered cells naming an anchor whose join holds them.
 bool tbCheckBlock(const void* block, int32_t n);

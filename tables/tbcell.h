@@ -1,5 +1,4 @@
-// Thin version: reading one cell's text out of a table block, until the
-// full cell model of the tables lands.
+// One cell's text read out of a table record.
 #pragma once
 #include <cstdint>
 #include "foundation/gm.h"

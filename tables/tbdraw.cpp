@@ -1,7 +1,10 @@
 // Table drawing. Borders and dividers are drawn here with the table's own
 // pens; the frame and its background come from the field frames.
 #include "tables/tbdraw.h"
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include "formlogic/fldcorner.h"
 #include "formlogic/fldframe.h"
 #include "foundation/drw.h"
 #include "foundation/geo.h"
@@ -34,6 +37,8 @@ struct TbDrawState {
     COLORREF altColour = 0;
     int16_t altFirst = 1;
     int32_t pixelX = 15, pixelY = 15;
+    bool clipped = true;     // none into a metafile
+    HRGN rounded = nullptr;  // frame kind 3, in device units
 };
 TbDrawState s;
 
@@ -56,15 +61,23 @@ private:
     HGDIOBJ old_;
 };
 
-// Clips to the inner rectangle grown by a pixel right and bottom, and puts
-// the clip back when it goes.
+// Clips to the inner rectangle grown by a pixel right and bottom (rounded
+// for a rounded frame), and puts the clip back when it goes. A metafile
+// gets no clip: its player clips in its own units.
 class InnerClip {
 public:
-    explicit InnerClip(HDC dc) : dc_(dc), saved_(SaveDC(dc))
+    explicit InnerClip(HDC dc) : dc_(dc), saved_(s.clipped ? SaveDC(dc) : 0)
     {
-        IntersectClipRect(dc, s.inner.left, s.inner.top, s.inner.right + s.pixelX, s.inner.bottom + s.pixelY);
+        if (!s.clipped) return;
+        if (s.rounded)
+            ExtSelectClipRgn(dc, s.rounded, RGN_AND);
+        else
+            IntersectClipRect(dc, s.inner.left, s.inner.top, s.inner.right + s.pixelX, s.inner.bottom + s.pixelY);
     }
-    ~InnerClip() { RestoreDC(dc_, saved_); }
+    ~InnerClip()
+    {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
     InnerClip(const InnerClip&) = delete;
     InnerClip& operator=(const InnerClip&) = delete;
 private:
@@ -269,8 +282,7 @@ bool tbDrawBegin(HDC dc, const PageRect* table, const TbHead* head, const int32_
                  const TbCell* cells, const unsigned char*, const char* texts, const int32_t colours[3], bool grid,
                  bool unfilled)
 {
-    (void)dc;
-    s = TbDrawState();
+    tbDrawEnd();
     s.head = head;
     s.widths = widths;
     s.heights = heights;
@@ -291,6 +303,19 @@ bool tbDrawBegin(HDC dc, const PageRect* table, const TbHead* head, const int32_
     s.pixelX = dcPixelWidth() > 0 ? dcPixelWidth() : 15;
     s.pixelY = dcPixelHeight() > 0 ? dcPixelHeight() : 15;
     s.altRow = tbGetAltRowLocked(head, &s.altColour, &s.altFirst);
+    s.clipped = !dcIsMetafileOutput();
+    if (s.clipped && dc && frameKind() == 3) {
+        int32_t cx, cy;
+        fldFrameCorner(&s.table, head->frameCorner, &cx, &cy);
+        POINT p[4] = {{s.inner.left, s.inner.top},
+                      {s.inner.right + s.pixelX, s.inner.bottom + s.pixelY},
+                      {0, 0},
+                      {cx, cy}};
+        LPtoDP(dc, p, 4);
+        s.rounded = CreateRoundRectRgn(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
+                                       std::max(p[0].y, p[1].y), std::abs(p[3].x - p[2].x),
+                                       std::abs(p[3].y - p[2].y));
+    }
     return s.altRow;
 }
 
@@ -308,7 +333,11 @@ void tbDrawBody(HDC dc)
     fldDrawFrame(dc, &s.table, s.head->frameStyle, 0, s.colours);
 }
 
-void tbDrawEnd() { s = TbDrawState(); }
+void tbDrawEnd()
+{
+    if (s.rounded) DeleteObject(s.rounded);
+    s = TbDrawState();
+}
 
 void tbDraw(HDC dc, ObjRec* r)
 {

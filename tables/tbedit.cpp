@@ -8,6 +8,7 @@
 #include "designer/app.h"
 #include "foundation/msg.h"
 #include "model/obj.h"
+#include "model/tag.h"
 #include "model/objgeom.h"
 #include "richtext/txcode.h"
 #include "tables/tbcurthin.h"
@@ -201,6 +202,7 @@ GmHandle tbCommitEdit(HWND, GmHandle obj)
 {
     if (!g.headP || !obj) return nullptr;
     tbFlushCellEdit();
+    if (!tbCommitDbLinks()) return nullptr;
     TbHead* h = g.headP;
     // Lengths claimed by the cells; a drifted pool is rebuilt while storing.
     const int32_t texts = claimedTexts(), extras = claimedExtras();
@@ -266,6 +268,89 @@ GmHandle tbGetEditTable() { return g.table; }
 void tbSetEditTable(GmHandle obj) { g.table = obj; }
 int16_t tbGetEditType() { return g.table ? obGetType(g.table) : 0; }
 TbHead* tbEditHead() { return g.headP; }
+
+GmHandle tbDupHeader() { return g.headP ? gmFromBytes(g.headP, tbBlockSize(g.headP)) : nullptr; }
+
+bool tbPutHeader(HWND, GmHandle block)
+{
+    if (!g.headP || !block) return false;
+    GmHandle copy;
+    {
+        GmLock<unsigned char> b(block);
+        const uint32_t held = gmSize(block);
+        if (!b || held < kTbHeadSize + sizeof(TbExtHead)) return false;
+        TbHead h;
+        TbExtHead x;
+        memcpy(&h, b.get(), sizeof h);
+        memcpy(&x, b.get() + kTbHeadSize, sizeof x);
+        const int32_t list = h.extSize - static_cast<int32_t>(sizeof x);
+        if (list < 0 || held < static_cast<uint32_t>(tbBlockSize(&h)) || x.bytes != list ||
+            !tagListValid(b.get() + kTbHeadSize + sizeof x, list, x.count, x.bytes, x.mask))
+            return false;
+        // The other working copies are sized by the counts.
+        if (h.columns != g.headP->columns || h.rows != g.headP->rows) return false;
+        copy = gmFromBytes(b.get(), tbBlockSize(&h));
+    }
+    if (!copy) return false;
+    gmUnlock(g.head);
+    gmFree(g.head);
+    g.head = copy;
+    g.headP = static_cast<TbHead*>(gmLock(copy));
+    return true;
+}
+
+bool tbCommitDbLinks()
+{
+    if (!g.headP || appIsRuntime()) return true;
+    TbExtHead x;
+    memcpy(&x, reinterpret_cast<unsigned char*>(g.headP) + kTbHeadSize, sizeof x);
+    if (!(x.mask & kTbExtDbLink)) return true;
+    GmHandle dbi = tbGetExtEntry(g.headP, kTbExtDbLink);
+    if (!dbi) return false;
+    bool ok = true;
+    if (tbTrimDbLinks(dbi, g.headP->columns)) {
+        int32_t size;
+        {
+            GmLock<TbDbInterface> d(dbi);
+            size = d->size;
+        }
+        GmHandle copy = tbDupHeader();
+        ok = false;
+        if (copy) {
+            {
+                GmLock<unsigned char> d(dbi);
+                copy = tbSetExtBlock(copy, d.get(), static_cast<int16_t>(size), kTbExtDbLink);
+            }
+            // A copy that could not take the entry comes back as it was:
+            // the entry's length tells.
+            int16_t stored;
+            {
+                GmLock<unsigned char> c(copy);
+                TbExtHead e;
+                memcpy(&e, c.get() + kTbHeadSize, sizeof e);
+                stored = tagFindLen(c.get() + kTbHeadSize + sizeof e, e.count, kTbExtDbLink);
+            }
+            ok = stored == size && tbPutHeader(nullptr, copy);
+        }
+        gmFree(copy);
+    }
+    gmFree(dbi);
+    return ok;
+}
+
+namespace {
+bool resizeLocked(GmHandle h, int32_t** p, int32_t n)
+{
+    if (!h || n < 1 || n > 255) return false;
+    gmUnlock(h);
+    const bool ok = gmReAlloc(h, 4 * n) != nullptr;
+    *p = static_cast<int32_t*>(gmLock(h));
+    return ok;
+}
+}  // namespace
+
+bool tbResizeWidths(int32_t n) { return resizeLocked(g.widths, &g.widthsP, n); }
+bool tbResizeHeights(int32_t n) { return resizeLocked(g.heights, &g.heightsP, n); }
 int32_t* tbEditWidths() { return g.widthsP; }
 int32_t* tbEditHeights() { return g.heightsP; }
 const int32_t* tbEditColours() { return g.colours; }
@@ -387,6 +472,22 @@ GmHandle tbTextDup(int16_t column, int16_t row)
 }
 
 int32_t tbTextPoolLength() { return g.textLen; }
+
+int32_t tbTextLength(int16_t column, int16_t row)
+{
+    TbCell* c = tbCellAt(column, row);
+    if (!c || c->textOffset < 0 || c->textOffset >= g.textLen) return 0;
+    GmLock<char> p(g.texts);
+    return p ? txstrlen(p.get() + c->textOffset) + 1 : 0;
+}
+
+int32_t tbExtraLength(int16_t column, int16_t row)
+{
+    TbCell* c = tbCellAt(column, row);
+    if (!c || c->extraOffset < 0 || c->extraOffset > g.extraLen - 16) return 0;
+    GmLock<unsigned char> p(g.extras);
+    return p ? extraBlockLen(p.get() + c->extraOffset) : 0;
+}
 
 int32_t tbPutExtra(int16_t column, int16_t row, const unsigned char* extra)
 {

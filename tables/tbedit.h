@@ -19,8 +19,29 @@ GmHandle tbGetEditTable();
 void tbSetEditTable(GmHandle obj);
 int16_t tbGetEditType();
 
+// Lays every cell text out again through the edit table (clearing the
+// current cell first); the object unchanged when it cannot be opened or
+// another table is being edited.
+GmHandle tbReflowObj(HWND view, GmHandle obj);
+// A table made from a copied range stores the range's places in its cells:
+// puts every cell at its own place and repairs the joins. Otherwise, or
+// while another table is being edited, the object unchanged.
+GmHandle tbFixPasted(HWND view, GmHandle obj);
+
 // Working header (locked while open); null when none is open.
 TbHead* tbEditHead();
+// A new copy of the working header with its extension area; null without.
+GmHandle tbDupHeader();
+// Replaces the working header by a copy of the block. Refused (false) for a
+// block that does not hold its own extension area or has other counts.
+bool tbPutHeader(HWND view, GmHandle block);
+// Applies tbTrimDbLinks to the working header's database interface for
+// the current column count (the runtime drops nothing). False only when
+// memory ran out; the header is then as it was.
+bool tbCommitDbLinks();
+// Makes room for n widths (heights); the kept pointers follow.
+bool tbResizeWidths(int32_t n);
+bool tbResizeHeights(int32_t n);
 int32_t* tbEditWidths();
 int32_t* tbEditHeights();
 void tbEditRect(PageRect* out);
@@ -42,6 +63,10 @@ void tbPutText(int16_t column, int16_t row, const char* text);
 // New block with the cell's text (the caller frees it); null without text.
 GmHandle tbTextDup(int16_t column, int16_t row);
 int32_t tbTextPoolLength();
+// Bytes of the cell's text with its NUL (0 without), of its extra block
+// (16 + n, 0 without).
+int32_t tbTextLength(int16_t column, int16_t row);
+int32_t tbExtraLength(int16_t column, int16_t row);
 
 // Extra pool: sets, replaces or (null) removes a cell's extra block (16 + n
 // bytes); answers the offset, -1 for no cell or no block.

@@ -67,6 +67,36 @@ void redraw(HWND view)
 }
 }  // namespace
 
+namespace {
+// Sums f over the cells of the normalised range.
+template <class F>
+int32_t rangeSum(const TbCell* first, const TbCell* second, F f)
+{
+    int16_t c0, r0, c1, r1;
+    tbNormRange(first, second, &c0, &r0, &c1, &r1);
+    int32_t sum = 0;
+    for (int16_t r = r0; c0 >= 0 && r <= r1; ++r)
+        for (int16_t c = c0; c <= c1; ++c) sum += f(c, r);
+    tbUnlockCells();
+    return sum;
+}
+}  // namespace
+
+int32_t tbRangeCellBytes(const TbCell* first, const TbCell* second)
+{
+    return rangeSum(first, second, [](int16_t, int16_t) { return static_cast<int32_t>(kTbCellSize); });
+}
+
+int32_t tbRangeExtraBytes(const TbCell* first, const TbCell* second)
+{
+    return rangeSum(first, second, tbExtraLength);
+}
+
+int32_t tbRangeTextBytes(const TbCell* first, const TbCell* second)
+{
+    return rangeSum(first, second, tbTextLength);
+}
+
 bool tbIsJoined(const TbCell* cell) { return cell && (cell->colSpan || cell->rowSpan); }
 bool tbIsJoinedAt(int16_t column, int16_t row)
 {

@@ -13,6 +13,12 @@ void tbNormRange(const TbCell* first, const TbCell* second, int16_t* firstColumn
 void tbNormCorners(int16_t* c0, int16_t* r0, int16_t* c1, int16_t* r1);
 void tbLastCell(TbCell* out);
 
+// The area lengths the normalised range needs (null corners: the whole
+// table): cells x the cell length, its extra blocks, its texts with NULs.
+int32_t tbRangeCellBytes(const TbCell* first, const TbCell* second);
+int32_t tbRangeExtraBytes(const TbCell* first, const TbCell* second);
+int32_t tbRangeTextBytes(const TbCell* first, const TbCell* second);
+
 bool tbIsJoined(const TbCell* cell);
 bool tbIsJoinedAt(int16_t column, int16_t row);
 bool tbIsCovered(int16_t column, int16_t row);

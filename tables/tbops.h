@@ -81,3 +81,28 @@ void tbCellName(char* buf, int16_t column, int16_t row);
 // The column and row stored in the cell under the point (a covered cell
 // answers its anchor); false outside the object.
 bool tbCellAtPoint(GmHandle obj, PagePoint point, int16_t* column, int16_t* row);
+
+// Replaces the cell's extra block by the given one (16 + n bytes); later
+// extra offsets and the area length follow. Nothing for a cell without an
+// extra block. Answers the object.
+GmHandle tbSetCellExtra(GmHandle obj, int16_t column, int16_t row, GmHandle extra);
+// (Re)builds an extra block from the description: one equation entry for a
+// non-empty text, else none. A null block makes a new one. Answers the
+// block, or the block unchanged (null for a new one) without memory.
+GmHandle tbExtraBuild(GmHandle block, const TbEntryDesc* desc, const char* equation);
+// The description from an extra block (may be null), the cell's alignment
+// and its text format.
+void tbEntryDescFromExtra(TbEntryDesc* out, const unsigned char* extra, int32_t align, const struct TxFormat* format);
+// The cell's text format: its font, alignment and edit-option word as the
+// low word of the flags; everything else zero.
+void tbCellFormat(struct TxFormat* out, const TbCell* cell);
+
+// Drops the column links (tag 8) of a database-interface record that name
+// a column the table no longer has; removes the entry when none is left.
+// True when one was dropped. The record stays as it was when it is unsound.
+bool tbTrimDbLinks(GmHandle record, int32_t columns);
+
+// A new text object (the caller frees it) with the cell's text in the
+// cell's rectangle less its margin, placed by a middle or bottom vertical
+// alignment; null when the cell has no text.
+GmHandle tbCellTextObj(GmHandle obj, int16_t column, int16_t row);

@@ -2,7 +2,6 @@
 // texts are laid out again through the edit table.
 #include <cstring>
 #include "tables/tbedit.h"
-#include "tables/tbjoin.h"
 #include "tables/tbops.h"
 
 GmHandle tbReplaceData(HWND view, GmHandle obj, GmHandle block)
@@ -50,9 +49,5 @@ GmHandle tbReplaceData(HWND view, GmHandle obj, GmHandle block)
     tbUpdateSize(grown);
     // Handles are stable: the record keeps its handle, so nothing needs to be
     // linked again and the selection still names it.
-    if (tbGetEditTable() == nullptr && tbOpenEdit(grown)) {
-        tbReflow(view, nullptr, nullptr);
-        tbFinishEdit(view);
-    }
-    return grown;
+    return tbReflowObj(view, grown);
 }

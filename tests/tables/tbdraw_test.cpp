@@ -2,6 +2,7 @@
 // pixel): borders, dividers, fills, texts, grid dots and entry outlines.
 // The table lies at (150, 150): pixel (10, 10); columns 60 px, rows 30 px.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include "foundation/map.h"
 #include "model/obdisp.h"
@@ -174,6 +175,76 @@ TEST_F(TbDraw, HighlightedCellTextIsNotDrawn)
     draw(t, true, 4);
     EXPECT_EQ(countDark(72, 42, 128, 68), 0);
     gmFree(t);
+}
+
+TEST_F(TbDraw, RoundedFramesClipTheirFillsToTheirCorners)
+{
+    // Alternate rows from row 0: the first row is yellow up to the frame.
+    const struct { int16_t frame; uint32_t corner; } cases[] = {{0x0001, kYellow}, {0x0003, kWhite}};
+    for (const auto& c : cases) {
+        canvas.clear();
+        TbSpec s;
+        s.frameStyle = c.frame;
+        s.altRow = true;
+        s.altFirst = 0;
+        GmHandle t = tbMakeTable(s);
+        draw(t);
+        // A corner 300 units (20 px) across leaves (11, 11) outside the curve.
+        EXPECT_EQ(canvas.at(11, 11), c.corner) << c.frame;
+        EXPECT_EQ(canvas.at(12, 25), kYellow) << c.frame;
+        EXPECT_EQ(canvas.at(100, 25), kYellow) << c.frame;
+        gmFree(t);
+    }
+}
+
+TEST_F(TbDraw, MetafilesGetNoClip)
+{
+    // A double frame keeps fills 2 points inside; into a metafile nothing
+    // clips, so the row fill reaches the object's edge.
+    const struct { int32_t metafile; uint32_t edge; } cases[] = {{0, kWhite}, {1, kYellow}};
+    for (const auto& c : cases) {
+        canvas.clear();
+        TbSpec s;
+        s.frameStyle = 0x0301;
+        s.altRow = true;
+        s.altFirst = 0;
+        GmHandle t = tbMakeTable(s);
+        dcSetMetafileOutput(c.metafile);
+        draw(t);
+        dcSetMetafileOutput(0);
+        EXPECT_EQ(canvas.at(11, 25), c.edge) << c.metafile;
+        EXPECT_EQ(canvas.at(100, 25), kYellow) << c.metafile;
+        gmFree(t);
+    }
+}
+
+bool anyFace(const char*) { return true; }
+
+TEST_F(TbDraw, VerticalTablesPutTheHeaderColumnAtTheRight)
+{
+    const struct { bool vertical; int divider, plain; } cases[] = {{false, 70, 130}, {true, 130, 70}};
+    tbSetFaceCheck(anyFace);
+    for (const auto& c : cases) {
+        canvas.clear();
+        TbSpec s;
+        s.hdrCol = 1;
+        GmHandle t = tbMakeTable(s);
+        if (c.vertical) {
+            GmLock<ObjRec> r(t);
+            TbAreas a;
+            ASSERT_TRUE(tbAreasOf(r.get(), &a));
+            a.head->tabSeq = 0;
+            a.head->flags = 0x80;
+            a.head->font.lfEscapement = a.head->font.lfOrientation = 2700;
+            strcpy(a.head->font.lfFaceName, "@Arial");
+        }
+        EXPECT_EQ(tbIsVertical(t), c.vertical);
+        draw(t);
+        EXPECT_GT(countCol(c.divider, 15, 125, kGreen), 100) << c.vertical;
+        EXPECT_EQ(countCol(c.plain, 15, 125, kGreen), 0) << c.vertical;
+        gmFree(t);
+    }
+    tbSetFaceCheck(nullptr);
 }
 
 TEST_F(TbDraw, EntryCellsAreOutlinedTwoPixelsInside)

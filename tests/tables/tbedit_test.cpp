@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "designer/app.h"
 #include "foundation/gm.h"
 #include "richtext/txcode.h"
 #include "tables/tbedit.h"
@@ -233,6 +234,28 @@ TEST_F(TbEdit, CommitRebuildsADriftedPoolFromTheCells)
     EXPECT_STREQ(a.texts + a.cells[2].textOffset, "cd");
     EXPECT_EQ(a.cells[4].extraOffset, 0);
     EXPECT_TRUE(tbCheckBlock(a.head, r->length - kObHeaderSize - 4));
+}
+
+TEST_F(TbEdit, TheRuntimeRebuildsADriftedPoolSilently)
+{
+    TbSpec s;
+    s.texts = {"ab", "", "cd"};
+    open(s);
+    tbPutText(0, 0, "");
+    tbPutText(0, 0, "xyz");
+    tbSkewPoolLengths(4, 0);
+    appSetRuntime(1);
+    GmHandle out = tbCommitEdit(nullptr, t);
+    appSetRuntime(0);
+    ASSERT_EQ(out, t);
+    EXPECT_EQ(boxes.count(), 0u);
+    tbCloseEdit();
+    GmLock<ObjRec> r(t);
+    TbAreas a;
+    ASSERT_TRUE(tbAreasOf(r.get(), &a));
+    EXPECT_EQ(a.head->textBytes, 7);
+    EXPECT_STREQ(a.texts + a.cells[0].textOffset, "xyz");
+    EXPECT_STREQ(a.texts + a.cells[2].textOffset, "cd");
 }
 
 TEST(TbEditFail, EveryAllocationOfOpenFailsCleanly)
