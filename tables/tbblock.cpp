@@ -66,8 +66,9 @@ bool tbCheckBlock(const void* block, int32_t n)
         if (c.extraOffset != -1 && !extraSound(extras, h.extraBytes, c.extraOffset)) return false;
         if (c.textOffset >= 0) {
             if (c.textOffset >= h.textBytes) return false;
-            // Codes may hold NUL bytes: the text must be sound rich text
-            // whose end lies inside the pool, not merely meet a NUL.
+            // Text from outside must be checked rich text before any walk:
+            // codes may hold NUL bytes, so a NUL before the pool's end is
+            // not enough; the text's own end must lie inside the pool.
             if (txCheckText(reinterpret_cast<const char*>(texts) + c.textOffset, h.textBytes - c.textOffset) < 0)
                 return false;
         } else if (c.textOffset != kTbNoText && c.textOffset != kTbCovered) {

@@ -10,6 +10,8 @@
 #include "model/obj.h"
 #include "tables/tbblock.h"
 
+struct TxFormat;
+
 // The areas of a locked table record; false when the record is no table or
 // its counts do not fit its length.
 struct TbAreas {
@@ -92,10 +94,10 @@ GmHandle tbSetCellExtra(GmHandle obj, int16_t column, int16_t row, GmHandle extr
 GmHandle tbExtraBuild(GmHandle block, const TbEntryDesc* desc, const char* equation);
 // The description from an extra block (may be null), the cell's alignment
 // and its text format.
-void tbEntryDescFromExtra(TbEntryDesc* out, const unsigned char* extra, int32_t align, const struct TxFormat* format);
+void tbEntryDescFromExtra(TbEntryDesc* out, const unsigned char* extra, int32_t align, const TxFormat* format);
 // The cell's text format: its font, alignment and edit-option word as the
 // low word of the flags; everything else zero.
-void tbCellFormat(struct TxFormat* out, const TbCell* cell);
+void tbCellFormat(TxFormat* out, const TbCell* cell);
 
 // Drops the column links (tag 8) of a database-interface record that name
 // a column the table no longer has; removes the entry when none is left.

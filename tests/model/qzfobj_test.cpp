@@ -412,7 +412,8 @@ TEST(QzfObj, TableFileSizeLosesTenBytesPerCell)
                     put32(cell + 86, i % 3 ? -1 : 0);
                 }
                 memset(cell, 0, more1);
-                cell[more1 + more2 - 1] = 0;
+                // Cell texts must be sound rich text ending in the pool.
+                memcpy(cell + more1, "ab", more2);
             }
             const int32_t length = header(mem).length;
             GmHandle back = roundTrip(mem, length - 24 - 10 * cells);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include "model/qzfobj.h"
+#include "richtext/txcode.h"
+#include "tables/tbedit.h"
 #include "tables/tbdraw.h"
 #include "tables/tbops.h"
 #include "tests/support/damage.h"
@@ -66,6 +68,42 @@ TEST(TbFile, RoundTripKeepsEveryByte)
         gmFree(mem);
     }
     EXPECT_EQ(boxes.count(), 0u);
+}
+
+// Stored texts are laid out: their line-information codes hold NUL bytes,
+// and the reader takes them whole. A text whose codes run past the pool is
+// refused though a NUL stands before the pool's end.
+TEST(TbFile, LaidOutTextsRoundTripAndBrokenCodesAreRefused)
+{
+    MsgRecorder boxes;
+    GmHandle mem = tbMakeTable(fullSpec());
+    ASSERT_EQ(tbReflowObj(nullptr, mem), mem);
+    const int32_t n = lengthOf(mem);
+    const Bytes file = fileOf(mem);
+    GmHandle back = qzfObjFromFile(file.data(), static_cast<uint32_t>(file.size()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(bytesOf(back, lengthOf(back)), bytesOf(mem, n));
+    gmFree(back);
+    EXPECT_EQ(boxes.count(), 0u);
+    // The last text's first code claims more bytes than the pool holds.
+    int32_t poolAt, lastAt;
+    {
+        GmLock<ObjRec> r(mem);
+        TbAreas a;
+        ASSERT_TRUE(tbAreasOf(r.get(), &a));
+        poolAt = static_cast<int32_t>(reinterpret_cast<unsigned char*>(a.texts) - reinterpret_cast<unsigned char*>(r.get()));
+        lastAt = a.cells[5].textOffset;   // "c3", the last in the pool
+        ASSERT_EQ(static_cast<unsigned char>(a.texts[lastAt]), kTxCodeOpen);
+    }
+    // In the file the pool ends the record as in memory.
+    Bytes bad = file;
+    const size_t at = bad.size() - (n - poolAt - lastAt);
+    ASSERT_EQ(bad[at], kTxCodeOpen);
+    bad[at + 1] = 120;
+    GmHandle refused = qzfObjFromFile(bad.data(), static_cast<uint32_t>(bad.size()));
+    EXPECT_EQ(refused, nullptr);
+    gmFree(refused);
+    gmFree(mem);
 }
 
 TEST(TbFile, ReaderUpgrades)
