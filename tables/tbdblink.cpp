@@ -50,3 +50,18 @@ bool tbTrimDbLinks(GmHandle record, int32_t columns)
                        kept.empty() ? nullptr : kept.data(), static_cast<int16_t>(kept.size()),
                        kTbDbColumnLinks) != nullptr;
 }
+
+GmHandle tbSetDbLink(GmHandle obj, GmHandle record)
+{
+    int32_t size;
+    {
+        GmLock<TbDbInterface> d(record);
+        if (!d || gmSize(record) < sizeof(TbDbInterface)) return obj;
+        size = d->size;
+    }
+    if (size < static_cast<int32_t>(sizeof(TbDbInterface)) || static_cast<uint32_t>(size) > gmSize(record) ||
+        size > kTagEntryMaxData)
+        return obj;
+    GmLock<unsigned char> d(record);
+    return tbSetObjExt(obj, d.get(), static_cast<int16_t>(size), kTbExtDbLink);
+}

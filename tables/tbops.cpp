@@ -135,6 +135,23 @@ GmHandle tbGetObjExt(GmHandle obj, uint32_t tag)
 
 GmHandle tbGetDbLink(GmHandle obj) { return tbGetObjExt(obj, kTbExtDbLink); }
 
+unsigned char* tbLockExtData(GmHandle obj, uint32_t tag)
+{
+    ObjRec* r = static_cast<ObjRec*>(gmLock(obj));
+    TbAreas a;
+    if (!r) return nullptr;
+    unsigned char* d = nullptr;
+    if (tbAreasOf(r, &a) && a.head->extSize >= static_cast<int16_t>(sizeof(TbExtHead))) {
+        TbExtHead x;
+        memcpy(&x, a.ext, sizeof x);
+        if (x.mask & tag) d = tagFindData(a.ext + sizeof x, x.count, tag);
+    }
+    if (!d) gmUnlock(obj);
+    return d;
+}
+
+unsigned char* tbLockDbLink(GmHandle obj) { return tbLockExtData(obj, kTbExtDbLink); }
+
 GmHandle tbSetExtBlock(GmHandle block, const void* data, int16_t length, uint32_t tag)
 {
     if (!block) return block;

@@ -45,6 +45,10 @@ GmHandle tbGetExtEntry(const TbHead* lockedHead, uint32_t tag);
 GmHandle tbGetExtBlock(GmHandle block, uint32_t tag);
 GmHandle tbGetObjExt(GmHandle obj, uint32_t tag);
 GmHandle tbGetDbLink(GmHandle obj);
+// The entry's data inside the object, left locked for the caller to
+// unlock; null (and unlocked) when the entry is not there.
+unsigned char* tbLockExtData(GmHandle obj, uint32_t tag);
+unsigned char* tbLockDbLink(GmHandle obj);
 // Adds or replaces the entry (a replaced entry moves to the end), or
 // removes it for length 0; answers the block (unchanged on failure).
 GmHandle tbSetExtBlock(GmHandle block, const void* data, int16_t length, uint32_t tag);
@@ -52,6 +56,9 @@ GmHandle tbSetAltRowBlock(GmHandle block, bool on, COLORREF colour, int16_t firs
 // The same on an object through tbReplaceData; answers the object.
 GmHandle tbSetObjExt(GmHandle obj, const void* data, int16_t length, uint32_t tag);
 GmHandle tbSetFrameExt(GmHandle obj, bool on, COLORREF colour, int16_t firstRow);
+// Stores a database-interface record (its own size word long) as the
+// object's entry; a null or unsound record leaves the object as it is.
+GmHandle tbSetDbLink(GmHandle obj, GmHandle record);
 bool tbGetAltRowLocked(const TbHead* lockedHead, COLORREF* colour, int16_t* firstRow);
 bool tbGetAltRow(GmHandle obj, COLORREF* colour, int16_t* firstRow);
 bool tbIsAltRow(int32_t row, int32_t firstRow);

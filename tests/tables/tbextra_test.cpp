@@ -416,3 +416,38 @@ TEST(TbDbLinks, EveryAllocationOfACommitFailsCleanly)
     EXPECT_GE(failures, 4) << "entry copy, header copy, its replacement, the record";
 }
 }  // namespace
+
+namespace {
+TEST(TbDbLinks, LockAndSetTheInterfaceEntry)
+{
+    MsgRecorder boxes;
+    GmHandle t = tbMakeTable(TbSpec());
+    EXPECT_EQ(tbLockDbLink(t), nullptr);
+    EXPECT_EQ(gmLockCount(t), 0);
+    const Bytes rec = dbRecord({0, 2});
+    GmHandle h = gmFromBytes(rec.data(), static_cast<int32_t>(rec.size()));
+    appSetRuntime(1);   // stored as it is: no commit trims it
+    EXPECT_EQ(tbSetDbLink(t, h), t);
+    appSetRuntime(0);
+    unsigned char* p = tbLockDbLink(t);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(gmLockCount(t), 1);
+    EXPECT_EQ(Bytes(p, p + rec.size()), rec);
+    gmUnlock(t);
+    EXPECT_EQ(tbLockExtData(t, kTbExtAltRow), nullptr);
+    EXPECT_EQ(gmLockCount(t), 0);
+    // A record whose size word passes its block, or none: nothing changes.
+    const int32_t length = recLength(t);
+    {
+        GmLock<TbDbInterface> d(h);
+        d->size = static_cast<int32_t>(gmSize(h)) + 4;
+    }
+    EXPECT_EQ(tbSetDbLink(t, h), t);
+    EXPECT_EQ(tbSetDbLink(t, nullptr), t);
+    EXPECT_EQ(recLength(t), length);
+    EXPECT_EQ(tbLockDbLink(nullptr), nullptr);
+    gmFree(h);
+    gmFree(t);
+    EXPECT_EQ(boxes.count(), 0u);
+}
+}  // namespace
