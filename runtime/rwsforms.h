@@ -92,6 +92,11 @@ int rcdFindUnfilledIn(const RcdReqBox* const* pages, const int* counts, int page
 void rcdRequiredQuestion(int count, char* out, size_t size);
 // Asks it (OK, Cancel); true for OK.
 bool rcdAskRequired(HWND page, int count);
+// The required-field check of a page window over the given boxes of its
+// pages: 1 when all are filled; else marks the form's missing data, asks,
+// and on OK turns to the page of the first unfilled field and makes it
+// current; 0.
+int rcdCheckRequiredIn(HWND page, const RcdReqBox* const* pages, const int* counts, int pageCount);
 
 // ---- Pages ----
 int rwsTurnPageTo(HWND page, int16_t n, bool entry, bool view);
@@ -105,13 +110,13 @@ bool rwsLoadForm(HWND page, const char* path, int16_t index);
 HWND rwsActivateOpen(HWND w, const char* path, int16_t index);
 HWND rwsOpenNewWindow(HWND frame, const char* path, const char* pageText, int16_t index, bool entry,
                       bool build);
-HWND rwsOpenNew(HWND frame, const char* path, int16_t index, bool entry);
+HWND rwsOpenNew(HWND frame, const char* path, int16_t index, int entry);
 // Frame command 9100; the target block (none: the "Open Form" dialog) is freed.
 HWND rwsOpenCmd(HWND frame, GmHandle target);
 // Frame command 130; the block is freed.
 HWND rwsOpenNamedPageNew(HWND frame, GmHandle target);
 // Frame command 9310; the record is freed.
-HWND rwsGoToNew(HWND frame, GmHandle rec, bool entry);
+HWND rwsGoToNew(HWND frame, GmHandle rec, int entry);
 // Page command 9310; the record is freed.
 int rwsGoToHere(HWND page, GmHandle rec);
 // Closes the window's form (shopping cart, log, fill-in state, wipe).

@@ -206,9 +206,9 @@ HWND rwsOpenNewWindow(HWND frame, const char* path, const char*, int16_t index, 
     return doc;
 }
 
-HWND rwsOpenNew(HWND frame, const char* path, int16_t index, bool entry)
+HWND rwsOpenNew(HWND frame, const char* path, int16_t index, int entry)
 {
-    return rwsOpenNewWindow(frame, path, nullptr, index, entry, true);
+    return rwsOpenNewWindow(frame, path, nullptr, index, entry != 0, true);
 }
 
 HWND rwsOpenCmd(HWND frame, GmHandle target)
@@ -286,7 +286,7 @@ int16_t goToIndex(HWND owner, GmHandle rec, char* path)
 }
 }  // namespace
 
-HWND rwsGoToNew(HWND frame, GmHandle rec, bool entry)
+HWND rwsGoToNew(HWND frame, GmHandle rec, int entry)
 {
     char path[kFlPathMax] = {0};
     const int16_t i = goToIndex(frame, rec, path);

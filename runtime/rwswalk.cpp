@@ -89,3 +89,23 @@ bool rcdAskRequired(HWND page, int count)
     rcdRequiredQuestion(count, text, sizeof text);
     return msgMessage(page, text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
+
+#include "fillin/fdo.h"
+#include "fillin/fisstate.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+
+int rcdCheckRequiredIn(HWND page, const RcdReqBox* const* pages, const int* counts, int pageCount)
+{
+    const int cur = wsGetCurPageIndex(page);
+    int firstPage = -1, firstBox = -1, listed = 0;
+    int16_t list[64];
+    const int count = rcdFindUnfilledIn(pages, counts, pageCount, cur, &firstPage, &firstBox, list, 64, &listed);
+    if (!count) return 1;
+    if (GmHandle form = wsGetForm(page)) fdoSetMissingData(form, true);
+    if (!rcdAskRequired(page, count) || !page || !IsWindow(page)) return 0;
+    // The first unfilled field may lie on another page: OK goes there.
+    if (firstPage != cur) rwsTurnPageTo(page, static_cast<int16_t>(firstPage), false, false);
+    if (IsWindow(page)) ibSetCurrent(page, static_cast<int16_t>(firstBox));
+    return 0;
+}

@@ -629,3 +629,60 @@ TEST_F(RtForms, UnreadableFileKeepsTheOldForm)
     EXPECT_EQ(nullptr, rwsGoToNew(host, nullptr, true));   // a go-to without a record: nothing
     DeleteFileA(bad.c_str());
 }
+
+TEST_F(RtForms, RequiredQuestionOkTurnsToTheFirstUnfilledPage)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    const RcdReqBox p0[] = {{true, true}};
+    const RcdReqBox p2[] = {{false, false}, {true, false}};
+    const RcdReqBox* pages[] = {p0, nullptr, p2};
+    const int counts[] = {1, 0, 2};
+    rec.answer(IDCANCEL);
+    EXPECT_EQ(0, rcdCheckRequiredIn(page, pages, counts, 3));
+    EXPECT_EQ("You have a field that must be filled. Go to that field now?", rec.last().text);
+    EXPECT_EQ(0, wsGetCurPageIndex(page));
+    FormDataOptions o;
+    ASSERT_TRUE(fdoRead(wsGetForm(page), &o));
+    EXPECT_EQ(0x8400, o.flags);
+    rec.answer(IDOK);
+    EXPECT_EQ(0, rcdCheckRequiredIn(page, pages, counts, 3));
+    EXPECT_EQ(2, wsGetCurPageIndex(page));
+    const int one[] = {1, 0, 0};
+    EXPECT_EQ(1, rcdCheckRequiredIn(page, pages, one, 3));
+    EXPECT_EQ(2u, rec.count()) << boxTexts(rec);
+}
+
+TEST_F(RtForms, DisplayOnlyAndFullScreenCloseSilently)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    wsSetModified(page);
+    wsSetFullScreen(page, true);
+    EXPECT_EQ(1, rcdQuerySave(page));
+    wsSetFullScreen(page, false);
+    fdoSetDisplayCopy(wsGetForm(page), true);
+    EXPECT_EQ(1, rcdQuerySave(page));
+    rwsSetTitle(doc);
+    EXPECT_EQ(0u, windowText(doc).find("Report File: "));
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+}
+
+TEST_F(RtForms, TurningPostsTheFirstFieldCommand)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    drainPosted(page);
+    EXPECT_EQ(1, rwsTurnPageTo(page, 1, true, false));
+    EXPECT_TRUE(hasCommand(drainPosted(page), 9135));
+    EXPECT_EQ(1, rwsTurnPageTo(page, 2, false, false));
+    EXPECT_FALSE(hasCommand(drainPosted(page), 9135));
+    EXPECT_EQ(0, rwsTurnPageTo(page, 2, true, false));   // the current page
+    EXPECT_EQ(0, rwsTurnPageTo(page, -1, true, false));
+}

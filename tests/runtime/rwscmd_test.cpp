@@ -4,6 +4,7 @@
 #include "tests/runtime/rwstest_util.h"
 #include <algorithm>
 #include <set>
+#include <atomic>
 #include <thread>
 #include "editor/txedit.h"
 #include "tests/support/msgrecorder.h"
@@ -194,8 +195,12 @@ TEST_F(RtCmd, PointerIdsFromAnotherThreadAreIgnored)
 {
     GmHandle obj = reinterpret_cast<GmHandle>(0x1234);
     LRESULT answers[2] = {-9, -9};
+    // The second send waits until the first result has been read, or the
+    // pumping loop could run both before it looks.
+    std::atomic<bool> second(false);
     std::thread t([&] {
         answers[0] = SendMessageA(view, WM_COMMAND, 9713, reinterpret_cast<LPARAM>(obj));
+        while (!second) Sleep(1);
         answers[1] = SendMessageA(view, WM_COMMAND, 891, 0);
     });
     // Both sends arrive while this thread pumps; record the result of each.
@@ -207,6 +212,7 @@ TEST_F(RtCmd, PointerIdsFromAnotherThreadAreIgnored)
         Sleep(1);
     }
     results[0] = wsGetCmdResult(view);
+    second = true;
     for (int i = 0; i < 2000 && answers[1] == -9; ++i) {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
