@@ -2,6 +2,7 @@
 #include "fillin/fisstate.h"
 #include <cstring>
 #include "designer/envrtopt.h"
+#include "fillin/fdo.h"
 #include "fillin/ibthin.h"
 #include "model/frm.h"
 #include "workspace/wsview.h"
@@ -64,6 +65,7 @@ void fisFree(HWND w)
             gmFree(s->recordName);
             gmFree(s->undoData);
             gmFree(s->lastError);
+            gmFree(s->dbPath);
         }
     }
     gmFree(h);
@@ -143,11 +145,14 @@ bool fisInputBlocked(HWND w)
     return withState(w, false, [](FillStateRec* s) { return s->inputBlocked != 0; });
 }
 
-bool fisIsMouseBlocked(HWND w) { return fisInputBlocked(w); }
+bool fisIsMouseBlocked(HWND w) { return fisInputBlocked(w) || fisIsWaiting(w); }
 
 void fisSetRecordName(HWND w, const char* name)
 {
-    GmHandle text = (name && *name) ? gmFromStr(name) : nullptr;
+    // Record names hold at most 31 characters.
+    char cut[32] = {0};
+    if (name) strncpy(cut, name, 31);
+    GmHandle text = cut[0] ? gmFromStr(cut) : nullptr;
     bool kept = withState(w, false, [&](FillStateRec* s) {
         gmFree(s->recordName);
         s->recordName = text;
@@ -268,13 +273,37 @@ bool fisRequiredMarks(HWND w)
 bool fisIsDisplayOnly(HWND w)
 {
     GmHandle form = w ? wsGetForm(w) : nullptr;
-    if (!form) return false;
-    // The data-options record keeps its flags word at offset 54.
-    const int16_t n = frmGetResLen(form, kFrmResDataOptions);
-    unsigned char* res = frmGetRes(form, kFrmResDataOptions);
-    if (!res) return false;
-    uint16_t flags = 0;
-    if (n >= 56) memcpy(&flags, res + 54, sizeof flags);
-    gmUnlock(form);
-    return (flags & 0x800) != 0;
+    return form && fdoIsDisplayCopy(form);
 }
+
+void fisSetDatabasePath(HWND w, const char* path)
+{
+    GmHandle text = (path && *path) ? gmFromStr(path) : nullptr;
+    bool kept = withState(w, false, [&](FillStateRec* s) {
+        gmFree(s->dbPath);
+        s->dbPath = text;
+        return true;
+    });
+    if (!kept) gmFree(text);
+}
+
+GmHandle fisDupDatabasePath(HWND w)
+{
+    return withState(w, static_cast<GmHandle>(nullptr), [](FillStateRec* s) {
+        return s->dbPath ? gmDup(s->dbPath) : static_cast<GmHandle>(nullptr);
+    });
+}
+
+void fisSetWaiting(HWND w, bool on)
+{
+    changeState(w, [&](FillStateRec* s) { s->waiting = on ? 1 : 0; });
+}
+
+bool fisIsWaiting(HWND w)
+{
+    return withState(w, false, [](FillStateRec* s) { return s->waiting != 0; });
+}
+
+int ibCommitEdit(HWND) { return 0; }
+
+int fisRunBeforeSave(HWND) { return 1; }

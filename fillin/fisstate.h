@@ -30,6 +30,8 @@ struct FillStateRec {
     uint8_t inputBlocked;
     GmHandle curObj;          // current button object that is not a box (reference)
     GmHandle hotObj;          // the object under the mouse (reference)
+    GmHandle dbPath;          // the form's record database (text), none before one is chosen
+    uint8_t waiting;          // a question about the changed form file is pending
 };
 #pragma pack(pop)
 
@@ -80,3 +82,15 @@ void fisSetRequiredMarks(HWND w, uint8_t value);
 bool fisRequiredMarks(HWND w);
 // Whether the window's form is a display-only copy (data-options flag 0x800).
 bool fisIsDisplayOnly(HWND w);
+// The form's record database; none before one is chosen. The copy is a new
+// block the caller frees; an empty or null path clears it.
+void fisSetDatabasePath(HWND w, const char* path);
+GmHandle fisDupDatabasePath(HWND w);
+// Set while the question about a form file changed outside is pending;
+// mouse clicks on the page are ignored meanwhile.
+void fisSetWaiting(HWND w, bool on);
+bool fisIsWaiting(HWND w);
+// Commits the open in-place edit: 0 done, -1 refused (never without boxes).
+int ibCommitEdit(HWND w);
+// Runs the form's commands before a record is saved; 1 (no commands run yet).
+int fisRunBeforeSave(HWND w);

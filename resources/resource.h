@@ -18,6 +18,7 @@
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
+//   6081 .. 6083, 6094 runtime: presenting forms (resources/strings/rtforms.rc)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)

@@ -20,6 +20,7 @@
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
+#include "runtime/rwsforms.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"
@@ -151,8 +152,8 @@ int editorTrace(HWND, WPARAM, LPARAM)
     return 1;
 }
 
-int prevPage(HWND w, WPARAM, LPARAM) { return rwsPrevPage(w); }
-int nextPage(HWND w, WPARAM, LPARAM) { return rwsNextPage(w); }
+int prevPage(HWND w, WPARAM, LPARAM) { return rwsPrevPage(w, true); }
+int nextPage(HWND w, WPARAM, LPARAM) { return rwsNextPage(w, true); }
 int firstPage(HWND w, WPARAM, LPARAM) { return rwsFirstPage(w); }
 int lastPage(HWND w, WPARAM, LPARAM) { return rwsLastPage(w); }
 
@@ -252,7 +253,7 @@ int activateBox(HWND w, WPARAM, LPARAM lp)
 int databaseByPath(HWND w, WPARAM, LPARAM lp)
 {
     GmHandle path = reinterpret_cast<GmHandle>(lp);
-    const int ok = path ? rcdAttachDb(w, lp) : rcdSelectDatabase(w, 0);
+    const int ok = path ? rcdAttachDbCmd(w, lp) : rcdSelectDatabase(w, 0);
     gmFree(path);
     return ok ? 1 : 0;
 }

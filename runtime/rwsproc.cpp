@@ -12,6 +12,7 @@
 #include "foundation/wnd.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
+#include "runtime/rwsforms.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/wsscroll.h"

@@ -11,32 +11,22 @@
 int rwsPrintCmd(HWND view, LPARAM arg);
 int rwsPrintPages(HWND view, LPARAM arg);
 int rwsPrintAll(HWND view, LPARAM arg);
-int rwsOpenTarget(HWND view, LPARAM arg);
 int rwsFax(HWND view, LPARAM arg);
 int rmwFaxSetup(HWND view, LPARAM arg);
-int rwsOpenNamedPage(HWND view, LPARAM arg);
-int rwsReloadFile(HWND view, LPARAM arg);
 int rwsSetFieldObject(HWND view, LPARAM arg);
 int rwsDropLibraryObject(HWND view, LPARAM arg);
 int rwsSelectPage(HWND view, LPARAM arg);
 int rwsGoToPageNamed(HWND view, LPARAM arg);
 int rcdUndo(HWND view, LPARAM arg);
-int rcdUpdateRecord(HWND view, LPARAM arg);
-int rcdQuerySave(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
-int rcdRetrieve(HWND view, LPARAM arg);
-int rcdSaveRecord(HWND view, LPARAM arg);
 int rwsFindObject(HWND view, LPARAM arg);
 int rwsTextImportSetup(HWND view, LPARAM arg);
-int rcdNewRecord(HWND view, LPARAM arg);
-int rcdDeleteRecord(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int rwsChangeLink(HWND view, LPARAM arg);
 int rcdClearField(HWND view, LPARAM arg);
 int rcdResetAll(HWND view, LPARAM arg);
 int rcdResetPage(HWND view, LPARAM arg);
-int rcdSelectDatabase(HWND view, LPARAM arg);
 int rwsHistBack(HWND view, LPARAM arg);
 int rwsHistForward(HWND view, LPARAM arg);
 int rwsHistShow(HWND view, LPARAM arg);
@@ -46,24 +36,19 @@ int rcdImportXfer(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
 int rwsMoveRowsUp(HWND view, LPARAM arg);
 int rwsMoveRowsDown(HWND view, LPARAM arg);
-int rwsGoTo(HWND view, LPARAM arg);
 int rwsViewFullSize(HWND view, LPARAM arg);
 int rwsSelectFieldFile(HWND view, LPARAM arg);
 int rcdRetrieveCmd(HWND view, LPARAM arg);
 int plOnSelect(HWND view, LPARAM arg);
 int plOnLinkedSelect(HWND view, LPARAM arg);
 int plOnObjLinkSelect(HWND view, LPARAM arg);
-int rcdCheckDataCmd(HWND view, LPARAM arg);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int rcmdTakeHandOver(HWND view, LPARAM arg);
-int rcdAttachDb(HWND view, LPARAM arg);
 int rwsSpellMessage(HWND view, LPARAM arg);
 int rwsSpellCheckFields(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
 int presShow(HWND view, LPARAM arg);
 int vmEnter(HWND view, LPARAM arg);
-int rwsCloseDeleted(HWND view, LPARAM arg);
-int rwsAskReloadChanged(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
 int rmwUpdateSaveTool(HWND view, LPARAM arg);
 int rmwUpdateTools(HWND view, LPARAM arg);
@@ -75,18 +60,7 @@ int rwsTabNext(HWND view, LPARAM arg);
 int rwsTabPrev(HWND view, LPARAM arg);
 int rwsTabClearButton(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);
-int rwsCloseFile(HWND view, LPARAM arg);
-int rwsCheckFormFile(HWND view, LPARAM arg);
 
-// Page turning: these work, without the end-of-form question, the history
-// or the tab order. Previous and next stop at the form's ends. 1 when the
-// page was turned or already shown, 0 when there is no such page.
-int rwsPrevPage(HWND view);
-int rwsNextPage(HWND view);
-int rwsFirstPage(HWND view);
-int rwsLastPage(HWND view);
-// Page index n; showBottom views it from its bottom.
-int rwsTurnPage(HWND view, int16_t n, bool showBottom);
 // Drops the data-entry undo snapshot.
 void rcdClearUndo(HWND view);
 // The command window's line as a new text block; none when there is none.

@@ -4,6 +4,7 @@
 #include "tests/runtime/rwstest_util.h"
 #include <algorithm>
 #include <set>
+#include <atomic>
 #include <thread>
 #include "editor/txedit.h"
 #include "tests/support/msgrecorder.h"
@@ -70,10 +71,12 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
          {9427, 9427}, {9429, 9429}, {9431, 9431}, {9620, 9620}, {9713, 9714}, {9720, 9720}});
     const std::set<int> stays = idSet({{30, 32}, {34, 37}, {39, 39}, {179, 179}, {1225, 1225}, {2220, 2220},
                                        {9004, 9005}, {9220, 9220}});
-    // What the services that work today answer with lParam 0 on page 1 of 3:
+    // What the services that work today answer with lParam 0 on page 1 of 3
+    // (a new record and the data check succeed on an unchanged form):
     // the rest fail (their modules have not landed) or miss their argument.
-    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9260};
+    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9118, 9260, 9700, 9710};
     const std::set<int> noArgument = {9209, 9211, 9425, 9431};
+    const std::set<int> closesForm = {9101, 9117, 9119};
 
     MsgRecorder boxes;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, closeMenus);
@@ -84,6 +87,8 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
         const int id = ids[i];
         const int lists = oneOrTwo.count(id) + oneOrZero.count(id) + alwaysOne.count(id) + stays.count(id);
         ASSERT_EQ(lists, 1) << "id " << id << " belongs to exactly one result list";
+        // These close the form (and with it the fill-in state): tried on their own.
+        if (closesForm.count(id)) continue;
         wsSetCmdResult(view, 77);
         fisSetCmdResult(view, 77);
         EXPECT_EQ(send(id), 0) << id;
@@ -101,8 +106,19 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
     std::set<int> table(ids, ids + n);
     for (const auto* s : {&oneOrTwo, &oneOrZero, &alwaysOne, &stays})
         for (int id : *s) EXPECT_TRUE(table.count(id)) << id;
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, "Got user object completed.");
+    int userObject = 0;
+    for (const RecordedBox& b : boxes.boxes()) userObject += b.text == "Got user object completed.";
+    EXPECT_EQ(userObject, 1);
+}
+
+TEST_F(RtCmd, CloseRecordsDoneAndDropsTheForm)
+{
+    MsgRecorder boxes;
+    wsSetCmdResult(view, 77);
+    EXPECT_EQ(send(9101), 0);
+    EXPECT_EQ(wsGetCmdResult(view), 1);
+    EXPECT_EQ(wsGetForm(view), nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(RtCmd, BoxRelativeUnknownAndAcceptedIds)
@@ -179,8 +195,12 @@ TEST_F(RtCmd, PointerIdsFromAnotherThreadAreIgnored)
 {
     GmHandle obj = reinterpret_cast<GmHandle>(0x1234);
     LRESULT answers[2] = {-9, -9};
+    // The second send waits until the first result has been read, or the
+    // pumping loop could run both before it looks.
+    std::atomic<bool> second(false);
     std::thread t([&] {
         answers[0] = SendMessageA(view, WM_COMMAND, 9713, reinterpret_cast<LPARAM>(obj));
+        while (!second) Sleep(1);
         answers[1] = SendMessageA(view, WM_COMMAND, 891, 0);
     });
     // Both sends arrive while this thread pumps; record the result of each.
@@ -192,6 +212,7 @@ TEST_F(RtCmd, PointerIdsFromAnotherThreadAreIgnored)
         Sleep(1);
     }
     results[0] = wsGetCmdResult(view);
+    second = true;
     for (int i = 0; i < 2000 && answers[1] == -9; ++i) {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);

@@ -1,0 +1,291 @@
+// Record binding of a runtime page window: leaving a changed record, saving,
+// updating, retrieving, deleting and starting records, over the record
+// store's entries.
+#include "runtime/rwsforms.h"
+#include <cstdio>
+#include <cstring>
+#include "fillin/fdo.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
+#include "fillin/rcmdthin.h"
+#include "foundation/flfile.h"
+#include "foundation/msg.h"
+#include "rtdatabase/rcdstore.h"
+#include "runtime/rwsthin.h"
+#include "workspace/doc.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+
+namespace {
+// A name block's text, at most 31 characters, into out (32 bytes); the block is freed.
+void takeName(GmHandle name, char* out)
+{
+    char buf[33] = {0};
+    {
+        GmLock<char> t(name);
+        if (t) strncpy(buf, t.get(), gmSize(name) < 32 ? gmSize(name) : 32);
+    }
+    gmFree(name);
+    buf[31] = 0;
+    memcpy(out, buf, 32);
+}
+
+bool hasDatabase(HWND page)
+{
+    GmHandle db = fisDupDatabasePath(page);
+    gmFree(db);
+    return db != nullptr;
+}
+
+int ask(HWND page, const char* text, unsigned type) { return msgMessage(page, text, type); }
+
+bool live(HWND page) { return page && IsWindow(page); }
+}  // namespace
+
+int rcdQuerySave(HWND page, LPARAM)
+{
+    if (!live(page)) return 1;
+    GmHandle form = wsGetForm(page);
+    if (!form || wsIsFullScreen(page) || fisIsDisplayOnly(page) || !wsIsModified(page)) return 1;
+    const bool autoSave = fdoAutoSave(form);
+    const bool asks = fdoAskSaveRcd(form);
+    if (autoSave) {
+        if (rcdSaveRecord(page, 0)) return 1;
+        // A failed automatic save must not drop the changes without a word:
+        // the form then asks as one that asks would.
+        if (!live(page) || !wsIsModified(page)) return 1;
+    } else if (!asks) {
+        return 1;
+    }
+    const int answer = ask(page, "Save current record?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (!live(page)) return 0;
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES) return rcdSaveRecord(page, 0) ? 1 : 0;
+    ibEndTextEdit(page);
+    return 1;
+}
+
+int rwsQuerySaveDoc(HWND doc)
+{
+    HWND page = doc ? docGetView(doc) : nullptr;
+    return page ? rcdQuerySave(page, 0) : 1;
+}
+
+int rcdCheckData(HWND page)
+{
+    if (ibCommitEdit(page) == -1) {
+        SendMessageA(page, WM_COMMAND, 215, 0);
+        char text[256];
+        if (fisGetLastError(page, text, sizeof text)) msgError(page, text);
+        return 0;
+    }
+    // The thin boxes hold no required fields.
+    return 1;
+}
+
+int rcdCheckDataCmd(HWND page, LPARAM block)
+{
+    if (block) {
+        gmFree(reinterpret_cast<GmHandle>(block));
+        return 0;
+    }
+    return rcdCheckData(page);
+}
+
+int rcdSaveNamed(HWND page, GmHandle name, bool confirm)
+{
+    fisRunBeforeSave(page);
+    char rec[32] = {0};
+    if (name) {
+        takeName(name, rec);
+        if (!rcdSaveImage(page, rec)) return 0;
+    } else {
+        fisGetRecordName(page, rec);
+        if (!confirm && rec[0]) return rcdSaveImage(page, rec);
+        if (!rcdSaveImageAs(page, rec)) return 0;
+    }
+    if (!live(page)) return 0;
+    rcdSetRecordName(page, rec);
+    wsClearModified(page);
+    if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
+    return 1;
+}
+
+int rcdSaveRecord(HWND page, LPARAM nameBlock)
+{
+    GmHandle name = reinterpret_cast<GmHandle>(nameBlock);
+    GmHandle form = wsGetForm(page);
+    const bool confirm = fdoSaveOption(form);
+    if (!rcdCheckData(page)) {
+        gmFree(name);
+        return 0;
+    }
+    if (!hasDatabase(page)) {
+        const int a = ask(page,
+                          "You have not select a database to save to yet. Select (or create a new) database now?",
+                          MB_OKCANCEL | MB_ICONQUESTION);
+        if (a != IDOK || !live(page) || !rcdSelectDatabase(page, 0)) {
+            gmFree(name);
+            return 0;
+        }
+    }
+    return rcdSaveNamed(page, name, confirm);
+}
+
+int rcdUpdateRecord(HWND page, LPARAM)
+{
+    if (!rcdCheckData(page)) {
+        msgError(page, "Could not update because data check failed.");
+        return 0;
+    }
+    if (!hasDatabase(page)) {
+        msgMessage(page, "Failed to update because no database was selected.", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    char rec[32] = {0};
+    int ok;
+    if (fisGetRecordName(page, rec)) {
+        char text[128];
+        snprintf(text, sizeof text, "Update record\r\n  %s\r\nnow?", rec);
+        if (ask(page, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !live(page)) return 0;
+        ok = rcdSaveNamed(page, gmFromStr(rec), false);
+        if (!ok) {
+            snprintf(text, sizeof text, "Update record\r\n  %s\r\nfailed.", rec);
+            msgError(page, text);
+        }
+    } else {
+        ok = rcdSaveRecord(page, 0);
+    }
+    if (ok && live(page)) {
+        wsClearModified(page);
+        if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
+    }
+    return ok ? 1 : 0;
+}
+
+int rcdShowRecord(HWND page, GmHandle image, bool focus)
+{
+    ibEndTextEdit(page);
+    if (!LoadMRPtoRcdList(page, image)) return 0;
+    InvalidateRect(page, nullptr, TRUE);
+    if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
+    if (focus) rwsFocusFirstField(page, 0);
+    return 1;
+}
+
+int rcdRetrieveEx(HWND page, GmHandle name, bool focus)
+{
+    if (!rcdQuerySave(page, 0)) {
+        gmFree(name);
+        return 0;
+    }
+    if (!hasDatabase(page)) {
+        const int a = ask(page, "First you must select a database. Select a database now?", MB_OKCANCEL | MB_ICONQUESTION);
+        if (a != IDOK || !live(page) || !rcdSelectDatabase(page, 0)) {
+            gmFree(name);
+            return 0;
+        }
+    }
+    char rec[32] = {0};
+    GmHandle image = nullptr;
+    if (name) {
+        takeName(name, rec);
+        image = rcdGetByName(page, rec);
+    } else {
+        fisGetRecordName(page, rec);
+        if (rcdPickRecord(page, rec)) image = rcdGetByName(page, rec);
+    }
+    if (!image) return 0;
+    int ok = live(page) ? rcdShowRecord(page, image, focus) : 0;
+    gmFree(image);
+    if (ok) {
+        rcdSetRecordName(page, rec);
+        wsClearModified(page);
+        if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
+    }
+    return ok;
+}
+
+int rcdRetrieve(HWND page, LPARAM nameBlock)
+{
+    return rcdRetrieveEx(page, reinterpret_cast<GmHandle>(nameBlock), true);
+}
+
+int rcdRetrieveNeighbor(HWND page, int dir)
+{
+    if (!rcdQuerySave(page, 0)) return 0;
+    char cur[32] = {0};
+    if (!fisGetRecordName(page, cur)) return 0;
+    char next[32] = {0};
+    if (!rcdNeighborName(page, cur, dir, next)) return 0;
+    ibEndTextEdit(page);
+    return rcdRetrieveEx(page, gmFromStr(next), true);
+}
+
+int rcdNewRecord(HWND page, LPARAM)
+{
+    if (!rcdQuerySave(page, 0) || !live(page)) return 0;
+    rcdResetAll(page, 0);
+    rcdSetRecordName(page, "");
+    if (GmHandle cmds = fdoGetAfterNewRcdCmds(wsGetForm(page))) rcmdRunScript(page, -1, cmds);
+    if (live(page)) rwsFocusFirstField(page, 0);
+    return 1;
+}
+
+int rcdDeleteRecord(HWND page, LPARAM nameText)
+{
+    char rec[32] = {0};
+    if (nameText) strncpy(rec, reinterpret_cast<const char*>(nameText), 31);
+    else fisGetRecordName(page, rec);
+    if (!rec[0]) {
+        msgMessage(page, "Can not delete record because no record name is specified.", MB_OK);
+        return 0;
+    }
+    char text[128];
+    snprintf(text, sizeof text, "Delete record:\r\n  %s?", rec);
+    if (ask(page, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !live(page)) return 0;
+    if (!rcdDeleteByName(page, rec)) {
+        snprintf(text, sizeof text, "Could not find the record: %s", rec);
+        msgError(page, text);
+        return 0;
+    }
+    wsClearModified(page);
+    // The deleted record is gone: the new one starts without the question.
+    rcdResetAll(page, 0);
+    rcdSetRecordName(page, "");
+    if (GmHandle cmds = fdoGetAfterNewRcdCmds(wsGetForm(page))) rcmdRunScript(page, -1, cmds);
+    if (live(page)) rwsFocusFirstField(page, 0);
+    return 1;
+}
+
+int rcdSelectDatabase(HWND page, LPARAM)
+{
+    if (!live(page)) return 0;
+    char path[kFlPathMax] = {0};
+    if (GmHandle cur = fisDupDatabasePath(page)) {
+        {
+            GmLock<char> t(cur);
+            if (t) strncpy(path, t.get(), kFlPathMax - 1);
+        }
+        gmFree(cur);
+    }
+    char title[kFlPathMax] = {0};
+    wsGetFileTitle(page, title);
+    GmHandle list = nullptr;
+    bool changed = false;
+    const int chosen = dbSelectFormDbDlg(page, title, &list, path, &changed);
+    gmFree(list);
+    if (!chosen || !path[0] || !live(page)) return 0;
+    return rcdAttachDb(page, path);
+}
+
+int rcdAttachDbCmd(HWND page, LPARAM pathBlock)
+{
+    GmHandle path = reinterpret_cast<GmHandle>(pathBlock);
+    char p[kFlPathMax] = {0};
+    {
+        GmLock<char> t(path);
+        if (t) strncpy(p, t.get(), kFlPathMax - 1);
+    }
+    return rcdAttachDb(page, p);
+}

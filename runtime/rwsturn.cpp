@@ -1,0 +1,113 @@
+// Opening and turning pages of a presented form, with the questions at the
+// form's ends.
+#include "runtime/rwsforms.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
+#include "fillin/rcmdthin.h"
+#include "foundation/msg.h"
+#include "model/pg.h"
+#include "model/pgs.h"
+#include "runtime/rwsthin.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
+
+namespace {
+enum : uint16_t { kPageChanged = 0x1000 };
+
+bool pageChanged(GmHandle page)
+{
+    uint16_t flags = 0;
+    return page && pgGetAttr(page, kPgaFlags, &flags) && (flags & kPageChanged);
+}
+}  // namespace
+
+int rwsOpenPageEx(HWND page, int16_t n, bool entry, int, bool view)
+{
+    if (!page || !IsWindow(page)) return 0;
+    if (n != wsGetCurPageIndex(page) && !wsSwitchPage(page, n)) {
+        char text[64];
+        wsprintfA(text, "Can not open page %d", n + 1);
+        msgError(page, text);
+        return 0;
+    }
+    wsRefitPage(page, view);
+    rcdClearUndo(page);
+    fisDropLastError(page);
+    ibBindPage(page);
+    fisClearCurrent(page);
+    InvalidateRect(page, nullptr, TRUE);
+    const int code = rcmdRunScript(page, -1, nullptr);
+    if (!IsWindow(page)) return 0;
+    if (code == 0 || (code == 1 && entry)) {
+        UpdateWindow(page);
+        PostMessageA(page, WM_COMMAND, 9135, 0);
+    }
+    return 1;
+}
+
+int rwsTurnPageTo(HWND page, int16_t n, bool entry, bool view)
+{
+    const int16_t cur = wsGetCurPageIndex(page);
+    if (n < 0 || n == cur || n >= wsGetPageCount(page)) return 0;
+    // A page the user changed at run time is written to the page store first.
+    if (pageChanged(wsGetCurPage(page))) frmSaveCurPage(wsGetState(page));
+    ibEndTextEdit(page);
+    ibLeave(page);
+    if (!rwsOpenPageEx(page, n, entry, 0, view)) {
+        PostMessageA(page, WM_COMMAND, 9101, 0);
+        return 0;
+    }
+    if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
+    return 1;
+}
+
+int rwsTurnPage(HWND page, int16_t n, bool showBottom) { return rwsTurnPageTo(page, n, true, showBottom); }
+
+int rwsPrevPage(HWND page, bool wrap)
+{
+    const int16_t cur = wsGetCurPageIndex(page);
+    if (cur <= 0) {
+        if (!wrap) return 0;
+        if (msgMessage(page, "You are in the first page.  Want to go to the last page?", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return 0;
+        return rwsTurnPageTo(page, static_cast<int16_t>(wsGetPageCount(page) - 1), true, false);
+    }
+    return rwsTurnPageTo(page, static_cast<int16_t>(cur - 1), true, true);
+}
+
+int rwsNextPage(HWND page, bool wrap)
+{
+    const int16_t cur = wsGetCurPageIndex(page);
+    if (cur + 1 >= wsGetPageCount(page)) {
+        if (!wrap) return 0;
+        if (msgMessage(page, "You are in the last page.  Want to go to the first page?", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return 0;
+        return rwsTurnPageTo(page, 0, true, false);
+    }
+    return rwsTurnPageTo(page, static_cast<int16_t>(cur + 1), true, false);
+}
+
+int rwsPrevPageAsk(HWND page, bool wrap) { return rwsPrevPage(page, wrap); }
+int rwsNextPageAsk(HWND page, bool wrap) { return rwsNextPage(page, wrap); }
+
+int rwsFirstPage(HWND page)
+{
+    if (wsGetCurPageIndex(page) == 0) {
+        wsRefitPage(page, false);
+        return 1;
+    }
+    return rwsTurnPageTo(page, 0, true, false);
+}
+
+int rwsLastPage(HWND page)
+{
+    const int16_t last = static_cast<int16_t>(wsGetPageCount(page) - 1);
+    if (wsGetCurPageIndex(page) == last) {
+        wsRefitPage(page, true);
+        return 1;
+    }
+    return rwsTurnPageTo(page, last, true, false);
+}
