@@ -16,7 +16,6 @@ int rwsSelectPage(HWND, LPARAM) { return 0; }
 int rwsGoToPageNamed(HWND, LPARAM) { return 0; }
 int rcdUndo(HWND, LPARAM) { return 0; }
 int rcdUpdateRecord(HWND, LPARAM) { return 0; }
-int rcdQuerySave(HWND, LPARAM) { return 0; }
 int rcdRecordOptions(HWND, LPARAM) { return 0; }
 int rcdRetrieve(HWND, LPARAM) { return 0; }
 int rcdSaveRecord(HWND, LPARAM) { return 0; }
@@ -59,8 +58,6 @@ int vmEnter(HWND, LPARAM) { return 0; }
 int rwsCloseDeleted(HWND, LPARAM) { return 0; }
 int rwsAskReloadChanged(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
-int rmwUpdateSaveTool(HWND, LPARAM) { return 0; }
-int rmwUpdateTools(HWND, LPARAM) { return 0; }
 int rwsDoubleClick(HWND, LPARAM) { return 0; }
 int rwsFocusFirstField(HWND, LPARAM) { return 0; }
 int rwsNextField(HWND, LPARAM) { return 0; }
@@ -69,7 +66,6 @@ int rwsTabNext(HWND, LPARAM) { return 0; }
 int rwsTabPrev(HWND, LPARAM) { return 0; }
 int rwsTabClearButton(HWND, LPARAM) { return 0; }
 int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
-int rwsCloseFile(HWND, LPARAM) { return 0; }
 int rwsCheckFormFile(HWND, LPARAM) { return 0; }
 
 #include "fillin/fisstate.h"
@@ -92,4 +88,3 @@ int rwsLastPage(HWND view) { return rwsTurnPage(view, static_cast<int16_t>(wsGet
 
 void rcdClearUndo(HWND view) { fisSetUndo(view, nullptr, 0); }
 
-GmHandle rmwCmdWinGetLine(HWND) { return nullptr; }

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rwsopenthin.h"
 
 int rwsPrintCmd(HWND view, LPARAM arg);
 int rwsPrintPages(HWND view, LPARAM arg);
@@ -22,7 +24,6 @@ int rwsSelectPage(HWND view, LPARAM arg);
 int rwsGoToPageNamed(HWND view, LPARAM arg);
 int rcdUndo(HWND view, LPARAM arg);
 int rcdUpdateRecord(HWND view, LPARAM arg);
-int rcdQuerySave(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
 int rcdRetrieve(HWND view, LPARAM arg);
 int rcdSaveRecord(HWND view, LPARAM arg);
@@ -65,8 +66,6 @@ int vmEnter(HWND view, LPARAM arg);
 int rwsCloseDeleted(HWND view, LPARAM arg);
 int rwsAskReloadChanged(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
-int rmwUpdateSaveTool(HWND view, LPARAM arg);
-int rmwUpdateTools(HWND view, LPARAM arg);
 int rwsDoubleClick(HWND view, LPARAM arg);
 int rwsFocusFirstField(HWND view, LPARAM arg);
 int rwsNextField(HWND view, LPARAM arg);
@@ -75,7 +74,6 @@ int rwsTabNext(HWND view, LPARAM arg);
 int rwsTabPrev(HWND view, LPARAM arg);
 int rwsTabClearButton(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);
-int rwsCloseFile(HWND view, LPARAM arg);
 int rwsCheckFormFile(HWND view, LPARAM arg);
 
 // Page turning: these work, without the end-of-form question, the history
@@ -89,5 +87,3 @@ int rwsLastPage(HWND view);
 int rwsTurnPage(HWND view, int16_t n, bool showBottom);
 // Drops the data-entry undo snapshot.
 void rcdClearUndo(HWND view);
-// The command window's line as a new text block; none when there is none.
-GmHandle rmwCmdWinGetLine(HWND frame);
