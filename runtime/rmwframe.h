@@ -106,6 +106,8 @@ void rmwNavPaneRect(HWND frame, RECT* out);
 
 // Tool bar.
 HWND rmwCreateToolBar(HWND frame);
+// Whether the tool bar is shown (its own style: the frame may still be hidden).
+bool rmwToolBarShown(HWND frame);
 void rmwResetTools(HWND frame);
 void rmwSetToolMode(HWND frame, HWND view, int mode);
 void rmwDisableTools(HWND frame);

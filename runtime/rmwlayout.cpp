@@ -88,7 +88,7 @@ void rmwLayout(HWND frame)
     if (!frame) return;
     const int16_t flags = rmwGetToolFlags(frame);
     HWND bar = rmwGetToolBar(frame);
-    if ((flags & kRmwFlagToolBar) && bar && IsWindowVisible(bar)) SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+    if ((flags & kRmwFlagToolBar) && rmwToolBarShown(frame)) SendMessageA(bar, TB_AUTOSIZE, 0, 0);
     RECT r;
     if (flags & kRmwFlagMsgLine) {
         rmwGetAreaRect(frame, kRmwAreaMsgLine, &r);
@@ -158,8 +158,7 @@ void rmwHideToolBar(HWND frame, bool relayout)
 
 void rmwToggleToolBar(HWND frame)
 {
-    HWND bar = rmwGetToolBar(frame);
-    if (bar && IsWindowVisible(bar)) rmwHideToolBar(frame, true);
+    if (rmwToolBarShown(frame)) rmwHideToolBar(frame, true);
     else rmwShowToolBar(frame, true);
 }
 

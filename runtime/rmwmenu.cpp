@@ -147,8 +147,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
     case 609:
         allPositions(popup, true);
         {
-            HWND bar = rmwGetToolBar(frame);
-            checkId(popup, 609, bar && IsWindowVisible(bar));
+            checkId(popup, 609, rmwToolBarShown(frame));
             checkId(popup, 606, view && wsGetRulersShown(view));
             checkId(popup, 607, rmwGetMsgLine(frame) != nullptr);
         }

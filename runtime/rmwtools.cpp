@@ -107,6 +107,12 @@ HWND rmwCreateToolBar(HWND frame)
     return bar;
 }
 
+bool rmwToolBarShown(HWND frame)
+{
+    HWND bar = rmwGetToolBar(frame);
+    return bar && (GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 void rmwResetTools(HWND frame)
 {
     HWND bar = rmwGetToolBar(frame);

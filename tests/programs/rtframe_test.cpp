@@ -50,7 +50,8 @@ struct Zolt {
         if (!waitFrame) return true;
         for (int i = 0; i < 400 && !client; ++i) {
             frame = findOwnFrame(pi.dwProcessId, "Zolt", "Zolt");
-            if (frame) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+            // Found while its creation runs: wait until it is shown too.
+            if (frame && IsWindowVisible(frame)) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
             if (!client) Sleep(50);
         }
         return client != nullptr;
