@@ -336,8 +336,17 @@ LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
 {
     const int id = LOWORD(wp);
     if (id == 80) return 1;
-    if (frameCommand(frame, client, view, id, lp)) return 0;
-    if (view) return SendMessageA(view, WM_COMMAND, wp, lp);
+    if (frameCommand(frame, client, view, id, lp)) {
+        // A form opened or closed: the tools follow the window now active.
+        if (HWND active = mwGetActiveWs()) rmwUpdateTools(active, 0);
+        return 0;
+    }
+    if (view) {
+        LRESULT r = SendMessageA(view, WM_COMMAND, wp, lp);
+        // The page, the mode or the record may have changed.
+        if (IsWindow(view) && view == mwGetActiveWs()) rmwUpdateTools(view, 0);
+        return r;
+    }
     if (envCmdZoom(id)) return 0;
     if (id == 810) {
         msgMessage(frame, "No opened document", MB_OK | MB_ICONINFORMATION);

@@ -188,3 +188,26 @@ TEST(RuntimeFrame, FirstRunOpensTheWelcomeForm)
     cfgSetStr("StartFile", "");
     cfgSetKeyNames("", "");
 }
+
+TEST(RuntimeFrame, ToolsFollowTheOpenForm)
+{
+    Install in;
+    Zolt z;
+    ASSERT_TRUE(z.start(in.exe, " \"" + sample() + "\""));
+    ASSERT_TRUE(z.doc());
+    HWND bar = GetDlgItem(z.frame, 21);
+    ASSERT_TRUE(bar);
+    auto on = [&](int id) { return SendMessageA(bar, TB_ISBUTTONENABLED, static_cast<WPARAM>(id), 0) != 0; };
+    // The open is answered before the tools are set: wait for them.
+    for (int i = 0; i < 200 && !on(9101); ++i) Sleep(50);
+    for (int id : {9101, 1201, 191, 877, 2100, 439, 618}) EXPECT_TRUE(on(id)) << id;
+    EXPECT_FALSE(on(617));
+    SendMessageA(z.frame, WM_COMMAND, 618, 0);
+    EXPECT_TRUE(on(617));
+    SendMessageA(z.frame, WM_COMMAND, 9101, 0);
+    EXPECT_EQ(nullptr, FindWindowExA(z.client, nullptr, "xqzdoc", nullptr));
+    SendMessageA(z.frame, WM_COMMAND, 933, 0);
+    EXPECT_FALSE(on(9101));
+    EXPECT_TRUE(on(9100));
+    EXPECT_EQ(0u, z.close());
+}
