@@ -10,6 +10,7 @@
 #include "designer/cofile.h"
 #include "designer/envsetup.h"
 #include "foundation/dt.h"
+#include "graphics/grarrow.h"
 #include "foundation/dw.h"
 #include "foundation/fax.h"
 #include "foundation/flfile.h"
@@ -232,6 +233,8 @@ int rmwOnCreate(HWND frame)
     if (rtIsDevMode() && popups >= 4) appendOnce(GetSubMenu(bar, popups - 3), 9430, kCmdWindowText);
 
     faxInit(frame);
+    // The arrow heads of lines drawn on pages take the program's defaults.
+    arwSetDefaults();
     fntInit(frame);
     fntInitDlgFont(nullptr, 0);
     findResetState();

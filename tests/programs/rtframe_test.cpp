@@ -91,13 +91,12 @@ struct Zolt {
 
 std::string sample() { return nativePath(std::string(SAMPLE_DIR) + "/sample.qz"); }
 
-void putComain(const std::string& path, int32_t options)
+void putComain(const std::string& path, int32_t options, uint32_t check = 0x31564E51u)
 {
     unsigned char b[102] = {};
     int32_t len = 102;
     memcpy(b, &len, 4);
     memcpy(b + 6, "Quvane", 7);
-    uint32_t check = 0x31564E51u;
     memcpy(b + 14, &check, 4);
     memcpy(b + 18, &options, 4);
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -153,11 +152,13 @@ TEST(RuntimeFrame, MinimisedOptionOpensNothing)
 TEST(RuntimeFrame, CustomisationFileTakesMenuBarAndToolBar)
 {
     Install in;
-    const struct { int32_t options; bool menu; bool tools; } cases[] = {
-        {0x1, false, true}, {0x4, true, false}, {0x3, true, true},
+    // A file of another installation (its check word differs) changes nothing.
+    const struct { int32_t options; uint32_t check; bool menu; bool tools; } cases[] = {
+        {0x1, 0x31564E51u, false, true}, {0x4, 0x31564E51u, true, false}, {0x3, 0x31564E51u, true, true},
+        {0x5, 0x12345678u, true, true},
     };
     for (const auto& c : cases) {
-        putComain(in.file("~comain"), c.options);
+        putComain(in.file("~comain"), c.options, c.check);
         Zolt z;
         ASSERT_TRUE(z.start(in.exe, "")) << c.options;
         EXPECT_EQ(c.menu, GetMenu(z.frame) != nullptr) << c.options;

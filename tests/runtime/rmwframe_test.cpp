@@ -551,3 +551,47 @@ TEST(RtClip, CleanupEmptiesOnlyOurFormats)
     rwsClipCleanup(nullptr);
     EXPECT_FALSE(IsClipboardFormatAvailable(rwsClipObjFormat()));
 }
+
+TEST_F(RtFrame, HelpOffersTheEditorOnlyWhenItIsInstalled)
+{
+    const std::string exe = home + "\\quvane.exe";
+    CloseHandle(CreateFileA(exe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    rtForgetDesigner();
+    makeFrame();
+    HMENU help = popup(GetMenuItemCount(GetMenu(frame)) - 1);
+    EXPECT_EQ("&Open Form in Editor...", itemText(help, 9103));
+    char name[MAX_PATH];
+    rtFindDesigner(1, name);
+    EXPECT_STREQ("quvane.exe", name);
+    DeleteFileA(exe.c_str());
+    rtForgetDesigner();
+    HWND other = CreateWindowA("RtTestFrame", "Zolt", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                               LoadMenuA(GetModuleHandleA(nullptr), "Zolt"), GetModuleHandleA(nullptr), nullptr);
+    ASSERT_EQ(1, rmwOnCreate(other));
+    HMENU bar = GetMenu(other);
+    EXPECT_EQ(static_cast<UINT>(-1), GetMenuState(GetSubMenu(bar, GetMenuItemCount(bar) - 1), 9103, MF_BYCOMMAND));
+    rmwFreeRecord(other);
+    DestroyWindow(other);
+}
+
+TEST_F(RtFrame, HandedOverAtomOfAMissingFileOpensNothing)
+{
+    makeFrame();
+    MsgRecorder rec;
+    ATOM atom = GlobalAddAtomA("C:\\rmw missing form.qz");
+    ASSERT_NE(0, atom);
+    EXPECT_EQ(0, rmwCommand(frame, client, nullptr, 790, atom));
+    EXPECT_EQ(0, GlobalFindAtomA("C:\\rmw missing form.qz"));
+    EXPECT_EQ(nullptr, GetWindow(client, GW_CHILD));
+    // A line too long for an atom arrives as a copy of its bytes.
+    std::string longLine(300, 'x');
+    COPYDATASTRUCT cds = {790, static_cast<DWORD>(longLine.size() + 1), &longLine[0]};
+    EXPECT_EQ(TRUE, rmwOnCopyData(frame, &cds));
+    COPYDATASTRUCT other = {5, 4, const_cast<char*>("abc")};
+    EXPECT_EQ(FALSE, rmwOnCopyData(frame, &other));
+    // Bytes without an end of their own stay within what was sent.
+    char unterminated[4] = {'a', 'b', 'c', 'd'};
+    COPYDATASTRUCT raw = {790, 4, unterminated};
+    EXPECT_EQ(TRUE, rmwOnCopyData(frame, &raw));
+    EXPECT_EQ(0u, rec.count());
+}
