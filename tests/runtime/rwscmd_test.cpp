@@ -72,7 +72,8 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
                                        {9004, 9005}, {9220, 9220}});
     // What the services that work today answer with lParam 0 on page 1 of 3:
     // the rest fail (their modules have not landed) or miss their argument.
-    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9260};
+    // 9101: the record store lets every form go, so closing succeeds.
+    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9101, 9260};
     const std::set<int> noArgument = {9209, 9211, 9425, 9431};
 
     MsgRecorder boxes;
