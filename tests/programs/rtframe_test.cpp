@@ -169,8 +169,20 @@ TEST(RuntimeFrame, CustomisationFileTakesMenuBarAndToolBar)
     }
 }
 
+// The start file is the program's setting: later starts must not look for
+// it, whatever happened in the test.
+struct ClearStartFile {
+    ~ClearStartFile()
+    {
+        cfgSetKeyNames("Quillvane Pro", "Zolt Version 5.22");
+        cfgSetStr("StartFile", "");
+        cfgSetKeyNames("", "");
+    }
+};
+
 TEST(RuntimeFrame, FirstRunOpensTheWelcomeForm)
 {
+    ClearStartFile clear;
     Install in;
     ASSERT_TRUE(CopyFileA(sample().c_str(), in.file("welcome.qz").c_str(), FALSE));
     Zolt z;
@@ -181,12 +193,10 @@ TEST(RuntimeFrame, FirstRunOpensTheWelcomeForm)
     GetWindowTextA(doc, title, sizeof title);
     EXPECT_NE(nullptr, strstr(title, "welcome.qz")) << title;
     EXPECT_EQ(0u, z.close());
-    // The start file is the program's setting: later starts must not look for it.
     cfgSetKeyNames("Quillvane Pro", "Zolt Version 5.22");
     char kept[kCfgMaxText] = "";
     cfgGetStr("StartFile", kept);
     EXPECT_EQ(in.file("welcome.qz"), kept);
-    cfgSetStr("StartFile", "");
     cfgSetKeyNames("", "");
 }
 
