@@ -16,6 +16,8 @@
 #include "designer/mwtools.h"
 #include "workspace/bl.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rmwcmd.h"
+#include "designer/docframe.h"
 #include "runtime/rtdev.h"
 #include "foundation/dw.h"
 #include "foundation/mru.h"
@@ -76,8 +78,56 @@ void mwOnDestroy(HWND hwnd)
 }
 }  // namespace
 
+namespace {
+// The runtime's frame: its own bodies for creation, layout, commands, menus,
+// tool tips and closing.
+bool rtFrameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    *result = 0;
+    switch (msg) {
+    case WM_CREATE:
+        g_frame = hwnd;
+        if (!rmwOnCreate(hwnd)) {
+            *result = -1;
+            return true;
+        }
+        g_client = FindWindowExA(hwnd, nullptr, "MDICLIENT", nullptr);
+        return true;
+    case WM_SIZE: rmwLayout(hwnd); return true;
+    case WM_COMMAND: {
+        LRESULT r = rmwCommand(hwnd, g_client, mwGetActiveWs(), wp, lp);
+        if (r == 1) return false;
+        *result = r;
+        return true;
+    }
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lp)) rmwInitMenu(hwnd, reinterpret_cast<HMENU>(wp));
+        return true;
+    case WM_NOTIFY: rmwToolTip(hwnd, reinterpret_cast<NMHDR*>(lp)); return false;
+    case WM_COPYDATA: *result = rmwOnCopyData(hwnd, reinterpret_cast<const COPYDATASTRUCT*>(lp)); return true;
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+        if (!rmwCloseAllDocs(hwnd, g_client) || !rmwShutdown(hwnd)) return true;
+        if (msg == WM_QUERYENDSESSION) {
+            *result = TRUE;
+            return true;
+        }
+        DestroyWindow(hwnd);
+        return true;
+    case WM_DESTROY:
+        g_frame = nullptr;
+        g_client = nullptr;
+        PostQuitMessage(0);
+        return true;
+    default: return false;
+    }
+}
+}  // namespace
+
 LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    LRESULT handled = 0;
+    if (appIsRuntime() && rtFrameMessage(hwnd, msg, wp, lp, &handled)) return handled;
     switch (msg) {
     case WM_CREATE: return mwOnCreate(hwnd) ? 0 : -1;
     case WM_DESTROY: mwOnDestroy(hwnd); return 0;

@@ -44,8 +44,6 @@ int authorShow(HWND, LPARAM) { return 0; }
 int presShow(HWND, LPARAM) { return 0; }
 int vmEnter(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
-int rmwUpdateSaveTool(HWND, LPARAM) { return 0; }
-int rmwUpdateTools(HWND, LPARAM) { return 0; }
 int rwsDoubleClick(HWND, LPARAM) { return 0; }
 int rwsFocusFirstField(HWND, LPARAM) { return 0; }
 int rwsNextField(HWND, LPARAM) { return 0; }

@@ -50,8 +50,6 @@ int authorShow(HWND view, LPARAM arg);
 int presShow(HWND view, LPARAM arg);
 int vmEnter(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
-int rmwUpdateSaveTool(HWND view, LPARAM arg);
-int rmwUpdateTools(HWND view, LPARAM arg);
 int rwsDoubleClick(HWND view, LPARAM arg);
 int rwsFocusFirstField(HWND view, LPARAM arg);
 int rwsNextField(HWND view, LPARAM arg);

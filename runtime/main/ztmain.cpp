@@ -1,8 +1,28 @@
 // Entry of the runtime.
+#include <windows.h>
+#include <commctrl.h>
+#include <cstring>
 #include "designer/app.h"
+#include "designer/appenv.h"
+#include "foundation/fnt.h"
+#include "foundation/msg.h"
+#include "runtime/rtstart.h"
 
-int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show)
+int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdLine, int show)
 {
     appSetRuntime(1);
-    return mwStartApp(inst, "Zolt", "Zolt", show);
+    appSetVersion("522", "Build 014", "3.0");
+    // The tool bar is made while the frame is created.
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    HWND client = nullptr;
+    HWND frame = rtStartApp(inst, prev, "Quillvane Pro", "Zolt", "Zolt", nullptr, &client, cmdLine, show);
+    if (!frame) return 0;
+    char help[MAX_PATH] = "";
+    appJoinExeDir(help, "zolt.chm");
+    hlpUseHtmlHelp();
+    if (help[0]) hlpSetFile(help);
+    int rc = rtMessageLoop(frame, client);
+    fntFreeSizes();
+    return rc;
 }

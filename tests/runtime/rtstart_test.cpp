@@ -59,9 +59,19 @@ Bytes coBlock(int32_t options)
 // A frame with a one-item menu bar.
 HWND frameWithMenu()
 {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.cbWndExtra = 20;   // the frame's window longs
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "RtStartFrame";
+        registered = RegisterClassA(&wc) != 0;
+    }
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_STRING, 1, "&File");
-    return CreateWindowA("STATIC", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar, nullptr, nullptr);
+    return CreateWindowA("RtStartFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar,
+                         GetModuleHandleA(nullptr), nullptr);
 }
 
 TEST_F(RtStart, DeveloperModeIsTheSettingFixedAtStart)

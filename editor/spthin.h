@@ -1,0 +1,7 @@
+// Thin version: the spelling engine's frame commands, until spell checking lands.
+#pragma once
+#include <windows.h>
+int spChooseDictionary(HWND frame);
+int spChooseLanguage(HWND frame);
+// The spelling popup at the screen point; 0.
+int spCheckCmd(HWND frame, POINT screen);

@@ -1,0 +1,3 @@
+// Thin version: text-merge batch files, until they land.
+#include "runtime/batthin.h"
+int batRunFile(HWND, const char*) { return 0; }

@@ -1,0 +1,172 @@
+// The runtime frame's menu state: each popup is filled by the id of its
+// first item just before it opens.
+#include "runtime/rmwcmd.h"
+#include <cstring>
+#include "designer/docframe.h"
+#include "designer/envsetup.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
+#include "foundation/mru.h"
+#include "runtime/fsuthin.h"
+#include "runtime/navthin.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rws.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
+
+namespace {
+// Edit positions: "Rel&oad" and "Find &Object (in Current form)...".
+const int kEditReload = 1, kEditFindObject = 9;
+const int kEditUndo = 0, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClearField = 6,
+          kEditSelectAll = 7, kEditSearchDb = 10, kEditUpdateDates = 12, kEditRecalc = 13,
+          kEditResetPage = 14, kEditResetAll = 15, kEditSortColumn = 16;
+const int kEditPositions = 18;
+// File popup items enabled only with pages shown.
+const int kFileClose = 9101, kFileOption = 9102, kFilePrint = 106, kFileSpecialPrint = 9134, kFileFax = 114;
+
+void enablePos(HMENU m, int pos, bool on)
+{
+    EnableMenuItem(m, static_cast<UINT>(pos), MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+}
+void enableId(HMENU m, int id, bool on)
+{
+    EnableMenuItem(m, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+void checkId(HMENU m, int id, bool on)
+{
+    CheckMenuItem(m, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+void allPositions(HMENU m, bool on)
+{
+    for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) enablePos(m, i, on);
+}
+void uncheckAll(HMENU m)
+{
+    for (int i = 0, n = GetMenuItemCount(m); i < n; ++i)
+        CheckMenuItem(m, static_cast<UINT>(i), MF_BYPOSITION | MF_UNCHECKED);
+}
+
+bool shownPages(HWND view) { return view && wsGetPageCount(view) > 0; }
+
+void fillEdit(HMENU m, HWND view)
+{
+    for (int i = 0; i < kEditPositions; ++i) enablePos(m, i, false);
+    if (!view || fisIsDisplayOnly(view)) return;
+    enablePos(m, kEditReload, true);
+    enablePos(m, kEditFindObject, true);
+    if (wsGetMode(view) == kRwsModeView || ibCount(view) <= 0) return;
+    int16_t kind = 0;
+    enablePos(m, kEditUndo, fisGetUndo(view, &kind) != nullptr);
+    enablePos(m, kEditSelectAll, true);
+    enablePos(m, kEditUpdateDates, true);
+    enablePos(m, kEditRecalc, true);
+    const int16_t box = fisCurBox(view);
+    if (box >= 0) {
+        enablePos(m, kEditResetPage, true);
+        enablePos(m, kEditResetAll, wsGetPageCount(view) > 1);
+        const int16_t k = ibKind(view, box);
+        enablePos(m, kEditClearField, k != 44 && k != 57);
+        (void)kEditCut;
+        (void)kEditCopy;
+        (void)kEditPaste;
+        (void)kEditSearchDb;
+        (void)kEditSortColumn;
+    }
+}
+
+void fillFile(HMENU m, HWND view)
+{
+    // The recent files follow "E&xit".
+    int exitPos = -1;
+    for (int i = 0, n = GetMenuItemCount(m); i < n; ++i)
+        if (GetMenuItemID(m, i) == 9110) exitPos = i;
+    if (exitPos >= 0) {
+        for (int n = GetMenuItemCount(m); n > exitPos + 1; --n) RemoveMenu(m, n - 1, MF_BYPOSITION);
+        mruAppendFileMenu(m);
+    }
+    allPositions(m, true);
+    const bool pages = shownPages(view);
+    enableId(m, kFileClose, pages);
+    enableId(m, kFileOption, pages);
+    const bool printable = pages;
+    enableId(m, kFilePrint, printable);
+    enableId(m, kFileSpecialPrint, printable);
+    enableId(m, kFileFax, false);   // the fax set-up is never ready yet
+}
+
+void fillPage(HMENU m, HWND view)
+{
+    if (!view || fisIsDisplayOnly(view)) {
+        allPositions(m, false);
+        return;
+    }
+    allPositions(m, true);
+    const int current = wsGetCurPageIndex(view), pages = wsGetPageCount(view);
+    if (current <= 0) enablePos(m, 0, false);
+    if (current >= pages - 1) enablePos(m, 1, false);
+}
+}  // namespace
+
+void rmwInitMenu(HWND frame, HMENU popup)
+{
+    if (!popup || GetMenuItemCount(popup) <= 0) return;
+    HWND view = mwGetActiveWs();
+    const int first = static_cast<int>(GetMenuItemID(popup, 0));
+    if (first == 1226) {
+        uncheckAll(popup);
+        checkId(popup, view && wsGetScrollStyle(view) == 2 ? 1228 : 1226, true);
+        return;
+    }
+    if (rmwIsSetupState(frame)) {
+        fsuInitMenu(frame, popup);
+        return;
+    }
+    const int mode = view ? wsGetMode(view) : 0;
+    if ((rmwIsBusy(frame) || mode == 1001 || mode == 1002 || mode == 1003) && first != 181) {
+        allPositions(popup, false);
+        return;
+    }
+    switch (first) {
+    case 181:
+        allPositions(popup, true);
+        uncheckAll(popup);
+        {
+            const int cmd = envZoomToCmd(view ? wsGetZoomCode(view) : envGetZoomCode());
+            if (cmd) checkId(popup, cmd, true);
+        }
+        break;
+    case 200: fillEdit(popup, view); break;
+    case 460: {
+        const int n = GetMenuItemCount(popup);
+        for (int i = 0; i < n - 1; ++i) enablePos(popup, i, mode == kRwsModeTextEdit);
+        enablePos(popup, n - 1, true);
+        break;
+    }
+    case 464: allPositions(popup, mode == kRwsModeTextEdit); break;
+    case 609:
+        allPositions(popup, true);
+        {
+            checkId(popup, 609, rmwToolBarShown(frame));
+            checkId(popup, 606, view && wsGetRulersShown(view));
+            checkId(popup, 607, rmwGetMsgLine(frame) != nullptr);
+        }
+        break;
+    case 617: fillPage(popup, view); break;
+    case 800: {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = const_cast<char*>(view ? "&Open Form in Editor" : "&Start Editor");
+        SetMenuItemInfoA(popup, 9103, FALSE, &info);
+        break;
+    }
+    case 9096: rmwInitProjectMenu(frame, popup); break;
+    case 9100: fillFile(popup, view); break;
+    case 9180: allPositions(popup, false); break;   // no form has a usable record database yet
+    case 9191: break;   // the history items land with the page history
+    case 9205: break;   // sorting lands with the database tools
+    case 9235: allPositions(popup, false); break;   // no form has a usable database yet
+    default: break;
+    }
+}

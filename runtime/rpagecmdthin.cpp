@@ -1,0 +1,20 @@
+// Thin version: the runtime's library window and recent-file opening, until the runtime page commands land.
+#include "runtime/rpagecmdthin.h"
+#include "foundation/flfile.h"
+#include "foundation/gm.h"
+#include "foundation/mru.h"
+
+int rmwLibraryWindow(HWND) { return 0; }
+
+int rmwOpenRecent(HWND frame, int16_t commandId)
+{
+    char path[kFlPathMax] = "";
+    if (!mruGetFile(commandId, path) || !path[0]) return 0;
+    GmHandle h = gmFromStr(path);
+    if (!h) return 0;
+    if (!PostMessageA(frame, WM_COMMAND, 111, reinterpret_cast<LPARAM>(h))) {
+        gmFree(h);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,7 @@
+// Thin version: the runtime's zoom popup, Environment sheet, label source and ruler commands, until the view options land.
+#pragma once
+#include <windows.h>
+int rmwZoomPopup(HWND frame, POINT screen);
+int rmwEnvironmentSheet(HWND frame);
+int rmwEditLabelSource(HWND frame);
+int rmwToggleRuler(HWND frame);
