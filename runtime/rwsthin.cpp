@@ -57,4 +57,3 @@ int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
 
 void rcdClearUndo(HWND view) { fisSetUndo(view, nullptr, 0); }
 
-GmHandle rmwCmdWinGetLine(HWND) { return nullptr; }

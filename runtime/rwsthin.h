@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "runtime/rmwframe.h"
 
 int rwsPrintCmd(HWND view, LPARAM arg);
 int rwsPrintPages(HWND view, LPARAM arg);
@@ -61,5 +62,3 @@ int rwsMarkPageChanged(HWND view, LPARAM arg);
 
 // Drops the data-entry undo snapshot.
 void rcdClearUndo(HWND view);
-// The command window's line as a new text block; none when there is none.
-GmHandle rmwCmdWinGetLine(HWND frame);
