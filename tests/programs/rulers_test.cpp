@@ -58,7 +58,8 @@ HWND waitTop(DWORD pid, const char* cls, const char* caption)
     return nullptr;
 }
 
-// Forgets the tip state of earlier runs, so the first tip shows.
+// Forgets the tip state of earlier runs, so the first tip shows (and none
+// at start-up).
 void forgetTipState()
 {
     HKEY root;
@@ -70,7 +71,7 @@ void forgetTipState()
         if (RegEnumKeyExA(root, i, name, &n, nullptr, nullptr, nullptr, nullptr) != 0) break;
         HKEY k;
         if (RegOpenKeyExA(root, name, 0, KEY_ALL_ACCESS, &k) == 0) {
-            RegDeleteValueA(k, "TipOfDay");
+            RegSetValueExA(k, "TipOfDay", 0, REG_SZ, reinterpret_cast<const BYTE*>("0 0"), 3);
             RegCloseKey(k);
         }
     }
