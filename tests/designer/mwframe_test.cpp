@@ -9,6 +9,7 @@
 #include <vector>
 #include "designer/app.h"
 #include "designer/appenv.h"
+#include "designer/cfg.h"
 #include "designer/cofile.h"
 #include "designer/docframe.h"
 #include "designer/mwarea.h"
@@ -535,4 +536,42 @@ TEST(FrameResources, BothMenusHaveTheSameIdsAndStructure)
     }
     DestroyMenu(en);
     DestroyMenu(tw);
+}
+
+TEST(FrameMenuLanguage, SwitchingLoadsTheMenuAndKeepsTheChoice)
+{
+    const std::string title = "Frame test " + std::to_string(GetCurrentProcessId());
+    cfgSetKeyNames("Quillvane Pro", title.c_str());
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "qzedit";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowA("qzedit", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(1, mwSetMenuLanguage(w, 1920));
+    HMENU taiwan = GetMenu(w);
+    ASSERT_NE(nullptr, taiwan);
+    char text[kCfgMaxText];
+    cfgGetStr("MenuLanguage", text);
+    EXPECT_STREQ("QZ_TAIWAN", text);
+    EXPECT_EQ(2, cfgGetInt("MenuLanguage_id"));
+    EXPECT_EQ(2, mwGetMenuLangId());
+    // Languages without a menu change nothing.
+    for (int id : {1921, 1923, 1924}) {
+        EXPECT_EQ(0, mwSetMenuLanguage(w, id)) << id;
+        EXPECT_EQ(taiwan, GetMenu(w));
+        cfgGetStr("MenuLanguage", text);
+        EXPECT_STREQ("QZ_TAIWAN", text);
+        EXPECT_EQ(2, cfgGetInt("MenuLanguage_id"));
+    }
+    EXPECT_EQ(1, mwSetMenuLanguage(w, 1922));
+    EXPECT_NE(taiwan, GetMenu(w));
+    cfgGetStr("MenuLanguage", text);
+    EXPECT_STREQ("qzedit", text);
+    EXPECT_EQ(1, mwGetMenuLangId());
+    DestroyWindow(w);
+    char key[300];
+    if (cfgKeyPath(key, sizeof key)) RegDeleteKeyA(HKEY_CURRENT_USER, key);
 }
