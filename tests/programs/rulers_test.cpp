@@ -235,6 +235,13 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     Program p;
     ASSERT_TRUE(p.start());
     SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The page's width is measured whole: the right strip of a first start
+    // would narrow the view.
+    if (GetDlgItem(p.frame, 32)) {
+        PostMessageA(p.frame, WM_COMMAND, 750, 0);
+        EXPECT_TRUE(waitFor([&] { return GetDlgItem(p.frame, 32) == nullptr; }));
+        Sleep(200);
+    }
     HWND edit = GetDlgItem(p.bottom, 110);
     EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 5"; })) << text(edit);
     SendMessageA(p.view, WM_COMMAND, 440, 0);
