@@ -1,18 +1,40 @@
 // Program-wide switches that shared code asks, and the shared frame window.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 
 void appSetRuntime(int on);
 int appIsRuntime();
+// Program level: 0 at load, 1 in both programs once their entry ran.
+void appSetLevel(int16_t level);
+int16_t appGetLevel();
+bool appIsLevelSet();
+bool appIsLevel2();
+// Documents are always MDI children.
+int appIsMdiMode();
+// Switches nothing sets: 0 in both programs.
+int appGetFlag1();
+int appGetFlag2();
+int appIsMasterMode();
 
-// Registers the frame class of either program (class "qzedit" or "Zolt").
+// Registers the frame class of either program with mwWndProc (class
+// "qzedit" or "Zolt"; its menu is named like the class).
 ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className);
-// Creates the frame with its MDI client; answers the frame, none on failure.
+// Creates the frame at its kept place with its MDI client; none on failure.
 HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show);
 LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 HWND mwGetFrame();
 HWND mwGetMDIClient();
-// Runs the message loop until the frame is gone; answers the exit code.
-int mwMessageLoop();
-// The whole start of either program until its loop ends.
-int mwStartApp(HINSTANCE inst, const char* title, const char* className, int show);
+// The design program's start-up: the frame, or none when the program is to
+// end at once (hand-over done, a class or the frame failed). *client gets
+// the MDI client.
+HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* title2, const char* className,
+                HWND* client, const char* commandLine, int show);
+// Registers every window class of the design program; 0 at the first failure.
+int mwRegisterClasses(HINSTANCE inst, const char* className);
+// Runs the welcome dialog and posts its choice to the frame.
+void mwShowWelcome(HWND frame, const char* title);
+// The command the welcome dialog's result posts; 0 for none.
+int mwWelcomeCommand(int choice);
+// The design program's message loop with its keys and the field sheet.
+int mwRunLoop(HWND frame, HWND client, HACCEL keys);

@@ -1,253 +1,228 @@
-// The frame window shared by both programs: one MDI client, and an exit
-// code of 0 when the user closes it.
-#include "designer/app.h"
-#include "foundation/fnt.h"
-#include "designer/mwstart.h"
-#include "foundation/msg.h"
-#include "graphics/grarrow.h"
-#include "foundation/ftw.h"
-#include "foundation/dt.h"
-#include "foundation/stx.h"
+// The frame window procedure shared by both programs: the design program's
+// bodies here, the runtime's through its rmw* entries.
+#include "designer/mwframe.h"
+#include <shellapi.h>
 #include <cstring>
-#include <cstdio>
+#include "designer/app.h"
 #include "designer/appenv.h"
-#include "designer/envsetup.h"
-#include "designer/mwtoolflags.h"
-#include "designer/mwtools.h"
-#include "workspace/bl.h"
+#include "designer/docframe.h"
+#include "designer/mwarea.h"
+#include "designer/mwcmd.h"
+#include "designer/mwfont.h"
+#include "designer/mwhand.h"
+#include "designer/mwrec.h"
+#include "designer/shellthin.h"
+#include "foundation/flfile.h"
+#include "foundation/gm.h"
+#include "foundation/wnd.h"
+#include "model/qzfhdr.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwcmd.h"
-#include "designer/docframe.h"
-#include "runtime/rtdev.h"
-#include "foundation/dw.h"
-#include "foundation/mru.h"
-#include "workspace/wsfind.h"
-#include "foundation/fax.h"
-#include "designer/mwcolor.h"
-#include "designer/wspagecmd.h"
+#include "workspace/doc.h"
+#include "workspace/wsscroll.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
 
 namespace {
-HWND g_frame = nullptr;
-HWND g_client = nullptr;
-// The set-up file of the run; empty until the start has loaded it.
-char g_setupPath[MAX_PATH] = "";
+const int kCmdOpenBlock = 111;
 
-const int kFirstChildId = 0x7F00;
+HWND clientOf(HWND frame) { return mwGetMDIClient(frame); }
 
-BOOL mwOnCreate(HWND hwnd)
+// The runtime builds its own children; until its body makes the MDI client
+// the shared one is made here.
+bool runtimeCreate(HWND frame)
 {
-    CLIENTCREATESTRUCT ccs = {};
-    ccs.hWindowMenu = nullptr;
-    ccs.idFirstChild = kFirstChildId;
-    g_client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
-                               WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
-                               0, 0, 0, 0, hwnd, nullptr,
-                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)),
-                               &ccs);
-    if (!g_client) return FALSE;
-    // The tool-window flags of the set-up, with the top and left strips on.
-    if (appIsRuntime())
-        rmwOnCreate(hwnd);
-    else
-        mwSetToolFlags(hwnd, envGetEnvRec() ? static_cast<uint16_t>(envGetToolFlags() | 0x2 | 0x8) : 0xFFFF);
-    // Print and fax: whether a fax port was set up.
-    faxInit(hwnd);
-    return TRUE;
+    if (!rmwOnCreate(frame)) return false;
+    if (!wndGetData(frame))
+        SetWindowLongPtrA(frame, kMwLongFont, reinterpret_cast<LONG_PTR>(mwCreateFont(frame, nullptr, 0)));
+    if (mwGetMDIClient(frame)) return true;
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    if (!client) {
+        CLIENTCREATESTRUCT ccs = {};
+        ccs.idFirstChild = 2010;
+        RECT r;
+        GetClientRect(frame, &r);
+        client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                 WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, r.right,
+                                 r.bottom, frame, reinterpret_cast<HMENU>(3244),
+                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE)), &ccs);
+    }
+    mwSetMDIClient(frame, client);
+    return client != nullptr;
 }
 
-void mwOnDestroy(HWND hwnd)
+LRESULT onCreate(HWND frame)
 {
-    // The colour window still exists here: its palette is kept for the next run.
-    mwColorShutdown();
-    // The window still exists here: its placement goes into the set-up file.
-    if (g_setupPath[0]) {
-        envSaveSetup(hwnd, g_setupPath);
-        g_setupPath[0] = 0;
+    if (!mwCreateFrameInfo(frame)) return -1;
+    const bool ok = appIsRuntime() ? runtimeCreate(frame) : mwOnCreateDesign(frame);
+    if (!ok) return -1;
+    mwSetNextViewer(frame, SetClipboardViewer(frame));
+    return 0;
+}
+
+bool closeAll(HWND frame)
+{
+    if (appIsRuntime()) return rmwCloseAllDocs(frame, clientOf(frame)) && rmwShutdown(frame) != 0;
+    if (!mwCloseAllDocs(frame)) return false;
+    return mwShutdown(frame) != 0;
+}
+
+LRESULT onClose(HWND frame)
+{
+    if (!closeAll(frame)) return 0;
+    HWND next = mwGetNextViewer(frame);
+    mwFreeFrameInfo(frame);
+    ChangeClipboardChain(frame, next);
+    DestroyWindow(frame);
+    return 0;
+}
+
+LRESULT onCommand(HWND frame, WPARAM wp, LPARAM lp)
+{
+    HWND client = clientOf(frame);
+    HWND view = mwGetActiveWs();
+    LRESULT rc = appIsRuntime() ? rmwCommand(frame, client, view, wp, lp) : mwCommand(frame, client, view, wp, lp);
+    if (rc) return DefFrameProcA(frame, client, WM_COMMAND, wp, lp);
+    return 0;
+}
+
+LRESULT onChangeChain(HWND frame, WPARAM wp, LPARAM lp)
+{
+    HWND next = mwGetNextViewer(frame);
+    if (reinterpret_cast<HWND>(wp) == next)
+        mwSetNextViewer(frame, reinterpret_cast<HWND>(lp));
+    else if (next)
+        SendMessageA(next, WM_CHANGECBCHAIN, wp, lp);
+    return 0;
+}
+
+LRESULT onDrawClipboard(HWND frame, WPARAM wp, LPARAM lp)
+{
+    if (HWND next = mwGetNextViewer(frame)) SendMessageA(next, WM_DRAWCLIPBOARD, wp, lp);
+    return 0;
+}
+
+LRESULT onCopyData(HWND frame, const COPYDATASTRUCT* cds)
+{
+    if (appIsRuntime()) return rmwOnCopyData(frame, cds);
+    char line[kFlPathMax];
+    if (!mwReadCopyData(cds, line, sizeof line)) return 0;
+    // A hand-over too long for an atom: opened like one sent through an atom.
+    if (!mwTooManyDocs(clientOf(frame))) {
+        appStripQuotes(line);
+        if (flExists(line)) mwPostOpenFile(frame, line);
     }
-    mwFreeToolFlags(hwnd);
-    mwPageFrameDestroyed(hwnd);
-    rmwFreeRecord(hwnd);
-    hlpFreeFile();
-    dtFreeNames();
-    mruTerm();
-    fntFreeDlgFont();
-    findFreeState();
-    g_frame = nullptr;
-    g_client = nullptr;
-    PostQuitMessage(0);
+    wndActivateApp(frame);
+    return 1;
+}
+
+LRESULT defaultProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
+{
+    HWND client = clientOf(frame);
+    if (client) return DefFrameProcA(frame, client, msg, wp, lp);
+    if (msg == WM_SETFOCUS) {
+        if (HWND doc = mwGetActiveDoc(frame)) SetFocus(doc);
+        return 0;
+    }
+    return DefWindowProcA(frame, msg, wp, lp);
 }
 }  // namespace
 
-namespace {
-// The runtime's frame: its own bodies for creation, layout, commands, menus,
-// tool tips and closing.
-bool rtFrameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
-    *result = 0;
     switch (msg) {
-    case WM_CREATE:
-        g_frame = hwnd;
-        if (!rmwOnCreate(hwnd)) {
-            *result = -1;
-            return true;
-        }
-        g_client = FindWindowExA(hwnd, nullptr, "MDICLIENT", nullptr);
-        return true;
-    case WM_SIZE: rmwLayout(hwnd); return true;
-    case WM_COMMAND: {
-        LRESULT r = rmwCommand(hwnd, g_client, mwGetActiveWs(), wp, lp);
-        if (r == 1) return false;
-        *result = r;
-        return true;
-    }
-    case WM_INITMENUPOPUP:
-        if (!HIWORD(lp)) rmwInitMenu(hwnd, reinterpret_cast<HMENU>(wp));
-        return true;
-    case WM_NOTIFY: rmwToolTip(hwnd, reinterpret_cast<NMHDR*>(lp)); return false;
-    case WM_COPYDATA: *result = rmwOnCopyData(hwnd, reinterpret_cast<const COPYDATASTRUCT*>(lp)); return true;
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION:
-        if (!rmwCloseAllDocs(hwnd, g_client) || !rmwShutdown(hwnd)) return true;
-        if (msg == WM_QUERYENDSESSION) {
-            *result = TRUE;
-            return true;
-        }
-        DestroyWindow(hwnd);
-        return true;
-    case WM_DESTROY:
-        g_frame = nullptr;
-        g_client = nullptr;
-        PostQuitMessage(0);
-        return true;
-    default: return false;
-    }
-}
-}  // namespace
-
-LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    LRESULT handled = 0;
-    if (appIsRuntime() && rtFrameMessage(hwnd, msg, wp, lp, &handled)) return handled;
-    switch (msg) {
-    case WM_CREATE: return mwOnCreate(hwnd) ? 0 : -1;
-    case WM_DESTROY: mwOnDestroy(hwnd); return 0;
+    case WM_CREATE: return onCreate(frame);
     case WM_SIZE:
-        if (mwToolsLayout(hwnd, g_client)) return 0;
-        break;
-    case WM_COMMAND:
-        if (mwColorCommand(hwnd, wp, lp)) return 0;
-        if (mwPageCommand(hwnd, LOWORD(wp))) return 0;
-        if (mwToolsCommand(hwnd, wp, lp)) return 0;
-        break;
-    default: break;
-    }
-    return DefFrameProcA(hwnd, g_client, msg, wp, lp);
-}
-
-ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className)
-{
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = mwWndProc;
-    wc.cbWndExtra = 20;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>((appIsRuntime() ? COLOR_BTNFACE : COLOR_WINDOW) + 1);
-    wc.lpszClassName = className;
-    return RegisterClassExA(&wc);
-}
-
-HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show)
-{
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
-    if (envGetEnvRec()) {
-        envGetFramePlacement(&x, &y, &width, &height);
-        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
-            x = y = CW_USEDEFAULT;
-            width = 800;
-            height = 600;
+        if (appIsRuntime())
+            rmwLayout(frame);
+        else
+            mwLayout(frame);
+        return 0;
+    case WM_CLOSE: return onClose(frame);
+    case WM_QUERYENDSESSION: return closeAll(frame) ? 1 : 0;
+    case WM_DESTROY:
+        if (mwGetFrame() == frame) mwSetFrame(nullptr);
+        PostQuitMessage(0);
+        return 0;
+    case WM_NOTIFY:
+        if (appIsRuntime()) rmwToolTip(frame, reinterpret_cast<NMHDR*>(lp));
+        return 0;
+    case WM_COMMAND: return onCommand(frame, wp, lp);
+    case WM_COPYDATA: return onCopyData(frame, reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lp)) break;
+        if (appIsRuntime())
+            rmwInitMenu(frame, reinterpret_cast<HMENU>(wp));
+        else
+            menuOnInitPopup(reinterpret_cast<HMENU>(wp));
+        return 0;
+    case WM_DROPFILES: mwOnDropFiles(frame, reinterpret_cast<HDROP>(wp)); return 0;
+    case WM_DRAWCLIPBOARD: return onDrawClipboard(frame, wp, lp);
+    case WM_CHANGECBCHAIN: return onChangeChain(frame, wp, lp);
+    case WM_MOUSEWHEEL:
+        mwOnWheel(frame, static_cast<int16_t>(HIWORD(wp)), POINT{static_cast<int16_t>(LOWORD(lp)),
+                                                                 static_cast<int16_t>(HIWORD(lp))});
+        return 0;
+    default:
+        if (msg != 0 && whlIsRollMsg(msg)) {
+            POINT p;
+            GetCursorPos(&p);
+            mwOnWheel(frame, static_cast<int16_t>(wp), p);
+            return 0;
         }
+        break;
     }
-    HWND hwnd = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width,
-                                height, nullptr, nullptr, inst, nullptr);
-    if (!hwnd) return nullptr;
-    g_frame = hwnd;
-    ShowWindow(hwnd, show);
-    UpdateWindow(hwnd);
-    return hwnd;
+    return defaultProc(frame, msg, wp, lp);
 }
 
-HWND mwGetFrame() { return g_frame; }
-HWND mwGetMDIClient() { return g_client; }
+namespace {
+bool isPageFile(const char* path) { return qzfFileKind(path, false) == kQzfKindForm; }
+}  // namespace
 
-int mwMessageLoop()
+void mwOpenDroppedFiles(HWND window, HDROP drop)
 {
-    MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-        if (g_client && TranslateMDISysAccel(g_client, &m)) continue;
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+    if (!drop) return;
+    HWND frame = mwGetFrame() ? mwGetFrame() : window;
+    const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < n; ++i) {
+        char path[kFlPathMax];
+        if (DragQueryFileA(drop, i, path, sizeof path) == 0) continue;
+        if (!isPageFile(path)) continue;
+        GmHandle block = gmFromStr(path);
+        if (block) SendMessageA(frame, WM_COMMAND, kCmdOpenBlock, reinterpret_cast<LPARAM>(block));
     }
-    return static_cast<int>(m.wParam);
+    DragFinish(drop);
+    SetFocus(frame);
 }
 
-int mwStartApp(HINSTANCE inst, const char* title, const char* className, int show)
+void mwOnDropFiles(HWND frame, HDROP drop)
 {
-    if (!mwRegisterFrameClass(inst, className)) return 1;
-    // Folders, settings key and the set-up file of the user, before the
-    // frame exists: the frame takes its place from them.
-    {
-        char exeDir[MAX_PATH] = "";
-        DWORD n = GetModuleFileNameA(nullptr, exeDir, MAX_PATH);
-        char* slash = n > 0 && n < MAX_PATH ? strrchr(exeDir, '\\') : nullptr;
-        if (slash) *slash = 0;
-        char label[32], settingsTitle[96];
-        appGetVersionLabel(label);
-        snprintf(settingsTitle, sizeof settingsTitle, "%s %s", title, label);
-        appInitPaths("Quillvane Pro", settingsTitle, exeDir, "522");
-        mwSetAppTitle(title);
-        if (appHomePath(g_setupPath, envSetupName())) envLoadSetup(g_setupPath);
+    POINT p = {};
+    DragQueryPoint(drop, &p);
+    RECT docs;
+    mwGetAreaRect(frame, kMwAreaDocs, &docs);
+    if (!PtInRect(&docs, p)) {
+        DragFinish(drop);
+        return;
     }
-    if (appIsRuntime()) rtDevModeCheck();
-    ftwRegister(inst);
-    stxRegister(inst);
-    blRegisterClass(inst);
-    mwColorStart(inst);
-    mwPageStartup(inst);
-    mwStartPageServices(inst);
-    HWND frame = mwCreateFrame(inst, className, title, show);
-    if (!frame) return 1;
-    mwPageFrameCreated(frame);
-    mwToolsCreate(frame);
-    mwColorCreate(frame);
-    mwToolsLayout(frame, g_client);
-    msgInit(frame, title);
-    fntInit(frame);
-    fntSetDefault("Arial", 12);
-    dtInitNames(frame);
-    {
-        // Recent files and the history log of opened files.
-        char listFile[MAX_PATH];
-        if (appHomePath(listFile, appIsRuntime() ? "~kzflist2.ini" : "~qzflist2.ini"))
-            mruInit(frame, listFile, kMruFirstId, kMruCount, true);
+    mwOpenDroppedFiles(frame, drop);
+}
+
+void mwOnWheel(HWND frame, int delta, POINT screen)
+{
+    (void)frame;
+    HWND view = mwGetActiveWs();
+    if (!view || delta == 0) return;
+    if (GetKeyState(VK_CONTROL) < 0) {
+        POINT p = screen;
+        ScreenToClient(view, &p);
+        wsZoomStep(view, delta > 0 ? 1 : -1, p);
+        return;
     }
-    fntInitDlgFont(nullptr, 0);
-    findResetState();
-    // Until the design shell owns the arrow tool, its defaults are set here.
-    arwSetDefaults();
-    hlpUseHtmlHelp();
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) {
-        char* slash = strrchr(path, '\\');
-        const char* helpName = appIsRuntime() ? "zolt.chm" : "qzedit.chm";
-        if (slash && static_cast<size_t>(slash + 1 - path) + strlen(helpName) < MAX_PATH) {
-            strcpy(slash + 1, helpName);
-            hlpSetFile(path);
-        }
-    }
-    mwOpenStartDocs(inst, frame, GetCommandLineA());
-    int rc = mwMessageLoop();
-    fntFreeSizes();
-    return rc;
+    RECT r;
+    GetWindowRect(view, &r);
+    if (!PtInRect(&r, screen)) return;
+    const int32_t distance = whlGetScrollLines() * 1440 / 4;
+    wsScrollV(view, delta < 0 ? distance : -distance);
+    rulInvalidateAll(view);
 }

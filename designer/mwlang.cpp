@@ -1,4 +1,58 @@
-// Thin version: menus are always in the default language until the menu-language setting lands.
+// The menu language: commands 1919 ... 1924 load the menu of a language,
+// and the choice is kept for the next start.
+#include "designer/mwframe.h"
+#include <cstring>
+#include "designer/cfg.h"
 #include "designer/mwpage.h"
 
-int mwGetMenuLangId() { return 0; }
+namespace {
+char g_className[64] = "qzedit";
+}  // namespace
+
+const char* mwMenuNameOf(int commandId, const char* className, int* langId)
+{
+    int id = 0;
+    const char* name = nullptr;
+    switch (commandId) {
+    case 1919:
+    case 1922: id = 1; name = className; break;
+    case 1920: id = 2; name = "QZ_TAIWAN"; break;
+    case 1921: id = 3; name = "QZ_CHINESE_SIMPLIFIED"; break;
+    case 1923: id = 4; name = "QZ_JAPANESE"; break;
+    case 1924: id = 5; name = "QZ_KOREAN"; break;
+    default: break;
+    }
+    if (langId) *langId = name ? id : 0;
+    return name;
+}
+
+int mwSetMenuLanguage(HWND frame, int commandId)
+{
+    if (!frame) return 0;
+    GetClassNameA(frame, g_className, sizeof g_className);
+    int id = 0;
+    const char* name = mwMenuNameOf(commandId, g_className, &id);
+    if (!name) return 0;
+    HMENU menu = LoadMenuA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE)), name);
+    if (!menu) return 0;
+    HMENU old = GetMenu(frame);
+    if (!SetMenu(frame, menu)) {
+        DestroyMenu(menu);
+        return 0;
+    }
+    if (old) DestroyMenu(old);
+    DrawMenuBar(frame);
+    cfgSetStr("MenuLanguage", name);
+    cfgSetInt("MenuLanguage_id", id);
+    return 1;
+}
+
+int mwGetMenuLanguage(char* out)
+{
+    char text[kCfgMaxText] = "";
+    int n = cfgGetStr("MenuLanguage", text);
+    if (out) strcpy(out, text);
+    return n;
+}
+
+int mwGetMenuLangId() { return cfgGetInt("MenuLanguage_id"); }

@@ -1,81 +1,182 @@
-// Starting the documents of either program.
+// The design program's start-up: the hand-over to a running frame, the
+// settings and set-up of the user, the window classes, the frame, and the
+// first document.
 #include "designer/mwstart.h"
+#include <cstdio>
 #include <cstring>
 #include "designer/app.h"
+#include "designer/appenv.h"
+#include "designer/asthin.h"
+#include "designer/cfg.h"
 #include "designer/docframe.h"
+#include "designer/envsetup.h"
+#include "designer/mwframe.h"
+#include "designer/mwhand.h"
+#include "designer/mwrec.h"
+#include "designer/mwtoolpop.h"
+#include "designer/shellthin.h"
+#include "designer/tipshow.h"
 #include "foundation/flfile.h"
-#include "workspace/doc.h"
-#include "workspace/wsview.h"
-#include "model/frmpath.h"
+#include "foundation/flpath.h"
+#include "foundation/fnt.h"
+#include "foundation/ftw.h"
+#include "foundation/msg.h"
+#include "foundation/stx.h"
 #include "model/pgwin.h"
-#include "runtime/rws.h"
+#include "workspace/bl.h"
+#include "workspace/btnctl.h"
+#include "workspace/clr.h"
+#include "workspace/doc.h"
+#include "workspace/palfile.h"
+#include "workspace/rulpair.h"
+#include "workspace/wsview.h"
 
 namespace {
-// The first-document word of the frame.
-int g_firstDoc = kDocFirstNone;
+const UINT kAutoSaveTimer = 816;
 
-const char* skipArg(const char* p)
+void openSettings(const char* title)
 {
-    if (*p == '"') {
-        ++p;
-        while (*p && *p != '"') ++p;
-        return *p ? p + 1 : p;
-    }
-    while (*p && *p != ' ' && *p != '\t') ++p;
-    return p;
+    char exeDir[MAX_PATH] = "";
+    DWORD n = GetModuleFileNameA(nullptr, exeDir, MAX_PATH);
+    char* slash = n > 0 && n < MAX_PATH ? strrchr(exeDir, '\\') : nullptr;
+    if (slash) *slash = 0;
+    char label[32], settingsTitle[96];
+    appGetVersionLabel(label);
+    snprintf(settingsTitle, sizeof settingsTitle, "%s %s", title, label);
+    appInitPaths("Quillvane Pro", settingsTitle, exeDir, "522");
+}
+
+void loadSetup()
+{
+    char dir[MAX_PATH], path[MAX_PATH];
+    if (appGetExeDir(dir) && flJoinPath(path, dir, "quvane.pal")) palSetPath(path);
+    if (appHomePath(path, envSetupName())) envLoadSetup(path);
+}
+
+void restoreToolWindows(HWND frame)
+{
+    char text[kCfgMaxText];
+    RECT r;
+    if (cfgGetStr("motool_Win", text) > 0 && cfgParseRect(text, &r) && r.right > r.left && r.bottom > r.top)
+        mwShowMoreObjects(frame, &r);
+    if (cfgGetStr("txtool_Win", text) > 0 && cfgParseRect(text, &r) && r.right > r.left && r.bottom > r.top)
+        mwShowTextTool(frame, &r);
+    olbOpenManager(frame);
+}
+
+void loadCustomColours()
+{
+    int32_t kept[16];
+    COLORREF custom[16];
+    const bool have = envGetPalState(kept);
+    if (have)
+        for (int i = 0; i < 16; ++i) custom[i] = static_cast<COLORREF>(kept[i]);
+    clrSetCustomColors(have ? custom : nullptr);
+}
+
+// The command line's file, when it names one that exists.
+bool startFile(const char* line, char* out, size_t size)
+{
+    if (!line || !line[0] || strlen(line) >= size) return false;
+    strcpy(out, line);
+    return flExists(out);
 }
 }  // namespace
 
-const char* mwViewClass() { return appIsRuntime() ? "vxkz_ws" : "vxqz_ws"; }
-
-bool mwFirstArg(const char* commandLine, char* out, size_t size)
+int mwWelcomeCommand(int choice)
 {
-    if (!out || size == 0) return false;
-    out[0] = 0;
-    if (!commandLine) return false;
-    const char* p = commandLine;
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    const char* end;
-    if (*p == '"') {
-        start = ++p;
-        while (*p && *p != '"') ++p;
-        end = p;
-    } else {
-        while (*p && *p != ' ' && *p != '\t') ++p;
-        end = p;
+    static const int commands[] = {100, 96, 101, 170, 121, 101};
+    return choice >= 0 && choice < 6 ? commands[choice] : 0;
+}
+
+void mwShowWelcome(HWND frame, const char* title)
+{
+    (void)title;
+    int dontShow = 0;
+    int command = mwWelcomeCommand(welcomeShow(frame, envGetTemplateDlgOn(), &dontShow));
+    if (command) PostMessageA(frame, WM_COMMAND, command, 0);
+    if (dontShow) envSetWelcomeOn(0);
+}
+
+int mwRegisterClasses(HINSTANCE inst, const char* className)
+{
+    char menu[kCfgMaxText] = "";
+    cfgGetStr("MenuLanguage", menu);
+    if (!mwRegisterFrameClass(inst, className, menu[0] ? menu : nullptr, mwWndProc)) return 0;
+    if (!docRegisterClass(inst)) return 0;
+    if (!wsRegisterClass(inst, mwViewClass(), wsWndProc)) return 0;
+    if (!sbarRegisterClass(inst)) return 0;
+    if (!clrRegisterClasses(inst)) return 0;
+    if (!rulRegisterClasses(inst)) return 0;
+    if (!btnRegisterClasses(inst)) return 0;
+    if (!blRegisterClass(inst)) return 0;
+    ftwRegister(inst);
+    stxRegister(inst);
+    return 1;
+}
+
+HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* title2, const char* className,
+                HWND* client, const char* commandLine, int show)
+{
+    if (client) *client = nullptr;
+    char line[kFlPathMax + 2] = "";
+    if (commandLine) snprintf(line, sizeof line, "%s", commandLine);
+    // A path longer than the buffer is handed over whole below.
+    const bool longLine = commandLine && strlen(commandLine) >= sizeof line;
+    if (line[0]) appStripQuotes(line);
+    if (HWND running = mwFindRunning(className)) {
+        if (longLine) mwHandOver(running, commandLine);
+        else if (line[0]) mwHandOver(running, line);
+        return nullptr;
     }
-    size_t n = static_cast<size_t>(end - start);
-    if (n == 0 || n >= size) return false;
-    memcpy(out, start, n);
-    out[n] = 0;
-    return true;
+    openSettings(title2 ? title2 : title);
+    if (!prev) asSetEnabled(1);
+    fntSetDefault("Arial", 12);
+    loadSetup();
+    mwStartPageServices(inst);
+    if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
+    const int maximized = envGetEnvRec() ? envGetMaximized() : 0;
+    if (envGetEnvRec()) {
+        envGetFramePlacement(&x, &y, &width, &height);
+        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
+            x = y = CW_USEDEFAULT;
+            width = 800;
+            height = 600;
+        }
+    }
+    mwSetAppTitle(title);
+    HWND frame = mwCreateFrame(inst, className, title, maximized, x, y, width, height, show);
+    if (!frame) return nullptr;
+    HWND mdi = mwGetMDIClient(frame);
+    if (client) *client = mdi;
+    if (!mdi) return frame;
+    msgInit(frame, title);
+    int tipOn = 1;
+    tipLoadState(&tipOn, nullptr);
+    if (tipOn) tipShow(frame);
+    const int restored = asInit(frame, kAutoSaveTimer);
+    char path[kFlPathMax + 2];
+    const bool opened = startFile(line, path, sizeof path) && mwSendOpenFile(frame, path);
+    if (!restored && !opened) {
+        if (envGetEnvRec() && envGetWelcomeOn())
+            mwShowWelcome(frame, title);
+        else
+            PostMessageA(frame, WM_COMMAND, 100, 0);
+    }
+    restoreToolWindows(frame);
+    loadCustomColours();
+    return frame;
 }
 
-bool mwOpenStartDocs(HINSTANCE inst, HWND frame, const char* commandLine)
+int mwRunLoop(HWND frame, HWND client, HACCEL keys)
 {
-    if (!docRegisterClass(inst)) return false;
-    // The runtime's page windows take data entry through their own procedure.
-    if (!wsRegisterClass(inst, mwViewClass(), appIsRuntime() ? rwsWndProc : wsWndProc)) return false;
-    char path[kFlPathMax];
-    const char* args = commandLine ? skipArg(commandLine) : "";
-    bool named = mwFirstArg(args, path, sizeof path);
-    if (named) docOpen(frame, mwViewClass(), path, nullptr, 0, &g_firstDoc, false, 0);
-    else if (!appIsRuntime()) docOpen(frame, mwViewClass(), "", nullptr, 0, &g_firstDoc, false, 0);
-    return true;
-}
-
-namespace {
-// A page view's form, or the active view's when none is named.
-GmHandle mwFormOfView(HWND view)
-{
-    if (!view) view = mwGetActiveWs();
-    return view ? wsGetForm(view) : nullptr;
-}
-}  // namespace
-
-bool mwStartPageServices(HINSTANCE inst)
-{
-    frmSetFormOfView(mwFormOfView);
-    return pgwRegisterClass(inst) != 0;
+    MSG m = {};
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        if (client && IsWindow(client) && TranslateMDISysAccel(client, &m)) continue;
+        if (keys && frame && IsWindow(frame) && TranslateAcceleratorA(frame, keys, &m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    return static_cast<int>(m.wParam);
 }

@@ -1,20 +1,22 @@
-// Thin version: the flags live in a window property of the frame.
+// The tool-window flags live in the frame's FrameData record.
 #include "designer/mwtoolflags.h"
-
-namespace {
-const char kFlagsProp[] = "QvToolFlags";
-const uintptr_t kHasRecord = 0x10000;
-}  // namespace
+#include "designer/mwrec.h"
 
 uint16_t mwGetToolFlags(HWND frame)
 {
-    uintptr_t v = frame ? reinterpret_cast<uintptr_t>(GetPropA(frame, kFlagsProp)) : 0;
-    return static_cast<uint16_t>(v & 0xFFFF);
+    FrameData d;
+    return mwGetFrameData(frame, &d) ? d.toolFlags : 0;
 }
 
 void mwSetToolFlags(HWND frame, uint16_t flags)
 {
-    if (frame && IsWindow(frame)) SetPropA(frame, kFlagsProp, reinterpret_cast<HANDLE>(kHasRecord | flags));
+    FrameData d;
+    if (!mwGetFrameData(frame, &d)) {
+        mwCreateFrameData(frame, flags);
+        return;
+    }
+    d.toolFlags = flags;
+    mwPutFrameData(frame, d);
 }
 
 bool mwIsToolShown(HWND frame, uint16_t bit) { return (mwGetToolFlags(frame) & bit) != 0; }
@@ -26,7 +28,4 @@ void mwSetToolShown(HWND frame, uint16_t bit, bool on)
     mwSetToolFlags(frame, static_cast<uint16_t>(on ? f | bit : f & ~bit));
 }
 
-void mwFreeToolFlags(HWND frame)
-{
-    if (frame) RemovePropA(frame, kFlagsProp);
-}
+void mwFreeToolFlags(HWND frame) { mwFreeFrameData(frame); }

@@ -1,6 +1,6 @@
-// Thin version: the design frame's tool-window flags, until the frame's
-// record lands. Bits: 0x1 status row, 0x2 top strip, 0x8 left strip,
-// 0x20 right strip, 0x100 command line, 0x400 standard tool bar.
+// The design frame's tool-window flags (kept in its FrameData record).
+// Bits: 0x1 status row, 0x2 top strip, 0x8 left strip, 0x20 right strip,
+// 0x100 command line, 0x400 standard tool bar.
 #pragma once
 #include <windows.h>
 #include <cstdint>

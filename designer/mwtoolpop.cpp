@@ -1,5 +1,4 @@
-// Thin version: the arrangement strip and the floating tool grids of the
-// design frame, until the design frame lands.
+// The design frame's floating tool grids: "Text Tool" and "More Objects".
 #include "designer/mwtoolpop.h"
 #include "designer/app.h"
 #include "designer/docframe.h"
@@ -7,8 +6,7 @@
 #include "workspace/tooltables.h"
 
 namespace {
-HWND g_strip = nullptr, g_textTool = nullptr, g_more = nullptr;
-const int kStripWidth = 52;
+HWND g_textTool = nullptr, g_more = nullptr;
 
 HFONT toolFont() { return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -47,33 +45,7 @@ HWND openGrid(HWND frame, int16_t area, const ToolEntry* items, int count, const
     return list;
 }
 
-bool ownsCommand(int id)
-{
-    for (HWND l : {g_strip, g_textTool, g_more})
-        if (alive(l) && blFindCmd(l, static_cast<int16_t>(id)) >= 0) return true;
-    return false;
-}
-
-void relayout(HWND frame)
-{
-    RECT c;
-    GetClientRect(frame, &c);
-    SendMessageA(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
-}
 }  // namespace
-
-void mwToggleRightStrip(HWND frame)
-{
-    if (alive(g_strip)) {
-        DestroyWindow(g_strip);
-        g_strip = nullptr;
-    } else {
-        RECT r = {0, 0, kStripWidth, 24 * 19};
-        g_strip = blCreateShown(frame, toolFont(), kAreaArrange, &r, kStyleToolTwoCol, kArrangeTools,
-                                kArrangeToolsCount, 24, 24);
-    }
-    relayout(frame);
-}
 
 HWND mwShowTextTool(HWND frame, const RECT* rect)
 {
@@ -107,41 +79,10 @@ HWND mwShowMoreObjects(HWND frame, const RECT* rect)
 
 bool mwIsTextToolShown() { return alive(g_textTool); }
 HWND mwGetMoreObjectsWnd() { return alive(g_more) ? g_more : nullptr; }
-HWND mwGetRightStrip() { return alive(g_strip) ? g_strip : nullptr; }
-
-int mwToolPopLayout(HWND frame, int top)
+void mwToolPopForget(HWND window)
 {
-    if (!alive(g_strip)) return 0;
-    RECT c;
-    GetClientRect(frame, &c);
-    MoveWindow(g_strip, c.right - kStripWidth, top, kStripWidth, c.bottom - top, TRUE);
-    return kStripWidth;
+    for (HWND* l : {&g_textTool, &g_more})
+        if (*l == window) *l = nullptr;
 }
 
-bool mwToolPopCommand(HWND frame, WPARAM wp, LPARAM lp)
-{
-    if (appIsRuntime()) return false;
-    int id = LOWORD(wp);
-    switch (id) {
-    case 750: mwToggleRightStrip(frame); return true;
-    case 749: mwToggleTextTool(frame); return true;
-    case 331: {
-        // The button acts at the press: the grid opens where it was pressed.
-        RECT at = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp)), 0, 0};
-        mwShowMoreObjects(frame, lp ? &at : nullptr);
-        return true;
-    }
-    case kBlCmdDestroying:
-    case kBlCmdDestroyed: {
-        HWND gone = reinterpret_cast<HWND>(lp);
-        for (HWND* l : {&g_strip, &g_textTool, &g_more})
-            if (*l == gone) *l = nullptr;
-        if (HIWORD(wp) == kAreaArrange && id == kBlCmdDestroyed && IsWindow(frame)) relayout(frame);
-        return false;
-    }
-    default: break;
-    }
-    if (!ownsCommand(id)) return false;
-    if (HWND view = mwGetActiveWs()) PostMessageA(view, WM_COMMAND, wp, lp);
-    return true;
-}
+HWND mwGetTextToolWnd() { return alive(g_textTool) ? g_textTool : nullptr; }

@@ -1,4 +1,4 @@
-// Page commands of the design page view and the frame's ruler and tip rows.
+// Page commands of the design page view.
 #include "designer/wspagecmd.h"
 #include <cstdio>
 #include "designer/app.h"
@@ -36,49 +36,6 @@ void hideRulers(HWND view)
     InvalidateRect(view, nullptr, TRUE);
 }
 
-void rulerDialog(HWND view)
-{
-    if (!view) return;
-    if (appIsRuntime()) {
-        // The runtime has no ruler dialog: the command switches the rulers.
-        wsSetRulersShown(view, !wsGetRulersShown(view));
-        docLayoutWsRulers(GetParent(view));
-        return;
-    }
-    int16_t divisions = wsGetDivisions(view);
-    bool shown = wsGetRulersShown(view);
-    int grid = wsGetGridStyle(view);
-    const int16_t oldDiv = divisions;
-    const bool oldShown = shown;
-    const int oldGrid = grid;
-    if (!rulShowDialog(mwGetFrame(), &divisions, &shown, &grid)) return;
-    if (!IsWindow(view)) return;
-    if (divisions != oldDiv) wsSetSnapGrid(view, wsIsSnapOn(view), divisions);
-    if (grid != oldGrid) wsSetGridStyle(view, grid);
-    if (shown != oldShown) {
-        wsSetRulersShown(view, shown);
-        docLayoutWsRulers(GetParent(view));
-    }
-    if (divisions != oldDiv || grid != oldGrid || shown != oldShown) {
-        wsSetModified(view);
-        InvalidateRect(view, nullptr, TRUE);
-    }
-}
-
-void tipShow(HWND frame)
-{
-    char path[MAX_PATH] = "";
-    appJoinExeDir(path, appIsRuntime() ? "zolttips.txt" : "qzptips.txt");
-    char state[64] = "";
-    int show = 1, index = 0;
-    if (cfgGetStr("TipOfDay", state) > 0 && sscanf(state, "%d %d", &show, &index) != 2) {
-        show = 1;
-        index = 0;
-    }
-    tipShowDialog(frame, path, &index, &show);
-    snprintf(state, sizeof state, "%d %d", show ? 1 : 0, index);
-    cfgSetStr("TipOfDay", state);
-}
 }  // namespace
 
 LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
@@ -182,32 +139,4 @@ LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
         return 1;
     default: return 0;
     }
-}
-
-bool mwPageCommand(HWND frame, int id)
-{
-    switch (id) {
-    case 606: rulerDialog(mwGetActiveWs()); return true;
-    case 981: tipShow(frame); return true;
-    default: return false;
-    }
-}
-
-void mwPageStartup(HINSTANCE inst)
-{
-    rulRegisterClasses(inst);
-    btnRegisterClasses(inst);
-}
-
-void mwPageFrameCreated(HWND frame)
-{
-    HFONT font = CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    SetWindowLongA(frame, 0, reinterpret_cast<LONG>(font));
-}
-
-void mwPageFrameDestroyed(HWND frame)
-{
-    HFONT font = reinterpret_cast<HFONT>(SetWindowLongA(frame, 0, 0));
-    if (font) DeleteObject(font);
 }

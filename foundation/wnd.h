@@ -75,6 +75,8 @@ struct WndLaunch {
 // it succeeded).
 typedef intptr_t (*WndLauncherFn)(const WndLaunch& what);
 WndLauncherFn wndSetLauncher(WndLauncherFn launcher);   // null restores the real one
+// Starts exactly what is described (application name and command line as given).
+intptr_t wndLaunch(const WndLaunch& what);
 
 int wndRunProgram(HWND owner, const char* commandLine);
 int wndOpenInNotepad(HWND owner, const char* path);

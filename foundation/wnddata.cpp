@@ -1,5 +1,5 @@
-// Thin version: the first window long of a window, until the design shell's
-// start-up keeps its font there.
+// The first window long of a window: the frame keeps its default font there,
+// most other classes their data block.
 #include "foundation/wnd.h"
 
 LONG_PTR wndGetData(HWND w)

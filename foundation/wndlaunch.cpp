@@ -132,3 +132,5 @@ intptr_t wndSendMail(HWND owner, const char* address)
     gmFree(text);
     return result;
 }
+
+intptr_t wndLaunch(const WndLaunch& what) { return g_launcher(what); }

@@ -2,7 +2,7 @@
 #include "runtime/rmwframe.h"
 #include "designer/app.h"
 #include "designer/cfg.h"
-#include "designer/mwhandthin.h"
+#include "designer/mwhand.h"
 #include "fillin/msglinethin.h"
 #include "foundation/ftw.h"
 #include "foundation/stx.h"

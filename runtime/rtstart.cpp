@@ -8,7 +8,7 @@
 #include "designer/appenv.h"
 #include "designer/cfg.h"
 #include "designer/envsetup.h"
-#include "designer/mwhandthin.h"
+#include "designer/mwhand.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/fnt.h"

@@ -1,8 +1,27 @@
 // Entry of the design program.
+#include <windows.h>
+#include <commctrl.h>
+#include <cstring>
 #include "designer/app.h"
+#include "designer/appenv.h"
+#include "foundation/fnt.h"
+#include "foundation/msg.h"
 
-int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show)
+int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR commandLine, int show)
 {
     appSetRuntime(0);
-    return mwStartApp(inst, "Quillvane Pro", "qzedit", show);
+    appSetLevel(1);
+    appSetVersion("522", "Build 014", "3.0");
+    HWND client = nullptr;
+    HWND frame = mwStartApp(inst, prev, "Quillvane Pro", "Quillvane Pro", "qzedit", &client, commandLine, show);
+    if (!frame) return 0;
+    char help[MAX_PATH] = "";
+    appJoinExeDir(help, "qzedit.chm");
+    hlpSetFile(help);
+    hlpUseHtmlHelp();
+    InitCommonControls();
+    HACCEL keys = LoadAcceleratorsA(inst, "QZEDIT");
+    int rc = mwRunLoop(frame, client, keys);
+    fntFreeSizes();
+    return rc;
 }

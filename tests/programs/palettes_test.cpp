@@ -232,6 +232,16 @@ TEST(ProgramPalettes, ArrangementStripAndToolGridsComeAndGo)
     DWORD pid = p.pi.dwProcessId;
     HWND client = FindWindowExA(p.frame, nullptr, "MDICLIENT", nullptr);
     RECT wide;
+    // A first start shows the strip: it goes first.
+    if (GetDlgItem(p.frame, 32)) {
+        RECT before;
+        GetWindowRect(client, &before);
+        PostMessageA(p.frame, WM_COMMAND, 750, 0);
+        EXPECT_TRUE(waitFor([&] {
+            GetWindowRect(client, &wide);
+            return !GetDlgItem(p.frame, 32) && wide.right > before.right;
+        }));
+    }
     GetWindowRect(client, &wide);
     PostMessageA(p.frame, WM_COMMAND, 750, 0);
     HWND strip = nullptr;

@@ -58,7 +58,8 @@ HWND waitTop(DWORD pid, const char* cls, const char* caption)
     return nullptr;
 }
 
-// Forgets the tip state of earlier runs, so the first tip shows.
+// Forgets the tip state of earlier runs, so the first tip shows (and none
+// at start-up).
 void forgetTipState()
 {
     HKEY root;
@@ -70,7 +71,7 @@ void forgetTipState()
         if (RegEnumKeyExA(root, i, name, &n, nullptr, nullptr, nullptr, nullptr) != 0) break;
         HKEY k;
         if (RegOpenKeyExA(root, name, 0, KEY_ALL_ACCESS, &k) == 0) {
-            RegDeleteValueA(k, "TipOfDay");
+            RegSetValueExA(k, "TipOfDay", 0, REG_SZ, reinterpret_cast<const BYTE*>("0 0"), 3);
             RegCloseKey(k);
         }
     }
@@ -234,6 +235,13 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     Program p;
     ASSERT_TRUE(p.start());
     SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The page's width is measured whole: the right strip of a first start
+    // would narrow the view.
+    if (GetDlgItem(p.frame, 32)) {
+        PostMessageA(p.frame, WM_COMMAND, 750, 0);
+        EXPECT_TRUE(waitFor([&] { return GetDlgItem(p.frame, 32) == nullptr; }));
+        Sleep(200);
+    }
     HWND edit = GetDlgItem(p.bottom, 110);
     EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 5"; })) << text(edit);
     SendMessageA(p.view, WM_COMMAND, 440, 0);

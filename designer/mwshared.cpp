@@ -1,0 +1,84 @@
+// Start-up pieces both programs share: the page-view class name, the page
+// services, and the frame created at its kept place.
+#include "designer/mwstart.h"
+#include <cstdio>
+#include <cstring>
+#include "designer/app.h"
+#include "designer/appenv.h"
+#include "designer/docframe.h"
+#include "designer/envsetup.h"
+#include "designer/mwframe.h"
+#include "designer/mwhand.h"
+#include "designer/mwrec.h"
+#include "foundation/dt.h"
+#include "foundation/dw.h"
+#include "foundation/flfile.h"
+#include "foundation/fnt.h"
+#include "foundation/ftw.h"
+#include "foundation/mru.h"
+#include "foundation/msg.h"
+#include "foundation/stx.h"
+#include "graphics/grarrow.h"
+#include "model/frmpath.h"
+#include "model/pgwin.h"
+#include "runtime/rtdev.h"
+#include "runtime/rws.h"
+#include "workspace/bl.h"
+#include "workspace/btnctl.h"
+#include "workspace/doc.h"
+#include "workspace/rulpair.h"
+#include "workspace/wsfind.h"
+#include "workspace/wsview.h"
+
+const char* mwViewClass() { return appIsRuntime() ? "vxkz_ws" : "vxqz_ws"; }
+
+namespace {
+// A page view's form, or the active view's when none is named.
+GmHandle mwFormOfView(HWND view)
+{
+    if (!view) view = mwGetActiveWs();
+    return view ? wsGetForm(view) : nullptr;
+}
+}  // namespace
+
+bool mwStartPageServices(HINSTANCE inst)
+{
+    frmSetFormOfView(mwFormOfView);
+    return pgwRegisterClass(inst) != 0;
+}
+
+ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className)
+{
+    return mwRegisterFrameClass(inst, className, nullptr, mwWndProc);
+}
+
+HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show)
+{
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
+    if (envGetEnvRec()) {
+        envGetFramePlacement(&x, &y, &width, &height);
+        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
+            x = y = CW_USEDEFAULT;
+            width = 800;
+            height = 600;
+        }
+    }
+    return mwCreateFrame(inst, className, title, 0, x, y, width, height, show);
+}
+
+HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* caption, int maximized, int x, int y,
+                   int width, int height, int show)
+{
+    if (maximized) {
+        x = y = 0;
+        show = SW_SHOWMAXIMIZED;
+    }
+    HWND hwnd = CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, className, caption,
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (maximized ? WS_MAXIMIZE : 0), x, y, width,
+                                height, nullptr, nullptr, inst, nullptr);
+    if (!hwnd) return nullptr;
+    if (!mwGetFrame()) mwSetFrame(hwnd);
+    ShowWindow(hwnd, show);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
