@@ -23,6 +23,8 @@
 #include "foundation/fax.h"
 #include "designer/mwcolor.h"
 #include "designer/wspagecmd.h"
+#include "designer/docfilecmd.h"
+#include "designer/fav.h"
 
 namespace {
 HWND g_frame = nullptr;
@@ -64,6 +66,7 @@ void mwOnDestroy(HWND hwnd)
     }
     mwFreeToolFlags(hwnd);
     mwPageFrameDestroyed(hwnd);
+    favClose();
     rmwFreeRecord(hwnd);
     hlpFreeFile();
     dtFreeNames();
@@ -87,6 +90,7 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         if (mwColorCommand(hwnd, wp, lp)) return 0;
         if (mwPageCommand(hwnd, LOWORD(wp))) return 0;
+        if (!appIsRuntime() && docFileCommand(hwnd, LOWORD(wp), lp)) return 0;
         if (mwToolsCommand(hwnd, wp, lp)) return 0;
         break;
     default: break;
@@ -168,6 +172,8 @@ int mwStartApp(HINSTANCE inst, const char* title, const char* className, int sho
     HWND frame = mwCreateFrame(inst, className, title, show);
     if (!frame) return 1;
     mwPageFrameCreated(frame);
+    favOpen(frame, appIsRuntime() ? "~kzfavo.fav" : "~qzfavo.fav", 111,
+            appIsRuntime() ? "~kzfavo.dat" : "~qzfavo.dat", "defaultfavo");
     mwToolsCreate(frame);
     mwColorCreate(frame);
     mwToolsLayout(frame, g_client);
