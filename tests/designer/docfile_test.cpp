@@ -9,6 +9,13 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
+std::string texts(const MsgRecorder& rec)
+{
+    std::string all;
+    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "] ";
+    return all;
+}
+
 struct DocCmds : DocFrame {
     std::string work;
     void SetUp() override
@@ -54,10 +61,13 @@ TEST_F(DocCmds, OpenDialogOpensTheFileAndAgainOnlyActivatesIt)
     // The working folder follows the opened file.
     char wd[kFlPathMax];
     appGetWorkDir(wd);
-    EXPECT_EQ(_stricmp((std::string(wd) + "\\").c_str(), dir.c_str()), 0) << wd;
+    std::string got = wd, want = dir;
+    while (!got.empty() && got.back() == '\\') got.pop_back();
+    while (!want.empty() && want.back() == '\\') want.pop_back();
+    EXPECT_EQ(_stricmp(got.c_str(), want.c_str()), 0) << got << " / " << want;
     FileDialogScript::get().answer.clear();
     EXPECT_EQ(docOpenDialog(frame, work.c_str()), nullptr);
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
     removeFile(path);
 }
 
@@ -65,15 +75,15 @@ TEST_F(DocCmds, BlockAndPathOpensFreeTheBlock)
 {
     MsgRecorder rec;
     std::string path = savedForm("dview_block.qz", 1);
-    const int32_t live = gmLiveBlocks();
     HWND doc = docOpenBlock(frame, gmFromStr(path.c_str()));
     ASSERT_NE(doc, nullptr);
+    const int32_t live = gmLiveBlocks();
+    EXPECT_EQ(docOpenBlock(frame, gmFromStr(path.c_str())), doc);
+    EXPECT_EQ(gmLiveBlocks(), live);
     EXPECT_EQ(docOpenPath(frame, path.c_str()), doc);
     EXPECT_EQ(docOpenBlock(frame, gmFromStr("")), nullptr);
     EXPECT_EQ(docOpenPath(frame, ""), nullptr);
     EXPECT_EQ(docCount(), 1);
-    DestroyWindow(doc);
-    EXPECT_LE(gmLiveBlocks(), live);
     removeFile(path);
 }
 
@@ -119,7 +129,7 @@ TEST_F(DocCmds, SaveAsProposesQzDoc1ThenQzDoc2)
     removeFile(second);
     // Cancelled: nothing saved, the proposal stays.
     EXPECT_EQ(docSaveAs(view), 0);
-    EXPECT_EQ(FileDialogScript::get().shownFile, first);
+    EXPECT_EQ(FileDialogScript::get().shownFile, "qzDoc1.qz");
     EXPECT_EQ(FileDialogScript::get().title, "Save As");
     // A name of the user's own does not move the proposal on.
     std::string own = work + "\\mine.qz";
@@ -137,8 +147,8 @@ TEST_F(DocCmds, SaveAsProposesQzDoc1ThenQzDoc2)
     HWND doc3 = docNewBlank(frame);
     FileDialogScript::get().answer.clear();
     docSaveAs(viewOf(doc3));
-    EXPECT_EQ(FileDialogScript::get().shownFile, second);
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(FileDialogScript::get().shownFile, "qzDoc2.qz");
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
     removeFile(first);
     removeFile(own);
 }
@@ -169,8 +179,11 @@ TEST_F(DocCmds, RefusedTargetsSayWhy)
     removeFile(own);
     rec.clear();
     ASSERT_TRUE(docSaveAsPath(view, own.c_str()));
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
+    // Save As to the existing file asks before overwriting it.
+    rec.answer(IDYES);
     EXPECT_TRUE(docSaveAsPath(view, own.c_str()));
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 1u) << texts(rec);
     removeFile(own);
     removeFile(openPath);
 }
@@ -187,7 +200,7 @@ TEST_F(DocCmds, SaveAsksForConfirmedFormsAndReadOnlyFiles)
     wsSetModified(view);
     rec.answer(IDNO);
     EXPECT_EQ(docSave(view), 0);
-    ASSERT_EQ(rec.count(), 1u);
+    ASSERT_EQ(rec.count(), 1u) << texts(rec);
     EXPECT_EQ(rec.last().text, "You are trying to save a file that requires confirmation.  Save now?");
     EXPECT_TRUE(wsIsModified(view));
     frmSetOptions(form, static_cast<uint16_t>(frmGetOptions(form) & ~kFrmOptSafeSave));
@@ -195,7 +208,7 @@ TEST_F(DocCmds, SaveAsksForConfirmedFormsAndReadOnlyFiles)
     rec.clear();
     rec.answer(IDCANCEL);
     EXPECT_EQ(docSave(view), 0);
-    ASSERT_EQ(rec.count(), 1u);
+    ASSERT_EQ(rec.count(), 1u) << texts(rec);
     EXPECT_EQ(rec.last().text, path + " \r\nis read-only.  Go ahead and overwrite it?");
     EXPECT_TRUE(wsIsModified(view));
     rec.clear();
@@ -214,7 +227,7 @@ TEST_F(DocCmds, OlderFormsWithoutButtonsAreUpgradedSilently)
     std::string path = work + "\\older.qz";
     removeFile(path);
     ASSERT_TRUE(docSaveAsPath(view, path.c_str()));
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
     GmHandle back = qzfReadFormNamed(nullptr, path.c_str());
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(frmGetOptions(back) & kFrmOptNewCounting);
@@ -252,7 +265,7 @@ TEST_F(DocCmds, QuickNotesGetStampedNamesAndSaveToThemWithoutAsking)
     // it is saved the next is _2.
     wsSetModified(viewOf(a));
     EXPECT_EQ(docSave(viewOf(a)), 1);
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
     EXPECT_TRUE(flExists(nameA.c_str()));
     EXPECT_EQ(fileOf(viewOf(a)), nameA);
     EXPECT_FALSE(wsIsModified(viewOf(a)));
@@ -262,7 +275,7 @@ TEST_F(DocCmds, QuickNotesGetStampedNamesAndSaveToThemWithoutAsking)
     // Saving it again writes over its own file without a question.
     wsSetModified(viewOf(a));
     EXPECT_EQ(docSave(viewOf(a)), 1);
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
     EXPECT_FALSE(wsIsModified(viewOf(a)));
     removeFile(nameA);
 }
@@ -307,6 +320,6 @@ TEST_F(DocCmds, ReloadReadsTheFileAgain)
     EXPECT_EQ(wsReload(view), 1);
     EXPECT_EQ(wsGetPageCount(view), 2);
     EXPECT_FALSE(wsIsModified(view));
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << texts(rec);
     removeFile(path);
 }

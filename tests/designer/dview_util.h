@@ -7,6 +7,7 @@
 #include "designer/appenv.h"
 #include "designer/docfile.h"
 #include "designer/wsproc.h"
+#include "designer/wspagecmd.h"
 #include "foundation/fldlg.h"
 #include "model/pfile.h"
 
@@ -59,6 +60,9 @@ struct DocFrame : testing::Test {
     void SetUp() override
     {
         appSetRuntime(0);
+        static bool classes = false;
+        if (!classes) mwPageStartup(GetModuleHandleA(nullptr));
+        classes = true;
         frame = newHost();
         CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
         client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
