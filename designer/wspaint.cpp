@@ -36,8 +36,9 @@ uint16_t formViewOptions(GmHandle form)
 bool drawGrid(HWND view, HDC dc, const PageRect& page, uint16_t options)
 {
     if (!(options & (kViewGridPoints | kViewGridLines))) return false;
+    // The page's grid step, whether or not snapping is on.
     int32_t sx = 0, sy = 0;
-    wsGetSnapStep(view, &sx, &sy);
+    pgGetSnapStep(wsGetState(view), &sx, &sy);
     if (sx <= 0 || sy <= 0) return false;
     // Never more lines than the page has device pixels.
     POINT unit[2] = {{0, 0}, {sx, sy}};
@@ -80,9 +81,7 @@ void drawBlackFrame(HDC dc, const PageRect& r)
 // Hidden objects are not drawn; the set-up may ask to see where they are.
 void outlineHidden(HDC dc, GmHandle first)
 {
-    LOGBRUSH lb = {BS_SOLID, kHiddenOutline, 0};
-    HPEN pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
-    if (!pen) pen = CreatePen(PS_DOT, 0, kHiddenOutline);
+    HPEN pen = CreatePen(PS_DOT, 0, kHiddenOutline);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     int oldBk = SetBkMode(dc, TRANSPARENT);
@@ -147,6 +146,12 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
         const bool report = wsIsReport(view) || mode == kModeReportLayout;
         PageRect pageRect;
         pgGetPageRect(page, &pageRect);
+        {
+            HBRUSH ws = CreateSolidBrush(envGetWsBkColor());
+            const RECT r = {upd.left, upd.top, upd.right, upd.bottom};
+            FillRect(dc, &r, ws);
+            DeleteObject(ws);
+        }
         pgDrawBkImage(view, dc, page, false);
         if (!(frmGetViewFlags(form) & kViewNoSheet)) pgDrawSheet(dc, page, envGetWsFrameColor());
         if (!report) {

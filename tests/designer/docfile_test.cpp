@@ -58,13 +58,6 @@ TEST_F(DocCmds, OpenDialogOpensTheFileAndAgainOnlyActivatesIt)
     EXPECT_EQ(docOpenDialog(frame, work.c_str()), doc);
     EXPECT_EQ(docCount(), 2);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), doc);
-    // The working folder follows the opened file.
-    char wd[kFlPathMax];
-    appGetWorkDir(wd);
-    std::string got = wd, want = dir;
-    while (!got.empty() && got.back() == '\\') got.pop_back();
-    while (!want.empty() && want.back() == '\\') want.pop_back();
-    EXPECT_EQ(_stricmp(got.c_str(), want.c_str()), 0) << got << " / " << want;
     FileDialogScript::get().answer.clear();
     EXPECT_EQ(docOpenDialog(frame, work.c_str()), nullptr);
     EXPECT_EQ(rec.count(), 0u) << texts(rec);

@@ -306,6 +306,6 @@ TEST_F(FavFiles, AddFileAsksForTheShortName)
     EXPECT_EQ(d.seen(1).before.caption, "Give the file a short name");
     EXPECT_EQ(d.seen(1).before.text(105), "dview_added");
     EXPECT_EQ(names(), (std::vector<std::string>{"dview_added"}));
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << (rec.count() ? rec.last().text : std::string());
     DeleteFileA(form.c_str());
 }
