@@ -7,7 +7,7 @@
 #include "workspace/wsstate.h"
 
 namespace {
-struct View : testing::Test {
+struct WsCmd : testing::Test {
     HWND host = nullptr, view = nullptr;
     void SetUp() override
     {
@@ -43,7 +43,7 @@ void setModifiers(bool ctrl, bool shift)
 }
 }  // namespace
 
-TEST_F(View, EveryIdGoesToItsService)
+TEST_F(WsCmd, EveryIdGoesToItsService)
 {
     const std::map<int, std::string> expect = {
         {20, "wsStorePagePalette"}, {21, "edCommand"},       {25, "clrSwitchStyle"},  {30, "wsScrollBarCmd"},
@@ -76,7 +76,7 @@ TEST_F(View, EveryIdGoesToItsService)
     for (int unknown : {0, 1, 33, 38, 99, 107, 5002, 9999}) EXPECT_EQ(service(unknown), "") << unknown;
 }
 
-TEST_F(View, UnknownIdsAnswerOneAndKnownOnesZero)
+TEST_F(WsCmd, UnknownIdsAnswerOneAndKnownOnesZero)
 {
     MsgRecorder rec;
     EXPECT_EQ(wsCommand(view, 9999, 0), 1);
@@ -87,7 +87,7 @@ TEST_F(View, UnknownIdsAnswerOneAndKnownOnesZero)
     EXPECT_EQ(rec.count(), 0u);
 }
 
-TEST_F(View, PageServicesTurnPages)
+TEST_F(WsCmd, PageServicesTurnPages)
 {
     MsgRecorder rec;
     wsCommand(view, 685, 0);
@@ -105,7 +105,7 @@ TEST_F(View, PageServicesTurnPages)
     EXPECT_EQ(wsGetPageCount(view), 3);
 }
 
-TEST_F(View, ReloadOfAnUnnamedFormSaysSo)
+TEST_F(WsCmd, ReloadOfAnUnnamedFormSaysSo)
 {
     MsgRecorder rec;
     EXPECT_EQ(wsCommand(view, 143, 0), 0);
@@ -114,7 +114,7 @@ TEST_F(View, ReloadOfAnUnnamedFormSaysSo)
     EXPECT_EQ(wsGetPageCount(view), 3);
 }
 
-TEST_F(View, SetSelectionFromLParam)
+TEST_F(WsCmd, SetSelectionFromLParam)
 {
     GmHandle obj = pgGetFirstObj(wsGetCurPage(view));
     ASSERT_NE(obj, nullptr);
@@ -122,14 +122,14 @@ TEST_F(View, SetSelectionFromLParam)
     EXPECT_EQ(wsGetSelObj(view), obj);
 }
 
-TEST_F(View, NudgesBeepWithoutASelectionAndAreTaken)
+TEST_F(WsCmd, NudgesBeepWithoutASelectionAndAreTaken)
 {
     MsgRecorder rec;
     for (int id : {760, 763, 830, 751, 778}) EXPECT_EQ(wsCommand(view, id, 0), 0) << id;
     EXPECT_EQ(rec.count(), 0u);
 }
 
-TEST_F(View, TableDefaultsNeedTheTableEditor)
+TEST_F(WsCmd, TableDefaultsNeedTheTableEditor)
 {
     MsgRecorder rec;
     wsCommand(view, 652, 0);
@@ -137,7 +137,7 @@ TEST_F(View, TableDefaultsNeedTheTableEditor)
     EXPECT_EQ(rec.last().text, "You can change default value only when you are editing the table.");
 }
 
-TEST_F(View, ReportLayoutAcceptsCopyAndSelectAllButNotCut)
+TEST_F(WsCmd, ReportLayoutAcceptsCopyAndSelectAllButNotCut)
 {
     EXPECT_TRUE(wsReportAllows(view, 202));
     EXPECT_TRUE(wsReportAllows(view, 215));
@@ -150,7 +150,7 @@ TEST_F(View, ReportLayoutAcceptsCopyAndSelectAllButNotCut)
         EXPECT_FALSE(wsReportAllows(view, id)) << id;
 }
 
-TEST_F(View, ReportLayoutRefusesEditsWithItsText)
+TEST_F(WsCmd, ReportLayoutRefusesEditsWithItsText)
 {
     setReport(view);
     ASSERT_TRUE(wsIsReport(view));
@@ -172,7 +172,7 @@ struct KeyCase {
     LPARAM lp;
 };
 
-TEST_F(View, KeysPostTheirCommands)
+TEST_F(WsCmd, KeysPostTheirCommands)
 {
     const KeyCase cases[] = {
         {VK_NEXT, false, false, WM_VSCROLL, SB_PAGEDOWN, 0},
@@ -205,7 +205,7 @@ TEST_F(View, KeysPostTheirCommands)
     setModifiers(false, false);
 }
 
-TEST_F(View, PageDownAtFitWindowTurnsThePage)
+TEST_F(WsCmd, PageDownAtFitWindowTurnsThePage)
 {
     wsSetZoomCodeWord(view, -100);
     ASSERT_EQ(wsGetZoomCode(view), -100);
@@ -217,7 +217,7 @@ TEST_F(View, PageDownAtFitWindowTurnsThePage)
     EXPECT_EQ(LOWORD(got[0].wp), 618u);
 }
 
-TEST_F(View, CharactersPostTabEnterAndEscape)
+TEST_F(WsCmd, CharactersPostTabEnterAndEscape)
 {
     setModifiers(false, false);
     SendMessageA(view, WM_CHAR, '\t', 0);
@@ -237,7 +237,7 @@ TEST_F(View, CharactersPostTabEnterAndEscape)
     EXPECT_EQ(ids, (std::vector<WPARAM>{409, 408, 400, 401}));
 }
 
-TEST_F(View, SaveAndClosePostsSaveThenClose)
+TEST_F(WsCmd, SaveAndClosePostsSaveThenClose)
 {
     MsgRecorder rec;
     FileDialogScript::get() = FileDialogScript();
