@@ -1,5 +1,5 @@
 // Thin version: auto save, until the auto-save module lands: switched on
-// and started without effect, no backups of an earlier run.
+// and started without effect, no backups of an earlier run, none listed.
 #pragma once
 #include <windows.h>
 
@@ -9,3 +9,5 @@ int asInit(HWND frame, UINT timerId);
 void asStop();
 // Backs the page view's document up now; 1 when written.
 int asBackupDoc(HWND view);
+// True when the file is one of the auto-save backups in the backup log.
+bool asHasEntry(const char* path);

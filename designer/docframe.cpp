@@ -161,3 +161,9 @@ int mwCloseAllDocs(HWND frame)
     }
     return 1;
 }
+
+HWND mwGetFrameOf(HWND view)
+{
+    HWND root = view ? GetAncestor(view, GA_ROOT) : nullptr;
+    return root ? root : mwGetFrame();
+}

@@ -20,6 +20,8 @@ bool docQueryClose(HWND doc);
 bool mwGetOpenPassword(char* out, int size);
 // The page view of the active document window; none without one.
 HWND mwGetActiveWs();
+// The frame a page view belongs to (the program's frame when it has none).
+HWND mwGetFrameOf(HWND view);
 HWND mwGetActiveDoc(HWND frame);
 bool mwIsActiveDoc(HWND window);
 bool mwIsActiveWs(HWND view);

@@ -10,7 +10,8 @@
 #include "designer/cfg.h"
 #include "designer/cmdruler.h"
 #include "designer/cofile.h"
-#include "designer/docfilethin.h"
+#include "designer/docfile.h"
+#include "designer/fav.h"
 #include "designer/docframe.h"
 #include "designer/mwframe.h"
 #include "designer/mwrec.h"
@@ -164,7 +165,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     case 138: mwCloseAllDocs(frame); return true;
     case 142: twainSelectSource(frame); return true;
     case 152: cmdTypedLine(frame, nullptr); return true;
-    case 170: return true;
+    case 170: favRun(frame); return true;
     case 1200:
     case 1225: tbtnDropDown(frame, id, lp); return true;
     case 331: {

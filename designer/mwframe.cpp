@@ -6,6 +6,7 @@
 #include "designer/app.h"
 #include "designer/appenv.h"
 #include "designer/docframe.h"
+#include "designer/fav.h"
 #include "designer/mwarea.h"
 #include "designer/mwcmd.h"
 #include "designer/mwfont.h"
@@ -56,6 +57,9 @@ LRESULT onCreate(HWND frame)
     if (!mwCreateFrameInfo(frame)) return -1;
     const bool ok = appIsRuntime() ? runtimeCreate(frame) : mwOnCreateDesign(frame);
     if (!ok) return -1;
+    // Each program keeps its own collection of favourite files.
+    favOpen(frame, appIsRuntime() ? "~kzfavo.fav" : "~qzfavo.fav", kCmdOpenBlock,
+            appIsRuntime() ? "~kzfavo.dat" : "~qzfavo.dat", "defaultfavo");
     mwSetNextViewer(frame, SetClipboardViewer(frame));
     return 0;
 }
@@ -141,6 +145,7 @@ LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE: return onClose(frame);
     case WM_QUERYENDSESSION: return closeAll(frame) ? 1 : 0;
     case WM_DESTROY:
+        favClose();
         if (mwGetFrame() == frame) mwSetFrame(nullptr);
         PostQuitMessage(0);
         return 0;

@@ -315,3 +315,17 @@ int pgDrawPageSimple(HWND window, HDC dc, GmHandle form, GmHandle page, int inde
 {
     return pgDrawPage(window, dc, form, page, index, update, drawFrame, true, false, printing);
 }
+
+int pgDrawContent(HWND window, HDC dc, GmHandle form, GmHandle page, int index, const PageRect* update,
+                  bool drawNumber)
+{
+    if (!page || !dc) return 0;
+    if (frmGetBasePage(form) && frmGetBasePage(form) != page && pgUsesBasePage(page))
+        pgDrawBasePage(window, dc, form, update, page, index, false, false);
+    PageState state(page);
+    PagePalette palette(dc, page);
+    obDrawAttached(dc, page);
+    obDrawList(window, dc, pgGetFirstObj(page), update);
+    if (drawNumber) pgDrawNumber(dc, form, page, index);
+    return 1;
+}

@@ -40,3 +40,8 @@ void pgDrawFrame(HDC dc, GmHandle page);
 void obDrawAttached(HDC dc, GmHandle obj);
 // The page rectangle: (0, 0) to the page size.
 void pgGetPageRect(GmHandle page, PageRect* out);
+// What lies on the page over its background: the base page (when the page
+// uses another one), the attached object and the objects, then the page
+// number, with the page's shadow, layers and palette current.
+int pgDrawContent(HWND window, HDC dc, GmHandle form, GmHandle page, int index, const PageRect* update,
+                  bool drawNumber);

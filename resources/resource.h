@@ -13,6 +13,7 @@
 //     520         object names dialog (resources/strings/objnames.rc)
 //     892         page commands (resources/strings/pages.rc)
 //     894         the design frame: too many documents (resources/strings/frame.rc)
+//     863         document file commands (resources/strings/docfile.rc)
 //   1000 .. 1999 design-program strings
 //     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings

@@ -3,6 +3,7 @@
 #include "runtime/rmwcmd.h"
 #include <cstdio>
 #include <cstring>
+#include "designer/fav.h"
 #include "designer/aboutthin.h"
 #include "designer/app.h"
 #include "designer/appenv.h"
@@ -120,7 +121,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 138: rmwCloseAllDocs(frame, client); return true;
     case 152:
     case 159: rmwLibraryWindow(frame); return true;
-    case 170: return true;   // favourites: the list lands with the favourites of the page view
+    case 170: favRun(frame); return true;
     case 191:
         if (!isIconicView(view)) {
             POINT p;

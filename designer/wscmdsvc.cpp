@@ -1,0 +1,391 @@
+// The services of the design page view's command table.
+#include "designer/wscmdsvc.h"
+#include "designer/docfile.h"
+#include "designer/docframe.h"
+#include "designer/mwframe.h"
+#include "designer/envsetup.h"
+#include "designer/fpmthin.h"
+#include "designer/sbarthin.h"
+#include "designer/wspagecmd.h"
+#include "editing/edcmdthin.h"
+#include "editing/selcur.h"
+#include "editing/udstep.h"
+#include "editor/txedit.h"
+#include "foundation/msg.h"
+#include "foundation/wnd.h"
+#include "graphics/imgcmdthin.h"
+#include "model/bpthin.h"
+#include "model/pgdraw.h"
+#include "tables/tbcmdthin.h"
+#include "workspace/clr.h"
+#include "workspace/faxsend.h"
+#include "workspace/prnrun.h"
+#include "workspace/wsobj.h"
+#include "workspace/wspage.h"
+#include "workspace/wsscroll.h"
+#include "workspace/wsview.h"
+#include "workspace/wszoom.h"
+
+namespace {
+bool selectionMode(const WsCmdCtx& c) { return c.mode == 2 && c.sel; }
+}  // namespace
+
+LRESULT wsSvcNone(const WsCmdCtx&) { return 0; }
+
+// Services whose owners have not landed yet take the command and do nothing.
+LRESULT wsSvcPending(const WsCmdCtx&) { return 0; }
+
+LRESULT wsSvcStorePalette(const WsCmdCtx& c)
+{
+    wsStorePagePalette(c.view);
+    return 0;
+}
+
+LRESULT wsSvcSwitchColorStyle(const WsCmdCtx&)
+{
+    clrSwitchStyle();
+    return 0;
+}
+
+LRESULT wsSvcBar(const WsCmdCtx& c)
+{
+    HWND view = c.view;
+    LPARAM lp = c.lp;
+    switch (c.id) {
+    case kWsCmdBarHTo: wsBarHScrollTo(view, static_cast<int32_t>(lp)); break;
+    case kWsCmdBarHLine:
+        if (lp) *reinterpret_cast<int32_t*>(lp) = wsLineSizeX(view);
+        break;
+    case kWsCmdBarHBy: wsBarHScrollBy(view, static_cast<int32_t>(lp)); break;
+    case kWsCmdIndicatorOff: wsCloseIndicator(view, false); break;
+    case kWsCmdBarVTo: wsBarVScrollTo(view, static_cast<int16_t>(LOWORD(lp)), HIWORD(lp)); break;
+    case kWsCmdBarVLine:
+        if (lp) *reinterpret_cast<int32_t*>(lp) = wsLineSizeY(view);
+        break;
+    case kWsCmdBarVBy: wsBarVScrollBy(view, static_cast<int16_t>(LOWORD(lp)), HIWORD(lp)); break;
+    case kWsCmdThumbDone: wsCloseIndicator(view, true); break;
+    default: return 0;
+    }
+    UpdateWindow(view);
+    return 0;
+}
+
+LRESULT wsSvcEdit(const WsCmdCtx& c)
+{
+    edCommand(c.view, c.sel, c.id, c.lp);
+    return 0;
+}
+
+LRESULT wsSvcEditNoUndo(const WsCmdCtx& c)
+{
+    udClear(c.view);
+    return wsSvcEdit(c);
+}
+
+// Nudges and the Ctrl arrow keys act on a selection only.
+LRESULT wsSvcEditSelected(const WsCmdCtx& c)
+{
+    if (!selectionMode(c)) {
+        MessageBeep(0);
+        return 0;
+    }
+    return wsSvcEdit(c);
+}
+
+LRESULT wsSvcTool(const WsCmdCtx& c) { return wsSvcEdit(c); }
+
+LRESULT wsSvcSaveClose(const WsCmdCtx& c)
+{
+    SendMessageA(c.view, WM_COMMAND, 102, 0);
+    HWND frame = mwGetFrameOf(c.view);
+    if (frame) SendMessageA(frame, WM_COMMAND, 110, 0);
+    return 0;
+}
+
+LRESULT wsSvcSave(const WsCmdCtx& c)
+{
+    docSave(c.view);
+    return 0;
+}
+
+LRESULT wsSvcSaveAs(const WsCmdCtx& c)
+{
+    docSaveAs(c.view);
+    return 0;
+}
+
+LRESULT wsSvcMerge(const WsCmdCtx& c)
+{
+    docMerge(c.view);
+    return 0;
+}
+
+LRESULT wsSvcPicture(const WsCmdCtx& c)
+{
+    imgCommand(c.view, c.sel, c.id, c.lp);
+    return 0;
+}
+
+LRESULT wsSvcPictureNoUndo(const WsCmdCtx& c)
+{
+    udClear(c.view);
+    return wsSvcPicture(c);
+}
+
+LRESULT wsSvcExport(const WsCmdCtx& c)
+{
+    wsPackFormHeader(c.view);
+    return wsSvcPicture(c);
+}
+
+LRESULT wsSvcImportBlock(const WsCmdCtx& c)
+{
+    GmHandle block = reinterpret_cast<GmHandle>(c.lp);
+    if (!block) {
+        MessageBeep(0);
+        return 0;
+    }
+    {
+        GmLock<char> name(block);
+        if (name) imgCommand(c.view, c.sel, c.id, reinterpret_cast<LPARAM>(name.get()));
+    }
+    gmFree(block);
+    SetFocus(c.view);
+    return 0;
+}
+
+LRESULT wsSvcPrint(const WsCmdCtx& c)
+{
+    prnOutputPages(c.view, kPrnJobPrint, c.id == kPrnCmdPrintAll);
+    return 0;
+}
+
+LRESULT wsSvcFax(const WsCmdCtx& c)
+{
+    faxSendPages(c.view, c.id == kPrnCmdFaxAll);
+    return 0;
+}
+
+LRESULT wsSvcReload(const WsCmdCtx& c)
+{
+    wsReload(c.view);
+    return 0;
+}
+
+LRESULT wsSvcZoom(const WsCmdCtx& c)
+{
+    int16_t code = static_cast<int16_t>(envCmdToZoom(c.id));
+    PageRect page = {0, 0, 0, 0};
+    GmHandle p = wsGetCurPage(c.view);
+    if (p) pgGetPageRect(p, &page);
+    wsSetZoom(c.view, code, dcZoomFromCode(code), p ? &page : nullptr, nullptr, 0);
+    return 0;
+}
+
+// About the selection's centre, else the centre of the window.
+LRESULT wsSvcZoomStep(const WsCmdCtx& c)
+{
+    RECT client;
+    GetClientRect(c.view, &client);
+    POINT centre = {client.right / 2, client.bottom / 2};
+    wsZoomStep(c.view, c.id == 192 ? 10 : -10, centre);
+    wsUpdateScrollRanges(c.view);
+    return 0;
+}
+
+LRESULT wsSvcRedraw(const WsCmdCtx& c)
+{
+    wndRepaint(c.view);
+    return 0;
+}
+
+LRESULT wsSvcFieldMode(const WsCmdCtx& c)
+{
+    switch (c.id) {
+    case 712:
+        udClear(c.view);
+        fpmToggle(c.view);
+        return 0;
+    case 713:
+        udClear(c.view);
+        fpmRecompute(c.view);
+        return 0;
+    default: return wsSvcEdit(c);
+    }
+}
+
+LRESULT wsSvcScrollToObj(const WsCmdCtx& c)
+{
+    if (c.lp) wsScrollToObj(c.view, reinterpret_cast<GmHandle>(c.lp));
+    return 0;
+}
+
+LRESULT wsSvcSetSelection(const WsCmdCtx& c)
+{
+    if (c.id == 399) {
+        selSetCurrent(c.view, reinterpret_cast<GmHandle>(c.lp));
+        return 0;
+    }
+    return wsSvcEdit(c);
+}
+
+LRESULT wsSvcSelectTool(const WsCmdCtx& c)
+{
+    edSelectTool(c.view);
+    return 0;
+}
+
+LRESULT wsSvcToEnd(const WsCmdCtx& c)
+{
+    wsScrollToPageEnd(c.view);
+    return 0;
+}
+
+LRESULT wsSvcScrollStyle(const WsCmdCtx& c)
+{
+    wsScrollStyleCmd(c.view, c.id);
+    return 0;
+}
+
+LRESULT wsSvcScrollStyleMenu(const WsCmdCtx& c)
+{
+    wsScrollStyleMenu(c.view, POINT{static_cast<int16_t>(LOWORD(c.lp)), static_cast<int16_t>(HIWORD(c.lp))});
+    return 0;
+}
+
+LRESULT wsSvcHelpScrollStyle(const WsCmdCtx& c)
+{
+    hlpShowKeyword(c.view, "Scroll Style");
+    return 0;
+}
+
+LRESULT wsSvcTrace(const WsCmdCtx&)
+{
+    txSetTraceFlag(!txGetTraceFlag());
+    return 0;
+}
+
+LRESULT wsSvcTable(const WsCmdCtx& c)
+{
+    tbCommand(c.view, c.sel, c.id, c.lp);
+    return 0;
+}
+
+LRESULT wsSvcTableDefault(const WsCmdCtx& c)
+{
+    msgMessage(c.view, "You can change default value only when you are editing the table.",
+               MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
+LRESULT wsSvcBasePage(const WsCmdCtx& c)
+{
+    bpCommand(c.view, c.id, c.lp);
+    return 0;
+}
+
+LRESULT wsSvcPage(const WsCmdCtx& c)
+{
+    wsPageCommand(c.view, c.id, c.lp);
+    return 0;
+}
+
+// Page n in the low word; 0xFFFF in the high word shows the page from its
+// bottom, -2 (1250) changes the page only.
+LRESULT wsSvcShowPage(const WsCmdCtx& c)
+{
+    int16_t n = static_cast<int16_t>(LOWORD(c.lp));
+    int16_t how = c.id == 1250 ? -2 : static_cast<int16_t>(HIWORD(c.lp));
+    if (n == wsGetCurPageIndex(c.view) || wsSwitchPage(c.view, n)) {
+        if (how != -2) wsRefitPage(c.view, how == -1);
+    }
+    return 0;
+}
+
+LRESULT wsSvcTurnPage(const WsCmdCtx& c)
+{
+    int count = wsGetPageCount(c.view), cur = wsGetCurPageIndex(c.view);
+    if (count <= 0) return 0;
+    int n = cur;
+    switch (c.id) {
+    case 684:
+    case 1220: n = 0; break;
+    case 685:
+    case 1221: n = count - 1; break;
+    default: return 0;
+    }
+    udClear(c.view);
+    if (n != cur && wsSwitchPage(c.view, static_cast<int16_t>(n))) wsRefitPage(c.view, false);
+    return 0;
+}
+
+LRESULT wsSvcPageList(const WsCmdCtx& c)
+{
+    // The button acts at the press and gives where it was pressed.
+    POINT p = {static_cast<int16_t>(LOWORD(c.lp)), static_cast<int16_t>(HIWORD(c.lp))};
+    if (!c.lp) GetCursorPos(&p);
+    wsPageDropDown(c.view, p);
+    return 0;
+}
+
+LRESULT wsSvcPageListNotify(const WsCmdCtx& c)
+{
+    if (c.lp) wsPageDropDownNotify(c.view, CBN_SELENDOK, reinterpret_cast<HWND>(c.lp));
+    return 0;
+}
+
+LRESULT wsSvcHelp(const WsCmdCtx& c)
+{
+    hlpCommand(c.view, 800);
+    return 0;
+}
+
+LRESULT wsSvcStatus(const WsCmdCtx&)
+{
+    sbarRefresh();
+    return 0;
+}
+
+LRESULT wsSvcRulers(const WsCmdCtx& c)
+{
+    switch (c.id) {
+    case 911:
+        rulInvalidateAll(c.view);
+        InvalidateRect(c.view, nullptr, TRUE);
+        break;
+    case 912: rulInvalidate(c.view, 1); break;
+    case 913: rulInvalidate(c.view, 2); break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT wsSvcFocus(const WsCmdCtx& c)
+{
+    SetFocus(c.view);
+    return 0;
+}
+
+LRESULT wsSvcAutoSave(const WsCmdCtx& c)
+{
+    wsAutoSaveTick(c.view);
+    return 0;
+}
+
+LRESULT wsSvcToolWndGone(const WsCmdCtx& c)
+{
+    wsSetToolWnd(c.view, nullptr);
+    return 0;
+}
+
+LRESULT wsSvcRemoveObj(const WsCmdCtx& c)
+{
+    if (c.lp) wsRemoveObj(c.view, reinterpret_cast<GmHandle>(c.lp));
+    return 0;
+}
+
+LRESULT wsSvcSlideShow(const WsCmdCtx& c)
+{
+    wsPackFormHeader(c.view);
+    return 0;
+}

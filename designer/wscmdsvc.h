@@ -1,0 +1,53 @@
+// The services the design page view's command table calls, each taking the
+// command's context and answering the command's result (0: handled).
+#pragma once
+#include "designer/wsproc.h"
+
+LRESULT wsSvcNone(const WsCmdCtx& c);
+LRESULT wsSvcPending(const WsCmdCtx& c);
+LRESULT wsSvcStorePalette(const WsCmdCtx& c);
+LRESULT wsSvcSwitchColorStyle(const WsCmdCtx& c);
+LRESULT wsSvcBar(const WsCmdCtx& c);
+LRESULT wsSvcEdit(const WsCmdCtx& c);
+LRESULT wsSvcEditNoUndo(const WsCmdCtx& c);
+LRESULT wsSvcEditSelected(const WsCmdCtx& c);
+LRESULT wsSvcTool(const WsCmdCtx& c);
+LRESULT wsSvcSaveClose(const WsCmdCtx& c);
+LRESULT wsSvcSave(const WsCmdCtx& c);
+LRESULT wsSvcSaveAs(const WsCmdCtx& c);
+LRESULT wsSvcMerge(const WsCmdCtx& c);
+LRESULT wsSvcPicture(const WsCmdCtx& c);
+LRESULT wsSvcPictureNoUndo(const WsCmdCtx& c);
+LRESULT wsSvcExport(const WsCmdCtx& c);
+LRESULT wsSvcImportBlock(const WsCmdCtx& c);
+LRESULT wsSvcPrint(const WsCmdCtx& c);
+LRESULT wsSvcFax(const WsCmdCtx& c);
+LRESULT wsSvcReload(const WsCmdCtx& c);
+LRESULT wsSvcZoom(const WsCmdCtx& c);
+LRESULT wsSvcZoomStep(const WsCmdCtx& c);
+LRESULT wsSvcRedraw(const WsCmdCtx& c);
+LRESULT wsSvcFieldMode(const WsCmdCtx& c);
+LRESULT wsSvcScrollToObj(const WsCmdCtx& c);
+LRESULT wsSvcSetSelection(const WsCmdCtx& c);
+LRESULT wsSvcSelectTool(const WsCmdCtx& c);
+LRESULT wsSvcToEnd(const WsCmdCtx& c);
+LRESULT wsSvcScrollStyle(const WsCmdCtx& c);
+LRESULT wsSvcScrollStyleMenu(const WsCmdCtx& c);
+LRESULT wsSvcHelpScrollStyle(const WsCmdCtx& c);
+LRESULT wsSvcTrace(const WsCmdCtx& c);
+LRESULT wsSvcTable(const WsCmdCtx& c);
+LRESULT wsSvcTableDefault(const WsCmdCtx& c);
+LRESULT wsSvcBasePage(const WsCmdCtx& c);
+LRESULT wsSvcPage(const WsCmdCtx& c);
+LRESULT wsSvcShowPage(const WsCmdCtx& c);
+LRESULT wsSvcTurnPage(const WsCmdCtx& c);
+LRESULT wsSvcPageList(const WsCmdCtx& c);
+LRESULT wsSvcPageListNotify(const WsCmdCtx& c);
+LRESULT wsSvcHelp(const WsCmdCtx& c);
+LRESULT wsSvcStatus(const WsCmdCtx& c);
+LRESULT wsSvcRulers(const WsCmdCtx& c);
+LRESULT wsSvcFocus(const WsCmdCtx& c);
+LRESULT wsSvcAutoSave(const WsCmdCtx& c);
+LRESULT wsSvcToolWndGone(const WsCmdCtx& c);
+LRESULT wsSvcRemoveObj(const WsCmdCtx& c);
+LRESULT wsSvcSlideShow(const WsCmdCtx& c);

@@ -1,0 +1,90 @@
+// What the design page view does when it takes the focus, when files are
+// dropped on it and when a menu of it opens.
+#include <windows.h>
+#include <shellapi.h>
+#include "designer/docframe.h"
+#include "designer/mwframe.h"
+#include "designer/envsetup.h"
+#include "designer/mwtools.h"
+#include "designer/wsproc.h"
+#include "editing/edcmdthin.h"
+#include "editing/udstep.h"
+#include "foundation/flfile.h"
+#include "graphics/imgcmdthin.h"
+#include "model/obj.h"
+#include "tables/tbcmdthin.h"
+#include "workspace/bl.h"
+#include "workspace/tooltables.h"
+#include "workspace/wsview.h"
+
+namespace {
+const int kCmdCut = 201, kCmdCopy = 202, kCmdPaste = 203, kCmdUndo = 200;
+const int kCmdImportDropped = 132;
+}  // namespace
+
+int wsGetEditBtnState(HWND view)
+{
+    const int16_t mode = wsGetMode(view);
+    if (mode != 0 && mode != 2 && mode != 5) return 0;
+    GmHandle sel = wsGetSelObj(view);
+    int state = 0;
+    if (sel && obIsEditable(sel)) state |= kWsBtnCut;
+    if (sel) state |= kWsBtnCopy;
+    if (edCanPaste()) state |= kWsBtnPaste;
+    if (udCheck(view)) state |= kWsBtnUndo;
+    return state;
+}
+
+void wsOnFocus(HWND view)
+{
+    const int state = wsGetEditBtnState(view);
+    if (HWND std = mwToolsList(kAreaStdTools)) {
+        blEnableCmd(std, kCmdCut, (state & kWsBtnCut) != 0);
+        blEnableCmd(std, kCmdCopy, (state & kWsBtnCopy) != 0);
+        blEnableCmd(std, kCmdPaste, (state & kWsBtnPaste) != 0);
+        blEnableCmd(std, kCmdUndo, (state & kWsBtnUndo) != 0);
+    }
+    if (!tboxGetWnd()) return;
+    tboxEnableAll(true);
+    GmHandle sel = wsGetSelObj(view);
+    if (!sel) return;
+    const bool editable = wsGetMode(view) == 2 && obIsEditable(sel);
+    const int16_t type = obGetType(sel);
+    tboxEnableTool(401, editable);
+    tboxEnableTool(217, editable && obCanRotate(sel));
+    tboxEnableTool(403, type == 84);
+    tboxEnableTool(405, type == 80 || type == 84);
+}
+
+void wsOnDropFiles(HWND view, HDROP drop)
+{
+    if (!drop) return;
+    if (GetKeyState(VK_SHIFT) < 0) {
+        mwOpenDroppedFiles(mwGetFrameOf(view), drop);
+        return;
+    }
+    POINT at = {0, 0};
+    DragQueryPoint(drop, &at);
+    const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    char path[kFlPathMax];
+    for (UINT i = 0; i < n && view == mwGetActiveWs(); ++i) {
+        const UINT len = DragQueryFileA(drop, i, nullptr, 0);
+        if (len == 0 || len >= 520 || len >= kFlPathMax) continue;
+        DragQueryFileA(drop, i, path, sizeof path);
+        imgCommand(view, nullptr, kCmdImportDropped, reinterpret_cast<LPARAM>(path));
+    }
+    DragFinish(drop);
+    SetFocus(view);
+}
+
+void wsOnInitMenu(HWND view, HMENU popup)
+{
+    if (wsGetMode(view) != 2 || !popup) return;
+    switch (GetMenuItemID(popup, 0)) {
+    case 416:
+    case 475:
+    case 594: edCommand(view, wsGetSelObj(view), static_cast<int>(GetMenuItemID(popup, 0)), reinterpret_cast<LPARAM>(popup)); return;
+    case 665: tbMenuInit(view, popup); return;
+    default: return;
+    }
+}

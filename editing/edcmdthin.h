@@ -1,0 +1,12 @@
+// Thin version: the object editing commands of the design page view, until
+// object editing lands.
+#pragma once
+#include <windows.h>
+#include "foundation/gm.h"
+
+// Carries out an object editing command on the selection; 0 (nothing done).
+LRESULT edCommand(HWND view, GmHandle sel, int id, LPARAM lp);
+// Whether the object may be edited (not locked).
+bool obIsEditable(GmHandle obj);
+// Whether the clipboard holds objects to paste.
+bool edCanPaste();
