@@ -1,11 +1,8 @@
-// Buttons and calendars until their own drawing exists: they draw nothing,
-// keep their stored length and take the rectangle a scale computes.
+// Calendars until their own drawing exists: they draw nothing, keep their
+// stored length and take the rectangle a scale computes.
 #include "formlogic/fldobj.h"
 #include "graphics/grplace.h"
 
-void btnDraw(HDC, ObjRec*) {}
-int32_t btnCalcSize(ObjRec* r) { return grKeepLength(r); }
-void btnScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 void calDraw(HDC, ObjRec*) {}
 int32_t calCalcSize(ObjRec* r) { return grKeepLength(r); }
 void calScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }

@@ -12,11 +12,10 @@
 #include "formlogic/ctlobj.h"
 #include "formlogic/cntobj.h"
 
-// Buttons and calendars draw nothing and keep their stored length and
-// rectangle until their own drawing is written (graphics/grplace.h).
-void btnDraw(HDC dc, ObjRec* r);
-int32_t btnCalcSize(ObjRec* r);
-void btnScale(GmHandle h, const PageRect* rect);
+#include "formlogic/btnobj.h"
+
+// Calendars draw nothing and keep their stored length and rectangle until
+// their own drawing is written (graphics/grplace.h).
 void calDraw(HDC dc, ObjRec* r);
 int32_t calCalcSize(ObjRec* r);
 void calScale(GmHandle h, const PageRect* rect);

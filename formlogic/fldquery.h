@@ -28,7 +28,5 @@ const char* btnGetTag2Text(GmHandle obj);
 const unsigned char* fldFindTagBounded(const unsigned char* list, int count, const unsigned char* end,
                                        uint32_t tag, int16_t* length);
 
-// Thin version: the field-name check accepts every non-empty name (the
-// naming dialog has already refused names used on the page) until the full
-// check of field-name characters lands. 1 accepted, 0 for an empty name.
+// The name check for a new field (objNameCheckNew): 1 accepted, 0 refused.
 int fldCheckName(HWND ws, HWND owner, const char* name);

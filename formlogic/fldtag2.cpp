@@ -2,6 +2,7 @@
 // tagged lists, found without reading past the record.
 #include <cstring>
 #include "formlogic/fldquery.h"
+#include "formlogic/objname.h"
 #include "model/obj.h"
 
 const unsigned char* fldFindTagBounded(const unsigned char* list, int count, const unsigned char* end,
@@ -71,7 +72,7 @@ const char* btnGetTag2Text(GmHandle obj)
     return tag2Text(obj, kBtnPropCountAt, kBtnPropListAt, buttonShowsText);
 }
 
-int fldCheckName(HWND, HWND, const char* name)
+int fldCheckName(HWND ws, HWND owner, const char* name)
 {
-    return name && name[0] ? 1 : 0;
+    return objNameCheckNew(ws, owner, name) ? 1 : 0;
 }

@@ -172,7 +172,7 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     case kObtArrow: arwScale(h, &rect); break;
     case kObtText: txResize(h, &rect); gradient = false; break;
     case kObtEntry: case kObtListField: case kObtEquationField: fldSetRect(h, &rect); gradient = false; break;
-    case kObtButton: btnScale(h, &rect); gradient = false; break;
+    case kObtButton: btnSetRect(h, &rect); gradient = false; break;
     case kObtCheckbox: ctlSetRectMin(h, &rect); gradient = false; break;
     case kObtRadioButton: ctlSetRectMin(h, &rect); gradient = false; break;
     case kObtGroupBox: ctlSetRectMin(h, &rect); gradient = false; break;
