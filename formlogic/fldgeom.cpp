@@ -314,8 +314,11 @@ GmHandle fldMakeTempText(GmHandle h, const PageRect* over)
     if (!snapshot(h, &d, &rect)) return nullptr;
     int32_t colours[3] = {0, 0, 0xFFFFFF};
     uint8_t fill = 0;
+    bool hasText = false;
     {
         GmLock<ObjRec> r(h);
+        const EntryFieldData* p = fldDataOf(r.get());
+        hasText = p && fldGetPropLen(p, kFpDisplayText) > 0;
         colours[0] = r->lineColor;
         colours[1] = r->fillColor;
         colours[2] = r->backColor;
@@ -327,6 +330,7 @@ GmHandle fldMakeTempText(GmHandle h, const PageRect* over)
     fldMakeTextFormat(&fmt, &d);
     fmt.background = fill ? 2 : 1;
     GmHandle text = fldGetPropDup(h, kFpDisplayText);
+    if (hasText && !text) return nullptr;   // no memory for the copy
     GmHandle temp = nullptr;
     {
         GmLock<char> t(text);

@@ -301,3 +301,42 @@ TEST(EntryFields, GrowsByTheLaidOutTextObject)
         gmFree(h);
     }
 }
+
+TEST(EntryFields, TemporaryTextWithoutMemory)
+{
+    const PageRect rect = {0, 0, 1200, 500};
+    GmHandle h = makeField(kObtEntry, 0x0001, 0, -240, rect);
+    dataIn<EntryFieldData>(h)->textFlags |= kFtfMultiline | kFtfMultiline2;
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve";
+    h = fldSetProp(h, kFpDisplayText, text.c_str(), static_cast<int32_t>(text.size() + 1));
+    MsgRecorder boxes;
+    for (int n = 1; n <= 2; ++n) {
+        LeakCheck leaks;
+        gmFailAfter(n);
+        GmHandle t = fldMakeTempText(h);
+        gmFailAfter(0);
+        EXPECT_EQ(t, nullptr) << n;
+        EXPECT_EQ(leaks.delta(), 0) << n;
+    }
+    // Laid out once, then set back to its first height.
+    h = fldLayoutText(nullptr, h);
+    EXPECT_EQ(heightOf(h), 2320);
+    obSetRect(h, &rect);
+    // Without memory for the text's copy the field keeps its height; without
+    // memory for the text object the fit alone decides. Nothing is left behind.
+    for (int n = 1; n <= 4; ++n) {
+        obSetRect(h, &rect);
+        LeakCheck leaks;
+        gmFailAfter(n);
+        GmHandle out = fldGrowToText(h);
+        gmFailAfter(0);
+        EXPECT_EQ(out, h) << n;
+        EXPECT_EQ(heightOf(h), n == 1 ? 500 : 2320) << n;
+        EXPECT_EQ(leaks.delta(), 0) << n;
+    }
+    obSetRect(h, &rect);
+    EXPECT_EQ(fldGrowToText(h), h);
+    EXPECT_EQ(heightOf(h), 2320);
+
+    gmFree(h);
+}
