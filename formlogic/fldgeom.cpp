@@ -14,6 +14,7 @@
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
 #include "richtext/txrelayout.h"
+#include "richtext/txtext.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -306,6 +307,42 @@ GmHandle fldLayoutText(HWND ws, GmHandle h)
     return fldGrowToText(out);
 }
 
+GmHandle fldMakeTempText(GmHandle h, const PageRect* over)
+{
+    EntryFieldData d;
+    PageRect rect;
+    if (!snapshot(h, &d, &rect)) return nullptr;
+    int32_t colours[3] = {0, 0, 0xFFFFFF};
+    uint8_t fill = 0;
+    bool hasText = false;
+    {
+        GmLock<ObjRec> r(h);
+        const EntryFieldData* p = fldDataOf(r.get());
+        hasText = p && fldGetPropLen(p, kFpDisplayText) > 0;
+        colours[0] = r->lineColor;
+        colours[1] = r->fillColor;
+        colours[2] = r->backColor;
+        fill = r->fillKind;
+    }
+    if (over) rect = *over;
+    else fldTextRect(&rect, d.frameStyle, static_cast<int32_t>(d.corner), d.linkOptions);
+    TxFormat fmt;
+    fldMakeTextFormat(&fmt, &d);
+    fmt.background = fill ? 2 : 1;
+    GmHandle text = fldGetPropDup(h, kFpDisplayText);
+    if (hasText && !text) return nullptr;   // no memory for the copy
+    GmHandle temp = nullptr;
+    {
+        GmLock<char> t(text);
+        const uint32_t n = text ? gmSize(text) : 0;
+        const char* body = t && n > 0 && memchr(t.get(), 0, n) ? t.get() : nullptr;
+        temp = txCreateObj(&rect, colours, &fmt, body);
+    }
+    gmFree(text);
+    if (temp) obSetFlags(temp, kObfTemporary, true);
+    return temp;
+}
+
 GmHandle fldGrowToText(GmHandle h)
 {
     EntryFieldData d;
@@ -324,7 +361,18 @@ GmHandle fldGrowToText(GmHandle h)
         if (t && n > 0 && memchr(t.get(), 0, n)) txFitRectToText(t.get(), &fmt, &grown, true);
     }
     gmFree(text);
-    const int32_t more = (grown.bottom - grown.top) - (inner.bottom - inner.top);
+    // The text laid out as a text object over the fitted rectangle has the
+    // last word on the height; without memory for it the fit alone decides.
+    int32_t need = grown.bottom - grown.top;
+    GmHandle temp = fldMakeTempText(h, &grown);
+    if (temp) {
+        txRelayout(temp, false, true);
+        PageRect laid;
+        obGetRect(temp, &laid);
+        need = laid.bottom - laid.top;
+        obFreeRecord(temp);
+    }
+    const int32_t more = need - (inner.bottom - inner.top);
     if (more > 0) {
         rect.bottom += more;
         obSetRect(h, &rect);

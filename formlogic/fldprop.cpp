@@ -8,9 +8,11 @@
 #include "model/objgeom.h"
 #include "model/tag.h"
 #include "foundation/flpath.h"
+#include "foundation/str.h"
 #include "richtext/txattr.h"
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 FldFaceCheck g_faceCheck = nullptr;
@@ -164,7 +166,12 @@ GmHandle fldSetLinkMap(GmHandle h, GmHandle block)
 GmHandle fldJoinSource(const char* fileName, const char* second)
 {
     if (!fileName) return nullptr;
-    const size_t a = strlen(fileName), b = second ? strlen(second) : 0;
+    // The second part (a section name as typed) is stored without blanks,
+    // line ends or brackets round it: "[Sizes] " reads as "Sizes".
+    std::string rest = second ? second : "";
+    strUnbracket(&rest[0]);
+    rest.resize(strlen(rest.c_str()));
+    const size_t a = strlen(fileName), b = rest.size();
     GmHandle h = gmReAlloc(nullptr, static_cast<int32_t>(a + b + 2));
     if (!h) return nullptr;
     GmLock<char> p(h);
@@ -172,7 +179,7 @@ GmHandle fldJoinSource(const char* fileName, const char* second)
     size_t at = a;
     if (b) {
         p.get()[at++] = 10;
-        memcpy(p.get() + at, second, b);
+        memcpy(p.get() + at, rest.data(), b);
         at += b;
     }
     p.get()[at] = 0;

@@ -141,6 +141,11 @@ GmHandle fldSetFont(HWND ws, GmHandle h, const LOGFONTA* lf);
 GmHandle fldLayoutText(HWND ws, GmHandle h);
 GmHandle fldGrowToText(GmHandle h);
 void fldMakeTextFormat(TxFormat* fmt, const EntryFieldData* d);
+// A new temporary text object (type 40, the caller frees it) holding the
+// display text in the field's format, transparent unless the field is
+// filled, over the field's text rectangle or the given one. None for no
+// field or no memory.
+GmHandle fldMakeTempText(GmHandle h, const PageRect* over = nullptr);
 
 // ---- drawing ----
 void fldDraw(HDC dc, ObjRec* r);

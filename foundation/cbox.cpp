@@ -135,8 +135,9 @@ int32_t cbFillSelect(HWND dlg, int16_t id, const IdTextItem* table, int16_t coun
         cbClearSel(combo);
         return -1;
     }
-    LRESULT sel = SendMessageA(combo, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(table[at].text));
-    return sel == CB_ERR ? -1 : static_cast<int32_t>(sel);
+    // Exactly its own row: a prefix search would stop at a longer text that
+    // begins with it ("Original" before "Original/Fit").
+    return cbSelectExact(combo, table[at].text);
 }
 
 int16_t idIndexOf(const IdTextItem* table, int16_t count, int32_t id)

@@ -121,3 +121,6 @@ char* strTokenize(char* text, const char* delimiters);
 // Position of the first occurrence of the pattern, letters A to Z compared
 // without case; -1 when absent or when the pattern is empty.
 int32_t strFindNoCase(const char* text, const char* pattern);
+// Trims blanks, CR and LF at both ends in place; a text that then begins
+// with "[" loses that bracket and the "]" that ends it. Answers 1.
+int strUnbracket(char* text);

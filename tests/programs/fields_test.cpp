@@ -237,6 +237,15 @@ TEST(ProgramFields, DesignProgramPaintsTheFieldsPage)
         EXPECT_GT(countIn(sh, m, x, 8280, x + 360, 8640, kGreen, 0), 0) << i;
         EXPECT_EQ(countIn(sh, m, x, 9000, x + 360, 9360, kGreen, 0), 0) << i;
     }
+    // Flat boxes (the mark 210 units from x + 10, centred on the row): a
+    // cross, a check sign or a circle inside the checked ones, nothing inside
+    // the outline of the unchecked ones.
+    for (int i = 3; i < 6; ++i) {
+        const int32_t x = 720 + i * 1800;
+        EXPECT_GT(countIn(sh, m, x + 40, 8395, x + 190, 8525, kGreen, 0), 0) << i;
+        EXPECT_EQ(countIn(sh, m, x + 60, 9130, x + 160, 9230, kGreen, 0), 0) << i;
+        EXPECT_TRUE(nearColour(sh, m, x + 10, 9180, kGreen, 2)) << i;   // its outline
+    }
     // Radio dots: the checked flat one has its dot, the unchecked one none.
     EXPECT_TRUE(nearColour(sh, m, 3280, 10440, kGreen, 1));
     EXPECT_FALSE(nearColour(sh, m, 3280, 10980, kGreen, 1));
