@@ -11,6 +11,7 @@
 #include "designer/cmdruler.h"
 #include "designer/cofile.h"
 #include "designer/docfile.h"
+#include "editor/spthin.h"
 #include "designer/fav.h"
 #include "designer/docframe.h"
 #include "designer/mwframe.h"

@@ -57,8 +57,6 @@ int cmdToggleGuides(HWND) { return 0; }
 int cmdViewCommand(HWND, int) { return 0; }
 int wsCmdZoom(HWND, int) { return 0; }
 int wsViewScaleDlg(HWND) { return 0; }
-int spChooseDictionary(HWND) { return 0; }
-int spChooseLanguage(HWND) { return 0; }
 int lsEditSource(HWND, const char*) { return 0; }
 int dbTokenEditor(HWND) { return 0; }
 int olbOpenManager(HWND) { return 0; }

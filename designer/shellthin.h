@@ -29,8 +29,6 @@ int wsCmdZoom(HWND view, int id);
 int wsViewScaleDlg(HWND view);
 // Spelling, the list-source and token editors, the object library manager,
 // typed commands and tool-button drop-downs.
-int spChooseDictionary(HWND frame);
-int spChooseLanguage(HWND frame);
 int lsEditSource(HWND frame, const char* title);
 int dbTokenEditor(HWND frame);
 int olbOpenManager(HWND frame);

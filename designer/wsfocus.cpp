@@ -5,7 +5,6 @@
 #include "designer/docframe.h"
 #include "designer/mwframe.h"
 #include "designer/envsetup.h"
-#include "designer/mwtools.h"
 #include "designer/wsproc.h"
 #include "editing/edcmdthin.h"
 #include "editing/udstep.h"
@@ -38,12 +37,8 @@ int wsGetEditBtnState(HWND view)
 void wsOnFocus(HWND view)
 {
     const int state = wsGetEditBtnState(view);
-    if (HWND std = mwToolsList(kAreaStdTools)) {
-        blEnableCmd(std, kCmdCut, (state & kWsBtnCut) != 0);
-        blEnableCmd(std, kCmdCopy, (state & kWsBtnCopy) != 0);
-        blEnableCmd(std, kCmdPaste, (state & kWsBtnPaste) != 0);
-        blEnableCmd(std, kCmdUndo, (state & kWsBtnUndo) != 0);
-    }
+    mwEnableCutCopyPaste((state & kWsBtnCut) != 0, (state & kWsBtnCopy) != 0, (state & kWsBtnPaste) != 0);
+    mwEnableUndoBtn((state & kWsBtnUndo) != 0);
     if (!tboxGetWnd()) return;
     tboxEnableAll(true);
     GmHandle sel = wsGetSelObj(view);

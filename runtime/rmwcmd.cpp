@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include "designer/fav.h"
-#include "designer/aboutthin.h"
+#include "designer/shellthin.h"
+#include "designer/tipshow.h"
 #include "designer/app.h"
 #include "designer/appenv.h"
 #include "designer/cfg.h"
@@ -148,7 +149,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 802:
     case 807:
     case 808: hlpCommand(frame, id); return true;
-    case 809: aboutShow(frame); return true;
+    case 809: aboutShow(frame, 0); return true;
     case 860: rmwRedrawTest(frame); return true;
     case 914:
     case 969: rmwLayout(frame); return true;

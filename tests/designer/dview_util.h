@@ -10,6 +10,8 @@
 #include "designer/wspagecmd.h"
 #include "foundation/fldlg.h"
 #include "model/pfile.h"
+#include "workspace/btnctl.h"
+#include "workspace/rulpair.h"
 
 // The next file dialog answers this path (empty: Cancel) and records what it was given.
 struct FileDialogScript {
@@ -61,7 +63,10 @@ struct DocFrame : testing::Test {
     {
         appSetRuntime(0);
         static bool classes = false;
-        if (!classes) mwPageStartup(GetModuleHandleA(nullptr));
+        if (!classes) {
+            rulRegisterClasses(GetModuleHandleA(nullptr));
+            btnRegisterClasses(GetModuleHandleA(nullptr));
+        }
         classes = true;
         frame = newHost();
         CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
