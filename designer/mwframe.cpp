@@ -55,6 +55,8 @@ bool runtimeCreate(HWND frame)
 LRESULT onCreate(HWND frame)
 {
     if (!mwCreateFrameInfo(frame)) return -1;
+    // The program's one frame, however it was created.
+    if (!mwGetFrame()) mwSetFrame(frame);
     const bool ok = appIsRuntime() ? runtimeCreate(frame) : mwOnCreateDesign(frame);
     if (!ok) return -1;
     // Each program keeps its own collection of favourite files.

@@ -44,9 +44,12 @@ GmHandle blockOf(LPARAM lp) { return reinterpret_cast<GmHandle>(lp); }
 
 void openPathBlock(HWND frame, HWND client, LPARAM lp)
 {
+    // The open entry frees the block; a refused open leaves it to us.
     GmHandle h = blockOf(lp);
-    if (!rmwDocLimitReached(client)) rwsOpenCmd(frame, h);
-    gmFree(h);
+    if (!rmwDocLimitReached(client))
+        rwsOpenCmd(frame, h);
+    else
+        gmFree(h);
 }
 
 // The product's web page: an address kept in the setting "WebSite", none by default.
@@ -101,7 +104,10 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
         if (!rmwDocLimitReached(client)) rwsOpenCmd(frame, nullptr);
         return true;
     case 130:
-        if (!rmwDocLimitReached(client)) rwsOpenNamedPageNew(frame, blockOf(lp));
+        if (!rmwDocLimitReached(client))
+            rwsOpenNamedPageNew(frame, blockOf(lp));
+        else
+            gmFree(blockOf(lp));
         return true;
     case 136: {
         const char* path = reinterpret_cast<const char*>(lp);
@@ -231,7 +237,10 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 9412: dvShowDb(view); return true;
     case 9213: return true;   // the query view lands with the database tools
     case 9310:
-        if (!rmwDocLimitReached(client)) rwsGoToNew(frame, blockOf(lp), 0);
+        if (!rmwDocLimitReached(client))
+            rwsGoToNew(frame, blockOf(lp), 0);
+        else
+            rwsFreeGoTo(blockOf(lp));
         return true;
     case 9320: fsuOpen(frame); return true;
     case 9430: rmwToggleCmdWin(frame); return true;
@@ -309,8 +318,10 @@ bool rmwCloseView(HWND frame, HWND view)
 {
     if (!view || !IsWindow(view)) return false;
     if (!rcdQuerySave(view, 0)) return false;
-    rwsCloseFile(view, 0);
+    // The document window is looked up first: closing the form drops the
+    // page window's record that names it.
     HWND doc = wsGetDocWnd(view);
+    rwsCloseFile(view, 0);
     if (!doc || !IsWindow(doc)) return true;
     HWND client = GetParent(doc);
     SendMessageA(view, WM_CLOSE, 0, 0);

@@ -11,6 +11,7 @@
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pfile.h"
+#include "model/qzfhdr.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/wspage.h"
@@ -56,6 +57,29 @@ int32_t stampOf(GmHandle form)
 {
     GmLock<FormRec> f(form);
     return f && gmSize(form) >= sizeof(FormRec) ? f->updateTime : 0;
+}
+
+// The save stamp in the file's form record. Only the header and the form
+// record are read: opening the whole form on every focus would be slow and
+// would load pages the window does not need.
+bool stampOnDisk(const char* path, int32_t* stamp)
+{
+    uint32_t size = 0;
+    HANDLE file = flOpenReadEx(path, &size, false);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    int32_t left = static_cast<int32_t>(size);
+    FileHeader hdr;
+    GmHandle rec = nullptr;
+    if (left > 0 && qzfCheckFormHdr(file, &left, &hdr, "FORM", "") == kQzfHdrOk) {
+        const int version = qzfVersionNumber(hdr.version, sizeof hdr.version);
+        if (version >= kQzfLowestVersion && version <= kQzfOwnVersion)
+            rec = qzfReadFormRec(file, &left, version >= kQzfWsbPacketVersion);
+    }
+    flClose(file);
+    if (!rec) return false;
+    *stamp = stampOf(rec);
+    frmFree(rec);
+    return true;
 }
 
 void takeText(GmHandle block, char* out, size_t size)
@@ -324,10 +348,8 @@ int rwsFormFileChanged(HWND page, bool update)
     GmHandle form = wsGetForm(page);
     if (!form || !wsGetFileName(page, path)) return 0;
     if (!flExists(path)) return 2;
-    GmHandle onDisk = qzfOpenForm(nullptr, path, 0, nullptr);
-    if (!onDisk) return 2;
-    const int32_t stamp = stampOf(onDisk);
-    frmFree(onDisk);
+    int32_t stamp = 0;
+    if (!stampOnDisk(path, &stamp)) return 2;
     form = wsGetForm(page);
     if (!form || stamp == stampOf(form)) return 0;
     if (update) {

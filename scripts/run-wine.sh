@@ -7,6 +7,11 @@ start_wine
 wine "$BUILD/zolt.exe" "$@" >/dev/null 2>&1 </dev/null &
 pid=$!
 wine "$BUILD/tools/winctl.exe" wait Zolt 30 >/dev/null 2>&1 </dev/null
+# A form takes a while to open under the emulator: wait for its page window
+# (at most a minute; a start without a form has none), then for its painting.
+if [ $# -gt 0 ]; then
+  wine "$BUILD/tools/winctl.exe" child Zolt vxkz_ws 60 >/dev/null 2>&1 </dev/null
+fi
 sleep 5
 import -window root "$SHOT"
 wine "$BUILD/tools/winctl.exe" close Zolt 5 >/dev/null 2>&1 </dev/null

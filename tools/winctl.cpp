@@ -1,6 +1,9 @@
 // winctl: waits for a top-level window of a class and closes it.
-//   winctl wait  <class> <seconds>   exit 0 when the window exists
-//   winctl close <class> <seconds>   posts WM_CLOSE to it, exit 0 when sent
+//   winctl wait  <class> <seconds>            exit 0 when the window exists
+//   winctl close <class> <seconds>            posts WM_CLOSE to it, exit 0 when sent
+//   winctl child <class> <child class> <seconds>
+//                                             exit 0 when the window holds a
+//                                             visible descendant of that class
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +19,46 @@ static HWND waitFor(const char* cls, int seconds)
     return nullptr;
 }
 
+struct ChildSearch {
+    const char* cls;
+    HWND found;
+};
+
+static BOOL CALLBACK matchChild(HWND w, LPARAM lp)
+{
+    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
+    char name[64] = "";
+    GetClassNameA(w, name, sizeof name);
+    if (lstrcmpiA(name, s->cls) == 0 && IsWindowVisible(w)) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static bool waitForChild(const char* cls, const char* childCls, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (HWND w = FindWindowA(cls, nullptr)) {
+            ChildSearch s = {childCls, nullptr};
+            EnumChildWindows(w, matchChild, reinterpret_cast<LPARAM>(&s));
+            if (s.found) return true;
+        }
+        Sleep(100);
+    }
+    return false;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && strcmp(argv[1], "child") == 0) {
+        const int seconds = argc > 4 ? atoi(argv[4]) : 10;
+        if (waitForChild(argv[2], argv[3], seconds)) return 0;
+        fprintf(stderr, "winctl: no window of class %s in %s\n", argv[3], argv[2]);
+        return 1;
+    }
     if (argc < 3) {
-        fprintf(stderr, "usage: winctl wait|close <class> [seconds]\n");
+        fprintf(stderr, "usage: winctl wait|close <class> [seconds] | child <class> <child class> [seconds]\n");
         return 2;
     }
     int seconds = argc > 3 ? atoi(argv[3]) : 10;

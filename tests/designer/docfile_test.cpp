@@ -136,7 +136,7 @@ TEST_F(DocCmds, SaveAsProposesQzDoc1ThenQzDoc2)
     EXPECT_TRUE(flExists(first.c_str()));
     EXPECT_EQ(fileOf(view), first);
     EXPECT_FALSE(wsIsModified(view));
-    EXPECT_EQ(windowText(doc), first);
+    EXPECT_EQ(windowText(doc), first + " - Page 1 of 1 ");
     HWND doc3 = docNewBlank(frame);
     FileDialogScript::get().answer.clear();
     docSaveAs(viewOf(doc3));
@@ -207,7 +207,7 @@ TEST_F(DocCmds, SaveAsksForConfirmedFormsAndReadOnlyFiles)
     rec.clear();
     EXPECT_EQ(docSave(view), 1);
     EXPECT_FALSE(wsIsModified(view));
-    EXPECT_EQ(windowText(doc), path);
+    EXPECT_EQ(windowText(doc), path + " - Page 1 of 1 ");
     removeFile(path);
 }
 
@@ -285,7 +285,7 @@ TEST_F(DocCmds, MergeAppendsTheOtherFormsPagesAndMarksModified)
     EXPECT_EQ(FileDialogScript::get().title, "Select a file to merge");
     EXPECT_EQ(wsGetPageCount(view), 4);
     EXPECT_TRUE(wsIsModified(view));
-    EXPECT_EQ(windowText(doc), "Untitled *");
+    EXPECT_EQ(windowText(doc), "Untitled - Page 1 of 4  *");
     // Written and read back, the merged pages are there.
     std::string out = work + "\\merged.qz";
     removeFile(out);

@@ -59,7 +59,7 @@ TEST_F(Docs, FirstNewIsMaximisedUntitledAndReusedByOpen)
 {
     HWND doc = openNew();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(windowText(doc), "Untitled");
+    EXPECT_EQ(windowText(doc), "Untitled - Page 1 of 1 ");
     EXPECT_TRUE(IsZoomed(doc));
     EXPECT_EQ(first, kDocFirstUntitled);
     EXPECT_EQ(docGetFirstUntitled(), doc);
@@ -71,7 +71,7 @@ TEST_F(Docs, FirstNewIsMaximisedUntitledAndReusedByOpen)
     std::string path = savedForm("wsdoc_reuse.qz", 2);
     HWND opened = open(path);
     EXPECT_EQ(opened, doc);
-    EXPECT_EQ(windowText(doc), path);
+    EXPECT_EQ(windowText(doc), path + " - Page 1 of 2 ");
     EXPECT_EQ(wsGetPageCount(view), 2);
     EXPECT_EQ(first, kDocFirstDone);
     EXPECT_EQ(mwCountDocs(client), 1);
