@@ -6,6 +6,7 @@
 #include "designer/fav.h"
 #include "designer/shellthin.h"
 #include "designer/tipshow.h"
+#include "workspace/drvcmd.h"
 #include "designer/app.h"
 #include "designer/appenv.h"
 #include "designer/cfg.h"
@@ -169,7 +170,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 938:
         if (lp) cfgSetStr("Navctrl_LastAddedFFN", reinterpret_cast<const char*>(lp));
         return true;
-    case 943: return true;   // the popup calendar lands with the form logic's calendar
+    case 943: calPopupAtCursor(frame); return true;
     case 947: return true;
     case 950: rtStartupDialog(frame); return true;
     case 981: tipShow(frame); return true;
@@ -232,7 +233,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     }
     case 9110: rmwPostClose(frame); return true;
     case 9195: rtOpenStartFile(frame, 1); return true;
-    case 9196: return true;   // the token editor lands with the database tools
+    case 9196: dbTokenEditor(frame); return true;
     case 9210:
     case 9412: dvShowDb(view); return true;
     case 9213: return true;   // the query view lands with the database tools
@@ -352,6 +353,12 @@ LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     if (frameCommand(frame, client, view, id, lp)) {
         // A form opened or closed: the tools follow the window now active.
         if (HWND active = mwGetActiveWs()) rmwUpdateTools(active, 0);
+        return 0;
+    }
+    // Custom output drivers take their own ids with the active page window.
+    if (id >= kDrvCmdSetup && id <= kDrvCmdInRange) {
+        if (id == kDrvCmdBuildMenu) return 0;
+        prnDriverCommand(frame, view ? static_cast<void*>(wsGetDocWnd(view)) : nullptr, id, 0);
         return 0;
     }
     if (view) {
