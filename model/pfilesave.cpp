@@ -214,11 +214,17 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
         msgErrorId(owner, kQzfTextNoSpace);
         return false;
     }
-    // Saving over the document's own file: the old file goes aside and stays
-    // the source of the pages not in memory until the new file is whole.
+    // A file already at the target goes aside and comes back if the new one
+    // cannot be written whole. When it is the document's own file it also
+    // stays the source of the pages not in memory until then.
     const bool sameFile = own[0] && _stricmp(own, path) == 0;
+    // A read-only target is left where it is: creating over it fails as before.
+    const DWORD attrs = GetFileAttributesA(path);
+    const bool writable = attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_READONLY) &&
+                          !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+    const bool existing = sameFile || writable;
     char aside[kFlPathMax] = "";
-    if (sameFile) {
+    if (existing) {
         strcpy(aside, path);
         if (!flRenameToTemp(aside)) {
             flReportError(owner, path, kFlErrCannotSave);
@@ -226,7 +232,7 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
         }
     }
     auto putBack = [&] {
-        if (sameFile) flRename(aside, path);
+        if (existing) flRename(aside, path);
     };
     HANDLE source = INVALID_HANDLE_VALUE;
     if (own[0]) {
@@ -269,7 +275,7 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
         flReportError(owner, path, kFlErrWrite);
         return false;
     }
-    if (sameFile) flDelete(aside);
+    if (existing) flDelete(aside);
     // Pages copied from the old file now live in the new one; when the old
     // file is gone the directory must follow whatever the caller asked.
     if (update || sameFile) applyNewOffsets(form, start, sizes);

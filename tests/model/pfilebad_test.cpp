@@ -276,6 +276,45 @@ TEST_F(FailedSave, DiskFullPutsTheOldFileBack)
     wsFree(ws);
 }
 
+namespace {
+std::vector<std::string> sortedFiles(const ScratchDir& dir)
+{
+    std::vector<std::string> names = dir.files();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST_F(FailedSave, DiskFullKeepsAnotherFileAtTheTarget)
+{
+    ScratchDir dir;
+    const std::string own = dir.file("own.qz");
+    const std::string other = dir.file("other.qz");
+    GmHandle form = richForm();
+    ASSERT_TRUE(qzfSaveForm(nullptr, own.c_str(), form, false, true));
+    GmHandle second = richForm();
+    ASSERT_TRUE(qzfSaveForm(nullptr, other.c_str(), second, false, true));
+    frmFree(second);
+    const Bytes before = readBytes(other);
+    for (int64_t budget : {int64_t(0), int64_t(41), int64_t(before.size() / 2)}) {
+        MsgRecorder boxes;
+        {
+            DiskFull full(budget);
+            EXPECT_FALSE(qzfSaveForm(nullptr, other.c_str(), form, false, true)) << budget;
+        }
+        EXPECT_EQ(readBytes(other), before) << budget;
+        EXPECT_EQ(sortedFiles(dir), (std::vector<std::string>{"other.qz", "own.qz"})) << budget;
+    }
+    // With room the save replaces it and leaves nothing beside it.
+    ASSERT_TRUE(qzfSaveForm(nullptr, other.c_str(), form, false, false));
+    EXPECT_EQ(sortedFiles(dir), (std::vector<std::string>{"other.qz", "own.qz"}));
+    GmHandle back = qzfOpenForm(nullptr, other.c_str(), 0, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(frmGetPageCount(back), frmGetPageCount(form));
+    frmFree(back);
+    frmFree(form);
+}
+
 TEST_F(FailedSave, TargetThatCannotBeCreated)
 {
     ScratchDir dir;
