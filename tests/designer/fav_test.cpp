@@ -265,7 +265,10 @@ TEST_F(FavFiles, AChosenFavouritePostsItsOpenCommand)
     DialogDriver d({DlgStep().select(101, 0).press(IDOK)});
     EXPECT_EQ(favRun(frame), 1);
     EXPECT_EQ(d.seen(0).before.text(102), form);
-    std::vector<Posted> posted = drainPosted(frame);
+    // Only the commands: the queue may also hold the window system's own messages.
+    std::vector<Posted> posted;
+    for (const Posted& m : drainPosted(frame))
+        if (m.msg == WM_COMMAND) posted.push_back(m);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(LOWORD(posted[0].wp), 111u);
     // The frame opens it as any block: the document appears.
