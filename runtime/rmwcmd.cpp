@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "designer/fav.h"
+#include "designer/mwhand.h"
 #include "designer/shellthin.h"
 #include "designer/tipshow.h"
 #include "workspace/drvcmd.h"
@@ -304,14 +305,10 @@ void rmwOpenHandedOver(HWND frame, HWND client, const char* line)
 LRESULT rmwOnCopyData(HWND frame, const COPYDATASTRUCT* data)
 {
     if (!data || data->dwData != 790 || !data->lpData || data->cbData == 0) return FALSE;
-    const char* bytes = static_cast<const char*>(data->lpData);
-    // The sender's bytes: take them only up to their own end.
-    size_t n = strnlen(bytes, data->cbData);
-    if (n >= kFlPathMax) return TRUE;
+    // The sender's bytes, taken only up to their own end; a line too long for a path is dropped.
     char line[kFlPathMax];
-    memcpy(line, bytes, n);
-    line[n] = 0;
-    rmwOpenHandedOver(frame, FindWindowExA(frame, nullptr, "MDICLIENT", nullptr), line);
+    if (mwReadCopyData(data, line, sizeof line))
+        rmwOpenHandedOver(frame, FindWindowExA(frame, nullptr, "MDICLIENT", nullptr), line);
     return TRUE;
 }
 
