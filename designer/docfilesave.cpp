@@ -76,18 +76,29 @@ bool formHasButtons(HWND view)
     return found;
 }
 
+INT_PTR CALLBACK noSaveBtnProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wp)) {
+    case IDOK:
+    case IDCANCEL: EndDialog(dlg, LOWORD(wp)); return TRUE;
+    case IDHELP: hlpShowKeyword(dlg, "Save Option"); return TRUE;
+    default: return FALSE;
+    }
+}
+
 // Older forms count their buttons as database fields; the new counting is
-// set silently when there are none, else the user is told.
+// set silently when there are none, else the "nosavebtn" dialog asks. Only
+// OK sets it: Cancel, or a dialog that cannot be shown, keeps the old
+// counting, and the save goes on in every case.
 void upgradeCounting(HWND view, GmHandle form)
 {
     uint16_t options = frmGetOptions(form);
     if (options & kFrmOptNewCounting) return;
     if (formHasButtons(view)) {
-        int answer = msgBoxCaption(view,
-                                   "This file was made by an older version, which stores button objects as fields in "
-                                   "the database.  Press OK to save the buttons as buttons, Cancel to keep them as "
-                                   "fields.",
-                                   "Save Option", MB_OKCANCEL | MB_ICONINFORMATION);
+        INT_PTR answer =
+            DialogBoxParamA(GetModuleHandleA(nullptr), "nosavebtn", mwGetFrameOf(view), noSaveBtnProc, 0);
         if (answer != IDOK) return;
     }
     frmSetOptions(form, static_cast<uint16_t>(frmGetOptions(form) | kFrmOptNewCounting));

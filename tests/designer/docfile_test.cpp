@@ -6,9 +6,21 @@
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/gm.h"
+#include "foundation/msg.h"
+#include "formlogic/btnobj.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
+std::vector<std::string> g_helpKeys;
+
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup && data)
+        g_helpKeys.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    return nullptr;
+}
+
 std::string texts(const MsgRecorder& rec)
 {
     std::string all;
@@ -226,6 +238,88 @@ TEST_F(DocCmds, OlderFormsWithoutButtonsAreUpgradedSilently)
     EXPECT_TRUE(frmGetOptions(back) & kFrmOptNewCounting);
     frmFree(back);
     removeFile(path);
+}
+
+TEST_F(DocCmds, OlderFormsWithButtonsAskTheSaveOptionDialog)
+{
+    HelpViewerFn previousHelp = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    struct Case {
+        std::vector<int> presses;
+        bool upgraded;
+        size_t helps;
+    } cases[] = {
+        {{IDOK}, true, 0},
+        {{IDCANCEL}, false, 0},
+        {{IDHELP, IDOK}, true, 1},
+        {{IDHELP, IDCANCEL}, false, 1},
+    };
+    const std::string path = work + "\\buttons.qz";
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(c.presses.size()) + "/" + std::to_string(c.presses.back());
+        MsgRecorder rec;
+        HWND doc = docNewBlank(frame);
+        HWND view = viewOf(doc);
+        GmHandle page = wsGetCurPage(view);
+        LOGFONTA font = {};
+        font.lfHeight = -240;
+        font.lfWeight = 400;
+        strcpy(font.lfFaceName, "Arial");
+        const PageRect rect = {1000, 1000, 3000, 1600};
+        GmHandle button = btnNew("Send", &font, &rect, 0xFFFFFF);
+        ASSERT_NE(button, nullptr);
+        GmHandle first = pgGetFirstObj(page);
+        if (first)
+            obLink(obGetLast(first), button);
+        else
+            pgSetFirstObj(page, button);
+        GmHandle form = wsGetForm(view);
+        frmSetOptions(form, static_cast<uint16_t>(frmGetOptions(form) & ~kFrmOptNewCounting));
+        wsSetModified(view);
+        removeFile(path);
+        g_helpKeys.clear();
+        HWND owner = nullptr;
+        std::vector<DlgStep> steps;
+        for (int press : c.presses)
+            steps.push_back(DlgStep().run([&owner](HWND d) { owner = GetWindow(d, GW_OWNER); }).press(press));
+        bool saved = false;
+        {
+            DialogDriver driver(steps);
+            saved = docSaveAsPath(view, path.c_str());
+            EXPECT_FALSE(driver.overran()) << at;
+            ASSERT_EQ(driver.seen().size(), c.presses.size()) << at;
+            const DlgSnapshot& shown = driver.seen(0).before;
+            EXPECT_EQ(shown.caption, "Save Option");
+            EXPECT_EQ(shown.text(100),
+                      "This form was made by an older version, which stores button objects as fields in the database.");
+            EXPECT_EQ(shown.text(IDOK), "OK");
+            EXPECT_EQ(shown.text(IDCANCEL), "Cancel");
+            EXPECT_EQ(shown.text(IDHELP), "&Help");
+            // Help leaves the dialog open for the next press.
+            if (c.helps) {
+                EXPECT_TRUE(driver.seen(0).after.open) << at;
+            }
+            EXPECT_FALSE(driver.seen().back().after.open) << at;
+        }
+        EXPECT_EQ(owner, frame) << at;
+        ASSERT_EQ(g_helpKeys.size(), c.helps) << at;
+        if (c.helps) {
+            EXPECT_EQ(g_helpKeys[0], "Save Option");
+        }
+        EXPECT_EQ(rec.count(), 0u) << texts(rec);
+        // Both answers save.
+        EXPECT_TRUE(saved) << at;
+        EXPECT_FALSE(wsIsModified(view)) << at;
+        GmHandle back = qzfReadFormNamed(nullptr, path.c_str());
+        ASSERT_NE(back, nullptr) << at;
+        EXPECT_EQ((frmGetOptions(back) & kFrmOptNewCounting) != 0, c.upgraded) << at;
+        frmFree(back);
+        docClose(doc);
+        removeFile(path);
+    }
+    hlpFreeFile();
+    hlpSetViewer(previousHelp);
 }
 
 TEST_F(DocCmds, FailedWriteKeepsModifiedAndTheOldName)
