@@ -1,0 +1,43 @@
+// The design program carries the Traditional Chinese main menu with its
+// texts intact and the older-form save dialog; the runtime has neither.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+
+namespace {
+HMODULE loadProgram(const char* exe)
+{
+    std::string p = std::string("Z:") + PROGRAM_DIR + "/" + exe;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return LoadLibraryExA(p.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+std::wstring menuText(HMENU menu, UINT item, UINT flag)
+{
+    wchar_t text[128] = L"";
+    GetMenuStringW(menu, item, text, 128, flag);
+    return text;
+}
+}  // namespace
+
+TEST(ProgramMenus, DesignProgramHoldsTheChineseMenuAndTheSaveOptionDialog)
+{
+    HMODULE design = loadProgram("qzedit.exe");
+    ASSERT_NE(nullptr, design);
+    HMENU menu = LoadMenuW(design, L"QZ_TAIWAN");
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(12, GetMenuItemCount(menu));
+    EXPECT_EQ(L"\u6a94\u6848(&F)", menuText(menu, 0, MF_BYPOSITION));                        // 檔案
+    EXPECT_EQ(L"\u958b\u65b0\u6a94\u6848(&N)\tCtrl+N", menuText(GetSubMenu(menu, 0), 100, MF_BYCOMMAND));
+    EXPECT_EQ(L"\u7e41\u9ad4\u4e2d\u6587\u4ecb\u9762", menuText(menu, 1920, MF_BYCOMMAND));   // 繁體中文介面
+    DestroyMenu(menu);
+    EXPECT_NE(nullptr, FindResourceA(design, "nosavebtn", RT_DIALOG));
+    FreeLibrary(design);
+
+    HMODULE runtime = loadProgram("zolt.exe");
+    ASSERT_NE(nullptr, runtime);
+    EXPECT_EQ(nullptr, FindResourceA(runtime, "QZ_TAIWAN", RT_MENU));
+    EXPECT_EQ(nullptr, FindResourceA(runtime, "nosavebtn", RT_DIALOG));
+    FreeLibrary(runtime);
+}
