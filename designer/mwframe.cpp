@@ -11,7 +11,9 @@
 #include "designer/mwcmd.h"
 #include "designer/mwfont.h"
 #include "designer/mwhand.h"
+#include "designer/mwmenudraw.h"
 #include "designer/mwrec.h"
+#include "designer/mwsplit.h"
 #include "designer/shellthin.h"
 #include "foundation/flfile.h"
 #include "foundation/gm.h"
@@ -166,6 +168,15 @@ LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DROPFILES: mwOnDropFiles(frame, reinterpret_cast<HDROP>(wp)); return 0;
     case WM_DRAWCLIPBOARD: return onDrawClipboard(frame, wp, lp);
     case WM_CHANGECBCHAIN: return onChangeChain(frame, wp, lp);
+    case WM_DRAWITEM:
+        if (mwOnDrawItem(frame, reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+        break;
+    case WM_MEASUREITEM:
+        if (mwOnMeasureItem(frame, reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+        break;
+    case WM_MOUSEMOVE: mwSplitOnMouseMove(frame, mwPointOf(lp)); return 0;
+    case WM_LBUTTONDOWN: mwSplitOnLButtonDown(frame, mwPointOf(lp)); return 0;
+    case WM_RBUTTONDOWN: mwSplitOnRButtonDown(frame); break;
     case WM_MOUSEWHEEL:
         mwOnWheel(frame, static_cast<int16_t>(HIWORD(wp)), POINT{static_cast<int16_t>(LOWORD(lp)),
                                                                  static_cast<int16_t>(HIWORD(lp))});

@@ -44,7 +44,7 @@ void storeSettings()
         cfgSetStr("QuickNotePath", quick);
     if (!formatPlace(mwGetMoreObjectsWnd(), text, sizeof text)) strcpy(text, "None");
     cfgSetStr("motool_Win", text);
-    if (!formatPlace(mwGetTextToolWnd(), text, sizeof text)) strcpy(text, "None");
+    mwTextToolPlace(text, sizeof text);
     cfgSetStr("txtool_Win", text);
 }
 

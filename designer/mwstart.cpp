@@ -59,8 +59,7 @@ void restoreToolWindows(HWND frame)
     RECT r;
     if (cfgGetStr("motool_Win", text) > 0 && cfgParseRect(text, &r) && r.right > r.left && r.bottom > r.top)
         mwShowMoreObjects(frame, &r);
-    if (cfgGetStr("txtool_Win", text) > 0 && cfgParseRect(text, &r) && r.right > r.left && r.bottom > r.top)
-        mwShowTextTool(frame, &r);
+    if (cfgGetStr("txtool_Win", text) > 0) mwRestoreTextTool(frame, text);
     olbOpenManager(frame);
 }
 

@@ -1,8 +1,14 @@
 // The design frame's floating tool grids: "Text Tool" and "More Objects".
+// The text tool has a second form: while the colour window is the classic
+// palette its buttons ride at the end of the palette's own button strip.
 #include "designer/mwtoolpop.h"
 #include "designer/app.h"
 #include "designer/docframe.h"
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include "foundation/wnd.h"
+#include "workspace/clr.h"
 #include "workspace/tooltables.h"
 
 namespace {
@@ -45,9 +51,50 @@ HWND openGrid(HWND frame, int16_t area, const ToolEntry* items, int count, const
     return list;
 }
 
-}  // namespace
+// The classic palette's strip while the classic style is active.
+HWND classicStrip() { return clrGetStyle() == 0 ? clrGetClassicTools() : nullptr; }
 
-HWND mwShowTextTool(HWND frame, const RECT* rect)
+// The strip carries the text tools when its first one follows the
+// palette's own buttons. A style switch rebuilds the palette with only its
+// own buttons, so this never reads a stale answer.
+bool attached()
+{
+    HWND strip = clrGetClassicTools();
+    return strip && blFindCmd(strip, kTextTools[0].command) >= clrGetClassicToolCount();
+}
+
+bool attach(HWND strip)
+{
+    if (attached()) return true;
+    if (!blAppendItems(strip, kTextTools, kTextToolsCount)) return false;
+    InvalidateRect(strip, nullptr, TRUE);
+    return true;
+}
+
+void detach()
+{
+    HWND strip = clrGetClassicTools();
+    if (!strip) return;
+    blTruncate(strip, clrGetClassicToolCount());
+    InvalidateRect(strip, nullptr, TRUE);
+}
+
+// Four numbers, as the exit writes them ("%d %d %d %d"; commas allowed).
+bool parsePlace(const char* text, RECT* out)
+{
+    char copy[64];
+    if (strlen(text) >= sizeof copy) return false;
+    strcpy(copy, text);
+    for (char* c = copy; *c; ++c)
+        if (*c == ',') *c = ' ';
+    int v[4];
+    char tail = 0;
+    if (sscanf(copy, "%d %d %d %d %c", &v[0], &v[1], &v[2], &v[3], &tail) != 4) return false;
+    *out = RECT{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+HWND showFloating(HWND frame, const RECT* rect)
 {
     if (alive(g_textTool)) {
         SetFocus(g_textTool);
@@ -56,15 +103,54 @@ HWND mwShowTextTool(HWND frame, const RECT* rect)
     g_textTool = openGrid(frame, static_cast<int16_t>(kAreaTextTools), kTextTools, kTextToolsCount, "Text Tool", rect);
     return g_textTool;
 }
+}  // namespace
+
+HWND mwShowTextTool(HWND frame, const RECT* rect)
+{
+    if (alive(g_textTool)) return showFloating(frame, rect);
+    if (HWND strip = classicStrip()) return attach(strip) ? strip : nullptr;
+    return showFloating(frame, rect);
+}
 
 void mwToggleTextTool(HWND frame)
 {
-    if (alive(g_textTool)) {
-        DestroyWindow(g_textTool);
-        g_textTool = nullptr;
-    } else {
+    if (!mwIsTextToolShown()) {
         mwShowTextTool(frame, nullptr);
+        return;
     }
+    if (alive(g_textTool)) DestroyWindow(g_textTool);
+    g_textTool = nullptr;
+    if (attached()) detach();
+}
+
+bool mwIsTextToolAttached() { return attached(); }
+
+void mwTextToolPlace(char* out, size_t size)
+{
+    if (!out || size == 0) return;
+    RECT r;
+    if (attached())
+        snprintf(out, size, "%s", kMwTextToolAttached);
+    else if (alive(g_textTool) && GetWindowRect(g_textTool, &r))
+        snprintf(out, size, "%d %d %d %d", static_cast<int>(r.left), static_cast<int>(r.top),
+                 static_cast<int>(r.right), static_cast<int>(r.bottom));
+    else
+        snprintf(out, size, "%s", "None");
+}
+
+void mwRestoreTextTool(HWND frame, const char* place)
+{
+    if (!place || !place[0]) return;
+    RECT r;
+    if (parsePlace(place, &r)) {
+        if (r.right <= r.left || r.bottom <= r.top) return;
+        wndFitToWorkArea(&r);
+        showFloating(frame, &r);
+        return;
+    }
+    // "None" is what the last run wrote when the tool was hidden.
+    if (strcmp(place, "None") == 0) return;
+    if (HWND strip = classicStrip()) attach(strip);
 }
 
 HWND mwShowMoreObjects(HWND frame, const RECT* rect)
@@ -77,7 +163,7 @@ HWND mwShowMoreObjects(HWND frame, const RECT* rect)
     return g_more;
 }
 
-bool mwIsTextToolShown() { return alive(g_textTool); }
+bool mwIsTextToolShown() { return alive(g_textTool) || attached(); }
 HWND mwGetMoreObjectsWnd() { return alive(g_more) ? g_more : nullptr; }
 void mwToolPopForget(HWND window)
 {
