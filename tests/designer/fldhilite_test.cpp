@@ -3,6 +3,7 @@
 // drawing them only while the set-up asks and the field view is off.
 #include "tests/designer/paintprobe.h"
 #include "designer/fldhilite.h"
+#include "editing/selcur.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
@@ -132,4 +133,30 @@ TEST_F(SampleView, FieldMarkersFollowTheSettingAndTheFieldView)
     // The name only with the names bit.
     const int onInside = on.countIn(kRed, tl.x + 2, tl.y + 2, br.x - 2, br.y - 2);
     EXPECT_GT(named.countIn(kRed, tl.x + 2, tl.y + 2, br.x - 2, br.y - 2), onInside);
+}
+
+TEST_F(SampleView, TheObjectEditedCellByCellIsLeftOut)
+{
+    GmHandle pg = wsGetCurPage(view);
+    ASSERT_NE(pg, nullptr);
+    const PageRect box = {1440, 1440, 4320, 2160};
+    GmHandle field = makeField(kObtEntry, 1, 0, 200, box, "Probe");
+    pgAppendObj(pg, field);
+    SendMessageA(view, WM_COMMAND, 185, 0);
+    pump();
+    selSetCurrent(view, field);
+    ASSERT_EQ(wsGetSelObj(view), field);
+    const RECT c = client();
+    const POINT tl = dev(box.left, box.top), br = dev(box.right, box.bottom);
+    envSetFieldHilite(0x400);
+    Dib32 selection(c.right, c.bottom);
+    capture(selection);
+    wsSetModeWord(view, 21);
+    Dib32 cells(c.right, c.bottom);
+    capture(cells);
+    wsSetModeWord(view, 0);
+    envSetFieldHilite(0);
+    selSetCurrent(view, nullptr);
+    EXPECT_GT(selection.countIn(kRed, tl.x, tl.y, br.x, tl.y + 1), (br.x - tl.x) / 4);
+    EXPECT_EQ(cells.countIn(kRed, tl.x, tl.y, br.x, tl.y + 1), 0);
 }
