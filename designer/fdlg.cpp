@@ -9,8 +9,11 @@
 #include "foundation/flpath.h"
 #include "foundation/str.h"
 #include "graphics/imglayer.h"
+#include "graphics/imgwic.h"
+#include "graphics/wmfobj.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
+#include "store/olb.h"
 
 const char kFdlgPictureFilter[] =
     "All Image File|*.bmp;*.cal;*.dcx;*.dib;*.emf;*.eps;*.fpx;*.gif;*.ico;*.img;*.jpg;*.jff;*.jtf;*.pcd;*.pcx;"
@@ -155,19 +158,128 @@ bool imgExtOfFormat(int code, char* out)
     return false;
 }
 
+namespace {
+// 0.01 mm and metafile units to page units (1440 an inch), in 64 bits:
+// a header may hold any 32-bit numbers.
+bool toPage(int64_t v, int64_t perInchNum, int64_t perInchDen, int32_t* out)
+{
+    const int64_t r = v * 1440 * perInchDen / perInchNum;
+    if (r < -0x3FFFFFFF || r > 0x3FFFFFFF) return false;
+    *out = static_cast<int32_t>(r);
+    return true;
+}
+
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+int32_t le32s(const unsigned char* p) { return static_cast<int32_t>(le32(p)); }
+int16_t le16s(const unsigned char* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+
+// The picture's path and, after a line feed, a library entry's name.
+struct FitRef {
+    char path[kFlPathMax] = "";
+    const char* entry = "";
+};
+
+bool splitRef(const char* file, FitRef* ref)
+{
+    const char* lf = strchr(file, '\n');
+    size_t n = lf ? static_cast<size_t>(lf - file) : strlen(file);
+    if (n == 0 || n >= sizeof ref->path) return false;
+    memcpy(ref->path, file, n);
+    ref->path[n] = 0;
+    ref->entry = lf ? lf + 1 : "";
+    return true;
+}
+
+// An enhanced metafile from its checked bytes, as a metafile object.
+GmHandle emfObjFromBytes(const unsigned char* p, uint32_t count)
+{
+    if (count < kEmfHeaderMin || le32(p + 48) > count) return nullptr;
+    HENHMETAFILE mf = SetEnhMetaFileBits(le32(p + 48), p);
+    if (!mf) return nullptr;
+    GmHandle obj = emfNewObj(mf);
+    DeleteEnhMetaFile(mf);
+    return obj;
+}
+
+// The metafile as an object; its frame from the header when it has one.
+GmHandle loadMetafile(const char* path, bool enhanced, PageRect* frame, bool* framed)
+{
+    *framed = false;
+    GmHandle bytes = nullptr;
+    if (imgReadFileBytes(path, &bytes) != kImgOk || !bytes) {
+        gmFree(bytes);
+        return nullptr;
+    }
+    GmHandle obj = nullptr;
+    {
+        GmLock<unsigned char> p(bytes);
+        const uint32_t n = gmSize(bytes);
+        *framed = imgMetafileFrame(p.get(), n, frame);
+        if (enhanced)
+            obj = *framed ? emfObjFromBytes(p.get(), n) : nullptr;
+        else
+            obj = wmfNewObjFromBytes(p.get(), n, nullptr);
+    }
+    gmFree(bytes);
+    return obj;
+}
+}  // namespace
+
+bool imgMetafileFrame(const void* bytes, uint32_t count, PageRect* out)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    if (!p || !out) return false;
+    PageRect r;
+    if (count >= kEmfHeaderMin && le32(p) == EMR_HEADER && le32(p + 40) == ENHMETA_SIGNATURE) {
+        // The header's own size and the file's byte count lie within the
+        // bytes there are; the frame is in hundredths of a millimetre.
+        const uint32_t size = le32(p + 4), total = le32(p + 48);
+        if (size < kEmfHeaderMin || size > count || total < size || total > count) return false;
+        if (!toPage(le32s(p + 24), 2540, 1, &r.left) || !toPage(le32s(p + 28), 2540, 1, &r.top) ||
+            !toPage(le32s(p + 32), 2540, 1, &r.right) || !toPage(le32s(p + 36), 2540, 1, &r.bottom))
+            return false;
+    } else if (count >= kWmfPlaceableSize && le32(p) == kWmfPlaceableMagic) {
+        // A placeable header's box is in its own units per inch.
+        const int64_t perInch = static_cast<uint16_t>(le16s(p + 14));
+        if (perInch == 0) return false;
+        if (!toPage(le16s(p + 6), perInch, 1, &r.left) || !toPage(le16s(p + 8), perInch, 1, &r.top) ||
+            !toPage(le16s(p + 10), perInch, 1, &r.right) || !toPage(le16s(p + 12), perInch, 1, &r.bottom))
+            return false;
+    } else {
+        return false;
+    }
+    if (r.right <= r.left || r.bottom <= r.top) return false;
+    *out = {0, 0, r.right - r.left, r.bottom - r.top};
+    return true;
+}
+
 bool imgGetFitRect(const char* file, PageRect* rect, uint16_t fit)
 {
     if (!file || !rect) return false;
-    const char* dot = strrchr(file, '.');
-    const char* slash = strrchr(file, '\\');
+    FitRef ref;
+    if (!splitRef(file, &ref)) return false;
+    const char* dot = strrchr(ref.path, '.');
+    const char* slash = strrchr(ref.path, '\\');
     if (!dot || (slash && dot < slash) || !dot[1]) return false;
-    GmHandle obj = imgImportFile(mwGetActiveWs(), file, 0, false, 0);
+    const char* ext = dot + 1;
+    PageRect frame = {0, 0, 0, 0};
+    bool framed = false;
+    GmHandle obj = nullptr;
+    if (_stricmp(ext, "wmf") == 0 || _stricmp(ext, "emf") == 0)
+        obj = loadMetafile(ref.path, _stricmp(ext, "emf") == 0, &frame, &framed);
+    else if (olbIsLibExt(ext))
+        obj = ref.entry[0] && flExists(ref.path) ? olbReadObjByName(nullptr, ref.path, "OLB", ref.entry) : nullptr;
+    else
+        obj = imgImportFile(mwGetActiveWs(), ref.path, 0, false, 0);
     if (!obj) return false;
     PageRect r;
-    obGetRect(obj, &r);
+    if (framed)
+        r = frame;
+    else
+        obGetRect(obj, &r);
     obFreeTree(obj);
-    PageRect frame = *rect;
-    rcFitInto(&r, &frame, fit, 0);
+    PageRect into = *rect;
+    rcFitInto(&r, &into, fit, 0);
     *rect = r;
     return true;
 }

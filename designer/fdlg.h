@@ -31,4 +31,14 @@ enum { kImgFormatBmp = 32, kImgFormatPcx = 33, kImgFormatJpg = 35, kImgFormatPng
 int imgFormatOfExt(const char* pathOrExt);
 bool imgExtOfFormat(int code, char* out);   // ".bmp"; out holds 8 bytes
 // The file's picture fitted into the rectangle (fit flags as rcFitInto).
+// Metafiles fit by their frame; "library.olb\nentry" names an object
+// stored in an object library.
 bool imgGetFitRect(const char* file, PageRect* rect, uint16_t fit);
+// The size (from 0, 0, page units) an enhanced metafile's header frame
+// (0.01 mm) or a placeable metafile header's box gives; false for other,
+// short, empty or inconsistent bytes.
+//   EMF:  0 type 1, 4 header size, 24 frame (4 x int32), 40 " EMF",
+//         48 bytes of the whole metafile
+//   WMF:  0 0x9AC6CDD7, 6 box (4 x int16), 14 units per inch
+const uint32_t kEmfHeaderMin = 88, kWmfPlaceableSize = 22;
+bool imgMetafileFrame(const void* bytes, uint32_t count, PageRect* out);

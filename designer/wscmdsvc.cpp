@@ -15,6 +15,7 @@
 #include "foundation/wnd.h"
 #include "graphics/imgcmdthin.h"
 #include "model/bpthin.h"
+#include "model/objgeom.h"
 #include "model/pgdraw.h"
 #include "tables/tbcmdthin.h"
 #include "workspace/clr.h"
@@ -182,14 +183,40 @@ LRESULT wsSvcZoom(const WsCmdCtx& c)
     return 0;
 }
 
-// About the selection's centre, else the centre of the window.
+// The zoom step of the page view keeps the selection's centre (or the
+// centre of the part of the page in sight) where it is on the screen; a
+// phase word in lParam runs the interactive zoom box about the selection.
+void wsZoomStep(HWND view, GmHandle sel, LPARAM lp, int direction)
+{
+    if (!view || direction == 0) return;
+    PageRect selRect = {0, 0, 0, 0};
+    if (sel) obGetRect(sel, &selRect);
+    if (lp) {
+        wsZoomBox(view, static_cast<DWORD>(lp), sel ? &selRect : nullptr, direction > 0);
+        return;
+    }
+    RECT client;
+    GetClientRect(view, &client);
+    POINT centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    RECT dev;
+    if (sel) {
+        wsPageRectToDev(view, nullptr, &selRect, &dev);
+        centre = {(dev.left + dev.right) / 2, (dev.top + dev.bottom) / 2};
+    } else if (GmHandle page = wsGetCurPage(view)) {
+        PageRect pageRect;
+        pgGetPageRect(page, &pageRect);
+        wsPageRectToDev(view, nullptr, &pageRect, &dev);
+        RECT seen;
+        if (IntersectRect(&seen, &dev, &client))
+            centre = {(seen.left + seen.right) / 2, (seen.top + seen.bottom) / 2};
+    }
+    wsZoomStep(view, direction > 0 ? 10 : -10, centre);
+    wsUpdateScrollRanges(view);
+}
+
 LRESULT wsSvcZoomStep(const WsCmdCtx& c)
 {
-    RECT client;
-    GetClientRect(c.view, &client);
-    POINT centre = {client.right / 2, client.bottom / 2};
-    wsZoomStep(c.view, c.id == 192 ? 10 : -10, centre);
-    wsUpdateScrollRanges(c.view);
+    wsZoomStep(c.view, c.sel, c.lp, c.id == kWsCmdZoomIn ? 1 : -1);
     return 0;
 }
 

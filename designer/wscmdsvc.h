@@ -25,6 +25,12 @@ LRESULT wsSvcFax(const WsCmdCtx& c);
 LRESULT wsSvcReload(const WsCmdCtx& c);
 LRESULT wsSvcZoom(const WsCmdCtx& c);
 LRESULT wsSvcZoomStep(const WsCmdCtx& c);
+// Commands 192 (direction > 0) and 193: with a phase word in lp the zoom box
+// about the selection (or the page), else a step of 10 percent about the
+// selection's centre or the centre of the page's visible part. The
+// workspace's wsZoomStep (view, step, device point) is the step it uses.
+enum { kWsCmdZoomIn = 192, kWsCmdZoomOut = 193 };
+void wsZoomStep(HWND view, GmHandle sel, LPARAM lp, int direction);
 LRESULT wsSvcRedraw(const WsCmdCtx& c);
 LRESULT wsSvcFieldMode(const WsCmdCtx& c);
 LRESULT wsSvcScrollToObj(const WsCmdCtx& c);

@@ -1,28 +1,36 @@
 // The design page view's paint order: workspace and page background, the
 // sheet, grid, margins and guides, the base page and the objects, hidden
-// objects' outlines, the page number, then the neighbouring pages of the
+// objects' outlines and field markers, the page number, then the neighbouring pages of the
 // continuous view.
 #include <algorithm>
+#include <cstring>
 #include "designer/docframe.h"
 #include "designer/envsetup.h"
+#include "designer/fldhilite.h"
 #include "designer/wsproc.h"
 #include "foundation/map.h"
 #include "model/frm.h"
+#include "model/layer.h"
+#include "model/obgeo.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
 #include "model/pgsheet.h"
+#include "model/shadow.h"
+#include "model/objtypes.h"
 #include "workspace/prnrun.h"
 #include "workspace/wspage.h"
+#include "workspace/wsstate.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
 
 namespace {
 const COLORREF kGridFine = 0xF0F0F0, kGridMain = 0xD4D4D4;
 const COLORREF kHiddenOutline = 0x00C800;
-const int16_t kModeReportLayout = 7, kModePreview = 52;
+const int16_t kModeReportLayout = 7, kModeTableCells = 21, kModePreview = 52;
+const uint16_t kWsOptFieldProps = 0x1;
 const uint16_t kViewGridPoints = 0x1, kViewGridLines = 0x8, kViewGuides = 0x10;
 const uint32_t kViewNoSheet = 0x10, kViewMarginsA = 0x1, kViewMarginsB = 0x2;
 
@@ -78,29 +86,115 @@ void drawBlackFrame(HDC dc, const PageRect& r)
     SelectObject(dc, oldPen);
 }
 
+bool isGroup(int16_t type) { return type == kObtGroup || type == kObtChain; }
+
+// A chain of members as the drawing walks it: an object hidden by its flag
+// or its layer is outlined; a group on a hidden layer is drawn by nobody, so
+// its outline stands for its members too.
+void outlineChain(HDC dc, GmHandle first, int depth)
+{
+    if (depth >= kObMaxTreeDepth) return;
+    int32_t guard = 0;
+    for (GmHandle h = first; h && guard < 65536; h = obGetNextSibling(h), ++guard) {
+        uint32_t flags = 0;
+        int16_t type = 0;
+        bool layerHidden = false;
+        GmHandle child = nullptr;
+        {
+            GmLock<ObjRec> r(h);
+            if (!r) return;
+            flags = r->flags;
+            type = r->type;
+            layerHidden = lyrIsHidden(r->layer);
+            child = r->firstChild;
+        }
+        if ((flags & kObfHide) || layerHidden) {
+            PageRect r;
+            obGetRect(h, &r);
+            Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        }
+        if (child && !(isGroup(type) && layerHidden)) outlineChain(dc, child, depth + 1);
+    }
+}
+
 // Hidden objects are not drawn; the set-up may ask to see where they are.
-void outlineHidden(HDC dc, GmHandle first)
+// The page list is walked like the drawing walks it, within the update
+// rectangle.
+void outlineHidden(HDC dc, GmHandle first, const PageRect* update)
 {
     HPEN pen = CreatePen(PS_DOT, 0, kHiddenOutline);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     int oldBk = SetBkMode(dc, TRANSPARENT);
-    for (GmHandle h = first; h; h = obGetNext(h)) {
-        uint32_t flags = 0;
-        {
-            GmLock<ObjRec> r(h);
-            if (r) flags = r->flags;
+    int32_t guard = 0;
+    for (GmHandle h = first; h && guard < 1000000; h = obGetNext(h), ++guard) {
+        if (update) {
+            PageRect r;
+            obGetDrawRect(dc, h, &r);
+            if (!rcOverlaps(&r, update)) continue;
         }
-        if (!(flags & kObfHide)) continue;
-        PageRect r;
-        obGetRect(h, &r);
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        outlineChain(dc, h, 0);
     }
     SetBkMode(dc, oldBk);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
 }
+
+// The field-properties view draws its own boxes; otherwise the set-up
+// chooses whether fields are marked, and with their names.
+void markFields(HWND view, HDC dc, const PageRect* update, GmHandle page, int16_t mode)
+{
+    uint16_t options = 0;
+    {
+        WsLock s(wsGetState(view));
+        if (s) options = s->viewOptions;
+    }
+    if (options & kWsOptFieldProps) return;
+    const int hilite = envGetFieldHilite();
+    if (!hilite) return;
+    // The table edited cell by cell draws its own cells.
+    GmHandle skip = mode == kModeTableCells ? wsGetSelObj(view) : nullptr;
+    fldHiliteDraw(dc, update, pgGetFirstObj(page), skip, (hilite & kFldHiliteNames) != 0);
+    fldRefDraw(view, dc, update);
+}
+
+// The page's stored layer state (and shadow setting) current while its
+// objects and their outlines are drawn, so the outlines follow the layers
+// the drawing followed; the state before is put back afterwards, which for
+// the active view is its page's state again.
+class PageLayers {
+public:
+    explicit PageLayers(GmHandle page)
+    {
+        PageData d;
+        {
+            GmLock<unsigned char> p(page);
+            if (!p || gmSize(page) < static_cast<uint32_t>(kPgFixedSize)) return;
+            const ObjRec* r = reinterpret_cast<const ObjRec*>(p.get());
+            if (gmSize(page) < static_cast<uint32_t>(kPgFixedSize + r->nameLen)) return;
+            memcpy(&d, p.get() + kObHeaderSize + r->nameLen, sizeof d);
+        }
+        ShadowSpec shadow = d.shadow;
+        prevShadow_ = shdSetCurrent(&shadow);
+        lyrSwapState(&prevLayers_, &d.layers);
+        on_ = true;
+    }
+    ~PageLayers()
+    {
+        if (!on_) return;
+        LayerState page;
+        lyrSwapState(&page, &prevLayers_);
+        shdSetCurrent(&prevShadow_);
+    }
+    PageLayers(const PageLayers&) = delete;
+    PageLayers& operator=(const PageLayers&) = delete;
+
+private:
+    bool on_ = false;
+    ShadowSpec prevShadow_ = {};
+    LayerState prevLayers_ = {};
+};
 
 // The mapping stays the program's for the other views.
 class SavedMapping {
@@ -162,8 +256,14 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             if (options & kViewGuides) framed = pgDrawGuides(dc, page, true, false) || framed;
             if (framed) drawBlackFrame(dc, pageRect);
         }
-        pgDrawContent(view, dc, form, page, index, &upd, false);
-        if (!report && envGetHiliteHidden()) outlineHidden(dc, pgGetFirstObj(page));
+        {
+            PageLayers layers(page);
+            pgDrawContent(view, dc, form, page, index, &upd, false);
+            if (!report) {
+                if (envGetHiliteHidden()) outlineHidden(dc, pgGetFirstObj(page), &upd);
+                markFields(view, dc, &upd, page, mode);
+            }
+        }
         pgDrawNumber(dc, form, page, index);
         wsDrawNeighbours(view, dc, &upd);
     }
