@@ -1,8 +1,10 @@
 // The design program's frame used as a new user would, each run from a
 // fresh copy: New and Cascade on two documents; Exit with a changed document
-// asks, Cancel keeps the program and No ends it with 0; Ctrl+O typed on the
-// keyboard brings up the Open dialog; the menu switches language and keeps
-// the choice; a page file dropped on the document area opens.
+// asks, Cancel keeps the program and No ends it with 0, leaving the set-up
+// file and the palette; Ctrl+O typed on the keyboard brings up the Open
+// dialog; the menu switches language and keeps the choice; a page file
+// dropped on the document area opens; running a form without the runtime
+// beside the program says so.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
@@ -236,6 +238,10 @@ TEST(ProgramFrameFlow, NewCascadeAndExitAskingForTheChangedDocument)
     EXPECT_EQ("Save changes to the current document?", staticTexts(ask));
     PostMessageA(ask, WM_COMMAND, IDNO, 0);
     EXPECT_EQ(0u, d.waitExit());
+    // The shutdown wrote the set-up file and the palette into the program's
+    // own folder.
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((d.dir + "\\~qzsetup").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((d.dir + "\\quvane.pal").c_str()));
 }
 
 TEST(ProgramFrameFlow, CtrlOTypedOnTheKeyboardShowsTheOpenDialog)
@@ -332,6 +338,14 @@ TEST(ProgramFrameFlow, APageFileDroppedOnTheDocumentAreaOpens)
         WriteFile(f, "plain words\r\n", 13, &n, nullptr);
         CloseHandle(f);
     }
+    // Running the untitled form asks for it to be saved first.
+    PostMessageA(d.frame, WM_COMMAND, 1123, 0);
+    HWND box = d.box();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("You must save the current form first.", staticTexts(box));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
+
     // Points in the frame's client area: on the drawing-tool box, and in
     // the middle of the document area.
     const RECT area = rectIn(d.frame, d.client);
@@ -362,6 +376,16 @@ TEST(ProgramFrameFlow, APageFileDroppedOnTheDocumentAreaOpens)
     EXPECT_LE(docs.size(), 2u);
     for (HWND doc : docs) EXPECT_EQ(std::string::npos, text(doc).find("notes.txt")) << text(doc);
     EXPECT_TRUE(d.running());
+
+    // Running the saved form looks for the runtime beside the program; this
+    // folder has none, which is said.
+    PostMessageA(d.frame, WM_COMMAND, 1123, 0);
+    box = d.box();
+    ASSERT_NE(nullptr, box);
+    const std::string said = staticTexts(box), want = "Could not start " + d.dir + "\\zolt.exe";
+    EXPECT_EQ(0, lstrcmpiA(want.c_str(), said.c_str())) << said;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
     PostMessageA(d.frame, WM_COMMAND, 109, 0);
     EXPECT_EQ(0u, d.waitExit());
 }
