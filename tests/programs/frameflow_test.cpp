@@ -4,7 +4,7 @@
 // file and the palette; Ctrl+O typed on the keyboard brings up the Open
 // dialog; the menu switches language and keeps the choice; a page file
 // dropped on the document area opens; running a form without the runtime
-// beside the program says so.
+// beside the program says so; New refuses a document beyond the 33rd.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
@@ -388,4 +388,22 @@ TEST(ProgramFrameFlow, APageFileDroppedOnTheDocumentAreaOpens)
     ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
     PostMessageA(d.frame, WM_COMMAND, 109, 0);
     EXPECT_EQ(0u, d.waitExit());
+}
+
+TEST(ProgramFrameFlow, NewRefusesAThirtyFourthDocument)
+{
+    FreshDesign d("many");
+    ASSERT_NE(nullptr, d.frame);
+    // 32 more make 33, the most there may be; the one after is refused.
+    for (int i = 0; i < 33; ++i) PostMessageA(d.frame, WM_COMMAND, 100, 0);
+    HWND box = d.box(nullptr, 450);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("Too many document opened.  Close or save one of the document before opening another.",
+              staticTexts(box));
+    EXPECT_EQ(33u, d.docs().size());
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
+    EXPECT_EQ(33u, d.docs().size());
+    EXPECT_TRUE(d.running());
+    // Closing 33 documents is the exit tests' business: the run ends here.
 }
