@@ -36,7 +36,19 @@ int mwSetMenuLanguage(HWND frame, int commandId)
     HMENU menu = LoadMenuA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE)), name);
     if (!menu) return 0;
     HMENU old = GetMenu(frame);
-    if (!SetMenu(frame, menu)) {
+    if (HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr)) {
+        // The client carries a maximised document's system menu and buttons
+        // and the window list over to the new menu and takes them out of the
+        // old one; a plain SetMenu would leave them behind, and destroying
+        // the old menu would destroy the document's system menu with it.
+        const int n = GetMenuItemCount(menu);
+        HMENU windows = n >= 2 ? GetSubMenu(menu, n - 2) : nullptr;
+        SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(menu), reinterpret_cast<LPARAM>(windows));
+        if (GetMenu(frame) != menu) {
+            DestroyMenu(menu);
+            return 0;
+        }
+    } else if (!SetMenu(frame, menu)) {
         DestroyMenu(menu);
         return 0;
     }
