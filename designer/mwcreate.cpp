@@ -10,9 +10,11 @@
 #include "designer/mwarea.h"
 #include "designer/mwfont.h"
 #include "designer/mwrec.h"
+#include "designer/mwsteps.h"
 #include "designer/mwtoolflags.h"
 #include "designer/mwtoolpop.h"
 #include "designer/shellthin.h"
+#include "foundation/bmp.h"
 #include "foundation/dt.h"
 #include "foundation/dw.h"
 #include "foundation/fax.h"
@@ -131,7 +133,9 @@ bool mwOnCreateDesign(HWND frame)
     fntInit(frame);
     findResetState();
     arwSetDefaults();
+    bmpInitTransparent(true);
     readHomeFiles(frame);
+    mwRestoreDialogPlaces();
     FrameData d;
     mwGetFrameData(frame, &d);
     createPalettes(frame, &d);
@@ -147,6 +151,7 @@ bool mwOnCreateDesign(HWND frame)
     HWND client = createClient(frame);
     if (!client) return false;
     mwSetMDIClient(frame, client);
+    mwOpenTraceWindow(frame);
     fntInitDlgFont(nullptr, 0);
     return true;
 }

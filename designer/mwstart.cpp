@@ -13,6 +13,7 @@
 #include "designer/mwframe.h"
 #include "designer/mwhand.h"
 #include "designer/mwrec.h"
+#include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
 #include "designer/shellthin.h"
 #include "designer/tipshow.h"
@@ -131,7 +132,10 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     }
     openSettings(title2 ? title2 : title);
     if (!prev) asSetEnabled(1);
+    mwNamePatternLib();
     fntSetDefault("Arial", 12);
+    mwRegisterClipFormats();
+    mwLoadTransferDirs();
     loadSetup();
     mwStartPageServices(inst);
     if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
@@ -173,8 +177,7 @@ int mwRunLoop(HWND frame, HWND client, HACCEL keys)
 {
     MSG m = {};
     while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-        if (client && IsWindow(client) && TranslateMDISysAccel(client, &m)) continue;
-        if (keys && frame && IsWindow(frame) && TranslateAcceleratorA(frame, keys, &m)) continue;
+        if (mwTranslateLoopMessage(frame, client, keys, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
