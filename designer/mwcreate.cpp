@@ -19,6 +19,7 @@
 #include "foundation/dw.h"
 #include "foundation/fax.h"
 #include "foundation/fnt.h"
+#include "foundation/map.h"
 #include "foundation/mru.h"
 #include "graphics/grarrow.h"
 #include "workspace/clr.h"
@@ -129,6 +130,7 @@ bool mwOnCreateDesign(HWND frame)
     if (!mwCreateFrameData(frame, flags)) return false;
     SetWindowLongPtrA(frame, kMwLongFont, reinterpret_cast<LONG_PTR>(mwCreateFont(frame, nullptr, 0)));
     readScreen(frame);
+    dcInitMapping(frame);
     faxInit(frame);
     fntInit(frame);
     findResetState();

@@ -20,6 +20,7 @@
 #include "foundation/dt.h"
 #include "foundation/dw.h"
 #include "foundation/fnt.h"
+#include "foundation/map.h"
 #include "foundation/mru.h"
 #include "foundation/msg.h"
 #include "foundation/prn.h"
@@ -77,6 +78,7 @@ int mwShutdown(HWND frame)
     hlpFreeFile();
     clipEmptyOwn(frame);
     findResetState();
+    dcExitMapping();
     savePalette();
     char path[MAX_PATH];
     if (appHomePath(path, envSetupName())) envSaveSetup(frame, path);

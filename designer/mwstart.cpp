@@ -17,6 +17,7 @@
 #include "designer/mwtoolpop.h"
 #include "designer/shellthin.h"
 #include "designer/tipshow.h"
+#include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/fnt.h"
@@ -111,6 +112,7 @@ int mwRegisterClasses(HINSTANCE inst, const char* className)
     if (!rulRegisterClasses(inst)) return 0;
     if (!btnRegisterClasses(inst)) return 0;
     if (!blRegisterClass(inst)) return 0;
+    if (!dwRegister(inst)) return 0;
     ftwRegister(inst);
     stxRegister(inst);
     return 1;
