@@ -232,7 +232,7 @@ HWND makeSheet(HWND owner)
                                       sheetProc, 0);
 }
 
-struct LoopFixture : testing::Test {
+struct StartLoop : testing::Test {
     HWND frame = nullptr, sheet = nullptr;
     HACCEL keys = nullptr;
     BYTE saved[256] = {};
@@ -279,7 +279,7 @@ struct LoopFixture : testing::Test {
 };
 }  // namespace
 
-TEST_F(LoopFixture, TheOpenSheetTakesItsKeysBeforeTheFrame)
+TEST_F(StartLoop, TheOpenSheetTakesItsKeysBeforeTheFrame)
 {
     ASSERT_NE(nullptr, frame);
     ASSERT_NE(nullptr, sheet);
@@ -305,7 +305,7 @@ TEST_F(LoopFixture, TheOpenSheetTakesItsKeysBeforeTheFrame)
     EXPECT_EQ(101, g_frameCommand);
 }
 
-TEST_F(LoopFixture, WithoutASheetTheFrameKeysWorkAndOtherMessagesPass)
+TEST_F(StartLoop, WithoutASheetTheFrameKeysWorkAndOtherMessagesPass)
 {
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(nullptr, fldPropWnd());
@@ -319,7 +319,7 @@ TEST_F(LoopFixture, WithoutASheetTheFrameKeysWorkAndOtherMessagesPass)
     EXPECT_FALSE(mwTranslateLoopMessage(frame, nullptr, nullptr, &m));
 }
 
-TEST_F(LoopFixture, AClosedSheetIsForgotten)
+TEST_F(StartLoop, AClosedSheetIsForgotten)
 {
     fldPropSetWnd(sheet);
     fldPropClose();
@@ -333,7 +333,7 @@ TEST_F(LoopFixture, AClosedSheetIsForgotten)
     fldPropClose();
 }
 
-TEST_F(LoopFixture, RemovingAnEntryFieldClosesTheSheet)
+TEST_F(StartLoop, RemovingAnEntryFieldClosesTheSheet)
 {
     const WsCmdRow* row = wsCmdFind(397);
     ASSERT_NE(nullptr, row);
@@ -357,7 +357,7 @@ TEST_F(LoopFixture, RemovingAnEntryFieldClosesTheSheet)
 }
 
 namespace {
-struct TraceFrame : testing::Test {
+struct StartTrace : testing::Test {
     HWND w = nullptr;
     void SetUp() override
     {
@@ -381,7 +381,7 @@ struct TraceFrame : testing::Test {
 };
 }  // namespace
 
-TEST_F(TraceFrame, NoDataWindowWithoutTracing)
+TEST_F(StartTrace, NoDataWindowWithoutTracing)
 {
     txSetTraceFlag(false);
     EXPECT_EQ(nullptr, mwOpenTraceWindow(w));
@@ -389,7 +389,7 @@ TEST_F(TraceFrame, NoDataWindowWithoutTracing)
     EXPECT_EQ(nullptr, dwGetDataWindow());
 }
 
-TEST_F(TraceFrame, TracingOpensTheDataWindowAndTheFrameKeepsIt)
+TEST_F(StartTrace, TracingOpensTheDataWindowAndTheFrameKeepsIt)
 {
     txSetTraceFlag(true);
     HWND data = mwOpenTraceWindow(w);
