@@ -9,6 +9,7 @@
 #include "editing/clipfmt.h"
 #include "editing/ptnlib.h"
 #include "editor/txedit.h"
+#include "formlogic/dlgrect.h"
 #include "formlogic/fldpropwnd.h"
 #include "foundation/dw.h"
 #include "foundation/flfile.h"
@@ -58,12 +59,14 @@ void mwStoreTransferDirs()
 void mwRestoreDialogPlaces()
 {
     char text[kCfgMaxText];
+    if (cfgGetStr("entrydlg", text) > 0) dlgRectLoad(text);
     if (cfgGetStr("entry_prop_dlg", text) > 0) fldPropLoadPos(text);
 }
 
 void mwStoreDialogPlaces()
 {
     char text[kCfgMaxText];
+    if (dlgRectSave(text, sizeof text)) cfgSetStr("entrydlg", text);
     if (fldPropSavePos(text, sizeof text)) cfgSetStr("entry_prop_dlg", text);
 }
 

@@ -15,6 +15,7 @@
 #include "editing/clipfmt.h"
 #include "editing/ptnlib.h"
 #include "editor/txedit.h"
+#include "formlogic/dlgrect.h"
 #include "formlogic/fldpropwnd.h"
 #include "foundation/dw.h"
 #include "graphics/imppath.h"
@@ -442,17 +443,23 @@ TEST(StartPlaces, TheSheetKeepsOnlyFourNumbersOfARealRectangle)
     EXPECT_FALSE(fldPropSavePos(out, sizeof out));
 }
 
-TEST_F(StartSteps, TheSheetsPlaceGoesThroughTheSettings)
+TEST_F(StartSteps, DialogPlacesGoThroughTheSettings)
 {
     fldPropSetPos(nullptr);
+    dlgRectLoad(nullptr);
     cfgSetStr("entry_prop_dlg", "10, 20, 310, 220");
+    cfgSetStr("entrydlg", "40,50,240,150");
     mwRestoreDialogPlaces();
     cfgSetStr("entry_prop_dlg", "changed");
+    cfgSetStr("entrydlg", "changed");
     mwStoreDialogPlaces();
     EXPECT_EQ("10, 20, 310, 220", setting("entry_prop_dlg"));
-    // Nothing known: the setting stays as it was.
+    EXPECT_EQ("40, 50, 240, 150", setting("entrydlg"));
+    // Nothing known: the settings stay as they were.
     fldPropSetPos(nullptr);
+    dlgRectLoad("0, 0, 0, 0");
     mwStoreDialogPlaces();
     EXPECT_EQ("10, 20, 310, 220", setting("entry_prop_dlg"));
-    fldPropSetPos(nullptr);
+    EXPECT_EQ("40, 50, 240, 150", setting("entrydlg"));
+    dlgRectLoad(nullptr);
 }
