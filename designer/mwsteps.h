@@ -1,4 +1,4 @@
-// Pieces of the design program's start-up, frame creation, shutdown and
+// Steps of the design program's start-up, frame creation, shutdown and
 // message loop that are worth calling on their own.
 #pragma once
 #include <windows.h>

@@ -1,4 +1,4 @@
-// Pieces of the design program's start-up, creation, shutdown and message
+// Steps of the design program's start-up, creation, shutdown and message
 // loop: the transfer folders, the export format of a path, the private
 // clipboard formats, the pattern library's name, the field sheet in the
 // loop and the trace window.
