@@ -10,13 +10,16 @@
 #include "designer/mwarea.h"
 #include "designer/mwfont.h"
 #include "designer/mwrec.h"
+#include "designer/mwsteps.h"
 #include "designer/mwtoolflags.h"
 #include "designer/mwtoolpop.h"
 #include "designer/shellthin.h"
+#include "foundation/bmp.h"
 #include "foundation/dt.h"
 #include "foundation/dw.h"
 #include "foundation/fax.h"
 #include "foundation/fnt.h"
+#include "foundation/map.h"
 #include "foundation/mru.h"
 #include "graphics/grarrow.h"
 #include "workspace/clr.h"
@@ -127,11 +130,14 @@ bool mwOnCreateDesign(HWND frame)
     if (!mwCreateFrameData(frame, flags)) return false;
     SetWindowLongPtrA(frame, kMwLongFont, reinterpret_cast<LONG_PTR>(mwCreateFont(frame, nullptr, 0)));
     readScreen(frame);
+    dcInitMapping(frame);
     faxInit(frame);
     fntInit(frame);
     findResetState();
     arwSetDefaults();
+    bmpInitTransparent(true);
     readHomeFiles(frame);
+    mwRestoreDialogPlaces();
     FrameData d;
     mwGetFrameData(frame, &d);
     createPalettes(frame, &d);
@@ -147,6 +153,7 @@ bool mwOnCreateDesign(HWND frame)
     HWND client = createClient(frame);
     if (!client) return false;
     mwSetMDIClient(frame, client);
+    mwOpenTraceWindow(frame);
     fntInitDlgFont(nullptr, 0);
     return true;
 }

@@ -11,13 +11,20 @@
 #include "designer/envsetup.h"
 #include "designer/mwfont.h"
 #include "designer/mwrec.h"
+#include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
+#include "editing/clipfmt.h"
+#include "editing/ptnlib.h"
+#include "formlogic/fldpropwnd.h"
+#include "foundation/bmp.h"
 #include "foundation/dt.h"
 #include "foundation/dw.h"
 #include "foundation/fnt.h"
+#include "foundation/map.h"
 #include "foundation/mru.h"
 #include "foundation/msg.h"
 #include "foundation/prn.h"
+#include "foundation/wnd.h"
 #include "workspace/clr.h"
 #include "workspace/palfile.h"
 #include "workspace/wsfind.h"
@@ -42,6 +49,8 @@ void storeSettings()
         cfgSetStr("QuickNotePath", text);
     else if (appHomePath(quick, "QuickNote"))
         cfgSetStr("QuickNotePath", quick);
+    mwStoreTransferDirs();
+    mwStoreDialogPlaces();
     if (!formatPlace(mwGetMoreObjectsWnd(), text, sizeof text)) strcpy(text, "None");
     cfgSetStr("motool_Win", text);
     mwTextToolPlace(text, sizeof text);
@@ -63,18 +72,25 @@ void savePalette()
 
 int mwShutdown(HWND frame)
 {
+    fldPropClose();
     storeSettings();
     mwDeleteFont(reinterpret_cast<HFONT>(SetWindowLongPtrA(frame, kMwLongFont, 0)));
     hlpFreeFile();
+    clipEmptyOwn(frame);
     findResetState();
+    dcExitMapping();
     savePalette();
     char path[MAX_PATH];
     if (appHomePath(path, envSetupName())) envSaveSetup(frame, path);
+    bmpExitTransparent();
+    ptnFreeLibPath();
     prnFree();
     mruTerm();
     findFreeState();
     dtFreeNames();
     asStop();
+    appFreePaths();
+    whlTerm();
     fntFreeDlgFont();
     fntFreeSizes();
     mwFreeFrameData(frame);

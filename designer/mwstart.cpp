@@ -13,9 +13,11 @@
 #include "designer/mwframe.h"
 #include "designer/mwhand.h"
 #include "designer/mwrec.h"
+#include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
 #include "designer/shellthin.h"
 #include "designer/tipshow.h"
+#include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/fnt.h"
@@ -109,6 +111,7 @@ int mwRegisterClasses(HINSTANCE inst, const char* className)
     if (!rulRegisterClasses(inst)) return 0;
     if (!btnRegisterClasses(inst)) return 0;
     if (!blRegisterClass(inst)) return 0;
+    if (!dwRegister(inst)) return 0;
     ftwRegister(inst);
     stxRegister(inst);
     return 1;
@@ -130,7 +133,10 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     }
     openSettings(title2 ? title2 : title);
     if (!prev) asSetEnabled(1);
+    mwNamePatternLib();
     fntSetDefault("Arial", 12);
+    mwRegisterClipFormats();
+    mwLoadTransferDirs();
     loadSetup();
     mwStartPageServices(inst);
     if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
@@ -172,8 +178,7 @@ int mwRunLoop(HWND frame, HWND client, HACCEL keys)
 {
     MSG m = {};
     while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-        if (client && IsWindow(client) && TranslateMDISysAccel(client, &m)) continue;
-        if (keys && frame && IsWindow(frame) && TranslateAcceleratorA(frame, keys, &m)) continue;
+        if (mwTranslateLoopMessage(frame, client, keys, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }

@@ -3,10 +3,20 @@
 #include <algorithm>
 #include "designer/wscmdsvc.h"
 #include "designer/wsproc.h"
+#include "formlogic/fldpropwnd.h"
+#include "formlogic/fldquery.h"
 #include "foundation/msg.h"
+#include "model/obj.h"
 #include "workspace/wsview.h"
 
 namespace {
+// An entry field going away takes the open property sheet with it.
+LRESULT closeFieldSheet(const WsCmdCtx& c)
+{
+    if (fldIsEntryType(obGetType(reinterpret_cast<GmHandle>(c.lp)))) fldPropClose();
+    return 0;
+}
+
 #define ROW(a, b, fn, name) {a, b, fn, name}
 const WsCmdRow kRows[] = {
     ROW(20, 20, wsSvcStorePalette, "wsStorePagePalette"),
@@ -80,7 +90,7 @@ const WsCmdRow kRows[] = {
     ROW(1396, 1397, wsSvcTool, "edCommand"),
     ROW(360, 364, wsSvcEdit, "edCommand"),
     ROW(396, 396, wsSvcScrollToObj, "wsScrollToObj"),
-    ROW(397, 397, wsSvcNone, "fldPropClose"),
+    ROW(397, 397, closeFieldSheet, "fldPropClose"),
     ROW(398, 398, wsSvcSetSelection, "edCommand"),
     ROW(399, 399, wsSvcSetSelection, "selSetCurrent"),
     ROW(400, 400, wsSvcSelectTool, "edSelectTool"),

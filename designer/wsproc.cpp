@@ -3,6 +3,7 @@
 #include "designer/wsproc.h"
 #include "designer/docframe.h"
 #include "designer/mwframe.h"
+#include "formlogic/fldpropwnd.h"
 #include "model/obj.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
@@ -80,7 +81,10 @@ LRESULT CALLBACK wsWndProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!wsGetState(view)) return DefWindowProcA(view, msg, wp, lp);
     switch (msg) {
-    case WM_CLOSE: wsOnDestroy(view); return 0;
+    case WM_CLOSE:
+        fldPropClose();
+        wsOnDestroy(view);
+        return 0;
     case WM_SETFOCUS:
         wsOnFocus(view);
         wsSelectMapping(view);

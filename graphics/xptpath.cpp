@@ -1,0 +1,28 @@
+// The last export path and the format of the next export.
+#include "graphics/xptpath.h"
+#include <windows.h>
+#include <cstring>
+
+namespace {
+char g_last[MAX_PATH] = "";
+int16_t g_format = kXptNone;
+}  // namespace
+
+bool xptSetLastPath(const char* path)
+{
+    if (!path) path = "";
+    const size_t n = strlen(path);
+    if (n >= sizeof g_last) return false;
+    memcpy(g_last, path, n + 1);
+    return true;
+}
+
+size_t xptGetLastPath(char* out)
+{
+    const size_t n = strlen(g_last);
+    if (out) memcpy(out, g_last, n + 1);
+    return n;
+}
+
+void xptSetFormat(int16_t code) { g_format = code; }
+int16_t xptGetFormat() { return g_format; }
