@@ -131,7 +131,13 @@ bool cfgParseRect(const char* text, RECT* out)
 {
     RECT r = {};
     int left, top, right, bottom;
-    if (!text || sscanf(text, "%d, %d, %d, %d", &left, &top, &right, &bottom) != 4) return false;
+    if (!text) return false;
+    // Window places are written both as "l, t, r, b" and as "l t r b".
+    char copy[kCfgMaxText];
+    snprintf(copy, sizeof copy, "%s", text);
+    for (char* c = copy; *c; ++c)
+        if (*c == ',') *c = ' ';
+    if (sscanf(copy, "%d %d %d %d", &left, &top, &right, &bottom) != 4) return false;
     if (right <= left || bottom <= top) return false;
     r.left = left;
     r.top = top;

@@ -196,6 +196,33 @@ private:
     LayerState prevLayers_ = {};
 };
 
+// The text, cell, note and hot-area modes draw the selected object
+// themselves, so the ordinary drawing leaves it out; an object that was
+// hidden already stays hidden.
+class HideModeSelection {
+public:
+    HideModeSelection(HWND view, int16_t mode)
+    {
+        switch (mode) {
+        case 19: case 20: case 21: case 25: case 78: break;
+        default: return;
+        }
+        GmHandle sel = wsGetSelObj(view);
+        if (sel && !obIsHidden(sel)) {
+            sel_ = sel;
+            obSetHiddenTree(sel_, true);
+        }
+    }
+    ~HideModeSelection()
+    {
+        if (sel_) obSetHiddenTree(sel_, false);
+    }
+    HideModeSelection(const HideModeSelection&) = delete;
+    HideModeSelection& operator=(const HideModeSelection&) = delete;
+private:
+    GmHandle sel_ = nullptr;
+};
+
 // The mapping stays the program's for the other views.
 class SavedMapping {
 public:
@@ -258,7 +285,10 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
         }
         {
             PageLayers layers(page);
-            pgDrawContent(view, dc, form, page, index, &upd, false);
+            {
+                HideModeSelection hideSel(view, mode);
+                pgDrawContent(view, dc, form, page, index, &upd, false);
+            }
             if (!report) {
                 if (envGetHiliteHidden()) outlineHidden(dc, pgGetFirstObj(page), &upd);
                 markFields(view, dc, &upd, page, mode);

@@ -237,3 +237,23 @@ TEST_F(Settings, DeveloperModeIsASetting)
     EXPECT_TRUE(appHasDevMarker("143927pm"));
 }
 }  // namespace
+
+// Window places come back whether they were written with commas or blanks;
+// anything else is no place.
+TEST(SettingsKey, RectanglesParseWithCommasOrBlanks)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {{"10, 20, 110, 220", true}, {"10 20 110 220", true}, {"10,20,110,220", true},
+                 {"None", false},             {"10 20 110", false},   {"110 20 10 220", false},
+                 {"", false}};
+    for (const Case& c : cases) {
+        RECT r = {};
+        EXPECT_EQ(cfgParseRect(c.text, &r), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(r.right - r.left, 100) << c.text;
+            EXPECT_EQ(r.bottom - r.top, 200) << c.text;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Hidden objects' outlines for objects on hidden layers (and for members of
 // groups), and the output preview mode, which leaves the page view to the
 // preview and only notes the paint.
+#include <vector>
 #include "tests/designer/paintprobe.h"
 #include "model/layer.h"
 #include "model/obj.h"
@@ -143,4 +144,48 @@ TEST_F(SampleView, OutputPreviewModeDrawsNothingAndNotesThePaint)
     Dib32 normal(c.right, c.bottom);
     wsPaintOn(view, normal.dc, nullptr);
     EXPECT_LT(normal.count(0x123456), c.right * c.bottom / 2);
+}
+
+namespace {
+// The view's pixels as a flat copy, to compare two paints.
+std::vector<uint32_t> shot(SampleView& v, const RECT& c)
+{
+    Dib32 d(c.right, c.bottom);
+    v.capture(d);
+    GdiFlush();
+    return std::vector<uint32_t>(d.bits, d.bits + d.w * d.h);
+}
+}  // namespace
+
+TEST_F(SampleView, TextEditModesLeaveTheSelectionToTheirOwnDrawing)
+{
+    const RECT c = client();
+    const std::vector<uint32_t> plain = shot(*this, c);
+    // The first object of the page whose drawing shows.
+    GmHandle sel = nullptr;
+    for (GmHandle h = pgGetFirstObj(wsGetCurPage(view)); h && !sel; h = obGetNext(h)) {
+        if (obIsHidden(h)) continue;
+        obSetHidden(h, true);
+        if (shot(*this, c) != plain) sel = h;
+        obSetHidden(h, false);
+    }
+    ASSERT_NE(sel, nullptr);
+    wsSetSelObj(view, sel);
+    struct Case {
+        int16_t mode;
+        bool drawn;
+    } cases[] = {{0, true}, {2, true}, {19, false}, {20, false}, {21, false}, {25, false}, {78, false}};
+    for (const Case& k : cases) {
+        wsSetModeWord(view, k.mode);
+        EXPECT_EQ(shot(*this, c) == plain, k.drawn) << k.mode;
+        EXPECT_FALSE(obIsHidden(sel)) << k.mode;
+    }
+    // An object hidden before stays hidden.
+    obSetHidden(sel, true);
+    wsSetModeWord(view, 20);
+    shot(*this, c);
+    EXPECT_TRUE(obIsHidden(sel));
+    obSetHidden(sel, false);
+    wsSetModeWord(view, 0);
+    wsSetSelObj(view, nullptr);
 }
