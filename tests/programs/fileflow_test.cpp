@@ -4,7 +4,6 @@
 // favourite seeded at the first start opened from the chooser.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <cstdio>
 #include <string>
 #include "foundation/gm.h"
 #include "model/frm.h"
@@ -15,7 +14,7 @@
 using namespace designuser;
 
 namespace {
-const uint32_t kWorkspace = 0xD4FFFF;    // (212, 255, 255)
+const uint32_t kSheet = 0xFFFFFF;
 const uint32_t kHeaderFill = 0xA0C8E0;   // (160, 200, 224)
 const uint32_t kOrangeMark = 0xFF8040;   // (255, 128, 64)
 
@@ -82,21 +81,16 @@ TEST(ProgramFiles, OpenDialogShowsTheChosenFormAndNextPageNamesIt)
     HWND doc = u.docs()[0];
     HWND view = DesignUser::view(doc);
     ASSERT_NE(nullptr, view);
+    // The page at full size fills the view: the header's blue band and the
+    // orange mark on the white sheet.
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     EXPECT_TRUE(poll([&] {
         px = grab(view, &w, &h);
-        return countColour(px, kHeaderFill) > 0 && countColour(px, kOrangeMark) > 0;
-    }));
-    if (getenv("QZ_DUMP")) {
-        FILE* f = fopen(getenv("QZ_DUMP"), "wb");
-        if (f) {
-            fwrite(&w, 4, 1, f);
-            fwrite(&h, 4, 1, f);
-            fwrite(px.data(), 4, px.size(), f);
-            fclose(f);
-        }
-    }
+        return countColour(px, kHeaderFill) > 1000 && countColour(px, kOrangeMark) > 1000 &&
+               countColour(px, kSheet) > 1000;
+    })) << "view " << w << " x " << h << ", header " << countColour(px, kHeaderFill) << ", mark "
+        << countColour(px, kOrangeMark);
     u.post(618);
     EXPECT_TRUE(captionBecomes(u, path + " - Page 2 of 5 Details")) << firstCaption(u);
     EXPECT_EQ(0u, u.close());
