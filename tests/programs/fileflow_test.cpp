@@ -15,6 +15,7 @@ using namespace designuser;
 
 namespace {
 const uint32_t kSheet = 0xFFFFFF;
+const uint32_t kWorkspace = 0xD4FFFF;   // (212, 255, 255)
 const uint32_t kHeaderFill = 0xA0C8E0;   // (160, 200, 224)
 const uint32_t kOrangeMark = 0xFF8040;   // (255, 128, 64)
 
@@ -91,6 +92,15 @@ TEST(ProgramFiles, OpenDialogShowsTheChosenFormAndNextPageNamesIt)
                countColour(px, kSheet) > 1000;
     })) << "view " << w << " x " << h << ", header " << countColour(px, kHeaderFill) << ", mark "
         << countColour(px, kOrangeMark);
+    // At half size the page is narrower than the view: right of it the
+    // workspace colour of a new user's set-up.
+    u.post(186);
+    EXPECT_TRUE(poll([&] {
+        px = grab(view, &w, &h);
+        return !px.empty() && px[static_cast<size_t>(h / 2) * w + w - 3] == kWorkspace &&
+               px[3 * static_cast<size_t>(w) + w - 3] == kWorkspace && countColour(px, kHeaderFill) > 100 &&
+               countColour(px, kOrangeMark) > 100;
+    })) << "view " << w << " x " << h << ", workspace " << countColour(px, kWorkspace);
     u.post(618);
     EXPECT_TRUE(captionBecomes(u, path + " - Page 2 of 5 Details")) << firstCaption(u);
     EXPECT_EQ(0u, u.close());
