@@ -89,7 +89,9 @@ HWND docNewAsk(HWND frame) { return docNewBlank(frame); }
 
 HWND docNewBlank(HWND frame)
 {
-    int first = kDocFirstDone;
+    // The first new form of the run (the start-up's) is the untitled one
+    // that the first opened form takes the place of while it is untouched.
+    static int first = kDocFirstNone;
     HWND doc = docOpen(frame, kViewClass, "", nullptr, 0, &first, false, 0);
     if (doc) docRefreshTools(doc);
     return doc;

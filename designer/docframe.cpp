@@ -11,6 +11,7 @@
 #include "model/frm.h"
 #include "model/obj.h"
 #include "model/pfile.h"
+#include "model/pg.h"
 #include "workspace/doc.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -62,15 +63,13 @@ void docSetTitle(HWND doc)
     if (!page) return;
     char name[kFlPathMax];
     if (!wsGetFileName(view, name)) name[0] = 0;
-    GmHandle pageName = obGetNameDup(page);
+    // The page's title (its object name only when it has none), as page
+    // lists show it.
+    char pageName[260] = "";
+    pgGetTitleBuf(page, pageName, 256);
     char title[kFlPathMax + 400];
-    {
-        GmLock<char> n(pageName);
-        std::string text = n ? std::string(n.get(), strnlen(n.get(), gmSize(pageName))) : std::string();
-        docFormatTitle(title, sizeof title, name, wsGetCurPageIndex(view), wsGetPageCount(view), text.c_str(),
-                       wsIsModified(view));
-    }
-    gmFree(pageName);
+    docFormatTitle(title, sizeof title, name, wsGetCurPageIndex(view), wsGetPageCount(view), pageName,
+                   wsIsModified(view));
     SetWindowTextA(doc, title);
 }
 

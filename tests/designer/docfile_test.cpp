@@ -219,7 +219,7 @@ TEST_F(DocCmds, SaveAsksForConfirmedFormsAndReadOnlyFiles)
     rec.clear();
     EXPECT_EQ(docSave(view), 1);
     EXPECT_FALSE(wsIsModified(view));
-    EXPECT_EQ(windowText(doc), path + " - Page 1 of 1 ");
+    EXPECT_EQ(windowText(doc), path + " - Page 1 of 1 Page 0");
     removeFile(path);
 }
 
