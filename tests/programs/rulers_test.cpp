@@ -343,7 +343,9 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     PostMessageA(dlg, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(waitFor([&] { return !IsWindow(dlg); }));
     Sleep(300);
-    RECT diff = {0, 0, 0, 0};
+    RECT diff = {0, 0, 0, 0}, before = {0, 0, 0, 0};
+    // Under load a grab can catch the view half repainted; only a difference
+    // that two grabs in a row agree on counts.
     EXPECT_TRUE(waitFor([&] {
         Shot now = grab(p.view);
         if (now.w != plain.w || now.h != plain.h) return false;
@@ -362,7 +364,10 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
                     diff.right = std::max<LONG>(diff.right, x + 1);
                     diff.bottom = std::max<LONG>(diff.bottom, y + 1);
                 }
-        return diff.right > 0;
+        const bool settled = diff.right > 0 && EqualRect(&diff, &before);
+        before = diff;
+        if (!settled) Sleep(150);
+        return settled;
     }));
     // Centred under the header, below everything on the page, and small.
     EXPECT_NEAR((diff.left + diff.right) / 2, (hb.left + hb.right) / 2, 4);
