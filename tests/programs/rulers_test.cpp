@@ -343,7 +343,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     PostMessageA(dlg, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(waitFor([&] { return !IsWindow(dlg); }));
     Sleep(300);
-    RECT diff = {0, 0, 0, 0}, before = {0, 0, 0, 0};
+    RECT diff = {0, 0, 0, 0}, lastDiff = {0, 0, 0, 0};
     // Under load a grab can catch the view half repainted; only a difference
     // that two grabs in a row agree on counts.
     EXPECT_TRUE(waitFor([&] {
@@ -364,8 +364,8 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
                     diff.right = std::max<LONG>(diff.right, x + 1);
                     diff.bottom = std::max<LONG>(diff.bottom, y + 1);
                 }
-        const bool settled = diff.right > 0 && EqualRect(&diff, &before);
-        before = diff;
+        const bool settled = diff.right > 0 && EqualRect(&diff, &lastDiff);
+        lastDiff = diff;
         if (!settled) Sleep(150);
         return settled;
     }));
