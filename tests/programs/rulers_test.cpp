@@ -289,7 +289,11 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     })) << x1;
     SetCursorPos(at.x + 150, at.y + 10);
     int x2 = -1;
+    int nudge = 0;
     EXPECT_TRUE(waitFor([&] {
+        // A window of another test passing over the view takes the move;
+        // moving again (by a pixel, back and forth) hands it to the view.
+        SetCursorPos(at.x + 150, at.y + 10 + (++nudge & 1));
         x2 = trackingX(p.hRuler);
         return std::abs(x2 - 350) <= 6;
     })) << x2;
@@ -364,7 +368,11 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
                     diff.right = std::max<LONG>(diff.right, x + 1);
                     diff.bottom = std::max<LONG>(diff.bottom, y + 1);
                 }
-        const bool settled = diff.right > 0 && EqualRect(&diff, &lastDiff);
+        // A foreign window over the view (tests share the display) shows
+        // as a large difference; wait until only the number differs.
+        const bool small = diff.right - diff.left < 12 && diff.top > mark.bottom &&
+                           std::abs((diff.left + diff.right) / 2 - (hb.left + hb.right) / 2) <= 4;
+        const bool settled = diff.right > 0 && small && EqualRect(&diff, &lastDiff);
         lastDiff = diff;
         if (!settled) Sleep(150);
         return settled;

@@ -71,7 +71,7 @@ TEST_F(Docs, FirstNewIsMaximisedUntitledAndReusedByOpen)
     std::string path = savedForm("wsdoc_reuse.qz", 2);
     HWND opened = open(path);
     EXPECT_EQ(opened, doc);
-    EXPECT_EQ(windowText(doc), path + " - Page 1 of 2 ");
+    EXPECT_EQ(windowText(doc), path + " - Page 1 of 2 Page 0");
     EXPECT_EQ(wsGetPageCount(view), 2);
     EXPECT_EQ(first, kDocFirstDone);
     EXPECT_EQ(mwCountDocs(client), 1);

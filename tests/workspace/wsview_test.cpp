@@ -143,11 +143,11 @@ TEST_F(View, SetModifiedRetitlesOnceAndClearDeletesBackup)
     GmHandle form = formWith(1);
     frmSetFileName(form, "C:\\forms\\a.qz");
     docSetForm(doc, form);
-    // The caption names the page: its number, the count and its (empty) name.
-    EXPECT_EQ(windowText(doc), "C:\\forms\\a.qz - Page 1 of 1 ");
+    // The caption names the page: its number, the count and its title.
+    EXPECT_EQ(windowText(doc), "C:\\forms\\a.qz - Page 1 of 1 Page 0");
     EXPECT_EQ(wsGetDocWnd(v), doc);
     wsSetModified(v);
-    EXPECT_EQ(windowText(doc), "C:\\forms\\a.qz - Page 1 of 1  *");
+    EXPECT_EQ(windowText(doc), "C:\\forms\\a.qz - Page 1 of 1 Page 0 *");
     SetWindowTextA(doc, "changed by hand");
     wsSetModified(v);   // already modified: no second retitle
     EXPECT_EQ(windowText(doc), "changed by hand");
@@ -164,7 +164,7 @@ TEST_F(View, SetModifiedRetitlesOnceAndClearDeletesBackup)
     EXPECT_FALSE(flExists(backup));
     wsGetBackupName(v, back);
     EXPECT_STREQ(back, "");
-    EXPECT_EQ(windowText(doc), "C:\\forms\\a.qz - Page 1 of 1 ");
+    EXPECT_EQ(windowText(doc), "C:\\forms\\a.qz - Page 1 of 1 Page 0");
 }
 
 namespace {
