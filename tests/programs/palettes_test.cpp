@@ -258,8 +258,11 @@ TEST(ProgramPalettes, ArrangementStripAndToolGridsComeAndGo)
 
     PostMessageA(p.frame, WM_COMMAND, 749, 0);
     HWND textTool = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (textTool = topWindow(pid, "qz_btnlist", "Text Tool")) != nullptr; }));
-    EXPECT_TRUE(IsWindowVisible(textTool));
+    // The grid is named before it is placed and shown.
+    ASSERT_TRUE(waitFor([&] {
+        textTool = topWindow(pid, "qz_btnlist", "Text Tool");
+        return textTool && IsWindowVisible(textTool);
+    }));
     RECT c;
     GetClientRect(textTool, &c);
     EXPECT_EQ(c.right, 7 * 25);

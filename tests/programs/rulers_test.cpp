@@ -283,16 +283,22 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     ClientToScreen(p.view, &at);
     SetCursorPos(at.x, at.y);
     int x1 = -1;
+    int nudge = 0;
+    // The rulers follow the pointer only while the view has the focus; a
+    // window of another test may have taken it, and the move with it.
+    auto takeBack = [&] {
+        if (GetForegroundWindow() != p.frame) SetForegroundWindow(p.frame);
+    };
     EXPECT_TRUE(waitFor([&] {
+        takeBack();
+        SetCursorPos(at.x, at.y + (++nudge & 1));
         x1 = trackingX(p.hRuler);
         return x1 >= 0 && std::abs(x1 - 200) <= 6;
     })) << x1;
     SetCursorPos(at.x + 150, at.y + 10);
     int x2 = -1;
-    int nudge = 0;
     EXPECT_TRUE(waitFor([&] {
-        // A window of another test passing over the view takes the move;
-        // moving again (by a pixel, back and forth) hands it to the view.
+        takeBack();
         SetCursorPos(at.x + 150, at.y + 10 + (++nudge & 1));
         x2 = trackingX(p.hRuler);
         return std::abs(x2 - 350) <= 6;
