@@ -1,29 +1,21 @@
-// The runtime's private clipboard formats.
+// The runtime's private clipboard formats: the object clipboard's two and
+// the field-value format of its own.
 #include "runtime/rwsclip.h"
+#include "editing/clipfmt.h"
 
 namespace {
-UINT g_objFormat = 0;
-UINT g_textFormat = 0;
 UINT g_valueFormat = 0;
 }  // namespace
 
 void rwsRegClipFormats(const char* objectFormat)
 {
-    g_objFormat = RegisterClipboardFormatA(objectFormat && objectFormat[0] ? objectFormat : "QZ32OBJFormat");
-    g_textFormat = RegisterClipboardFormatA("QZ32Text");
+    clipInit(objectFormat);
     g_valueFormat = RegisterClipboardFormatA("KZLumo");
 }
 
-UINT rwsClipObjFormat() { return g_objFormat; }
-UINT rwsClipTextFormat() { return g_textFormat; }
+UINT rwsClipObjFormat() { return clipObjFormat(); }
+UINT rwsClipTextFormat() { return clipTextFormat(); }
 UINT rwsClipValueFormat() { return g_valueFormat; }
 
-void rwsClipCleanup(HWND w)
-{
-    // Our formats name data of this run: the next run could not read them back.
-    bool ours = (g_objFormat && IsClipboardFormatAvailable(g_objFormat)) ||
-                (g_textFormat && IsClipboardFormatAvailable(g_textFormat));
-    if (!ours || !OpenClipboard(w)) return;
-    EmptyClipboard();
-    CloseClipboard();
-}
+// Our formats name data of this run: the next run could not read them back.
+void rwsClipCleanup(HWND w) { clipEmptyOwn(w); }

@@ -1,7 +1,7 @@
 // The design page view's paint order, probed on 32-bpp captures of the
 // sample form: workspace, sheet and shadow, objects, grid and frame,
 // hidden objects' outlines.
-#include "tests/designer/dview_util.h"
+#include "tests/designer/paintprobe.h"
 #include "designer/envsetup.h"
 #include "foundation/map.h"
 #include "model/obj.h"
@@ -12,48 +12,6 @@
 namespace {
 const uint32_t kHeaderBlue = 0xA0C8E0;
 const uint32_t kOrangeMark = 0xFF8040;
-
-struct Dib {
-    HDC dc = nullptr;
-    HBITMAP bmp = nullptr;
-    HGDIOBJ old = nullptr;
-    uint32_t* bits = nullptr;
-    int w, h;
-    Dib(int width, int height) : w(width), h(height)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* p = nullptr;
-        dc = CreateCompatibleDC(nullptr);
-        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        old = SelectObject(dc, bmp);
-        for (int i = 0; i < w * h; ++i) bits[i] = 0x123456;
-    }
-    ~Dib()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
-    uint32_t at(int x, int y) const
-    {
-        GdiFlush();
-        return bits[y * w + x] & 0xFFFFFF;
-    }
-    int count(uint32_t rgb) const
-    {
-        GdiFlush();
-        int n = 0;
-        for (int i = 0; i < w * h; ++i)
-            if ((bits[i] & 0xFFFFFF) == rgb) ++n;
-        return n;
-    }
-};
 
 uint32_t rgbOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
@@ -89,7 +47,7 @@ struct SamplePaint : DocFrame {
         GetClientRect(view, &r);
         return r.bottom;
     }
-    void capture(Dib& d)
+    void capture(Dib32& d)
     {
         wsEraseBkgnd(view, d.dc);
         wsPaintOn(view, d.dc, nullptr);
@@ -112,7 +70,7 @@ struct SamplePaint : DocFrame {
 
 TEST_F(SamplePaint, WorkspaceSheetShadowMarkAndHeader)
 {
-    Dib d(cw(), ch());
+    Dib32 d(cw(), ch());
     capture(d);
     const POINT corner = dev(0, 0);
     ASSERT_GT(corner.x, 3);
@@ -130,17 +88,17 @@ TEST_F(SamplePaint, GridLinesAndABlackFrameOnlyOutsideReportMode)
     setViewOptions(0);
     SendMessageA(view, WM_COMMAND, 186, 0);   // 100 %: the grid steps are wide enough to draw
     pump();
-    Dib plain(cw(), ch());
+    Dib32 plain(cw(), ch());
     capture(plain);
     const int plainGrey = plain.count(0xD4D4D4) + plain.count(0xF0F0F0);
     setViewOptions(0x8);
-    Dib grid(cw(), ch());
+    Dib32 grid(cw(), ch());
     capture(grid);
     EXPECT_GT(grid.count(0xD4D4D4) + grid.count(0xF0F0F0), plainGrey + 20);
     const POINT corner = dev(0, 0);
     if (corner.x >= 0 && corner.y + 40 < grid.h) EXPECT_EQ(grid.at(corner.x, corner.y + 40), 0u);
     wsSetModeWord(view, 7);
-    Dib report(cw(), ch());
+    Dib32 report(cw(), ch());
     capture(report);
     EXPECT_EQ(report.count(0xD4D4D4) + report.count(0xF0F0F0), plainGrey);
     wsSetModeWord(view, 0);
@@ -154,11 +112,11 @@ TEST_F(SamplePaint, HiddenObjectsAreOutlinedInGreenWhenAsked)
         GmLock<ObjRec> r(first);
         r->flags |= kObfHide;
     }
-    Dib off(cw(), ch());
+    Dib32 off(cw(), ch());
     capture(off);
     EXPECT_EQ(off.count(0x00C800), 0);
     envSetHiliteHidden(1);
-    Dib on(cw(), ch());
+    Dib32 on(cw(), ch());
     capture(on);
     envSetHiliteHidden(0);
     EXPECT_GT(on.count(0x00C800), 10);
