@@ -89,9 +89,15 @@ HWND docNewAsk(HWND frame) { return docNewBlank(frame); }
 
 HWND docNewBlank(HWND frame)
 {
-    // The first new form of the run (the start-up's) is the untitled one
-    // that the first opened form takes the place of while it is untouched.
+    // The first new form of the frame's life (the start-up's) is the
+    // untitled one that the first opened form takes the place of while it is
+    // untouched; a frame made after the last one is gone starts afresh.
+    static HWND firstFrame = nullptr;
     static int first = kDocFirstNone;
+    if (!firstFrame || !IsWindow(firstFrame)) {
+        firstFrame = frame;
+        first = kDocFirstNone;
+    }
     HWND doc = docOpen(frame, kViewClass, "", nullptr, 0, &first, false, 0);
     if (doc) docRefreshTools(doc);
     return doc;

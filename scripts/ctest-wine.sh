@@ -1,18 +1,31 @@
 #!/bin/bash
-# Runs ctest against a warm, detached wineserver; prints failures and the
-# summary line; exits with ctest's status.
+# Runs ctest against a warm, detached wineserver; prints the failed shards,
+# the failed tests in them and the summary line; exits with ctest's status.
+# Arguments go to ctest (e.g. -R designer_tests, or -L program_tests).
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 # Every test sees the same clock rules and locale: dates and times are
 # checked against fixed texts.
 export TZ=UTC LANG=C.UTF-8
 unset LC_ALL
+export WINE_STARTS_LOG="$BUILD/wine-starts.log"
+: > "$WINE_STARTS_LOG"
 start_wine
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 120 "$@" > "$BUILD/ctest.log" 2>&1
+start_screen_wine
+# The tests mostly wait (timers, dialogs, programs starting) rather than
+# compute, so at least four test processes run at once even on fewer cores.
+jobs=$(nproc)
+[ "$jobs" -lt 4 ] && jobs=4
+ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" --timeout 120 "$@" > "$BUILD/ctest.log" 2>&1
 rc=$?
+stop_screen_wine
 stop_wine
 if [ $rc -ne 0 ]; then
   sed -n '/The following tests FAILED/,$p' "$BUILD/ctest.log"
+  # A shard runs many tests: name the ones that failed (or hung, or crashed).
+  echo "Failed tests:"
+  grep -oE '^\[  FAILED  \] [A-Za-z_][A-Za-z_0-9/]*\.[A-Za-z_0-9/]+' "$BUILD/ctest.log" | awk '{ print "  " $4 }' | sort -u
+  grep -E '^\[ (TIMEOUT|CRASHED) ' "$BUILD/ctest.log"
   grep -E '^\s*(Failure|Expected|Which is|  Actual|Value of)|\.cpp:[0-9]+: Failure' "$BUILD/ctest.log" | head -60
 fi
 grep -E 'tests passed, [0-9]+ tests failed out of' "$BUILD/ctest.log" || echo "ctest produced no summary (status $rc)"

@@ -6,14 +6,19 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Several checkouts side by side share one compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+# The test programs include a precompiled header; the cache may serve them
+# only when it does not look at the header's defines and time stamps.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
-# Configures and builds the tree (the tests included unless told otherwise).
+# Configures the tree with the given options and builds it: everything, or
+# only the targets named in BUILD_TARGETS.
 build_tree() {
-  local launcher=()
+  local launcher=() targets=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S "$ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$BUILD"
+  [ -n "${BUILD_TARGETS:-}" ] && targets=(--target $BUILD_TARGETS)
+  cmake --build "$BUILD" "${targets[@]}"
 }
 
 # Starts a persistent, warm wineserver with every stream detached, so that
@@ -29,4 +34,31 @@ start_wine() {
 
 stop_wine() {
   wineserver -k >/dev/null 2>&1 </dev/null || true
+}
+
+# The tests that take the screen (whole programs probed by their pixels,
+# popups that close when another window comes forward) run on a display of
+# their own, with a Wine prefix and server of their own, so that the windows
+# of the tests running beside them never cover theirs. Starts that display
+# and server; exports SCREEN_DISPLAY and SCREEN_PREFIX for wine-test.sh.
+start_screen_wine() {
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+  SCREEN_XVFB=$!
+  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export SCREEN_DISPLAY=":$n" SCREEN_PREFIX="$WINEPREFIX-screen"
+  # A copy of the main prefix (made by start_wine) saves a second set-up.
+  if [ ! -f "$SCREEN_PREFIX/system.reg" ]; then
+    rm -rf "$SCREEN_PREFIX"
+    cp -a "$WINEPREFIX" "$SCREEN_PREFIX"
+  fi
+  (DISPLAY=$SCREEN_DISPLAY WINEPREFIX=$SCREEN_PREFIX wineserver -p >/dev/null 2>&1 </dev/null &)
+  DISPLAY=$SCREEN_DISPLAY WINEPREFIX=$SCREEN_PREFIX wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+stop_screen_wine() {
+  [ -n "${SCREEN_PREFIX:-}" ] && WINEPREFIX=$SCREEN_PREFIX wineserver -k >/dev/null 2>&1 </dev/null
+  [ -n "${SCREEN_XVFB:-}" ] && kill "$SCREEN_XVFB" 2>/dev/null
+  true
 }

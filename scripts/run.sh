@@ -1,12 +1,13 @@
 #!/bin/bash
-# Installs what is needed, builds the programs and runs the main job: the
-# runtime opens under Wine (on a virtual display when none is set) with the
-# sample form on its command line (or the given arguments), a screenshot is
-# taken to zolt-screenshot.png and the runtime is closed.
+# Installs what is needed, builds the two programs (not the tests) and runs
+# the main job: the runtime opens under Wine (on a virtual display when none
+# is set) with the sample form on its command line (or the given
+# arguments), a screenshot is taken to zolt-screenshot.png and the runtime
+# is closed.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$ROOT/scripts/install.sh"
-build_tree
+BUILD_TARGETS="qzedit zolt winctl" build_tree
 export SHOT="${SHOT:-$ROOT/zolt-screenshot.png}"
 # The sample form, by the path Wine gives the repository (drive Z: is /).
 if [ $# -eq 0 ]; then

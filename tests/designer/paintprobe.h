@@ -73,6 +73,14 @@ struct SampleView : DocFrame {
         SendMessageA(view, WM_COMMAND, 188, 0);
         pump();
     }
+    void TearDown() override
+    {
+        DocFrame::TearDown();
+        // The set-up records go with the run: written aside and freed.
+        std::string setup = dir + "dview_paintprobe.set";
+        envSaveSetup(nullptr, setup.c_str());
+        DeleteFileA(setup.c_str());
+    }
     RECT client() const
     {
         RECT r;

@@ -35,6 +35,14 @@ struct SamplePaint : DocFrame {
         SendMessageA(view, WM_COMMAND, 188, 0);
         pump();
     }
+    void TearDown() override
+    {
+        DocFrame::TearDown();
+        // The set-up records go with the run: written aside and freed.
+        std::string setup = dir + "dview_nosetup.set";
+        envSaveSetup(nullptr, setup.c_str());
+        DeleteFileA(setup.c_str());
+    }
     int cw() const
     {
         RECT r;

@@ -189,8 +189,8 @@ TEST(GeoRect, TwoPointsQuadKindAndRotatedBounds)
     PageRect box = R(-10, -20, 10, 20);
     rcRotateBound(&box, kGeoPi / 2);
     expectRect(box, -20, -10, 20, 10);
-    PageRect far = R(0, 0, 30, 40);
-    EXPECT_DOUBLE_EQ(rcFarthestCorner(&far, P(0, 0)), 50.0);
+    PageRect corner = R(0, 0, 30, 40);
+    EXPECT_DOUBLE_EQ(rcFarthestCorner(&corner, P(0, 0)), 50.0);
 }
 
 TEST(GeoAngle, NormalisingAndDirections)

@@ -33,6 +33,7 @@ TEST(MouseWheelLegacy, AsksTheWheelWindowWhenThereIsOne)
     EXPECT_TRUE(mwheelIsSupported());
     EXPECT_EQ(7, mwheelScrollLines());
     DestroyWindow(wheel);
+    UnregisterClassA("MouseZ", wc.hInstance);
     mwheelInitLegacy();
     EXPECT_FALSE(mwheelIsSupported());
     EXPECT_EQ(3, mwheelScrollLines());

@@ -258,6 +258,7 @@ TEST(WndWheel, SettingsComeFromTheDriverWindow)
     EXPECT_FALSE(whlIsRollMsg(WM_MOUSEWHEEL));
     EXPECT_EQ(whlGetScrollLines(), 7);
     DestroyWindow(driver);
+    UnregisterClassA("MouseZ", wc.hInstance);
     whlInit();
     whlTerm();
 }

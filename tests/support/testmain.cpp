@@ -1,20 +1,98 @@
 // Test entry: no box may block a test run, so until a test installs its own
 // recorder every box is printed and answered with OK.
+//
+// A test program runs many tests in one process (ctest runs it in shards), so
+// one test that hangs or crashes must still be named: a watchdog thread ends
+// the process when a single test runs past its time, and a fault outside any
+// handler is reported with the test it happened in.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include "foundation/msg.h"
 #include <windows.h>
 
-static int unattendedSink(HWND, const char* text, const char* caption, unsigned)
+namespace {
+
+int unattendedSink(HWND, const char* text, const char* caption, unsigned)
 {
     fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
     return IDOK;
 }
 
+// The test now running, for the watchdog and the fault report.
+CRITICAL_SECTION g_current;
+std::string g_testName;
+DWORD g_testStart = 0;
+DWORD g_limitMs = 240 * 1000;
+
+void endProcess(const char* tag, const std::string& name, const char* why)
+{
+    printf("\n[ %s ] %s: %s\n", tag, name.c_str(), why);
+    printf("[  FAILED  ] %s\n", name.c_str());
+    fflush(stdout);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+class CurrentTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& info) override
+    {
+        EnterCriticalSection(&g_current);
+        g_testName = std::string(info.test_suite_name()) + "." + info.name();
+        g_testStart = GetTickCount();
+        LeaveCriticalSection(&g_current);
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        EnterCriticalSection(&g_current);
+        g_testName.clear();
+        LeaveCriticalSection(&g_current);
+    }
+};
+
+DWORD WINAPI watchdog(void*)
+{
+    for (;;) {
+        Sleep(1000);
+        EnterCriticalSection(&g_current);
+        const bool late = !g_testName.empty() && GetTickCount() - g_testStart > g_limitMs;
+        const std::string name = g_testName;
+        LeaveCriticalSection(&g_current);
+        if (late) {
+            char why[64];
+            snprintf(why, sizeof why, "still running after %lu s", g_limitMs / 1000);
+            endProcess(" TIMEOUT  ", name, why);
+        }
+    }
+}
+
+LONG WINAPI unhandledFault(EXCEPTION_POINTERS* info)
+{
+    EnterCriticalSection(&g_current);
+    const std::string name = g_testName.empty() ? std::string("(between tests)") : g_testName;
+    LeaveCriticalSection(&g_current);
+    char why[64];
+    snprintf(why, sizeof why, "unhandled exception 0x%08lx",
+             info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0UL);
+    endProcess(" CRASHED  ", name, why);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     msgSetSink(unattendedSink);
     testing::InitGoogleTest(&argc, argv);
+    InitializeCriticalSection(&g_current);
+    if (const char* limit = getenv("QUILLVANE_TEST_TIMEOUT")) {
+        const long seconds = strtol(limit, nullptr, 10);
+        if (seconds > 0) g_limitMs = static_cast<DWORD>(seconds) * 1000;
+    }
+    testing::UnitTest::GetInstance()->listeners().Append(new CurrentTest);
+    SetUnhandledExceptionFilter(unhandledFault);
+    if (HANDLE t = CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr)) CloseHandle(t);
     int rc = RUN_ALL_TESTS();
     // The verdict is written; end the process here. Under Wine with many test
     // processes at once, the runtime's exit-time teardown (library detach and
