@@ -18,8 +18,10 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolch
 cmake --build "$BUILD" --target benchpages benchparts benchpaint benchstart zolt >/dev/null || exit 1
 start_wine
 out="$(mktemp -d)"
-wine "$BUILD/bench/benchpages.exe" >"$out/pages" 2>"$out/pages.err" </dev/null
-wine "$BUILD/bench/benchparts.exe" >"$out/parts" 2>"$out/parts.err" </dev/null
+# The forms the benches write go to the build folder, never the checkout.
+folder="$(winepath -w "$BUILD/bench" 2>/dev/null)"
+wine "$BUILD/bench/benchpages.exe" "$folder" >"$out/pages" 2>"$out/pages.err" </dev/null
+wine "$BUILD/bench/benchparts.exe" 200 "$folder" >"$out/parts" 2>"$out/parts.err" </dev/null
 wine "$BUILD/bench/benchpaint.exe" >"$out/paint" 2>"$out/paint.err" </dev/null
 wine "$BUILD/bench/benchstart.exe" "$(winepath -w "$BUILD/zolt.exe" 2>/dev/null)" \
   >"$out/start" 2>"$out/start.err" </dev/null

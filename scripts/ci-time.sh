@@ -28,8 +28,8 @@ fi
 seen="$(mktemp)"
 watch_wine() {
   while :; do
-    ps -eo pid=,lstart=,args= | grep -iE '[.]exe( |$)' | grep -v ' grep ' \
-      | awk '{ print $1 "-" $3 $4 $5 $6 }' >> "$seen"
+    ps -eo pid=,lstart=,args= | grep -iE '[.]exe( |$)' \
+      | awk '$7 !~ /(^|\/)(ba)?sh$/ && $7 != "grep" { print $1 "-" $3 $4 $5 $6 }' >> "$seen"
     sleep 1
   done
 }

@@ -37,28 +37,42 @@ stop_wine() {
 }
 
 # The tests that take the screen (whole programs probed by their pixels,
-# popups that close when another window comes forward) run on a display of
-# their own, with a Wine prefix and server of their own, so that the windows
-# of the tests running beside them never cover theirs. Starts that display
-# and server; exports SCREEN_DISPLAY and SCREEN_PREFIX for wine-test.sh.
+# popups that close when another window comes forward) run on displays of
+# their own, each with a Wine prefix and server of its own, so that the
+# windows of the tests running beside them never cover theirs. Two such
+# screens: "programs" for the program tests and "screen" for the other
+# suites that take the screen; each runs its tests one at a time (ctest's
+# resource lock of the same name). Starts both; exports SCREEN_DISPLAY_<name>
+# and SCREEN_PREFIX_<name> for wine-test.sh.
+SCREEN_NAMES="programs screen"
 start_screen_wine() {
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  SCREEN_XVFB=$!
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export SCREEN_DISPLAY=":$n" SCREEN_PREFIX="$WINEPREFIX-screen"
-  # A copy of the main prefix (made by start_wine) saves a second set-up.
-  if [ ! -f "$SCREEN_PREFIX/system.reg" ]; then
-    rm -rf "$SCREEN_PREFIX"
-    cp -a "$WINEPREFIX" "$SCREEN_PREFIX"
-  fi
-  (DISPLAY=$SCREEN_DISPLAY WINEPREFIX=$SCREEN_PREFIX wineserver -p >/dev/null 2>&1 </dev/null &)
-  DISPLAY=$SCREEN_DISPLAY WINEPREFIX=$SCREEN_PREFIX wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  local n=90 name display prefix
+  SCREEN_XVFBS=""
+  for name in $SCREEN_NAMES; do
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    SCREEN_XVFBS="$SCREEN_XVFBS $!"
+    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    display=":$n"
+    prefix="$WINEPREFIX-$name"
+    export "SCREEN_DISPLAY_$name=$display" "SCREEN_PREFIX_$name=$prefix"
+    # A copy of the main prefix (made by start_wine) saves another set-up.
+    if [ ! -f "$prefix/system.reg" ]; then
+      rm -rf "$prefix"
+      cp -a "$WINEPREFIX" "$prefix"
+    fi
+    (DISPLAY=$display WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null &)
+    DISPLAY=$display WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    n=$((n + 1))
+  done
 }
 
 stop_screen_wine() {
-  [ -n "${SCREEN_PREFIX:-}" ] && WINEPREFIX=$SCREEN_PREFIX wineserver -k >/dev/null 2>&1 </dev/null
-  [ -n "${SCREEN_XVFB:-}" ] && kill "$SCREEN_XVFB" 2>/dev/null
+  local name prefix
+  for name in $SCREEN_NAMES; do
+    prefix="SCREEN_PREFIX_$name"
+    [ -n "${!prefix:-}" ] && WINEPREFIX=${!prefix} wineserver -k >/dev/null 2>&1 </dev/null
+  done
+  [ -n "${SCREEN_XVFBS:-}" ] && kill $SCREEN_XVFBS 2>/dev/null
   true
 }

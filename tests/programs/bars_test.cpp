@@ -2,7 +2,6 @@
 // the page, the bars scroll the page, a typed page is shown, the wheel with
 // Ctrl zooms, fit window centres the page and the continuous view shows the
 // next page below the first.
-#include "tests/programs/builtsetup.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -43,7 +42,6 @@ struct Program {
 
     bool start(const char* exe, const char* frameClass, const char* viewClass)
     {
-        forgetBuiltSetup();
         std::string sample = nativePath(std::string(SAMPLE_DIR) + "/sample.qz");
         std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/" + exe) + "\" \"" + sample + "\"";
         STARTUPINFOA si = {};

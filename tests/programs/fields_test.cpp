@@ -5,7 +5,6 @@
 // the cyan of the entry reference (to (8640, 11520)); each probe is taken
 // from the nearer one. Colours are the sample's: lines navy, backgrounds
 // grey, rules red, marks green.
-#include "tests/programs/builtsetup.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -47,7 +46,6 @@ struct Program {
     // Started in the form's folder: linked picture names resolve there.
     bool start(const char* exe, const char* frameClass, const std::string& args, const std::string& dir)
     {
-        forgetBuiltSetup();
         std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/" + exe) + "\"" + args;
         STARTUPINFOA si = {};
         si.cb = sizeof si;

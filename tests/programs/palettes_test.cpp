@@ -2,7 +2,6 @@
 // pointer rests on "Rectangle" (the screen put back after it), "Select Page"
 // dropping the page list at its button, and the arrangement strip and the
 // two tool grids coming and going on their commands.
-#include "tests/programs/builtsetup.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
@@ -52,7 +51,6 @@ struct Designer {
 
     bool start()
     {
-        forgetBuiltSetup();
         std::string sample = nativePath(std::string(SAMPLE_DIR) + "/sample.qz");
         std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/qzedit.exe") + "\" \"" + sample + "\"";
         STARTUPINFOA si = {};

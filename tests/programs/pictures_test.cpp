@@ -1,7 +1,6 @@
 // The sample form's pictures page, read back from the file the sample tool
 // wrote: each picture paints in the program's page view where the page
 // places it, the linked ones from their files beside the form.
-#include "tests/programs/builtsetup.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -43,7 +42,6 @@ struct Program {
     // Started in the form's folder: linked picture names resolve there.
     bool start(const char* exe, const char* frameClass, const std::string& args, const std::string& dir)
     {
-        forgetBuiltSetup();
         std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/" + exe) + "\"" + args;
         STARTUPINFOA si = {};
         si.cb = sizeof si;

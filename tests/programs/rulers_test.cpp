@@ -4,7 +4,6 @@
 // view, Insert After and Delete Current Page change the page count, Page
 // Numbers draws the number at the page's foot and Tip of the Day shows the
 // first tip.
-#include "tests/programs/builtsetup.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -85,7 +84,6 @@ struct Program {
 
     bool start()
     {
-        forgetBuiltSetup();
         std::string sample = nativePath(std::string(SAMPLE_DIR) + "/sample.qz");
         std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/qzedit.exe") + "\" \"" + sample + "\"";
         STARTUPINFOA si = {};

@@ -1,6 +1,5 @@
 // Both programs open a form named on the command line in a maximised
 // document and paint its page; the design program alone starts "Untitled".
-#include "tests/programs/builtsetup.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -47,7 +46,6 @@ struct Program {
 
     bool start(const char* exe, const char* frameClass, const std::string& args)
     {
-        forgetBuiltSetup();
         std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/" + exe) + "\"" + args;
         STARTUPINFOA si = {};
         si.cb = sizeof si;
