@@ -25,7 +25,7 @@ if [ $rc -ne 0 ]; then
   # A shard runs many tests: name the ones that failed (or hung, or crashed).
   echo "Failed tests:"
   grep -aoE '^\[  FAILED  \] [A-Za-z_][A-Za-z_0-9/]*\.[A-Za-z_0-9/]+' "$BUILD/ctest.log" | awk '{ print "  " $4 }' | sort -u
-  grep -aE '^\[ (TIMEOUT|CRASHED) ' "$BUILD/ctest.log"
+  grep -aE '^\[  (TIMEOUT|CRASHED) \]' "$BUILD/ctest.log"
   grep -aE '^\s*(Failure|Expected|Which is|  Actual|Value of)|\.cpp:[0-9]+: Failure' "$BUILD/ctest.log" | head -60
 fi
 grep -aE 'tests passed, [0-9]+ tests failed out of' "$BUILD/ctest.log" || echo "ctest produced no summary (status $rc)"

@@ -28,7 +28,7 @@ DWORD g_limitMs = 240 * 1000;
 
 void endProcess(const char* tag, const std::string& name, const char* why)
 {
-    printf("\n[ %s ] %s: %s\n", tag, name.c_str(), why);
+    printf("\n[  %s ] %s: %s\n", tag, name.c_str(), why);
     printf("[  FAILED  ] %s\n", name.c_str());
     fflush(stdout);
     fflush(stderr);
@@ -62,7 +62,7 @@ DWORD WINAPI watchdog(void*)
         if (late) {
             char why[64];
             snprintf(why, sizeof why, "still running after %lu s", g_limitMs / 1000);
-            endProcess(" TIMEOUT  ", name, why);
+            endProcess("TIMEOUT", name, why);
         }
     }
 }
@@ -75,7 +75,7 @@ LONG WINAPI unhandledFault(EXCEPTION_POINTERS* info)
     char why[64];
     snprintf(why, sizeof why, "unhandled exception 0x%08lx",
              info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0UL);
-    endProcess(" CRASHED  ", name, why);
+    endProcess("CRASHED", name, why);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
