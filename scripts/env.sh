@@ -46,7 +46,7 @@ stop_wine() {
 # and SCREEN_PREFIX_<name> for wine-test.sh.
 SCREEN_NAMES="programs screen"
 start_screen_wine() {
-  local n=90 name display prefix
+  local n=90 name display prefix inits=""
   SCREEN_XVFBS=""
   for name in $SCREEN_NAMES; do
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
@@ -56,15 +56,21 @@ start_screen_wine() {
     display=":$n"
     prefix="$WINEPREFIX-$name"
     export "SCREEN_DISPLAY_$name=$display" "SCREEN_PREFIX_$name=$prefix"
-    # A copy of the main prefix (made by start_wine) saves another set-up.
-    if [ ! -f "$prefix/system.reg" ]; then
-      rm -rf "$prefix"
-      cp -a "$WINEPREFIX" "$prefix"
-    fi
-    (DISPLAY=$display WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null &)
-    DISPLAY=$display WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    # Each prefix is set up by Wine itself: a copy of another one taken
+    # while its server runs can miss what the server has not written yet.
+    (
+      export DISPLAY=$display WINEPREFIX=$prefix
+      mkdir -p "$prefix"
+      if [ ! -f "$prefix/system.reg" ]; then
+        wineboot -i >/dev/null 2>&1 </dev/null || true
+      fi
+      (wineserver -p >/dev/null 2>&1 </dev/null &)
+      wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    ) &
+    inits="$inits $!"
     n=$((n + 1))
   done
+  wait $inits
 }
 
 stop_screen_wine() {
