@@ -4,8 +4,12 @@ BUILD="${BUILD_DIR:-$ROOT/build}"
 export WINEPREFIX="$BUILD/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# Several checkouts side by side share one compiler cache.
+# Several checkouts side by side share one compiler cache (and CI builds a
+# fresh clone in a folder of its own): paths are hashed relative to the
+# folder above the checkout, and the build folder is left out of the hash
+# (objects with debug information would otherwise never be shared).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # The test programs include a precompiled header; the cache may serve them
 # only when it does not look at the header's defines and time stamps.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
