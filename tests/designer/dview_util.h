@@ -6,6 +6,7 @@
 #include <string>
 #include "designer/appenv.h"
 #include "designer/docfile.h"
+#include "designer/envsetup.h"
 #include "designer/wsproc.h"
 #include "designer/wspagecmd.h"
 #include "foundation/fldlg.h"
@@ -83,6 +84,20 @@ struct DocFrame : testing::Test {
     {
         flSetDialogRunner(oldRunner);
         DestroyWindow(frame);
+        if (!setupFile.empty()) {
+            // The set-up records go with the test: written aside and freed.
+            envSaveSetup(nullptr, setupFile.c_str());
+            DeleteFileA(setupFile.c_str());
+        }
+    }
+    // The set-up records with their defaults, as a first start has them (no
+    // file of that name in the test folder); freed at teardown.
+    std::string setupFile;
+    void loadDefaultSetup(const char* name)
+    {
+        setupFile = dir + name;
+        DeleteFileA(setupFile.c_str());
+        envLoadSetup(setupFile.c_str());
     }
     // A saved form of n pages; answers its path.
     std::string savedForm(const char* name, int n, const char* password = nullptr)

@@ -60,9 +60,7 @@ struct SampleView : DocFrame {
     {
         DocFrame::SetUp();
         MsgRecorder rec;
-        std::string setup = dir + "dview_paintprobe.set";
-        DeleteFileA(setup.c_str());
-        envLoadSetup(setup.c_str());
+        loadDefaultSetup("dview_paintprobe.set");
         doc = docOpenPath(frame, samplePath().c_str());
         ASSERT_NE(doc, nullptr) << samplePath();
         view = docGetView(doc);
@@ -72,14 +70,6 @@ struct SampleView : DocFrame {
         SendMessageA(view, WM_COMMAND, 440, 0);
         SendMessageA(view, WM_COMMAND, 188, 0);
         pump();
-    }
-    void TearDown() override
-    {
-        DocFrame::TearDown();
-        // The set-up records go with the run: written aside and freed.
-        std::string setup = dir + "dview_paintprobe.set";
-        envSaveSetup(nullptr, setup.c_str());
-        DeleteFileA(setup.c_str());
     }
     RECT client() const
     {

@@ -21,10 +21,7 @@ struct SamplePaint : DocFrame {
     {
         DocFrame::SetUp();
         MsgRecorder rec;
-        // The set-up's defaults, as a first start has them.
-        std::string setup = dir + "dview_nosetup.set";
-        DeleteFileA(setup.c_str());
-        envLoadSetup(setup.c_str());
+        loadDefaultSetup("dview_nosetup.set");
         doc = docOpenPath(frame, samplePath().c_str());
         ASSERT_NE(doc, nullptr) << samplePath();
         view = docGetView(doc);
@@ -34,14 +31,6 @@ struct SamplePaint : DocFrame {
         SendMessageA(view, WM_COMMAND, 440, 0);
         SendMessageA(view, WM_COMMAND, 188, 0);
         pump();
-    }
-    void TearDown() override
-    {
-        DocFrame::TearDown();
-        // The set-up records go with the run: written aside and freed.
-        std::string setup = dir + "dview_nosetup.set";
-        envSaveSetup(nullptr, setup.c_str());
-        DeleteFileA(setup.c_str());
     }
     int cw() const
     {
