@@ -6,7 +6,7 @@
 // pages, bytes, the medians of A and B in ms, A/B, the shares of A spent
 // opening, loading and saving, and pages per second.
 #include "bench/benchform.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pfile.h"

@@ -2,7 +2,7 @@
 // against the same GDI calls made directly, on a 32-bpp DIB section.
 // Prints the medians in ms and their ratio.
 #include "bench/benchutil.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
 #include "model/layer.h"

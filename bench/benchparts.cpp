@@ -7,7 +7,7 @@
 // (0 = the first line) it runs that step for eight seconds instead while a
 // sampler counts where the program stands, and prints the counts.
 #include "bench/benchform.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "model/frm.h"

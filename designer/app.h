@@ -1,21 +1,8 @@
-// Program-wide switches that shared code asks, and the shared frame window.
+// The shared frame window and the design program's start-up.
 #pragma once
 #include <windows.h>
 #include <cstdint>
-
-void appSetRuntime(int on);
-int appIsRuntime();
-// Program level: 0 at load, 1 in both programs once their entry ran.
-void appSetLevel(int16_t level);
-int16_t appGetLevel();
-bool appIsLevelSet();
-bool appIsLevel2();
-// Documents are always MDI children.
-int appIsMdiMode();
-// Switches nothing sets: 0 in both programs.
-int appGetFlag1();
-int appGetFlag2();
-int appIsMasterMode();
+#include "foundation/app.h"
 
 // Registers the frame class of either program with mwWndProc (class
 // "qzedit" or "Zolt"; its menu is named like the class).
@@ -23,8 +10,6 @@ ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className);
 // Creates the frame at its kept place with its MDI client; none on failure.
 HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show);
 LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-HWND mwGetFrame();
-HWND mwGetMDIClient();
 // The design program's start-up: the frame, or none when the program is to
 // end at once (hand-over done, a class or the frame failed). *client gets
 // the MDI client.

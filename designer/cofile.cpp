@@ -1,7 +1,7 @@
 // The runtime customisation file and the frame's developer command.
 #include "designer/cofile.h"
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 

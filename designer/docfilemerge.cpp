@@ -1,7 +1,7 @@
 // Merge File: the pages of another form appended after the document's.
 #include "designer/docfile.h"
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "designer/docframe.h"
 #include "designer/fdlg.h"
 #include "foundation/flfile.h"

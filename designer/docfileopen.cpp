@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "designer/app.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "designer/docframe.h"
 #include "designer/fdlg.h"
 #include "foundation/flfile.h"

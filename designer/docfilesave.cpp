@@ -2,7 +2,7 @@
 #include "designer/docfile.h"
 #include <cstdio>
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "designer/asthin.h"
 #include "designer/docframe.h"
 #include "designer/fdlg.h"

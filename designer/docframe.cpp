@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "designer/app.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "model/frm.h"

@@ -2,8 +2,8 @@
 #include "designer/docfile.h"
 #include <cstdio>
 #include <cstring>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "foundation/dt.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <cstdint>
 // Zoom, scroll style and workspace colours come from the set-up records.
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 
 // The default form record of views without a form lives in the set-up
 // records: envGetDefFormHdr (designer/envdefaults.h) reads it and

@@ -1,6 +1,6 @@
 // Zoom choices made without a document.
 #include "designer/envzoomcmd.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 
 namespace {
 const struct {

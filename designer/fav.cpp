@@ -2,7 +2,7 @@
 #include "designer/fav.h"
 #include <cstdio>
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "store/olb.h"

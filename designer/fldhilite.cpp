@@ -1,7 +1,7 @@
 // Field markers over a design page.
 #include "designer/fldhilite.h"
 #include <vector>
-#include "designer/mwfont.h"
+#include "foundation/mwfont.h"
 #include "fillin/ibcaption.h"
 #include "formlogic/cntobj.h"
 #include "foundation/txt.h"

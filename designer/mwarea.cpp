@@ -1,7 +1,7 @@
 // Areas of the frame and laying the tool windows out in them.
 #include "designer/mwarea.h"
 #include <algorithm>
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "workspace/clr.h"
 
 namespace {

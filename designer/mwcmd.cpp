@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include "designer/app.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "designer/asthin.h"
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/cmdruler.h"
 #include "designer/cofile.h"
 #include "designer/docfile.h"
@@ -15,7 +15,7 @@
 #include "designer/fav.h"
 #include "designer/docframe.h"
 #include "designer/mwframe.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "designer/mwtoolpop.h"
 #include "designer/shellthin.h"
 #include "designer/tipshow.h"

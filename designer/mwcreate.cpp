@@ -5,11 +5,11 @@
 #include <cstring>
 #include <initializer_list>
 #include "designer/app.h"
-#include "designer/appenv.h"
-#include "designer/envsetup.h"
+#include "foundation/appenv.h"
+#include "model/envsetup.h"
 #include "designer/mwarea.h"
-#include "designer/mwfont.h"
-#include "designer/mwrec.h"
+#include "foundation/mwfont.h"
+#include "foundation/mwrec.h"
 #include "designer/mwsteps.h"
 #include "designer/mwtoolflags.h"
 #include "designer/mwtoolpop.h"

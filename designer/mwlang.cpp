@@ -2,7 +2,7 @@
 // and the choice is kept for the next start.
 #include "designer/mwframe.h"
 #include <cstring>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/mwpage.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include "designer/app.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "designer/docframe.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "designer/mwframe.h"
 #include "designer/mwhand.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "foundation/dt.h"
 #include "foundation/dw.h"
 #include "foundation/flfile.h"

@@ -1,7 +1,7 @@
 // The frame's splitter tracking and dragging.
 #include "designer/mwsplit.h"
 #include <initializer_list>
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 
 namespace {
 HCURSOR g_oldCursor = nullptr;

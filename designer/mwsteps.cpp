@@ -2,10 +2,10 @@
 // creation's trace window and the message loop's choice of translator.
 #include "designer/mwsteps.h"
 #include <cstring>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "designer/fdlg.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "editing/clipfmt.h"
 #include "editing/ptnlib.h"
 #include "editor/txedit.h"

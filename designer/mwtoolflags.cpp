@@ -1,6 +1,6 @@
 // The tool-window flags live in the frame's FrameData record.
 #include "designer/mwtoolflags.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 
 uint16_t mwGetToolFlags(HWND frame)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include "designer/mwframe.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "foundation/mnu.h"
 
 namespace {

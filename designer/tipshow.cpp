@@ -2,8 +2,8 @@
 #include "designer/tipshow.h"
 #include <cstdio>
 #include "designer/app.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "workspace/tipday.h"
 
 bool tipLoadState(int* show, int* index)

@@ -3,7 +3,7 @@
 #include "designer/docfile.h"
 #include "designer/docframe.h"
 #include "designer/mwframe.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "designer/fpmthin.h"
 #include "designer/sbarthin.h"
 #include "designer/wspagecmd.h"

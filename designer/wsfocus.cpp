@@ -4,7 +4,7 @@
 #include <shellapi.h>
 #include "designer/docframe.h"
 #include "designer/mwframe.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "designer/wsproc.h"
 #include "editing/edcmdthin.h"
 #include "editing/udstep.h"

@@ -2,8 +2,8 @@
 #include "designer/wspagecmd.h"
 #include <cstdio>
 #include "designer/app.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "designer/docframe.h"
 #include "editing/udstep.h"
 #include "foundation/msg.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include "designer/docframe.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "designer/fldhilite.h"
 #include "designer/wsproc.h"
 #include "foundation/map.h"

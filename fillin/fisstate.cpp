@@ -1,7 +1,7 @@
 // Thin version: the fill-in state record behind window long 22.
 #include "fillin/fisstate.h"
 #include <cstring>
-#include "designer/envrtopt.h"
+#include "model/envrtopt.h"
 #include "fillin/fdo.h"
 #include "fillin/ibthin.h"
 #include "model/frm.h"

@@ -3,7 +3,7 @@
 // tokens. Modal, one at a time; its state lives here while it runs.
 #include "formlogic/fdbdlg.h"
 #include "formlogic/tkn.h"
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "foundation/fldlg.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"

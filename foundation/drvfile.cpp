@@ -2,7 +2,7 @@
 #include "foundation/drvfile.h"
 #include <cstring>
 #include <string>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flsafe.h"
 #include "foundation/prn.h"

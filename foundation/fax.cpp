@@ -1,7 +1,7 @@
 // Fax set-up and the exchange of the fax port with the stored printer.
 #include "foundation/fax.h"
 #include <commdlg.h>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "foundation/prn.h"

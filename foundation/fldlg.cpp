@@ -1,7 +1,7 @@
 // The common open and save dialogs: filter lists, the setup each dialog is
 // given, and the browse buttons of file-name edits.
 #include "foundation/fldlg.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flpath.h"
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Label listing lines: the nine values of a label type.
 #include <cstdlib>
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flpath.h"
 #include "foundation/lbl.h"
 #include "foundation/str.h"

@@ -2,7 +2,7 @@
 // rubber bands, fit zooms and window helpers.
 #include "foundation/mapstate.h"
 #include <algorithm>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/drw.h"
 
 namespace {

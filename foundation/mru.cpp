@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/str.h"

@@ -6,8 +6,8 @@
 // A file whose packets do not add up, or whose blocks fail their checks, is
 // treated as absent; only a damaged packet is reported (by the file layer).
 #include "foundation/prnstate.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "foundation/flfile.h"
 #include "foundation/flsafe.h"
 #include "foundation/msg.h"

@@ -1,7 +1,7 @@
 // The stored printer: start-up choice, IC, resolution and offsets, units.
 #include "foundation/prnstate.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "foundation/msg.h"
 #include "richtext/txmeasure.h"
 #include <commdlg.h>

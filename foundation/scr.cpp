@@ -1,6 +1,6 @@
 // Word and key scrambling of stored bytes.
 #include "foundation/scr.h"
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include <cstring>
 
 const char kScrDefaultBodyKey[] = "quillvane";

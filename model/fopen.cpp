@@ -2,7 +2,7 @@
 // the fit-to-window mark of a page.
 #include "model/fopen.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/prn.h"
 #include "model/frm.h"

@@ -1,7 +1,7 @@
 // Form records: making and freeing them, their fields and option bits.
 #include <cstdio>
 #include <cstring>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "foundation/prn.h"
 #include "model/frm.h"
 #include "model/nm.h"

@@ -10,8 +10,8 @@
 #include "formlogic/fldobj.h"
 #include "tables/tbobj.h"
 #include "store/uobobj.h"
-#include "designer/app.h"
-#include "designer/mwfont.h"
+#include "foundation/app.h"
+#include "foundation/mwfont.h"
 #include "foundation/map.h"
 #include "foundation/txt.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Page settings by attribute code, and the small getters built on them.
 #include <cstring>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "model/pgdata.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Making, copying, checking and freeing page records.
 #include <cstring>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "foundation/fnt.h"
 #include "graphics/grfill.h"
 #include "model/objtree.h"

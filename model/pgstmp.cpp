@@ -1,7 +1,7 @@
 // Temporary page files: the folder they live in and their unique names.
 #include "model/pgs.h"
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 

@@ -1,7 +1,7 @@
 // Form password and access-key checks.
 #include "model/pwform.h"
 #include "model/frm.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/pwd.h"
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "model/qzfhdr.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include <cstdio>
 #include <cstring>
 #include <ctime>

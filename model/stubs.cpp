@@ -1,7 +1,7 @@
 // Empty counterparts of services the programs lack.
 #include "model/stubs.h"
 #include "model/obdraw.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 
 void* odbcAllocEnv() { return nullptr; }
 // The runtime's counterpart answers 1 (runtime/rtcounter.h).

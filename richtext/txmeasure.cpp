@@ -2,7 +2,7 @@
 // measuring context and one run context per program: module state.
 #include "richtext/txmeasure.h"
 #include "richtext/txformat.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/map.h"
 #include <algorithm>
 #include <cstdlib>

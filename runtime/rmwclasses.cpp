@@ -1,7 +1,7 @@
 // The runtime's window classes, registered once before its frame exists.
 #include "runtime/rmwframe.h"
 #include "designer/app.h"
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/mwhand.h"
 #include "fillin/msglinethin.h"
 #include "foundation/ftw.h"

@@ -5,10 +5,11 @@
 #include <ctime>
 #include <cstdlib>
 #include "designer/app.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "designer/cofile.h"
-#include "designer/envsetup.h"
+#include "designer/envfile.h"
+#include "model/envsetup.h"
 #include "foundation/dt.h"
 #include "graphics/grarrow.h"
 #include "foundation/dw.h"

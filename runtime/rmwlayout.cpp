@@ -1,8 +1,8 @@
 // The runtime frame's areas and the layout of its children: tool bar,
 // message line, command window, navigation pane and the MDI client.
 #include "runtime/rmwframe.h"
-#include "designer/cfg.h"
-#include "designer/envsetup.h"
+#include "foundation/cfg.h"
+#include "model/envsetup.h"
 #include "fillin/ibthin.h"
 #include "fillin/msglinethin.h"
 #include "runtime/navthin.h"

@@ -3,7 +3,7 @@
 #include "runtime/rmwcmd.h"
 #include <cstring>
 #include "designer/docframe.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
 #include "foundation/mru.h"

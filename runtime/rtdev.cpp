@@ -1,6 +1,6 @@
 // Developer mode: fixed for the run once the start has asked.
 #include "runtime/rtdev.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 
 namespace {
 int g_devMode = 0;

@@ -2,7 +2,7 @@
 #include "runtime/rtstart.h"
 #include <cstdio>
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <commctrl.h>
 #include "designer/app.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
-#include "designer/envsetup.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
+#include "designer/envfile.h"
+#include "model/envsetup.h"
 #include "designer/mwhand.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"

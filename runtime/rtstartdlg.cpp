@@ -2,8 +2,8 @@
 // kept relative to the user's home folder.
 #include "runtime/rtstart.h"
 #include <cstring>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "designer/docframe.h"
 #include "foundation/dlg.h"
 #include "foundation/fldlg.h"

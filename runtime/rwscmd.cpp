@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "editor/txedit.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"

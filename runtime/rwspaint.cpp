@@ -2,8 +2,8 @@
 // objects, margins, box decorations and marks, page number, focus marks,
 // then the neighbour pages of the continuous view.
 #include "runtime/rws.h"
-#include "designer/envrtopt.h"
-#include "designer/envsetup.h"
+#include "model/envrtopt.h"
+#include "model/envsetup.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
 #include "foundation/map.h"

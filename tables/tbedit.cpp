@@ -5,7 +5,7 @@
 // offsets. Every insertion or removal fixes the larger offsets in one pass.
 #include "tables/tbedit.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/msg.h"
 #include "model/obj.h"
 #include "model/tag.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/objtree.h"

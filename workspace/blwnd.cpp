@@ -3,7 +3,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "designer/docframe.h"
 #include "editing/edutil.h"
 #include "foundation/bmp.h"

@@ -2,7 +2,7 @@
 // children, passing notices between page view and bars, activation, closing.
 #include "workspace/doc.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "designer/docframe.h"
 #include "editing/selcur.h"
 #include "fillin/fdolink.h"

@@ -1,6 +1,6 @@
 // Sized display windows and the bars of the document window.
 #include <windows.h>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "fillin/fdolink.h"
 #include "foundation/geo.h"
 #include "foundation/map.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "editing/selcur.h"
-#include "formlogic/fldnumthin.h"
+#include "formlogic/fldrec.h"
 #include "formlogic/fldquery.h"
 #include "foundation/dlist.h"
 #include "foundation/msg.h"

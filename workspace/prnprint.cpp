@@ -2,8 +2,8 @@
 // callbacks of the dialog, and the paint note of the page view.
 #include <cstdio>
 #include <cstring>
-#include "designer/app.h"
-#include "designer/appenv.h"
+#include "foundation/app.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/lbl.h"
 #include "foundation/msg.h"

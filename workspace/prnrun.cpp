@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "designer/app.h"
-#include "designer/appenv.h"
+#include "foundation/app.h"
+#include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"

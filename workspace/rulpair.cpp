@@ -1,6 +1,6 @@
 // The corner box and the operations on the pair of rulers it owns.
 #include "workspace/rulpair.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
 #include "workspace/rulcalc.h"

@@ -2,7 +2,7 @@
 // tracking line, marker drags, new tabs and guides pulled from the corner,
 // and the popup menu.
 #include <algorithm>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/geo.h"
 #include "foundation/map.h"
 #include "workspace/rulcalc.h"

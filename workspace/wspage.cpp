@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "editing/selcur.h"
 #include "workspace/palfile.h"
 #include "fillin/fiscount.h"

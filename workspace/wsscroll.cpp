@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "designer/docframe.h"
 #include "foundation/flfile.h"
 #include "foundation/ftw.h"

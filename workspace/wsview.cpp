@@ -2,9 +2,9 @@
 // accessors of its state block.
 #include "workspace/wsview.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "designer/docframe.h"
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "designer/envview.h"
 #include "editing/udstep.h"
 #include "fillin/fdolink.h"

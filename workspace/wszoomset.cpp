@@ -3,7 +3,7 @@
 // change, and the drawing of neighbouring pages of the continuous view.
 #include <algorithm>
 #include <cmath>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "designer/docframe.h"
 #include "designer/envview.h"
 #include "foundation/map.h"

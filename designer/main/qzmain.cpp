@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <cstring>
 #include "designer/app.h"
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
 

@@ -1,7 +1,7 @@
 // The document file commands: opening by dialog, path, block and password,
 // the save-name rules, refusals, quick notes and Merge File.
 #include "tests/designer/dview_util.h"
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/docframe.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"

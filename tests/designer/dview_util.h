@@ -4,9 +4,10 @@
 #include "tests/workspace/wstest_util.h"
 #include <cstring>
 #include <string>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include "designer/docfile.h"
-#include "designer/envsetup.h"
+#include "designer/envfile.h"
+#include "model/envsetup.h"
 #include "designer/wsproc.h"
 #include "designer/wspagecmd.h"
 #include "foundation/fldlg.h"

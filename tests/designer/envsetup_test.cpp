@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 #include "designer/app.h"
-#include "designer/cfg.h"
-#include "designer/envsetup.h"
+#include "foundation/cfg.h"
+#include "designer/envfile.h"
+#include "model/envsetup.h"
 #include "designer/mwtoolflags.h"
 #include "foundation/map.h"
 #include "graphics/jpgopt.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include "designer/app.h"
 #include "designer/mwframe.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "editing/hatchmenu.h"
 #include "tests/foundation/dibcanvas.h"
 

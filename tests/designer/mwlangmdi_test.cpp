@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/mwframe.h"
 
 namespace {

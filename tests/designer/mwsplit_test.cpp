@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include "designer/mwframe.h"
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "designer/mwsplit.h"
 
 namespace {

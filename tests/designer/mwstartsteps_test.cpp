@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
-#include "designer/mwrec.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
+#include "foundation/mwrec.h"
 #include "designer/mwsteps.h"
 #include "designer/wsproc.h"
 #include "editing/clipfmt.h"

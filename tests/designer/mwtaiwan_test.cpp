@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/mwframe.h"
 
 namespace {

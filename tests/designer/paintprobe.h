@@ -2,7 +2,7 @@
 // the sample form at 25 % in single-page style, for the paint and zoom tests.
 #pragma once
 #include "tests/designer/dview_util.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "foundation/map.h"
 #include "workspace/wszoom.h"
 #include "tests/support/msgrecorder.h"

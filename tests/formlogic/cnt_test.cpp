@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "formlogic/cntobj.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "model/obdisp.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "formlogic/fdb.h"
 #include "formlogic/fdbdlg.h"
 #include "formlogic/tkn.h"

@@ -2,8 +2,8 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "foundation/msg.h"
 
 namespace {

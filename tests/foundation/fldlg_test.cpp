@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "foundation/fldlg.h"
 #include "foundation/msg.h"
 #include "foundation/flpath.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "foundation/dlist.h"
 #include "foundation/fltext.h"
 #include "foundation/msg.h"

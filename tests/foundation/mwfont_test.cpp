@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
-#include "designer/mwfont.h"
+#include "foundation/mwfont.h"
 #include "foundation/map.h"
 
 TEST(DefaultFont, IsArialNinePointsInPageUnits)

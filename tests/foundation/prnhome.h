@@ -3,8 +3,8 @@
 #pragma once
 #include <windows.h>
 #include <string>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "foundation/msg.h"
 #include "tests/foundation/fltestdir.h"
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "designer/appenv.h"
-#include "designer/cfg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
 #include "foundation/msg.h"
 #include "foundation/prn.h"
 #include "tests/foundation/fakeprinter.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "foundation/msg.h"
 #include "foundation/scr.h"
 

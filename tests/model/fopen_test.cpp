@@ -1,7 +1,7 @@
 // Opening forms with their password checks, creating new ones, the form's
 // file name and the fit-to-window mark.
 #include <gtest/gtest.h>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "model/fopen.h"
 #include "model/pwform.h"
 #include "tests/model/pfiletest_util.h"

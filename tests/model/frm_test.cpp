@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "designer/app.h"
-#include "designer/envdefaults.h"
+#include "foundation/app.h"
+#include "model/envdefaults.h"
 #include "foundation/prn.h"
 #include "foundation/pwd.h"
 #include "foundation/scr.h"

@@ -6,7 +6,7 @@
 #include "model/obdata.h"
 #include "model/shadow.h"
 #include "graphics/grlnend.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/map.h"
 #include "tests/model/objtest_util.h"
 

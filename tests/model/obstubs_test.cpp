@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "model/stubs.h"
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/map.h"
 #include "tests/foundation/dibcanvas.h"
 

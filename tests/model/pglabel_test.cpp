@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "model/pg.h"
 #include "tests/support/labelsheet.h"
 #include "tests/support/msgrecorder.h"

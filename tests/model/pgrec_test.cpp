@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "model/objtree.h"
 #include "model/pg.h"
 #include "tests/model/objtest_util.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "foundation/prn.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"

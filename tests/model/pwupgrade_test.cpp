@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/pwd.h"
 #include "foundation/scr.h"
 #include "model/fopen.h"

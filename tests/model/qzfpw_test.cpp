@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/app.h"
-#include "designer/envdefaults.h"
+#include "foundation/app.h"
+#include "model/envdefaults.h"
 #include "foundation/pwd.h"
 #include "foundation/scr.h"
 #include "model/frm.h"

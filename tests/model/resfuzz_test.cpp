@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "foundation/lbl.h"
 #include "model/fopen.h"
 #include "model/frm.h"

@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <cstring>
 #include <string>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "tests/programs/ownframe.h"
 
 namespace {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 #include "designer/app.h"
-#include "designer/appenv.h"
-#include "designer/cfg.h"
-#include "designer/envsetup.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
+#include "designer/envfile.h"
+#include "model/envsetup.h"
 #include "foundation/wnd.h"
 #include "runtime/rmwcmd.h"
 #include "runtime/rmwframe.h"

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 #include "designer/app.h"
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "designer/cofile.h"
-#include "designer/envsetup.h"
+#include "designer/envfile.h"
+#include "model/envsetup.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rtdev.h"
 #include "tests/support/damage.h"

@@ -1,8 +1,9 @@
 // The runtime page window: keys and clicks it turns into commands, the
 // procedure of windows without input, and its painting of the sample form.
 #include "tests/runtime/rwstest_util.h"
+#include "designer/envfile.h"
 #include <shlobj.h>
-#include "designer/envrtopt.h"
+#include "model/envrtopt.h"
 #include "fillin/ibthin.h"
 #include "foundation/map.h"
 #include "model/objtypes.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "tests/workspace/wstest_util.h"
 #include <cstring>
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "fillin/fisstate.h"
 #include "runtime/rws.h"
 #include "workspace/wscmdres.h"

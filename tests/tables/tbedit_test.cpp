@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/gm.h"
 #include "richtext/txcode.h"
 #include "tables/tbedit.h"

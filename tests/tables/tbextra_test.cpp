@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "model/tag.h"
 #include "richtext/txformat.h"
 #include "richtext/txtext.h"

@@ -4,7 +4,7 @@
 // bar's commands.
 #include "tests/workspace/wstest_util.h"
 #include <cstdlib>
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "designer/envview.h"
 #include "foundation/map.h"
 #include "model/pgdraw.h"
@@ -24,7 +24,7 @@ struct Bars : testing::Test {
 
     void SetUp() override
     {
-        envLoadSetup(nullptr);
+        envLoadRecords(nullptr);
         envSetZoomCode(-1);
         envSetZoom(100);
         envSetScrollStyle(0);

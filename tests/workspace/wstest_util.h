@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "designer/docframe.h"
 #include "model/frm.h"
 #include "model/fopen.h"

@@ -1,9 +1,10 @@
 // The page-view window: class, state record, accessors, modified flag and
 // title, auto save, view options and the small state fields.
+#include "model/envsetup.h"
 #include "tests/workspace/wstest_util.h"
 #include "model/layer.h"
 #include <cstring>
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include "designer/envview.h"
 #include "tests/support/msgrecorder.h"
 
@@ -14,7 +15,7 @@ struct View : testing::Test {
     void SetUp() override
     {
         appSetRuntime(0);
-        envLoadSetup(nullptr);   // the set-up records with their defaults
+        envLoadRecords(nullptr);   // the set-up records with their defaults
         envSetZoomCode(-1);
         envSetZoom(100);
         host = newHost();

@@ -1,5 +1,6 @@
 // Zoom codes and steps, zooming about a point, the view origin, the page
 // gap and erasing around the page.
+#include "model/envsetup.h"
 #include "tests/workspace/wstest_util.h"
 #include "designer/envview.h"
 #include "workspace/wszoom.h"
@@ -70,7 +71,7 @@ struct ZoomView : testing::Test {
     HWND host = nullptr, view = nullptr;
     void SetUp() override
     {
-        envLoadSetup(nullptr);   // the set-up records with their defaults
+        envLoadRecords(nullptr);   // the set-up records with their defaults
         envSetZoomCode(-1);
         envSetZoom(100);
         host = newHost();

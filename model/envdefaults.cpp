@@ -1,9 +1,9 @@
-#include "designer/envdefaults.h"
+#include "model/envdefaults.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "model/frm.h"
 #include "model/pg.h"
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include "foundation/fnt.h"
 
 namespace {

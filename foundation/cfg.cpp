@@ -1,5 +1,5 @@
 // Settings in the registry under the program key.
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // Runtime option-word accessors; without an environment record every bit
 // reads clear.
-#include "designer/envrtopt.h"
-#include "designer/envsetup.h"
+#include "model/envrtopt.h"
+#include "model/envsetup.h"
 
 namespace {
 bool optionBit(unsigned bit) { return (envGetFlags() & bit) != 0; }

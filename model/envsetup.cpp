@@ -1,16 +1,9 @@
 // Reading, making and writing the set-up file's records.
-#include "designer/envsetup.h"
+#include "model/envsetup.h"
 #include <cstring>
 #include <initializer_list>
-#include "designer/app.h"
-#include "designer/cfg.h"
-#include "designer/mwtoolflags.h"
-#include "editor/spindex.h"
-#include "foundation/map.h"
-#include "graphics/jpgopt.h"
-#include "richtext/rtflag.h"
-#include "runtime/rmwframe.h"
-#include "workspace/tooltables.h"
+#include "foundation/app.h"
+#include "foundation/cfg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/fnt.h"
@@ -21,7 +14,7 @@
 #include "model/qzfhdr.h"
 #include "model/tag.h"
 
-// Module globals, owned from envLoadSetup to envSaveSetup.
+// Module globals, owned from envLoadRecords to envFreeRecords.
 GmHandle g_envFormHdr = nullptr;
 GmHandle g_envPage = nullptr;
 GmHandle g_envRec = nullptr;
@@ -94,7 +87,7 @@ GmHandle checkedEnvRec(GmHandle h)
     return h;
 }
 
-void freeRecords()
+void freeRecordsNow()
 {
     gmFree(g_envFormHdr);
     if (g_envPage) pgFree(g_envPage);
@@ -103,6 +96,8 @@ void freeRecords()
     g_envFormHdr = g_envPage = g_envRec = g_envHome = nullptr;
 }
 }  // namespace
+
+void envFreeRecords() { freeRecordsNow(); }
 
 const char* envSetupName() { return appIsRuntime() ? "~kzsetup" : "~qzsetup"; }
 
@@ -208,51 +203,6 @@ bool envReadSetupFile(const char* path)
     return ok;
 }
 
-bool envLoadSetup(const char* path)
-{
-    if (path && path[0] && flExists(path)) envReadSetupFile(path);
-    if (!g_envPage) {
-        GmHandle page = gmReAlloc(nullptr, kPgFixedSize);
-        if (page) pgInitDefault(page);
-        g_envPage = page;
-    }
-    if (g_envPage) g_envPage = pgEnsureMargins(g_envPage);
-    if (!g_envFormHdr) {
-        g_envFormHdr = gmReAlloc(nullptr, kFrmRecSize);
-        if (g_envFormHdr) {
-            GmLock<unsigned char> f(g_envFormHdr);
-            envDefaultFormHdr(f.get());
-        }
-    }
-    if (!g_envRec) g_envRec = envNewEnvRec();
-    envApplySetup();
-    return g_envFormHdr && g_envPage && g_envRec;
-}
-
-void envApplySetup()
-{
-    if (!g_envRec) return;
-    int32_t colors[3], prefBits;
-    int16_t fontFlags, format, level;
-    {
-        GmLock<EnvRec> e(g_envRec);
-        if (!e) return;
-        colors[0] = e->color62;
-        colors[1] = e->flagColor;
-        colors[2] = e->color70;
-        fontFlags = e->fontFlags;
-        format = e->jpegFormat;
-        level = e->jpegLevel;
-        prefBits = e->prefBits;
-    }
-    rtSetFlagColor(colors);
-    fntSetListOptions(fontFlags);
-    jpgSetOptions(format == 0 ? static_cast<int16_t>(kJpgFormatDefault) : format,
-                  level < kJpgLevelMin || level > kJpgLevelMax ? static_cast<int16_t>(kJpgLevelMin) : level);
-    clrSetStyle((prefBits & 0x1) ? 0 : 1);
-    fntSetSmoothText((prefBits & 0x2) ? 1 : 0);
-}
-
 bool envWriteSetup(HWND, const char* path)
 {
     // Written beside and renamed over only when complete, so a failed write
@@ -299,37 +249,24 @@ bool envWriteSetup(HWND, const char* path)
     return ok;
 }
 
-void envSaveSetup(HWND frame, const char* path)
+bool envLoadRecords(const char* path)
 {
-    if (g_envRec) {
-        int16_t format = 0, level = 0;
-        jpgGetOptions(&format, &level);
-        const int16_t lexicon = spGetLanguageIndex();
-        GmLock<EnvRec> e(g_envRec);
-        if (frame && IsWindow(frame)) {
-            e->toolFlags = appIsRuntime() ? static_cast<uint16_t>(rmwGetToolFlags(frame)) : mwGetToolFlags(frame);
-            e->maximized = IsZoomed(frame) ? 1 : 0;
-            WINDOWPLACEMENT wp = {};
-            wp.length = sizeof wp;
-            RECT r;
-            if (GetWindowPlacement(frame, &wp))
-                r = wp.rcNormalPosition;
-            else
-                GetWindowRect(frame, &r);
-            e->frame[0] = r.left;
-            e->frame[1] = r.top;
-            e->frame[2] = r.right;
-            e->frame[3] = r.bottom;
-        }
-        e->blockFlags = g_envHome ? 0x2 : 0;
-        // Without a lexicon in use the one of the last run is kept.
-        if (lexicon >= 0) e->lexicon = lexicon;
-        e->jpegFormat = format;
-        e->jpegLevel = level;
+    if (path && path[0] && flExists(path)) envReadSetupFile(path);
+    if (!g_envPage) {
+        GmHandle page = gmReAlloc(nullptr, kPgFixedSize);
+        if (page) pgInitDefault(page);
+        g_envPage = page;
     }
-    envWriteSetup(frame, path);
-    freeRecords();
-    envFreeWsBrush();
+    if (g_envPage) g_envPage = pgEnsureMargins(g_envPage);
+    if (!g_envFormHdr) {
+        g_envFormHdr = gmReAlloc(nullptr, kFrmRecSize);
+        if (g_envFormHdr) {
+            GmLock<unsigned char> f(g_envFormHdr);
+            envDefaultFormHdr(f.get());
+        }
+    }
+    if (!g_envRec) g_envRec = envNewEnvRec();
+    return g_envFormHdr && g_envPage && g_envRec;
 }
 
 void envSetDefFormHdr(const void* rec80)

@@ -1,4 +1,4 @@
-#include "designer/app.h"
+#include "foundation/app.h"
 
 static int g_runtime = 0;
 static int16_t g_level = 0;

@@ -1,10 +1,10 @@
 // Program folders, home folder, title and version texts.
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "designer/cfg.h"
+#include "foundation/cfg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"

@@ -1,5 +1,5 @@
 // The frame's records and the accessors every subsystem reads them through.
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include <cstring>
 
 namespace {

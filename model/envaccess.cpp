@@ -2,9 +2,9 @@
 // saving) getters answer their no-record values and setters do nothing.
 #include <cstring>
 #include <string>
-#include "designer/app.h"
-#include "designer/cfg.h"
-#include "designer/envsetup.h"
+#include "foundation/app.h"
+#include "foundation/cfg.h"
+#include "model/envsetup.h"
 #include "foundation/fnt.h"
 #include "foundation/str.h"
 #include "foundation/wnd.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <cstring>
-#include "designer/appenv.h"
+#include "foundation/appenv.h"
 
 namespace {
 int CALLBACK onBrowse(HWND w, UINT msg, LPARAM, LPARAM data)

@@ -1,7 +1,7 @@
 // The default fonts of the design shell.
-#include "designer/mwfont.h"
+#include "foundation/mwfont.h"
 #include <cstring>
-#include "designer/mwrec.h"
+#include "foundation/mwrec.h"
 #include "foundation/fnt.h"
 #include "foundation/map.h"
 

@@ -98,16 +98,15 @@ enum {
 };
 
 // Life cycle.
-bool envLoadSetup(const char* path);
-void envSaveSetup(HWND frame, const char* path);
+// Reads the set-up file when there is one and makes each record it lacked;
+// false when a record could not be made.
+bool envLoadRecords(const char* path);
+// Frees the records (the end of the run).
+void envFreeRecords();
 bool envWriteSetup(HWND frame, const char* path);
 bool envReadSetupFile(const char* path);
 bool envCheckSetupVersion(const char* version, bool* upgrade);
 GmHandle envNewEnvRec();                  // new block
-// Hands the loaded values to their owners: the flag colour to rich text,
-// the font-list flags, the JPEG options, the colour-window style and
-// smooth text.
-void envApplySetup();
 void envDefaultFormHdr(void* out80);
 // The setup file's name of this program ("~qzsetup" / "~kzsetup").
 const char* envSetupName();
