@@ -1,15 +1,13 @@
-// The shared frame window and the design program's start-up.
+// The design program's start-up.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include "foundation/app.h"
+#include "shell/mwproc.h"
 
-// Registers the frame class of either program with mwWndProc (class
-// "qzedit" or "Zolt"; its menu is named like the class).
-ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className);
-// Creates the frame at its kept place with its MDI client; none on failure.
-HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show);
-LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Fills the shared frame procedure's table (and the page view's) with the
+// design program's bodies; mwStartApp and mwRegisterClasses call it.
+void mwInstallDesignHooks();
 // The design program's start-up: the frame, or none when the program is to
 // end at once (hand-over done, a class or the frame failed). *client gets
 // the MDI client.

@@ -1,7 +1,7 @@
 // The ruler dialog of the frame's Preference menu (606) on a page view.
 #include "designer/cmdruler.h"
 #include "designer/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
 #include "workspace/wsview.h"

@@ -2,8 +2,8 @@
 #include "designer/docfile.h"
 #include <cstring>
 #include "foundation/appenv.h"
-#include "designer/docframe.h"
-#include "designer/fdlg.h"
+#include "workspace/docframe.h"
+#include "shell/fdlg.h"
 #include "foundation/flfile.h"
 #include "foundation/pwd.h"
 #include "model/frm.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include "designer/app.h"
 #include "foundation/appenv.h"
-#include "designer/docframe.h"
-#include "designer/fdlg.h"
+#include "workspace/docframe.h"
+#include "shell/fdlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/mru.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include "foundation/appenv.h"
 #include "designer/asthin.h"
-#include "designer/docframe.h"
-#include "designer/fdlg.h"
+#include "workspace/docframe.h"
+#include "shell/fdlg.h"
 #include "editing/udstep.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"

@@ -1,18 +1,15 @@
-// The design frame: its window procedure, creation body, tool windows,
+// The design frame: its creation body, tool windows,
 // shutdown and menu language.
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
 #include <cstddef>
+#include "shell/mwproc.h"
 
-LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The creation body of the design program; false when the frame cannot live.
 bool mwOnCreateDesign(HWND frame);
 // The closing work after every document closed; 1 when the program may end.
 int mwShutdown(HWND frame);
-// Creates the frame: maximised at 0, 0 when asked, else at x, y.
-HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* caption, int maximized, int x, int y,
-                   int width, int height, int show);
 
 void mwToggleRightStrip(HWND frame);
 void mwToggleCommandLine(HWND frame);
@@ -36,10 +33,3 @@ int mwSetMenuLanguage(HWND frame, int commandId);
 const char* mwMenuNameOf(int commandId, const char* className, int* langId);
 int mwGetMenuLanguage(char* out);
 int mwGetMenuLangId();
-
-// Dropped page files in area 512 (mwOpenDroppedFiles without the area test).
-void mwOnDropFiles(HWND frame, HDROP drop);
-void mwOpenDroppedFiles(HWND window, HDROP drop);
-// The wheel: Ctrl zooms the active page view wherever the pointer is;
-// otherwise it scrolls only while the point is over the page view.
-void mwOnWheel(HWND frame, int delta, POINT screen);

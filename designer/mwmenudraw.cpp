@@ -2,12 +2,11 @@
 #include "designer/mwmenudraw.h"
 #include "designer/app.h"
 #include "editing/hatchmenu.h"
-#include "runtime/rtcounter.h"
 
 bool mwOnDrawItem(HWND frame, const DRAWITEMSTRUCT* item)
 {
     if (!item) return false;
-    if (appIsRuntime()) return rtSkipDrawItem(frame, item) != 0;
+    if (appIsRuntime()) return false;
     if (item->CtlType != ODT_MENU || !hatchIsMenuCmd(static_cast<int>(item->itemID))) return false;
     hatchDrawItem(item);
     return true;
@@ -16,7 +15,7 @@ bool mwOnDrawItem(HWND frame, const DRAWITEMSTRUCT* item)
 bool mwOnMeasureItem(HWND frame, MEASUREITEMSTRUCT* item)
 {
     if (!item) return false;
-    if (appIsRuntime()) return rtSkipMeasureItem(frame, item) != 0;
+    if (appIsRuntime()) return false;
     if (item->CtlType != ODT_MENU || !hatchIsMenuCmd(static_cast<int>(item->itemID))) return false;
     hatchMeasureItem(item);
     return true;

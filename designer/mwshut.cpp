@@ -8,7 +8,7 @@
 #include "foundation/appenv.h"
 #include "designer/asthin.h"
 #include "foundation/cfg.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "foundation/mwfont.h"
 #include "foundation/mwrec.h"

@@ -1,23 +1,24 @@
 // The design program's start-up: the hand-over to a running frame, the
 // settings and set-up of the user, the window classes, the frame, and the
 // first document.
-#include "designer/mwstart.h"
+#include "shell/mwstart.h"
+#include "designer/wsproc.h"
 #include <cstdio>
 #include <cstring>
 #include "designer/app.h"
 #include "foundation/appenv.h"
 #include "designer/asthin.h"
 #include "foundation/cfg.h"
-#include "designer/docframe.h"
-#include "designer/envfile.h"
+#include "workspace/docframe.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "designer/mwframe.h"
-#include "designer/mwhand.h"
+#include "shell/mwhand.h"
 #include "foundation/mwrec.h"
 #include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
-#include "designer/shellthin.h"
-#include "designer/tipshow.h"
+#include "shell/shellthin.h"
+#include "shell/tipshow.h"
 #include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -102,6 +103,7 @@ void mwShowWelcome(HWND frame, const char* title)
 
 int mwRegisterClasses(HINSTANCE inst, const char* className)
 {
+    mwInstallDesignHooks();
     char menu[kCfgMaxText] = "";
     cfgGetStr("MenuLanguage", menu);
     if (!mwRegisterFrameClass(inst, className, menu[0] ? menu : nullptr, mwWndProc)) return 0;
@@ -122,6 +124,7 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
                 HWND* client, const char* commandLine, int show)
 {
     if (client) *client = nullptr;
+    mwInstallDesignHooks();
     char line[kFlPathMax + 2] = "";
     if (commandLine) snprintf(line, sizeof line, "%s", commandLine);
     // A path longer than the buffer is handed over whole below.

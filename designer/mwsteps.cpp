@@ -4,7 +4,7 @@
 #include <cstring>
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
-#include "designer/fdlg.h"
+#include "shell/fdlg.h"
 #include "foundation/mwrec.h"
 #include "editing/clipfmt.h"
 #include "editing/ptnlib.h"

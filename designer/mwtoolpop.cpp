@@ -3,7 +3,7 @@
 // palette its buttons ride at the end of the palette's own button strip.
 #include "designer/mwtoolpop.h"
 #include "designer/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>

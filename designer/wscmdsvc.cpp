@@ -1,7 +1,7 @@
 // The services of the design page view's command table.
 #include "designer/wscmdsvc.h"
 #include "designer/docfile.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "designer/mwframe.h"
 #include "model/envsetup.h"
 #include "designer/fpmthin.h"

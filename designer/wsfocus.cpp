@@ -2,7 +2,7 @@
 // dropped on it and when a menu of it opens.
 #include <windows.h>
 #include <shellapi.h>
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "designer/mwframe.h"
 #include "model/envsetup.h"
 #include "designer/wsproc.h"

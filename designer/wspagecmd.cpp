@@ -4,7 +4,7 @@
 #include "designer/app.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "editing/udstep.h"
 #include "foundation/msg.h"
 #include "model/frm.h"

@@ -4,7 +4,7 @@
 // continuous view.
 #include <algorithm>
 #include <cstring>
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "model/envsetup.h"
 #include "designer/fldhilite.h"
 #include "designer/wsproc.h"

@@ -1,7 +1,7 @@
 // The design page view's base window procedure and its keyboard: every key
 // becomes a command posted to the view itself.
 #include "designer/wsproc.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "designer/mwframe.h"
 #include "formlogic/fldpropwnd.h"
 #include "model/obj.h"

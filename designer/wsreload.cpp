@@ -1,5 +1,5 @@
 // Reload: the form read again from its file over the open one.
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "designer/wsproc.h"
 #include "editing/selcur.h"
 #include "foundation/flfile.h"

@@ -1,12 +1,13 @@
 // The runtime's window classes, registered once before its frame exists.
 #include "runtime/rmwframe.h"
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/cfg.h"
-#include "designer/mwhand.h"
+#include "shell/mwhand.h"
 #include "fillin/msglinethin.h"
 #include "foundation/ftw.h"
 #include "foundation/stx.h"
-#include "designer/mwstart.h"
+#include "shell/mwstart.h"
 #include "runtime/rws.h"
 #include "workspace/bl.h"
 #include "workspace/btnctl.h"
@@ -31,6 +32,7 @@ bool registerUtil(HINSTANCE inst)
 
 bool rmwRegisterClasses(HINSTANCE inst, const char* className)
 {
+    rmwInstallHooks();
     char menuName[kCfgMaxText] = "";
     cfgGetStr("MenuLanguage", menuName);
     // A menu of another language that this program does not have falls back to its own.

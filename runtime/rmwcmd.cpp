@@ -3,16 +3,17 @@
 #include "runtime/rmwcmd.h"
 #include <cstdio>
 #include <cstring>
-#include "designer/fav.h"
-#include "designer/mwhand.h"
-#include "designer/shellthin.h"
-#include "designer/tipshow.h"
+#include "shell/fav.h"
+#include "shell/mwhand.h"
+#include "shell/shellthin.h"
+#include "shell/tipshow.h"
 #include "workspace/drvcmd.h"
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "model/envsetup.h"
-#include "designer/envzoomcmd.h"
+#include "shell/envzoomcmd.h"
 #include "editor/spthin.h"
 #include "foundation/flfile.h"
 #include "foundation/mru.h"
@@ -32,7 +33,7 @@
 #include "workspace/doc.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "workspace/wsview.h"
 
 namespace {

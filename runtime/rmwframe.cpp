@@ -4,11 +4,12 @@
 #include <cstring>
 #include <ctime>
 #include <cstdlib>
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
-#include "designer/cofile.h"
-#include "designer/envfile.h"
+#include "shell/cofile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "foundation/dt.h"
 #include "graphics/grarrow.h"

@@ -56,6 +56,9 @@ static_assert(offsetof(RtFrameData, globalBatch) == 50, "global batch at 50");
 
 // Classes and the frame's life.
 bool rmwRegisterClasses(HINSTANCE inst, const char* className);
+// Fills the shared frame procedure's table (and the page view's) with the
+// runtime's bodies; rmwRegisterClasses calls it.
+void rmwInstallHooks();
 int rmwOnCreate(HWND frame);     // 1, or 0 to fail the creation
 int rmwShutdown(HWND frame);     // 1
 // The frame record without its children (creation and tests); freed by rmwFreeRecord.

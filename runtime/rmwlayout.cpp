@@ -6,7 +6,7 @@
 #include "fillin/ibthin.h"
 #include "fillin/msglinethin.h"
 #include "runtime/navthin.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 
 namespace {
 const int kMinDocWidth = 43;

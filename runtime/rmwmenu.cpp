@@ -2,7 +2,7 @@
 // first item just before it opens.
 #include "runtime/rmwcmd.h"
 #include <cstring>
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"

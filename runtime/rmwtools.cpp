@@ -3,7 +3,8 @@
 #include "runtime/rmwframe.h"
 #include <cstring>
 #include <initializer_list>
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "runtime/rws.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <commctrl.h>
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
-#include "designer/mwhand.h"
+#include "shell/mwhand.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/fnt.h"

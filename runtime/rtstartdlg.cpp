@@ -4,7 +4,7 @@
 #include <cstring>
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "foundation/dlg.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"

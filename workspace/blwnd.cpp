@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include "foundation/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "editing/edutil.h"
 #include "foundation/bmp.h"
 #include "foundation/drw3d.h"

@@ -3,7 +3,7 @@
 #include "workspace/doc.h"
 #include <cstring>
 #include "foundation/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "editing/selcur.h"
 #include "fillin/fdolink.h"
 #include "foundation/flfile.h"
@@ -16,6 +16,7 @@
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
+#include "workspace/wshooks.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
 
@@ -336,7 +337,8 @@ LRESULT docOnCommand(HWND doc, WPARAM wp, LPARAM lp)
     }
     if (!view) return 0;
     if (wsGetPanoramicWnd(view) && id != 5000 && id != 5001 && id != 5003) return 0;
-    return wsCommand(view, wp, lp);
+    const WsShellHooks& hooks = wsGetShellHooks();
+    return hooks.command ? hooks.command(view, wp, lp) : 1;
 }
 
 int docClose(HWND doc)

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "foundation/dlg.h"
 #include "foundation/msg.h"
 #include "foundation/str.h"

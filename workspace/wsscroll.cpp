@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 #include "foundation/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "foundation/flfile.h"
 #include "foundation/ftw.h"
 #include "foundation/map.h"

@@ -3,9 +3,9 @@
 #include "workspace/wsview.h"
 #include <cstring>
 #include "foundation/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "model/envdefaults.h"
-#include "designer/envview.h"
+#include "workspace/envview.h"
 #include "editing/udstep.h"
 #include "fillin/fdolink.h"
 #include "foundation/flfile.h"

@@ -1,7 +1,7 @@
 // Zoom codes, steps, zooming about a point, the view origin and erasing.
 #include "workspace/wszoom.h"
 #include <algorithm>
-#include "designer/envview.h"
+#include "workspace/envview.h"
 #include "foundation/map.h"
 #include "foundation/prn.h"
 #include "model/pg.h"

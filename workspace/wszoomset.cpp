@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include "foundation/app.h"
-#include "designer/docframe.h"
-#include "designer/envview.h"
+#include "workspace/docframe.h"
+#include "workspace/envview.h"
 #include "foundation/map.h"
 #include "foundation/prn.h"
 #include "foundation/wndchild.h"

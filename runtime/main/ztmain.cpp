@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/appenv.h"
 #include "foundation/fnt.h"
 #include "foundation/msg.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
-#include "designer/cofile.h"
+#include "shell/cofile.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 

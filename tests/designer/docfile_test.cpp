@@ -1,8 +1,9 @@
 // The document file commands: opening by dialog, path, block and password,
 // the save-name rules, refusals, quick notes and Merge File.
 #include "tests/designer/dview_util.h"
+#include "designer/wsproc.h"
 #include "foundation/cfg.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/gm.h"

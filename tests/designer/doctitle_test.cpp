@@ -1,7 +1,7 @@
 // A document's caption names its current page by the page's title, the
 // text page lists show, and by the page's object name only without one.
 #include "tests/designer/dview_util.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "model/frm.h"
 #include "model/obj.h"
 #include "model/pg.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include "foundation/appenv.h"
 #include "designer/docfile.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "designer/wsproc.h"
 #include "designer/wspagecmd.h"

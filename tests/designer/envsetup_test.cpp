@@ -7,9 +7,9 @@
 #include <vector>
 #include "designer/app.h"
 #include "foundation/cfg.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
-#include "designer/mwtoolflags.h"
+#include "shell/mwtoolflags.h"
 #include "foundation/map.h"
 #include "graphics/jpgopt.h"
 #include "richtext/rtflag.h"

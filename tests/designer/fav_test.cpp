@@ -1,8 +1,8 @@
 // Favourites: the seed list, records and their damaged forms, the missing
 // files question, the chooser, and the file dialogs' filter helpers.
 #include "tests/designer/dview_util.h"
-#include "designer/fav.h"
-#include "designer/fdlg.h"
+#include "shell/fav.h"
+#include "shell/fdlg.h"
 #include "store/olb.h"
 #include "tests/support/damage.h"
 #include "tests/support/dlgdriver.h"

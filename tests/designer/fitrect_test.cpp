@@ -2,7 +2,7 @@
 // their header frame, placeable metafiles by their box, objects stored in an
 // object library; the metafile header reader on damaged bytes.
 #include "tests/designer/dview_util.h"
-#include "designer/fdlg.h"
+#include "shell/fdlg.h"
 #include "model/objtypes.h"
 #include "store/olb.h"
 #include "tests/support/damage.h"

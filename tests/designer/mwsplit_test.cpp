@@ -6,7 +6,7 @@
 #include <string>
 #include "designer/mwframe.h"
 #include "foundation/mwrec.h"
-#include "designer/mwsplit.h"
+#include "shell/mwsplit.h"
 
 namespace {
 std::string str(const RECT& r)

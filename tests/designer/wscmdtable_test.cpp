@@ -1,6 +1,7 @@
 // The design page view's command table, its report-layout filter and the
 // keys and characters it turns into posted commands.
 #include "tests/designer/dview_util.h"
+#include "designer/wsproc.h"
 #include <map>
 #include "tests/support/msgrecorder.h"
 #include "workspace/wszoom.h"

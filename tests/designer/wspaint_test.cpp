@@ -2,6 +2,7 @@
 // sample form: workspace, sheet and shadow, objects, grid and frame,
 // hidden objects' outlines.
 #include "tests/designer/paintprobe.h"
+#include "designer/wsproc.h"
 #include "model/envsetup.h"
 #include "foundation/map.h"
 #include "model/obj.h"

@@ -2,6 +2,7 @@
 // centre, about the centre of the visible page without a selection, and the
 // zoom box when the command carries a phase word.
 #include "tests/designer/paintprobe.h"
+#include "designer/wsproc.h"
 #include "designer/wscmdsvc.h"
 #include "editing/selcur.h"
 #include "model/objgeom.h"

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "foundation/wnd.h"
 #include "runtime/rmwcmd.h"

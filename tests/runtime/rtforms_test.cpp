@@ -2,7 +2,7 @@
 // walks, the required-field question, the wipe, the record commands over
 // the thin and a fake record store, opening and closing forms.
 #include "tests/runtime/rwstest_util.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include <cstdio>
 #include <map>
 #include <string>

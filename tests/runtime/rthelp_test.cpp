@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/str.h"
 #include "foundation/wnd.h"
 #include "model/layer.h"

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "designer/app.h"
+#include "foundation/app.h"
+#include "shell/mwproc.h"
 #include "foundation/cfg.h"
-#include "designer/cofile.h"
-#include "designer/envfile.h"
+#include "shell/cofile.h"
+#include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rtdev.h"

@@ -2,7 +2,7 @@
 // result it records, the undo keep list, box-relative ids, unknown ids and
 // sends from other threads.
 #include "tests/runtime/rwstest_util.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include <algorithm>
 #include <set>
 #include <atomic>

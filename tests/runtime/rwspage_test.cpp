@@ -1,7 +1,7 @@
 // The runtime page window: keys and clicks it turns into commands, the
 // procedure of windows without input, and its painting of the sample form.
 #include "tests/runtime/rwstest_util.h"
-#include "designer/envfile.h"
+#include "shell/envfile.h"
 #include <shlobj.h>
 #include "model/envrtopt.h"
 #include "fillin/ibthin.h"

@@ -5,7 +5,7 @@
 #include "tests/workspace/wstest_util.h"
 #include <cstdlib>
 #include "model/envsetup.h"
-#include "designer/envview.h"
+#include "workspace/envview.h"
 #include "foundation/map.h"
 #include "model/pgdraw.h"
 #include "model/pgs.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "foundation/app.h"
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "model/frm.h"
 #include "model/fopen.h"
 #include "tests/model/pfiletest_util.h"

@@ -5,7 +5,7 @@
 #include "model/layer.h"
 #include <cstring>
 #include "model/envdefaults.h"
-#include "designer/envview.h"
+#include "workspace/envview.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {

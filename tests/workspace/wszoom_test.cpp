@@ -2,7 +2,7 @@
 // gap and erasing around the page.
 #include "model/envsetup.h"
 #include "tests/workspace/wstest_util.h"
-#include "designer/envview.h"
+#include "workspace/envview.h"
 #include "workspace/wszoom.h"
 #include "tests/foundation/dibcanvas.h"
 

@@ -1,5 +1,5 @@
 // Zoom choices made without a document.
-#include "designer/envzoomcmd.h"
+#include "shell/envzoomcmd.h"
 #include "model/envsetup.h"
 
 namespace {

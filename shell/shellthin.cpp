@@ -1,5 +1,5 @@
 // Thin version: stand-ins of later modules of the design shell.
-#include "designer/shellthin.h"
+#include "shell/shellthin.h"
 #include "foundation/mru.h"
 
 int prefEnvironment(HWND) { return 0; }

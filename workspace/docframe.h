@@ -1,6 +1,6 @@
 // Services of the frame that documents and page views call: captions, the
 // save question, the kept open password, the active page view, finding,
-// activating and closing documents, and the page view's dispatcher.
+// activating and closing documents.
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -37,9 +37,3 @@ void mwRedrawAllDocs(HWND frame);
 HWND mwGetHiddenDoc();
 // 1 when every document agreed to close; 0 at the first refusal.
 int mwCloseAllDocs(HWND frame);
-
-// The base window procedure of a design page view and its command
-// dispatcher; the runtime's page window uses them too for now.
-LRESULT CALLBACK wsWndProc(HWND view, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT wsCommand(HWND view, WPARAM wp, LPARAM lp);
-void wsPaint(HWND view);

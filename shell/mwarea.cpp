@@ -1,5 +1,5 @@
 // Areas of the frame and laying the tool windows out in them.
-#include "designer/mwarea.h"
+#include "shell/mwarea.h"
 #include <algorithm>
 #include "foundation/mwrec.h"
 #include "workspace/clr.h"

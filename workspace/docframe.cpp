@@ -1,10 +1,10 @@
 // Document captions, the save question and the frame's view of its documents.
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/mwrec.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"

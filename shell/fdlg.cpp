@@ -1,9 +1,9 @@
 // The standard file dialogs and their filters.
-#include "designer/fdlg.h"
+#include "shell/fdlg.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include "designer/docframe.h"
+#include "workspace/docframe.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"

@@ -1,7 +1,7 @@
 // Frame class and the hand-over between two starts of a program.
-#include "designer/mwhand.h"
+#include "shell/mwhand.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/gm.h"
 #include "foundation/wnd.h"
 

@@ -1,5 +1,5 @@
 // The frame's splitter tracking and dragging.
-#include "designer/mwsplit.h"
+#include "shell/mwsplit.h"
 #include <initializer_list>
 #include "foundation/mwrec.h"
 

@@ -1,7 +1,8 @@
 // Loading the set-up file's records at start, handing their values to their
 // owners, and saving them with the frame's state at the end of the run.
-#include "designer/envfile.h"
-#include "designer/mwtoolflags.h"
+#include "shell/envfile.h"
+#include "shell/mwproc.h"
+#include "shell/mwtoolflags.h"
 #include "editor/spindex.h"
 #include "foundation/app.h"
 #include "foundation/fnt.h"
@@ -9,7 +10,6 @@
 #include "graphics/jpgopt.h"
 #include "model/envsetup.h"
 #include "richtext/rtflag.h"
-#include "runtime/rmwframe.h"
 #include "workspace/tooltables.h"
 
 extern GmHandle g_envRec;
@@ -54,7 +54,8 @@ void envSaveSetup(HWND frame, const char* path)
         const int16_t lexicon = spGetLanguageIndex();
         GmLock<EnvRec> e(g_envRec);
         if (frame && IsWindow(frame)) {
-            e->toolFlags = appIsRuntime() ? static_cast<uint16_t>(rmwGetToolFlags(frame)) : mwGetToolFlags(frame);
+            const MwProgramHooks& hooks = mwGetProgramHooks();
+            e->toolFlags = hooks.toolFlags ? hooks.toolFlags(frame) : mwGetToolFlags(frame);
             e->maximized = IsZoomed(frame) ? 1 : 0;
             WINDOWPLACEMENT wp = {};
             wp.length = sizeof wp;

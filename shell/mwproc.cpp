@@ -1,27 +1,20 @@
-// The frame window procedure shared by both programs: the design program's
-// bodies here, the runtime's through its rmw* entries.
-#include "designer/mwframe.h"
-#include <shellapi.h>
+// The frame window procedure shared by both programs: the messages every
+// frame handles alike here, the program's own bodies through its hooks.
+#include "shell/mwproc.h"
 #include <cstring>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/appenv.h"
-#include "designer/docframe.h"
-#include "designer/fav.h"
-#include "designer/mwarea.h"
-#include "designer/mwcmd.h"
-#include "foundation/mwfont.h"
-#include "designer/mwhand.h"
-#include "designer/mwmenudraw.h"
-#include "foundation/mwrec.h"
-#include "designer/mwsplit.h"
-#include "designer/shellthin.h"
 #include "foundation/flfile.h"
 #include "foundation/gm.h"
+#include "foundation/mwrec.h"
 #include "foundation/wnd.h"
 #include "model/qzfhdr.h"
-#include "runtime/rmwframe.h"
-#include "runtime/rmwcmd.h"
+#include "shell/fav.h"
+#include "shell/mwarea.h"
+#include "shell/mwhand.h"
+#include "shell/mwsplit.h"
 #include "workspace/doc.h"
+#include "workspace/docframe.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
@@ -29,38 +22,16 @@
 namespace {
 const int kCmdOpenBlock = 111;
 
-HWND clientOf(HWND frame) { return mwGetMDIClient(frame); }
+MwProgramHooks g_hooks = {};
 
-// The runtime builds its own children; until its body makes the MDI client
-// the shared one is made here.
-bool runtimeCreate(HWND frame)
-{
-    if (!rmwOnCreate(frame)) return false;
-    if (!wndGetData(frame))
-        SetWindowLongPtrA(frame, kMwLongFont, reinterpret_cast<LONG_PTR>(mwCreateFont(frame, nullptr, 0)));
-    if (mwGetMDIClient(frame)) return true;
-    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    if (!client) {
-        CLIENTCREATESTRUCT ccs = {};
-        ccs.idFirstChild = 2010;
-        RECT r;
-        GetClientRect(frame, &r);
-        client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
-                                 WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, r.right,
-                                 r.bottom, frame, reinterpret_cast<HMENU>(3244),
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE)), &ccs);
-    }
-    mwSetMDIClient(frame, client);
-    return client != nullptr;
-}
+HWND clientOf(HWND frame) { return mwGetMDIClient(frame); }
 
 LRESULT onCreate(HWND frame)
 {
     if (!mwCreateFrameInfo(frame)) return -1;
     // The program's one frame, however it was created.
     if (!mwGetFrame()) mwSetFrame(frame);
-    const bool ok = appIsRuntime() ? runtimeCreate(frame) : mwOnCreateDesign(frame);
-    if (!ok) return -1;
+    if (g_hooks.onCreate && !g_hooks.onCreate(frame)) return -1;
     // Each program keeps its own collection of favourite files.
     favOpen(frame, appIsRuntime() ? "~kzfavo.fav" : "~qzfavo.fav", kCmdOpenBlock,
             appIsRuntime() ? "~kzfavo.dat" : "~qzfavo.dat", "defaultfavo");
@@ -68,12 +39,7 @@ LRESULT onCreate(HWND frame)
     return 0;
 }
 
-bool closeAll(HWND frame)
-{
-    if (appIsRuntime()) return rmwCloseAllDocs(frame, clientOf(frame)) && rmwShutdown(frame) != 0;
-    if (!mwCloseAllDocs(frame)) return false;
-    return mwShutdown(frame) != 0;
-}
+bool closeAll(HWND frame) { return !g_hooks.closeAll || g_hooks.closeAll(frame); }
 
 LRESULT onClose(HWND frame)
 {
@@ -89,7 +55,7 @@ LRESULT onCommand(HWND frame, WPARAM wp, LPARAM lp)
 {
     HWND client = clientOf(frame);
     HWND view = mwGetActiveWs();
-    LRESULT rc = appIsRuntime() ? rmwCommand(frame, client, view, wp, lp) : mwCommand(frame, client, view, wp, lp);
+    LRESULT rc = g_hooks.command ? g_hooks.command(frame, client, view, wp, lp) : 1;
     if (rc) return DefFrameProcA(frame, client, WM_COMMAND, wp, lp);
     return 0;
 }
@@ -110,20 +76,6 @@ LRESULT onDrawClipboard(HWND frame, WPARAM wp, LPARAM lp)
     return 0;
 }
 
-LRESULT onCopyData(HWND frame, const COPYDATASTRUCT* cds)
-{
-    if (appIsRuntime()) return rmwOnCopyData(frame, cds);
-    char line[kFlPathMax];
-    if (!mwReadCopyData(cds, line, sizeof line)) return 0;
-    // A hand-over too long for an atom: opened like one sent through an atom.
-    if (!mwTooManyDocs(clientOf(frame))) {
-        appStripQuotes(line);
-        if (flExists(line)) mwPostOpenFile(frame, line);
-    }
-    wndActivateApp(frame);
-    return 1;
-}
-
 LRESULT defaultProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
     HWND client = clientOf(frame);
@@ -136,15 +88,29 @@ LRESULT defaultProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 }
 }  // namespace
 
+void mwSetProgramHooks(const MwProgramHooks* hooks) { g_hooks = hooks ? *hooks : MwProgramHooks{}; }
+
+const MwProgramHooks& mwGetProgramHooks() { return g_hooks; }
+
+LRESULT mwOpenCopyData(HWND frame, const COPYDATASTRUCT* cds)
+{
+    char line[kFlPathMax];
+    if (!mwReadCopyData(cds, line, sizeof line)) return 0;
+    // A hand-over too long for an atom: opened like one sent through an atom.
+    if (!mwTooManyDocs(clientOf(frame))) {
+        appStripQuotes(line);
+        if (flExists(line)) mwPostOpenFile(frame, line);
+    }
+    wndActivateApp(frame);
+    return 1;
+}
+
 LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: return onCreate(frame);
     case WM_SIZE:
-        if (appIsRuntime())
-            rmwLayout(frame);
-        else
-            mwLayout(frame);
+        if (g_hooks.layout) g_hooks.layout(frame);
         return 0;
     case WM_CLOSE: return onClose(frame);
     case WM_QUERYENDSESSION: return closeAll(frame) ? 1 : 0;
@@ -154,25 +120,25 @@ LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         PostQuitMessage(0);
         return 0;
     case WM_NOTIFY:
-        if (appIsRuntime()) rmwToolTip(frame, reinterpret_cast<NMHDR*>(lp));
+        if (g_hooks.notify) g_hooks.notify(frame, reinterpret_cast<NMHDR*>(lp));
         return 0;
     case WM_COMMAND: return onCommand(frame, wp, lp);
-    case WM_COPYDATA: return onCopyData(frame, reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case WM_COPYDATA:
+        return g_hooks.copyData ? g_hooks.copyData(frame, reinterpret_cast<const COPYDATASTRUCT*>(lp)) : 0;
     case WM_INITMENUPOPUP:
         if (HIWORD(lp)) break;
-        if (appIsRuntime())
-            rmwInitMenu(frame, reinterpret_cast<HMENU>(wp));
-        else
-            menuOnInitPopup(reinterpret_cast<HMENU>(wp));
+        if (g_hooks.initMenu) g_hooks.initMenu(frame, reinterpret_cast<HMENU>(wp));
         return 0;
     case WM_DROPFILES: mwOnDropFiles(frame, reinterpret_cast<HDROP>(wp)); return 0;
     case WM_DRAWCLIPBOARD: return onDrawClipboard(frame, wp, lp);
     case WM_CHANGECBCHAIN: return onChangeChain(frame, wp, lp);
     case WM_DRAWITEM:
-        if (mwOnDrawItem(frame, reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+        if (lp && g_hooks.drawItem && g_hooks.drawItem(frame, reinterpret_cast<const DRAWITEMSTRUCT*>(lp)))
+            return TRUE;
         break;
     case WM_MEASUREITEM:
-        if (mwOnMeasureItem(frame, reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+        if (lp && g_hooks.measureItem && g_hooks.measureItem(frame, reinterpret_cast<MEASUREITEMSTRUCT*>(lp)))
+            return TRUE;
         break;
     case WM_MOUSEMOVE: mwSplitOnMouseMove(frame, mwPointOf(lp)); return 0;
     case WM_LBUTTONDOWN: mwSplitOnLButtonDown(frame, mwPointOf(lp)); return 0;

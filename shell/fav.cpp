@@ -1,5 +1,5 @@
 // Favourites: the container, its seed list and the records' paths.
-#include "designer/fav.h"
+#include "shell/fav.h"
 #include <cstdio>
 #include <cstring>
 #include "foundation/appenv.h"

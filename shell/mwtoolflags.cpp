@@ -1,5 +1,5 @@
 // The tool-window flags live in the frame's FrameData record.
-#include "designer/mwtoolflags.h"
+#include "shell/mwtoolflags.h"
 #include "foundation/mwrec.h"
 
 uint16_t mwGetToolFlags(HWND frame)

@@ -1,5 +1,5 @@
 // Thin version: auto save, until the auto-save module lands.
-#include "designer/envview.h"
+#include "workspace/envview.h"
 #include <cstring>
 
 int16_t asIntervalMinutes() { return 20; }

@@ -1,5 +1,5 @@
 // The runtime customisation file and the frame's developer command.
-#include "designer/cofile.h"
+#include "shell/cofile.h"
 #include <cstring>
 #include "foundation/appenv.h"
 #include "foundation/flfile.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "designer/docframe.h"
-#include "designer/fav.h"
-#include "designer/fdlg.h"
+#include "workspace/docframe.h"
+#include "shell/fav.h"
+#include "shell/fdlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"

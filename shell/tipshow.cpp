@@ -1,7 +1,7 @@
 // Tip of the day: its state in the setting "TipOfDay" ("<show> <next index>").
-#include "designer/tipshow.h"
+#include "shell/tipshow.h"
 #include <cstdio>
-#include "designer/app.h"
+#include "foundation/app.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "workspace/tipday.h"

@@ -7,8 +7,8 @@
 #include "model/envsetup.h"
 
 // The default form record of views without a form lives in the set-up
-// records: envGetDefFormHdr (designer/envdefaults.h) reads it and
-// envSetDefFormHdr (designer/envsetup.h) stores it back.
+// records: envGetDefFormHdr (model/envdefaults.h) reads it and
+// envSetDefFormHdr (model/envsetup.h) stores it back.
 
 // Auto save: the interval in minutes, writing the backup of a page view's
 // form (naming it through wsSetBackupName on first use; 1 when written) and

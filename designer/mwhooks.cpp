@@ -1,0 +1,37 @@
+// The design program's bodies of the shared frame procedure and of the page
+// views' documents.
+#include "designer/app.h"
+#include "designer/mwcmd.h"
+#include "designer/mwframe.h"
+#include "designer/mwmenudraw.h"
+#include "designer/wsproc.h"
+#include "shell/mwarea.h"
+#include "shell/mwproc.h"
+#include "shell/mwtoolflags.h"
+#include "shell/shellthin.h"
+#include "workspace/docframe.h"
+#include "workspace/wshooks.h"
+
+namespace {
+bool closeAll(HWND frame) { return mwCloseAllDocs(frame) && mwShutdown(frame) != 0; }
+
+void initMenu(HWND, HMENU popup) { menuOnInitPopup(popup); }
+}  // namespace
+
+void mwInstallDesignHooks()
+{
+    MwProgramHooks frame = {};
+    frame.onCreate = mwOnCreateDesign;
+    frame.closeAll = closeAll;
+    frame.command = mwCommand;
+    frame.copyData = mwOpenCopyData;
+    frame.layout = mwLayout;
+    frame.initMenu = initMenu;
+    frame.drawItem = mwOnDrawItem;
+    frame.measureItem = mwOnMeasureItem;
+    frame.toolFlags = mwGetToolFlags;
+    mwSetProgramHooks(&frame);
+    WsShellHooks views = {};
+    views.command = wsCommand;
+    wsSetShellHooks(&views);
+}
