@@ -35,13 +35,22 @@ inline LRESULT CALLBACK hostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, msg, wp, lp);
 }
 
+// The procedure of the "vxqz_ws" page views the helpers make: the design
+// page view's, which the design program's tests name at their start
+// (tests/designer/wsviewsetup.cpp). Without one no such view is made.
+inline WNDPROC& wsTestViewProc()
+{
+    static WNDPROC proc = nullptr;
+    return proc;
+}
+
 inline void ensureClasses()
 {
     static bool done = false;
     if (done) return;
     HINSTANCE inst = GetModuleHandleA(nullptr);
     docRegisterClass(inst);
-    wsRegisterClass(inst, "vxqz_ws", wsWndProc);
+    if (wsTestViewProc()) wsRegisterClass(inst, "vxqz_ws", wsTestViewProc());
     WNDCLASSA wc = {};
     wc.lpfnWndProc = hostProc;
     wc.hInstance = inst;

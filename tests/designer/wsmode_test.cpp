@@ -1,5 +1,6 @@
 // The edit-mode protocol: entering, leaving, nesting, messages and cursors.
 #include "tests/workspace/wstest_util.h"
+#include "designer/wsproc.h"
 
 namespace {
 LRESULT CALLBACK modeProcA(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return wsCallBaseProc(w, msg, wp, lp); }

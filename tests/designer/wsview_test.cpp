@@ -1,6 +1,7 @@
 // The page-view window: class, state record, accessors, modified flag and
 // title, auto save, view options and the small state fields.
 #include "model/envsetup.h"
+#include "designer/wsproc.h"
 #include "tests/workspace/wstest_util.h"
 #include "model/layer.h"
 #include <cstring>

@@ -3,6 +3,7 @@
 // drop over the view after movement. The frame here is a recording window.
 #include "tests/workspace/wstest_util.h"
 #include "workspace/bl.h"
+#include "shell/mwproc.h"
 
 namespace {
 struct FrameSeen {
