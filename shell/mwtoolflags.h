@@ -1,4 +1,5 @@
-// The design frame's tool-window flags (kept in its FrameData record).
+// The frame's tool-window flags (kept in its FrameData record), which the
+// set-up file keeps.
 // Bits: 0x1 status row, 0x2 top strip, 0x8 left strip, 0x20 right strip,
 // 0x100 command line, 0x400 standard tool bar.
 #pragma once

@@ -1,4 +1,4 @@
-// Thin version: stand-ins of later modules of the design shell.
+// Thin version: stand-ins of later modules of the programs' shell.
 #include "shell/shellthin.h"
 #include "foundation/mru.h"
 

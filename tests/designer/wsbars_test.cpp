@@ -41,6 +41,8 @@ struct Bars : testing::Test {
     {
         DestroyWindow(frame);
         if (!path.empty()) DeleteFileA(path.c_str());
+        // The other tests of the program start without set-up records.
+        envFreeRecords();
     }
     // A document showing a saved form of n pages.
     void openPages(int n)

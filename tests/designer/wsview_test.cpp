@@ -28,6 +28,8 @@ struct View : testing::Test {
     {
         if (IsWindow(host)) DestroyWindow(host);
         appSetRuntime(0);
+        // The other tests of the program start without set-up records.
+        envFreeRecords();
     }
 };
 }  // namespace

@@ -72,14 +72,22 @@ struct ZoomView : testing::Test {
     void SetUp() override
     {
         envLoadRecords(nullptr);   // the set-up records with their defaults
+        envFreeWsBrush();          // the workspace brush of those records
         envSetZoomCode(-1);
         envSetZoom(100);
         host = newHost();
         view = newView(host);
         ASSERT_NE(view, nullptr);
+        // The page views' class paints with the brush of these records.
+        SetClassLongPtrA(view, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(envGetWsBkBrush()));
         wsAttachForm(view, formWith(1), 0);
     }
-    void TearDown() override { DestroyWindow(host); }
+    void TearDown() override
+    {
+        DestroyWindow(host);
+        // The other tests of the program start without set-up records.
+        envFreeRecords();
+    }
 };
 }  // namespace
 
