@@ -1,7 +1,7 @@
 // The design program's start-up: the hand-over to a running frame, the
 // settings and set-up of the user, the window classes, the frame, and the
 // first document.
-#include "shell/mwstart.h"
+#include "shell/mwshared.h"
 #include "designer/wsproc.h"
 #include <cstdio>
 #include <cstring>

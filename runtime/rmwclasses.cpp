@@ -7,7 +7,7 @@
 #include "fillin/msglinethin.h"
 #include "foundation/ftw.h"
 #include "foundation/stx.h"
-#include "shell/mwstart.h"
+#include "shell/mwshared.h"
 #include "runtime/rws.h"
 #include "workspace/bl.h"
 #include "workspace/btnctl.h"

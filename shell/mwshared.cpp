@@ -1,6 +1,6 @@
 // Start-up pieces both programs share: the page-view class name, the page
 // services, and the frame created at its kept place.
-#include "shell/mwstart.h"
+#include "shell/mwshared.h"
 #include "foundation/app.h"
 #include "foundation/mwrec.h"
 #include "model/envsetup.h"
