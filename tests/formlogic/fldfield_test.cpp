@@ -18,9 +18,9 @@
 namespace {
 int32_t lineHeight(const LOGFONTA& lf)
 {
-    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
     const int32_t h = txGetLineHeight(dc, &lf);
-    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
     return h;
 }
 
