@@ -1,8 +1,8 @@
 // The button face: shadow, bevelled face or picture, then the label; the
 // face rectangle and the wrap of the label to its width.
 #include "formlogic/btnobj.h"
-#include "formlogic/fldbevel.h"
-#include "formlogic/fldcorner.h"
+#include "graphics/fldbevel.h"
+#include "graphics/fldcorner.h"
 #include "foundation/bmp.h"
 #include "foundation/drw.h"
 #include "foundation/flfile.h"

@@ -1,7 +1,7 @@
 // Drawing check boxes, radio buttons and group boxes: flat or 3-D boxes and
 // circles, their marks, and the labels beside them.
 #include "formlogic/ctlobj.h"
-#include "formlogic/fldbevel.h"
+#include "graphics/fldbevel.h"
 #include "model/obdata.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"

@@ -2,7 +2,7 @@
 // line counts, fitting to the font, rescaling and the layout of the display
 // text.
 #include "formlogic/fldrec.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldquery.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"

@@ -3,7 +3,7 @@
 #include "graphics/imglayer.h"
 #include "graphics/bmpobj.h"
 #include "graphics/grmake.h"
-#include "formlogic/fldobj.h"
+#include "graphics/fldframe.h"
 #include "foundation/bmp.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"

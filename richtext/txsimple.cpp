@@ -5,8 +5,8 @@
 #include "richtext/txcolor.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
-#include "formlogic/fldcorner.h"
-#include "formlogic/fldobj.h"
+#include "graphics/fldcorner.h"
+#include "graphics/fldframe.h"
 #include "model/objgeom.h"
 #include "model/tag.h"
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldrec.h"
 #include "model/obdisp.h"
 #include "model/objgeom.h"
