@@ -12,7 +12,7 @@
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
-#include "editing/edbmp.h"
+#include "graphics/bmpmake.h"
 #include "foundation/dib.h"
 #include "graphics/imgfile.h"
 #include "graphics/imglayer.h"

@@ -1,6 +1,5 @@
-// Thin version: point-list records only, with built-in header defaults,
-// until object editing (and its workspace defaults) lands.
-#include "editing/edmake.h"
+// Making object records, with built-in header defaults.
+#include "graphics/grmake.h"
 #include "model/obj.h"
 #include "model/obdata.h"
 #include "model/objgeom.h"
@@ -28,7 +27,7 @@ GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t cou
         if (!h) memset(r.get(), 0, kObHeaderSize);
         length = r->length > 0 && r->length <= length ? r->length : length;
     }
-    edInitObjHdr(rec, type);
+    grInitObjHdr(rec, type);
     PageRect b;
     rcBoundPts(pts, count, &b);
     GmLock<ObjRec> r(rec);
@@ -40,7 +39,7 @@ GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t cou
 }
 }  // namespace
 
-void edInitObjHdr(GmHandle h, int16_t type)
+void grInitObjHdr(GmHandle h, int16_t type)
 {
     GmLock<ObjRec> r(h);
     if (!r) return;
@@ -54,7 +53,7 @@ void edInitObjHdr(GmHandle h, int16_t type)
     r->xScale = r->yScale = kObScaleOne;
 }
 
-GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
+GmHandle grMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
 {
     if (!pts || count <= 0 || count > 4000) return nullptr;
     if (isPicture(type)) return makePicture(h, type, pts, count);
@@ -69,7 +68,7 @@ GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count
     const int32_t size = kObHeaderSize + nameLen + 2 + 8 * count + fill;
     GmHandle rec = fresh ? gmReAlloc(nullptr, size) : obReAlloc(h, size);
     if (!rec) return nullptr;
-    if (fresh) edInitObjHdr(rec, type);
+    if (fresh) grInitObjHdr(rec, type);
     PageRect b;
     rcBoundPts(pts, count, &b);
     GmLock<ObjRec> r(rec);

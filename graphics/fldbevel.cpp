@@ -1,6 +1,6 @@
 // 3-D bevels: two tinted bands and an outline.
-#include "formlogic/fldbevel.h"
-#include "formlogic/fldcorner.h"
+#include "graphics/fldbevel.h"
+#include "graphics/fldcorner.h"
 #include "foundation/drw.h"
 #include "foundation/map.h"
 #include "foundation/outline.h"

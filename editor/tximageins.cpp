@@ -1,4 +1,5 @@
 // The insert-image command of the open text edit.
+#include "editor/tximageins.h"
 #include "richtext/tximage.h"
 #include "editor/txedit.h"
 #include "editor/txeditins.h"

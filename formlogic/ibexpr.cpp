@@ -1,6 +1,6 @@
 // Thin version: every field and cell is reported missing until the fill-in
-// engine's input-box tables land.
-#include "fillin/ibexpr.h"
+// engine installs its input-box tables (ibSetExprLookups).
+#include "formlogic/ibexpr.h"
 
 namespace {
 int noField(const char*, double* out)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "fillin/valtext.h"
+#include "foundation/valtext.h"
 #include "foundation/plist.h"
 #include "tests/support/msgrecorder.h"
 

@@ -15,7 +15,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "foundation/geo.h"
-#include "formlogic/fldcorner.h"
+#include "graphics/fldcorner.h"
 
 enum {
     kFrmNone = 0, kFrmRect = 1, kFrmUnderline = 2, kFrmRound = 3, kFrmEllipse = 4, kFrmRaised = 5,

@@ -1,7 +1,7 @@
 // Frame outlines, backgrounds, shadows and cell dividers of the frame style
 // word, and the ruled lines of ruled fields.
-#include "formlogic/fldframe.h"
-#include "formlogic/fldbevel.h"
+#include "graphics/fldframe.h"
+#include "graphics/fldbevel.h"
 #include "foundation/drw.h"
 #include "foundation/outline.h"
 #include "model/obdraw.h"

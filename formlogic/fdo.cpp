@@ -1,7 +1,7 @@
 // The form's data-options record: reading it from the form resource with
 // every length checked, the flag getters with their defaults for forms
 // without one, and the tagged texts.
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include <cstring>
 #include "model/frm.h"
 #include "model/tag.h"

@@ -6,6 +6,7 @@
 #include "editor/txedit.h"
 #include "editor/txeditins.h"
 #include "editor/txeditpos.h"
+#include "editor/tximageins.h"
 #include "foundation/bmp.h"
 #include "foundation/fldlg.h"
 #include "foundation/gm.h"

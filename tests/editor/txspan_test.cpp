@@ -5,7 +5,7 @@
 #include <string>
 #include "editor/txeditpos.h"
 #include "richtext/txcode.h"
-#include "richtext/txspan.h"
+#include "editor/txspan.h"
 #include "tests/richtext/rtbuild.h"
 #include "tests/support/msgrecorder.h"
 

@@ -1,7 +1,6 @@
-// Thin version: the object factory makes only point-list records (from the
-// shape templates) and picture records (types 60, 61, 78, 79, 293: header
-// and rectangle over the type data their maker laid out) until object
-// editing lands.
+// Making object records: point-list records (from the shape templates) and
+// picture records (types 60, 61, 78, 79, 293: header and rectangle over the
+// type data their maker laid out).
 #pragma once
 #include <cstdint>
 #include "foundation/geo.h"
@@ -13,7 +12,7 @@
 // grown to the new layout; otherwise a new record gets the default header
 // of new objects. The handle, or none when memory runs out (a given record
 // is then left as it was).
-GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count);
+GmHandle grMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count);
 // The header every new object starts from: layer 1, a thin solid black
 // line, white fill and background, unscaled.
-void edInitObjHdr(GmHandle h, int16_t type);
+void grInitObjHdr(GmHandle h, int16_t type);

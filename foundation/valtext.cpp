@@ -1,5 +1,5 @@
 // Text value blocks.
-#include "fillin/valtext.h"
+#include "foundation/valtext.h"
 #include <cstring>
 #include "foundation/plist.h"
 

@@ -1,7 +1,6 @@
-// Thin version: bitmap objects made from DIBs and their DIB copied out, until
-// object editing lands.
-#include "editing/edbmp.h"
-#include "editing/edmake.h"
+// Bitmap objects made from DIBs, and their DIB copied out.
+#include "graphics/bmpmake.h"
+#include "graphics/grmake.h"
 #include "graphics/bmpobj.h"
 #include "foundation/dib.h"
 #include "foundation/img.h"
@@ -32,7 +31,7 @@ GmHandle bmpNewFromDib(const void* dib, uint32_t room, PagePoint topLeft, int16_
     int32_t w = 0, hh = 0;
     imgPixToPage(sizeMode == 2 ? 2 : 1, bh->biWidth, rows, &w, &hh);
     PagePoint corners[2] = {topLeft, {topLeft.x + w, topLeft.y + hh}};
-    if (!edMakeObj(h, kObtBitmap, corners, 2)) {
+    if (!grMakeObj(h, kObtBitmap, corners, 2)) {
         gmFree(h);
         return nullptr;
     }

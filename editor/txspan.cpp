@@ -1,5 +1,5 @@
 // Format changes over an edited span and their undo.
-#include "richtext/txspan.h"
+#include "editor/txspan.h"
 #include "richtext/txcode.h"
 #include "richtext/txnorm.h"
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "editor/txedit.h"
+#include "editor/txlinecheck.h"
 #include "richtext/txcode.h"
 #include "richtext/txdump.h"
 #include "tests/richtext/rtbuild.h"

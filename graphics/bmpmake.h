@@ -1,5 +1,4 @@
-// Thin version: bitmap objects made from DIBs and their DIB copied out, until
-// object editing lands.
+// Bitmap objects made from DIBs, and their DIB copied out.
 #pragma once
 #include <cstdint>
 #include "foundation/geo.h"

@@ -1,4 +1,5 @@
-// Text values of the fill-in engine.
+// Text values: the typed block a text travels in as a value (of a field,
+// a date formatted for display).
 //
 // Text value block, a typed block:
 //   0  int32  length: 6 + the string's length + 1

@@ -1,4 +1,4 @@
-#include "formlogic/fldcorner.h"
+#include "graphics/fldcorner.h"
 #include <algorithm>
 #include <cstdlib>
 
