@@ -174,10 +174,7 @@ void obGetExtentsLocked(ObjRec* r, PageRect* out)
         break;
     default: {
         auto extents = obKindSlot(r->type, &ObKindOps::extents);
-        if (extents) {
-            if (extents(r, out, &m)) return;
-            break;
-        }
+        if (extents && extents(r, out, &m)) return;
         int32_t off = frameStyleOffset(r->type);
         if (off >= 0) m = obFrameStyleWidth(obDataI16(r, off));
         break;
