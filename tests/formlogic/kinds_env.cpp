@@ -1,0 +1,10 @@
+// Every test of this program runs with the object kinds (and the hooks) of
+// the libraries it links registered, as the programs register them at
+// start-up.
+#include "formlogic/fldkinds.h"
+#include "graphics/grkinds.h"
+#include "richtext/txkinds.h"
+
+namespace {
+const bool g_kindsRegistered = (grRegisterKinds(), txRegisterKinds(), fldRegisterKinds(), true);
+}  // namespace
