@@ -6,5 +6,13 @@
 #include "richtext/txkinds.h"
 
 namespace {
-const bool g_kindsRegistered = (grRegisterKinds(), txRegisterKinds(), fldRegisterKinds(), true);
+bool registerKinds()
+{
+    grRegisterKinds();
+    txRegisterKinds();
+    fldRegisterKinds();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace

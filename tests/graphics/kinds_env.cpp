@@ -4,5 +4,11 @@
 #include "graphics/grkinds.h"
 
 namespace {
-const bool g_kindsRegistered = (grRegisterKinds(), true);
+bool registerKinds()
+{
+    grRegisterKinds();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace

@@ -5,5 +5,12 @@
 #include "richtext/txkinds.h"
 
 namespace {
-const bool g_kindsRegistered = (grRegisterKinds(), txRegisterKinds(), true);
+bool registerKinds()
+{
+    grRegisterKinds();
+    txRegisterKinds();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace

@@ -7,5 +7,14 @@
 #include "workspace/wsmodelhooks.h"
 
 namespace {
-const bool g_kindsRegistered = (obkRegisterAll(), uobRegisterKind(), wsRegisterModelHooks(), ibRegisterModelHooks(), true);
+bool registerKinds()
+{
+    obkRegisterAll();
+    uobRegisterKind();
+    wsRegisterModelHooks();
+    ibRegisterModelHooks();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace

@@ -5,5 +5,12 @@
 #include "tables/tbkinds.h"
 
 namespace {
-const bool g_kindsRegistered = (obkRegisterAll(), uobRegisterKind(), true);
+bool registerKinds()
+{
+    obkRegisterAll();
+    uobRegisterKind();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace

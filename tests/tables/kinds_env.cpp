@@ -4,5 +4,11 @@
 #include "tables/tbkinds.h"
 
 namespace {
-const bool g_kindsRegistered = (obkRegisterAll(), true);
+bool registerKinds()
+{
+    obkRegisterAll();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace

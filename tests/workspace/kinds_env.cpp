@@ -6,5 +6,13 @@
 #include "workspace/wsmodelhooks.h"
 
 namespace {
-const bool g_kindsRegistered = (obkRegisterAll(), uobRegisterKind(), wsRegisterModelHooks(), true);
+bool registerKinds()
+{
+    obkRegisterAll();
+    uobRegisterKind();
+    wsRegisterModelHooks();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
 }  // namespace
