@@ -2,6 +2,7 @@
 // change their width (their fonts shrink to the file font), the areas
 // between and after them pass unchanged. A block read from a file is
 // checked whole before the record is handed on.
+#include "tables/tbfile.h"
 #include "model/qzfmap.h"
 #include "model/qzfobj.h"
 #include "tables/tbblock.h"
