@@ -4,7 +4,6 @@
 #include <cstring>
 #include "foundation/app.h"
 #include "designer/docframe.h"
-#include "editing/selcur.h"
 #include "fillin/fdolink.h"
 #include "foundation/flfile.h"
 #include "model/fopen.h"
@@ -13,6 +12,7 @@
 #include "model/pgs.h"
 #include "model/pwform.h"
 #include "workspace/dbar.h"
+#include "workspace/selcur.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
