@@ -3,10 +3,10 @@
 // zoom box when the command carries a phase word.
 #include "tests/designer/paintprobe.h"
 #include "designer/wscmdsvc.h"
-#include "editing/selcur.h"
 #include "model/objgeom.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
+#include "workspace/selcur.h"
 
 namespace {
 struct ZoomStepView : SampleView {

@@ -1,5 +1,4 @@
-// Thin version: the current selection and the selection tool, until object
-// editing lands.
+// The current selection of a page view and the selection tool.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"

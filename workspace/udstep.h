@@ -1,4 +1,4 @@
-// Thin version: the object undo step of a page view, until object editing lands.
+// The object undo step a page view keeps.
 #pragma once
 #include <windows.h>
 

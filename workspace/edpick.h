@@ -1,4 +1,4 @@
-// Thin version: picking a colour off the screen, until object editing lands.
+// Picking a colour off the screen with the mouse.
 #pragma once
 #include <windows.h>
 

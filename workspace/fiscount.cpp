@@ -1,5 +1,5 @@
-// Thin version: field objects counted over the tree, at most 32767.
-#include "fillin/fiscount.h"
+// Field objects counted over the tree, at most 32767.
+#include "workspace/fiscount.h"
 #include "model/obj.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"

@@ -1,5 +1,5 @@
-// Thin version: only discarding and asking, until object editing lands.
-#include "editing/udstep.h"
+// Only discarding and asking for now.
+#include "workspace/udstep.h"
 #include "workspace/wsview.h"
 
 void udClear(HWND view) { wsClearUndoSlot(view); }

@@ -1,6 +1,5 @@
-// Thin version: stores the selection and leaves the mode; no handles are
-// drawn until object editing lands.
-#include "editing/selcur.h"
+// Stores the selection and leaves the mode; no handles are drawn yet.
+#include "workspace/selcur.h"
 #include "model/obj.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsview.h"

@@ -1,5 +1,5 @@
-// Thin version: picking a colour off the screen, until object editing lands.
-#include "editing/edpick.h"
+// Picking a colour off the screen: the mouse captured until a button is released.
+#include "workspace/edpick.h"
 
 int edPickScreenColor(HWND window, COLORREF* colour)
 {
