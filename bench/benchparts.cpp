@@ -20,6 +20,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include "tables/tbkinds.h"
+#include "store/uobkinds.h"
+#include "workspace/wsmodelhooks.h"
+#include "fillin/ibmodelhooks.h"
 
 namespace {
 const int kObjects = kBenchObjectsPerPage;
@@ -83,6 +87,7 @@ struct Step {
 
 int main(int argc, char** argv)
 {
+    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
     msgSetSink(benchPrintBox);
     appSetRuntime(0);
     const int pages = argc > 1 ? atoi(argv[1]) : 200;

@@ -6,7 +6,6 @@
 #include "designer/asthin.h"
 #include "workspace/docframe.h"
 #include "shell/fdlg.h"
-#include "editing/udstep.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -22,6 +21,7 @@
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "workspace/doc.h"
+#include "workspace/udstep.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 

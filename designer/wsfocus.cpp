@@ -7,13 +7,13 @@
 #include "model/envsetup.h"
 #include "designer/wsproc.h"
 #include "editing/edcmdthin.h"
-#include "editing/udstep.h"
 #include "foundation/flfile.h"
 #include "graphics/imgcmdthin.h"
 #include "model/obj.h"
 #include "tables/tbcmdthin.h"
 #include "workspace/bl.h"
 #include "workspace/tooltables.h"
+#include "workspace/udstep.h"
 #include "workspace/wsview.h"
 
 namespace {

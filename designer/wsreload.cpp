@@ -1,11 +1,11 @@
 // Reload: the form read again from its file over the open one.
 #include "workspace/docframe.h"
 #include "designer/wsproc.h"
-#include "editing/selcur.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pfile.h"
+#include "workspace/selcur.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"

@@ -9,7 +9,6 @@ GmHandle g_first;
 GmHandle g_current;
 TxPos g_caret;
 bool g_trace;
-bool g_dbcs;
 } // namespace
 
 GmHandle txNewLine(const TxFmtState* start, const char* bytes)
@@ -89,5 +88,4 @@ void txGetCaretPos(TxPos* out)
 
 bool txGetTraceFlag() { return g_trace; }
 void txSetTraceFlag(bool on) { g_trace = on; }
-bool txDbcsEnabled() { return g_dbcs; }
-void txSetDbcsEnabled(bool on) { g_dbcs = on; }
+

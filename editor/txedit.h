@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
 #include "richtext/txstate.h"
 
@@ -50,8 +51,7 @@ GmHandle txCurrentLine();
 void txSetCaret(GmHandle line, int32_t offset);
 void txGetCaretPos(TxPos* out);
 
-// The trace switch (main-window command 486) and the double-byte switch.
+// The trace switch (main-window command 486). The double-byte switch is
+// richtext's (txDbcsEnabled in richtext/txcode.h).
 bool txGetTraceFlag();
 void txSetTraceFlag(bool on);
-bool txDbcsEnabled();
-void txSetDbcsEnabled(bool on);

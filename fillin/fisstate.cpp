@@ -2,7 +2,7 @@
 #include "fillin/fisstate.h"
 #include <cstring>
 #include "model/envrtopt.h"
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "fillin/ibthin.h"
 #include "model/frm.h"
 #include "workspace/wsview.h"

@@ -1,8 +1,8 @@
 // The button face: shadow, bevelled face or picture, then the label; the
 // face rectangle and the wrap of the label to its width.
 #include "formlogic/btnobj.h"
-#include "formlogic/fldbevel.h"
-#include "formlogic/fldcorner.h"
+#include "graphics/fldbevel.h"
+#include "graphics/fldcorner.h"
 #include "foundation/bmp.h"
 #include "foundation/drw.h"
 #include "foundation/flfile.h"
@@ -215,10 +215,10 @@ GmHandle btnWrapLabel(GmHandle h, bool* changed)
     for (char c : label)
         if (c != '\r' && c != '\n') plain += c;
     HWND desk = GetDesktopWindow();
-    HDC mdc = txGetMeasureDC(desk, txUseRefDC());
+    HDC mdc = txGetMeasureDC(desk, dcUseRefDC());
     if (!mdc) return h;
     GmHandle wrapped = txWrapText(mdc, width, plain.c_str(), &fmt);
-    txReleaseMeasureDC(desk, mdc, txUseRefDC());
+    txReleaseMeasureDC(desk, mdc, dcUseRefDC());
     if (!wrapped) return h;
     std::string out;
     {

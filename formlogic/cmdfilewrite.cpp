@@ -5,7 +5,7 @@
 #include "formlogic/cmdpair.h"
 #include "formlogic/ctlobj.h"
 #include "formlogic/fldrec.h"
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "model/fopen.h"
 #include "model/frm.h"
 #include "model/objtree.h"

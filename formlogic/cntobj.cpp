@@ -1,7 +1,7 @@
 // Counter and entry reference records: size, frame drawing, rescale and
 // accessors.
 #include "formlogic/cntobj.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "model/obdata.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"

@@ -2,7 +2,7 @@
 // stack and one value stack, driven by the precedence of each token code.
 #include "formlogic/expr.h"
 #include "formlogic/exprrun.h"
-#include "fillin/ibexpr.h"
+#include "formlogic/ibexpr.h"
 #include "foundation/str.h"
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // same in the design program and the runtime (which paints the value on
 // top).
 #include "formlogic/fldrec.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldquery.h"
 #include "model/obdata.h"
 #include "model/obdraw.h"

@@ -2,7 +2,7 @@
 // line counts, fitting to the font, rescaling and the layout of the display
 // text.
 #include "formlogic/fldrec.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldquery.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
@@ -25,8 +25,8 @@ namespace {
 // The measuring DC for the length of one call.
 class MeasureDC {
 public:
-    explicit MeasureDC(HWND w) : w_(w), dc_(txGetMeasureDC(w, txUseRefDC())) {}
-    ~MeasureDC() { txReleaseMeasureDC(w_, dc_, txUseRefDC()); }
+    explicit MeasureDC(HWND w) : w_(w), dc_(txGetMeasureDC(w, dcUseRefDC())) {}
+    ~MeasureDC() { txReleaseMeasureDC(w_, dc_, dcUseRefDC()); }
     HDC get() const { return dc_; }
 private:
     HWND w_;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include "model/obj.h"
 #include "model/objgeom.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldrec.h"
 #include "formlogic/ctlobj.h"
 #include "formlogic/cntobj.h"

@@ -1,7 +1,7 @@
 // Field records: size, tagged properties, list sources and the questions
 // asked of a field's flags.
 #include "formlogic/fldrec.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldquery.h"
 #include "formlogic/fldvaluetype.h"
 #include "model/obdata.h"

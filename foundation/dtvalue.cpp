@@ -2,7 +2,7 @@
 // block is used only when its length, type and date all hold.
 #include "foundation/dt.h"
 #include <cstring>
-#include "fillin/valtext.h"
+#include "foundation/valtext.h"
 
 GmHandle dtToValueBlock(const DateRec* d)
 {

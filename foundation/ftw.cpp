@@ -1,10 +1,8 @@
-// Flashing text window. Its record shares the object record head only for
-// its layout (length, type and two colours); nothing of the object model is
-// called.
+// Flashing text window. Its record is laid out as an object record head and
+// the text, so that it reads like one; nothing of the object model is used.
 #include "foundation/ftw.h"
 #include <cstring>
 #include "foundation/wnd.h"
-#include "model/obj.h"
 
 const char kFtwClass[] = "qz_flashtxw_class";
 
@@ -22,15 +20,15 @@ void freeRecord(HWND w)
 
 // The record's text and colours when it is a well-formed text record: at
 // least the head and one NUL within the block, of type 299.
-bool readRecord(GmHandle h, ObjRec* head)
+bool readRecord(GmHandle h, FtwRecordHead* head)
 {
     uint32_t size = gmSize(h);
-    if (size < static_cast<uint32_t>(kObHeaderSize) + 1) return false;
+    if (size < static_cast<uint32_t>(kFtwHeadSize) + 1) return false;
     GmLock<unsigned char> p(h);
     if (!p) return false;
     memcpy(head, p.get(), sizeof *head);
     if (head->type != kFtwRecordType) return false;
-    return memchr(p.get() + kObHeaderSize, 0, size - kObHeaderSize) != nullptr;
+    return memchr(p.get() + kFtwHeadSize, 0, size - kFtwHeadSize) != nullptr;
 }
 
 class ScreenFont {
@@ -57,7 +55,7 @@ void ftwOnPaint(HWND w)
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
     GmHandle h = recordOf(w);
-    ObjRec head;
+    FtwRecordHead head;
     if (dc && h && readRecord(h, &head)) {
         RECT client;
         GetClientRect(w, &client);
@@ -72,7 +70,7 @@ void ftwOnPaint(HWND w)
         uint32_t origin = static_cast<uint32_t>(GetWindowLongA(w, kFtwSlotOrigin));
         GmLock<char> text(h);
         if (text) {
-            const char* s = text.get() + kObHeaderSize;
+            const char* s = text.get() + kFtwHeadSize;
             TextOutA(dc, static_cast<int16_t>(origin & 0xFFFF), static_cast<int16_t>(origin >> 16), s,
                      static_cast<int>(strlen(s)));
         }
@@ -107,18 +105,18 @@ GmHandle ftwMakeRecord(const char* text, COLORREF textColour, COLORREF backgroun
     if (!text || !*text) return nullptr;
     size_t n = strlen(text);
     if (n > 0x7FFF0000u) return nullptr;
-    int32_t total = static_cast<int32_t>(n) + kObHeaderSize + 1;
+    int32_t total = static_cast<int32_t>(n) + kFtwHeadSize + 1;
     GmHandle h = gmReAlloc(nullptr, total);
     if (!h) return nullptr;
     GmLock<unsigned char> p(h);
-    ObjRec head;
+    FtwRecordHead head;
     memset(&head, 0, sizeof head);
     head.length = total;
     head.type = kFtwRecordType;
     head.fillColor = static_cast<int32_t>(textColour);
     head.backColor = static_cast<int32_t>(background);
     memcpy(p.get(), &head, sizeof head);
-    memcpy(p.get() + kObHeaderSize, text, n + 1);
+    memcpy(p.get() + kFtwHeadSize, text, n + 1);
     return h;
 }
 
@@ -144,10 +142,10 @@ HWND ftwCreate(HWND parent, int16_t x, int16_t y, HFONT font, GmHandle record, i
     if (!record) return nullptr;
     RECT box = {0, 0, 0, 0};
     int32_t a = 0, twoA = 0;
-    ObjRec head;
+    FtwRecordHead head;
     if (readRecord(record, &head)) {
         GmLock<char> text(record);
-        ftwMeasure(text.get() + kObHeaderSize, font, &box, &a, &twoA);
+        ftwMeasure(text.get() + kFtwHeadSize, font, &box, &a, &twoA);
         int32_t w = box.right - box.left;
         int32_t left = align == 2 ? x - w : align == 1 ? x - w / 2 : x;
         OffsetRect(&box, left, y);
@@ -198,7 +196,7 @@ BOOL ftwSetText(HWND window, const char* text, int16_t align)
 {
     if (!IsWindow(window)) return FALSE;
     COLORREF textColour = 0x000000, background = 0xFFFFFF;
-    ObjRec head;
+    FtwRecordHead head;
     GmHandle old = recordOf(window);
     if (old && readRecord(old, &head)) {
         textColour = static_cast<COLORREF>(head.fillColor);

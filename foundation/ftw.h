@@ -15,6 +15,22 @@
 
 extern const char kFtwClass[];   // "qz_flashtxw_class"
 const int16_t kFtwRecordType = 299;
+
+// The head of a text record: the 86 bytes of an object record head, of which
+// the window reads the length, the type and two colours; the rest stays 0.
+#pragma pack(push, 1)
+struct FtwRecordHead {
+    int32_t length;       // head, text and NUL
+    int16_t type;         // kFtwRecordType
+    uint8_t unused1[26];
+    int32_t lineColor;    // 0
+    int32_t fillColor;    // the text colour
+    int32_t backColor;
+    uint8_t unused2[42];
+};
+#pragma pack(pop)
+const int32_t kFtwHeadSize = 86;
+static_assert(sizeof(FtwRecordHead) == kFtwHeadSize, "text record head is 86 bytes");
 enum { kFtwSlotFont = 0, kFtwSlotRecord = 4, kFtwSlotOrigin = 8 };
 
 ATOM ftwRegister(HINSTANCE instance);

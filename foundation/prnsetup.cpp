@@ -11,7 +11,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flsafe.h"
 #include "foundation/msg.h"
-#include "richtext/txmeasure.h"
+#include "foundation/refdc.h"
 #include <commdlg.h>
 #include <cstdio>
 #include <cstring>
@@ -114,7 +114,7 @@ bool prnSetup(HWND owner, bool* namesChanged, bool* modeChanged)
             if (s.ic) prnBackend().deleteDC(s.ic);
             s.ic = ic;
             prnSetMetrics(ic);
-            txSetRefDC(ic);
+            dcSetRefDC(ic);
             result = true;
         }
     }

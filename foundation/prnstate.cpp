@@ -3,7 +3,7 @@
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "foundation/msg.h"
-#include "richtext/txmeasure.h"
+#include "foundation/refdc.h"
 #include <commdlg.h>
 #include <cstring>
 
@@ -63,7 +63,7 @@ bool prnStart(HWND owner, const char* setupFile)
         if (!ok || !ic) {
             gmFree(dm);
             gmFree(dn);
-            txSetRefDC(nullptr);
+            dcSetRefDC(nullptr);
             prnReportError(owner, kStartFailed);
             prnSetMetrics(nullptr);
             return false;
@@ -75,7 +75,7 @@ bool prnStart(HWND owner, const char* setupFile)
     }
     s.ic = ic;
     prnSetMetrics(ic);
-    txSetRefDC(ic);
+    dcSetRefDC(ic);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // exchange with the imaging layer's descriptor.
 #include "graphics/bmpobj.h"
 #include "graphics/imglayer.h"
-#include "editing/edbmp.h"
+#include "graphics/bmpmake.h"
 #include "foundation/dib.h"
 #include "foundation/msg.h"
 #include "model/obdata.h"

@@ -102,16 +102,7 @@ void hatchLines(HDC dc, int kind, int32_t s, const PageRect& e, const PageRect& 
 unsigned char* arwGetFillRec(ObjRec* r) { return fillAfter(r, kArrowDataSize); }
 unsigned char* grdGetFillRec(ObjRec* r) { return fillAfter(r, kGridFillOffset); }
 
-void ptnInitFill(void* pattern)
-{
-    if (!pattern) return;
-    FillPattern p;
-    p.size = 24;
-    p.width = 8;
-    p.height = 8;
-    memset(p.rows, 0xFF, sizeof p.rows);
-    memcpy(pattern, &p, sizeof p);
-}
+void ptnInitFill(void* pattern) { obPatternInit(pattern); }
 
 bool ptnIsEmpty(const void* pattern)
 {

@@ -210,27 +210,9 @@ void shpGradFan(HDC dc, const Grad& s, bool alternate)
 }
 }  // namespace
 
-FillGradient* shpGetGradFill(ObjRec* r)
-{
-    if (!r || r->fillKind != kFillGradient) return nullptr;
-    return reinterpret_cast<FillGradient*>(obGetFillRec(r));
-}
-
-void shpInitGradFill(FillGradient* g)
-{
-    if (!g || g->kind != 0) return;
-    g->kind = 2;
-    g->angle = 0;
-    g->steps = kGradDefaultSteps;
-    g->centreX = g->centreY = 0;
-    g->vectorX = g->vectorY = 0;
-}
-
-int16_t shpGradAngle(const FillGradient* g)
-{
-    if (!g || (g->vectorX == 0 && g->vectorY == 0)) return 0;
-    return obNormAngle(geoRound(geoAngleDeg(-static_cast<double>(g->vectorY), g->vectorX) * 10) - 900);
-}
+FillGradient* shpGetGradFill(ObjRec* r) { return obGradFill(r); }
+void shpInitGradFill(FillGradient* g) { obGradInit(g); }
+int16_t shpGradAngle(const FillGradient* g) { return obGradAngle(g); }
 
 void shpDrawGradFill(HDC dc, ObjRec* r)
 {

@@ -9,12 +9,9 @@
 #include "foundation/gm.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
+#include "model/obgroup.h"
 
-// Groups and chains.
-PageRect* obGetGroupRect(PageRect* out, GmHandle group);
-// The union of the members' visible extents; null entries after the first
-// are skipped. 0 (out untouched) when there is none.
-int grpUnionExtents(const GmHandle* members, int32_t count, PageRect* out);
+// Groups and chains (their rectangle: model/obgroup.h).
 // A group of exactly two members trades their top-left corners; 0 and
 // nothing changed for any other group.
 int grpSwapPair(GmHandle group);

@@ -1,7 +1,7 @@
 // Loading picture files into DIBs and bitmap objects.
 #include "graphics/imglayer.h"
 #include "graphics/bmpobj.h"
-#include "editing/edbmp.h"
+#include "graphics/bmpmake.h"
 
 GmHandle imgLoadFileDib(HWND owner, const char* path)
 {

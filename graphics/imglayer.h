@@ -130,6 +130,19 @@ int imgPaintMemory(HDC dc, const void* bytes, uint32_t count, int32_t left, int3
 // imgPaintMemory with the raster operation and transparency of image objects.
 int imgPaintMemoryEx(HDC dc, const void* bytes, uint32_t count, const PageRect* rect, DWORD rop,
                      bool transparent, COLORREF colour);
+// Library entries ("path\nentry" with a library file): read by the store
+// floor, which installs its reader at start (olbInstallImgLibHooks). With
+// none installed a library reference is painted as any other file, through
+// the imaging layer (which reports it unreadable).
+struct ImgLibHooks {
+    // True for an object-library extension (without its dot).
+    bool (*isLibExt)(const char* ext);
+    // The named entry of the library file as a new object (the caller's);
+    // none when it cannot be read.
+    GmHandle (*readEntry)(const char* path, const char* entry);
+};
+// Copies the record; none removes the hooks.
+void imgSetLibHooks(const ImgLibHooks* hooks);
 // Splits "path\nentry" at the line feed: the path into out (kImgMaxPath + 1
 // bytes), the entry's start answered (or null).
 const char* imgSplitRef(const char* ref, char* path, size_t room);

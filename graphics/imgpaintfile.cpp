@@ -7,10 +7,11 @@
 #include "model/obdraw.h"
 #include "model/objtree.h"
 #include "model/obxform.h"
-#include "store/olb.h"
 #include <cstring>
 
 namespace {
+ImgLibHooks g_lib = {nullptr, nullptr};
+
 // The extension of the path without its dot; empty when there is none.
 const char* extOfPath(const char* path)
 {
@@ -25,11 +26,13 @@ GmHandle loadAsObject(const char* path, const char* entry)
     const char* ext = extOfPath(path);
     if (_stricmp(ext, "wmf") == 0) return wmfLoadQuiet(path);
     if (_stricmp(ext, "emf") == 0) return emfLoadQuiet(path);
-    if (olbIsLibExt(ext) && entry && entry[0] && flExists(path))
-        return olbReadObjByName(nullptr, path, "OLB", entry);
+    if (g_lib.isLibExt && g_lib.readEntry && g_lib.isLibExt(ext) && entry && entry[0] && flExists(path))
+        return g_lib.readEntry(path, entry);
     return nullptr;
 }
 }  // namespace
+
+void imgSetLibHooks(const ImgLibHooks* hooks) { g_lib = hooks ? *hooks : ImgLibHooks{nullptr, nullptr}; }
 
 int imgPaintFile(HDC dc, const char* ref, const PageRect* rect, DWORD rop, uint16_t fit,
                  int16_t align, bool transparent, COLORREF colour)

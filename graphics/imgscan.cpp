@@ -2,7 +2,7 @@
 // manager (graphics/imgtwain.*); tests put a fake in its place.
 #include "graphics/imglayer.h"
 #include "graphics/imgtwain.h"
-#include "editing/edbmp.h"
+#include "graphics/bmpmake.h"
 #include "foundation/msg.h"
 #include <cstring>
 

@@ -2,8 +2,9 @@
 // kind of object is chosen here by a switch on the record's type code: a
 // first-level dispatcher over the common types hands every type it does
 // not list to a second-level one over the rarer types, which falls back to
-// a default. The operations themselves live with their types (graphics/,
-// richtext/, tables/, formlogic/, store/).
+// a default. The operations themselves live with their types: each kind
+// library registers a row of them (model/obkind.h); a type without one
+// takes the default.
 //
 // Contracts of a type operation:
 //   draw       context with the page mapping, locked record; draws in page units

@@ -3,33 +3,16 @@
 #include "model/obdraw.h"
 #include "model/layer.h"
 #include "model/shadow.h"
-#include "graphics/grarrow.h"
-#include "graphics/grgroup.h"
-#include "graphics/grfill.h"
-#include "graphics/grmisc.h"
-#include "graphics/grpict.h"
-#include "graphics/grpline.h"
-#include "graphics/grshape.h"
-#include "richtext/txobj.h"
-#include "tables/tbobj.h"
-#include "formlogic/fldobj.h"
-#include "store/uobobj.h"
+#include "model/obkind.h"
 #include <cstring>
 
 namespace {
 int32_t g_unknownTypes = 0;
 
-// Page pictures draw pages, and a page may hold a picture of the page that
-// shows it; nesting stops at this depth instead of exhausting the stack.
-const int kMaxPagePictureDepth = 4;
-int g_pagePictureDepth = 0;
-
-void drawPagePicture(HDC dc, ObjRec* r)
+bool kindDraw(HDC dc, ObjRec* r)
 {
-    if (g_pagePictureDepth >= kMaxPagePictureDepth) return;
-    ++g_pagePictureDepth;
-    pgimgDraw(dc, r);
-    --g_pagePictureDepth;
+    auto draw = obKindSlot(r->type, &ObKindOps::draw);
+    return draw && draw(dc, r);
 }
 }  // namespace
 
@@ -66,36 +49,13 @@ void obDrawByType(HDC dc, ObjRec* r)
     if (obGetNoPrintMode() && (r->flags & kObfNoPrint)) return;
     if (r->flags & kObfShadow) obDrawShadow(dc, r);
     switch (r->type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
-        plnDraw(dc, r);
-        break;
-    case kObtPolygon: polyDraw(dc, r); break;
-    case kObtCube: cubeDraw(dc, r); break;
-    case kObtBezier: bzDraw(dc, r); break;
-    case kObtClosedCurve: bzDrawClosed(dc, r); break;
-    case kObtSquare: case kObtRectangle: rctDraw(dc, r); break;
-    case kObtRoundRect: rrDraw(dc, r); break;
-    case kObtCircle: case kObtEllipse: ellDraw(dc, r); break;
-    case kObtPie: pieDraw(dc, r); break;
-    case kObtArc: arcDraw(dc, r); break;
-    case kObtDiamond: dmdDraw(dc, r); break;
-    case kObtArrow: arwDraw(dc, r); break;
-    case kObtText: txDraw(dc, r); break;
-    case kObtEntry: case kObtListField: case kObtEquationField: fldDraw(dc, r); break;
-    case kObtButton: btnDraw(dc, r); break;
-    case kObtCheckbox: ckbDraw(dc, r); break;
-    case kObtRadioButton: radDraw(dc, r); break;
-    case kObtGroupBox: gbxDraw(dc, r); break;
-    case kObtSimpleField: fldDraw(dc, r); break;
-    case kObtTable: case kObtReport: tbDraw(dc, r); break;
-    case kObtBitmap: bmpDraw(dc, r); break;
-    case kObtComposite: cmpDraw(dc, r); break;
-    case kObtLabel: txDrawSimpleObj(dc, r); break;
     // Members are drawn by the tree walk, pages by the page drawing.
     case kObtInternalLine: case kObtGroup: case kObtChain: case kObtOldComposite:
     case kObtReportRows: case kObtKnown146: case kObtPage:
         break;
-    default: obDrawOther(dc, r); break;
+    default:
+        if (!kindDraw(dc, r)) obDrawOther(dc, r);
+        break;
     }
 }
 
@@ -109,28 +69,9 @@ void obDrawOther(HDC dc, ObjRec* r)
 {
     if (!dc || !r) return;
     switch (r->type) {
-    case kObtBrushLine: brlDraw(dc, r); break;
-    case kObtDimensionSpan: dimDraw(dc, r); break;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdDraw(dc, r); break;
-    case kObt3DText: tx3dDraw(dc, r); break;
-    case kObtCalendar: calDraw(dc, r); break;
-    case kObtMarkRect: mrkDraw(dc, r); break;
-    case kObtMetaPict: wmfDraw(dc, r); break;
-    case kObtRating: rtgDraw(dc, r); break;
-    case kObtImageFile: imgFileDraw(dc, r); break;
-    case kObtImage: imgObjDraw(dc, r); break;
-    case kObtCounter: cntDraw(dc, r); break;
-    case kObtEntryReference: erfDraw(dc, r); break;
-    case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: grfDraw(dc, r); break;
-    case kObtAnchor: ancDraw(dc, r); break;
-    case kObtUserObject: uobDraw(dc, r); break;
-    case kObtEnhancedMF: emfDraw(dc, r); break;
-    case kObtNote: noteDraw(dc, r); break;
-    case kObtRulerLine1: case kObtRulerLine2: rulDraw(dc, r); break;
-    case kObtHorzRule: hruleDraw(dc, r); break;
-    case kObtPagePicture: drawPagePicture(dc, r); break;
     case kObtNeverDrawn: case kObtPlaceable802: case kObtPlaceable803: break;
     default:
+        if (obIsOtherType(r->type) && kindDraw(dc, r)) break;
         obNoteUnknownType(r->type);
         obDrawNothing(dc, r);
         break;
@@ -158,7 +99,8 @@ void obDrawShadow(HDC dc, ObjRec* r)
     case kObtComposite: {
         int32_t dx = 0, dy = 0;
         shdGetOffset(&dx, &dy);
-        cmpDrawShadow(dc, r, shdGetColor(), dx, dy);
+        auto own = obKindSlot(r->type, &ObKindOps::drawShadow);
+        if (own) own(dc, r, shdGetColor(), dx, dy);
         return;
     }
     default:

@@ -2,12 +2,7 @@
 // centre, moved to the page, and flattened for the curved types.
 #include "model/obdisp.h"
 #include "model/objtree.h"
-#include "graphics/grarrow.h"
-#include "graphics/grgroup.h"
-#include "graphics/grfill.h"
-#include "graphics/grmisc.h"
-#include "graphics/grpline.h"
-#include "graphics/grshape.h"
+#include "model/obkind.h"
 #include "foundation/outline.h"
 #include <cstring>
 
@@ -18,23 +13,10 @@ bool isCurved(int16_t type)
            type == kObtClosedCurve;
 }
 
-// The ellipse outline of a copy whose first type-data int32 is replaced by
-// the second; the copy is freed.
-GmHandle placeableOutline(ObjRec* r, int16_t* count)
+bool kindOutline(ObjRec* r, int16_t* count, GmHandle* out)
 {
-    GmHandle copy = obSnapshotLocked(r);
-    if (!copy) return nullptr;
-    {
-        GmLock<ObjRec> c(copy);
-        int32_t data = kObHeaderSize + c->nameLen;
-        if (data + 8 <= c->length) {
-            unsigned char* p = reinterpret_cast<unsigned char*>(c.get()) + data;
-            memcpy(p, p + 4, 4);
-        }
-    }
-    GmHandle out = ellGetOutlineH(copy, count);
-    obFreeRecord(copy);
-    return out;
+    auto outline = obKindSlot(r->type, &ObKindOps::outline);
+    return outline && outline(r, count, out);
 }
 }  // namespace
 
@@ -62,24 +44,17 @@ GmHandle obGetOutlineByType(ObjRec* r, int16_t* count)
     *count = 0;
     if (!r) return nullptr;
     switch (r->type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
-    case kObtPolygon: case kObtCube: case kObtBezier: case kObtClosedCurve:
-        return plnGetOutline(r, count);
-    case kObtSquare: case kObtRectangle: return rctGetOutline(r, count);
-    case kObtRoundRect: return rrGetOutline(r, count);
-    case kObtCircle: case kObtEllipse: return ellGetOutline(r, count);
-    case kObtPie: return pieGetOutline(r, count);
-    case kObtArc: return arcGetOutline(r, count);
-    case kObtDiamond: return dmdGetPoints(r, count);
-    case kObtArrow: return arwGetOutline(r, count);
     case kObtInternalLine: case kObtText: case kObtEntry: case kObtListField:
     case kObtEquationField: case kObtButton: case kObtCheckbox: case kObtRadioButton:
     case kObtGroupBox: case kObtSimpleField: case kObtTable: case kObtReport: case kObtBitmap:
     case kObtGroup: case kObtChain: case kObtOldComposite: case kObtComposite: case kObtLabel:
     case kObtReportRows: case kObtKnown146: case kObtPage:
         return obCornerOutline(r, count);
-    default:
+    default: {
+        GmHandle out = nullptr;
+        if (kindOutline(r, count, &out)) return out;
         return obGetOutlineOther(r, count);
+    }
     }
 }
 
@@ -96,14 +71,10 @@ GmHandle obGetOutlineOther(ObjRec* r, int16_t* count)
     if (!count) count = &scratch;
     *count = 0;
     if (!r) return nullptr;
-    switch (r->type) {
-    case kObtDimensionSpan: return plnGetOutline(r, count);
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: return grdGetOutline(r, count);
-    case kObtPlaceable802: case kObtPlaceable803: return placeableOutline(r, count);
-    default:
-        if (!obIsOtherType(r->type)) obNoteUnknownType(r->type);
-        return obCornerOutline(r, count);
-    }
+    GmHandle out = nullptr;
+    if (obIsOtherType(r->type) && kindOutline(r, count, &out)) return out;
+    if (!obIsOtherType(r->type)) obNoteUnknownType(r->type);
+    return obCornerOutline(r, count);
 }
 
 GmHandle obGetOutlineOtherH(GmHandle h, int16_t* count)

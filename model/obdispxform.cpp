@@ -6,18 +6,8 @@
 #include "model/obdisp.h"
 #include "model/obgeo.h"
 #include "model/obxform.h"
-#include "graphics/grarrow.h"
-#include "graphics/grgroup.h"
-#include "graphics/grfill.h"
-#include "graphics/grmisc.h"
-#include "graphics/grpict.h"
-#include "graphics/grpline.h"
-#include "graphics/grshape.h"
-#include "richtext/txobj.h"
-#include "richtext/txresize.h"
-#include "tables/tbobj.h"
-#include "formlogic/fldobj.h"
-#include "store/uobobj.h"
+#include "model/obgroup.h"
+#include "model/obkind.h"
 
 namespace {
 struct Snapshot {
@@ -41,35 +31,33 @@ void withGradient(GmHandle h, Op op)
 {
     GmLock<ObjRec> r(h);
     if (!r || r->fillKind != kFillGradient) return;
-    FillGradient* g = shpGetGradFill(r.get());
+    FillGradient* g = obGradFill(r.get());
     if (g) op(g, r.get());
+}
+
+ObkDone kindRotate(GmHandle h, int16_t type, PagePoint pivot, int16_t angle)
+{
+    auto rotate = obKindSlot(type, &ObKindOps::rotate);
+    return rotate ? rotate(h, pivot, angle) : ObkDone::NotMine;
+}
+
+ObkDone kindScale(GmHandle h, int16_t type, const PageRect* rect)
+{
+    auto scale = obKindSlot(type, &ObKindOps::scale);
+    return scale ? scale(h, rect) : ObkDone::NotMine;
 }
 
 enum class OtherScale { NotHandled, Handled, Untouched };
 
 OtherScale scaleOther(GmHandle h, const PageRect* rect)
 {
-    switch (obGetType(h)) {
-    case kObtBrushLine: brlScale(h, rect); return OtherScale::Handled;
-    case kObtDimensionSpan: dimScale(h, rect); return OtherScale::Handled;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdSetRect(h, rect); return OtherScale::Handled;
-    case kObt3DText: tx3dScale(h, rect); return OtherScale::Handled;
-    case kObtCalendar: calScale(h, rect); return OtherScale::Handled;
-    case kObtMarkRect: mrkScale(h, rect); return OtherScale::Handled;
-    case kObtMetaPict: wmfScale(h, rect); return OtherScale::Handled;
-    case kObtRating: rtgScale(h, rect); return OtherScale::Handled;
-    case kObtImage: imgObjScale(h, rect); return OtherScale::Handled;
-    case kObtEntryReference: erfSetRect(h, rect); return OtherScale::Handled;
-    case kObtCounter: cntSetRect(h, rect); return OtherScale::Handled;
-    case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart:
-        grfSetRect(h, rect);
-        return OtherScale::Handled;
-    case kObtUserObject: uobScale(h, rect); return OtherScale::Handled;
-    case kObtEnhancedMF: emfScale(h, rect); return OtherScale::Handled;
-    case kObtRulerLine1: case kObtRulerLine2: rulScale(h, rect); return OtherScale::Handled;
-    case kObtPlaceable802: obStoreRect(h, rect); return OtherScale::Handled;
+    const int16_t type = obGetType(h);
+    switch (type) {
+    case kObtPlaceable802: obSetRect(h, rect); return OtherScale::Handled;
     case kObtAnchor: case kObtHorzRule: case kObtPlaceable803: return OtherScale::Untouched;
-    default: return OtherScale::NotHandled;
+    default:
+        if (!obIsOtherType(type)) return OtherScale::NotHandled;
+        return kindScale(h, type, rect) == ObkDone::NotMine ? OtherScale::NotHandled : OtherScale::Handled;
     }
 }
 }  // namespace
@@ -80,20 +68,6 @@ void obRotateByType(GmHandle h, PagePoint pivot, int16_t angle)
     if (!snapshot(h, &s)) return;
     bool gradient = true;
     switch (s.type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
-    case kObtPolygon: case kObtCube:
-        plnRotate(h, pivot, angle);
-        break;
-    case kObtBezier: bzRotate(h, pivot, angle); gradient = false; break;
-    case kObtClosedCurve: bzRotate(h, pivot, angle); break;
-    case kObtSquare: case kObtRectangle: rctRotate(h, pivot, angle); break;
-    case kObtRoundRect: rrRotate(h, pivot, angle); break;
-    case kObtCircle: case kObtEllipse: ellRotate(h, pivot, angle); break;
-    case kObtPie: arcRotate(h, pivot, angle); break;
-    case kObtArc: arcRotate(h, pivot, angle); gradient = false; break;
-    case kObtDiamond: dmdRotate(h, pivot, angle); break;
-    case kObtArrow: arwRotate(h, pivot, angle); gradient = false; break;
-    case kObtText: txRotate(h, &pivot, angle); break;
     case kObtGroup: case kObtChain: {
         // The members have been turned by the tree walk; the group only
         // unites their new rectangles.
@@ -102,7 +76,6 @@ void obRotateByType(GmHandle h, PagePoint pivot, int16_t angle)
         gradient = false;
         break;
     }
-    case kObtComposite: cmpRotate(h, pivot, angle); gradient = false; break;
     // Not rotated, or without a rotation: the dispatcher stops.
     case kObtInternalLine: case kObtEntry: case kObtListField: case kObtEquationField:
     case kObtButton: case kObtCheckbox: case kObtRadioButton: case kObtGroupBox:
@@ -110,8 +83,14 @@ void obRotateByType(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtOldComposite: case kObtLabel: case kObtReportRows: case kObtKnown146: case kObtPage:
         return;
     default:
-        if (!obRotateOther(h, pivot, angle)) return;
-        if (s.type == kObtPlaceable802 || s.type == kObtPlaceable803) gradient = false;
+        switch (kindRotate(h, s.type, pivot, angle)) {
+        case ObkDone::Done: break;
+        case ObkDone::DoneNoFill: gradient = false; break;
+        case ObkDone::NotMine:
+            if (!obRotateOther(h, pivot, angle)) return;
+            if (s.type == kObtPlaceable802 || s.type == kObtPlaceable803) gradient = false;
+            break;
+        }
         break;
     }
     if (!gradient) return;
@@ -122,15 +101,11 @@ void obRotateByType(GmHandle h, PagePoint pivot, int16_t angle)
 
 bool obRotateOther(GmHandle h, PagePoint pivot, int16_t angle)
 {
-    switch (obGetType(h)) {
-    case kObtBrushLine: brlRotate(h, pivot, angle); return true;
-    case kObtDimensionSpan: dimRotate(h, pivot, angle); return true;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdRotate(h, pivot, angle); return true;
-    case kObt3DText: tx3dRotate(h, pivot, angle); return true;
-    case kObtImage: imgObjRotate(h, pivot, angle); return true;
-    case kObtEnhancedMF: emfRotate(h, pivot, angle); return true;
+    const int16_t type = obGetType(h);
+    switch (type) {
     case kObtPlaceable802: case kObtPlaceable803: return true;
-    default: return false;
+    default:
+        return obIsOtherType(type) && kindRotate(h, type, pivot, angle) != ObkDone::NotMine;
     }
 }
 
@@ -155,40 +130,21 @@ void obScaleByType(GmHandle h, double xf, double yf, int32_t ox, int32_t oy, int
     }
     bool gradient = true;
     switch (s.type) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
-    case kObtInternalLine:
-        plnScaleToRect(h, &rect);
-        gradient = false;
-        break;
-    case kObtPolygon: case kObtCube: plnScaleToRect(h, &rect); break;
-    case kObtBezier: bzScale(h, &rect); gradient = false; break;
-    case kObtClosedCurve: bzScale(h, &rect); break;
-    case kObtSquare: case kObtRectangle: rctScale(h, &rect); break;
-    case kObtRoundRect: rrScale(h, &rect); break;
-    case kObtCircle: case kObtEllipse: ellScale(h, &rect); break;
-    case kObtPie: pieScale(h, &rect); break;
-    case kObtArc: arcScale(h, &rect); gradient = false; break;
-    case kObtDiamond: dmdScale(h, &rect); break;
-    case kObtArrow: arwScale(h, &rect); break;
-    case kObtText: txResize(h, &rect); gradient = false; break;
-    case kObtEntry: case kObtListField: case kObtEquationField: fldSetRect(h, &rect); gradient = false; break;
-    case kObtButton: btnSetRect(h, &rect); gradient = false; break;
-    case kObtCheckbox: ctlSetRectMin(h, &rect); gradient = false; break;
-    case kObtRadioButton: ctlSetRectMin(h, &rect); gradient = false; break;
-    case kObtGroupBox: ctlSetRectMin(h, &rect); gradient = false; break;
-    case kObtSimpleField: fldSetRect(h, &rect); gradient = false; break;
-    case kObtTable: case kObtReport: tbScale(h, &rect); gradient = false; break;
-    case kObtComposite: cmpScale(h, &rect); gradient = false; break;
-    case kObtLabel: txResizeSimpleObj(h, &rect); gradient = false; break;
     case kObtBitmap: case kObtGroup: case kObtChain: case kObtOldComposite:
     case kObtReportRows: case kObtKnown146: case kObtPage:
         obSetRect(h, &rect);
         break;
     default:
-        switch (scaleOther(h, &rect)) {
-        case OtherScale::NotHandled: obSetRect(h, &rect); break;
-        case OtherScale::Handled: break;
-        case OtherScale::Untouched: return;
+        switch (kindScale(h, s.type, &rect)) {
+        case ObkDone::Done: break;
+        case ObkDone::DoneNoFill: gradient = false; break;
+        case ObkDone::NotMine:
+            switch (scaleOther(h, &rect)) {
+            case OtherScale::NotHandled: obSetRect(h, &rect); break;
+            case OtherScale::Handled: break;
+            case OtherScale::Untouched: return;
+            }
+            break;
         }
         break;
     }
@@ -207,57 +163,31 @@ PageRect* obRecalcRectByType(PageRect* out, GmHandle h)
     PageRect* dst = out ? out : &scratch;
     *dst = PageRect{0, 0, 0, 0};
     if (!h) return out;
-    switch (obGetType(h)) {
-    case kObtLine: case kObtPolyline: case kObtPolyHV: case kObtHLine: case kObtVLine:
-    case kObtPolygon: case kObtCube:
-        plnCalcRect(dst, h);
-        break;
-    case kObtBezier: bzCalcRect(dst, h); break;
-    case kObtClosedCurve: bzCalcRect(dst, h); break;
-    case kObtSquare: case kObtRectangle: rctCalcRect(dst, h); break;
-    case kObtCircle: case kObtEllipse: ellCalcRect(dst, h); break;
-    case kObtPie: arcFitRect(dst, h); break;
-    case kObtArc: arcFitRect(dst, h); break;
-    case kObtDiamond: dmdCalcRect(dst, h); break;
-    case kObtArrow: arwCalcRect(dst, h); break;
-    case kObtText: txRecalcRect(dst, h); break;
+    const int16_t type = obGetType(h);
+    switch (type) {
     case kObtGroup: case kObtChain: obGetGroupRect(dst, h); break;
-    case kObtComposite: cmpCalcRect(dst, h); break;
     case kObtInternalLine: case kObtRoundRect: case kObtEntry: case kObtListField:
     case kObtEquationField: case kObtButton: case kObtCheckbox: case kObtRadioButton:
     case kObtGroupBox: case kObtSimpleField: case kObtTable: case kObtReport: case kObtBitmap:
     case kObtOldComposite: case kObtLabel: case kObtReportRows: case kObtKnown146: case kObtPage:
         obGetRect(h, dst);
         break;
-    default:
+    default: {
+        auto rect = obKindSlot(type, &ObKindOps::rect);
+        if (rect && rect(h, dst)) break;
         if (!obRecalcRectOther(h, dst)) obGetRect(h, dst);
         break;
+    }
     }
     return out;
 }
 
 bool obRecalcRectOther(GmHandle h, PageRect* out)
 {
-    PageRect own;
-    switch (obGetType(h)) {
-    case kObtBrushLine: brlCalcRect(&own, h); break;
-    case kObtDimensionSpan:
-        dimCalcRect(&own, h);
-        if (out) *out = own;
-        return true;
-    case kObtGrid: grdSnapSize(&own, h); break;
-    case kObtGridPart1: grdPartCalcRect(&own, h); break;
-    case kObtGridPart2: grdPartCalcRect2(&own, h); break;
-    case kObt3DText: tx3dCalcRect(&own, h); break;
-    case kObtMetaPict: wmfRect(&own, h); break;
-    case kObtImage: imgObjRect(&own, h); break;
-    case kObtEnhancedMF: emfRect(&own, h); break;
-    case kObtRulerLine1: case kObtRulerLine2: rulCalcRect(&own, h); break;
-    default: return false;
-    }
-    // The operation has stored the rectangle; the stored one is answered.
-    if (out) obGetRect(h, out);
-    return true;
+    const int16_t type = obGetType(h);
+    if (!obIsOtherType(type)) return false;
+    auto rect = obKindSlot(type, &ObKindOps::rect);
+    return rect && rect(h, out);
 }
 
 void obFlipHByType(GmHandle h, int32_t x)
@@ -278,10 +208,11 @@ void obFlipHByType(GmHandle h, int32_t x)
     case kObtPie: pieMirrorH(h); break;
     case kObtArc: arcMirrorH(h); break;
     case kObtArrow: arwMirrorH(h); break;
-    case kObtBrushLine: brlMirrorH(h); break;
-    case kObtComposite: cmpFlipH(h); break;
-    case kObtBitmap: imgApplyEffect(h, 7, 0, 0, nullptr); break;
-    default: break;
+    default: {
+        auto mirror = obKindSlot(s.type, &ObKindOps::mirrorH);
+        if (mirror) mirror(h);
+        break;
+    }
     }
     withGradient(h, [](FillGradient* g, ObjRec*) { gradMirrorH(g); });
 }
@@ -304,10 +235,11 @@ void obFlipVByType(GmHandle h, int32_t y)
     case kObtPie: pieMirrorV(h); break;
     case kObtArc: arcMirrorV(h); break;
     case kObtArrow: arwMirrorV(h); break;
-    case kObtBrushLine: brlMirrorV(h); break;
-    case kObtComposite: cmpFlipV(h); break;
-    case kObtBitmap: imgApplyEffect(h, 6, 0, 0, nullptr); break;
-    default: break;
+    default: {
+        auto mirror = obKindSlot(s.type, &ObKindOps::mirrorV);
+        if (mirror) mirror(h);
+        break;
+    }
     }
     withGradient(h, [](FillGradient* g, ObjRec*) { gradMirrorV(g); });
 }

@@ -5,7 +5,7 @@
 #include "model/obgeo.h"
 #include "model/layer.h"
 #include "model/objtree.h"
-#include "graphics/grpict.h"
+#include "model/obkind.h"
 #include "foundation/drw.h"
 #include "foundation/map.h"
 
@@ -105,8 +105,10 @@ bool obIsTypeHidden(ObjRec* r)
     for (int16_t i = 0; i < g_hiddenCount; ++i) {
         int16_t t = g_hiddenTypes[i];
         if (t == r->type) return true;
-        if (t == kObHiddenImageFiles && r->type == kObtImageFile && !imgIsDwgObjLocked(r))
-            return true;
+        if (t == kObHiddenImageFiles && r->type == kObtImageFile) {
+            auto kept = obKindSlot(r->type, &ObKindOps::keptWithDrawing);
+            if (!kept || !kept(r)) return true;
+        }
     }
     return false;
 }

@@ -69,6 +69,17 @@ void obRedraw(HWND window, GmHandle h);
 void obInvalidateList(HWND window, GmHandle first, bool erase);
 void obGrowByCaptions(HWND window, GmHandle h, PageRect* rect);
 
+// How a field's caption is laid out beside it, filled in by the input-box
+// library (ibRegisterModelHooks). Without it a caption adds nothing to the
+// repaint rectangle.
+struct ObCaptionHooks {
+    // Shrinks the field's rectangle by the input-box focus margin.
+    void (*inset)(PageRect* r);
+    // The rectangle becomes the space the caption takes inside it.
+    void (*layout)(HDC dc, PageRect* r, const char* caption, int16_t flags);
+};
+void obSetCaptionHooks(const ObCaptionHooks* hooks);
+
 // Selects a GDI object for the guard's lifetime (nothing for none).
 class ObGdiSelect {
 public:

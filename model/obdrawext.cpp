@@ -5,9 +5,7 @@
 #include "model/obdisp.h"
 #include "model/obgeo.h"
 #include "model/objtree.h"
-#include "graphics/grmisc.h"
-#include "graphics/grpict.h"
-#include "fillin/ibcaption.h"
+#include "model/obkind.h"
 #include "foundation/bmp.h"
 #include "foundation/drw.h"
 #include "foundation/map.h"
@@ -16,6 +14,7 @@
 
 namespace {
 bool g_captions = false;
+ObCaptionHooks g_captionHooks = {};
 
 int32_t scaledExtent(int32_t v, double s)
 {
@@ -46,6 +45,7 @@ void drawRow(HDC dc, GmHandle h, int64_t y, const PageRect& rect, int32_t width)
 
 void growByCaption(HWND window, ObjRec* r, PageRect* rect)
 {
+    if (!g_captionHooks.inset || !g_captionHooks.layout) return;
     int32_t flagsAt;
     switch (r->type) {
     case kObtEntry: case kObtListField: case kObtEquationField: flagsAt = 0; break;
@@ -59,10 +59,10 @@ void growByCaption(HWND window, ObjRec* r, PageRect* rect)
     if (!name[0]) return;
     PageRect caption;
     obGetRectLocked(r, &caption);
-    ibInsetRect(&caption);
+    g_captionHooks.inset(&caption);
     HDC dc = dcGetPage(window);
     if (!dc) return;
-    ibCaptionRect(dc, &caption, name, obDataI16(r, flagsAt));
+    g_captionHooks.layout(dc, &caption, name, obDataI16(r, flagsAt));
     ReleaseDC(window, dc);
     if (rcIsEmpty(rect))
         *rect = caption;
@@ -93,6 +93,8 @@ void growTree(HWND window, GmHandle h, PageRect* rect, int depth)
     }
 }
 }  // namespace
+
+void obSetCaptionHooks(const ObCaptionHooks* hooks) { g_captionHooks = hooks ? *hooks : ObCaptionHooks{}; }
 
 void obDrawInRect(HDC dc, GmHandle h, const RECT* device, int16_t fit)
 {
@@ -137,13 +139,14 @@ void obDrawTiled(HDC dc, GmHandle h, const PageRect* rect, uint16_t flags)
     // Copies advance by the object's size; without one they would never
     // reach the edge.
     if (w <= 0 || ht <= 0) return;
-    bool bitmap = obGetType(h) == kObtBitmap;
+    auto tiled = obKindSlot(obGetType(h), &ObKindOps::drawTiled);
+    bool bitmap = obGetType(h) == kObtBitmap && tiled;
     const PageRect& r = *rect;
     int64_t midX = (static_cast<int64_t>(r.left) + r.right) / 2 - w / 2;
     int64_t midY = (static_cast<int64_t>(r.top) + r.bottom) / 2 - ht / 2;
     if (flags == 0) {
         if (bitmap) {
-            bmpDrawTiled(dc, h, rect);
+            tiled(dc, h, rect, 0);
         } else {
             for (int64_t y = r.top; y < r.bottom; y += ht) drawRow(dc, h, y, r, w);
         }
@@ -155,7 +158,7 @@ void obDrawTiled(HDC dc, GmHandle h, const PageRect* rect, uint16_t flags)
             if (!(flags & st.bit)) continue;
             if (bitmap) {
                 PageRect col = {static_cast<int32_t>(st.at), r.top, static_cast<int32_t>(st.at + w), r.bottom};
-                bmpDrawTiledColumn(dc, h, &col);
+                tiled(dc, h, &col, 1);
             } else {
                 drawColumn(dc, h, st.at, r, ht);
             }
@@ -172,7 +175,7 @@ void obDrawTiled(HDC dc, GmHandle h, const PageRect* rect, uint16_t flags)
             if (!(flags & row.bit)) continue;
             if (bitmap) {
                 PageRect band = {r.left, static_cast<int32_t>(row.at), r.right, static_cast<int32_t>(row.at + ht)};
-                bmpDrawTiledRow(dc, h, &band);
+                tiled(dc, h, &band, 2);
             } else {
                 drawRow(dc, h, row.at, r, w);
             }
@@ -214,9 +217,11 @@ int obDrawDragOutlineOther(HDC dc, GmHandle h)
     GmLock<ObjRec> r(h);
     if (!r || !dc) return 0;
     switch (r->type) {
-    case kObtBrushLine:
-        brlDrawOutline(dc, r.get());
+    case kObtBrushLine: {
+        auto outline = obKindSlot(r->type, &ObKindOps::drawDragOutline);
+        if (!outline || !outline(dc, r.get())) return 0;
         return 1;
+    }
     case kObtMetaPict: {
         ObDrawState saved;
         obBeginDraw(dc, r.get(), &saved);

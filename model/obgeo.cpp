@@ -4,12 +4,7 @@
 #include "model/obdisp.h"
 #include "model/objtree.h"
 #include "model/shadow.h"
-#include "graphics/grarrow.h"
-#include "graphics/grgroup.h"
-#include "graphics/grpline.h"
-#include "formlogic/fldobj.h"
-#include "tables/tbobj.h"
-#include "store/uobobj.h"
+#include "model/obkind.h"
 #include "foundation/app.h"
 #include "foundation/mwfont.h"
 #include "foundation/map.h"
@@ -42,10 +37,8 @@ void addCaption(HDC dc, ObjRec* r, const PageRect& extents, PageRect* out)
     case kObtButton: case kObtCheckbox: case kObtRadioButton: case kObtGroupBox:
         return;
     case kObtEntryReference: {
-        const unsigned char* opt = obDataAt(r, 78, 1);
-        if (!opt || !*opt || !obDataAt(r, 0, obDataI32(r, 0))) return;
-        erfLabelText(obDataAt(r, 0, 0), text);
-        flags = obDataI16(r, 6);
+        auto caption = obKindSlot(r->type, &ObKindOps::captionText);
+        if (!caption || !caption(r, text, &flags)) return;
         break;
     }
     case kObtEntry: case kObtListField: case kObtEquationField: case kObtCounter:
@@ -92,6 +85,18 @@ void recalcTree(GmHandle h, PageRect* out, int depth)
     obRecalcRectByType(out, h);
 }
 }  // namespace
+
+int32_t obFrameStyleWidth(int16_t style)
+{
+    if ((style & 0xFF) == 0) return 0;
+    switch ((style >> 8) & 0xF) {
+    case 0: return 5;
+    case 1: return 15;
+    case 2: return 20;
+    case 3: return 40;
+    default: return 0;
+    }
+}
 
 void obGetTopLeft(GmHandle h, PagePoint* out)
 {
@@ -167,18 +172,11 @@ void obGetExtentsLocked(ObjRec* r, PageRect* out)
     case kObtPie: case kObtArc: case kObtDiamond: case kObtPolygon: case kObtClosedCurve:
         m = (r->lineWidth + 1) / 2;
         break;
-    case kObtTable: case kObtReport:
-        m = tbFrameWidth(r);
-        break;
-    case kObtUserObject:
-        m = uobFrameWidth(r);
-        break;
-    case kObtArrow:
-        arwGetExtents(r, out);
-        return;
     default: {
+        auto extents = obKindSlot(r->type, &ObKindOps::extents);
+        if (extents && extents(r, out, &m)) return;
         int32_t off = frameStyleOffset(r->type);
-        if (off >= 0) m = fldFrameWidth(obDataI16(r, off));
+        if (off >= 0) m = obFrameStyleWidth(obDataI16(r, off));
         break;
     }
     }
@@ -196,7 +194,8 @@ void obGetExtents(GmHandle h, PageRect* out)
 bool obGetLineEndRect(ObjRec* r, PageRect* out)
 {
     if (!r || !obIsLineType(r->type)) return false;
-    return plnLineEndExtents(r, out) != 0;
+    auto lineEnds = obKindSlot(r->type, &ObKindOps::lineEnds);
+    return lineEnds && lineEnds(r, out);
 }
 
 void obGetLineEndSizes(const ObjRec* r, int32_t* startSize, int32_t* endSize)

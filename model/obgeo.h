@@ -17,6 +17,9 @@ void obApplyScaleRect(const ObjRec* r, PageRect* rect);
 void obSquareAround(GmHandle h, PageRect* out);
 
 // Extents and repaint rectangles.
+// The width a frame style word (low byte the frame kind, 0 none; bits 8-11
+// the line) takes outside the rectangle.
+int32_t obFrameStyleWidth(int16_t style);
 void obGetExtentsLocked(ObjRec* r, PageRect* out);
 void obGetExtents(GmHandle h, PageRect* out);
 bool obGetLineEndRect(ObjRec* r, PageRect* out);

@@ -1,8 +1,7 @@
 // Flags, attributes by code, fills and colours of one object record.
 #include "model/obj.h"
 #include "model/objtree.h"
-#include "graphics/grfill.h"
-#include "richtext/txcolor.h"
+#include "model/obkind.h"
 #include "foundation/map.h"
 #include <cstring>
 
@@ -34,7 +33,8 @@ int32_t fillRecOffset(ObjRec* r)
         return data + 2 + 8 * count;
     }
     case kObtArrow: case kObtGrid: case kObtGridPart1: case kObtGridPart2: {
-        unsigned char* p = r->type == kObtArrow ? arwGetFillRec(r) : grdGetFillRec(r);
+        auto fillRec = obKindSlot(r->type, &ObKindOps::fillRec);
+        unsigned char* p = fillRec ? fillRec(r) : nullptr;
         return p ? static_cast<int32_t>(p - reinterpret_cast<unsigned char*>(r)) : -1;
     }
     default:
@@ -211,17 +211,17 @@ void obSetColorRole(GmHandle h, int role, int32_t color)
     if (!h) return;
     obSetAttrTree(h, code, &color);
     switch (obGetType(h)) {
-    case kObtText:
-        if (role != kRoleLine) txResetColor(nullptr, h, color, role);
+    case kObtText: case kObtLabel:
+        if (role != kRoleLine) {
+            auto reset = obKindSlot(obGetType(h), &ObKindOps::resetColor);
+            if (reset) reset(h, color, role);
+        }
         break;
     case kObtEntry: case kObtListField: case kObtEquationField:
         if (role == kRoleBack) obEnsureFilled(h);
         break;
     case kObtTable: case kObtReport:
         // Tables carry their colours in their own default colours and cells.
-        break;
-    case kObtLabel:
-        if (role != kRoleLine) txResetSimpleColor(nullptr, h, color, role);
         break;
     default:
         if (role == kRoleFill) obEnsureFilled(h);

@@ -1,7 +1,7 @@
 // Link slots, page lists and groups.
 #include "model/objtree.h"
 #include "model/objgeom.h"
-#include "graphics/grgroup.h"
+#include "model/obgroup.h"
 #include <cstdarg>
 #include <cstring>
 

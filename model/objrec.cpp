@@ -2,7 +2,7 @@
 #include "model/nm.h"
 #include "model/obj.h"
 #include "model/objtree.h"
-#include "workspace/wsrelink.h"
+#include "model/wsmodel.h"
 #include "foundation/str.h"
 #include <cstring>
 
@@ -81,7 +81,7 @@ GmHandle obReAlloc(GmHandle h, int32_t size)
     if (size <= static_cast<int32_t>(gmSize(h))) return h;
     GmHandle grown = gmReAlloc(h, size);
     if (!grown) return nullptr;
-    if (grown != h) wsRelinkObj(nullptr, grown);
+    if (grown != h) wsRelinkGrown(nullptr, grown);
     return grown;
 }
 

@@ -1,6 +1,6 @@
 // Counting, flattening, predicates and settings over whole trees.
 #include "model/objtree.h"
-#include "formlogic/fldquery.h"
+#include "model/obkind.h"
 
 namespace {
 int32_t countFrom(GmHandle h, int depth)
@@ -125,7 +125,8 @@ bool obTreeIsPlainGraphic(GmHandle h)
 bool obTreeHasSingleLineField(GmHandle h)
 {
     return obWalkTree(h, true, [](GmHandle s) {
-        return fldIsEntryType(obGetType(s)) && fldIsSingleLine(s);
+        auto singleLine = obKindSlot(obGetType(s), &ObKindOps::singleLine);
+        return singleLine && singleLine(s);
     });
 }
 

@@ -2,15 +2,21 @@
 #include "model/obxform.h"
 #include "model/obdisp.h"
 #include "model/obgeo.h"
+#include "model/obkind.h"
 #include "model/objtree.h"
 #include "foundation/map.h"
-#include "richtext/txobj.h"
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
 namespace {
+bool rightFixed(GmHandle h)
+{
+    auto fixed = obKindSlot(obGetType(h), &ObKindOps::rightFixed);
+    return fixed && fixed(h);
+}
+
 // A sibling chain longer than this is taken as damaged (a cycle) and cut.
 const size_t kMaxChain = 65536;
 
@@ -106,7 +112,7 @@ int obFitToRect(GmHandle h, const PageRect* rect)
     // Rounding may have moved the edges: put one of them back exactly.
     PageRect r;
     obGetRect(h, &r);
-    if (obGetType(h) == kObtText && txIsRightFixed(h) && s.right == q.right)
+    if (obGetType(h) == kObtText && rightFixed(h) && s.right == q.right)
         obOffset(h, s.right - r.right, 0);
     else if (s.left == q.left)
         obOffset(h, s.left - r.left, 0);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include "model/obj.h"
 #include "model/objgeom.h"
-#include "graphics/grfill.h"
+#include "model/obfill.h"
 
 // Turns points about the pivot by the angle (page y grows downwards, so the
 // angle enters the rotation as -(angle * 0.1 * pi / 180)).

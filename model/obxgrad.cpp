@@ -1,8 +1,7 @@
 // A gradient fill record follows the transforms of its shape: its centre
 // offset, direction vector or extents, and angle.
 #include "model/obxform.h"
-#include "graphics/grfill.h"
-#include "graphics/grshape.h"
+#include "model/obfill.h"
 #include <cmath>
 
 namespace {
@@ -55,7 +54,7 @@ void gradScale(FillGradient* g, double xf, double yf)
     default:
         return;
     }
-    int16_t a = shpGradAngle(&saved);
+    int16_t a = obGradAngle(&saved);
     if (a == 0 || a == 900 || a == 1800 || a == 2700 || a == 3600) return;
     int16_t b = gradScaledAngle(a, xf, yf);
     double ta = wholeDegreesToRad(a), tb = wholeDegreesToRad(b);

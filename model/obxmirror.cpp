@@ -3,8 +3,7 @@
 // relative to it.
 #include "model/obxform.h"
 #include "model/obdata.h"
-#include "graphics/grfill.h"
-#include "graphics/grshape.h"
+#include "model/obfill.h"
 #include <cstring>
 
 namespace {
@@ -35,7 +34,7 @@ GmHandle mirrorPoints(GmHandle h, bool horizontal)
     int16_t count = 0;
     if (obPointList(r.get(), &count)) negatePoints(r.get(), 2, count, horizontal);
     if (r->fillKind == kFillGradient) {
-        FillGradient* g = shpGetGradFill(r.get());
+        FillGradient* g = obGradFill(r.get());
         if (g) {
             g->centreX = -g->centreX;
             g->centreY = -g->centreY;

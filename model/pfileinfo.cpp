@@ -16,7 +16,7 @@
 #include "model/objtree.h"
 #include "model/pgs.h"
 #include "model/pwform.h"
-#include "workspace/ws.h"
+#include "model/wsmodel.h"
 
 namespace {
 const char kTitleDelim = 27;
@@ -56,7 +56,7 @@ HANDLE openOther(HWND owner, const char* path)
 
 GmHandle qzfPageTitles(GmHandle ws)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     GmHandle dir = frmGetPgd(form);
     const int n = frmGetPageCount(form);
     GmHandle list = nullptr;

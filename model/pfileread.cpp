@@ -10,7 +10,7 @@
 #include "model/objtree.h"
 #include "model/pgdata.h"
 #include "model/qzfobj.h"
-#include "richtext/txtext.h"
+#include "model/obkind.h"
 
 namespace {
 const char kObjFailed[] = "Reading object failed";
@@ -101,7 +101,10 @@ GmHandle qzfReadObjFrom(FlSource* file, int32_t* left)
     gmFree(packet);
     // Old entry fields that the upgrade did not turn into a computing field
     // are plain captions: they become simple-text objects.
-    if (obj && obGetType(obj) == kObtSimpleField) obj = txUpgradeType51(obj);
+    if (obj && obGetType(obj) == kObtSimpleField) {
+        auto upgrade = obKindSlot(kObtSimpleField, &ObKindOps::upgrade);
+        if (upgrade) obj = upgrade(obj);
+    }
     return obj;
 }
 

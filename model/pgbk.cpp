@@ -5,7 +5,6 @@
 #include <string>
 #include "foundation/drw.h"
 #include "foundation/img.h"
-#include "graphics/imglayer.h"
 #include "model/frmpath.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
@@ -106,6 +105,12 @@ GmHandle pgFindObjByName(GmHandle page, const char* name)
     return findIn(pgGetFirstObj(page), false, name, 0);
 }
 
+namespace {
+PgbkHooks g_hooks = {};
+}  // namespace
+
+void pgbkSetHooks(const PgbkHooks* hooks) { g_hooks = hooks ? *hooks : PgbkHooks{}; }
+
 GmHandle bkLoadImage(HWND window, unsigned char* spec, int32_t n, GmHandle page, bool* owned)
 {
     if (owned) *owned = false;
@@ -119,7 +124,7 @@ GmHandle bkLoadImage(HWND window, unsigned char* spec, int32_t n, GmHandle page,
     GmHandle image = nullptr;
     if (path) {
         GmLock<char> p(path);
-        if (p) image = imgImportFile(window, p.get(), 0, false, 0);
+        if (p && g_hooks.importImage) image = g_hooks.importImage(window, p.get());
     }
     gmFree(path);
     if (!image) {

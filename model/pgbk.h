@@ -64,6 +64,14 @@ GmHandle pgFindObjByName(GmHandle page, const char* name);
 // name (*owned false: not to be freed). None otherwise.
 GmHandle bkLoadImage(HWND window, unsigned char* spec, int32_t n, GmHandle page, bool* owned);
 
+// Loading an image file as an object, filled in by the graphics library
+// (grRegisterKinds). Without it a kind-12 image cannot be loaded.
+struct PgbkHooks {
+    // A new image object of the file at its own size, or none.
+    GmHandle (*importImage)(HWND owner, const char* path);
+};
+void pgbkSetHooks(const PgbkHooks* hooks);
+
 // Paints the page colour (a white one is not painted when printing) and the
 // background image; answers whether anything was painted.
 int pgDrawBkImage(HWND window, HDC dc, GmHandle page, bool printing);

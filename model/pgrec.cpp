@@ -2,7 +2,7 @@
 #include <cstring>
 #include "model/envdefaults.h"
 #include "foundation/fnt.h"
-#include "graphics/grfill.h"
+#include "model/obfill.h"
 #include "model/objtree.h"
 #include "model/pgdata.h"
 
@@ -68,7 +68,7 @@ void resetContents(PageData* d)
 {
     memset(d->fieldProps + kPgFpPropMask, 0, 4);
     memset(d->fieldProps + kPgFpPropCount, 0, 4);
-    ptnInitFill(d->fillPattern);
+    obPatternInit(d->fillPattern);
     ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->palette = nullptr;
@@ -132,7 +132,7 @@ int pgInitDefault(GmHandle rec)
     put32(d->fieldProps + 12, 0);
     memcpy(d->fieldProps + kPgFpFont, &font, kPgFontSize);
     put32(d->fieldProps + kPgFpWord76, 514);
-    ptnInitFill(d->fillPattern);
+    obPatternInit(d->fillPattern);
     ptnInitDefault(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->blockFlags = kPgStoresLayers;

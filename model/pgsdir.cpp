@@ -6,7 +6,7 @@
 #include "model/pfile.h"
 #include "model/objtree.h"
 #include "model/pgdata.h"
-#include "workspace/ws.h"
+#include "model/wsmodel.h"
 
 namespace {
 // Entries of a directory block, bounded by what the block holds.
@@ -78,8 +78,8 @@ void frmUnlockPgd(GmHandle form)
     if (dir && gmLockCount(dir) > 0) gmUnlock(dir);
 }
 
-PageEntry* wsLockPgd(GmHandle ws) { return frmLockPgd(wsGetForm(ws)); }
-void wsUnlockPgd(GmHandle ws) { frmUnlockPgd(wsGetForm(ws)); }
+PageEntry* wsLockPgd(GmHandle ws) { return frmLockPgd(wsFormOf(ws)); }
+void wsUnlockPgd(GmHandle ws) { frmUnlockPgd(wsFormOf(ws)); }
 
 int32_t pgdGetOffset(GmHandle dir, int i)
 {
@@ -155,7 +155,7 @@ int32_t pgStoredSize(GmHandle page)
 
 int32_t wsUpdateEntrySize(GmHandle ws, int i)
 {
-    GmHandle dir = frmGetPgd(wsGetForm(ws));
+    GmHandle dir = frmGetPgd(wsFormOf(ws));
     if (i < 0 || i >= entriesIn(dir)) return 0;
     PageEntry e;
     if (!readEntry(dir, i, &e)) return 0;
@@ -184,7 +184,7 @@ int frmInsertPage(GmHandle form, GmHandle page, int index, bool after)
 
 int wsAppendEntry(GmHandle ws, GmHandle entry)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     if (!form || !entry || gmSize(entry) < sizeof(PageEntry)) return -1;
     PageEntry copy;
     {

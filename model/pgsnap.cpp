@@ -2,17 +2,17 @@
 // give in the current display unit.
 #include "foundation/map.h"
 #include "model/pgdata.h"
-#include "workspace/ws.h"
+#include "model/wsmodel.h"
 
 int16_t pgGetSnapDivs(GmHandle ws)
 {
-    PgLock p(wsGetCurPage(ws));
+    PgLock p(wsCurPageOf(ws));
     return p ? p.data()->snapDivs : 0;
 }
 
 void pgSetSnapDivs(GmHandle ws, int16_t n)
 {
-    PgLock p(wsGetCurPage(ws));
+    PgLock p(wsCurPageOf(ws));
     if (p) p.data()->snapDivs = n;
 }
 

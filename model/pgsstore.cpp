@@ -12,7 +12,7 @@
 #include "model/objtree.h"
 #include "model/pfile.h"
 #include "model/qzfhdr.h"
-#include "workspace/ws.h"
+#include "model/wsmodel.h"
 
 namespace {
 bool readEntry(GmHandle dir, int i, PageEntry* out)
@@ -32,7 +32,7 @@ void writeEntry(GmHandle dir, int i, const PageEntry& e)
 // The entry of page i of the workspace's form, within its page count.
 GmHandle entryOf(GmHandle ws, int i, PageEntry* out)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     if (i < 0 || i >= frmGetPageCount(form)) return nullptr;
     GmHandle dir = frmGetPgd(form);
     return readEntry(dir, i, out) ? dir : nullptr;
@@ -50,7 +50,7 @@ bool tempNameOf(const PageEntry* e, char* name)
 bool entryPath(GmHandle ws, const PageEntry* e, char* path)
 {
     path[0] = 0;
-    if (e->state == kPgdInForm) return frmGetFileName(wsGetForm(ws), path);
+    if (e->state == kPgdInForm) return frmGetFileName(wsFormOf(ws), path);
     char name[sizeof e->tempName];
     return tempNameOf(e, name) && tmpPath(path, name);
 }
@@ -149,7 +149,7 @@ GmHandle pgdLoad(GmHandle ws, const PageEntry* entry)
 
 bool wsLoadPages(GmHandle ws, int first, int count)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     GmHandle dir = frmGetPgd(form);
     const int n = frmGetPageCount(form);
     if (!dir || first < 0 || count < 0 || first + count > n) return false;
@@ -206,7 +206,7 @@ GmHandle pgdReadRecordOnly(GmHandle ws, const PageEntry* entry)
 
 int pgdStore(GmHandle ws, GmHandle page, PageEntry* entry)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     if (!entry || !page || !form) return 0;
     const PageEntry saved = *entry;
     int32_t size = pgStoredSize(page);
@@ -252,7 +252,7 @@ bool frmStorePage(GmHandle ws, GmHandle page, int i)
 
 int frmSaveCurPage(GmHandle ws)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     int i = -1;
     {
         GmLock<FormRec> f(form);
@@ -274,7 +274,7 @@ int frmSaveCurPage(GmHandle ws)
 
 int frmUnloadPage(GmHandle ws, int i)
 {
-    GmHandle dir = frmGetPgd(wsGetForm(ws));
+    GmHandle dir = frmGetPgd(wsFormOf(ws));
     if (!dir) return 0;
     PageEntry e;
     if (i < 0 || !readEntry(dir, i, &e)) return 1;
@@ -340,7 +340,7 @@ GmHandle wsGetPageOf(GmHandle ws, GmHandle dir, int i)
 
 bool wsAppendPageStored(GmHandle ws, GmHandle page)
 {
-    int i = frmAddPage(wsGetForm(ws), page);
+    int i = frmAddPage(wsFormOf(ws), page);
     if (i < 0) return false;
     if (!frmStorePage(ws, page, i)) return false;
     frmUnloadPage(ws, i);
@@ -362,7 +362,7 @@ GmHandle wsCopyPageOut(GmHandle ws, int i)
         out = gmFromBytes(&copy, sizeof copy);
         if (!out) pgdDeleteTempFile(&copy);
     }
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     int16_t cur = -1;
     {
         GmLock<FormRec> f(form);
@@ -374,7 +374,7 @@ GmHandle wsCopyPageOut(GmHandle ws, int i)
 
 int wsDeletePage(GmHandle ws, int i)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     int16_t count = frmGetPageCount(form);
     PageEntry e;
     GmHandle dir = entryOf(ws, i, &e);
@@ -395,7 +395,7 @@ int wsDeletePage(GmHandle ws, int i)
 
 int wsFindPageByTitle(GmHandle ws, const char* title)
 {
-    GmHandle form = wsGetForm(ws);
+    GmHandle form = wsFormOf(ws);
     int16_t count = frmGetPageCount(form);
     GmHandle dir = frmGetPgd(form);
     for (int i = 0; i < count; ++i) {

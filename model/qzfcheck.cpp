@@ -1,10 +1,7 @@
 #include "model/qzfcheck.h"
 #include "model/obj.h"
 #include "model/obdata.h"
-#include "graphics/grarrow.h"
-#include "graphics/grgroup.h"
-#include "graphics/grpline.h"
-#include "graphics/grshape.h"
+#include "model/obkind.h"
 #include "model/tag.h"
 #include <cstring>
 
@@ -97,23 +94,6 @@ bool qzfTypeDataFits(GmHandle h)
     const int64_t data = static_cast<int64_t>(r->length) - kObHeaderSize - r->nameLen;
     if (data < 0) return false;
     switch (r->type) {
-    case kObtLine: case kObtInternalLine: case kObtHLine: case kObtVLine: case kObtPolyline:
-    case kObtPolygon: case kObtPolyHV: case kObtBezier: case kObtClosedCurve: case kObtCube: {
-        int64_t need = plnDataNeed(r.get());
-        return need >= 0 && need <= data;
-    }
-    case kObtSquare: case kObtRectangle: case kObtRoundRect: case kObtCircle: case kObtEllipse:
-    case kObtPie: case kObtArc: case kObtDiamond: {
-        int64_t need = shpBoxDataSize(r->type) + (shpBoxHasFill(r->type) ? obFillExtraSize(r->fillKind) : 0);
-        return need <= data;
-    }
-    case kObtArrow:
-        return static_cast<int64_t>(sizeof(ArrowData)) + obFillExtraSize(r->fillKind) <= data;
-    case kObtComposite: case kObtOldComposite: {
-        // The size word names the whole type data.
-        int32_t size = obDataI32(r.get(), 0, -1);
-        return size >= static_cast<int32_t>(sizeof(CmpData)) && size == data;
-    }
     case kObtEntry: case kObtListField: case kObtEquationField:
         return fieldFits(obDataAt(r.get(), 0, 0), data);
     case kObtCheckbox: case kObtRadioButton: case kObtGroupBox:
@@ -122,7 +102,11 @@ bool qzfTypeDataFits(GmHandle h)
         return counterFits(obDataAt(r.get(), 0, 0), data);
     case kObtEntryReference:
         return entryRefFits(obDataAt(r.get(), 0, 0), data);
-    default:
+    default: {
+        auto dataFits = obKindSlot(r->type, &ObKindOps::dataFits);
+        bool fits = true;
+        if (dataFits && dataFits(r.get(), data, &fits)) return fits;
         return true;
+    }
     }
 }

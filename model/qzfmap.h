@@ -63,8 +63,3 @@ void qzfHeadFromFile(const uint8_t* file, uint8_t* mem, int32_t memLength, int16
 // True when the record in file layout has a sound head and name within its
 // length, and that length within the n bytes held.
 bool qzfFileHeadOk(const uint8_t* rec, uint32_t n);
-
-// The table converters (types 45 and 54).
-GmHandle qzfTableToFile(const uint8_t* mem, int32_t memLength);
-GmHandle qzfTableFromFile(const uint8_t* file, int32_t fileLength);
-int32_t qzfTableFileSize(const uint8_t* mem, int32_t memLength);

@@ -4,7 +4,7 @@
 #include "model/qzfmap.h"
 #include "model/qzfcheck.h"
 #include "foundation/msg.h"
-#include "tables/tbblock.h"
+#include "model/obkind.h"
 
 namespace {
 enum FileKind { kNone, kGeneric, kWhole, kShaped, kTable, kFormHeader };
@@ -47,6 +47,26 @@ FileKind kindOf(int16_t t, bool reading)
 const QzfShape kGenericShape = {0, 0, nullptr, 0, nullptr, nullptr, nullptr};
 
 void unsupported() { msgError(nullptr, "Unsupported object type"); }
+
+// Tables have a file layout of their own, converted by their kind; without
+// it they are neither measured nor converted.
+int32_t tableFileSize(int16_t type, const uint8_t* mem, int32_t n)
+{
+    auto size = obKindSlot(type, &ObKindOps::fileSize);
+    return size ? size(mem, n) : 0;
+}
+
+GmHandle tableToFile(int16_t type, const uint8_t* mem, int32_t n)
+{
+    auto convert = obKindSlot(type, &ObKindOps::toFile);
+    return convert ? convert(mem, n) : nullptr;
+}
+
+GmHandle tableFromFile(int16_t type, const uint8_t* file, int32_t n)
+{
+    auto convert = obKindSlot(type, &ObKindOps::fromFile);
+    return convert ? convert(file, n) : nullptr;
+}
 void readFailed() { msgError(nullptr, "Reading object failed"); }
 
 // The record's length in file layout, 0 when its counts do not fit it.
@@ -137,7 +157,7 @@ int32_t qzfObjFileSize(GmHandle obj)
         const QzfShape* shape = qzfShapeOf(type, false);
         return s - 14 + shape->fileFixed - shape->memFixed;
     }
-    case kTable: return qzfTableFileSize(p.get(), static_cast<int32_t>(gmSize(obj)));
+    case kTable: return tableFileSize(type, p.get(), static_cast<int32_t>(gmSize(obj)));
     case kNone: break;
     }
     unsupported();
@@ -161,7 +181,7 @@ GmHandle qzfObjToFile(GmHandle obj)
         return gmFromBytes(p.get(), length);
     }
     if (!obIsWellFormedBytes(p.get(), size)) return nullptr;
-    if (kind == kTable) return qzfTableToFile(p.get(), qzfGet32(p.get()));
+    if (kind == kTable) return tableToFile(type, p.get(), qzfGet32(p.get()));
     if (kind == kGeneric) return shapeToFile(p.get(), kGenericShape, type);
     return shapeToFile(p.get(), *qzfShapeOf(type, false), type == kObtText ? static_cast<int16_t>(kQzfTypeTextFile) : type);
 }
@@ -189,7 +209,7 @@ bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n)
     if (!obIsWellFormedBytes(p.get(), size)) return false;
     if (kind == kTable) {
         // Tables are rare: made in a block of their own and copied.
-        GmHandle t = qzfTableToFile(p.get(), qzfGet32(p.get()));
+        GmHandle t = tableToFile(type, p.get(), qzfGet32(p.get()));
         bool ok = t && gmPrefixSize(t) == n && gmSize(t) >= static_cast<uint32_t>(n);
         if (ok) {
             GmLock<uint8_t> f(t);
@@ -237,7 +257,7 @@ GmHandle qzfObjFromFile(const void* rec, uint32_t n)
     }
     GmHandle h = nullptr;
     if (kind == kTable)
-        h = qzfTableFromFile(f, length);
+        h = tableFromFile(type, f, length);
     else if (kind == kShaped)
         h = shapeFromFile(f, *qzfShapeOf(type, true), type == kObtKnown90 ? static_cast<int16_t>(kObtText) : type);
     else if (type == kObtOldComposite) {

@@ -6,8 +6,8 @@
 #include "model/obj.h"
 #include "model/pg.h"
 #include "foundation/msg.h"
-#include "richtext/txcode.h"
-#include "graphics/grfill.h"
+#include "model/obkind.h"
+#include "model/obfill.h"
 #include <cstring>
 
 namespace {
@@ -118,7 +118,10 @@ void textCheck(uint8_t* rec, uint8_t* m)
     const int32_t tabs = qzfGet32(m + 84), len = qzfGet32(m + 92);
     if (len <= 0) return;
     const char* text = reinterpret_cast<const char*>(m + 130 + 4 * int64_t(tabs));
-    if (text[len - 1] == 0 && txCheckText(text, len) == len - 1) return;
+    // The text's own codes are checked by its kind; without one a text
+    // closed by its NUL passes.
+    auto check = obKindSlot(kObtText, &ObKindOps::checkText);
+    if (text[len - 1] == 0 && (!check || check(text, len) == len - 1)) return;
     qzfPut32(m + 92, 0);
     qzfPut32(rec, static_cast<int32_t>(kObHeaderSize + rec[7] + 130 + 4 * int64_t(tabs)));
     msgError(nullptr, "Reading object failed");
@@ -175,7 +178,7 @@ void pageAfterRead(uint8_t*, uint8_t* m, const uint8_t*)
 {
     FillGradient g;
     memcpy(&g, m + offsetof(PageData, gradient), sizeof g);
-    shpInitGradFill(&g);
+    obGradInit(&g);
     memcpy(m + offsetof(PageData, gradient), &g, sizeof g);
 }
 

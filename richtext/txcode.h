@@ -163,6 +163,10 @@ bool txTruncate(char* s, int32_t n);
 const char* txNextLine(const char* p, int32_t* count, int32_t* countWithReturn);
 int32_t txLineCount(const char* s);
 bool txIsLeadByte(int codePage, const char* p);
+// The double-byte switch of the program: when off, every byte is a character
+// of its own for the glyph boxes and the dump.
+bool txDbcsEnabled();
+void txSetDbcsEnabled(bool on);
 
 inline char* txstrchr(char* s, int c) { return const_cast<char*>(txstrchr(static_cast<const char*>(s), c)); }
 inline char* txCharAt(char* s, int32_t n) { return const_cast<char*>(txCharAt(static_cast<const char*>(s), n)); }

@@ -11,13 +11,3 @@ GmHandle txDumpText(const char* s, const TxFmtState* st, int32_t caret);
 // at least 300 bytes; its length, 0 when the code has no label.
 int32_t txDumpCode(char* buf, const char* p);
 int32_t txDumpObjCode(char* buf, const char* p);
-// The dump of the editor's current line with its caret, or none.
-GmHandle txCaretLineDump();
-// Writes the current line's dump to the trace output.
-void txTraceCaretLine();
-
-// Checks an editor line's text and stores its byte count in its line-info
-// code, normalising the text after the code when asked; false when the text
-// is not well formed (the count is then left as it was).
-bool txCheckLine(GmHandle line, bool normalize);
-bool txCheckLines();

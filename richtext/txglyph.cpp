@@ -1,5 +1,4 @@
 #include "richtext/txglyph.h"
-#include "editor/txedit.h"
 #include "richtext/txcode.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"

@@ -37,7 +37,3 @@ bool txImageName(const char* code, char* buf);
 // answers its room as txImageExtent does (0 when the name resolves to no
 // path). A file that cannot be painted is reported once per path.
 void txDrawImage(HDC dc, const char* code, int32_t x, int32_t y, int32_t* width, int32_t* height);
-// The editor's insert-image command: asks for a picture file, builds its
-// code no wider than the edit's text width and inserts it at the caret as
-// one undo step. True when a code was inserted.
-bool txInsertImage(HWND window);

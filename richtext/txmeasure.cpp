@@ -11,14 +11,9 @@
 namespace {
 
 struct MeasureContext {
-    HDC ref = nullptr;
-    HDC savedRef = nullptr;
-    bool useRef = false;
     HDC metafileDC = nullptr;
     HWND metafileWnd = nullptr;
     bool colours = true;
-    int32_t pixel = 1;
-    int32_t pixel4 = 4;
 };
 
 struct RunContext {
@@ -31,13 +26,6 @@ struct RunContext {
 MeasureContext g_m;
 RunContext g_run;
 
-void refreshPixelSteps()
-{
-    int32_t p = dcPixelWidth();
-    g_m.pixel = p > 0 ? p : 1;
-    g_m.pixel4 = 4 * g_m.pixel;
-}
-
 HFONT stateFont(const TxFmtState* st) { return txCreateStateFont(st); }
 
 } // namespace
@@ -48,34 +36,6 @@ HFONT txCreateStateFont(const TxFmtState* st)
     if (st->subscript || st->superscript) lf.lfHeight = MulDiv(lf.lfHeight, 2, 3);
     if (st->hyperlink) lf.lfUnderline = 1;
     return fntCreate(&lf);
-}
-
-void txSetRefDC(HDC dc)
-{
-    g_m.ref = dc;
-    g_m.useRef = dc != nullptr;
-    if (!dc) return;
-    dcPushMapping();
-    dcSetZoomOnDC(dc, 100);
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    refreshPixelSteps();
-    dcPopMapping();
-}
-
-HDC txGetRefDC() { return g_m.ref; }
-bool txUseRefDC() { return g_m.useRef; }
-
-void txPushRefDC(HDC dc, bool on)
-{
-    if (on) {
-        g_m.savedRef = g_m.ref;
-        g_m.ref = dc;
-        g_m.useRef = dc != nullptr;
-    } else {
-        g_m.ref = g_m.savedRef;
-        g_m.useRef = g_m.ref != nullptr;
-        g_m.savedRef = nullptr;
-    }
 }
 
 void txSetMetafileMode(bool on)
@@ -94,13 +54,13 @@ void txSetMetafileMode(bool on)
 HDC txMeasureDCFor(HDC target)
 {
     if (g_m.metafileDC) return g_m.metafileDC;
-    if (g_m.useRef && g_m.ref) return g_m.ref;
+    if (dcUseRefDC() && dcGetRefDC()) return dcGetRefDC();
     return target;
 }
 
 HDC txGetMeasureDC(HWND window, bool useRef)
 {
-    if (useRef && g_m.ref) return g_m.ref;
+    if (useRef && dcGetRefDC()) return dcGetRefDC();
     HWND w = window ? window : GetDesktopWindow();
     HDC dc = dcGetPage(w);
     if (!dc) return nullptr;
@@ -112,13 +72,10 @@ HDC txGetMeasureDC(HWND window, bool useRef)
 
 void txReleaseMeasureDC(HWND window, HDC dc, bool useRef)
 {
-    if (!dc || dc == g_m.ref) return;
+    if (!dc || dc == dcGetRefDC()) return;
     (void)useRef;
     ReleaseDC(window ? window : GetDesktopWindow(), dc);
 }
-
-int32_t txPixelStep() { return g_m.pixel; }
-int32_t txPixelStep4() { return g_m.pixel4; }
 
 bool txGetFontTMOn(HDC dc, const LOGFONTA* lf, TEXTMETRICA* tm)
 {
@@ -135,7 +92,7 @@ bool txGetTextMetrics(HDC target, const LOGFONTA* lf, TEXTMETRICA* tm)
 {
     memset(tm, 0, sizeof *tm);
     if (txGetFontTMOn(txMeasureDCFor(target), lf, tm)) return true;
-    if (g_m.savedRef && txGetFontTMOn(g_m.savedRef, lf, tm)) return true;
+    if (dcKeptRefDC() && txGetFontTMOn(dcKeptRefDC(), lf, tm)) return true;
     HDC screen = GetDC(nullptr);
     dcPreparePage(screen);
     bool ok = txGetFontTMOn(screen, lf, tm);
@@ -261,7 +218,7 @@ void txBeginRuns(HDC target, const TxFmtState* st)
     g_run.measureOld = nullptr;
     if (g_run.measure && g_run.measure != target) g_run.measureOld = static_cast<HFONT>(SelectObject(g_run.measure, g_run.font));
     txApplyStateColours(target, g_run.measure, st);
-    refreshPixelSteps();
+    dcRefreshPixelSteps();
 }
 
 void txEndRuns(HDC target)

@@ -8,15 +8,12 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "foundation/refdc.h"
 #include "richtext/txstate.h"
 
 struct TxFormat;
 
-// ---- the measuring DC ----
-void txSetRefDC(HDC dc);
-HDC txGetRefDC();
-bool txUseRefDC();
-void txPushRefDC(HDC dc, bool on);
+// ---- the measuring DC (the reference DC: foundation/refdc.h) ----
 // On: takes a page DC of the main frame window; off: releases it.
 void txSetMetafileMode(bool on);
 HDC txMeasureDCFor(HDC target);
@@ -24,9 +21,6 @@ HDC txMeasureDCFor(HDC target);
 // desktop when none) at 100 %. Release it with txReleaseMeasureDC.
 HDC txGetMeasureDC(HWND window, bool useRef);
 void txReleaseMeasureDC(HWND window, HDC dc, bool useRef);
-// One screen pixel in page units, and four times that.
-int32_t txPixelStep();
-int32_t txPixelStep4();
 
 // ---- metrics ----
 bool txGetTextMetrics(HDC target, const LOGFONTA* lf, TEXTMETRICA* tm);

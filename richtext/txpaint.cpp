@@ -9,7 +9,7 @@
 #include "richtext/txmeasure.h"
 #include "richtext/txlinepos.h"
 #include "richtext/txtext.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "foundation/drw.h"
 #include "model/objgeom.h"
 #include "model/obxform.h"

@@ -268,9 +268,9 @@ GmHandle txResizeScale(GmHandle h, const PageRect* rectIn, bool force)
     if (lf.lfWidth == 0) {
         TEXTMETRICA tm;
         memset(&tm, 0, sizeof tm);
-        HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
+        HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
         if (dc) txGetTextMetrics(dc, &lf, &tm);
-        txReleaseMeasureDC(nullptr, dc, txUseRefDC());
+        txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
         lf.lfWidth = tm.tmAveCharWidth;
     }
     {

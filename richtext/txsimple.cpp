@@ -5,8 +5,8 @@
 #include "richtext/txcolor.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
-#include "formlogic/fldcorner.h"
-#include "formlogic/fldobj.h"
+#include "graphics/fldcorner.h"
+#include "graphics/fldframe.h"
 #include "model/objgeom.h"
 #include "model/tag.h"
 #include <algorithm>
@@ -147,13 +147,13 @@ GmHandle txRelayoutSimple(GmHandle h)
         work = gmFromBytes(t, txSimpleOf(r.get())->textLen + 1);
     }
     if (!work) return h;
-    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
     GmHandle laid = nullptr;
     if (dc) {
         GmLock<char> w(work);
         laid = txLayoutLines(dc, width, w.get(), &font, 4, 0, 0);
     }
-    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
     gmFree(work);
     GmHandle out;
     {

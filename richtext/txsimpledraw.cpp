@@ -3,7 +3,7 @@
 #include "richtext/txobj.h"
 #include "richtext/txcode.h"
 #include "richtext/txdraw.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
 

@@ -405,3 +405,10 @@ bool txIsLeadByte(int codePage, const char* p)
     if (t < 32) return false;
     return IsDBCSLeadByteEx(static_cast<UINT>(codePage), b) != 0;
 }
+
+namespace {
+bool g_dbcs;
+}  // namespace
+
+bool txDbcsEnabled() { return g_dbcs; }
+void txSetDbcsEnabled(bool on) { g_dbcs = on; }

@@ -3,7 +3,7 @@
 #include "runtime/rwsforms.h"
 #include <cstdio>
 #include <cstring>
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
 #include "foundation/fldlg.h"

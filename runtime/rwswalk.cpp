@@ -90,7 +90,7 @@ bool rcdAskRequired(HWND page, int count)
     return msgMessage(page, text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "fillin/fisstate.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"

@@ -283,3 +283,7 @@ private:
 // Thin version: true for the object-library extension "olb" (also ".olb" or
 // "*.olb", any case), until the library naming module lands.
 bool olbIsLibExt(const char* ext);
+// Lets the imaging layer paint library entries ("path\nentry" references):
+// installs the library reader into graphics (imgSetLibHooks). Called once at
+// start by the programs.
+void olbInstallImgLibHooks();

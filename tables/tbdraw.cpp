@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include "formlogic/fldcorner.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldcorner.h"
+#include "graphics/fldframe.h"
 #include "foundation/drw.h"
 #include "foundation/geo.h"
 #include "foundation/map.h"

@@ -12,7 +12,7 @@
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
-#include "editing/edbmp.h"
+#include "graphics/bmpmake.h"
 #include "foundation/dib.h"
 #include "graphics/imgfile.h"
 #include "graphics/imglayer.h"
@@ -27,6 +27,10 @@
 #include "tables/tbops.h"
 #include "tables/tbselthin.h"
 #include <vector>
+#include "tables/tbkinds.h"
+#include "store/uobkinds.h"
+#include "workspace/wsmodelhooks.h"
+#include "fillin/ibmodelhooks.h"
 
 namespace {
 // No one is there to answer a box: it is printed instead.
@@ -497,6 +501,7 @@ GmHandle fieldsPage()
 
 int main(int argc, char** argv)
 {
+    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
     if (argc != 2) {
         fprintf(stderr, "usage: mksample <path>\n");
         return 2;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include "foundation/app.h"
 #include "workspace/docframe.h"
-#include "editing/edutil.h"
 #include "foundation/bmp.h"
 #include "foundation/drw3d.h"
 #include "foundation/hovtip.h"
@@ -13,6 +12,7 @@
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "workspace/bl.h"
+#include "workspace/wsedithooks.h"
 
 namespace {
 enum { kHoverTimer = 100, kRepeatTimer = 1, kHoverMs = 500 };
@@ -367,7 +367,7 @@ void blOnRButtonUp(HWND list, LPARAM lp)
     if (blHitTest(list, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)) >= 0) return;
     POINT p = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     ClientToScreen(list, &p);
-    edUtilityMenu(list, p);
+    wsEditUtilityMenu(list, p);
 }
 
 // ---- Hover tips ----

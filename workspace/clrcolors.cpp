@@ -1,8 +1,8 @@
 // The system colour chooser with its 16 custom colours, and the frame's
 // palette commands.
 #include "workspace/clrwnd.h"
+#include "workspace/edpick.h"
 #include "workspace/palfile.h"
-#include "editing/edpick.h"
 #include <commdlg.h>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "workspace/ws.h"
 #include "workspace/wsview.h"
 #include "formlogic/cmdfile.h"
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"

@@ -4,8 +4,6 @@
 #include <cstring>
 #include "foundation/app.h"
 #include "workspace/docframe.h"
-#include "editing/selcur.h"
-#include "fillin/fdolink.h"
 #include "foundation/flfile.h"
 #include "model/fopen.h"
 #include "model/frm.h"
@@ -13,6 +11,8 @@
 #include "model/pgs.h"
 #include "model/pwform.h"
 #include "workspace/dbar.h"
+#include "workspace/selcur.h"
+#include "workspace/wsfillhooks.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -206,7 +206,7 @@ HWND docOpen(HWND frame, const char* viewClass, const char* fileName, const char
     }
     RECT sized;
     const RECT* place = nullptr;
-    if (!doc && display && fdoGetDisplayFlags(form)) {
+    if (!doc && display && wsFillDisplayFlags(form)) {
         // Page 0 stays loaded: the document opens on it.
         GmHandle dir = nullptr;
         {

@@ -1,13 +1,13 @@
 // The "pagebkgnd" dialog: the current page's background image and colour.
 #include <cstring>
 #include <string>
-#include "editing/filloptthin.h"
 #include "foundation/flaskimg.h"
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgbk.h"
 #include "workspace/clr.h"
 #include "workspace/pgdlgs.h"
+#include "workspace/wsedithooks.h"
 
 namespace {
 enum { kIdColor = 410, kIdBrowse = 412, kIdName = 415, kIdFill = 417, kIdSample = 450, kIdHelp = 400,
@@ -75,7 +75,7 @@ INT_PTR CALLBACK bkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
                 EnableWindow(GetDlgItem(dlg, kIdFill), GetWindowTextLengthA(GetDlgItem(dlg, kIdName)) > 0);
             return TRUE;
         case kIdBrowse: browse(dlg); return TRUE;
-        case kIdFill: dlgImageFillOption(dlg, 0, &d->fill); return TRUE;
+        case kIdFill: wsEditImageFillOption(dlg, 0, &d->fill); return TRUE;
         case kIdColor:
         {
             COLORREF c = static_cast<COLORREF>(d->color);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "editing/selcur.h"
 #include "formlogic/fldrec.h"
 #include "formlogic/fldquery.h"
 #include "foundation/dlist.h"
@@ -18,6 +17,7 @@
 #include "model/pgs.h"
 #include "model/pgsel.h"
 #include "workspace/pgplan.h"
+#include "workspace/selcur.h"
 #include "workspace/shuf.h"
 #include "workspace/ws.h"
 #include "workspace/wsmode.h"

@@ -5,9 +5,7 @@
 #include <ctime>
 #include <string>
 #include "foundation/app.h"
-#include "editing/selcur.h"
 #include "workspace/palfile.h"
-#include "fillin/fiscount.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
@@ -23,7 +21,9 @@
 #include "model/pgdata.h"
 #include "model/pgs.h"
 #include "model/shadow.h"
+#include "workspace/fiscount.h"
 #include "workspace/rulpair.h"
+#include "workspace/selcur.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"

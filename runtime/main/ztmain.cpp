@@ -7,9 +7,14 @@
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
 #include "runtime/rtstart.h"
+#include "tables/tbkinds.h"
+#include "store/uobkinds.h"
+#include "workspace/wsmodelhooks.h"
+#include "fillin/ibmodelhooks.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdLine, int show)
 {
+    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
     appSetRuntime(1);
     appSetVersion("522", "Build 014", "3.0");
     // The tool bar is made while the frame is created.

@@ -4,7 +4,7 @@
 #include "tests/workspace/wstest_util.h"
 #include <cstring>
 #include <string>
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "formlogic/btnobj.h"
 #include "formlogic/cmdfile.h"
 #include "formlogic/cmdpair.h"

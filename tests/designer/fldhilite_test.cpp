@@ -3,11 +3,11 @@
 // drawing them only while the set-up asks and the field view is off.
 #include "tests/designer/paintprobe.h"
 #include "designer/fldhilite.h"
-#include "editing/selcur.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "tests/formlogic/fldmake.h"
+#include "workspace/selcur.h"
 
 namespace {
 const uint32_t kRed = 0xFF0000;   // the marker colour as a DIB pixel

@@ -4,10 +4,10 @@
 #include "tests/designer/paintprobe.h"
 #include "designer/wsproc.h"
 #include "designer/wscmdsvc.h"
-#include "editing/selcur.h"
 #include "model/objgeom.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
+#include "workspace/selcur.h"
 
 namespace {
 struct ZoomStepView : SampleView {

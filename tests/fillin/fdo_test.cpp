@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "model/frm.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"

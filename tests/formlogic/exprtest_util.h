@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
-#include "fillin/ibexpr.h"
+#include "formlogic/ibexpr.h"
 
 struct ExprTable {
     struct Entry {

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
-#include "formlogic/fldframe.h"
+#include "graphics/fldframe.h"
 #include "formlogic/fldrec.h"
 #include "model/obdisp.h"
 #include "model/objgeom.h"
@@ -18,9 +18,9 @@
 namespace {
 int32_t lineHeight(const LOGFONTA& lf)
 {
-    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
     const int32_t h = txGetLineHeight(dc, &lf);
-    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
     return h;
 }
 

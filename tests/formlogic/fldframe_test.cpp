@@ -3,8 +3,8 @@
 // pixel.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "formlogic/fldbevel.h"
-#include "formlogic/fldframe.h"
+#include "graphics/fldbevel.h"
+#include "graphics/fldframe.h"
 #include "foundation/rgb.h"
 #include "tests/formlogic/fldpix.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "fillin/valtext.h"
+#include "foundation/valtext.h"
 #include "foundation/dlist.h"
 #include "foundation/dt.h"
 #include "foundation/plist.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "graphics/grpict.h"
-#include "editing/edbmp.h"
+#include "graphics/bmpmake.h"
 #include "foundation/bmp.h"
 #include "model/obdata.h"
 #include "model/shadow.h"

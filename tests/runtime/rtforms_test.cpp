@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "fillin/fdo.h"
+#include "formlogic/fdo.h"
 #include "foundation/flfile.h"
 #include "model/frm.h"
 #include "model/pfile.h"

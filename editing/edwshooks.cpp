@@ -1,0 +1,13 @@
+// The page view's object-editing table, filled from this library.
+#include "editing/edwshooks.h"
+#include "editing/edutil.h"
+#include "editing/filloptthin.h"
+#include "workspace/wsedithooks.h"
+
+void edInstallWsHooks()
+{
+    WsEditHooks h = {};
+    h.utilityMenu = edUtilityMenu;
+    h.imageFillOption = dlgImageFillOption;
+    wsSetEditHooks(&h);
+}

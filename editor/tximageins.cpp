@@ -1,0 +1,30 @@
+// The insert-image command of the open text edit.
+#include "editor/tximageins.h"
+#include "richtext/tximage.h"
+#include "editor/txedit.h"
+#include "editor/txeditins.h"
+#include "editor/txeditpos.h"
+#include "foundation/img.h"
+
+bool txInsertImage(HWND window)
+{
+    char name[260] = "";
+    if (!imgFileLinkDlg(window, nullptr, name, nullptr, 1)) return false;
+    GmHandle code = txMakeImageCode(window, name, txEditWidth(), true);
+    if (!code) return false;
+    bool inserted;
+    {
+        GmLock<char> c(code);
+        const int32_t n = txImageCodeLen(name);
+        txClearUndo();
+        txRecordUndo(kTxUndoTyping);
+        const int32_t at = txCaretIndex();
+        inserted = txInsertAtCaret(c.get(), n);
+        if (inserted) txSetCaretIndex(at + n);
+    }
+    gmFree(code);
+    if (!inserted) return false;
+    txFitLineWidth();
+    txMarkModified();
+    return true;
+}

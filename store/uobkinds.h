@@ -1,0 +1,5 @@
+// The rows of user objects and anchors in the model's table of kind
+// operations (model/obkind.h).
+#pragma once
+
+void uobRegisterKind();

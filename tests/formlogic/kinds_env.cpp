@@ -1,0 +1,18 @@
+// Every test of this program runs with the object kinds (and the hooks) of
+// the libraries it links registered, as the programs register them at
+// start-up.
+#include "formlogic/fldkinds.h"
+#include "graphics/grkinds.h"
+#include "richtext/txkinds.h"
+
+namespace {
+bool registerKinds()
+{
+    grRegisterKinds();
+    txRegisterKinds();
+    fldRegisterKinds();
+    return true;
+}
+
+const bool g_kindsRegistered = registerKinds();
+}  // namespace

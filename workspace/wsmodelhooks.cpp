@@ -1,0 +1,10 @@
+#include "workspace/wsmodelhooks.h"
+#include "workspace/ws.h"
+#include "workspace/wsrelink.h"
+#include "model/wsmodel.h"
+
+namespace {
+const WsModelHooks kModelHooks = {wsGetForm, wsGetCurPage, wsRelinkObj};
+}  // namespace
+
+void wsRegisterModelHooks() { wsSetModelHooks(&kModelHooks); }
