@@ -13,11 +13,8 @@
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "workspace/ws.h"
+#include "shell/mwservices.h"
 #include <string>
-#include "tables/tbkinds.h"
-#include "store/uobkinds.h"
-#include "workspace/wsmodelhooks.h"
-#include "fillin/ibmodelhooks.h"
 
 namespace {
 const int kObjects = kBenchObjectsPerPage;
@@ -46,7 +43,7 @@ bool roundA(const std::string& path, const std::string& target, Times* t)
 
 int main(int argc, char** argv)
 {
-    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
+    mwInstallServices();
     msgSetSink(benchPrintBox);
     appSetRuntime(0);
     char temp[MAX_PATH];

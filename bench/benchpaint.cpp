@@ -7,10 +7,7 @@
 #include "foundation/msg.h"
 #include "model/layer.h"
 #include "model/obdraw.h"
-#include "tables/tbkinds.h"
-#include "store/uobkinds.h"
-#include "workspace/wsmodelhooks.h"
-#include "fillin/ibmodelhooks.h"
+#include "shell/mwservices.h"
 
 namespace {
 const int kObjects = 1000, kRounds = 9;
@@ -64,7 +61,7 @@ void drawDirect(HDC dc, GmHandle h)
 
 int main()
 {
-    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
+    mwInstallServices();
     msgSetSink(benchPrintBox);
     appSetRuntime(0);
     Canvas canvas(816, 1056);

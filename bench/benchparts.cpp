@@ -17,13 +17,10 @@
 #include "model/pgs.h"
 #include "model/qzfobj.h"
 #include "workspace/ws.h"
+#include "shell/mwservices.h"
 #include <functional>
 #include <map>
 #include <string>
-#include "tables/tbkinds.h"
-#include "store/uobkinds.h"
-#include "workspace/wsmodelhooks.h"
-#include "fillin/ibmodelhooks.h"
 
 namespace {
 const int kObjects = kBenchObjectsPerPage;
@@ -87,7 +84,7 @@ struct Step {
 
 int main(int argc, char** argv)
 {
-    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
+    mwInstallServices();
     msgSetSink(benchPrintBox);
     appSetRuntime(0);
     const int pages = argc > 1 ? atoi(argv[1]) : 200;

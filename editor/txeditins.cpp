@@ -49,7 +49,7 @@ void txFitLineWidth()
     }
     // Measured on the same DC the text is laid out with, so the frame
     // matches what the page will show.
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     if (!dc) return;
     int32_t width = 0;
     const int32_t len = txLineLen(line);
@@ -59,7 +59,7 @@ void txFitLineWidth()
         const char* s = txLineBytes(l.get());
         width = txExtentWidth(txMeasureLine(dc, s, len, &st, 0, nullptr));
     }
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     if (width > g_width) g_width = width;
 }
 

@@ -215,10 +215,10 @@ GmHandle btnWrapLabel(GmHandle h, bool* changed)
     for (char c : label)
         if (c != '\r' && c != '\n') plain += c;
     HWND desk = GetDesktopWindow();
-    HDC mdc = txGetMeasureDC(desk, dcUseRefDC());
+    HDC mdc = txGetMeasureDC(desk, txUseRefDC());
     if (!mdc) return h;
     GmHandle wrapped = txWrapText(mdc, width, plain.c_str(), &fmt);
-    txReleaseMeasureDC(desk, mdc, dcUseRefDC());
+    txReleaseMeasureDC(desk, mdc, txUseRefDC());
     if (!wrapped) return h;
     std::string out;
     {

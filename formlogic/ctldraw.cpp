@@ -231,7 +231,7 @@ void gbxDraw(HDC dc, ObjRec* r)
         // Measured once; the width is kept in the record.
         SIZE s = {0, 0};
         HWND desk = GetDesktopWindow();
-        HDC m = txGetMeasureDC(desk, dcUseRefDC());
+        HDC m = txGetMeasureDC(desk, txUseRefDC());
         if (m) {
             HFONT font = fntCreate(&d->font);
             HGDIOBJ old = SelectObject(m, font);
@@ -239,7 +239,7 @@ void gbxDraw(HDC dc, ObjRec* r)
             GetTextExtentPoint32A(m, label, static_cast<int>(strnlen(label, d->labelLen - 1)), &s);
             SelectObject(m, old);
             DeleteObject(font);
-            txReleaseMeasureDC(desk, m, dcUseRefDC());
+            txReleaseMeasureDC(desk, m, txUseRefDC());
         }
         d->labelWidth = static_cast<int16_t>(std::min<LONG>(std::abs(s.cx), 0x7FFF));
     }

@@ -40,7 +40,7 @@ SIZE measureLabel(const CtlFieldData* d)
     if (d->labelLen <= 1) return s;
     const char* label = reinterpret_cast<const char*>(d) + kCtlFixedSize;
     HWND desk = GetDesktopWindow();
-    HDC dc = txGetMeasureDC(desk, dcUseRefDC());
+    HDC dc = txGetMeasureDC(desk, txUseRefDC());
     if (!dc) return s;
     HFONT font = fntCreate(&d->font);
     HGDIOBJ old = SelectObject(dc, font);
@@ -48,7 +48,7 @@ SIZE measureLabel(const CtlFieldData* d)
     GetTextExtentPoint32A(dc, label, n, &s);
     SelectObject(dc, old);
     DeleteObject(font);
-    txReleaseMeasureDC(desk, dc, dcUseRefDC());
+    txReleaseMeasureDC(desk, dc, txUseRefDC());
     s.cx = std::abs(s.cx);
     s.cy = std::abs(s.cy);
     return s;

@@ -25,8 +25,8 @@ namespace {
 // The measuring DC for the length of one call.
 class MeasureDC {
 public:
-    explicit MeasureDC(HWND w) : w_(w), dc_(txGetMeasureDC(w, dcUseRefDC())) {}
-    ~MeasureDC() { txReleaseMeasureDC(w_, dc_, dcUseRefDC()); }
+    explicit MeasureDC(HWND w) : w_(w), dc_(txGetMeasureDC(w, txUseRefDC())) {}
+    ~MeasureDC() { txReleaseMeasureDC(w_, dc_, txUseRefDC()); }
     HDC get() const { return dc_; }
 private:
     HWND w_;

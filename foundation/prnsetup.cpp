@@ -114,7 +114,7 @@ bool prnSetup(HWND owner, bool* namesChanged, bool* modeChanged)
             if (s.ic) prnBackend().deleteDC(s.ic);
             s.ic = ic;
             prnSetMetrics(ic);
-            dcSetRefDC(ic);
+            txSetRefDC(ic);
             result = true;
         }
     }

@@ -63,7 +63,7 @@ bool prnStart(HWND owner, const char* setupFile)
         if (!ok || !ic) {
             gmFree(dm);
             gmFree(dn);
-            dcSetRefDC(nullptr);
+            txSetRefDC(nullptr);
             prnReportError(owner, kStartFailed);
             prnSetMetrics(nullptr);
             return false;
@@ -75,7 +75,7 @@ bool prnStart(HWND owner, const char* setupFile)
     }
     s.ic = ic;
     prnSetMetrics(ic);
-    dcSetRefDC(ic);
+    txSetRefDC(ic);
     return true;
 }
 

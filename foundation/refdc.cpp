@@ -13,14 +13,14 @@ struct RefContext {
 RefContext g_ref;
 }  // namespace
 
-void dcRefreshPixelSteps()
+void txRefreshPixelSteps()
 {
     int32_t p = dcPixelWidth();
     g_ref.pixel = p > 0 ? p : 1;
     g_ref.pixel4 = 4 * g_ref.pixel;
 }
 
-void dcSetRefDC(HDC dc)
+void txSetRefDC(HDC dc)
 {
     g_ref.ref = dc;
     g_ref.useRef = dc != nullptr;
@@ -28,15 +28,15 @@ void dcSetRefDC(HDC dc)
     dcPushMapping();
     dcSetZoomOnDC(dc, 100);
     SetViewportOrgEx(dc, 0, 0, nullptr);
-    dcRefreshPixelSteps();
+    txRefreshPixelSteps();
     dcPopMapping();
 }
 
-HDC dcGetRefDC() { return g_ref.ref; }
-bool dcUseRefDC() { return g_ref.useRef; }
-HDC dcKeptRefDC() { return g_ref.kept; }
+HDC txGetRefDC() { return g_ref.ref; }
+bool txUseRefDC() { return g_ref.useRef; }
+HDC txKeptRefDC() { return g_ref.kept; }
 
-void dcPushRefDC(HDC dc, bool on)
+void txPushRefDC(HDC dc, bool on)
 {
     if (on) {
         g_ref.kept = g_ref.ref;
@@ -49,5 +49,5 @@ void dcPushRefDC(HDC dc, bool on)
     }
 }
 
-int32_t dcPixelStep() { return g_ref.pixel; }
-int32_t dcPixelStep4() { return g_ref.pixel4; }
+int32_t txPixelStep() { return g_ref.pixel; }
+int32_t txPixelStep4() { return g_ref.pixel4; }

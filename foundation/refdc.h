@@ -10,16 +10,16 @@
 
 // Sets the reference DC (none: text is measured on its target), at 100 %
 // with its viewport origin at 0, 0.
-void dcSetRefDC(HDC dc);
-HDC dcGetRefDC();
-bool dcUseRefDC();
+void txSetRefDC(HDC dc);
+HDC txGetRefDC();
+bool txUseRefDC();
 // On: stands the DC in for the reference DC, keeping that one; off: puts
 // the kept one back.
-void dcPushRefDC(HDC dc, bool on);
+void txPushRefDC(HDC dc, bool on);
 // The reference DC kept while another stands in; none otherwise.
-HDC dcKeptRefDC();
+HDC txKeptRefDC();
 
 // One screen pixel in page units, and four times that.
-int32_t dcPixelStep();
-int32_t dcPixelStep4();
-void dcRefreshPixelSteps();
+int32_t txPixelStep();
+int32_t txPixelStep4();
+void txRefreshPixelSteps();

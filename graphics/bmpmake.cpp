@@ -31,7 +31,7 @@ GmHandle bmpNewFromDib(const void* dib, uint32_t room, PagePoint topLeft, int16_
     int32_t w = 0, hh = 0;
     imgPixToPage(sizeMode == 2 ? 2 : 1, bh->biWidth, rows, &w, &hh);
     PagePoint corners[2] = {topLeft, {topLeft.x + w, topLeft.y + hh}};
-    if (!grMakeObj(h, kObtBitmap, corners, 2)) {
+    if (!edMakeObj(h, kObtBitmap, corners, 2)) {
         gmFree(h);
         return nullptr;
     }

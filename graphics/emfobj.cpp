@@ -99,7 +99,7 @@ GmHandle emfNewObj(HENHMETAFILE emf)
         GetEnhMetaFileBits(emf, static_cast<UINT>(n), d + 8);
     }
     PagePoint c[2] = {{x, y}, {x + w, y + h}};
-    if (!grMakeObj(rec, kObtEnhancedMF, c, 2)) {
+    if (!edMakeObj(rec, kObtEnhancedMF, c, 2)) {
         gmFree(rec);
         return nullptr;
     }

@@ -27,7 +27,7 @@ GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t cou
         if (!h) memset(r.get(), 0, kObHeaderSize);
         length = r->length > 0 && r->length <= length ? r->length : length;
     }
-    grInitObjHdr(rec, type);
+    edInitObjHdr(rec, type);
     PageRect b;
     rcBoundPts(pts, count, &b);
     GmLock<ObjRec> r(rec);
@@ -39,7 +39,7 @@ GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t cou
 }
 }  // namespace
 
-void grInitObjHdr(GmHandle h, int16_t type)
+void edInitObjHdr(GmHandle h, int16_t type)
 {
     GmLock<ObjRec> r(h);
     if (!r) return;
@@ -53,7 +53,7 @@ void grInitObjHdr(GmHandle h, int16_t type)
     r->xScale = r->yScale = kObScaleOne;
 }
 
-GmHandle grMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
+GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
 {
     if (!pts || count <= 0 || count > 4000) return nullptr;
     if (isPicture(type)) return makePicture(h, type, pts, count);
@@ -68,7 +68,7 @@ GmHandle grMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count
     const int32_t size = kObHeaderSize + nameLen + 2 + 8 * count + fill;
     GmHandle rec = fresh ? gmReAlloc(nullptr, size) : obReAlloc(h, size);
     if (!rec) return nullptr;
-    if (fresh) grInitObjHdr(rec, type);
+    if (fresh) edInitObjHdr(rec, type);
     PageRect b;
     rcBoundPts(pts, count, &b);
     GmLock<ObjRec> r(rec);

@@ -12,7 +12,7 @@
 // grown to the new layout; otherwise a new record gets the default header
 // of new objects. The handle, or none when memory runs out (a given record
 // is then left as it was).
-GmHandle grMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count);
+GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count);
 // The header every new object starts from: layer 1, a thin solid black
 // line, white fill and background, unscaled.
-void grInitObjHdr(GmHandle h, int16_t type);
+void edInitObjHdr(GmHandle h, int16_t type);

@@ -152,7 +152,7 @@ GmHandle shpTemplateMakeObj(GmHandle h, const PageRect* rect, int16_t kind)
     PagePoint pts[kShpTemplateMaxPts];
     int16_t n = 0;
     if (!shpTemplatePoints(rect, kind, pts, &n)) return nullptr;
-    return grMakeObj(h, kind == 408 ? kObtClosedCurve : kObtPolygon, pts, n);
+    return edMakeObj(h, kind == 408 ? kObtClosedCurve : kObtPolygon, pts, n);
 }
 
 void shpTemplateDraw(HDC dc, const PageRect* rect, int16_t kind)

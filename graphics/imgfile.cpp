@@ -152,7 +152,7 @@ GmHandle imgNewFileObj(const PageRect* rect, const char* name)
         reinterpret_cast<ObjRec*>(p.get())->length = kObHeaderSize + kImfFixedSize;
     }
     PagePoint c[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
-    if (!grMakeObj(h, kObtImageFile, c, 2) || !imgSetFileName(h, name)) {
+    if (!edMakeObj(h, kObtImageFile, c, 2) || !imgSetFileName(h, name)) {
         gmFree(h);
         return nullptr;
     }

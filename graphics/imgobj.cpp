@@ -148,7 +148,7 @@ GmHandle imgObjNew(const void* bytes, uint32_t count, const PageRect* rect)
         memcpy(d + kImoFixedSize, bytes, count);
     }
     PagePoint c[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
-    if (!grMakeObj(h, kObtImage, c, 2)) {
+    if (!edMakeObj(h, kObtImage, c, 2)) {
         gmFree(h);
         return nullptr;
     }

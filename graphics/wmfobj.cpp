@@ -129,7 +129,7 @@ GmHandle wmfNewObjFromBytes(const void* bytes, uint32_t count, int* status)
         memcpy(q.get() + kObHeaderSize + kWmfOffBytes, p, n);
     }
     PagePoint c[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
-    if (!grMakeObj(rec, kObtMetaPict, c, 2)) {
+    if (!edMakeObj(rec, kObtMetaPict, c, 2)) {
         gmFree(rec);
         return nullptr;
     }

@@ -63,7 +63,7 @@ GmHandle wmfNewObjFromPict(const METAFILEPICT* pict)
     }
     int32_t size = wmfPictSize(pict);
     PagePoint c[2] = {{0, 0}, {static_cast<int16_t>(size & 0xFFFF), static_cast<int16_t>(size >> 16)}};
-    if (!grMakeObj(rec, kObtMetaPict, c, 2)) {
+    if (!edMakeObj(rec, kObtMetaPict, c, 2)) {
         gmFree(rec);
         return nullptr;
     }

@@ -303,7 +303,7 @@ void txFitRunWidth(HDC target, const TxFmtState* st, const char* text, int32_t n
 {
     SetTextJustification(target, 0, 0);
     if (n <= 1) return;
-    int32_t pixel = dcPixelStep();
+    int32_t pixel = txPixelStep();
     int32_t tol = std::min<int32_t>(w / 50, 4 * pixel);
     int extra = txSpacingUnits(st->charSpacing);
     SetTextCharacterExtra(target, extra);

@@ -54,13 +54,13 @@ void txSetMetafileMode(bool on)
 HDC txMeasureDCFor(HDC target)
 {
     if (g_m.metafileDC) return g_m.metafileDC;
-    if (dcUseRefDC() && dcGetRefDC()) return dcGetRefDC();
+    if (txUseRefDC() && txGetRefDC()) return txGetRefDC();
     return target;
 }
 
 HDC txGetMeasureDC(HWND window, bool useRef)
 {
-    if (useRef && dcGetRefDC()) return dcGetRefDC();
+    if (useRef && txGetRefDC()) return txGetRefDC();
     HWND w = window ? window : GetDesktopWindow();
     HDC dc = dcGetPage(w);
     if (!dc) return nullptr;
@@ -72,7 +72,7 @@ HDC txGetMeasureDC(HWND window, bool useRef)
 
 void txReleaseMeasureDC(HWND window, HDC dc, bool useRef)
 {
-    if (!dc || dc == dcGetRefDC()) return;
+    if (!dc || dc == txGetRefDC()) return;
     (void)useRef;
     ReleaseDC(window ? window : GetDesktopWindow(), dc);
 }
@@ -92,7 +92,7 @@ bool txGetTextMetrics(HDC target, const LOGFONTA* lf, TEXTMETRICA* tm)
 {
     memset(tm, 0, sizeof *tm);
     if (txGetFontTMOn(txMeasureDCFor(target), lf, tm)) return true;
-    if (dcKeptRefDC() && txGetFontTMOn(dcKeptRefDC(), lf, tm)) return true;
+    if (txKeptRefDC() && txGetFontTMOn(txKeptRefDC(), lf, tm)) return true;
     HDC screen = GetDC(nullptr);
     dcPreparePage(screen);
     bool ok = txGetFontTMOn(screen, lf, tm);
@@ -218,7 +218,7 @@ void txBeginRuns(HDC target, const TxFmtState* st)
     g_run.measureOld = nullptr;
     if (g_run.measure && g_run.measure != target) g_run.measureOld = static_cast<HFONT>(SelectObject(g_run.measure, g_run.font));
     txApplyStateColours(target, g_run.measure, st);
-    dcRefreshPixelSteps();
+    txRefreshPixelSteps();
 }
 
 void txEndRuns(HDC target)

@@ -72,12 +72,12 @@ void measureLocked(ObjRec* r, int32_t* w, int32_t* h)
         txInitFmtStateObj(r, &st);
         int count = 0;
         GmHandle stops = stopsOf(r, &count);
-        HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+        HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
         if (dc) {
             GmLock<int32_t> s(stops);
             txMeasureLines(dc, t, &st, s ? count : 0, s.get(), &tw, &th);
         }
-        txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+        txReleaseMeasureDC(nullptr, dc, txUseRefDC());
         gmFree(stops);
     }
     *w = tw + 2 * 20 * f->hBorder;
@@ -218,7 +218,7 @@ GmHandle txRelayoutFitEx(HWND owner, GmHandle h, bool warn)
         gmFree(stops);
         return h;
     }
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     GmHandle laid = nullptr;
     if (dc) {
         GmLock<char> w(work);
@@ -226,7 +226,7 @@ GmHandle txRelayoutFitEx(HWND owner, GmHandle h, bool warn)
         laid = txLayoutLinesEx(dc, width, w.get(), &fmt, fmt.lineSpacing, fmt.charSpacing, s ? count : 0, s.get(),
                                false);
     }
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     gmFree(stops);
     gmFree(work);
     if (laid) {
@@ -307,9 +307,9 @@ void txFitRectToText(const char* text, const TxFormat* fmt, PageRect* rect, bool
     RECT frame = {rect->left, rect->top, rect->right, rect->bottom};
     txInitFmtState(&st, fmt, &frame, 0, 0);
     HWND desk = GetDesktopWindow();
-    HDC dc = txGetMeasureDC(desk, dcUseRefDC());
+    HDC dc = txGetMeasureDC(desk, txUseRefDC());
     int32_t hh = dc ? txGetTextExtent(dc, text, &st) : 0;
-    txReleaseMeasureDC(desk, dc, dcUseRefDC());
+    txReleaseMeasureDC(desk, dc, txUseRefDC());
     const int32_t old = rect->bottom - rect->top;
     if (growOnly && hh < old) return;
     int32_t top;
@@ -365,13 +365,13 @@ GmHandle txSplitAtHeight(HWND owner, GmHandle h, int32_t height, GmHandle* kept)
         st.backColor = 0xFFFFFF;
         int count = 0;
         GmHandle stops = stopsOf(r.get(), &count);
-        HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+        HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
         const char* line = nullptr;
         if (dc) {
             GmLock<int32_t> s(stops);
             line = txLineAtHeight(dc, t, &st, s ? count : 0, s.get(), height);
         }
-        txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+        txReleaseMeasureDC(nullptr, dc, txUseRefDC());
         gmFree(stops);
         if (!line) return nullptr;
         cut = static_cast<int32_t>(line - t);

@@ -268,9 +268,9 @@ GmHandle txResizeScale(GmHandle h, const PageRect* rectIn, bool force)
     if (lf.lfWidth == 0) {
         TEXTMETRICA tm;
         memset(&tm, 0, sizeof tm);
-        HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+        HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
         if (dc) txGetTextMetrics(dc, &lf, &tm);
-        txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+        txReleaseMeasureDC(nullptr, dc, txUseRefDC());
         lf.lfWidth = tm.tmAveCharWidth;
     }
     {

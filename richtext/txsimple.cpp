@@ -147,13 +147,13 @@ GmHandle txRelayoutSimple(GmHandle h)
         work = gmFromBytes(t, txSimpleOf(r.get())->textLen + 1);
     }
     if (!work) return h;
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     GmHandle laid = nullptr;
     if (dc) {
         GmLock<char> w(work);
         laid = txLayoutLines(dc, width, w.get(), &font, 4, 0, 0);
     }
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     gmFree(work);
     GmHandle out;
     {

@@ -410,12 +410,12 @@ void txRemeasureLines(GmHandle h)
     TxFormat* f = txFormatOf(r.get());
     int count = 0;
     GmHandle stops = txGetTabStops(&inner, f, &count, nullptr, (f->flags & kTxfVertical) != 0);
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     {
         GmLock<int32_t> s(stops);
         if (dc) txMeasureLineCodes(dc, t, &st, count, s.get());
     }
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     gmFree(stops);
 }
 

@@ -306,7 +306,7 @@ void tbReflow(HWND, const TbCell* first, const TbCell* second)
     tbNormRange(first, second, &c0, &r0, &c1, &r1);
     if (c0 < 0) return;
     const bool vertical = tbIsVerticalLocked(tbEditHead());
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     tbSetPixelSizes();
     for (int16_t r = r0; r <= r1 && dc; ++r)
         for (int16_t c = c0; c <= c1; ++c) {
@@ -329,5 +329,5 @@ void tbReflow(HWND, const TbCell* first, const TbCell* second)
             gmFree(laid);
             gmFree(text);
         }
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
 }

@@ -26,11 +26,8 @@
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
 #include "tables/tbselthin.h"
+#include "shell/mwservices.h"
 #include <vector>
-#include "tables/tbkinds.h"
-#include "store/uobkinds.h"
-#include "workspace/wsmodelhooks.h"
-#include "fillin/ibmodelhooks.h"
 
 namespace {
 // No one is there to answer a box: it is printed instead.
@@ -501,7 +498,7 @@ GmHandle fieldsPage()
 
 int main(int argc, char** argv)
 {
-    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
+    mwInstallServices();
     if (argc != 2) {
         fprintf(stderr, "usage: mksample <path>\n");
         return 2;

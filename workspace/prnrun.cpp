@@ -25,8 +25,8 @@ enum { kTextNoPrinter = 940, kTextPageFailed = 942, kTextEndOfFile = 5207, kText
 // Keeps the printer DC the text-measurement reference while a page draws.
 class RefDC {
 public:
-    explicit RefDC(HDC dc) { dcPushRefDC(dc, true); }
-    ~RefDC() { dcPushRefDC(nullptr, false); }
+    explicit RefDC(HDC dc) { txPushRefDC(dc, true); }
+    ~RefDC() { txPushRefDC(nullptr, false); }
     RefDC(const RefDC&) = delete;
     RefDC& operator=(const RefDC&) = delete;
 };

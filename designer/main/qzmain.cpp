@@ -6,14 +6,11 @@
 #include "foundation/appenv.h"
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
-#include "tables/tbkinds.h"
-#include "store/uobkinds.h"
-#include "workspace/wsmodelhooks.h"
-#include "fillin/ibmodelhooks.h"
+#include "shell/mwservices.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR commandLine, int show)
 {
-    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
+    mwInstallServices();
     appSetRuntime(0);
     appSetLevel(1);
     appSetVersion("522", "Build 014", "3.0");

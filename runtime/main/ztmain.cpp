@@ -7,14 +7,11 @@
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
 #include "runtime/rtstart.h"
-#include "tables/tbkinds.h"
-#include "store/uobkinds.h"
-#include "workspace/wsmodelhooks.h"
-#include "fillin/ibmodelhooks.h"
+#include "shell/mwservices.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdLine, int show)
 {
-    obkRegisterAll(); uobRegisterKind(); wsRegisterModelHooks(); ibRegisterModelHooks();
+    mwInstallServices();
     appSetRuntime(1);
     appSetVersion("522", "Build 014", "3.0");
     // The tool bar is made while the frame is created.

@@ -18,9 +18,9 @@
 namespace {
 int32_t lineHeight(const LOGFONTA& lf)
 {
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     const int32_t h = txGetLineHeight(dc, &lf);
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     return h;
 }
 

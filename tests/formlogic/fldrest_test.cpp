@@ -128,11 +128,11 @@ TEST(FieldDisplayOptions, ChooserKeepsTheHighWord)
 TEST(EntryFields, DefaultRectangleOfAClick)
 {
     // No printer here: the screen measures.
-    ASSERT_EQ(dcGetRefDC(), nullptr);
+    ASSERT_EQ(txGetRefDC(), nullptr);
     const LOGFONTA lf = arial(-240);
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     const int32_t line = txGetLineHeight(dc, &lf);
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     ASSERT_GT(line, 0);
     PageRect one = {1000, 2000, 1, 1};
     fldDefaultRect(&lf, 1, &one);
@@ -272,9 +272,9 @@ TEST(EntryFields, TemporaryTextObject)
 TEST(EntryFields, GrowsByTheLaidOutTextObject)
 {
     const LOGFONTA lf = arial(-240);
-    HDC dc = txGetMeasureDC(nullptr, dcUseRefDC());
+    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     const int32_t line = txGetLineHeight(dc, &lf);
-    txReleaseMeasureDC(nullptr, dc, dcUseRefDC());
+    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
     ASSERT_EQ(line, 270);
     const std::string text = "one two three four five six seven eight nine ten eleven twelve";
     const struct {

@@ -208,7 +208,7 @@ TEST(TxDraw, ScreenRunsTakeTheWidthMeasuredOnTheReference)
     SetMapMode(ref, MM_ANISOTROPIC);
     SetWindowExtEx(ref, 1440, 1440, nullptr);
     SetViewportExtEx(ref, 600, 600, nullptr);
-    dcSetRefDC(ref);
+    txSetRefDC(ref);
     DibCanvas screen(800, 200);
     SetMapMode(screen.dc(), MM_ANISOTROPIC);
     SetWindowExtEx(screen.dc(), 1440, 1440, nullptr);
@@ -222,7 +222,7 @@ TEST(TxDraw, ScreenRunsTakeTheWidthMeasuredOnTheReference)
     txEndRuns(screen.dc());
     RECT ink;
     ASSERT_TRUE(screen.inkBox(&ink));
-    dcSetRefDC(nullptr);
+    txSetRefDC(nullptr);
     // The same run measured on the screen itself.
     DibCanvas own(800, 200);
     SetMapMode(own.dc(), MM_ANISOTROPIC);
@@ -239,7 +239,7 @@ TEST(TxDraw, ScreenRunsTakeTheWidthMeasuredOnTheReference)
     int32_t target = 10 + w / 15;
     EXPECT_NEAR(target, ink.right, 6) << "own " << ownInk.right;
     EXPECT_LE(std::abs(target - ink.right), std::abs(target - ownInk.right));
-    dcSetRefDC(nullptr);
+    txSetRefDC(nullptr);
     DeleteDC(ref);
 }
 

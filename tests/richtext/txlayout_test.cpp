@@ -47,11 +47,11 @@ std::vector<Line> breakLines(HDC dc, const std::string& text, TxFmtState st, int
 TEST(TxMeasure, MeasuringDCFollowsTheReferenceAndMetafileMode)
 {
     MemDC target, ref;
-    dcSetRefDC(nullptr);
+    txSetRefDC(nullptr);
     EXPECT_EQ(target.get(), txMeasureDCFor(target.get()));
-    EXPECT_FALSE(dcUseRefDC());
-    dcSetRefDC(ref.get());
-    EXPECT_TRUE(dcUseRefDC());
+    EXPECT_FALSE(txUseRefDC());
+    txSetRefDC(ref.get());
+    EXPECT_TRUE(txUseRefDC());
     EXPECT_EQ(ref.get(), txMeasureDCFor(target.get()));
     EXPECT_EQ(ref.get(), txGetMeasureDC(nullptr, true));
     txSetMetafileMode(true);
@@ -63,11 +63,11 @@ TEST(TxMeasure, MeasuringDCFollowsTheReferenceAndMetafileMode)
     EXPECT_EQ(ref.get(), txMeasureDCFor(target.get()));
     // A page being printed pushes its DC and pops it afterwards.
     MemDC page;
-    dcPushRefDC(page.get(), true);
+    txPushRefDC(page.get(), true);
     EXPECT_EQ(page.get(), txMeasureDCFor(target.get()));
-    dcPushRefDC(nullptr, false);
-    EXPECT_EQ(ref.get(), dcGetRefDC());
-    dcSetRefDC(nullptr);
+    txPushRefDC(nullptr, false);
+    EXPECT_EQ(ref.get(), txGetRefDC());
+    txSetRefDC(nullptr);
     EXPECT_EQ(target.get(), txMeasureDCFor(target.get()));
 }
 
@@ -142,7 +142,7 @@ TEST(TxLayout, TabStops)
 TEST(TxLayout, WordsBreakAfterTheirBlanks)
 {
     MemDC dc;
-    dcSetRefDC(nullptr);
+    txSetRefDC(nullptr);
     struct { std::string text; int32_t width; std::vector<Line> lines; } cases[] = {
         // Room for "ab", the blank and one letter.
         {"ab cd", 350, {{3, 200, 0}, {2, 200, 0}}},

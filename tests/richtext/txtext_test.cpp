@@ -95,7 +95,7 @@ TEST(TxText, SettingTextLaysItOut)
 {
     LeakCheck leaks;
     HDC ref = CreateCompatibleDC(nullptr);
-    dcSetRefDC(ref);
+    txSetRefDC(ref);
     TxFormat f = format();
     GmHandle h = txCreateObj(&kRect, kColors, &f, nullptr);
     // Plain text from outside: control bytes become blanks, lines get codes.
@@ -131,7 +131,7 @@ TEST(TxText, SettingTextLaysItOut)
     txSetText(nullptr, h, "a\x1B\x09zz", kTxKindRich);
     EXPECT_EQ("one  two\r\nthree!", blockText(txGetPlainText(h)));
     gmFree(h);
-    dcSetRefDC(nullptr);
+    txSetRefDC(nullptr);
     DeleteDC(ref);
     EXPECT_EQ(0, leaks.delta());
 }
