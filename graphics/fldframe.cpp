@@ -1,6 +1,7 @@
 // Frame outlines, backgrounds, shadows and cell dividers of the frame style
 // word, and the ruled lines of ruled fields.
 #include "graphics/fldframe.h"
+#include "model/obgeo.h"
 #include "graphics/fldbevel.h"
 #include "foundation/drw.h"
 #include "foundation/outline.h"
@@ -104,17 +105,7 @@ void outline(HDC dc, const PageRect* r, const PageRect* box, int kind, int32_t p
 }
 }  // namespace
 
-int32_t fldFrameWidth(int16_t style)
-{
-    if (kindOf(style) == 0) return 0;
-    switch (lineOf(style)) {
-    case 0: return 5;
-    case 1: return 15;
-    case 2: return 20;
-    case 3: return 40;
-    default: return 0;
-    }
-}
+int32_t fldFrameWidth(int16_t style) { return obFrameStyleWidth(style); }
 
 void fldFrameInset(PageRect* rect, int16_t style)
 {

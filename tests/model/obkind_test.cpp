@@ -65,12 +65,12 @@ TEST_F(KindTable, DispatcherDrawsThroughTheRow)
     EXPECT_EQ(obUnknownTypeCount(), 0);
 }
 
-TEST_F(KindTable, TypeWithoutRowDrawsNothingAndIsCounted)
+TEST_F(KindTable, ListedTypeWithoutRowDrawsNothing)
 {
     obRegisterKind(kObtLine, nullptr);
     obDrawByTypeH(dc, obj);
     EXPECT_EQ(g_draws, 0);
-    EXPECT_EQ(obUnknownTypeCount(), 1);
+    EXPECT_EQ(obUnknownTypeCount(), 0);   // a known type, only not registered
 }
 
 TEST_F(KindTable, OutlineComesFromTheRowElseTheCorners)
