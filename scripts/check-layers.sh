@@ -1,14 +1,14 @@
 #!/bin/bash
-# Holds the floors of floors.txt: a library's sources (and its tests under
+# Holds the floors of cmake/floors.txt: a library's sources (and its tests under
 # tests/<library>/) include only from their own folder and the libraries
-# below it that floors.txt lets it use. Prints every other #include with its
+# below it that cmake/floors.txt lets it use. Prints every other #include with its
 # file and line, then the count of them; fails when there is one.
 #   bash scripts/check-layers.sh [tree]        (default: this checkout)
 # Lines of scripts/floor-exceptions.txt ("path:line") are let through; the
 # list is kept empty.
 set -uo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-floors="$root/floors.txt"
+floors="$root/cmake/floors.txt"
 exceptions="$root/scripts/floor-exceptions.txt"
 [ -f "$floors" ] || { echo "check-layers: no $floors"; exit 2; }
 
@@ -31,7 +31,7 @@ find . \( -path ./build -o -path './build-*' -o -path ./.git \) -prune -o \
         f = order[i]; n = split(uses[f], u, /[ \t]+/)
         for (j = 1; j <= n; j++) {
           if (u[j] == "") continue
-          if (!(u[j] in listed)) { printf "floors.txt: %s uses %s, which is not a floor below it\n", f, u[j]; bad++ }
+          if (!(u[j] in listed)) { printf "cmake/floors.txt: %s uses %s, which is not a floor below it\n", f, u[j]; bad++ }
           may[f, u[j]] = 1
           for (k = 1; k <= nfloors; k++) if ((u[j], order[k]) in may) may[f, order[k]] = 1
         }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Shows that scripts/check-layers.sh catches what it is for: in a small tree
-# with this checkout's floors.txt it passes, then fails naming the file and
+# with this checkout's cmake/floors.txt it passes, then fails naming the file and
 # line of an upward include, of a sibling include and of a test's upward
 # include, and lets through a line of the exceptions list. Run by ctest
 # (floors_check), natively.
@@ -19,8 +19,8 @@ expect() {  # expect <what> <exit code wanted> <text wanted, or empty>
   fi
 }
 
-mkdir -p "$tree/scripts" "$tree/model" "$tree/workspace" "$tree/designer" "$tree/runtime" "$tree/tests/model"
-cp "$root/floors.txt" "$tree/"
+mkdir -p "$tree/scripts" "$tree/cmake" "$tree/model" "$tree/workspace" "$tree/designer" "$tree/runtime" "$tree/tests/model"
+cp "$root/cmake/floors.txt" "$tree/cmake/"
 printf '#include "foundation/gm.h"\n#include "model/obj.h"\n' > "$tree/model/obj.cpp"
 printf '// page view\n#include "model/obj.h"\n#include "editor/txedit.h"\n' > "$tree/workspace/ws.cpp"
 printf '#include "shell/mwframe.h"\n' > "$tree/designer/mw.cpp"
