@@ -1,20 +1,17 @@
 #include "model/obkind.h"
-#include <unordered_map>
 
 namespace {
-std::unordered_map<int16_t, const ObKindOps*>& rows()
-{
-    static std::unordered_map<int16_t, const ObKindOps*> table;
-    return table;
-}
+// Every type code lies below this; the table is looked up on each dispatch,
+// so it is indexed directly.
+constexpr int kKindSlots = 2048;
+const ObKindOps* g_rows[kKindSlots] = {};
+
+bool inTable(int16_t type) { return type >= 0 && type < kKindSlots; }
 }  // namespace
 
 void obRegisterKind(int16_t type, const ObKindOps* ops)
 {
-    if (ops)
-        rows()[type] = ops;
-    else
-        rows().erase(type);
+    if (inTable(type)) g_rows[type] = ops;
 }
 
 void obRegisterKinds(const int16_t* types, int count, const ObKindOps* ops)
@@ -22,11 +19,9 @@ void obRegisterKinds(const int16_t* types, int count, const ObKindOps* ops)
     for (int i = 0; types && i < count; ++i) obRegisterKind(types[i], ops);
 }
 
-const ObKindOps* obKindOps(int16_t type)
-{
-    const auto& t = rows();
-    auto it = t.find(type);
-    return it == t.end() ? nullptr : it->second;
-}
+const ObKindOps* obKindOps(int16_t type) { return inTable(type) ? g_rows[type] : nullptr; }
 
-void obClearKinds() { rows().clear(); }
+void obClearKinds()
+{
+    for (auto& row : g_rows) row = nullptr;
+}

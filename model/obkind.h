@@ -75,7 +75,8 @@ struct ObKindOps {
     GmHandle (*fromFile)(const uint8_t* file, int32_t fileLength);
 };
 
-// Registers the row for one type code (a null row removes it). The row is
+// Registers the row for one type code (a null row removes it; codes outside
+// 0-2047, which no type has, are ignored). The row is
 // kept by address: it must outlive its use.
 void obRegisterKind(int16_t type, const ObKindOps* ops);
 void obRegisterKinds(const int16_t* types, int count, const ObKindOps* ops);

@@ -1,6 +1,5 @@
 #include "shell/mwservices.h"
 #include "editing/edwshooks.h"
-#include "fillin/fiswshooks.h"
 #include "fillin/ibmodelhooks.h"
 #include "store/olb.h"
 #include "store/uobkinds.h"
@@ -15,5 +14,4 @@ void mwInstallServices()
     wsRegisterModelHooks();
     ibRegisterModelHooks();
     edInstallWsHooks();
-    fisInstallWsHooks();
 }

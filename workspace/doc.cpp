@@ -12,7 +12,7 @@
 #include "model/pwform.h"
 #include "workspace/dbar.h"
 #include "workspace/selcur.h"
-#include "workspace/wsfillhooks.h"
+#include "formlogic/fdolink.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -206,7 +206,7 @@ HWND docOpen(HWND frame, const char* viewClass, const char* fileName, const char
     }
     RECT sized;
     const RECT* place = nullptr;
-    if (!doc && display && wsFillDisplayFlags(form)) {
+    if (!doc && display && fdoGetDisplayFlags(form)) {
         // Page 0 stays loaded: the document opens on it.
         GmHandle dir = nullptr;
         {

@@ -6,7 +6,7 @@
 #include "foundation/wnd.h"
 #include "model/pg.h"
 #include "workspace/doc.h"
-#include "workspace/wsfillhooks.h"
+#include "formlogic/fdolink.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -59,7 +59,7 @@ int docCalcFitRect(HWND parent, GmHandle form, GmHandle page, RECT* out, int* hB
     if (hBar) *hBar = 1;
     if (vBar) *vBar = 1;
     if (!form || !page || !out) return 0;
-    if (!(wsFillDisplayFlags(form) & kSizedDisplay)) return 0;
+    if (!(fdoGetDisplayFlags(form) & kSizedDisplay)) return 0;
     if (hBar) *hBar = 0;
     if (vBar) *vBar = 0;
     PageRect inner;
@@ -77,7 +77,7 @@ int docCalcFitRect(HWND parent, GmHandle form, GmHandle page, RECT* out, int* hB
     if (!parent) parent = mwGetMDIClient();
     if (parent) GetClientRect(parent, &client);
     PageRect r = {0, 0, s.cx, s.cy}, within = {client.left, client.top, client.right, client.bottom};
-    rcAlignWithin(&r, &within, wsFillDisplayAlign(form));
+    rcAlignWithin(&r, &within, fdoGetDisplayAlign(form));
     SetRect(out, r.left, r.top, r.right, r.bottom);
     return 1;
 }

@@ -12,7 +12,7 @@
 #include "model/pg.h"
 #include "model/obdraw.h"
 #include "workspace/udstep.h"
-#include "workspace/wsfillhooks.h"
+#include "formlogic/fdolink.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/rulpair.h"
@@ -263,7 +263,7 @@ void wsSetForm(HWND view, GmHandle form)
 {
     GmHandle ws = wsGetState(view);
     if (!ws) return;
-    GmHandle link = form ? wsFillLinkText(form) : nullptr;
+    GmHandle link = form ? fdoGetLinkText(form) : nullptr;
     GmHandle old = nullptr;
     {
         WsLock s(ws);
@@ -529,7 +529,7 @@ void wsRulersOffForDisplay(GmHandle form)
 {
     // Forms shown in a window fitted to the page have no room for rulers.
     GmLock<FormRec> f(form);
-    if (f && (wsFillDisplayFlags(form) & 0x7C)) f->viewOptions &= ~0x4;
+    if (f && (fdoGetDisplayFlags(form) & 0x7C)) f->viewOptions &= ~0x4;
 }
 
 // Rulers.

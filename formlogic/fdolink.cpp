@@ -1,5 +1,5 @@
 // Thin version: no form carries a database link yet.
-#include "fillin/fdolink.h"
+#include "formlogic/fdolink.h"
 
 GmHandle fdoGetLinkText(GmHandle) { return nullptr; }
 
