@@ -70,9 +70,11 @@ const struct { int code; int command; bool toCodeToo; } kZoom[] = {
 
 int16_t envGetImageMapTarget()
 {
-    if (!g_envPage) return 1;
-    uint8_t v = 0;
-    pgGetAttr(g_envPage, kPgaImportOption, &v);
+    // The stored byte itself. The page attribute reader answers this very
+    // value for any page whose byte is 0, the default page included, so
+    // reading the default page through it would ask back here without end.
+    PgLock p(g_envPage);
+    const uint8_t v = p ? p.data()->importOption : 0;
     return v ? v : 1;
 }
 

@@ -16,7 +16,9 @@ void envGetDefFormHdr(FormRec* out);
 GmHandle envGetDefPage();
 bool envUseDefAuthor();
 GmHandle envGetDefAuthor();            // new block the caller frees; none when unset
-uint8_t envGetImportOption();          // 1 when unset
+// The default page's own image mapping byte, 1 when unset. The page
+// attribute reader falls back on it, so it never reads a page attribute.
+uint8_t envGetImportOption();
 // Fill kind and line, fill and back colours for the header of new pages;
 // the third colour is white.
 void envGetDefFill(uint8_t* kind, int32_t colors[3]);

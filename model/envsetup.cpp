@@ -24,24 +24,30 @@ namespace {
 const char kSetupType[] = "QZSETUP";
 const char kSetupVersion[] = "4.0";
 
-// A form header is taken when it is 80 bytes and names no resources; its
-// handle slots never come back from disk.
+// A form header is taken when its length is 80 plus the resource bytes it
+// names and those bytes hold a sound list, as a page file's form header is
+// taken; its handle slots never come back from disk.
 GmHandle checkedFormHdr(GmHandle h)
 {
-    if (!h || gmPrefixSize(h) != kFrmRecSize || gmSize(h) < kFrmRecSize) {
+    const int32_t n = h ? gmPrefixSize(h) : 0;
+    bool ok = n >= kFrmRecSize && static_cast<uint32_t>(n) <= gmSize(h);
+    if (ok) {
+        GmLock<unsigned char> p(h);
+        FormRec* f = reinterpret_cast<FormRec*>(p.get());
+        const TagListHead head = f->res;
+        ok = f->type == kObtFormHeader && head.bytes >= 0 && n == kFrmRecSize + head.bytes &&
+             tagListValid(p.get() + kFrmRecSize, n - kFrmRecSize, head.count, head.bytes, head.mask);
+        if (ok) f->opt1 = f->opt2 = f->nameIndex = f->opt4 = f->pageDir = f->fileName = f->basePage = nullptr;
+    }
+    if (!ok) {
         gmFree(h);
         return nullptr;
     }
-    GmLock<FormRec> f(h);
-    if (f->type != kObtFormHeader || f->res.bytes != 0) {
-        gmFree(h);
-        return nullptr;
-    }
-    f->opt1 = f->opt2 = f->nameIndex = f->opt4 = f->pageDir = f->fileName = f->basePage = nullptr;
     return h;
 }
 
-// A page record is taken when it is a sound page of its own (no links).
+// A page record is taken when it is a sound page of its own (no links) whose
+// resource list lies whole within it.
 GmHandle checkedPage(GmHandle h)
 {
     if (!h || gmSize(h) < kPgFixedSize) {
@@ -52,6 +58,7 @@ GmHandle checkedPage(GmHandle h)
         GmLock<ObjRec> r(h);
         r->extra = r->prev = r->next = r->parent = r->firstChild = r->nextSibling = r->attached = nullptr;
     }
+    bool listSound = false;
     {
         PgLock p(h);
         if (p && p.listOffset() <= static_cast<int32_t>(gmSize(h))) {
@@ -60,9 +67,12 @@ GmHandle checkedPage(GmHandle h)
             p.data()->palette = nullptr;
             // The layer lists are handles too; their counts mean nothing without them.
             memset(&p.data()->layers, 0, sizeof p.data()->layers);
+            const TagListHead& res = p.data()->res;
+            listSound = tagListValid(p.bytes() + p.listOffset(), static_cast<int32_t>(gmSize(h)) - p.listOffset(),
+                                     res.count, res.bytes, res.mask);
         }
     }
-    if (obGetType(h) != kObtPage || !pgIsValid(h)) {
+    if (!listSound || obGetType(h) != kObtPage || !pgIsValid(h)) {
         gmFree(h);
         return nullptr;
     }
@@ -179,8 +189,12 @@ bool envReadSetupFile(const char* path)
                         // The start file moves into the settings; it is not written again.
                         e->blockFlags &= ~0x1;
                     }
+                    // A block the flags announce is read even where the file
+                    // ends, so that a cut there is told like any other.
+                    bool whole = true;
                     if (flags & 0x1) {
                         GmHandle start = flReadPacket(file, &left);
+                        whole = start != nullptr;
                         if (start) {
                             char name[MAX_PATH] = "";
                             GmLock<char> t(start);
@@ -190,7 +204,7 @@ bool envReadSetupFile(const char* path)
                         }
                         gmFree(start);
                     }
-                    if ((flags & 0x2) && left > 0) {
+                    if ((flags & 0x2) && whole) {
                         gmFree(g_envHome);
                         g_envHome = flReadPacket(file, &left);
                     }
@@ -273,8 +287,13 @@ void envSetDefFormHdr(const void* rec80)
 {
     if (!g_envFormHdr || !rec80) return;
     GmLock<FormRec> f(g_envFormHdr);
+    // A resource list read from the file stays behind the record, described
+    // by the record's own header: a header copied from elsewhere would name
+    // bytes that are not there.
+    const TagListHead own = f->res;
     memcpy(f.get(), rec80, kFrmRecSize);
-    f->length = kFrmRecSize;
+    f->res = own;
+    f->length = kFrmRecSize + own.bytes;
 }
 
 GmHandle envGetDefPageRec() { return g_envPage; }

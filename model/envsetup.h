@@ -3,8 +3,8 @@
 // the default page record and the environment record EnvRec.
 //
 //   0    40   FileHeader: type "QZSETUP", version "4.0", build 0
-//   40   80   default form header (packet)
-//   120  n    default page record (packet)
+//   40   f    default form header (packet), 80 bytes + its resource list
+//   40+f n    default page record (packet)
 //   ...  m    EnvRec (packet), 162 bytes + tagged entries
 //   ...       home-page file name (packet), when EnvRec block flag 0x2
 // Older files: "3.0" (upgraded on reading), block flag 0x1 with a start-file
@@ -112,9 +112,13 @@ void envDefaultFormHdr(void* out80);
 const char* envSetupName();
 
 // Records.
+// Copies the 80 bytes over the saved form header, which keeps its own
+// resource list (none unless the file had one) and a length that fits it.
 void envSetDefFormHdr(const void* rec80);
 GmHandle envGetDefPageRec();
 GmHandle envGetEnvRec();
+// The default page's stored image mapping byte (1 screen, 2 printer), 1 when
+// it is 0 or there is no page; read from the record, never as an attribute.
 int16_t envGetImageMapTarget();
 void envSetImageMapTarget(int16_t target);
 void envGetPageColors(uint8_t* kind, int32_t colors[3]);
