@@ -527,9 +527,11 @@ int wsGetSnapStep(HWND view, int32_t* x, int32_t* y)
 
 void wsRulersOffForDisplay(GmHandle form)
 {
-    // Forms shown in a window fitted to the page have no room for rulers.
+    // Forms shown in a window fitted or sized to the page have no room for
+    // rulers.
+    if (!(fdoGetDisplayFlags(form) & (kFdoFittedDisplay | kFdoSizedDisplay))) return;
     GmLock<FormRec> f(form);
-    if (f && (fdoGetDisplayFlags(form) & 0x7C)) f->viewOptions &= ~0x4;
+    if (f) f->viewOptions &= ~0x4;
 }
 
 // Rulers.
