@@ -304,6 +304,16 @@ bool fisIsWaiting(HWND w)
     return withState(w, false, [](FillStateRec* s) { return s->waiting != 0; });
 }
 
+void fisSetRulers(HWND w, bool on)
+{
+    changeState(w, [&](FillStateRec* s) { s->rulersShown = on ? 1 : 0; });
+}
+
+bool fisGetRulers(HWND w)
+{
+    return withState(w, false, [](FillStateRec* s) { return s->rulersShown != 0; });
+}
+
 int ibCommitEdit(HWND) { return 0; }
 
 int fisRunBeforeSave(HWND) { return 1; }

@@ -32,6 +32,7 @@ struct FillStateRec {
     GmHandle hotObj;          // the object under the mouse (reference)
     GmHandle dbPath;          // the form's record database (text), none before one is chosen
     uint8_t waiting;          // a question about the changed form file is pending
+    uint8_t rulersShown;      // the page window shows its rulers
 };
 #pragma pack(pop)
 
@@ -90,6 +91,11 @@ GmHandle fisDupDatabasePath(HWND w);
 // mouse clicks on the page are ignored meanwhile.
 void fisSetWaiting(HWND w, bool on);
 bool fisIsWaiting(HWND w);
+// Whether the page window shows its rulers: the runtime keeps the page
+// view's ruler setting here, so switching the rulers leaves the form as it
+// was designed. Off in a new state.
+void fisSetRulers(HWND w, bool on);
+bool fisGetRulers(HWND w);
 // Commits the open in-place edit: 0 done, -1 refused (never without boxes).
 int ibCommitEdit(HWND w);
 // Runs the form's commands before a record is saved; 1 (no commands run yet).

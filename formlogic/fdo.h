@@ -4,8 +4,13 @@
 //
 //   +0  u32 total length: 72 + the tag entries' bytes
 //   +4  u16 kind 331
-//   +6  u32 option word (new record: 0x80000000)
-//   +10 44 bytes unused
+//   +6  u32 option word (new record: 0x80000000); its bits 0x04, 0x08,
+//       0x10, 0x20, 0x40 are the display flags
+//   +10 40 bytes unused
+//   +50 i16 preset scale in percent (0 none)
+//   +52 i16 alignment of a sized page window in the frame: horizontal
+//       0x103 (0 left, 1 centre, 2 right), vertical 0x1C (4 top, 8 centre,
+//       16 bottom; none counts as top)
 //   +54 u16 flags (new record: 0x8000)
 //   +56 4 bytes unused
 //   +60 u32 tag mask     +64 u16 tag count     +66 4 bytes unused
@@ -46,7 +51,9 @@ struct FormDataOptions {
     int32_t length;
     uint16_t kind;
     uint32_t options;
-    uint8_t unused10[44];
+    uint8_t unused10[40];
+    int16_t presetScale;
+    int16_t viewAlign;
     uint16_t flags;
     uint8_t unused56[4];
     uint32_t tagMask;
@@ -59,6 +66,8 @@ static_assert(sizeof(FormDataOptions) == 72, "data-options head is 72 bytes");
 static_assert(offsetof(FormDataOptions, kind) == 4, "kind");
 static_assert(offsetof(FormDataOptions, options) == 6, "option word");
 static_assert(offsetof(FormDataOptions, unused10) == 10, "unused 10");
+static_assert(offsetof(FormDataOptions, presetScale) == 50, "preset scale");
+static_assert(offsetof(FormDataOptions, viewAlign) == 52, "window alignment");
 static_assert(offsetof(FormDataOptions, flags) == 54, "flags");
 static_assert(offsetof(FormDataOptions, unused56) == 56, "unused 56");
 static_assert(offsetof(FormDataOptions, tagMask) == 60, "tag mask");

@@ -6,6 +6,7 @@
 #include "richtext/txlayout.h"
 #include "richtext/txlinepos.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txpaint.h"
 #include "foundation/msg.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
@@ -115,12 +116,23 @@ PageRect* txMeasureText(GmHandle h, PageRect* out)
 int txRelayoutEx(GmHandle h, bool recomputeWidth, bool allowShrink, bool warn)
 {
     if (!h || obIsUntouchedText(h)) return 0;
+    bool fitted;
+    {
+        GmLock<ObjRec> r(h);
+        if (!txFormatOf(r.get())) return 0;
+        fitted = txIsCurvedLocked(r.get());
+    }
+    if (fitted) {
+        // Fitted text lies where its glyphs fall: the rectangle handler
+        // measures it again.
+        PageRect out;
+        txRecalcRect(&out, h);
+        return 1;
+    }
     Warnings shown;
     {
         GmLock<ObjRec> r(h);
         TxFormat* f = txFormatOf(r.get());
-        if (!f) return 0;
-        if (txIsCurvedLocked(r.get())) return 1;
         PageRect rc;
         txGetTextRectLocked(r.get(), &rc);
         int32_t w, hh;

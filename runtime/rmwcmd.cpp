@@ -27,6 +27,7 @@
 #include "runtime/rmwsearchthin.h"
 #include "runtime/rpagecmdthin.h"
 #include "runtime/rtstart.h"
+#include "runtime/rmwruler.h"
 #include "runtime/rviewthin.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwsthin.h"
@@ -139,7 +140,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
             rmwZoomPopup(frame, p);
         }
         return true;
-    case 606: rmwToggleRuler(frame); return true;
+    case 606: rmwToggleRuler(frame, view); return true;
     case 607: rmwToggleStatus(frame); return true;
     case 609: rmwToggleToolBar(frame); return true;
     case 656: rmwEnvironmentSheet(frame); return true;

@@ -1,5 +1,6 @@
 // The runtime's bodies of the shared frame procedure and of the page views'
 // documents.
+#include "fillin/fisstate.h"
 #include "foundation/mwfont.h"
 #include "foundation/mwrec.h"
 #include "foundation/wnd.h"
@@ -59,5 +60,8 @@ void rmwInstallHooks()
     mwSetProgramHooks(&frame);
     WsShellHooks views = {};
     views.command = rwsCommand;
+    // The rulers of a page window follow its fill-in state, not the form.
+    views.rulersShown = fisGetRulers;
+    views.setRulersShown = fisSetRulers;
     wsSetShellHooks(&views);
 }

@@ -1,7 +1,6 @@
-// Thin version: the runtime's zoom popup, Environment sheet, label source and ruler commands, until the view options land.
+// Thin version: the runtime's zoom popup, Environment sheet and label source commands, until the view options land.
 #pragma once
 #include <windows.h>
 int rmwZoomPopup(HWND frame, POINT screen);
 int rmwEnvironmentSheet(HWND frame);
 int rmwEditLabelSource(HWND frame);
-int rmwToggleRuler(HWND frame);

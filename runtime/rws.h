@@ -13,6 +13,8 @@ enum { kRwsModeEntry = 0, kRwsModeNoPrint = 7, kRwsModeTextEdit = 20, kRwsModePr
        kRwsModeSearch = 54, kRwsModeView = 55, kRwsModeSetup = 1001, kRwsModeQuiet = 1003 };
 // Box-relative command ids start here (20000 + box index).
 enum { kRwsBoxCmdBase = 20000 };
+// Presses the button object in lParam without tracking the mouse.
+enum { kRwsCmdPressButton = 9714 };
 
 LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK rwsQuietWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -42,7 +44,9 @@ bool rwsKeepsUndo(int id);
 bool rwsArgIsPointer(int id);
 void rwsNextFieldCmd(HWND w, LPARAM arg);
 void rwsPrevFieldCmd(HWND w);
-// Posts 9714 with the page's first default button; whether there was one.
+// Presses the first button of the current page's object list that is the
+// default button: posts kRwsCmdPressButton with its handle to the window;
+// whether there was one.
 bool rwsPressDefaultButton(HWND w);
 // Every id of the dispatch table in order (count into *n).
 const int* rwsCommandIds(int* n);

@@ -12,6 +12,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
+#include "formlogic/btnobj.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
@@ -456,7 +457,7 @@ const Entry kTable[] = {
     {9702, 9703, kDoneOrZero, false, notYet},
     {9710, 9710, kDoneOrZero, false, call<rcdCheckDataCmd>},
     {9712, 9712, kDoneOrTwo, false, call<rwsEditSelectionList>},
-    {9713, 9714, kAlwaysDone, true, pressButton},
+    {9713, kRwsCmdPressButton, kAlwaysDone, true, pressButton},
     {9720, 9720, kAlwaysDone, false, accepted},
     {9731, 9731, kDoneOrZero, false, call<rcmdTakeHandOver>},
 };
@@ -538,9 +539,13 @@ void rwsPrevFieldCmd(HWND w)
 
 bool rwsPressDefaultButton(HWND w)
 {
-    // Default-button flags belong to the field records of the fill-in engine;
-    // until it lands no button is the default one.
-    (void)w;
+    GmHandle page = wsGetCurPage(w);
+    for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
+        if (obGetType(h) != kObtButton || !btnIsDefault(h)) continue;
+        // Pressed without tracking, as if clicked once.
+        PostMessageA(w, WM_COMMAND, kRwsCmdPressButton, reinterpret_cast<LPARAM>(h));
+        return true;
+    }
     return false;
 }
 

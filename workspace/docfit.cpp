@@ -10,9 +10,6 @@
 #include "workspace/wsview.h"
 
 namespace {
-// Display flags that ask for a window sized to the page.
-const uint32_t kSizedDisplay = 0x04 | 0x08 | 0x20 | 0x40;
-
 DocFitMetrics systemMetrics()
 {
     DocFitMetrics m;
@@ -59,7 +56,7 @@ int docCalcFitRect(HWND parent, GmHandle form, GmHandle page, RECT* out, int* hB
     if (hBar) *hBar = 1;
     if (vBar) *vBar = 1;
     if (!form || !page || !out) return 0;
-    if (!(fdoGetDisplayFlags(form) & kSizedDisplay)) return 0;
+    if (!(fdoGetDisplayFlags(form) & kFdoSizedDisplay)) return 0;
     if (hBar) *hBar = 0;
     if (vBar) *vBar = 0;
     PageRect inner;

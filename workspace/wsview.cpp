@@ -1,6 +1,7 @@
 // The page-view window: its class, creation and destruction, and the
 // accessors of its state block.
 #include "workspace/wsview.h"
+#include "workspace/wshooks.h"
 #include <cstring>
 #include "foundation/app.h"
 #include "workspace/docframe.h"
@@ -462,6 +463,11 @@ int wsGetGridStyle(HWND view)
 
 void wsSetRulersShown(HWND view, bool on)
 {
+    const WsShellHooks& hooks = wsGetShellHooks();
+    if (hooks.rulersShown && hooks.setRulersShown) {
+        if (wsGetState(view)) hooks.setRulersShown(view, on);
+        return;
+    }
     editFormHdr(view, [&](FormRec* f) {
         f->viewOptions = on ? (f->viewOptions | 0x4) : (f->viewOptions & ~0x4);
     });
@@ -469,8 +475,11 @@ void wsSetRulersShown(HWND view, bool on)
 
 bool wsGetRulersShown(HWND view)
 {
+    if (!wsGetState(view)) return false;
+    const WsShellHooks& hooks = wsGetShellHooks();
+    if (hooks.rulersShown && hooks.setRulersShown) return hooks.rulersShown(view);
     FormRec f;
-    return wsGetState(view) && readFormHdr(view, &f) && (f.viewOptions & 0x4);
+    return readFormHdr(view, &f) && (f.viewOptions & 0x4);
 }
 
 void wsSetDivisions(HWND view, int16_t n)
@@ -527,9 +536,11 @@ int wsGetSnapStep(HWND view, int32_t* x, int32_t* y)
 
 void wsRulersOffForDisplay(GmHandle form)
 {
-    // Forms shown in a window fitted to the page have no room for rulers.
+    // Forms shown in a window fitted or sized to the page have no room for
+    // rulers.
+    if (!(fdoGetDisplayFlags(form) & (kFdoFittedDisplay | kFdoSizedDisplay))) return;
     GmLock<FormRec> f(form);
-    if (f && (fdoGetDisplayFlags(form) & 0x7C)) f->viewOptions &= ~0x4;
+    if (f) f->viewOptions &= ~0x4;
 }
 
 // Rulers.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "formlogic/fdo.h"
+#include "formlogic/fdolink.h"
 #include "model/frm.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
@@ -234,6 +235,57 @@ TEST(DataOptions, DsModeAtOffset70)
     GmHandle form = formWith(b);
     EXPECT_EQ(-3, fdoGetDsMode(form));
     frmFree(form);
+}
+
+// What the page view reads: the link text of tag 4, the option word at 6 as
+// the display flags, the window alignment at 52.
+TEST(DataOptions, LinkTextDisplayFlagsAndAlignment)
+{
+    LeakCheck leaks;
+    const char link[] = "DSN=Orders";
+    Bytes entry(6 + sizeof link);
+    put32(entry, 0, 4);
+    put16(entry, 4, static_cast<int>(sizeof link));
+    memcpy(&entry[6], link, sizeof link);
+    const struct {
+        const char* what;
+        bool record, withLink;
+        uint32_t options;
+        int16_t align;
+        const char* wantLink;
+        uint32_t wantFlags;
+        int16_t wantAlign;
+    } cases[] = {
+        {"no record", false, false, 0, 0, "<none>", 0, 0},
+        {"new record", true, false, 0x80000000u, 0, "<none>", 0x80000000u, 0},
+        {"sized, right and bottom", true, true, 0x04, 0x12, "DSN=Orders", 0x04, 0x12},
+        {"fitted, centred", true, false, 0x10, 0x09, "<none>", 0x10, 0x09},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b;
+        if (c.record) {
+            b = headBytes(0x8000, c.options);
+            put16(b, 52, c.align);
+            if (c.withLink) {
+                b.insert(b.end(), entry.begin(), entry.end());
+                put32(b, 60, 4);
+                put16(b, 64, 1);
+            }
+            put32(b, 0, static_cast<int32_t>(b.size()));
+        }
+        GmHandle form = formWith(b);
+        GmHandle t = fdoGetLinkText(form);
+        EXPECT_EQ(c.wantLink, textOf(t));
+        gmFree(t);
+        EXPECT_EQ(c.wantFlags, fdoGetDisplayFlags(form));
+        EXPECT_EQ(c.wantAlign, fdoGetDisplayAlign(form));
+        EXPECT_EQ(0, gmLockCount(form));
+        frmFree(form);
+    }
+    EXPECT_EQ(nullptr, fdoGetLinkText(nullptr));
+    EXPECT_EQ(0u, fdoGetDisplayFlags(nullptr));
+    EXPECT_EQ(0, fdoGetDisplayAlign(nullptr));
 }
 
 // Damaged records from a form file count as absent: no getter trusts a

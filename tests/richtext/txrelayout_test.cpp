@@ -142,6 +142,35 @@ TEST(TxRelayout, UntouchedTextIsLeftAlone)
     EXPECT_EQ(0, txRelayout(nullptr, true, true));
 }
 
+// Fitted text takes the rectangle its glyphs cover, each time its text
+// changes: lines of chosen heights, glyphs of Courier New's (metric-fixed)
+// 180 units a character at this size.
+TEST(TxRelayout, FittedTextFollowsItsGlyphs)
+{
+    LeakCheck leaks;
+    GmHandle h = makeText(kRect, pitchFormat(kTxfCurve), "");
+    ASSERT_NE(nullptr, h);
+    const struct {
+        std::string text;
+        int32_t right, bottom;
+    } steps[] = {
+        {Rt().lineInfo(4, 400, 300, 240).t("wwww").s(), 1720, 1300},
+        {Rt().lineInfo(7, 600, 300, 240).t("wwwwww\r").lineInfo(2, 200, 300, 240).t("ww").s(), 2080, 1600},
+        {Rt().lineInfo(2, 200, 500, 400).t("ww").s(), 1360, 1500},
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.right);
+        storeLaidOut(h, c.text);
+        EXPECT_EQ(1, txRelayout(h, true, true));
+        PageRect r = rectOf(h);
+        EXPECT_EQ(1000, r.left);
+        EXPECT_EQ(1000, r.top);
+        EXPECT_EQ(c.right, r.right);
+        EXPECT_EQ(c.bottom, r.bottom);
+    }
+    gmFree(h);
+}
+
 TEST(TxRelayout, FitHeightPlacesByTheVerticalBits)
 {
     const struct {
