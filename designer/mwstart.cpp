@@ -161,9 +161,7 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     if (client) *client = mdi;
     if (!mdi) return frame;
     msgInit(frame, title);
-    int tipOn = 1;
-    tipLoadState(&tipOn, nullptr);
-    if (tipOn) tipShow(frame);
+    tipShowAtStart(frame);
     const int restored = asInit(frame, kAutoSaveTimer);
     char path[kFlPathMax + 2];
     const bool opened = startFile(line, path, sizeof path) && mwSendOpenFile(frame, path);
