@@ -33,6 +33,7 @@
 #include "workspace/doc.h"
 #include "workspace/palfile.h"
 #include "workspace/rulpair.h"
+#include "workspace/wsutilwnd.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -109,13 +110,14 @@ int mwRegisterClasses(HINSTANCE inst, const char* className)
     if (!mwRegisterFrameClass(inst, className, menu[0] ? menu : nullptr, mwWndProc)) return 0;
     if (!docRegisterClass(inst)) return 0;
     if (!wsRegisterClass(inst, mwViewClass(), wsWndProc)) return 0;
+    if (!wsRegisterUtilClass(inst, sbarWndProc)) return 0;
     if (!sbarRegisterClass(inst)) return 0;
     if (!clrRegisterClasses(inst)) return 0;
     if (!rulRegisterClasses(inst)) return 0;
-    if (!btnRegisterClasses(inst)) return 0;
-    if (!blRegisterClass(inst)) return 0;
     if (!dwRegister(inst)) return 0;
-    ftwRegister(inst);
+    if (!btnRegisterClasses(inst)) return 0;
+    if (!ftwRegister(inst)) return 0;
+    if (!blRegisterClass(inst)) return 0;
     stxRegister(inst);
     return 1;
 }
@@ -161,9 +163,7 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     if (client) *client = mdi;
     if (!mdi) return frame;
     msgInit(frame, title);
-    int tipOn = 1;
-    tipLoadState(&tipOn, nullptr);
-    if (tipOn) tipShow(frame);
+    tipShowAtStart(frame);
     const int restored = asInit(frame, kAutoSaveTimer);
     char path[kFlPathMax + 2];
     const bool opened = startFile(line, path, sizeof path) && mwSendOpenFile(frame, path);

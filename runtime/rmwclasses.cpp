@@ -13,21 +13,12 @@
 #include "workspace/btnctl.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "workspace/wsutilwnd.h"
 #include "workspace/wsview.h"
 
 namespace {
+// The drag-zoom window of the runtime's page window does nothing of its own.
 LRESULT CALLBACK utilProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
-
-bool registerUtil(HINSTANCE inst)
-{
-    WNDCLASSA wc = {};
-    if (GetClassInfoA(inst, "qz_util", &wc)) return true;
-    wc.lpfnWndProc = utilProc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "qz_util";
-    return RegisterClassA(&wc) != 0;
-}
 }  // namespace
 
 bool rmwRegisterClasses(HINSTANCE inst, const char* className)
@@ -40,7 +31,7 @@ bool rmwRegisterClasses(HINSTANCE inst, const char* className)
     if (!mwRegisterFrameClass(inst, className, menuName[0] ? menuName : nullptr, mwWndProc)) return false;
     if (!docRegisterClass(inst)) return false;
     if (!wsRegisterClass(inst, "vxkz_ws", rwsWndProc)) return false;
-    if (!registerUtil(inst)) return false;
+    if (!wsRegisterUtilClass(inst, utilProc)) return false;
     if (!rulRegisterClasses(inst)) return false;
     if (!msgLineRegister(inst)) return false;
     if (!btnRegisterClasses(inst)) return false;

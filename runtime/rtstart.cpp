@@ -20,6 +20,7 @@
 #include "runtime/rmwframe.h"
 #include "runtime/rtdev.h"
 #include "runtime/rwsclip.h"
+#include "shell/tipshow.h"
 
 namespace {
 const CmdLineOpt kOptions[] = {
@@ -67,6 +68,13 @@ void handOver(HWND running, const char* line)
     if (atom) mwSendOpenAtom(running, atom);
 }
 }  // namespace
+
+void rtInitSwitches()
+{
+    appSetLevel(1);
+    appSetRuntime(1);
+    appSetVersion("522", "Build 014", "3.0");
+}
 
 const CmdLineOpt* rtOptionTable(int* rows)
 {
@@ -232,6 +240,7 @@ HWND rtStartApp(HINSTANCE inst, HINSTANCE, const char* product, const char* titl
     if (client) *client = mdi;
     if (mdi) {
         msgInit(frame, title);
+        tipShowAtStart(frame);
         rtOpenStartProject(frame, 0);
         rtOpenStartFile(frame, 0);
         if (hasLine) postBlock(frame, optionWithText ? 98 : 111, line);

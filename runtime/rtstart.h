@@ -14,6 +14,9 @@ struct CmdLineOpt {
 #pragma pack(pop)
 static_assert(sizeof(CmdLineOpt) == 20, "option row is 20 bytes");
 
+// The entry's first step, before anything else: program level 1, the
+// runtime flag and the version texts, as the design program's entry sets them.
+void rtInitSwitches();
 // The entry's start: none when another instance took the line, a class did
 // not register or the frame was not created. *client receives the MDI client.
 HWND rtStartApp(HINSTANCE inst, HINSTANCE prev, const char* product, const char* title,

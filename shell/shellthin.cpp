@@ -24,14 +24,12 @@ void menuOnInitPopup(HMENU popup)
     mruAppendFileMenu(popup);
 }
 
-namespace {
-LRESULT CALLBACK sbarProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
-}  // namespace
+LRESULT CALLBACK sbarWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
 
 ATOM sbarRegisterClass(HINSTANCE inst)
 {
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = sbarProc;
+    wc.lpfnWndProc = sbarWndProc;
     wc.hInstance = inst;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

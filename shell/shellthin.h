@@ -12,6 +12,8 @@ int aboutShow(HWND owner, int autoCloseMs);
 // The File popup gets the recent files appended; every other popup stays.
 void menuOnInitPopup(HMENU popup);
 // The status window: class "qz_msg" (bare), created in the frame's area 1.
+// Its procedure serves the drag-zoom class "qz_util" as well.
+LRESULT CALLBACK sbarWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 ATOM sbarRegisterClass(HINSTANCE inst);
 HWND sbarCreate(HWND frame, const RECT* rect);
 void sbarSetText(HWND status, const char* text);

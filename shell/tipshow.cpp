@@ -31,3 +31,9 @@ int tipShow(HWND frame)
     cfgSetStr("TipOfDay", state);
     return 1;
 }
+
+int tipShowAtStart(HWND frame)
+{
+    if (!tipLoadState(nullptr, nullptr)) return 0;
+    return tipShow(frame);
+}

@@ -6,3 +6,6 @@
 bool tipLoadState(int* show, int* index);
 // Runs the dialog on the program's tips file and keeps the state; 1.
 int tipShow(HWND frame);
+// The start-up step of both programs: shows the tip of the day unless
+// "TipOfDay" holds two numbers of which the first is 0; 1 when it showed.
+int tipShowAtStart(HWND frame);

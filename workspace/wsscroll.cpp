@@ -17,6 +17,7 @@
 #include "model/pgdraw.h"
 #include "model/pgs.h"
 #include "workspace/doc.h"
+#include "workspace/wsorigin.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
@@ -59,15 +60,6 @@ void clientPage(HWND view, PageRect* w)
 {
     wsSelectMapping(view);
     wndGetClientPage(view, w);
-}
-
-void setOrigin(HWND view, int32_t x, int32_t y)
-{
-    withState(view, [&](WsState* s) {
-        s->view.scrollOrgX = x;
-        s->view.scrollOrgY = y;
-    });
-    wsSelectMapping(view);
 }
 
 void scrollContents(HWND view, int32_t dx, int32_t dy)
@@ -276,16 +268,7 @@ void wsSetVThumb(HWND view, int32_t pos, bool redraw)
     else SetScrollPos(view, SB_VERT, pos, redraw);
 }
 
-void wsGetThumbs(HWND view, int32_t* x, int32_t* y)
-{
-    int32_t a = 0, b = 0;
-    withState(view, [&](WsState* s) {
-        a = s->view.scrollOrgX;
-        b = s->view.scrollOrgY;
-    });
-    if (x) *x = a;
-    if (y) *y = b;
-}
+void wsGetThumbs(HWND view, int32_t* x, int32_t* y) { wsGetScrollOrigin(view, x, y); }
 
 int32_t wsGetBarHPage(HWND view, bool bar)
 {
@@ -314,7 +297,7 @@ void wsScrollToOrigin(HWND view, int32_t x, int32_t y)
         if (x < lo || x > hi) wsSetHRange(view, std::min(x, lo), std::max(x, hi), false);
     }
     if (x == ox && y == oy) return;
-    setOrigin(view, x, y);
+    wsSetScrollOrigin(view, x, y);
     wsSetHThumb(view, x, true);
     wsSetVThumb(view, y, true);
     scrollContents(view, ox - x, oy - y);
@@ -330,7 +313,7 @@ void wsScrollToOriginRepaint(HWND view, int32_t x, int32_t y)
         wsGetHRange(view, &lo, &hi);
         if (x < lo || x > hi) wsSetHRange(view, std::min(x, lo), std::max(x, hi), false);
     }
-    setOrigin(view, x, y);
+    wsSetScrollOrigin(view, x, y);
     wsSetHThumb(view, x, true);
     wsSetVThumb(view, y, true);
     InvalidateRect(view, nullptr, TRUE);
@@ -345,7 +328,7 @@ int32_t wsScrollHBy(HWND view, int32_t pixels)
     wsGetThumbs(view, &x, &y);
     int32_t d = wsClampDelta(x, pixels, min, max, wsGetBarHPage(view, true));
     if (!d) return 0;
-    setOrigin(view, x + d, y);
+    wsSetScrollOrigin(view, x + d, y);
     wsSetHThumb(view, x + d, true);
     scrollContents(view, -d, 0);
     return d;
@@ -361,7 +344,7 @@ int32_t wsScrollVBy(HWND view, int32_t pixels, int code, bool turn)
     if (!d) return 0;
     if (wsGetScrollStyle(view) != kWsStyleSingle && wsGetPageCount(view) > 1)
         return wsContinuousStep(view, d, code, turn);
-    setOrigin(view, x, y + d);
+    wsSetScrollOrigin(view, x, y + d);
     wsSetVThumb(view, y + d, true);
     scrollContents(view, 0, -d);
     return d;
@@ -397,7 +380,7 @@ int32_t wsContinuousStep(HWND view, int32_t pixels, int code, bool turn)
     case kWsStepNothing: return 0;
     case kWsStepScroll: break;
     }
-    setOrigin(view, x, y + pixels);
+    wsSetScrollOrigin(view, x, y + pixels);
     wsSetVThumb(view, y + pixels, true);
     scrollContents(view, 0, -pixels);
     return pixels;
@@ -437,7 +420,7 @@ int32_t wsScrollV(HWND view, int32_t length)
             return 0;
         }
     }
-    setOrigin(view, x, y + d);
+    wsSetScrollOrigin(view, x, y + d);
     wsSetVThumb(view, y + d, true);
     scrollContents(view, 0, -d);
     return d;
@@ -574,7 +557,7 @@ void wsBarHScrollTo(HWND view, int32_t pos)
     int32_t x = 0, y = 0;
     wsGetThumbs(view, &x, &y);
     if (pos == x) return;
-    setOrigin(view, pos, y);
+    wsSetScrollOrigin(view, pos, y);
     scrollContents(view, x - pos, 0);
 }
 
@@ -597,7 +580,7 @@ void wsBarVScrollBy(HWND view, int32_t delta, int code)
     if (!delta || !wsGetState(view)) return;
     int32_t x = 0, y = 0;
     wsGetThumbs(view, &x, &y);
-    setOrigin(view, x, y + delta);
+    wsSetScrollOrigin(view, x, y + delta);
     int count = wsGetPageCount(view);
     if (wsGetScrollStyle(view) != kWsStyleSingle && count > 1) {
         if (code == SB_THUMBTRACK) showIndicator(view, wsPageAtPos(view, y + delta), count);
@@ -647,7 +630,7 @@ void wsSetScrollStyleEx(HWND view, int16_t style, bool redraw)
     wsUpdateScrollRangesEx(view, redraw);
     if (redraw) InvalidateRect(view, nullptr, TRUE);
     if (visible) {
-        setOrigin(view, x, newOffset + (y - oldOffset));
+        wsSetScrollOrigin(view, x, newOffset + (y - oldOffset));
         wsSetVThumb(view, newOffset + (y - oldOffset), true);
     } else {
         wsApplyViewOrigin(view);

@@ -12,8 +12,7 @@
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdLine, int show)
 {
     mwInstallServices();
-    appSetRuntime(1);
-    appSetVersion("522", "Build 014", "3.0");
+    rtInitSwitches();
     // The tool bar is made while the frame is created.
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
