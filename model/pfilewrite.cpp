@@ -179,6 +179,27 @@ int32_t qzfLayerStateSize(const LayerState* st)
            2 * countIn(st->hidden, st->hiddenCount, 2);
 }
 
+namespace {
+uint8_t* putAt(uint8_t* at, const void* p, size_t n)
+{
+    if (n) memcpy(at, p, n);
+    return at + n;
+}
+
+uint8_t* put16At(uint8_t* at, int v)
+{
+    const int16_t w = static_cast<int16_t>(v);
+    return putAt(at, &w, 2);
+}
+
+uint8_t* putListAt(uint8_t* at, GmHandle list, int n, int width)
+{
+    if (n <= 0) return at;
+    GmLock<uint8_t> p(list);
+    return putAt(at, p.get(), static_cast<size_t>(n) * width);
+}
+}  // namespace
+
 bool qzfWriteLayerState(HANDLE file, const LayerState* st)
 {
     LayerState none = {};
@@ -186,6 +207,19 @@ bool qzfWriteLayerState(HANDLE file, const LayerState* st)
     int16_t n = countIn(st->used, st->usedCount, 4);
     int16_t m = countIn(st->editable, st->editableCount, 2);
     int16_t k = countIn(st->hidden, st->hiddenCount, 2);
+    // Into a write buffer the state is made where it will be written.
+    const uint32_t size = 10 + 4u * n + 2u * m + 2u * k;
+    if (uint8_t* room = flWriteRoom(file, size)) {
+        uint8_t* at = put16At(room, n);
+        at = put16At(at, 4 * n);
+        at = put16At(at, st->current);
+        at = putListAt(at, st->used, n, 4);
+        at = put16At(at, m);
+        at = putListAt(at, st->editable, m, 2);
+        at = put16At(at, k);
+        putListAt(at, st->hidden, k, 2);
+        return flWriteCommit(file, size) == size;
+    }
     std::vector<uint8_t> b;
     put16(&b, n);
     put16(&b, 4 * n);
