@@ -26,6 +26,7 @@
 #include "foundation/ftw.h"
 #include "foundation/msg.h"
 #include "foundation/stx.h"
+#include "model/pgs.h"
 #include "model/pgwin.h"
 #include "workspace/bl.h"
 #include "workspace/btnctl.h"
@@ -181,7 +182,11 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
 int mwRunLoop(HWND frame, HWND client, HACCEL keys)
 {
     MSG m = {};
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    for (;;) {
+        // The page loads of the action before share no file handle with
+        // the next one.
+        pgdEndReads();
+        if (GetMessageA(&m, nullptr, 0, 0) <= 0) break;
         if (mwTranslateLoopMessage(frame, client, keys, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);

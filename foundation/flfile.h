@@ -46,6 +46,8 @@ struct FlOsHooks {
     // up in kernel32 and fails when it is missing.
     BOOL(WINAPI* diskFreeEx)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
     BOOL(WINAPI* diskFree)(LPCSTR, LPDWORD, LPDWORD, LPDWORD, LPDWORD);
+    // Every open and create of this layer; a test counts or refuses opens.
+    HANDLE(WINAPI* createFile)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
 };
 // Installs a table (null restores the real calls); answers the previous one.
 FlOsHooks flSetOsHooks(const FlOsHooks* hooks);

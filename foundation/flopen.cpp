@@ -27,7 +27,7 @@ BOOL WINAPI realDiskFreeEx(LPCSTR root, PULARGE_INTEGER avail, PULARGE_INTEGER t
     return ok;
 }
 
-const FlOsHooks kRealHooks = {WriteFile, realVersion, realDiskFreeEx, GetDiskFreeSpaceA};
+const FlOsHooks kRealHooks = {WriteFile, realVersion, realDiskFreeEx, GetDiskFreeSpaceA, CreateFileA};
 FlOsHooks g_hooks = kRealHooks;
 
 const struct {
@@ -110,7 +110,7 @@ void flWarnLines(HWND owner, const char* line1, const char* line2, const char* l
 bool flExists(const char* path)
 {
     if (blank(path)) return false;
-    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    HANDLE h = g_hooks.createFile(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
@@ -127,7 +127,7 @@ HANDLE flOpenReadEx(const char* path, uint32_t* size, bool report)
     // Opened straight away: a file that opens exists. Only a failure asks
     // whether the file is there at all, to choose the message.
     HANDLE h = blank(path) ? INVALID_HANDLE_VALUE
-                           : CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           : g_hooks.createFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD err = GetLastError();
@@ -177,7 +177,7 @@ HANDLE flCreateEx(const char* path, bool confirm, int* cancelled)
         if (cancelled) *cancelled = 1;
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE h = CreateFileA(path ? path : "", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = g_hooks.createFile(path ? path : "", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         flReportError(nullptr, path,
@@ -193,7 +193,7 @@ HANDLE flOpenReadWrite(const char* path)
         flReportError(nullptr, path, kFlErrReadOnly);
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE h = CreateFileA(path ? path : "", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    HANDLE h = g_hooks.createFile(path ? path : "", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) return h;
     DWORD err = GetLastError();

@@ -8,8 +8,21 @@
 #include <cstdint>
 #include <cstddef>
 
-struct GmBlock;
+// A handle names this control record, which never moves; the bytes it owns
+// are reallocated behind it. Only the allocator (gmblock.cpp) changes it;
+// it is here so that the lock, unlock and size calls below, made for every
+// record touched, are inline.
+struct GmBlock {
+    uint32_t magic;
+    uint32_t size;
+    int32_t locks;
+    unsigned char* bytes;
+    uint32_t cls;          // size class of the allocation (the allocator's)
+    uint32_t pad;          // keeps the bytes behind the record 8-byte aligned
+};
 typedef GmBlock* GmHandle;
+enum : uint32_t { kGmMagic = 0x6B6C4D47 };   // "GMlk", a live block
+inline bool gmIsLive(GmHandle h) { return h && h->magic == kGmMagic; }
 
 // The one allocator. Size 0 frees; sizes round up to a multiple of 4; a block
 // never shrinks; growth is zero-filled. On failure (a negative size included)
@@ -22,9 +35,17 @@ GmHandle gmGrowStep(GmHandle h, uint32_t needed, int16_t step);
 // frees it as well.
 void* gmScratch(int32_t size, bool take);
 
-void* gmLock(GmHandle h);          // null for none
-void gmUnlock(GmHandle h);
-uint32_t gmSize(GmHandle h);       // 0 for none
+inline void* gmLock(GmHandle h)          // null for none
+{
+    if (!gmIsLive(h)) return nullptr;
+    ++h->locks;
+    return h->bytes;
+}
+inline void gmUnlock(GmHandle h)
+{
+    if (gmIsLive(h) && h->locks > 0) --h->locks;
+}
+inline uint32_t gmSize(GmHandle h) { return gmIsLive(h) ? h->size : 0; }   // 0 for none
 int gmLockCount(GmHandle h);
 void gmFree(GmHandle h);           // same as gmReAlloc(h, 0)
 

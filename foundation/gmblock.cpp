@@ -13,23 +13,13 @@
 #include <windows.h>
 #include <cstring>
 
-struct GmBlock {
-    uint32_t magic;
-    uint32_t size;
-    int32_t locks;
-    unsigned char* bytes;
-    uint32_t cls;          // size class of the allocation, kClasses for the system heap
-    uint32_t pad;          // keeps the bytes behind the record 8-byte aligned
-};
-
 namespace {
-const uint32_t kMagic = 0x6B6C4D47;  // "GMlk"
 const uint32_t kDead = 0x64616544;
 int32_t g_live = 0;
 int g_failCountdown = 0;
 GmHandle g_scratch = nullptr;
 
-bool valid(GmHandle h) { return h && h->magic == kMagic; }
+bool valid(GmHandle h) { return gmIsLive(h); }
 
 // Answers true when fault injection says this platform allocation fails.
 bool injectedFailure()
@@ -148,7 +138,7 @@ GmHandle gmReAlloc(GmHandle h, int32_t size)
             return nullptr;
         }
         b->cls = cls;
-        b->magic = kMagic;
+        b->magic = kGmMagic;
         b->size = rounded;
         b->locks = 0;
         b->bytes = inlineBytes(b);
@@ -203,20 +193,6 @@ void* gmScratch(int32_t size, bool take)
     g_scratch = h;
     return gmLock(h);
 }
-
-void* gmLock(GmHandle h)
-{
-    if (!valid(h)) return nullptr;
-    ++h->locks;
-    return h->bytes;
-}
-
-void gmUnlock(GmHandle h)
-{
-    if (valid(h) && h->locks > 0) --h->locks;
-}
-
-uint32_t gmSize(GmHandle h) { return valid(h) ? h->size : 0; }
 
 int gmLockCount(GmHandle h) { return valid(h) ? h->locks : 0; }
 

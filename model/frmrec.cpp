@@ -111,6 +111,7 @@ void frmFree(GmHandle form)
             memcpy(owned, blocks, sizeof blocks);
         }
     }
+    pgdEndReadsOf(form);
     pgdDeleteAllTemp(dir, count);
     freeLoadedPages(dir, count);
     gmFree(dir);

@@ -125,7 +125,11 @@ int32_t obFillExtraSize(int kind);
 GmHandle obReAlloc(GmHandle h, int32_t size);
 
 // Type, name and simple fields.
-int16_t obGetType(GmHandle h);
+inline int16_t obGetType(GmHandle h)
+{
+    GmLock<ObjRec> r(h);
+    return r ? r->type : 0;
+}
 int16_t obGetFillKind(GmHandle h);
 void obGetName(GmHandle h, char out[32]);
 GmHandle obGetNameDup(GmHandle h);    // new block the caller frees

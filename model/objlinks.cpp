@@ -6,12 +6,6 @@
 #include <cstring>
 
 namespace {
-GmHandle getSlot(GmHandle h, GmHandle ObjRec::*slot)
-{
-    GmLock<ObjRec> r(h);
-    return r ? r.get()->*slot : nullptr;
-}
-
 void setSlot(GmHandle h, GmHandle ObjRec::*slot, GmHandle v)
 {
     GmLock<ObjRec> r(h);
@@ -28,13 +22,6 @@ int32_t arrayRoom(GmHandle array, int32_t count)
 
 }  // namespace
 
-GmHandle obGetExtra(GmHandle h) { return getSlot(h, &ObjRec::extra); }
-GmHandle obGetPrev(GmHandle h) { return getSlot(h, &ObjRec::prev); }
-GmHandle obGetNext(GmHandle h) { return getSlot(h, &ObjRec::next); }
-GmHandle obGetParent(GmHandle h) { return getSlot(h, &ObjRec::parent); }
-GmHandle obGetFirstChild(GmHandle h) { return getSlot(h, &ObjRec::firstChild); }
-GmHandle obGetNextSibling(GmHandle h) { return getSlot(h, &ObjRec::nextSibling); }
-GmHandle obGetAttached(GmHandle h) { return getSlot(h, &ObjRec::attached); }
 void obSetExtra(GmHandle h, GmHandle v) { setSlot(h, &ObjRec::extra, v); }
 void obSetPrev(GmHandle h, GmHandle v) { setSlot(h, &ObjRec::prev, v); }
 void obSetNext(GmHandle h, GmHandle v) { setSlot(h, &ObjRec::next, v); }

@@ -85,11 +85,6 @@ GmHandle obReAlloc(GmHandle h, int32_t size)
     return grown;
 }
 
-int16_t obGetType(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    return r ? r->type : 0;
-}
 
 int16_t obGetFillKind(GmHandle h)
 {

@@ -12,13 +12,19 @@
 #include "model/obj.h"
 
 // Link accessors: getters answer none for none, setters do nothing for none.
-GmHandle obGetExtra(GmHandle h);
-GmHandle obGetPrev(GmHandle h);
-GmHandle obGetNext(GmHandle h);
-GmHandle obGetParent(GmHandle h);
-GmHandle obGetFirstChild(GmHandle h);
-GmHandle obGetNextSibling(GmHandle h);
-GmHandle obGetAttached(GmHandle h);
+// The getters are inline: every walk over a page asks them for each record.
+inline GmHandle obLinkSlot(GmHandle h, GmHandle ObjRec::*slot)
+{
+    GmLock<ObjRec> r(h);
+    return r ? r.get()->*slot : nullptr;
+}
+inline GmHandle obGetExtra(GmHandle h) { return obLinkSlot(h, &ObjRec::extra); }
+inline GmHandle obGetPrev(GmHandle h) { return obLinkSlot(h, &ObjRec::prev); }
+inline GmHandle obGetNext(GmHandle h) { return obLinkSlot(h, &ObjRec::next); }
+inline GmHandle obGetParent(GmHandle h) { return obLinkSlot(h, &ObjRec::parent); }
+inline GmHandle obGetFirstChild(GmHandle h) { return obLinkSlot(h, &ObjRec::firstChild); }
+inline GmHandle obGetNextSibling(GmHandle h) { return obLinkSlot(h, &ObjRec::nextSibling); }
+inline GmHandle obGetAttached(GmHandle h) { return obLinkSlot(h, &ObjRec::attached); }
 void obSetExtra(GmHandle h, GmHandle v);
 void obSetPrev(GmHandle h, GmHandle v);
 void obSetNext(GmHandle h, GmHandle v);

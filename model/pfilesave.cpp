@@ -206,6 +206,9 @@ bool qzfSaveForm(HWND owner, const char* path, GmHandle form, bool confirm, bool
 {
     if (!path || !path[0] || !form) return false;
     if (confirm && !flConfirmOverwrite(owner, path)) return false;
+    // The file about to be moved aside (or any other) is no longer held open
+    // for page loads: the loads after the save open the new file.
+    pgdEndReads();
     char own[kFlPathMax] = "";
     frmGetFileName(form, own);
     std::vector<int32_t> pageSizes;

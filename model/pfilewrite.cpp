@@ -16,7 +16,9 @@ namespace {
 // Visits the records of a tree in the order the file holds them: a record,
 // then the tree of its next sibling, of its first child, of its attached
 // object. False when the tree nests deeper than any reader accepts (before
-// anything is visited at that depth) or when a visit answers false.
+// anything is visited at that depth) or when a visit answers false. The
+// visit gets the record locked: its handle, its bytes and the bytes its
+// block holds, so that it need not lock it again for every question.
 template <class Visit>
 bool walkFileOrder(GmHandle root, Visit visit)
 {
@@ -33,8 +35,8 @@ bool walkFileOrder(GmHandle root, Visit visit)
             sibling = r->nextSibling;
             child = r->firstChild;
             attached = r->attached;
+            if (!visit(it.h, r.get(), gmSize(it.h))) return false;
         }
-        if (!visit(it.h)) return false;
         if (attached) stack.push({attached, it.depth + 1});
         if (child) stack.push({child, it.depth + 1});
         if (sibling) stack.push({sibling, it.depth});
@@ -86,14 +88,21 @@ bool writePacket(HANDLE file, GmHandle block)
     return n >= 4 && flWriteBlock(file, block) == static_cast<uint32_t>(n);
 }
 
-// Writes one record; measured: its size was brought up to date by the
-// measuring of the page that is being written. Into a write buffer the
-// record is converted where it will be written, else through a block.
-bool writeRec(HANDLE file, GmHandle rec, bool scramble, bool measured)
+// Brings a locked record's own size up to date, as obGetRecSize does.
+void updateRecSize(ObjRec* r, uint32_t held)
 {
-    if (!measured) obGetRecSize(rec, 0);
-    const bool page = obGetType(rec) == kObtPage;
-    const int32_t n = qzfObjFileSizeQuiet(rec);
+    if (obIsWellFormedBytes(r, held)) obSizeByType(r, 0);
+}
+
+// Writes one record, locked by the caller; measured: its size was brought up
+// to date by the measuring of the page that is being written. Into a write
+// buffer the record is converted where it will be written, else through a
+// block.
+bool writeRec(HANDLE file, GmHandle rec, ObjRec* r, uint32_t held, bool scramble, bool measured)
+{
+    if (!measured) updateRecSize(r, held);
+    const bool page = r->type == kObtPage;
+    const int32_t n = qzfRecFileSize(reinterpret_cast<const uint8_t*>(r), held, true);
     if (uint8_t* room = n > 0 ? flWriteRoom(file, static_cast<uint32_t>(n)) : nullptr) {
         if (!qzfObjToFileAt(rec, room, n)) return false;
         if (page) clearPageRuntime(room, static_cast<uint32_t>(n));
@@ -115,15 +124,18 @@ bool writeRec(HANDLE file, GmHandle rec, bool scramble, bool measured)
 
 bool writeTree(HANDLE file, GmHandle rec, bool scramble, bool measured)
 {
-    return walkFileOrder(rec, [&](GmHandle h) {
-        if (!writeRec(file, h, scramble, measured)) return false;
-        GmHandle extra = obGetExtra(h);
-        return !extra || writePacket(file, extra);
+    return walkFileOrder(rec, [&](GmHandle h, ObjRec* r, uint32_t held) {
+        if (!writeRec(file, h, r, held, scramble, measured)) return false;
+        return !r->extra || writePacket(file, r->extra);
     });
 }
 }  // namespace
 
-bool qzfWriteObjRecEx(HANDLE file, GmHandle rec, bool scramble) { return writeRec(file, rec, scramble, false); }
+bool qzfWriteObjRecEx(HANDLE file, GmHandle rec, bool scramble)
+{
+    GmLock<ObjRec> r(rec);
+    return r && writeRec(file, rec, r.get(), gmSize(rec), scramble, false);
+}
 
 bool qzfWriteObjRec(HANDLE file, GmHandle rec) { return qzfWriteObjRecEx(file, rec, false); }
 
@@ -143,10 +155,10 @@ bool qzfWriteObjList(HANDLE file, GmHandle first) { return qzfWriteObjListEx(fil
 int32_t qzfObjTreeSize(GmHandle rec)
 {
     int64_t total = 0;
-    if (!walkFileOrder(rec, [&](GmHandle h) {
-            obGetRecSize(h, 0);
-            total += qzfObjFileSize(h);
-            if (GmHandle extra = obGetExtra(h)) total += gmPrefixSize(extra);
+    if (!walkFileOrder(rec, [&](GmHandle, ObjRec* r, uint32_t held) {
+            updateRecSize(r, held);
+            total += qzfRecFileSize(reinterpret_cast<const uint8_t*>(r), held, false);
+            if (r->extra) total += gmPrefixSize(r->extra);
             return true;
         }))
         return 0;
@@ -167,6 +179,27 @@ int32_t qzfLayerStateSize(const LayerState* st)
            2 * countIn(st->hidden, st->hiddenCount, 2);
 }
 
+namespace {
+uint8_t* putAt(uint8_t* at, const void* p, size_t n)
+{
+    if (n) memcpy(at, p, n);
+    return at + n;
+}
+
+uint8_t* put16At(uint8_t* at, int v)
+{
+    const int16_t w = static_cast<int16_t>(v);
+    return putAt(at, &w, 2);
+}
+
+uint8_t* putListAt(uint8_t* at, GmHandle list, int n, int width)
+{
+    if (n <= 0) return at;
+    GmLock<uint8_t> p(list);
+    return putAt(at, p.get(), static_cast<size_t>(n) * width);
+}
+}  // namespace
+
 bool qzfWriteLayerState(HANDLE file, const LayerState* st)
 {
     LayerState none = {};
@@ -174,6 +207,19 @@ bool qzfWriteLayerState(HANDLE file, const LayerState* st)
     int16_t n = countIn(st->used, st->usedCount, 4);
     int16_t m = countIn(st->editable, st->editableCount, 2);
     int16_t k = countIn(st->hidden, st->hiddenCount, 2);
+    // Into a write buffer the state is made where it will be written.
+    const uint32_t size = 10 + 4u * n + 2u * m + 2u * k;
+    if (uint8_t* room = flWriteRoom(file, size)) {
+        uint8_t* at = put16At(room, n);
+        at = put16At(at, 4 * n);
+        at = put16At(at, st->current);
+        at = putListAt(at, st->used, n, 4);
+        at = put16At(at, m);
+        at = putListAt(at, st->editable, m, 2);
+        at = put16At(at, k);
+        putListAt(at, st->hidden, k, 2);
+        return flWriteCommit(file, size) == size;
+    }
     std::vector<uint8_t> b;
     put16(&b, n);
     put16(&b, 4 * n);

@@ -75,10 +75,23 @@ GmHandle wsGetPageOf(GmHandle ws, GmHandle dir, int i);
 // "Read error".
 GmHandle pgdLoad(GmHandle ws, const PageEntry* entry);
 GmHandle pgdReadRecordOnly(GmHandle ws, const PageEntry* entry);
-// Loads the pages first .. first + count - 1 that are not loaded yet, opening
-// the form's own file once for all of them; false (after "Read error") when
-// one could not be read, the pages before it staying loaded.
+// Loads the pages first .. first + count - 1 that are not loaded yet, through
+// the shared read handle; false (after "Read error") when one could not be
+// read, the pages before it staying loaded.
 bool wsLoadPages(GmHandle ws, int first, int count);
+// Page loads from a form's own file share one read handle for the time of
+// a user action, instead of opening the file once per page: the first load
+// opens it (reporting as flOpenRead does), later loads of the same form and
+// file reuse it. pgdEndReads closes it; the programs' message loops call it
+// before they take the next message, and a save, freeing the form, a failed
+// read and the runtime's file watch call it too, so that the handle never
+// outlives the action that opened it. Temporary page files are opened per
+// load as before (a store replaces them). The answered handle belongs to
+// the share: callers never close it.
+HANDLE pgdSharedRead(GmHandle form, const char* path, uint32_t* size);
+void pgdEndReads();
+void pgdEndReadsOf(GmHandle form);   // only when the share is that form's
+bool pgdReading();                   // whether a handle is shared now
 // Writes the page to the entry's temporary file. On any failure the entry
 // is as it was before the call and 0 is answered.
 int pgdStore(GmHandle ws, GmHandle page, PageEntry* entry);

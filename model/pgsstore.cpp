@@ -57,24 +57,42 @@ bool entryPath(GmHandle ws, const PageEntry* e, char* path)
 
 void readError() { msgErrorId(nullptr, kFlTextReadError); }
 
-// Opens the entry's file for reading and learns its size in the same call;
-// -1 when there is no file name or the file layer refused (it has reported).
-HANDLE openEntry(GmHandle ws, const PageEntry* entry, uint32_t* size)
-{
-    char path[kFlPathMax];
-    *size = 0;
-    if (!entry || !entryPath(ws, entry, path)) return INVALID_HANDLE_VALUE;
-    return flOpenReadEx(path, size, true);
-}
+// The entry's file open for reading, with its size learnt in the same call:
+// the form's own file through the shared read handle, a temporary page file
+// on its own, closed again with the guard. No file when there is no file
+// name or the file layer refused (it has reported).
+class EntryFile {
+public:
+    EntryFile(GmHandle ws, const PageEntry* entry)
+    {
+        char path[kFlPathMax];
+        if (!entry || !entryPath(ws, entry, path)) return;
+        shared_ = entry->state == kPgdInForm;
+        file_ = shared_ ? pgdSharedRead(wsFormOf(ws), path, &size_) : flOpenReadEx(path, &size_, true);
+    }
+    ~EntryFile()
+    {
+        if (!shared_) flClose(file_);
+    }
+    EntryFile(const EntryFile&) = delete;
+    EntryFile& operator=(const EntryFile&) = delete;
+    HANDLE file() const { return file_; }
+    uint32_t size() const { return size_; }
+    bool open() const { return file_ != INVALID_HANDLE_VALUE; }
+    // A read from the shared handle failed: the share ends, so that the next
+    // load opens the file afresh.
+    void failed()
+    {
+        if (!shared_ || !open()) return;
+        pgdEndReads();
+        file_ = INVALID_HANDLE_VALUE;
+    }
 
-// The entry's page from its open file: one read of the page block; after any
-// failure "Read error" as well.
-GmHandle loadFrom(HANDLE file, uint32_t fileSize, const PageEntry* entry)
-{
-    GmHandle page = qzfReadPageBlock(file, fileSize, entry->offset, entry->size, false, nullptr);
-    if (!page) readError();
-    return page;
-}
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    uint32_t size_ = 0;
+    bool shared_ = false;
+};
 
 // The form part of a temporary page file: that of an empty one-page form of
 // the same type, so that the file is itself a readable page file.
@@ -136,14 +154,18 @@ HANDLE pgdOpenFile(GmHandle ws, const PageEntry* entry, bool create)
 
 GmHandle pgdLoad(GmHandle ws, const PageEntry* entry)
 {
-    uint32_t fileSize = 0;
-    HANDLE file = openEntry(ws, entry, &fileSize);
-    if (file == INVALID_HANDLE_VALUE) {
+    EntryFile file(ws, entry);
+    if (!file.open()) {
         readError();
         return nullptr;
     }
-    GmHandle page = loadFrom(file, fileSize, entry);
-    flClose(file);
+    // One read of the page block; after any failure the share ends before
+    // "Read error" is shown.
+    GmHandle page = qzfReadPageBlock(file.file(), file.size(), entry->offset, entry->size, false, nullptr);
+    if (!page) {
+        file.failed();
+        readError();
+    }
     return page;
 }
 
@@ -153,54 +175,33 @@ bool wsLoadPages(GmHandle ws, int first, int count)
     GmHandle dir = frmGetPgd(form);
     const int n = frmGetPageCount(form);
     if (!dir || first < 0 || count < 0 || first + count > n) return false;
-    // The form's own file is opened once for the whole run.
-    HANDLE own = INVALID_HANDLE_VALUE;
-    uint32_t ownSize = 0;
-    bool opened = false, ok = true;
-    for (int i = first; ok && i < first + count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         PageEntry e;
-        if (!readEntry(dir, i, &e)) {
-            ok = false;
-            break;
-        }
+        if (!readEntry(dir, i, &e)) return false;
         if (e.page) continue;
-        GmHandle page = nullptr;
-        if (e.state == kPgdInForm) {
-            if (!opened) {
-                opened = true;
-                own = openEntry(ws, &e, &ownSize);
-            }
-            if (own == INVALID_HANDLE_VALUE) readError();
-            else page = loadFrom(own, ownSize, &e);
-        } else {
-            page = pgdLoad(ws, &e);
-        }
-        if (!page) {
-            ok = false;
-            break;
-        }
+        GmHandle page = pgdLoad(ws, &e);
+        if (!page) return false;
         readEntry(dir, i, &e);
         e.page = page;
         writeEntry(dir, i, e);
     }
-    flClose(own);
-    return ok;
+    return true;
 }
 
 GmHandle pgdReadRecordOnly(GmHandle ws, const PageEntry* entry)
 {
-    HANDLE file = pgdOpenFile(ws, entry, false);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    EntryFile file(ws, entry);
+    if (!file.open()) return nullptr;
     GmHandle rec = nullptr;
-    uint32_t fileSize = flGetSize(file);
+    const uint32_t fileSize = file.size();
     if (fileSize == 0) {
         readError();
     } else if (entry->offset >= 0 && static_cast<uint32_t>(entry->offset) < fileSize &&
-               flSeek(file, static_cast<uint32_t>(entry->offset))) {
+               flSeek(file.file(), static_cast<uint32_t>(entry->offset))) {
         int32_t left = static_cast<int32_t>(fileSize - entry->offset);
-        rec = qzfReadObjTree(file, &left, nullptr);
+        rec = qzfReadObjTree(file.file(), &left, nullptr);
     }
-    flClose(file);
+    if (!rec) file.failed();
     return rec;
 }
 

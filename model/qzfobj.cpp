@@ -33,7 +33,7 @@ bool isWhole(int t)
 
 // How a type is converted. Reading knows fewer types than writing: some
 // records are only ever written (kept for the runtime's own stores).
-FileKind kindOf(int16_t t, bool reading)
+FileKind kindFor(int16_t t, bool reading)
 {
     if (t == kObtTable || t == kObtReport) return kTable;
     if (qzfShapeOf(t, reading)) return kShaped;
@@ -42,6 +42,26 @@ FileKind kindOf(int16_t t, bool reading)
     if (isWhole(t)) return kWhole;
     if (t == kObtFormHeader && !reading) return kFormHeader;
     return kNone;
+}
+
+// The kinds of the type codes in use, looked up once: every record read or
+// written asks for its kind several times.
+enum { kKindLow = -32, kKindSpan = 1056 };
+struct KindTable {
+    uint8_t kinds[2][kKindSpan];
+};
+const KindTable kKinds = [] {
+    KindTable k = {};
+    for (int reading = 0; reading < 2; ++reading)
+        for (int i = 0; i < kKindSpan; ++i)
+            k.kinds[reading][i] = static_cast<uint8_t>(kindFor(static_cast<int16_t>(i + kKindLow), reading != 0));
+    return k;
+}();
+
+FileKind kindOf(int16_t t, bool reading)
+{
+    const unsigned i = static_cast<unsigned>(t - kKindLow);
+    return i < kKindSpan ? static_cast<FileKind>(kKinds.kinds[reading ? 1 : 0][i]) : kindFor(t, reading);
 }
 
 const QzfShape kGenericShape = {0, 0, nullptr, 0, nullptr, nullptr, nullptr};
@@ -141,14 +161,14 @@ void clearOldComposite(GmHandle h)
 }
 }  // namespace
 
-int32_t qzfObjFileSize(GmHandle obj)
+int32_t qzfRecFileSize(const uint8_t* rec, uint32_t held, bool quiet)
 {
-    GmLock<uint8_t> p(obj);
-    if (!p || gmSize(obj) < 6) return 0;
-    const int32_t s = qzfGet32(p.get());
-    const int16_t type = qzfGet16(p.get() + 4);
+    if (!rec || held < 6) return 0;
+    const int32_t s = qzfGet32(rec);
+    const int16_t type = qzfGet16(rec + 4);
     const FileKind kind = kindOf(type, false);
-    if (kind != kWhole && kind != kNone && gmSize(obj) < static_cast<uint32_t>(kObHeaderSize)) return 0;
+    if (quiet && (kind == kNone || kind == kFormHeader)) return 0;
+    if (kind != kWhole && kind != kNone && held < static_cast<uint32_t>(kObHeaderSize)) return 0;
     switch (kind) {
     case kGeneric:
     case kFormHeader: return s - 14;
@@ -157,11 +177,17 @@ int32_t qzfObjFileSize(GmHandle obj)
         const QzfShape* shape = qzfShapeOf(type, false);
         return s - 14 + shape->fileFixed - shape->memFixed;
     }
-    case kTable: return tableFileSize(type, p.get(), static_cast<int32_t>(gmSize(obj)));
+    case kTable: return tableFileSize(type, rec, static_cast<int32_t>(held));
     case kNone: break;
     }
     unsupported();
     return 0;
+}
+
+int32_t qzfObjFileSize(GmHandle obj)
+{
+    GmLock<uint8_t> p(obj);
+    return p ? qzfRecFileSize(p.get(), gmSize(obj), false) : 0;
 }
 
 GmHandle qzfObjToFile(GmHandle obj)
@@ -188,8 +214,8 @@ GmHandle qzfObjToFile(GmHandle obj)
 
 int32_t qzfObjFileSizeQuiet(GmHandle obj)
 {
-    const FileKind kind = kindOf(obGetType(obj), false);
-    return kind == kNone || kind == kFormHeader ? 0 : qzfObjFileSize(obj);
+    GmLock<uint8_t> p(obj);
+    return p ? qzfRecFileSize(p.get(), gmSize(obj), true) : 0;
 }
 
 bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n)

@@ -97,6 +97,9 @@ GmHandle qzfObjToFile(GmHandle obj);
 // type has no file layout or the record's counts do not give n bytes.
 int32_t qzfObjFileSizeQuiet(GmHandle obj);
 bool qzfObjToFileAt(GmHandle obj, uint8_t* out, int32_t n);
+// The size of either of the two above for a record whose block is locked
+// already: its bytes and the bytes its block holds (quiet as the second).
+int32_t qzfRecFileSize(const uint8_t* rec, uint32_t held, bool quiet);
 // New memory record from a record in file layout (n bytes held at rec), or
 // none. A record whose name, counts or layout do not fit the bytes is
 // reported as "Reading object failed"; an unsupported type as "Unsupported

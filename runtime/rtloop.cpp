@@ -1,6 +1,7 @@
 // The runtime's one message loop: its modeless windows first, then the MDI
 // keys and the accelerators of the frame.
 #include "runtime/rtstart.h"
+#include "model/pgs.h"
 #include "runtime/itxthin.h"
 #include "runtime/navthin.h"
 #include "runtime/rmwframe.h"
@@ -8,6 +9,14 @@
 
 namespace {
 bool dialogTakes(HWND dlg, MSG* m) { return dlg && IsDialogMessageA(dlg, m); }
+
+// The next message; the page loads of the action before share no file
+// handle with the next one.
+bool nextMessage(MSG* m)
+{
+    pgdEndReads();
+    return GetMessageA(m, nullptr, 0, 0) > 0;
+}
 }  // namespace
 
 int rtMessageLoop(HWND frame, HWND client)
@@ -15,7 +24,7 @@ int rtMessageLoop(HWND frame, HWND client)
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE));
     HACCEL keys = LoadAcceleratorsA(inst, "Zolt");
     MSG m = {};
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    while (nextMessage(&m)) {
         if (dialogTakes(itxGetRunDialog(), &m)) continue;
         if (dialogTakes(navPaneWindow(), &m)) continue;
         if (dialogTakes(rmwCmdWin(), &m)) continue;

@@ -11,6 +11,7 @@
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pfile.h"
+#include "model/pgs.h"
 #include "model/qzfhdr.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
@@ -344,6 +345,10 @@ int rwsReloadFile(HWND page, LPARAM)
 
 int rwsFormFileChanged(HWND page, bool update)
 {
+    // A handle still open for page loads would keep a file deleted by
+    // another program in sight until it closes: the loads of the action
+    // before are over.
+    pgdEndReads();
     char path[kFlPathMax] = {0};
     GmHandle form = wsGetForm(page);
     if (!form || !wsGetFileName(page, path)) return 0;

@@ -11,7 +11,9 @@
 #include "foundation/flfile.h"
 #include "model/frm.h"
 #include "model/pfile.h"
+#include "model/pgs.h"
 #include "rtdatabase/rcdstore.h"
+#include "runtime/rtstart.h"
 #include "runtime/rwsforms.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
@@ -591,6 +593,38 @@ TEST_F(RtForms, DeletedFormFileClosesTheWindow)
     HWND doc = open();
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    SendMessageA(page, WM_SETFOCUS, 0, 0);
+    pump();
+    ASSERT_EQ(1u, rec.count()) << boxTexts(rec);
+    EXPECT_EQ("The current form has been deleted.  The document window will be closed.", rec.last().text);
+    EXPECT_FALSE(IsWindow(doc));
+}
+
+TEST_F(RtForms, PageReadsEndBeforeTheNextMessageAndTheFileWatch)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    ASSERT_GT(wsGetPageCount(page), 1);
+    EXPECT_FALSE(pgdReading());
+    // A page loaded the way the page commands load it: the form file's
+    // handle stays shared until the action is over.
+    ASSERT_NE(wsGetPage(page, 1), nullptr);
+    EXPECT_TRUE(pgdReading());
+    SendMessageA(page, WM_SETFOCUS, 0, 0);
+    EXPECT_FALSE(pgdReading()) << "the file watch looks at the file with no handle of ours open";
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+
+    ASSERT_EQ(1, frmUnloadPage(wsGetState(page), 1));
+    ASSERT_NE(wsGetPage(page, 1), nullptr);
+    EXPECT_TRUE(pgdReading());
+    PostQuitMessage(0);
+    rtMessageLoop(nullptr, nullptr);
+    EXPECT_FALSE(pgdReading()) << "the loop ends the share before it takes a message";
+
+    // Another program may delete the file now; the watch notices.
     ASSERT_TRUE(DeleteFileA(path.c_str()));
     SendMessageA(page, WM_SETFOCUS, 0, 0);
     pump();

@@ -87,10 +87,14 @@ inline std::vector<Posted> drainPosted(HWND w)
     return out;
 }
 
+// A turn of the programs' message loops: the page loads of the action before
+// share no file handle with what follows.
 inline void pump()
 {
     MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        pgdEndReads();
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) break;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
