@@ -27,29 +27,30 @@ inline bool waitFor(const std::function<bool()>& done, int tenths = 300)
     return done();
 }
 
-// Sets a string setting of a program's registry key for the scope, and puts
-// back what was there (or removes it).
-class SettingGuard {
+// Keeps a value of a program's registry key as it was: the destructor puts
+// it back (or removes it when there was none). Construct it before the
+// program starts, so it outlives what the program writes at exit.
+class KeptValue {
 public:
-    SettingGuard(const char* key, const char* name, const std::string& value) : key_(key), name_(name)
+    KeptValue(const char* key, const char* name) : key_(key), name_(name)
     {
         HKEY k;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != 0) return;
-        DWORD type = 0, size = 0;
-        had_ = RegQueryValueExA(k, name, nullptr, &type, nullptr, &size) == 0;
-        if (had_) {
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) != 0) return;
+        DWORD size = 0;
+        had_ = RegQueryValueExA(k, name, nullptr, &type_, nullptr, &size) == 0;
+        if (had_ && size) {
             old_.resize(size);
             RegQueryValueExA(k, name, nullptr, &type_, reinterpret_cast<BYTE*>(&old_[0]), &size);
         }
-        RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data()), static_cast<DWORD>(value.size()));
         RegCloseKey(k);
     }
-    SettingGuard(const SettingGuard&) = delete;
-    SettingGuard& operator=(const SettingGuard&) = delete;
-    ~SettingGuard()
+    KeptValue(const KeptValue&) = delete;
+    KeptValue& operator=(const KeptValue&) = delete;
+    ~KeptValue()
     {
         HKEY k;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_ALL_ACCESS, &k) != 0) return;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != 0)
+            return;
         if (had_)
             RegSetValueExA(k, name_.c_str(), 0, type_, reinterpret_cast<const BYTE*>(old_.data()),
                            static_cast<DWORD>(old_.size()));
@@ -62,6 +63,21 @@ private:
     std::string key_, name_, old_;
     bool had_ = false;
     DWORD type_ = REG_SZ;
+};
+
+// Sets a string setting for the scope; what was there comes back after.
+class SettingGuard {
+public:
+    SettingGuard(const char* key, const char* name, const std::string& value) : kept_(key, name)
+    {
+        HKEY k;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != 0) return;
+        RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data()), static_cast<DWORD>(value.size()));
+        RegCloseKey(k);
+    }
+
+private:
+    KeptValue kept_;
 };
 
 class Program {

@@ -9,8 +9,8 @@
 #include "tests/programs/builtprogram.h"
 #include "tests/programs/pixelprobe.h"
 
+using builtprogram::KeptValue;
 using builtprogram::Program;
-using builtprogram::SettingGuard;
 using builtprogram::waitFor;
 using pixelprobe::Shot;
 
@@ -52,34 +52,6 @@ int registryInt(const char* key, const char* name)
     RegCloseKey(k);
     return ok ? static_cast<int>(v) : -1;
 }
-
-// Puts back the menu language the settings held (or none).
-class LanguageGuard {
-public:
-    LanguageGuard() : text_(kDesignKey, "MenuLanguage", "QZEDIT")
-    {
-        HKEY k;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesignKey, 0, KEY_ALL_ACCESS, &k) != 0) return;
-        DWORD size = sizeof id_;
-        had_ = RegQueryValueExA(k, "MenuLanguage_id", nullptr, nullptr, reinterpret_cast<BYTE*>(&id_), &size) == 0;
-        RegCloseKey(k);
-    }
-    ~LanguageGuard()
-    {
-        HKEY k;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesignKey, 0, KEY_ALL_ACCESS, &k) != 0) return;
-        if (had_)
-            RegSetValueExA(k, "MenuLanguage_id", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id_), sizeof id_);
-        else
-            RegDeleteValueA(k, "MenuLanguage_id");
-        RegCloseKey(k);
-    }
-
-private:
-    SettingGuard text_;
-    DWORD id_ = 0;
-    bool had_ = false;
-};
 
 // The dark pixels of a text as the menu font draws it, cropped to their box.
 struct Ink {
@@ -141,6 +113,8 @@ bool findInk(const Shot& s, const Ink& ink)
 
 TEST(ProgramFonts, PaletteCaptionButtonShowsItsCross)
 {
+    // Where the palette is (and whether it is shown) is kept for the next start.
+    KeptValue place(kDesignKey, "txtool_Win");
     Program p("qzedit.exe", "qzedit");
     ASSERT_NE(p.frame, nullptr);
     ASSERT_NE(p.doc(), nullptr);
@@ -206,7 +180,7 @@ TEST(ProgramFonts, ChineseMenuBarDrawsItsGlyphs)
     for (bool d : file.dots) ink += d;
     EXPECT_GE(ink, 40);
 
-    LanguageGuard language;
+    KeptValue language(kDesignKey, "MenuLanguage"), languageId(kDesignKey, "MenuLanguage_id");
     Program p("qzedit.exe", "qzedit");
     ASSERT_NE(p.frame, nullptr);
     ASSERT_NE(p.doc(), nullptr);
