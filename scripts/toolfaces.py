@@ -145,9 +145,9 @@ def point_in(pts, x, y):
     return inside
 
 
-def glyphs(spec):
+def glyphs(table):
     out = {}
-    for ch, rows in spec.items():
+    for ch, rows in table.items():
         out[ch] = rows.split()
     return out
 
