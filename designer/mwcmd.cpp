@@ -111,7 +111,9 @@ void chooseFromHistory(HWND frame, HWND client)
 void openWebSite(HWND frame)
 {
     char address[kCfgMaxText];
+    // Without an address the local help's contents page is the home.
     if (mwGetWebSite(address, sizeof address)) wndOpenUrl(frame, address);
+    else hlpCommand(frame, 800);
 }
 
 // The frame's own commands; true when the id is one of them.

@@ -1,5 +1,9 @@
-// Help by keyword and by the Help menu commands, through HTML Help.
+// Help by keyword and by the Help menu commands, through HTML Help or the
+// local help pages.
 #include "foundation/msg.h"
+#include <cstring>
+#include <string>
+#include "foundation/helppage.h"
 
 namespace {
 GmHandle g_file = nullptr;
@@ -37,10 +41,36 @@ HtmlHelpProc loadHtmlHelp()
     return proc;
 }
 
+bool isCompiledHelp(const char* file)
+{
+    const size_t n = strlen(file);
+    return n >= 4 && _stricmp(file + n - 4, ".chm") == 0;
+}
+
+// A compiled help file goes to HTML Help; any other help file is the index
+// page of local pages (foundation/helppage.h): the topic is that page, a
+// keyword its own page (the first of a list parted by ';').
 HWND realViewer(HWND caller, const char* file, unsigned command, uintptr_t data)
 {
-    HtmlHelpProc proc = loadHtmlHelp();
-    return proc ? proc(caller, file, command, data) : nullptr;
+    if (!file) return nullptr;
+    if (isCompiledHelp(file)) {
+        HtmlHelpProc proc = loadHtmlHelp();
+        return proc ? proc(caller, file, command, data) : nullptr;
+    }
+    char page[MAX_PATH] = "";
+    if (command == kHelpDisplayTopic) {
+        if (strlen(file) >= sizeof page) return nullptr;
+        strcpy(page, file);
+    } else if (command == kHelpKeywordLookup && data) {
+        const HelpKeywordLink* link = reinterpret_cast<const HelpKeywordLink*>(data);
+        std::string keyword = link->keywords ? link->keywords : "";
+        keyword = keyword.substr(0, keyword.find(';'));
+        if (!hlpPageFor(file, keyword.c_str(), link->indexOnFail != 0, page)) return nullptr;
+    } else {
+        return nullptr;
+    }
+    hlpOpenPage(caller, page);
+    return nullptr;
 }
 
 HelpViewerFn g_viewer = realViewer;
@@ -97,6 +127,7 @@ void hlpCommand(HWND owner, int commandId)
     case 802: hlpShowKeyword(owner, "How to"); break;
     case 804: hlpShowKeyword(owner, "Glossary"); break;
     case 807: hlpShowKeyword(owner, "Menu"); break;
+    case 808: hlpShowKeyword(owner, "Using Help"); break;
     default: break;
     }
 }

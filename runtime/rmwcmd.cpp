@@ -56,11 +56,13 @@ void openPathBlock(HWND frame, HWND client, LPARAM lp)
         gmFree(h);
 }
 
-// The product's web page: an address kept in the setting "WebSite", none by default.
+// The product's web page: an address kept in the setting "WebSite", none by
+// default; without one the local help's contents page is the home.
 void showHome(HWND frame)
 {
     char address[kCfgMaxText] = "";
     if (cfgGetStr("WebSite", address) > 0 && address[0]) wndOpenUrl(frame, address);
+    else hlpCommand(frame, 800);
 }
 
 int scrollStyleOf(int id) { return id == 1226 ? 0 : id == 1227 ? 1 : 2; }

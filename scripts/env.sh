@@ -25,6 +25,26 @@ build_tree() {
   cmake --build "$BUILD" "${targets[@]}"
 }
 
+# The fonts of the prefix (the server of WINEPREFIX running). Wine draws
+# caption buttons, check marks and scroll arrows with Marlett (fonts-wine),
+# but this Wine does not look in that package's folder: the font is linked
+# into the prefix's Fonts folder. The Traditional Chinese menus need a font
+# with those glyphs: the interface faces (Liberation, standing in for the
+# system's sans and serif faces) are linked to WenQuanYi Micro Hei, which
+# Wine finds through fontconfig; a link only lends the glyphs a face lacks.
+WINE_FONT_LINK="wqy-microhei.ttc,WenQuanYi Micro Hei"
+setup_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" face
+  if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts" ]; then
+    ln -sf /usr/share/wine/fonts/marlett.ttf "$fonts/marlett.ttf"
+  fi
+  grep -q "^\"Liberation Serif\"=str(7):\"$WINE_FONT_LINK" "$WINEPREFIX/system.reg" 2>/dev/null && return
+  for face in "Liberation Sans" "Liberation Serif"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v "$face" /t REG_MULTI_SZ /d "$WINE_FONT_LINK" /f >/dev/null 2>&1 </dev/null || true
+  done
+}
+
 # Starts a persistent, warm wineserver with every stream detached, so that
 # Wine's background services never hold a pipe of ctest open.
 start_wine() {
@@ -34,6 +54,7 @@ start_wine() {
   fi
   (wineserver -p >/dev/null 2>&1 </dev/null &)
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  setup_wine_fonts
 }
 
 stop_wine() {
@@ -70,6 +91,7 @@ start_screen_wine() {
       fi
       (wineserver -p >/dev/null 2>&1 </dev/null &)
       wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+      setup_wine_fonts
     ) &
     inits="$inits $!"
     n=$((n + 1))

@@ -2,8 +2,12 @@
 # Installs every Debian package the build, the tests and the run need.
 # Safe to run again: it only calls apt when something is missing.
 set -euo pipefail
+# fonts-wine: the font Wine draws caption buttons with; fonts-wqy-microhei:
+# the Traditional Chinese glyphs of the Chinese menus (scripts/env.sh links
+# both into each Wine prefix); python3: the build draws the tool faces.
 PKGS="cmake ninja-build googletest g++-mingw-w64-i686 mingw-w64-i686-dev
-      wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache"
+      wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache
+      fonts-wine fonts-wqy-microhei python3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

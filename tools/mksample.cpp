@@ -1,6 +1,7 @@
-// mksample: writes the sample form that the main job opens.
+// mksample: writes the sample form that the main job opens, and beside it
+// the sample menu "samplemenu.qz" that Quick Tour/Samples opens.
 //   mksample <path of the page file>
-// The form is made and saved with the programs' own records and writer.
+// The forms are made and saved with the programs' own records and writer.
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "graphics/imgobj.h"
 #include "graphics/wmfobj.h"
 #include "graphics/imgwic.h"
+#include "formlogic/btnobj.h"
 #include "formlogic/cmdpair.h"
 #include "formlogic/fldobj.h"
 #include <string>
@@ -494,6 +496,55 @@ GmHandle fieldsPage()
         if (o) pgAppendObj(p, o);
     return pgSetTitle(p, "Fields");
 }
+// A button of the sample menu running the command when pressed.
+GmHandle menuButton(const char* name, const char* label, const char* command, const PageRect& rect)
+{
+    LOGFONTA font;
+    sampleFont(&font, -280);
+    GmHandle h = btnNew(name, &font, &rect, 0x00FFFFFF);
+    if (!h) return nullptr;
+    h = btnSetProp(h, kBtnLabelTag, label, static_cast<int32_t>(strlen(label)) + 1);
+    h = btnSetProp(h, kBtnCommandTag, command, static_cast<int32_t>(strlen(command)) + 1);
+    btnSetOwnList(h);
+    return named(h, name);
+}
+
+// A title of the sample menu: a button without border or command.
+GmHandle menuTitle(const char* text, const PageRect& rect)
+{
+    LOGFONTA font;
+    sampleFont(&font, -400);
+    font.lfWeight = 700;
+    GmHandle h = btnNew("Title", &font, &rect, 0x00E0C8A0);
+    if (!h) return nullptr;
+    h = btnSetProp(h, kBtnLabelTag, text, static_cast<int32_t>(strlen(text)) + 1);
+    {
+        GmLock<ObjRec> r(h);
+        if (ButtonData* d = btnDataOf(r.get())) d->border = kBtnBorderNone;
+    }
+    return named(h, "Title");
+}
+
+// The sample menu: a title band and a button for each sample form beside it.
+bool writeSampleMenu(const std::string& path)
+{
+    GmHandle form = frmNew();
+    if (!form) return false;
+    GmHandle title = gmFromStr("Quick Tour/Samples");
+    form = frmSetTitle(form, title);
+    gmFree(title);
+    GmHandle band = menuTitle("Quick Tour/Samples", PageRect{1080, 720, 11160, 1440});
+    frmAddPage(form, page("Samples", {band, menuButton("SampleForm", "Sample form", "open sample.qz",
+                                                       PageRect{3600, 2520, 8640, 3600})}));
+    {
+        GmLock<FormRec> f(form);
+        f->curPage = -1;
+    }
+    DeleteFileA(path.c_str());
+    bool ok = qzfSaveForm(nullptr, path.c_str(), form, false, false);
+    frmFree(form);
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -549,5 +600,11 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("mksample: wrote %s\n", argv[1]);
+    const std::string menu = folder + "samplemenu.qz";
+    if (!writeSampleMenu(menu)) {
+        fprintf(stderr, "mksample: could not write %s\n", menu.c_str());
+        return 1;
+    }
+    printf("mksample: wrote %s\n", menu.c_str());
     return 0;
 }

@@ -4,6 +4,9 @@
 //   winctl child <class> <child class> <seconds>
 //                                             exit 0 when the window holds a
 //                                             visible descendant of that class
+//   winctl note  <file> <text>...              adds the texts as one line to the
+//                                             file (a stand-in viewer: tests
+//                                             see what a program would open)
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +52,18 @@ static bool waitForChild(const char* cls, const char* childCls, int seconds)
     return false;
 }
 
+static int note(const char* path, int n, char** texts)
+{
+    FILE* f = fopen(path, "a");
+    if (!f) return 1;
+    for (int i = 0; i < n; ++i) fprintf(f, "%s%s", i ? " " : "", texts[i]);
+    fputc('\n', f);
+    return fclose(f) == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && strcmp(argv[1], "note") == 0) return note(argv[2], argc - 3, argv + 3);
     if (argc >= 4 && strcmp(argv[1], "child") == 0) {
         const int seconds = argc > 4 ? atoi(argv[4]) : 10;
         if (waitForChild(argv[2], argv[3], seconds)) return 0;
@@ -58,7 +71,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (argc < 3) {
-        fprintf(stderr, "usage: winctl wait|close <class> [seconds] | child <class> <child class> [seconds]\n");
+        fprintf(stderr, "usage: winctl wait|close <class> [seconds] | child <class> <child class> [seconds]"
+                        " | note <file> <text>...\n");
         return 2;
     }
     int seconds = argc > 3 ? atoi(argv[3]) : 10;

@@ -18,7 +18,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR commandLine, int show)
     HWND frame = mwStartApp(inst, prev, "Quillvane Pro", "Quillvane Pro", "qzedit", &client, commandLine, show);
     if (!frame) return 0;
     char help[MAX_PATH] = "";
-    appJoinExeDir(help, "qzedit.chm");
+    // The help is the local pages beside the program (their contents page).
+    appJoinExeDir(help, "help\\qzedit\\index.htm");
     hlpSetFile(help);
     hlpUseHtmlHelp();
     InitCommonControls();

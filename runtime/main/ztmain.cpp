@@ -20,7 +20,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdLine, int show)
     HWND frame = rtStartApp(inst, prev, "Quillvane Pro", "Zolt", "Zolt", nullptr, &client, cmdLine, show);
     if (!frame) return 0;
     char help[MAX_PATH] = "";
-    appJoinExeDir(help, "zolt.chm");
+    // The help is the local pages beside the program (their contents page).
+    appJoinExeDir(help, "help\\zolt\\index.htm");
     hlpUseHtmlHelp();
     if (help[0]) hlpSetFile(help);
     int rc = rtMessageLoop(frame, client);
