@@ -18,12 +18,6 @@ int32_t g_lastBaseline;
 // word costs no more than a line's worth of measuring per line.
 enum { kRunPiece = 256 };
 
-int32_t ruledPitchOf(const TxFmtState* st)
-{
-    int32_t h = std::abs(st->font.lfHeight);
-    return h + h / 3 + txSpacingUnits(st->lineExtra);
-}
-
 // End of the character run at p: bytes of 32 and above, a double-byte
 // character ending it, at most `limit` bytes.
 const char* runEnd(const char* p, int codePage, bool stopAtBlank, int32_t limit, bool* dbcsEnd)
@@ -94,7 +88,7 @@ int32_t walkLine(HDC dc, const char* text, int32_t len, TxFmtState* st, int tabC
         }
     }
     if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
-    if (st->layoutFlags & 0x2) lineH = ruledPitchOf(st);
+    if (st->layoutFlags & 0x2) lineH = txRuledPitchOf(st);
     g_lastBaseline = blo;
     return txPackExtent(std::max(ink, 0), lineH);
 }
@@ -144,10 +138,22 @@ int32_t txNextTab(int32_t x, int count, const int32_t* stops)
     return x + 1;
 }
 
-int32_t txRuledPitch(const TxFormat* fmt, int extraTenths)
+namespace {
+int32_t ruledPitch(LONG fontHeight, int extraTenths)
 {
-    int32_t h = std::abs(fmt->font.lfHeight);
+    int32_t h = std::abs(fontHeight);
     return h + h / 3 + txSpacingUnits(extraTenths);
+}
+}  // namespace
+
+int32_t txRuledPitch(const TxFormat* fmt, int extraTenths) { return ruledPitch(fmt->font.lfHeight, extraTenths); }
+
+int32_t txRuledPitchOf(const TxFmtState* st) { return ruledPitch(st->font.lfHeight, st->lineExtra); }
+
+int32_t txLeftIndent(const TxFmtState* st, int tabCount, const int32_t* stops)
+{
+    bool leftish = (st->align & 0x3) == 0;
+    return (leftish && st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
 }
 
 int32_t txStripLayout(char* s)
@@ -465,7 +471,7 @@ GmHandle txBreakLines(HDC dc, const char* text, TxFmtState* st, int32_t width, i
             if (!h) h = h2;
             if (!base) base = b2;
         }
-        if (st->layoutFlags & 0x2) h = ruledPitchOf(st);
+        if (st->layoutFlags & 0x2) h = txRuledPitchOf(st);
         if (!appendLine(&list, count, &atStart, n, base, w - indent, h)) {
             gmFree(list);
             *count = 0;
