@@ -161,6 +161,27 @@ int32_t penWidth(const Pen& pen)
     return pen.vertical ? pen.y - pen.startY : pen.x - pen.startX;
 }
 
+// A tab or indent code with stops: the pen moves on to the next stop; an
+// indent code takes the level of the stop it starts from.
+void tabAtPen(unsigned char code, TxFmtState* st, int tabCount, const int32_t* stops, Pen* pen, int32_t* width)
+{
+    if (code == kTxIndent) st->indentLevel = static_cast<uint8_t>(txLevelAt(*width, tabCount, stops));
+    int32_t next = txNextTab(*width, tabCount, stops);
+    int32_t step = next - *width;
+    *width = next;
+    pen->advance(step, *width);
+}
+
+// A paragraph end: the width of an "f"; indent and justification end.
+void returnAtPen(HDC m, TxFmtState* st, Pen* pen, int32_t* width)
+{
+    int32_t f = txRunWidth(m, "f", 1, 0);
+    *width += f;
+    pen->advance(f, *width);
+    st->indentLevel = st->indentCompanion = 0;
+    st->justify = 0;
+}
+
 // An embedded object at the pen, drawn or only measured: the line's metrics
 // are taken first when nothing has set them, and the pen moves past it.
 void objectAtPen(HDC target, HDC m, const TxFmtState* st, const char* code, bool draw, Pen* pen, int32_t* width,
@@ -400,20 +421,10 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
             }
             p = q;
         } else if (b == kTxIndent || b == kTxTab) {
-            if (tabCount) {
-                if (b == kTxIndent) st->indentLevel = static_cast<uint8_t>(txLevelAt(width, tabCount, stops));
-                int32_t next = txNextTab(width, tabCount, stops);
-                int32_t step = next - width;
-                width = next;
-                pen.advance(step, width);
-            }
+            if (tabCount) tabAtPen(b, st, tabCount, stops, &pen, &width);
             ++p;
         } else if (b == kTxReturn) {
-            int32_t f = txRunWidth(m, "f", 1, 0);
-            width += f;
-            pen.advance(f, width);
-            st->indentLevel = st->indentCompanion = 0;
-            st->justify = 0;
+            returnAtPen(m, st, &pen, &width);
             ++p;
         } else if (b == kTxCodeOpen) {
             bool changed = false;
@@ -561,19 +572,11 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
             }
             p = q;
         } else if ((b == kTxIndent || b == kTxTab) && tabCount) {
-            if (b == kTxIndent) st->indentLevel = static_cast<uint8_t>(txLevelAt(used, tabCount, stops));
-            int32_t next = txNextTab(used, tabCount, stops);
-            int32_t step = next - used;
-            used = next;
-            pen.advance(step, used);
+            tabAtPen(b, st, tabCount, stops, &pen, &used);
             afterTab = true;
             ++p;
         } else if (b == kTxReturn) {
-            int32_t f = txRunWidth(m, "f", 1, 0);
-            used += f;
-            pen.advance(f, used);
-            st->indentLevel = st->indentCompanion = 0;
-            st->justify = 0;
+            returnAtPen(m, st, &pen, &used);
             ++p;
         } else if (b == kTxCodeOpen) {
             bool changed = false;
