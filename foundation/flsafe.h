@@ -3,6 +3,7 @@
 // every byte arrived.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include "foundation/gm.h"
 
 // Writes the packets one after another (the bytes their length words count,
@@ -11,3 +12,5 @@
 // file error 6, one that cannot be created or renamed error 3 (owner none:
 // the main window); either way the old file is left whole and false answered.
 bool flWritePacketsSafe(HWND owner, const char* path, const GmHandle* blocks, int count);
+// The same for n bytes.
+bool flWriteBytesSafe(HWND owner, const char* path, const void* bytes, uint32_t n);

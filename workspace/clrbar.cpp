@@ -88,6 +88,20 @@ void clrDestroy()
     if (HWND w = clrGetWnd()) DestroyWindow(w);
 }
 
+HWND clrCreateStateWnd(const char* cls, DWORD style, HWND parent, const RECT* rect)
+{
+    if (!parent || !rect) return nullptr;
+    HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
+    HWND w = CreateWindowExA(0, cls, "", style, rect->left, rect->top, rect->right - rect->left,
+                             rect->bottom - rect->top, parent, nullptr, inst, nullptr);
+    if (!w) return nullptr;
+    if (!clrStateOf(w)) {
+        DestroyWindow(w);
+        return nullptr;
+    }
+    return w;
+}
+
 void clrWndInitState(HWND w, GmHandle colours, int16_t n, COLORREF fg, COLORREF bg, COLORREF frame,
                      int16_t idPalette, int16_t idColour)
 {

@@ -430,16 +430,8 @@ int clrRunMenu(HMENU menu, HWND owner, POINT screen)
 HWND clrCreateBarWnd(HWND parent, const RECT* rect, GmHandle colours, int16_t n, COLORREF foreground,
                      COLORREF background, COLORREF frame, int16_t idPalette, int16_t idColour)
 {
-    if (!parent || !rect) return nullptr;
-    HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
-    HWND w = CreateWindowExA(0, kClrBarClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-                             rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, parent,
-                             nullptr, inst, nullptr);
+    HWND w = clrCreateStateWnd(kClrBarClass, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, parent, rect);
     if (!w) return nullptr;
-    if (!clrStateOf(w)) {
-        DestroyWindow(w);
-        return nullptr;
-    }
     clrWndInitState(w, colours, n, foreground, background, frame, idPalette, idColour);
     clrSetBarWnd(w);
     ClrLayout l;

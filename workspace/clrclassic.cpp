@@ -157,16 +157,9 @@ void clrClassicLayout(HWND w)
 HWND clrCreateClassic(HWND parent, const RECT* rect, GmHandle colours, int16_t n, COLORREF foreground,
                       COLORREF background, COLORREF frame, int16_t idPalette, int16_t idColour)
 {
-    if (!parent || !rect) return nullptr;
-    HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
-    HWND w = CreateWindowExA(0, kClrClassicClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                             rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, parent,
-                             nullptr, inst, nullptr);
+    HWND w = clrCreateStateWnd(kClrClassicClass, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, parent,
+                               rect);
     if (!w) return nullptr;
-    if (!clrStateOf(w)) {
-        DestroyWindow(w);
-        return nullptr;
-    }
     g_classic = w;
     clrWndInitState(w, colours, n, foreground, background, frame, idPalette, idColour);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));

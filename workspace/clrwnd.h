@@ -26,6 +26,9 @@ HWND clrGetBarWnd();
 void clrWndInitState(HWND w, GmHandle colours, int16_t n, COLORREF fg, COLORREF bg, COLORREF frame,
                      int16_t idPalette, int16_t idColour);
 void clrWndFreeState(HWND w);
+// A child of the parent in a colour window class, placed at the rectangle,
+// with its state record; none when either could not be made.
+HWND clrCreateStateWnd(const char* cls, DWORD style, HWND parent, const RECT* rect);
 HWND clrCreateBarWnd(HWND parent, const RECT* rect, GmHandle colours, int16_t n, COLORREF foreground,
                      COLORREF background, COLORREF frame, int16_t idPalette, int16_t idColour);
 void clrInvalidateCell(HWND w, int index);

@@ -8,6 +8,7 @@
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "model/fopen.h"
@@ -55,36 +56,6 @@ std::string fileNameOf(const char* path)
     return slash ? slash + 1 : path;
 }
 
-// The text goes to a file beside the path, renamed over it only when every
-// byte arrived; the old file survives any failure.
-bool writeBeside(HWND owner, const char* path, const std::string& text)
-{
-    char temp[kFlPathMax];
-    if (!flTempFileBeside(temp, path)) {
-        flReportError(owner, path, kFlErrCannotSave);
-        return false;
-    }
-    HANDLE h = flCreate(temp, false);
-    if (h == INVALID_HANDLE_VALUE) {
-        DeleteFileA(temp);
-        return false;
-    }
-    const uint32_t n = static_cast<uint32_t>(text.size());
-    const bool whole = flWrite(h, text.data(), n) == n;
-    flClose(h);
-    if (!whole) {
-        DeleteFileA(temp);
-        flReportError(owner, path, kFlErrWrite);
-        return false;
-    }
-    if (!MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temp);
-        flReportError(owner, path, kFlErrCannotSave);
-        return false;
-    }
-    return true;
-}
-
 GmHandle sectionsOf(HWND view, const char* bytes, int32_t n, int16_t* count)
 {
     char path[kFlPathMax];
@@ -128,7 +99,8 @@ bool cmdFileWrite(HWND view, const char* path)
         snprintf(question, sizeof question, "File:\r\n%s\r\nexist, overwrite?", path);
         if (msgBox(view, question, nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return false;
     }
-    return writeBeside(view, path, text);
+    // The old file survives any failure.
+    return flWriteBytesSafe(view, path, text.data(), static_cast<uint32_t>(text.size()));
 }
 
 bool cmdFileSaveAs(HWND view)

@@ -7,38 +7,16 @@
 #include "workspace/rulpair.h"
 #include "workspace/rulstate.h"
 #include "foundation/wnd.h"
+#include "tests/support/dib32.h"
 
 namespace {
-struct Dib {
-    HDC dc = nullptr;
-    HBITMAP bmp = nullptr;
-    HGDIOBJ old = nullptr;
-    uint32_t* bits = nullptr;
-    int w, h;
-    Dib(int width, int height) : w(width), h(height)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        void* p = nullptr;
-        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        old = SelectObject(dc, bmp);
-    }
-    ~Dib()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
+// The paint surface with pixels read as COLORREF, as the system colours
+// they are compared with.
+struct Dib : Dib32 {
+    Dib(int width, int height) : Dib32(width, height, 0) {}
     COLORREF at(int x, int y) const
     {
-        GdiFlush();
-        uint32_t v = bits[y * w + x];
+        uint32_t v = Dib32::at(x, y);
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
 };

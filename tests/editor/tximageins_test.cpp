@@ -19,38 +19,9 @@
 #include "tests/richtext/rtbuild.h"
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/testbmp.h"
 
 namespace {
-
-std::string tempPath(const char* name)
-{
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    return std::string(dir) + name;
-}
-
-// A w x h white picture written as a BMP file.
-std::string writeBmp(const char* name, int w, int h)
-{
-    int32_t row = ((w * 24 + 31) / 32) * 4;
-    GmHandle dib = gmReAlloc(nullptr, 40 + row * h);
-    {
-        GmLock<unsigned char> p(dib);
-        BITMAPINFOHEADER bi = {};
-        bi.biSize = 40;
-        bi.biWidth = w;
-        bi.biHeight = h;
-        bi.biPlanes = 1;
-        bi.biBitCount = 24;
-        bi.biSizeImage = row * h;
-        memcpy(p.get(), &bi, 40);
-        memset(p.get() + 40, 0xFF, row * h);
-    }
-    std::string path = tempPath(name);
-    EXPECT_EQ(1, bmpWriteFile(path.c_str(), dib));
-    gmFree(dib);
-    return path;
-}
 
 int32_t rd32(const char* p)
 {
@@ -111,7 +82,7 @@ struct OpenEdit : testing::Test {
 
 TEST_F(OpenEdit, InsertedPictureIsNarrowedToTheTextWidthAndTakesTheCaret)
 {
-    g_answer = writeBmp("txins.bmp", 1000, 64);
+    g_answer = writeTestBmp("txins.bmp", 1000, 64, 0xFFFFFF);
     ASSERT_TRUE(txInsertImage(nullptr));
     EXPECT_EQ(1, g_asked);
     const int32_t n = static_cast<int32_t>(g_answer.size()) + 34;
@@ -173,7 +144,7 @@ TEST_F(OpenEdit, NothingIsInsertedOnCancelOrForABadFile)
 TEST_F(OpenEdit, UnwrappedEditWidensToTheLongerLine)
 {
     txSetEditWidth(100);
-    g_answer = writeBmp("txinsw.bmp", 20, 10);   // 300 x 150 units, margins 40
+    g_answer = writeTestBmp("txinsw.bmp", 20, 10, 0xFFFFFF);   // 300 x 150 units, margins 40
     ASSERT_TRUE(txInsertImage(nullptr));
     // The picture alone takes 300 + 2 x 40 across; the line is wider still.
     EXPECT_GT(txEditWidth(), 380);

@@ -29,15 +29,9 @@ void damage(Bytes& b, size_t names, Rng& rng)
     if (b.empty()) return;
     const uint32_t value = kInteresting[rng.below(std::size(kInteresting))];
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
-    switch (rng.below(8)) {
-    case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
-    case 1: b[at] = static_cast<uint8_t>(rng.next()); break;
-    case 2:
-        if (at + 2 <= b.size()) put16(b, at, static_cast<uint16_t>(value));
-        break;
-    case 3:
-        if (at + 4 <= b.size()) put32(b, at, value);
-        break;
+    const uint32_t kind = rng.below(8);
+    if (damagePlain(b, at, static_cast<int32_t>(value), kind, rng)) return;
+    switch (kind) {
     case 4: {
         // A packet length: replaced, or moved by a few bytes.
         at = rng.below(2) ? 0 : names;

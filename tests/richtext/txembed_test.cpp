@@ -13,40 +13,9 @@
 #include "tests/richtext/emfrec.h"
 #include "tests/richtext/rtbuild.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/testbmp.h"
 
 namespace {
-
-// A w x h picture of one colour (0x00RRGGBB) written as a BMP file in the
-// temp folder.
-std::string writeBmp(const char* name, int w, int h, uint32_t rgb)
-{
-    int32_t row = ((w * 24 + 31) / 32) * 4;
-    GmHandle dib = gmReAlloc(nullptr, 40 + row * h);
-    {
-        GmLock<unsigned char> p(dib);
-        BITMAPINFOHEADER bi = {};
-        bi.biSize = 40;
-        bi.biWidth = w;
-        bi.biHeight = h;
-        bi.biPlanes = 1;
-        bi.biBitCount = 24;
-        bi.biSizeImage = row * h;
-        memcpy(p.get(), &bi, 40);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                unsigned char* px = p.get() + 40 + y * row + 3 * x;
-                px[0] = rgb & 0xFF;
-                px[1] = (rgb >> 8) & 0xFF;
-                px[2] = (rgb >> 16) & 0xFF;
-            }
-    }
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + name;
-    EXPECT_EQ(1, bmpWriteFile(path.c_str(), dib));
-    gmFree(dib);
-    return path;
-}
 
 int32_t rd32(const char* p)
 {
@@ -224,7 +193,7 @@ TEST(TxImageCode, WidePictureIsNarrowedToTheMaximumWidth)
 {
     MsgRecorder rec;
     LeakCheck leaks;
-    std::string path = writeBmp("txwide.bmp", 1000, 64, 0x00FF0000);
+    std::string path = writeTestBmp("txwide.bmp", 1000, 64, 0x00FF0000);
     GmHandle code = txMakeImageCode(nullptr, path.c_str(), 2880, true);
     ASSERT_NE(nullptr, code);
     {
@@ -269,7 +238,7 @@ TEST(TxImageCode, BadNamesAndFilesBuildNoCode)
 TEST(TxImageCode, DrawnWithItsBottomOnTheBaseline)
 {
     MsgRecorder rec;
-    std::string path = writeBmp("txred.bmp", 4, 4, 0x00FF0000);
+    std::string path = writeTestBmp("txred.bmp", 4, 4, 0x00FF0000);
     std::string code(path.size() + 34, '\0');
     txPutImageCode(&code[0], path.c_str(), 40, 5, 20, 10);
     DibCanvas c(200, 100);

@@ -14,6 +14,7 @@
 #include "model/stubs.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rws.h"
+#include "tests/support/dib32.h"
 #include "tests/support/dlgdriver.h"
 
 namespace {
@@ -218,45 +219,9 @@ TEST(RtCounterparts, MakeObjSetsHeaderAndRectOnly)
     gmFree(obj);
 }
 
-namespace {
-struct Dib {
-    HDC dc = nullptr;
-    HBITMAP bmp = nullptr;
-    HGDIOBJ old = nullptr;
-    uint32_t* bits = nullptr;
-    int w, h;
-    Dib(int width, int height) : w(width), h(height)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* p = nullptr;
-        dc = CreateCompatibleDC(nullptr);
-        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        old = SelectObject(dc, bmp);
-        for (int i = 0; i < w * h; ++i) bits[i] = 0xFFFFFF;
-    }
-    ~Dib()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
-    uint32_t at(int x, int y) const
-    {
-        GdiFlush();
-        return bits[y * w + x] & 0xFFFFFF;
-    }
-};
-}  // namespace
-
 TEST(RtPaint, RequiredMarkIsARedBulletLeftOfTheBox)
 {
-    Dib d(400, 300);
+    Dib32 d(400, 300, 0xFFFFFF);
     // One page unit to the pixel.
     const PageRect box = {300, 100, 380, 160};
     EXPECT_TRUE(rwsDrawRequiredMark(d.dc, &box, nullptr));
@@ -266,7 +231,7 @@ TEST(RtPaint, RequiredMarkIsARedBulletLeftOfTheBox)
     EXPECT_EQ(d.at(210, 290), 0xFFFFFFu);   // below it
     // A square that misses the update rectangle is not drawn.
     const PageRect elsewhere = {0, 0, 100, 90};
-    Dib e(400, 300);
+    Dib32 e(400, 300, 0xFFFFFF);
     EXPECT_FALSE(rwsDrawRequiredMark(e.dc, &box, &elsewhere));
     EXPECT_EQ(e.at(210, 190), 0xFFFFFFu);
     const PageRect meeting = {200, 180, 220, 200};

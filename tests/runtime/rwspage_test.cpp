@@ -252,7 +252,7 @@ struct RtSample : RtPage {
 TEST_F(RtSample, BorderedWhitePageWithTheMarkAndTheHeader)
 {
     showWholePage();
-    RtDib d(clientW(), clientH());
+    Dib32 d(clientW(), clientH());
     captureView(view, d);
     const POINT mark = devPoint(view, 6120, 4320);
     ASSERT_TRUE(mark.x > 0 && mark.x < d.w && mark.y > 0 && mark.y < d.h) << mark.x << "," << mark.y;
@@ -276,7 +276,7 @@ TEST_F(RtSample, WithoutBorderTheWholeWindowIsPageColoured)
 {
     showWholePage();
     envSetFlags(kEnvRtNoPageBorder);
-    RtDib d(clientW(), clientH());
+    Dib32 d(clientW(), clientH());
     captureView(view, d);
     const POINT corner = devPoint(view, 0, 0);
     ASSERT_GT(corner.x, 3);
@@ -288,10 +288,10 @@ TEST_F(RtSample, WithoutBorderTheWholeWindowIsPageColoured)
 
 TEST_F(RtSample, MarginsOutlinedOnlyWhenAsked)
 {
-    RtDib plain(clientW(), clientH());
+    Dib32 plain(clientW(), clientH());
     captureView(view, plain);
     envSetFlags(kEnvRtHighlightMargin);
-    RtDib margins(clientW(), clientH());
+    Dib32 margins(clientW(), clientH());
     captureView(view, margins);
     EXPECT_GT(margins.count(kPgGuideColor), plain.count(kPgGuideColor) + 20);
 }
@@ -299,7 +299,7 @@ TEST_F(RtSample, MarginsOutlinedOnlyWhenAsked)
 TEST_F(RtSample, PrintingModeOnlyOwesARepaint)
 {
     wsSetModeWord(view, kRwsModePrinting);
-    RtDib d(clientW(), clientH(), 0x123456);
+    Dib32 d(clientW(), clientH(), 0x123456);
     rwsPaintOn(view, d.dc, nullptr);
     EXPECT_EQ(d.count(0x123456), d.w * d.h);
     EXPECT_TRUE(wsIsRepaintOwed(view));
@@ -316,7 +316,7 @@ TEST_F(RtSample, CtrlPageDownShowsPageTwo)
     EXPECT_EQ(wsGetCurPageIndex(view), 1);
     EXPECT_EQ(wsGetCmdResult(view), 1);
     EXPECT_EQ(fisGetCmdResult(view), 1);
-    RtDib d(clientW(), clientH());
+    Dib32 d(clientW(), clientH());
     captureView(view, d);
     EXPECT_GT(d.count(kBox1Green), 100);
     EXPECT_EQ(d.count(kHeaderBlue), 0);
@@ -329,7 +329,7 @@ TEST_F(RtSample, ContinuousStyleShowsTheNextPagesTopEdge)
     // Zoomed out far enough, the next page appears below the first.
     SendMessageA(view, WM_COMMAND, 188, 0);   // 25 %
     pump();
-    RtDib d(clientW(), clientH());
+    Dib32 d(clientW(), clientH());
     captureView(view, d);
     PageRect page = {0, 0, 0, 0};
     pgGetPageRect(wsGetCurPage(view), &page);
@@ -344,7 +344,7 @@ TEST_F(RtSample, ContinuousStyleShowsTheNextPagesTopEdge)
 
 TEST_F(RtSample, WindowWithoutStatePaintsNothing)
 {
-    RtDib d(100, 100, 0x123456);
+    Dib32 d(100, 100, 0x123456);
     rwsPaintOn(host, d.dc, nullptr);
     EXPECT_EQ(d.count(0x123456), 100 * 100);
 }
@@ -402,10 +402,10 @@ TEST_F(RtPage, CurrentButtonObjectGetsItsFocusFrame)
 {
     GmHandle button = nullptr;
     HWND view = newRtView(host, buttonForm(&button));
-    RtDib before(400, 300, 0xFFFFFF);
+    Dib32 before(400, 300, 0xFFFFFF);
     captureView(view, before);
     fisSetCurObj(view, button);
-    RtDib after(400, 300, 0xFFFFFF);
+    Dib32 after(400, 300, 0xFFFFFF);
     captureView(view, after);
     // The dotted frame inverts pixels along the button's edge.
     const POINT edge = devPoint(view, 1440, 1800);

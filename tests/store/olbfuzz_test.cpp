@@ -63,23 +63,11 @@ void damage(Bytes& b, Rng& rng)
 {
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
     const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
-    switch (rng.below(5)) {
-    case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
-    case 1: b[at] = static_cast<uint8_t>(rng.next()); break;
-    case 2:
-        if (at + 2 <= b.size()) put16(b, at, value);
-        break;
-    case 3:
-        if (at + 4 <= b.size()) put32(b, at, value);
-        break;
-    default: {
-        // A field of the directory head or of an entry.
-        static const int fields[] = {0, 28, 32, 44, 46, 48, 52, 68 + 32, 68 + 36, 116 + 32, 164 + 32, 212 + 32};
-        size_t f = 44 + static_cast<size_t>(fields[rng.below(std::size(fields))]);
-        if (f + 4 <= b.size()) put32(b, f, value);
-        break;
-    }
-    }
+    if (damagePlain(b, at, value, rng.below(5), rng)) return;
+    // A field of the directory head or of an entry.
+    static const int fields[] = {0, 28, 32, 44, 46, 48, 52, 68 + 32, 68 + 36, 116 + 32, 164 + 32, 212 + 32};
+    size_t f = 44 + static_cast<size_t>(fields[rng.below(std::size(fields))]);
+    if (f + 4 <= b.size()) put32(b, f, value);
 }
 
 // Everything a reader may do with the copy; answers whether a store was

@@ -32,6 +32,24 @@ inline void put16(Bytes& b, size_t at, int v) { int16_t w = static_cast<int16_t>
 inline void put32(Bytes& b, size_t at, int32_t v) { memcpy(&b[at], &v, 4); }
 inline int32_t get32(const Bytes& b, size_t at) { int32_t v; memcpy(&v, &b[at], 4); return v; }
 
+// The plain damages the damaged-input tests share, by kind: 0 a bit
+// flipped, 1 a byte replaced, 2 a word and 3 a double word overwritten with
+// the value where it fits. False for any other kind, which the caller makes.
+inline bool damagePlain(Bytes& b, size_t at, int32_t value, uint32_t kind, Rng& rng)
+{
+    switch (kind) {
+    case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); return true;
+    case 1: b[at] = static_cast<uint8_t>(rng.next()); return true;
+    case 2:
+        if (at + 2 <= b.size()) put16(b, at, value);
+        return true;
+    case 3:
+        if (at + 4 <= b.size()) put32(b, at, value);
+        return true;
+    default: return false;
+    }
+}
+
 inline std::string hexOf(const Bytes& b)
 {
     static const char digits[] = "0123456789ABCDEF";

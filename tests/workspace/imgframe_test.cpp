@@ -12,39 +12,11 @@
 #include "model/objgeom.h"
 #include "workspace/imgframe.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/testbmp.h"
 
 namespace {
 
 const char kHint[] = "To use relative expression for the image file name, you must name the file. Want help?";
-
-std::string tempPath(const char* name)
-{
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    return std::string(dir) + name;
-}
-
-std::string writeBmp(const char* name, int w, int h)
-{
-    int32_t row = ((w * 24 + 31) / 32) * 4;
-    GmHandle dib = gmReAlloc(nullptr, 40 + row * h);
-    {
-        GmLock<unsigned char> p(dib);
-        BITMAPINFOHEADER bi = {};
-        bi.biSize = 40;
-        bi.biWidth = w;
-        bi.biHeight = h;
-        bi.biPlanes = 1;
-        bi.biBitCount = 24;
-        bi.biSizeImage = row * h;
-        memcpy(p.get(), &bi, 40);
-        memset(p.get() + 40, 0x80, row * h);
-    }
-    std::string path = tempPath(name);
-    EXPECT_EQ(1, bmpWriteFile(path.c_str(), dib));
-    gmFree(dib);
-    return path;
-}
 
 std::string g_answer;
 std::string g_shown;
@@ -76,8 +48,8 @@ struct ImgFrame : testing::Test {
         g_shown.clear();
         // Named per process: the tests run side by side in one folder.
         const std::string pid = std::to_string(GetCurrentProcessId());
-        small = writeBmp(("frmsmall" + pid + ".bmp").c_str(), 20, 10);
-        wide = writeBmp(("frmwide" + pid + ".bmp").c_str(), 40, 10);
+        small = writeTestBmp(("frmsmall" + pid + ".bmp").c_str(), 20, 10, 0x808080);
+        wide = writeTestBmp(("frmwide" + pid + ".bmp").c_str(), 40, 10, 0x808080);
     }
     void TearDown() override
     {

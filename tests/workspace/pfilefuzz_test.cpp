@@ -62,24 +62,13 @@ void damage(Bytes& b, const std::vector<size_t>& heads, Rng& rng)
 {
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
     const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
-    switch (rng.below(5)) {
-    case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
-    case 1: b[at] = static_cast<uint8_t>(rng.next()); break;
-    case 2:
-        if (at + 2 <= b.size()) put16(b, at, value);
-        break;
-    case 3:
-        if (at + 4 <= b.size()) put32(b, at, value);
-        break;
-    default:
-        at = heads[rng.below(static_cast<uint32_t>(heads.size()))];
-        switch (rng.below(4)) {
-        case 0: put32(b, at, rng.below(2) ? value : get32(b, at) + static_cast<int32_t>(rng.below(17)) - 8); break;
-        case 1: put16(b, at + 4, kTypes[rng.below(std::size(kTypes))]); break;
-        case 2: b[at + 7] = static_cast<uint8_t>(rng.below(40)); break;
-        default: put16(b, at + 58 + 2 * rng.below(7), static_cast<int>(rng.below(2))); break;
-        }
-        break;
+    if (damagePlain(b, at, value, rng.below(5), rng)) return;
+    at = heads[rng.below(static_cast<uint32_t>(heads.size()))];
+    switch (rng.below(4)) {
+    case 0: put32(b, at, rng.below(2) ? value : get32(b, at) + static_cast<int32_t>(rng.below(17)) - 8); break;
+    case 1: put16(b, at + 4, kTypes[rng.below(std::size(kTypes))]); break;
+    case 2: b[at + 7] = static_cast<uint8_t>(rng.below(40)); break;
+    default: put16(b, at + 58 + 2 * rng.below(7), static_cast<int>(rng.below(2))); break;
     }
 }
 
