@@ -11,7 +11,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "tests/programs/ownframe.h"
 #include "tests/programs/progfiles.h"
 #include "tests/programs/progrun.h"
 #include "tests/programs/progshot.h"
@@ -22,12 +21,16 @@ namespace designuser {
 using progtest::childrenOf;
 using progtest::className;
 using progtest::controlText;
+using progtest::describe;
+using progtest::dialogsOf;
 using progtest::exists;
 using progtest::kPatience;
 using progtest::nativePath;
 using progtest::poll;
+using progtest::press;
 using progtest::removeTree;
 using progtest::sampleFile;
+using progtest::showsText;
 using progtest::builtFile;
 using progtest::UserFolder;
 using progtest::windowText;
@@ -38,54 +41,6 @@ inline bool setControlText(HWND w, const std::string& text)
     return w && SendMessageTimeoutA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
                                     &got) &&
            got;
-}
-
-// Presses a button of a dialog as a click would report it.
-inline void press(HWND dlg, int id)
-{
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
-
-namespace detail {
-struct Collect {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-inline BOOL CALLBACK collectDialog(HWND w, LPARAM lp)
-{
-    Collect* c = reinterpret_cast<Collect*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == c->pid && IsWindowVisible(w) && className(w) == "#32770") c->found.push_back(w);
-    return TRUE;
-}
-}  // namespace detail
-
-// The visible dialogs and message boxes of a process.
-inline std::vector<HWND> dialogsOf(DWORD pid)
-{
-    detail::Collect c = {pid, {}};
-    EnumWindows(detail::collectDialog, reinterpret_cast<LPARAM>(&c));
-    return c.found;
-}
-
-// Whether any control of the dialog shows exactly that text.
-inline bool showsText(HWND dlg, const std::string& text)
-{
-    for (HWND c : childrenOf(dlg))
-        if (windowText(c) == text) return true;
-    return false;
-}
-
-// The caption and the texts of a dialog's controls, for failure messages.
-inline std::string describe(HWND dlg)
-{
-    std::string s = "[" + windowText(dlg) + "]";
-    for (HWND c : childrenOf(dlg)) {
-        const std::string t = windowText(c);
-        if (!t.empty()) s += " \"" + t + "\"";
-    }
-    return s;
 }
 
 // The controls of a dialog with their ids and classes.
@@ -136,42 +91,6 @@ public:
     }
 
     static HWND view(HWND doc) { return progtest::viewOf(doc, progtest::kDesign); }
-
-    // Waits for a dialog or message box of the program with that caption.
-    HWND waitDialog(const std::string& caption, DWORD limit = kPatience) const
-    {
-        HWND found = nullptr;
-        poll(
-            [&] {
-                for (HWND d : dialogsOf(pid()))
-                    if (windowText(d) == caption) found = d;
-                return found != nullptr;
-            },
-            limit);
-        return found;
-    }
-
-    // Waits for a message box of the program showing that text.
-    HWND waitBox(const std::string& text, DWORD limit = kPatience) const
-    {
-        HWND found = nullptr;
-        poll(
-            [&] {
-                for (HWND d : dialogsOf(pid()))
-                    if (showsText(d, text)) found = d;
-                return found != nullptr;
-            },
-            limit);
-        return found;
-    }
-
-    // Every dialog the program shows now, described, for failure messages.
-    std::string openDialogs() const
-    {
-        std::string s;
-        for (HWND d : dialogsOf(pid())) s += describe(d) + "\n";
-        return s.empty() ? "(no dialog)" : s;
-    }
 
     // Answers the common file dialog of that caption as a user would: the
     // path typed into its file-name box and the default button pressed. The

@@ -9,13 +9,11 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "tests/programs/builtprogram.h"
-#include "tests/programs/pixelprobe.h"
+#include "tests/programs/progfiles.h"
+#include "tests/programs/progrun.h"
+#include "tests/programs/progshot.h"
 
-using builtprogram::Program;
-using builtprogram::waitFor;
-using pixelprobe::Dot;
-using pixelprobe::Shot;
+using namespace progtest;
 
 namespace {
 const uint32_t kFace = 0xC0C0C0;   // the face grey the pictures are set on
@@ -73,8 +71,8 @@ std::vector<Dot> picture(const Shot& s)
 // below and to the right where that is not ink itself.
 std::vector<Dot> greyed(const Shot& s, bool (*isInk)(uint32_t))
 {
-    const uint32_t shadow = pixelprobe::rgbOf(GetSysColor(COLOR_BTNSHADOW));
-    const uint32_t light = pixelprobe::rgbOf(GetSysColor(COLOR_BTNHIGHLIGHT));
+    const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
+    const uint32_t light = rgbOf(GetSysColor(COLOR_BTNHIGHLIGHT));
     auto ink = [&](int x, int y) { return x < s.w && y < s.h && isInk(s.at(x, y)); };
     std::vector<Dot> dots;
     for (int y = 0; y < s.h; ++y)
@@ -97,13 +95,6 @@ bool darkInk(uint32_t v)
 // The tool bar greys every pixel that is neither the face nor white.
 bool notWhiteInk(uint32_t v) { return v != kFace && v != 0xFFFFFF; }
 
-Shot grabWindow(HWND w)
-{
-    RECT r;
-    GetWindowRect(w, &r);
-    return pixelprobe::grabScreen(r);
-}
-
 void bringForward(HWND frame)
 {
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -114,12 +105,12 @@ void bringForward(HWND frame)
 
 TEST(ProgramFaces, EveryPaletteFaceIsAPictureOfItsOwn)
 {
-    HMODULE design = pixelprobe::loadProgram("qzedit.exe");
-    ASSERT_NE(design, nullptr);
+    const ProgramFile design("qzedit.exe");
+    ASSERT_NE(design.get(), nullptr);
     std::set<std::vector<uint32_t>> seen;
     for (const char* name : kDesignFaces) {
         int bits = 0;
-        Shot s = pixelprobe::loadBitmap(design, name, &bits);
+        Shot s = loadBitmap(design.get(), name, &bits);
         ASSERT_EQ(s.w, 20) << name;
         ASSERT_EQ(s.h, 20) << name;
         // A colour table, so that loading maps the face grey to the button face.
@@ -130,12 +121,11 @@ TEST(ProgramFaces, EveryPaletteFaceIsAPictureOfItsOwn)
         EXPECT_TRUE(seen.insert(s.px).second) << name << " looks like another face";
     }
     EXPECT_EQ(seen.size(), 133u);
-    FreeLibrary(design);
 
-    HMODULE runtime = pixelprobe::loadProgram("zolt.exe");
-    ASSERT_NE(runtime, nullptr);
+    const ProgramFile runtime("zolt.exe");
+    ASSERT_NE(runtime.get(), nullptr);
     int bits = 0;
-    Shot strip = pixelprobe::loadBitmap(runtime, "top_menu", &bits);
+    Shot strip = loadBitmap(runtime.get(), "top_menu", &bits);
     ASSERT_EQ(strip.w, 31 * 18);
     ASSERT_EQ(strip.h, 18);
     EXPECT_EQ(bits, 8);
@@ -146,25 +136,25 @@ TEST(ProgramFaces, EveryPaletteFaceIsAPictureOfItsOwn)
         EXPECT_GE(inkOf(face), 12) << k;
         EXPECT_TRUE(seen.insert(face.px).second) << "image " << k << " looks like another";
     }
-    FreeLibrary(runtime);
 }
 
 TEST(ProgramFaces, DesignPalettesShowThePictureAndGreyItWhenUnavailable)
 {
-    HMODULE design = pixelprobe::loadProgram("qzedit.exe");
-    ASSERT_NE(design, nullptr);
-    const Shot rect = pixelprobe::loadBitmap(design, "rect");
-    const Shot zoom = pixelprobe::loadBitmap(design, "zoomin");
-    const Shot cutFace = pixelprobe::loadBitmap(design, "cut");
-    FreeLibrary(design);
+    Shot rect, zoom, cutFace;
+    {
+        const ProgramFile design("qzedit.exe");
+        ASSERT_NE(design.get(), nullptr);
+        rect = loadBitmap(design.get(), "rect");
+        zoom = loadBitmap(design.get(), "zoomin");
+        cutFace = loadBitmap(design.get(), "cut");
+    }
     // The rectangle: a black frame round a pale blue inside of 10 x 6.
     int pale = 0;
     for (uint32_t v : rect.px) pale += v == 0xA8CCFF;
     EXPECT_EQ(pale, 60);
 
-    Program p("qzedit.exe", "qzedit");
-    ASSERT_NE(p.frame, nullptr);
-    ASSERT_NE(p.doc(), nullptr);
+    Program p(kDesign);
+    ASSERT_TRUE(p.start());
     HWND drawing = GetDlgItem(p.frame, 2), standard = GetDlgItem(p.frame, 1024), edit = GetDlgItem(p.frame, 8);
     ASSERT_TRUE(drawing && standard && edit);
     // Nothing is selected at start: Cut is unavailable, the tools are not.
@@ -172,11 +162,11 @@ TEST(ProgramFaces, DesignPalettesShowThePictureAndGreyItWhenUnavailable)
     for (int attempt = 0; attempt < 5 && !(rectShown && zoomShown && cutGreyed && !cutInColour); ++attempt) {
         bringForward(p.frame);
         Sleep(200);
-        rectShown = pixelprobe::findPattern(grabWindow(drawing), picture(rect));
-        zoomShown = pixelprobe::findPattern(grabWindow(edit), picture(zoom));
+        rectShown = findPattern(grabWindow(drawing), picture(rect));
+        zoomShown = findPattern(grabWindow(edit), picture(zoom));
         const Shot bar = grabWindow(standard);
-        cutGreyed = pixelprobe::findPattern(bar, greyed(cutFace, darkInk));
-        cutInColour = pixelprobe::findPattern(bar, picture(cutFace));
+        cutGreyed = findPattern(bar, greyed(cutFace, darkInk));
+        cutInColour = findPattern(bar, picture(cutFace));
     }
     EXPECT_TRUE(rectShown);
     EXPECT_TRUE(zoomShown);
@@ -187,18 +177,20 @@ TEST(ProgramFaces, DesignPalettesShowThePictureAndGreyItWhenUnavailable)
 
 TEST(ProgramFaces, RuntimeToolBarShowsThePictureAndGreysItWhenUnavailable)
 {
-    HMODULE runtime = pixelprobe::loadProgram("zolt.exe");
-    ASSERT_NE(runtime, nullptr);
-    const Shot strip = pixelprobe::loadBitmap(runtime, "top_menu");
-    FreeLibrary(runtime);
+    Shot strip;
+    {
+        const ProgramFile runtime("zolt.exe");
+        ASSERT_NE(runtime.get(), nullptr);
+        strip = loadBitmap(runtime.get(), "top_menu");
+    }
     ASSERT_EQ(strip.w, 31 * 18);
     // Open (image 1) is available without a form, Cut (19) and Next Page (11)
     // are not.
     const Shot open = cut(strip, 18, 0, 18, 18), cutFace = cut(strip, 19 * 18, 0, 18, 18),
                next = cut(strip, 11 * 18, 0, 18, 18);
 
-    Program z("zolt.exe", "Zolt");
-    ASSERT_NE(z.frame, nullptr);
+    Program z(kRuntime);
+    ASSERT_TRUE(z.startFrame());
     HWND bar = FindWindowExA(z.frame, nullptr, "ToolbarWindow32", nullptr);
     ASSERT_NE(bar, nullptr);
     bool openShown = false, cutGreyed = false, nextGreyed = false;
@@ -206,9 +198,9 @@ TEST(ProgramFaces, RuntimeToolBarShowsThePictureAndGreysItWhenUnavailable)
         bringForward(z.frame);
         Sleep(200);
         const Shot s = grabWindow(bar);
-        openShown = pixelprobe::findPattern(s, picture(open));
-        cutGreyed = pixelprobe::findPattern(s, greyed(cutFace, notWhiteInk));
-        nextGreyed = pixelprobe::findPattern(s, greyed(next, notWhiteInk));
+        openShown = findPattern(s, picture(open));
+        cutGreyed = findPattern(s, greyed(cutFace, notWhiteInk));
+        nextGreyed = findPattern(s, greyed(next, notWhiteInk));
     }
     EXPECT_TRUE(openShown);
     EXPECT_TRUE(cutGreyed);

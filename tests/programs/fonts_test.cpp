@@ -6,16 +6,14 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "tests/programs/builtprogram.h"
-#include "tests/programs/pixelprobe.h"
+#include "tests/programs/progrun.h"
+#include "tests/programs/progsettings.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/progwindows.h"
 
-using builtprogram::KeptValue;
-using builtprogram::Program;
-using builtprogram::waitFor;
-using pixelprobe::Shot;
+using namespace progtest;
 
 namespace {
-const char kDesignKey[] = "Software\\Tallowmere\\Quillvane Pro\\Quillvane Pro Version 5.22";
 
 bool dark(uint32_t v)
 {
@@ -41,16 +39,6 @@ Box inkBox(const Shot& s, int x0, int y0, int x1, int y1)
                 if (y > b.bottom) b.bottom = y;
             }
     return b;
-}
-
-int registryInt(const char* key, const char* name)
-{
-    DWORD v = 0, size = sizeof v;
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) != 0) return -1;
-    const bool ok = RegQueryValueExA(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size) == 0;
-    RegCloseKey(k);
-    return ok ? static_cast<int>(v) : -1;
 }
 
 // The dark pixels of a text as the menu font draws it, cropped to their box.
@@ -87,7 +75,7 @@ Ink menuTextInk(const wchar_t* text)
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     TextOutW(dc, 4, 4, text, static_cast<int>(wcslen(text)));
-    Shot s = pixelprobe::fromDc(dc, 0, 0, 120, 40);
+    Shot s = shotOf(dc, 0, 0, 120, 40);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBmp);
     DeleteObject(bmp);
@@ -114,24 +102,12 @@ bool findInk(const Shot& s, const Ink& ink)
 TEST(ProgramFonts, PaletteCaptionButtonShowsItsCross)
 {
     // Where the palette is (and whether it is shown) is kept for the next start.
-    KeptValue place(kDesignKey, "txtool_Win");
-    Program p("qzedit.exe", "qzedit");
-    ASSERT_NE(p.frame, nullptr);
-    ASSERT_NE(p.doc(), nullptr);
-    DWORD pid = p.pi.dwProcessId;
-    HWND palette = nullptr;
-    auto find = [&] {
-        palette = nullptr;
-        for (HWND w = FindWindowExA(nullptr, nullptr, "qz_btnlist", "Text Tool"); w;
-             w = FindWindowExA(nullptr, w, "qz_btnlist", "Text Tool")) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) palette = w;
-        }
-        return palette != nullptr;
-    };
-    if (!find()) PostMessageA(p.frame, WM_COMMAND, 749, 0);
-    ASSERT_TRUE(waitFor(find));
+    KeptValue place("txtool_Win");
+    Program p(kDesign);
+    ASSERT_TRUE(p.start());
+    if (!findTop(p.pid(), "qz_btnlist", "Text Tool", true)) p.post(749);
+    HWND palette = waitTop(p.pid(), "qz_btnlist", "Text Tool");
+    ASSERT_NE(palette, nullptr);
     // The close button is the square at the right end of the caption.
     bool cross = false;
     Box b;
@@ -147,7 +123,7 @@ TEST(ProgramFonts, PaletteCaptionButtonShowsItsCross)
         const int caption = origin.y - w.top;
         ASSERT_GT(caption, 8);
         RECT square = {w.right - caption, w.top, w.right, origin.y};
-        Shot s = pixelprobe::grabScreen(square);
+        Shot s = grabRect(square);
         // Inside the button's own edges.
         b = inkBox(s, 4, 4, s.w - 4, s.h - 4);
         ink = mirrored = 0;
@@ -180,12 +156,11 @@ TEST(ProgramFonts, ChineseMenuBarDrawsItsGlyphs)
     for (bool d : file.dots) ink += d;
     EXPECT_GE(ink, 40);
 
-    KeptValue language(kDesignKey, "MenuLanguage"), languageId(kDesignKey, "MenuLanguage_id");
-    Program p("qzedit.exe", "qzedit");
-    ASSERT_NE(p.frame, nullptr);
-    ASSERT_NE(p.doc(), nullptr);
-    PostMessageA(p.frame, WM_COMMAND, 1920, 0);
-    ASSERT_TRUE(waitFor([&] { return registryInt(kDesignKey, "MenuLanguage_id") == 2; }));
+    KeptValue language("MenuLanguage"), languageId("MenuLanguage_id");
+    Program p(kDesign);
+    ASSERT_TRUE(p.start());
+    p.post(1920);
+    ASSERT_TRUE(poll([&] { return setting("MenuLanguage_id") == "2"; }));
     // The menu bar: the strip of the menu's height right above the client.
     bool drawn = false;
     for (int attempt = 0; attempt < 5 && !drawn; ++attempt) {
@@ -197,10 +172,10 @@ TEST(ProgramFonts, ChineseMenuBarDrawsItsGlyphs)
         POINT origin = {0, 0};
         ClientToScreen(p.frame, &origin);
         RECT bar = {w.left, origin.y - GetSystemMetrics(SM_CYMENU), w.left + 200, origin.y};
-        drawn = findInk(pixelprobe::grabScreen(bar), file);
+        drawn = findInk(grabRect(bar), file);
     }
     EXPECT_TRUE(drawn);
-    PostMessageA(p.frame, WM_COMMAND, 1922, 0);
-    EXPECT_TRUE(waitFor([&] { return registryInt(kDesignKey, "MenuLanguage_id") == 1; }));
+    p.post(1922);
+    EXPECT_TRUE(poll([&] { return setting("MenuLanguage_id") == "1"; }));
     EXPECT_EQ(p.close(), 0u);
 }

@@ -19,7 +19,7 @@
 using namespace freshdesign;
 
 namespace {
-using progtest::KeptSetting;
+using progtest::KeptValue;
 using progtest::rectIn;
 using progtest::setting;
 using progtest::viewOf;
@@ -182,7 +182,7 @@ TEST(ProgramFrameFlow, CtrlOTypedOnTheKeyboardShowsTheOpenDialog)
 
 TEST(ProgramFrameFlow, TheMenuSwitchesLanguageAndKeepsTheChoice)
 {
-    KeptSetting name("MenuLanguage"), id("MenuLanguage_id");
+    KeptValue name("MenuLanguage"), id("MenuLanguage_id");
     FreshDesign d("lang");
     ASSERT_NE(nullptr, d.frame);
     SetWindowPos(d.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -7,16 +7,14 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "tests/programs/builtprogram.h"
+#include "tests/foundation/fltestdir.h"
+#include "tests/programs/progfiles.h"
+#include "tests/programs/progrun.h"
+#include "tests/programs/progsettings.h"
 
-using builtprogram::builtPath;
-using builtprogram::Program;
-using builtprogram::SettingGuard;
-using builtprogram::waitFor;
+using namespace progtest;
 
 namespace {
-const char kDesignKey[] = "Software\\Tallowmere\\Quillvane Pro\\Quillvane Pro Version 5.22";
-const char kRuntimeKey[] = "Software\\Tallowmere\\Quillvane Pro\\Zolt Version 5.22";
 
 std::string notesFile(const char* tag)
 {
@@ -40,13 +38,6 @@ std::vector<std::string> linesOf(const std::string& path)
     return lines;
 }
 
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // How a test asks for help: a command posted to the frame, or a key.
 struct Ask {
     const char* what;
@@ -62,12 +53,12 @@ std::vector<std::string> askAll(const Program& p, const std::string& notes, cons
     for (size_t i = 0; i < asks.size(); ++i) {
         const Ask& a = asks[i];
         if (a.command) {
-            PostMessageA(p.frame, WM_COMMAND, a.command, 0);
+            p.post(a.command);
         } else {
             PostMessageA(p.frame, WM_KEYDOWN, a.key, 1);
             PostMessageA(p.frame, WM_KEYUP, a.key, 0xC0000001);
         }
-        waitFor([&] { return linesOf(notes).size() > i; }, 200);
+        poll([&] { return linesOf(notes).size() > i; }, 20000);
         std::vector<std::string> lines = linesOf(notes);
         pages.push_back(lines.size() > i ? lines[i] : "(nothing opened)");
     }
@@ -78,15 +69,15 @@ void expectPages(const char* program, const std::vector<Ask>& asks, const std::v
 {
     ASSERT_EQ(pages.size(), asks.size());
     for (size_t i = 0; i < asks.size(); ++i) {
-        const std::string want = builtPath("help\\") + program + "\\" + asks[i].page;
-        EXPECT_EQ(lower(pages[i]), lower(want)) << asks[i].what;
-        EXPECT_NE(GetFileAttributesA(want.c_str()), INVALID_FILE_ATTRIBUTES) << want;
+        const std::string want = builtFile("help\\") + program + "\\" + asks[i].page;
+        EXPECT_EQ(lowerCase(pages[i]), lowerCase(want)) << asks[i].what;
+        EXPECT_TRUE(exists(want)) << want;
     }
 }
 
 std::string viewerFor(const std::string& notes)
 {
-    return "\"" + builtPath("tools\\winctl.exe") + "\" note \"" + notes + "\" \"%1\"";
+    return "\"" + builtFile("tools\\winctl.exe") + "\" note \"" + notes + "\" \"%1\"";
 }
 }  // namespace
 
@@ -94,10 +85,10 @@ TEST(ProgramHelp, DesignProgramOpensItsLocalPages)
 {
     const std::string notes = notesFile("qz");
     DeleteFileA(notes.c_str());
-    SettingGuard viewer(kDesignKey, "HelpViewer", viewerFor(notes));
-    Program p("qzedit.exe", "qzedit");
-    ASSERT_NE(p.frame, nullptr);
-    ASSERT_NE(p.doc(), nullptr);
+    KeptValue viewer("HelpViewer");
+    setSetting("HelpViewer", viewerFor(notes));
+    Program p(kDesign);
+    ASSERT_TRUE(p.start());
     const std::vector<Ask> asks = {
         {"Contents", 800, 0, "index.htm"},
         {"How to", 802, 0, "how-to.htm"},
@@ -116,9 +107,10 @@ TEST(ProgramHelp, RuntimeOpensItsLocalPages)
 {
     const std::string notes = notesFile("zt");
     DeleteFileA(notes.c_str());
-    SettingGuard viewer(kRuntimeKey, "HelpViewer", viewerFor(notes));
-    Program z("zolt.exe", "Zolt");
-    ASSERT_NE(z.frame, nullptr);
+    KeptValue viewer("HelpViewer", kRuntimeSettingsKey);
+    setSetting("HelpViewer", viewerFor(notes), kRuntimeSettingsKey);
+    Program z(kRuntime);
+    ASSERT_TRUE(z.startFrame());
     const std::vector<Ask> asks = {
         {"Contents", 800, 0, "index.htm"},
         {"How to", 802, 0, "how-to.htm"},
@@ -131,20 +123,6 @@ TEST(ProgramHelp, RuntimeOpensItsLocalPages)
     EXPECT_EQ(z.close(), 0u);
     DeleteFileA(notes.c_str());
 }
-
-namespace {
-std::string fileText(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
-}  // namespace
 
 TEST(ProgramHelp, PagesAreMadeFromTheMenusTipsAndCommands)
 {
@@ -163,18 +141,18 @@ TEST(ProgramHelp, PagesAreMadeFromTheMenusTipsAndCommands)
         {"zolt\\using-help.htm", "help\\zolt"},
     };
     for (const Case& c : cases) {
-        const std::string text = fileText(builtPath("help\\") + c.page);
+        const std::string text = FlTestDir::read(builtFile("help\\") + c.page);
         EXPECT_NE(text.find(c.holds), std::string::npos) << c.page << " lacks " << c.holds;
     }
     // Every page the contents link to is there.
     for (const char* program : {"qzedit", "zolt"}) {
-        const std::string folder = builtPath("help\\") + program + "\\";
-        const std::string index = fileText(folder + "index.htm");
+        const std::string folder = builtFile("help\\") + program + "\\";
+        const std::string index = FlTestDir::read(folder + "index.htm");
         int links = 0;
         for (size_t at = index.find("href=\""); at != std::string::npos; at = index.find("href=\"", at + 1)) {
             const size_t end = index.find('"', at + 6);
             const std::string page = index.substr(at + 6, end - at - 6);
-            EXPECT_NE(GetFileAttributesA((folder + page).c_str()), INVALID_FILE_ATTRIBUTES) << program << " " << page;
+            EXPECT_TRUE(exists(folder + page)) << program << " " << page;
             ++links;
         }
         EXPECT_EQ(links, std::string(program) == "qzedit" ? 17 : 15) << program;

@@ -6,11 +6,6 @@
 #include "tests/programs/progfiles.h"
 
 namespace {
-HMODULE loadProgram(const char* exe)
-{
-    return LoadLibraryExA(progtest::builtFile(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-}
-
 std::wstring menuText(HMENU menu, UINT item, UINT flag)
 {
     wchar_t text[128] = L"";
@@ -21,7 +16,8 @@ std::wstring menuText(HMENU menu, UINT item, UINT flag)
 
 TEST(ProgramMenus, DesignProgramHoldsTheChineseMenuAndTheSaveOptionDialog)
 {
-    HMODULE design = loadProgram("qzedit.exe");
+    const progtest::ProgramFile designFile("qzedit.exe");
+    HMODULE design = designFile.get();
     ASSERT_NE(nullptr, design);
     HMENU menu = LoadMenuW(design, L"QZ_TAIWAN");
     ASSERT_NE(nullptr, menu);
@@ -31,11 +27,10 @@ TEST(ProgramMenus, DesignProgramHoldsTheChineseMenuAndTheSaveOptionDialog)
     EXPECT_EQ(L"\u7e41\u9ad4\u4e2d\u6587\u4ecb\u9762", menuText(menu, 1920, MF_BYCOMMAND));   // 繁體中文介面
     DestroyMenu(menu);
     EXPECT_NE(nullptr, FindResourceA(design, "nosavebtn", RT_DIALOG));
-    FreeLibrary(design);
 
-    HMODULE runtime = loadProgram("zolt.exe");
+    const progtest::ProgramFile runtimeFile("zolt.exe");
+    HMODULE runtime = runtimeFile.get();
     ASSERT_NE(nullptr, runtime);
     EXPECT_EQ(nullptr, FindResourceA(runtime, "QZ_TAIWAN", RT_MENU));
     EXPECT_EQ(nullptr, FindResourceA(runtime, "nosavebtn", RT_DIALOG));
-    FreeLibrary(runtime);
 }

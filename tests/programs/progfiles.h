@@ -30,6 +30,32 @@ const uint32_t kBox1Green = 0x80FF80;    // (128, 255, 128)
 
 inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// A path or name with its letters in lower case, for comparing paths.
+inline std::string lowerCase(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A built program's file loaded as data, for its resources, and let go of.
+class ProgramFile {
+public:
+    explicit ProgramFile(const char* exe) : h_(LoadLibraryExA(builtFile(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE))
+    {
+    }
+    ~ProgramFile()
+    {
+        if (h_) FreeLibrary(h_);
+    }
+    ProgramFile(const ProgramFile&) = delete;
+    ProgramFile& operator=(const ProgramFile&) = delete;
+    HMODULE get() const { return h_; }
+
+private:
+    HMODULE h_;
+};
+
 inline void removeTree(const std::string& dir)
 {
     WIN32_FIND_DATAA fd;

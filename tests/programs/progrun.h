@@ -63,11 +63,11 @@ public:
         });
     }
 
-    // The same, ready once the frame has its MDI client (a frame is findable
-    // while its creation still runs).
+    // The same, ready once the frame shows with its MDI client (a frame is
+    // findable while its creation still runs).
     bool startFrame(const std::string& args = "")
     {
-        return start(args, [&] { return client != nullptr; });
+        return start(args, [&] { return client && IsWindowVisible(frame); });
     }
 
     // One look for the frame, its MDI client, the first document and its view.
@@ -92,6 +92,35 @@ public:
     }
 
     void post(int id, LPARAM lp = 0) const { PostMessageA(frame, WM_COMMAND, id, lp); }
+
+    // Waits for a dialog or message box of the program that answers true.
+    HWND waitDialogWhere(const std::function<bool(HWND)>& match, DWORD limit = kPatience) const
+    {
+        HWND found = nullptr;
+        poll(
+            [&] {
+                for (HWND d : dialogsOf(pid()))
+                    if (match(d)) found = d;
+                return found != nullptr;
+            },
+            limit);
+        return found;
+    }
+
+    // Waits for a dialog or message box of the program with that caption.
+    HWND waitDialog(const std::string& caption, DWORD limit = kPatience) const
+    {
+        return waitDialogWhere([&](HWND d) { return windowText(d) == caption; }, limit);
+    }
+
+    // Waits for a message box of the program showing that text.
+    HWND waitBox(const std::string& text, DWORD limit = kPatience) const
+    {
+        return waitDialogWhere([&](HWND d) { return showsText(d, text); }, limit);
+    }
+
+    // Every dialog the program shows now, described, for failure messages.
+    std::string openDialogs() const { return dialogsText(pid()); }
 
     // The exit code once the process has ended, or 1001 when it has not
     // within the limit.

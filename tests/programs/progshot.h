@@ -1,5 +1,6 @@
-// What a program under test shows, read from the screen: pixels as
-// 0x00RRGGBB, the box a colour covers, counts of a colour.
+// What a program under test shows, read from the screen, and the bitmaps
+// it carries: pixels as 0x00RRGGBB, the box a colour covers, counts of a
+// colour, where a pattern of pixels lies.
 #pragma once
 #include <windows.h>
 #include <algorithm>
@@ -11,12 +12,18 @@ namespace progtest {
 
 inline uint32_t rgbOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-// The screen's pixels of a rectangle, row by row; none for an empty one.
-inline std::vector<uint32_t> grabScreen(const RECT& r)
-{
-    const int w = r.right - r.left, h = r.bottom - r.top;
+// Pixels as 0x00RRGGBB, row by row.
+struct Shot {
+    int w = 0, h = 0;
     std::vector<uint32_t> px;
-    if (w <= 0 || h <= 0) return px;
+    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+// A rectangle of a device context; empty for an empty rectangle.
+inline Shot shotOf(HDC src, int x, int y, int w, int h)
+{
+    Shot s;
+    if (w <= 0 || h <= 0) return s;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = w;
@@ -24,43 +31,70 @@ inline std::vector<uint32_t> grabScreen(const RECT& r)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    HDC mem = CreateCompatibleDC(src);
     HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bmp && bits) {
         HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        BitBlt(mem, 0, 0, w, h, src, x, y, SRCCOPY);
         GdiFlush();
         const uint32_t* p = static_cast<const uint32_t*>(bits);
-        px.assign(p, p + static_cast<size_t>(w) * h);
-        for (uint32_t& v : px) v &= 0xFFFFFF;
+        s.px.assign(p, p + static_cast<size_t>(w) * h);
+        for (uint32_t& v : s.px) v &= 0xFFFFFF;
+        s.w = w;
+        s.h = h;
         SelectObject(mem, old);
     }
     if (bmp) DeleteObject(bmp);
     DeleteDC(mem);
+    return s;
+}
+
+// A rectangle of the screen.
+inline Shot grabRect(const RECT& r)
+{
+    HDC screen = GetDC(nullptr);
+    Shot s = shotOf(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
     ReleaseDC(nullptr, screen);
-    return px;
+    return s;
+}
+
+// The screen's pixels of a rectangle, row by row; none for an empty one.
+inline std::vector<uint32_t> grabScreen(const RECT& r) { return grabRect(r).px; }
+
+// A window, frame and all, as it shows on the screen.
+inline Shot grabWindow(HWND wnd)
+{
+    RECT r = {};
+    GetWindowRect(wnd, &r);
+    return grabRect(r);
 }
 
 // A window's client area as it shows on the screen.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
 inline Shot grabClient(HWND wnd)
 {
-    Shot s;
     RECT r = {};
     GetClientRect(wnd, &r);
     POINT origin = {0, 0};
     ClientToScreen(wnd, &origin);
-    s.px = grabScreen(RECT{origin.x, origin.y, origin.x + r.right, origin.y + r.bottom});
-    if (!s.px.empty()) {
-        s.w = r.right;
-        s.h = r.bottom;
-    }
+    return grabRect(RECT{origin.x, origin.y, origin.x + r.right, origin.y + r.bottom});
+}
+
+// A bitmap resource of a module as it is stored (no colours mapped), and
+// its bits a pixel; empty when missing.
+inline Shot loadBitmap(HMODULE module, const char* name, int* bitsPerPixel = nullptr)
+{
+    Shot s;
+    HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bmp) return s;
+    BITMAP info = {};
+    GetObjectA(bmp, sizeof info, &info);
+    if (bitsPerPixel) *bitsPerPixel = info.bmBitsPixel;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    s = shotOf(mem, 0, 0, info.bmWidth, info.bmHeight);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
     return s;
 }
 
@@ -114,5 +148,37 @@ inline size_t countColour(const std::vector<uint32_t>& px, uint32_t rgb)
 }
 
 inline bool shows(const Shot& s, uint32_t rgb) { return countColour(s.px, rgb) > 0; }
+
+// One pixel of a pattern: its place and colour.
+struct Dot {
+    int x, y;
+    uint32_t rgb;
+};
+
+// Whether the pattern lies somewhere in the shot with every dot matching,
+// and where.
+inline bool findPattern(const Shot& s, const std::vector<Dot>& pattern, POINT* where = nullptr)
+{
+    if (pattern.empty()) return false;
+    int maxX = 0, maxY = 0;
+    for (const Dot& d : pattern) {
+        maxX = std::max(maxX, d.x);
+        maxY = std::max(maxY, d.y);
+    }
+    for (int y = 0; y + maxY < s.h; ++y)
+        for (int x = 0; x + maxX < s.w; ++x) {
+            bool all = true;
+            for (const Dot& d : pattern)
+                if (s.at(x + d.x, y + d.y) != d.rgb) {
+                    all = false;
+                    break;
+                }
+            if (all) {
+                if (where) *where = {x, y};
+                return true;
+            }
+        }
+    return false;
+}
 
 }  // namespace progtest

@@ -71,6 +71,18 @@ inline BOOL CALLBACK collectChild(HWND w, LPARAM lp)
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
     return TRUE;
 }
+struct DialogQuery {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+inline BOOL CALLBACK collectDialog(HWND w, LPARAM lp)
+{
+    DialogQuery* q = reinterpret_cast<DialogQuery*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == q->pid && IsWindowVisible(w) && className(w) == "#32770") q->found.push_back(w);
+    return TRUE;
+}
 }  // namespace detail
 
 // A top-level window of the process with the class and a caption starting
@@ -124,6 +136,47 @@ inline RECT rectIn(HWND parent, HWND child)
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+// The visible dialogs and message boxes of a process.
+inline std::vector<HWND> dialogsOf(DWORD pid)
+{
+    detail::DialogQuery q = {pid, {}};
+    EnumWindows(detail::collectDialog, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// Whether any control of the dialog shows exactly that text.
+inline bool showsText(HWND dlg, const std::string& text)
+{
+    for (HWND c : childrenOf(dlg))
+        if (windowText(c) == text) return true;
+    return false;
+}
+
+// The caption and the texts of a dialog's controls, for failure messages.
+inline std::string describe(HWND dlg)
+{
+    std::string s = "[" + windowText(dlg) + "]";
+    for (HWND c : childrenOf(dlg)) {
+        const std::string t = windowText(c);
+        if (!t.empty()) s += " \"" + t + "\"";
+    }
+    return s;
+}
+
+// Every dialog the process shows now, described, for failure messages.
+inline std::string dialogsText(DWORD pid)
+{
+    std::string s;
+    for (HWND d : dialogsOf(pid)) s += describe(d) + "\n";
+    return s.empty() ? "(no dialog)" : s;
+}
+
+// Presses a button of a dialog as a click would report it.
+inline void press(HWND dlg, int id)
+{
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
 }  // namespace progtest

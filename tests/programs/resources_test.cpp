@@ -7,25 +7,16 @@
 #include "tests/programs/progfiles.h"
 
 namespace {
-class Module {
+class Module : public progtest::ProgramFile {
 public:
-    explicit Module(const char* exe)
-    {
-        h_ = LoadLibraryExA(progtest::builtFile(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    }
-    ~Module() { if (h_) FreeLibrary(h_); }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    HMODULE get() const { return h_; }
+    using ProgramFile::ProgramFile;
     std::string text(UINT id) const
     {
         char buf[256] = "";
-        LoadStringA(h_, id, buf, sizeof buf);
+        LoadStringA(get(), id, buf, sizeof buf);
         return buf;
     }
-    bool dialog(const char* name) const { return FindResourceA(h_, name, RT_DIALOG) != nullptr; }
-private:
-    HMODULE h_;
+    bool dialog(const char* name) const { return FindResourceA(get(), name, RT_DIALOG) != nullptr; }
 };
 }  // namespace
 

@@ -11,31 +11,12 @@
 #include <string>
 #include <vector>
 #include "tests/programs/progrun.h"
+#include "tests/programs/progsettings.h"
 #include "tests/programs/progshot.h"
 
 using namespace progtest;
 
 namespace {
-// Forgets the tip state of earlier runs, so the first tip shows (and none
-// at start-up).
-void forgetTipState()
-{
-    HKEY root;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tallowmere\\Quillvane Pro", 0, KEY_ALL_ACCESS, &root) != 0)
-        return;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD n = sizeof name;
-        if (RegEnumKeyExA(root, i, name, &n, nullptr, nullptr, nullptr, nullptr) != 0) break;
-        HKEY k;
-        if (RegOpenKeyExA(root, name, 0, KEY_ALL_ACCESS, &k) == 0) {
-            RegSetValueExA(k, "TipOfDay", 0, REG_SZ, reinterpret_cast<const BYTE*>("0 0"), 3);
-            RegCloseKey(k);
-        }
-    }
-    RegCloseKey(root);
-}
-
 // The design program on the sample form, with the document's bottom bar
 // (the page edit 110) and both rulers.
 struct WithRulers : Program {
@@ -84,7 +65,9 @@ bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0xD0 && ((rgb >> 8) & 0x
 
 TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
 {
-    forgetTipState();
+    // Forgets the tip state of earlier runs, so the first tip shows (and
+    // none at start-up).
+    quietStart();
     WithRulers p;
     ASSERT_TRUE(p.start());
     SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

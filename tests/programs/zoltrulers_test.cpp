@@ -6,43 +6,23 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "tests/programs/designuser.h"
+#include "tests/foundation/fltestdir.h"
+#include "tests/programs/progfiles.h"
+#include "tests/programs/progrun.h"
+#include "tests/programs/progwindows.h"
 
-using namespace designuser;
+using namespace progtest;
 
 namespace {
-std::string fileBytes(const std::string& path)
-{
-    std::string out;
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return out;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
-    CloseHandle(f);
-    return out;
-}
+// zolt's copy in the folder (its home folder too) started on a form there.
+struct Zolt : Program {
+    HWND corner = nullptr;
 
-// zolt started on a form in the folder (its home folder too).
-struct Zolt {
-    PROCESS_INFORMATION pi = {};
-    HWND frame = nullptr, doc = nullptr, view = nullptr, corner = nullptr;
+    explicit Zolt(const UserFolder& folder) : Program(kRuntime, folder.dir, folder.file("zolt.exe")) {}
 
-    bool start(const UserFolder& folder, const char* form)
+    bool start(const std::string& form)
     {
-        const std::string exe = folder.file("zolt.exe");
-        if (!exists(exe) && !folder.copyIn(builtFile("zolt.exe"), "zolt.exe")) return false;
-        std::string cmd = "\"" + exe + "\" \"" + folder.file(form) + "\"";
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.dir.c_str(), &si, &pi))
-            return false;
-        return poll([&] {
-            frame = findOwnFrame(pi.dwProcessId, "Zolt", "Zolt");
-            HWND client = frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr;
-            doc = client ? FindWindowExA(client, nullptr, "xqzdoc", nullptr) : nullptr;
-            view = doc ? FindWindowExA(doc, nullptr, "vxkz_ws", nullptr) : nullptr;
+        return Program::start("\"" + form + "\"", [&] {
             corner = doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr;
             return view && corner && IsWindowVisible(view);
         });
@@ -61,26 +41,6 @@ struct Zolt {
     {
         return poll([&] { return rulersShown() == shown && viewAt().x == origin && viewAt().y == origin; }, 10000);
     }
-    DWORD close()
-    {
-        DWORD code = 1001;
-        if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
-        if (pi.hProcess && WaitForSingleObject(pi.hProcess, kPatience) == WAIT_OBJECT_0)
-            GetExitCodeProcess(pi.hProcess, &code);
-        end();
-        return code;
-    }
-    void end()
-    {
-        if (pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(pi.hProcess, 1);
-            WaitForSingleObject(pi.hProcess, 10000);
-        }
-        if (pi.hThread) CloseHandle(pi.hThread);
-        if (pi.hProcess) CloseHandle(pi.hProcess);
-        pi = {};
-    }
-    ~Zolt() { end(); }
 };
 }  // namespace
 
@@ -88,27 +48,28 @@ TEST(ZoltRulers, RulerSwitchFollowsThePageWindowAndLeavesTheForm)
 {
     UserFolder folder("zoltrulers");
     ASSERT_TRUE(folder.addSample("form.qz"));
-    const std::string before = fileBytes(folder.file("form.qz"));
+    ASSERT_FALSE(folder.addProgram("zolt.exe").empty());
+    const std::string before = FlTestDir::read(folder.file("form.qz"));
     ASSERT_FALSE(before.empty());
     {
-        Zolt z;
-        ASSERT_TRUE(z.start(folder, "form.qz"));
+        Zolt z(folder);
+        ASSERT_TRUE(z.start(folder.file("form.qz")));
         EXPECT_TRUE(z.settles(false, 0)) << "opened with rulers";
         const struct {
             bool shown;
             LONG origin;
         } steps[] = {{true, 16}, {false, 0}, {true, 16}};
         for (const auto& s : steps) {
-            PostMessageA(z.frame, WM_COMMAND, 606, 0);
+            z.post(606);
             EXPECT_TRUE(z.settles(s.shown, s.origin)) << "after switching to " << s.shown;
         }
-        EXPECT_TRUE(dialogsOf(z.pi.dwProcessId).empty());
+        EXPECT_TRUE(dialogsOf(z.pid()).empty()) << z.openDialogs();
         EXPECT_EQ(0u, z.close());
     }
-    EXPECT_TRUE(fileBytes(folder.file("form.qz")) == before) << "the form file changed";
+    EXPECT_TRUE(FlTestDir::read(folder.file("form.qz")) == before) << "the form file changed";
     // Nothing of the switch went with the form: it opens without rulers again.
-    Zolt again;
-    ASSERT_TRUE(again.start(folder, "form.qz"));
+    Zolt again(folder);
+    ASSERT_TRUE(again.start(folder.file("form.qz")));
     EXPECT_TRUE(again.settles(false, 0));
     EXPECT_EQ(0u, again.close());
 }
