@@ -7,26 +7,13 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-struct Docs : testing::Test {
-    HWND frame = nullptr;
-    HWND client = nullptr;
+struct Docs : MdiHostTest {
     int first = kDocFirstNone;
-    std::string dir;
     void SetUp() override
     {
-        appSetRuntime(0);
-        frame = newHost();
-        CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
-        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                 620, 440, frame, nullptr, GetModuleHandleA(nullptr), &ccs);
-        ASSERT_NE(client, nullptr);
-        ShowWindow(frame, SW_SHOW);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        dir = temp;
+        MdiHostTest::SetUp();
         hostLog().clear();
     }
-    void TearDown() override { DestroyWindow(frame); }
 
     // A saved form of n pages; answers its path.
     std::string savedForm(const char* name, int n, const char* password = nullptr)

@@ -11,25 +11,8 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-struct DisplayDocs : testing::Test {
-    HWND frame = nullptr;
-    HWND client = nullptr;
+struct DisplayDocs : MdiHostTest {
     int first = kDocFirstNone;
-    std::string dir;
-    void SetUp() override
-    {
-        appSetRuntime(0);
-        frame = newHost();
-        CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
-        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
-                                 frame, nullptr, GetModuleHandleA(nullptr), &ccs);
-        ASSERT_NE(client, nullptr);
-        ShowWindow(frame, SW_SHOW);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        dir = temp;
-    }
-    void TearDown() override { DestroyWindow(frame); }
 
     // A saved one-page form whose page has a margin rectangle of 3 x 2
     // inches, with data options of that option word and alignment (none for

@@ -22,29 +22,11 @@
 #include "model/qzfhdr.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/designer/setupdir.h"
 
 namespace {
-struct Setup : testing::Test {
-    std::string title = "Test Version 5.22 env " + std::to_string(GetCurrentProcessId());
-    std::string dir;
-    void SetUp() override
-    {
-        cfgSetKeyNames("Quillvane Pro", title.c_str());
-        char base[MAX_PATH];
-        GetTempPathA(sizeof base, base);
-        dir = std::string(base) + "envtest" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(dir.c_str(), nullptr);
-    }
-    void TearDown() override
-    {
-        envSaveSetup(nullptr, file("discard").c_str());   // frees the records
-        for (const char* f : {"discard", "a", "b", "c"}) DeleteFileA(file(f).c_str());
-        RemoveDirectoryA(dir.c_str());
-        RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Tallowmere\\Quillvane Pro\\" + title).c_str());
-        cfgSetKeyNames("", "");
-        appSetRuntime(0);
-    }
-    std::string file(const char* name) const { return dir + "\\" + name; }
+struct Setup : SetupDirTest {
+    Setup() : SetupDirTest("envtest") {}
     // A new set-up written and its bytes.
     Bytes freshFile()
     {

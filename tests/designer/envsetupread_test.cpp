@@ -21,6 +21,7 @@
 #include "shell/envfile.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/designer/setupdir.h"
 
 namespace {
 void putText(Bytes& b, size_t at, const char* text) { memcpy(&b[at], text, strlen(text)); }
@@ -134,28 +135,13 @@ Bytes envRecord(int32_t blockFlags, int32_t prefBits)
     return b;
 }
 
-struct SetupRead : testing::Test {
-    std::string title = "Test Version 5.22 envread " + std::to_string(GetCurrentProcessId());
-    std::string dir;
-    void SetUp() override
-    {
-        cfgSetKeyNames("Quillvane Pro", title.c_str());
-        char base[MAX_PATH];
-        GetTempPathA(sizeof base, base);
-        dir = std::string(base) + "envread" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(dir.c_str(), nullptr);
-    }
+struct SetupRead : SetupDirTest {
+    SetupRead() : SetupDirTest("envread") {}
     void TearDown() override
     {
-        envSaveSetup(nullptr, file("discard").c_str());   // frees the records
-        for (const char* f : {"discard", "a", "b", "c"}) DeleteFileA(file(f).c_str());
-        RemoveDirectoryA(dir.c_str());
-        RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Tallowmere\\Quillvane Pro\\" + title).c_str());
-        cfgSetKeyNames("", "");
-        appSetRuntime(0);
+        SetupDirTest::TearDown();
         fntSetSmoothText(0);
     }
-    std::string file(const char* name) const { return dir + "\\" + name; }
     // Puts the bytes in "a" and loads them.
     bool load(const Bytes& b)
     {

@@ -133,3 +133,25 @@ inline std::string windowText(HWND w)
     GetWindowTextA(w, buf, sizeof buf);
     return buf;
 }
+
+// A shown host frame with an MDI client of 620 x 440 for document windows,
+// and the temporary folder for the forms a test saves.
+struct MdiHostTest : testing::Test {
+    HWND frame = nullptr;
+    HWND client = nullptr;
+    std::string dir;
+    void SetUp() override
+    {
+        appSetRuntime(0);
+        frame = newHost();
+        CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
+        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
+                                 frame, nullptr, GetModuleHandleA(nullptr), &ccs);
+        ASSERT_NE(client, nullptr);
+        ShowWindow(frame, SW_SHOW);
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        dir = temp;
+    }
+    void TearDown() override { DestroyWindow(frame); }
+};
