@@ -1,9 +1,10 @@
 // Packed device-independent bitmaps (PackedDib): a block holding, from a
 // prefix offset, the 40-byte BITMAPINFOHEADER, its colour table of RGBQUAD
 // entries and the pixel rows, bottom row first, each padded to 4 bytes.
-// The older 12-byte BITMAPCOREHEADER is accepted where a Part of the code
-// says so and converted on reading; a PackedDib in memory has the 40-byte
-// header.
+// The older 12-byte BITMAPCOREHEADER is converted to the 40-byte one when a
+// bitmap file is read; the size, dimension and drawing helpers below also
+// take a block that still starts with it. A PackedDib kept in memory has the
+// 40-byte header.
 #pragma once
 #include <windows.h>
 #include <cstddef>

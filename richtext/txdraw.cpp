@@ -68,23 +68,6 @@ private:
     int extra_;
 };
 
-int32_t widthOn(HDC dc, const char* p, int32_t n, int fixedPitch)
-{
-    return txExtentWidth(txRunExtent(dc, p, n, fixedPitch));
-}
-
-int32_t ruledPitchOf(const TxFmtState* st)
-{
-    int32_t h = std::abs(st->font.lfHeight);
-    return h + h / 3 + txSpacingUnits(st->lineExtra);
-}
-
-int32_t indentOf(const TxFmtState* st, int tabCount, const int32_t* stops)
-{
-    bool leftish = (st->align & 0x3) == 0;
-    return (leftish && st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
-}
-
 // End of a run of character bytes (32 and above) within the line.
 const char* runEnd(const char* p, const char* end)
 {
@@ -178,6 +161,27 @@ int32_t penWidth(const Pen& pen)
     return pen.vertical ? pen.y - pen.startY : pen.x - pen.startX;
 }
 
+// An embedded object at the pen, drawn or only measured: the line's metrics
+// are taken first when nothing has set them, and the pen moves past it.
+void objectAtPen(HDC target, HDC m, const TxFmtState* st, const char* code, bool draw, Pen* pen, int32_t* width,
+                 int32_t* lineH, int32_t* blo)
+{
+    if (!*lineH) txAccumLineMetrics(m, st, lineH, blo);
+    COLORREF colour = st->hyperlink ? txGetLinkColor() : st->textColor;
+    int32_t w = txExtentWidth(txDrawObjCode(target, m, pen->x, pen->y, pen->angle, code, draw, colour, lineH, blo));
+    *width += w;
+    pen->advance(w, *width);
+}
+
+// The packed extent of a walked line: the metrics of the state when nothing
+// on the line set them, the ruled pitch for ruled text.
+int32_t lineExtent(HDC m, const TxFmtState* st, int32_t width, int32_t lineH, int32_t blo)
+{
+    if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
+    if (st->layoutFlags & 0x2) lineH = txRuledPitchOf(st);
+    return txPackExtent(std::max(width, 0), lineH);
+}
+
 int32_t symbolKind(const char* code)
 {
     if (at(code, 1) < 5) return 0;
@@ -220,7 +224,7 @@ int32_t txOutJustified(HDC target, HDC measure, const TxFmtState* st, int32_t x,
     std::vector<INT> dx;
     if (!advancesOf(measure, p, n, st->fixedPitch, extra, &dx)) {
         // No advances to be had: the run still shows, unstretched.
-        int32_t w = widthOn(measure, p, n, st->fixedPitch) + countBlanks(p, n) * perBlank + std::min<int32_t>(remainder, countBlanks(p, n));
+        int32_t w = txRunWidth(measure, p, n, st->fixedPitch) + countBlanks(p, n) * perBlank + std::min<int32_t>(remainder, countBlanks(p, n));
         if (draw) outRunColoured(target, st, x, y, p, n);
         return w;
     }
@@ -307,18 +311,18 @@ void txFitRunWidth(HDC target, const TxFmtState* st, const char* text, int32_t n
     int32_t tol = std::min<int32_t>(w / 50, 4 * pixel);
     int extra = txSpacingUnits(st->charSpacing);
     SetTextCharacterExtra(target, extra);
-    int32_t a = widthOn(target, text, n, 0);
+    int32_t a = txRunWidth(target, text, n, 0);
     int32_t d = w - a;
     if (d > tol) {
         int32_t p = d / n;
         if (p >= pixel) p += 1 - pixel / 2;
         SetTextCharacterExtra(target, extra + p);
-        a = widthOn(target, text, n, 0);
+        a = txRunWidth(target, text, n, 0);
     } else if (d < -tol) {
         int32_t p = d / n;
         if (p <= -pixel) p += pixel / 2 + 1;
         SetTextCharacterExtra(target, extra + p);
-        a = widthOn(target, text, n, 0);
+        a = txRunWidth(target, text, n, 0);
     }
     int blanks = countBlanks(text, n);
     if (blanks && w != a) SetTextJustification(target, w - a, blanks);
@@ -370,7 +374,7 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
     if (m != target) SetTextCharacterExtra(m, extra);
     bool fit = draw && m != target && !txIsMetafileMode();
 
-    int32_t indent = indentOf(st, tabCount, stops);
+    int32_t indent = txLeftIndent(st, tabCount, stops);
     Pen pen = {x, y, x, y, st->font.lfOrientation, vertical};
     int32_t width = indent, lineH = 0, blo = 0;
     pen.moveTo(width);
@@ -382,7 +386,7 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
             const char* q = runEnd(p, end);
             int32_t n = static_cast<int32_t>(q - p);
             if (!st->skip) {
-                int32_t w = widthOn(m, p, n, st->fixedPitch);
+                int32_t w = txRunWidth(m, p, n, st->fixedPitch);
                 txAccumLineMetrics(m, st, &lineH, &blo);
                 if (draw) {
                     if (fit && !st->fixedPitch) txFitRunWidth(target, st, p, n, w);
@@ -405,7 +409,7 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
             }
             ++p;
         } else if (b == kTxReturn) {
-            int32_t f = widthOn(m, "f", 1, 0);
+            int32_t f = txRunWidth(m, "f", 1, 0);
             width += f;
             pen.advance(f, width);
             st->indentLevel = st->indentCompanion = 0;
@@ -429,21 +433,13 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
         } else if (b == kTxObjOpen) {
             int32_t n = txObjCodeLen(p);
             if (n <= 0 || p + n > end) break;
-            if (!st->skip) {
-                if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
-                COLORREF colour = st->hyperlink ? txGetLinkColor() : st->textColor;
-                int32_t w = txExtentWidth(txDrawObjCode(target, m, pen.x, pen.y, pen.angle, p, draw, colour, &lineH, &blo));
-                width += w;
-                pen.advance(w, width);
-            }
+            if (!st->skip) objectAtPen(target, m, st, p, draw, &pen, &width, &lineH, &blo);
             p += n;
         } else {
             ++p;
         }
     }
-    if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
-    if (st->layoutFlags & 0x2) lineH = ruledPitchOf(st);
-    return txPackExtent(std::max(width, 0), lineH);
+    return lineExtent(m, st, width, lineH, blo);
 }
 
 int32_t txDrawLineAt(HDC target, int32_t x, int32_t y, const char* text, int32_t len, TxFmtState* st, int tabCount,
@@ -490,7 +486,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
 
     // Measuring pass: the blank count starts again after every tab, so the
     // spare width goes to the blanks after the line's last tab.
-    int32_t sum = indentOf(st, tabCount, stops);
+    int32_t sum = txLeftIndent(st, tabCount, stops);
     int blanks = 0;
     bool hasTab = false;
     {
@@ -503,7 +499,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
                 if (endsLine(q, end)) while (n > 0 && p[n - 1] == ' ') --n;
                 if (!st->skip) {
                     blanks += countBlanks(p, n);
-                    sum += widthOn(m, p, n, st->fixedPitch);
+                    sum += txRunWidth(m, p, n, st->fixedPitch);
                 }
                 p = q;
             } else if ((b == kTxIndent || b == kTxTab) && tabCount) {
@@ -538,7 +534,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
     KeepExtra keepTarget(target);
     WalkFonts fonts(target, m);
     SetTextJustification(target, 0, 0);
-    int32_t indent = indentOf(st, tabCount, stops);
+    int32_t indent = txLeftIndent(st, tabCount, stops);
     Pen pen = {x, y, x, y, st->font.lfOrientation, false};
     int32_t used = indent, lineH = 0, blo = 0;
     pen.moveTo(used);
@@ -557,7 +553,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
                 if (!hasTab || afterTab) {
                     w = txOutJustified(target, m, st, dx, dy, p, n, perBlank, remainder, true);
                 } else {
-                    w = widthOn(m, p, n, st->fixedPitch);
+                    w = txRunWidth(m, p, n, st->fixedPitch);
                     outRunColoured(target, st, dx, dy, p, n);
                 }
                 used += w;
@@ -573,7 +569,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
             afterTab = true;
             ++p;
         } else if (b == kTxReturn) {
-            int32_t f = widthOn(m, "f", 1, 0);
+            int32_t f = txRunWidth(m, "f", 1, 0);
             used += f;
             pen.advance(f, used);
             st->indentLevel = st->indentCompanion = 0;
@@ -591,19 +587,11 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
         } else if (b == kTxObjOpen) {
             int32_t n = txObjCodeLen(p);
             if (n <= 0 || p + n > end) break;
-            if (!st->skip) {
-                if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
-                COLORREF colour = st->hyperlink ? txGetLinkColor() : st->textColor;
-                int32_t w = txExtentWidth(txDrawObjCode(target, m, pen.x, pen.y, pen.angle, p, true, colour, &lineH, &blo));
-                used += w;
-                pen.advance(w, used);
-            }
+            if (!st->skip) objectAtPen(target, m, st, p, true, &pen, &used, &lineH, &blo);
             p += n;
         } else {
             ++p;
         }
     }
-    if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
-    if (st->layoutFlags & 0x2) lineH = ruledPitchOf(st);
-    return txPackExtent(std::max(used, 0), lineH);
+    return lineExtent(m, st, used, lineH, blo);
 }

@@ -17,12 +17,6 @@ inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsig
 
 const int32_t kTextLimit = 28800;
 
-int32_t indentOf(const TxFmtState* st, int tabCount, const int32_t* stops)
-{
-    bool leftish = (st->align & 0x3) == 0;
-    return (leftish && st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
-}
-
 struct LineGeom {
     const char* body;
     int32_t len;
@@ -48,7 +42,7 @@ void lineAt(HDC target, const char* p, int32_t n2, const TxFmtState* st, int tab
     int32_t ext = txMeasureLine(target, p, n2, &copy, tabCount, stops);
     g->body = p;
     g->len = n2;
-    g->W = std::max<int32_t>(0, txExtentWidth(ext) - indentOf(st, tabCount, stops));
+    g->W = std::max<int32_t>(0, txExtentWidth(ext) - txLeftIndent(st, tabCount, stops));
     g->H = txExtentHeight(ext);
     g->BLO = txLastBaseline();
 }
@@ -78,7 +72,7 @@ int32_t drawLines(HDC target, int32_t pitch, const char* text, TxFmtState* st, i
         rect = st->textRect;
         rect.left += columnShift;
         rect.right += columnShift;
-        int32_t width = g.W + indentOf(st, tabCount, stops);
+        int32_t width = g.W + txLeftIndent(st, tabCount, stops);
         PagePoint pt;
         if (!vertical) {
             switch (st->align & 0x3) {

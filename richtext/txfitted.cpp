@@ -49,19 +49,13 @@ int32_t charWidthSum(HDC dc, const char* p, int32_t n)
     return sum;
 }
 
-int32_t indentOf(const TxFmtState* st, int tabCount, const int32_t* stops)
-{
-    bool leftish = (st->align & 0x3) == 0;
-    return (leftish && st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
-}
-
 // One line measured box by box from its start point.
 void walkBoxes(HDC m, int32_t x, int32_t y, const char* text, int32_t len, TxFmtState* st, int tabCount,
                const int32_t* stops, int32_t lineH, int32_t baseline, Boxes* boxes)
 {
     const char* end = text + len;
     int32_t angle = st->font.lfOrientation;
-    int32_t width = indentOf(st, tabCount, stops);
+    int32_t width = txLeftIndent(st, tabCount, stops);
     int32_t px = x, py = y;
     txAdvance(&px, &py, width, angle);
     for (const char* p = text; p < end && at(p);) {
@@ -140,7 +134,7 @@ bool txMeasureFittedWalk(HDC dc, const char* text, TxFmtState* st, int32_t angle
             } else {
                 TxFmtState copy = *st;
                 int32_t ext = txMeasureLine(m, p, n2, &copy, tabCount, stops);
-                W = std::max<int32_t>(0, txExtentWidth(ext) - indentOf(st, tabCount, stops));
+                W = std::max<int32_t>(0, txExtentWidth(ext) - txLeftIndent(st, tabCount, stops));
                 H = txExtentHeight(ext);
                 BLO = txLastBaseline();
             }
@@ -148,7 +142,7 @@ bool txMeasureFittedWalk(HDC dc, const char* text, TxFmtState* st, int32_t angle
             txApplyLeadCodes(body, st, &lead);
             if (lead > len) lead = len;
             txReselectFont(m, st);
-            int32_t width = W + indentOf(st, tabCount, stops);
+            int32_t width = W + txLeftIndent(st, tabCount, stops);
             PagePoint pt;
             switch (st->align & 0x3) {
             case 1: pt.x = (rect.left + rect.right - width) / 2; break;

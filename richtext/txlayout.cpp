@@ -18,50 +18,6 @@ int32_t g_lastBaseline;
 // word costs no more than a line's worth of measuring per line.
 enum { kRunPiece = 256 };
 
-// The state's font selected into the measuring DC for one walk, with the
-// state's character spacing; everything is put back at the end.
-class MeasureFont {
-public:
-    MeasureFont(HDC dc, const TxFmtState* st) : dc_(dc)
-    {
-        font_ = txCreateStateFont(st);
-        old_ = SelectObject(dc_, font_);
-        oldExtra_ = SetTextCharacterExtra(dc_, txSpacingUnits(st->charSpacing));
-    }
-    ~MeasureFont()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
-        SetTextCharacterExtra(dc_, oldExtra_);
-    }
-    MeasureFont(const MeasureFont&) = delete;
-    MeasureFont& operator=(const MeasureFont&) = delete;
-    void reselect(const TxFmtState* st)
-    {
-        HFONT f = txCreateStateFont(st);
-        SelectObject(dc_, f);
-        DeleteObject(font_);
-        font_ = f;
-        SetTextCharacterExtra(dc_, txSpacingUnits(st->charSpacing));
-    }
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
-    int oldExtra_;
-};
-
-int32_t widthOf(HDC dc, const char* p, int32_t n, int fixedPitch)
-{
-    return txExtentWidth(txRunExtent(dc, p, n, fixedPitch));
-}
-
-int32_t ruledPitchOf(const TxFmtState* st)
-{
-    int32_t h = std::abs(st->font.lfHeight);
-    return h + h / 3 + txSpacingUnits(st->lineExtra);
-}
-
 // End of the character run at p: bytes of 32 and above, a double-byte
 // character ending it, at most `limit` bytes.
 const char* runEnd(const char* p, int codePage, bool stopAtBlank, int32_t limit, bool* dbcsEnd)
@@ -85,7 +41,7 @@ const char* runEnd(const char* p, int codePage, bool stopAtBlank, int32_t limit,
 int32_t walkLine(HDC dc, const char* text, int32_t len, TxFmtState* st, int tabCount, const int32_t* stops)
 {
     HDC m = txMeasureDCFor(dc);
-    MeasureFont mf(m, st);
+    TxMeasureFont mf(m, st);
     bool leftish = (st->align & 0x3) == 0;
     int32_t indent = (leftish && st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
     int32_t width = indent, ink = indent, lineH = 0, blo = 0;
@@ -100,8 +56,8 @@ int32_t walkLine(HDC dc, const char* text, int32_t len, TxFmtState* st, int tabC
                 txAccumLineMetrics(m, st, &lineH, &blo);
                 int32_t n = static_cast<int32_t>(q - p), trimmed = n;
                 while (trimmed > 0 && p[trimmed - 1] == ' ') --trimmed;
-                if (trimmed) ink = width + widthOf(m, p, trimmed, st->fixedPitch);
-                width += widthOf(m, p, n, st->fixedPitch);
+                if (trimmed) ink = width + txRunWidth(m, p, trimmed, st->fixedPitch);
+                width += txRunWidth(m, p, n, st->fixedPitch);
             }
             p = q;
         } else if (b == kTxIndent || b == kTxTab) {
@@ -112,7 +68,7 @@ int32_t walkLine(HDC dc, const char* text, int32_t len, TxFmtState* st, int tabC
             }
             ++p;
         } else if (b == kTxReturn) {
-            width += widthOf(m, "f", 1, 0);
+            width += txRunWidth(m, "f", 1, 0);
             st->indentLevel = st->indentCompanion = 0;
             st->justify = 0;
             ++p;
@@ -132,7 +88,7 @@ int32_t walkLine(HDC dc, const char* text, int32_t len, TxFmtState* st, int tabC
         }
     }
     if (!lineH) txAccumLineMetrics(m, st, &lineH, &blo);
-    if (st->layoutFlags & 0x2) lineH = ruledPitchOf(st);
+    if (st->layoutFlags & 0x2) lineH = txRuledPitchOf(st);
     g_lastBaseline = blo;
     return txPackExtent(std::max(ink, 0), lineH);
 }
@@ -182,10 +138,22 @@ int32_t txNextTab(int32_t x, int count, const int32_t* stops)
     return x + 1;
 }
 
-int32_t txRuledPitch(const TxFormat* fmt, int extraTenths)
+namespace {
+int32_t ruledPitch(LONG fontHeight, int extraTenths)
 {
-    int32_t h = std::abs(fmt->font.lfHeight);
+    int32_t h = std::abs(fontHeight);
     return h + h / 3 + txSpacingUnits(extraTenths);
+}
+}  // namespace
+
+int32_t txRuledPitch(const TxFormat* fmt, int extraTenths) { return ruledPitch(fmt->font.lfHeight, extraTenths); }
+
+int32_t txRuledPitchOf(const TxFmtState* st) { return ruledPitch(st->font.lfHeight, st->lineExtra); }
+
+int32_t txLeftIndent(const TxFmtState* st, int tabCount, const int32_t* stops)
+{
+    bool leftish = (st->align & 0x3) == 0;
+    return (leftish && st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
 }
 
 int32_t txStripLayout(char* s)
@@ -264,7 +232,7 @@ const char* txHardBreak(HDC dc, const char* start, int32_t len, TxFmtState* st, 
                         const int32_t* stops)
 {
     HDC m = txMeasureDCFor(dc);
-    MeasureFont mf(m, st);
+    TxMeasureFont mf(m, st);
     int32_t x = (st->indentLevel && tabCount) ? txTabAt(st->indentLevel, tabCount, stops) : 0;
     const char* p = start;
     const char* end = start + len;
@@ -293,7 +261,7 @@ const char* txHardBreak(HDC dc, const char* start, int32_t len, TxFmtState* st, 
                 cut = c;
                 break;
             }
-            x += widthOf(m, p, n, st->fixedPitch);
+            x += txRunWidth(m, p, n, st->fixedPitch);
             p = q;
         } else if (b == kTxCodeOpen) {
             int32_t off = 0;
@@ -339,7 +307,7 @@ GmHandle txBreakLines(HDC dc, const char* text, TxFmtState* st, int32_t width, i
     HDC m = txMeasureDCFor(dc);
     GmHandle list = nullptr;
     const char* p = text;
-    MeasureFont mf(m, st);
+    TxMeasureFont mf(m, st);
     for (;;) {
         const char* lineStart = p;
         TxFmtState atStart = *st, atBreak = *st;
@@ -377,9 +345,9 @@ GmHandle txBreakLines(HDC dc, const char* text, TxFmtState* st, int32_t width, i
                 if (r > q && !st->skip) {
                     txAccumLineMetrics(m, st, &lineH, &blo);
                     if (blankInWord)
-                        x = wordX + widthOf(m, wordStart, static_cast<int32_t>(r - wordStart), st->fixedPitch);
+                        x = wordX + txRunWidth(m, wordStart, static_cast<int32_t>(r - wordStart), st->fixedPitch);
                     else
-                        x += widthOf(m, q, static_cast<int32_t>(r - q), st->fixedPitch);
+                        x += txRunWidth(m, q, static_cast<int32_t>(r - q), st->fixedPitch);
                     if (x >= width) {
                         overflow = true;
                         q = r;
@@ -503,7 +471,7 @@ GmHandle txBreakLines(HDC dc, const char* text, TxFmtState* st, int32_t width, i
             if (!h) h = h2;
             if (!base) base = b2;
         }
-        if (st->layoutFlags & 0x2) h = ruledPitchOf(st);
+        if (st->layoutFlags & 0x2) h = txRuledPitchOf(st);
         if (!appendLine(&list, count, &atStart, n, base, w - indent, h)) {
             gmFree(list);
             *count = 0;

@@ -27,8 +27,13 @@ static_assert(offsetof(TxLineRec, info) == 165, "line-info code at 165");
 int32_t txTabAt(int level, int count, const int32_t* stops);
 int txLevelAt(int32_t x, int count, const int32_t* stops);
 int32_t txNextTab(int32_t x, int count, const int32_t* stops);
-// Distance between ruled lines: |height| + |height| / 3 + the extra.
+// Distance between ruled lines: |height| + |height| / 3 + the extra; of a
+// format with an extra, or of a state with its font and line extra.
 int32_t txRuledPitch(const TxFormat* fmt, int extraTenths);
+int32_t txRuledPitchOf(const TxFmtState* st);
+// Where a left-aligned line starts: the tab stop of the state's indent
+// level; 0 for other alignments, without a level or without stops.
+int32_t txLeftIndent(const TxFmtState* st, int tabCount, const int32_t* stops);
 
 // Removes line-info, column-break and page-break codes and soft line ends.
 int32_t txStripLayout(char* s);

@@ -14,44 +14,6 @@ namespace {
 
 inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
-// The state's font and character spacing selected into a DC for one walk;
-// put back at the end.
-class WalkFont {
-public:
-    WalkFont(HDC dc, const TxFmtState* st) : dc_(dc)
-    {
-        font_ = txCreateStateFont(st);
-        old_ = SelectObject(dc_, font_);
-        oldExtra_ = SetTextCharacterExtra(dc_, txSpacingUnits(st->charSpacing));
-    }
-    ~WalkFont()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
-        SetTextCharacterExtra(dc_, oldExtra_);
-    }
-    WalkFont(const WalkFont&) = delete;
-    WalkFont& operator=(const WalkFont&) = delete;
-    void reselect(const TxFmtState* st)
-    {
-        HFONT f = txCreateStateFont(st);
-        SelectObject(dc_, f);
-        DeleteObject(font_);
-        font_ = f;
-        SetTextCharacterExtra(dc_, txSpacingUnits(st->charSpacing));
-    }
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
-    int oldExtra_;
-};
-
-int32_t widthOf(HDC dc, const char* p, int32_t n, int fixedPitch)
-{
-    return txExtentWidth(txRunExtent(dc, p, n, fixedPitch));
-}
-
 // End of a run of characters of 32 and above, a double-byte character as
 // one unit, not beyond `end`.
 const char* charRunEnd(const char* p, const char* end, int codePage)
@@ -99,7 +61,7 @@ const char* txFindBreak(HDC dc, const char* text, TxFmtState* st, int32_t width,
     const char* p = text;
     const char* stop = nullptr;
     {
-        WalkFont wf(m, st);
+        TxMeasureFont wf(m, st);
         int32_t x = indentOf(st, tabCount, stops);
         while (!stop) {
             unsigned char b = at(p);
@@ -110,7 +72,7 @@ const char* txFindBreak(HDC dc, const char* text, TxFmtState* st, int32_t width,
                 while (at(q) > 32) q += (txIsLeadByte(st->codePage, q) ? 2 : 1);
                 bool blank = at(q) == ' ';
                 if (blank) ++q;
-                if (!st->skip) x += widthOf(m, p, static_cast<int32_t>(q - p), st->fixedPitch);
+                if (!st->skip) x += txRunWidth(m, p, static_cast<int32_t>(q - p), st->fixedPitch);
                 if (x >= width) {
                     stop = q;
                     break;
@@ -134,7 +96,7 @@ const char* txFindBreak(HDC dc, const char* text, TxFmtState* st, int32_t width,
             } else if (b == kTxSoftEol) {
                 return p + 1;
             } else if (b == kTxReturn) {
-                x += widthOf(m, "f", 1, 0);
+                x += txRunWidth(m, "f", 1, 0);
                 if (x >= width) {
                     stop = p + 1;
                     break;
@@ -175,7 +137,7 @@ int32_t txMeasureLineRuns(HDC dc, const char* line, int32_t len, TxFmtState* st,
 {
     HDC m = txRunMeasureDC();
     if (!m) m = txMeasureDCFor(dc);
-    WalkFont wf(m, st);
+    TxMeasureFont wf(m, st);
     int32_t x = indentOf(st, tabCount, stops), ink = x, dy = 0, lineH = 0, blo = 0;
     const char* p = line;
     const char* end = line + std::max<int32_t>(len, 0);
@@ -184,14 +146,14 @@ int32_t txMeasureLineRuns(HDC dc, const char* line, int32_t len, TxFmtState* st,
         if (b == ' ') {
             const char* q = p;
             while (q < end && at(q) == ' ') ++q;
-            if (!st->skip) x += widthOf(m, p, static_cast<int32_t>(q - p), 0);
+            if (!st->skip) x += txRunWidth(m, p, static_cast<int32_t>(q - p), 0);
             p = q;
         } else if (b > 32) {
             const char* q = p;
             while (q < end && at(q) > 32) q += (txIsLeadByte(st->codePage, q) && q + 1 < end) ? 2 : 1;
             if (!st->skip) {
                 txAccumLineMetrics(m, st, &lineH, &blo);
-                x += widthOf(m, p, static_cast<int32_t>(q - p), 0);
+                x += txRunWidth(m, p, static_cast<int32_t>(q - p), 0);
                 ink = x;
             }
             p = q;
@@ -236,7 +198,7 @@ int32_t txXToOffset(HDC dc, const char* line, int32_t len, TxFmtState* st, int32
 {
     if (!line || len <= 0 || x < 0) return 0;
     HDC m = txMeasureDCFor(dc);
-    WalkFont wf(m, st);
+    TxMeasureFont wf(m, st);
     int32_t cur = lineStartX(st, tabCount, stops);
     const char* p = line;
     const char* end = line + len;
@@ -245,14 +207,14 @@ int32_t txXToOffset(HDC dc, const char* line, int32_t len, TxFmtState* st, int32
         int32_t off = static_cast<int32_t>(p - line);
         if (b >= 32) {
             const char* q = charRunEnd(p, end, st->codePage);
-            int32_t w = st->skip ? 0 : widthOf(m, p, static_cast<int32_t>(q - p), st->fixedPitch);
+            int32_t w = st->skip ? 0 : txRunWidth(m, p, static_cast<int32_t>(q - p), st->fixedPitch);
             if (x < cur + w) {
                 // Boundaries one unit at a time; ties go to the later one.
                 int32_t prevX = cur;
                 const char* c = p;
                 while (c < q) {
                     const char* n = c + (txIsLeadByte(st->codePage, c) && c + 1 < q ? 2 : 1);
-                    int32_t nx = cur + widthOf(m, p, static_cast<int32_t>(n - p), st->fixedPitch);
+                    int32_t nx = cur + txRunWidth(m, p, static_cast<int32_t>(n - p), st->fixedPitch);
                     if (x <= nx) {
                         return static_cast<int32_t>((x - prevX < nx - x ? c : n) - line);
                     }
@@ -272,7 +234,7 @@ int32_t txXToOffset(HDC dc, const char* line, int32_t len, TxFmtState* st, int32
             }
             ++p;
         } else if (b == kTxReturn) {
-            int32_t w = widthOf(m, "f", 1, 0);
+            int32_t w = txRunWidth(m, "f", 1, 0);
             if (x < cur + w) return off;
             cur += w;
             ++p;
@@ -302,7 +264,7 @@ int32_t txXToOffset(HDC dc, const char* line, int32_t len, TxFmtState* st, int32
 int32_t txOffsetToX(HDC dc, const char* line, int32_t len, TxFmtState* st, int tabCount, const int32_t* stops)
 {
     HDC m = txMeasureDCFor(dc);
-    WalkFont wf(m, st);
+    TxMeasureFont wf(m, st);
     int32_t x = lineStartX(st, tabCount, stops);
     if (!line || len <= 0) return x;
     const char* p = line;
@@ -312,7 +274,7 @@ int32_t txOffsetToX(HDC dc, const char* line, int32_t len, TxFmtState* st, int t
         if (b >= 32) {
             // A run reaching the offset counts only up to it.
             const char* q = charRunEnd(p, end, st->codePage);
-            if (!st->skip) x += widthOf(m, p, static_cast<int32_t>(q - p), st->fixedPitch);
+            if (!st->skip) x += txRunWidth(m, p, static_cast<int32_t>(q - p), st->fixedPitch);
             p = q;
         } else if (b == kTxTab || b == kTxIndent) {
             if (tabCount) {
@@ -321,7 +283,7 @@ int32_t txOffsetToX(HDC dc, const char* line, int32_t len, TxFmtState* st, int t
             }
             ++p;
         } else if (b == kTxReturn) {
-            x += widthOf(m, "f", 1, 0);
+            x += txRunWidth(m, "f", 1, 0);
             ++p;
         } else if (b == kTxCodeOpen) {
             int32_t packed = 0;

@@ -249,6 +249,29 @@ int32_t txRunExtent(HDC dc, const char* text, int32_t n, int fixedPitch)
     return txPackExtent(sz.cx, sz.cy);
 }
 
+TxMeasureFont::TxMeasureFont(HDC dc, const TxFmtState* st) : dc_(dc)
+{
+    font_ = txCreateStateFont(st);
+    old_ = SelectObject(dc_, font_);
+    oldExtra_ = SetTextCharacterExtra(dc_, txSpacingUnits(st->charSpacing));
+}
+
+TxMeasureFont::~TxMeasureFont()
+{
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+    SetTextCharacterExtra(dc_, oldExtra_);
+}
+
+void TxMeasureFont::reselect(const TxFmtState* st)
+{
+    HFONT f = txCreateStateFont(st);
+    SelectObject(dc_, f);
+    DeleteObject(font_);
+    font_ = f;
+    SetTextCharacterExtra(dc_, txSpacingUnits(st->charSpacing));
+}
+
 void txAccumLineMetrics(HDC dc, const TxFmtState* st, int32_t* lineHeight, int32_t* baseline)
 {
     TEXTMETRICA tm;

@@ -61,9 +61,32 @@ bool txIsMetafileMode();
 int32_t txRunExtent(HDC dc, const char* text, int32_t n, int fixedPitch);
 void txAccumLineMetrics(HDC dc, const TxFmtState* st, int32_t* lineHeight, int32_t* baseline);
 
+// The state's font and character spacing selected into the measuring DC for
+// one walk over a line; reselect follows a change of state. Everything is
+// put back at the end.
+class TxMeasureFont {
+public:
+    TxMeasureFont(HDC dc, const TxFmtState* st);
+    ~TxMeasureFont();
+    TxMeasureFont(const TxMeasureFont&) = delete;
+    TxMeasureFont& operator=(const TxMeasureFont&) = delete;
+    void reselect(const TxFmtState* st);
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ old_;
+    int oldExtra_;
+};
+
 inline int32_t txExtentWidth(int32_t packed) { return static_cast<int32_t>(static_cast<uint32_t>(packed) & 0xFFFF); }
 inline int32_t txExtentHeight(int32_t packed) { return static_cast<int32_t>(static_cast<uint32_t>(packed) >> 16); }
 inline int32_t txPackExtent(int32_t w, int32_t h)
 {
     return static_cast<int32_t>((static_cast<uint32_t>(h) << 16) | (static_cast<uint32_t>(w) & 0xFFFF));
+}
+// The width of n bytes of text measured on the DC.
+inline int32_t txRunWidth(HDC dc, const char* text, int32_t n, int fixedPitch)
+{
+    return txExtentWidth(txRunExtent(dc, text, n, fixedPitch));
 }

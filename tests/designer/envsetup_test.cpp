@@ -318,16 +318,38 @@ TEST_F(Setup, CutAtEveryOffsetAndMemoryFailures)
     }
     qzfSetReporter(old);
     putFile(file("a"), good);
+    // A block the reading could not make is made from its defaults instead:
+    // the load still answers true, with the zoom of the file (-1).
     for (int k = 1; k <= 3; ++k) {
         LeakCheck leaks;
         gmFailAfter(k);
         bool ok = envLoadSetup(file("a").c_str());
         gmFailAfter(0);
-        if (!ok) {
-            EXPECT_EQ(100, envGetZoom() == -1 ? 100 : envGetZoom());
-        }
+        EXPECT_TRUE(ok) << k;
+        EXPECT_EQ(-1, envGetZoom()) << k;
         envSaveSetup(nullptr, file("discard").c_str());
         EXPECT_EQ(0, leaks.delta()) << k;
+    }
+    // Without a file every record is made from its defaults: the first
+    // block made is the page record, the fifth the form header and the
+    // sixth the environment record (a failure in those between, made for
+    // the page record's contents, still leaves a page record). A record
+    // that could not be made makes the load answer false; the zoom is the
+    // new environment record's (-1), or the answer without one (100).
+    const struct {
+        int failing;
+        bool ok;
+        int zoom;
+    } made[] = {{1, false, -1}, {2, true, -1}, {5, false, -1}, {6, false, 100}, {7, true, -1}};
+    for (const auto& m : made) {
+        LeakCheck leaks;
+        gmFailAfter(m.failing);
+        bool ok = envLoadSetup(file("none").c_str());
+        gmFailAfter(0);
+        EXPECT_EQ(m.ok, ok) << m.failing;
+        EXPECT_EQ(m.zoom, envGetZoom()) << m.failing;
+        envSaveSetup(nullptr, nowhere.c_str());
+        EXPECT_EQ(0, leaks.delta()) << m.failing;
     }
 }
 }  // namespace

@@ -156,7 +156,7 @@ TEST(LabelLayout, NamesStayInsideTheirFields)
 TEST(LabelLayout, DamagedRecordsAreRefused)
 {
     LabelLayoutRec good = testLabelSheet();
-    lblSetNames(&good, "Maker", "5160");
+    lblSetNames(&good, kOtherLabelMaker, kOtherLabelType);
     EXPECT_TRUE(lblIsValid(&good, sizeof good));
     EXPECT_FALSE(lblIsValid(&good, sizeof good - 1));
     EXPECT_FALSE(lblIsValid(nullptr, sizeof good));

@@ -91,14 +91,15 @@ TEST(Margins, ReadAndWriteInAUnit)
 
 TEST(Definitions, ExactAndCaseIgnoringFamilies)
 {
-    const char* text = "Avery::5160\r\nAVERY::8160\r\nplain\r\n\r\nLast::x::y\n";
-    EXPECT_EQ(take(strDefNames(text, '|')), "Avery|AVERY|plain|Last|");
-    EXPECT_EQ(take(strLookupDef(text, "AVERY")), "8160");
-    EXPECT_EQ(take(strLookupDef(text, "Avery")), "5160");
-    EXPECT_EQ(take(strLookupDef(text, "avery")), "<none>");
+    // Two names that differ only in case, as in a label listing.
+    const char* text = "Sample Sheets::S-30\r\nSAMPLE SHEETS::S-10\r\nplain\r\n\r\nLast::x::y\n";
+    EXPECT_EQ(take(strDefNames(text, '|')), "Sample Sheets|SAMPLE SHEETS|plain|Last|");
+    EXPECT_EQ(take(strLookupDef(text, "SAMPLE SHEETS")), "S-10");
+    EXPECT_EQ(take(strLookupDef(text, "Sample Sheets")), "S-30");
+    EXPECT_EQ(take(strLookupDef(text, "sample sheets")), "<none>");
     EXPECT_EQ(take(strLookupDef(text, "plain")), "<none>");
-    EXPECT_EQ(take(strFindDefLine(text, "avery", '\n')), "Avery::5160");
-    EXPECT_EQ(take(strFindDefLine(text, "AVERY", '\n')), "Avery::5160");
+    EXPECT_EQ(take(strFindDefLine(text, "sample sheets", '\n')), "Sample Sheets::S-30");
+    EXPECT_EQ(take(strFindDefLine(text, "SAMPLE SHEETS", '\n')), "Sample Sheets::S-30");
     EXPECT_EQ(take(strFindDefLine(text, "plain", '\n')), "<none>");
     EXPECT_EQ(take(strDefText("a::b::c")), "ab\r\nc");
     EXPECT_EQ(take(strDefText("plain")), "\r\nplain");

@@ -222,3 +222,35 @@ TEST(Profile, Generators)
     }
     gmFree(built);
 }
+
+TEST_F(LineEndDraw, AWideLineIsCutToTheAngleOfItsArrowhead)
+{
+    // A line 300 wide from (300, 1500) to (2400, 1500), an open arrowhead of
+    // size 600 at its end. Near the tip the line narrows with the head's
+    // half-angle of 22.5 degrees: 100 before the tip only 41 either side of
+    // the axis are left, and nothing of the pen's round end passes the tip;
+    // the start, without a head, is left whole.
+    const LineEndRec head = {1, 600};
+    lneStrokeSegment(dc, {300, 1500}, {2400, 1500}, 0, 300, nullptr, &head, RGB(0, 0, 0));
+    const struct {
+        int32_t x, y;
+        uint32_t rgb;
+    } probes[] = {
+        {1200, 1500, 0u},        {1200, 1620, 0u},        // the full width far from the head
+        {1200, 1680, 0xFFFFFFu},                          // beyond the width
+        {2300, 1500, 0u},                                 // on the axis near the tip
+        {2300, 1620, 0xFFFFFFu}, {2300, 1380, 0xFFFFFFu}, // cut away beside the tip
+        {2490, 1500, 0xFFFFFFu},                          // beyond the tip
+        {180, 1500, 0u},                                  // the start keeps its round end
+    };
+    for (const auto& p : probes) EXPECT_EQ(at(p.x, p.y), p.rgb) << p.x << ", " << p.y;
+}
+
+TEST_F(LineEndDraw, AWideLineWithoutArrowheadsKeepsItsWidthToTheEnd)
+{
+    // The same line with a square at its end is not cut.
+    const LineEndRec square = {40, 300};
+    lneStrokeSegment(dc, {300, 1500}, {2400, 1500}, 0, 300, nullptr, &square, RGB(0, 0, 0));
+    EXPECT_EQ(at(2300, 1620), 0u);
+    EXPECT_EQ(at(2300, 1380), 0u);
+}

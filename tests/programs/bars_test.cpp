@@ -4,179 +4,52 @@
 // next page below the first.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
+#include "tests/programs/progrun.h"
+#include "tests/programs/progshot.h"
+
+using namespace progtest;
 
 namespace {
-std::string nativePath(std::string p)
-{
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return "Z:" + p;
-}
-
-struct FindArgs {
-    DWORD pid;
-    const char* cls;
-    HWND found;
-};
-BOOL CALLBACK matchWindow(HWND w, LPARAM lp)
-{
-    FindArgs* a = reinterpret_cast<FindArgs*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char name[64];
-    if (pid == a->pid && GetClassNameA(w, name, sizeof name) && strcmp(name, a->cls) == 0) {
-        a->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-struct Program {
-    PROCESS_INFORMATION pi = {};
-    HWND frame = nullptr, doc = nullptr, view = nullptr, bottom = nullptr, right = nullptr;
-
-    bool start(const char* exe, const char* frameClass, const char* viewClass)
+// The program on the sample form, with the document's bottom bar (the page
+// edit 110) and right bar (button 800).
+struct WithBars : Program {
+    HWND bottom = nullptr, right = nullptr;
+    explicit WithBars(const ProgramKind& kind) : Program(kind) {}
+    bool start()
     {
-        std::string sample = nativePath(std::string(SAMPLE_DIR) + "/sample.qz");
-        std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/" + exe) + "\" \"" + sample + "\"";
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return false;
-        for (int i = 0; i < 400 && !(view && bottom && right); ++i) {
-            FindArgs a = {pi.dwProcessId, frameClass, nullptr};
-            EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&a));
-            frame = a.found;
-            HWND client = frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr;
-            doc = client ? FindWindowExA(client, nullptr, "xqzdoc", nullptr) : nullptr;
-            view = doc ? FindWindowExA(doc, nullptr, viewClass, nullptr) : nullptr;
-            bottom = right = nullptr;
-            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
-                if (GetDlgItem(c, 110)) bottom = c;
-                if (GetDlgItem(c, 800)) right = c;
-            }
-            if (!(view && bottom && right)) Sleep(50);
-        }
-        return view && bottom && right;
-    }
-    DWORD close()
-    {
-        DWORD code = 1001;
-        if (frame) {
-            PostMessageA(frame, WM_CLOSE, 0, 0);
-            if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-        }
-        if (code >= 1000 && pi.hProcess) TerminateProcess(pi.hProcess, 1);
-        if (pi.hThread) CloseHandle(pi.hThread);
-        if (pi.hProcess) CloseHandle(pi.hProcess);
-        pi = {};
-        return code;
-    }
-    ~Program()
-    {
-        if (pi.hProcess) close();
+        return Program::start(sampleForm(), [&] {
+            bottom = childHolding(doc, 110);
+            right = childHolding(doc, 800);
+            return view && bottom && right;
+        });
     }
 };
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-Shot grab(HWND view)
-{
-    Shot s;
-    RECT r;
-    GetClientRect(view, &r);
-    POINT origin = {0, 0};
-    ClientToScreen(view, &origin);
-    s.w = r.right;
-    s.h = r.bottom;
-    if (s.w <= 0 || s.h <= 0) return s;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = s.w;
-    bi.bmiHeader.biHeight = -s.h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, s.w, s.h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(bits);
-    s.px.assign(p, p + s.w * s.h);
-    for (uint32_t& v : s.px) v &= 0xFFFFFF;
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return s;
-}
-
-// The bounding box of the pixels of a colour; empty when none.
-RECT boxOf(const Shot& s, uint32_t rgb)
-{
-    RECT b = {s.w, s.h, -1, -1};
-    for (int y = 0; y < s.h; ++y)
-        for (int x = 0; x < s.w; ++x)
-            if (s.at(x, y) == rgb) {
-                b.left = std::min<LONG>(b.left, x);
-                b.top = std::min<LONG>(b.top, y);
-                b.right = std::max<LONG>(b.right, x + 1);
-                b.bottom = std::max<LONG>(b.bottom, y + 1);
-            }
-    if (b.right < 0) b = RECT{0, 0, 0, 0};
-    return b;
-}
 
 // Waits until the box of the colour satisfies the test.
 template <class F>
 RECT waitBox(HWND view, uint32_t rgb, F&& ok)
 {
     RECT b = {0, 0, 0, 0};
-    for (int i = 0; i < 600; ++i) {
-        b = boxOf(grab(view), rgb);
-        if (ok(b)) return b;
-        Sleep(50);
-    }
+    poll([&] {
+        b = boxOf(grabClient(view), rgb);
+        return ok(b);
+    });
     return b;
-}
-
-std::string text(HWND w)
-{
-    char buf[128] = {};
-    SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-    return buf;
 }
 
 bool waitText(HWND w, const char* want)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (text(w) == want) return true;
-        Sleep(50);
-    }
-    return false;
+    return poll([&] { return controlText(w) == want; });
 }
-
-const uint32_t kOrangeMark = 0xFF8040;
-const uint32_t kBox1Green = 0x80FF80;
 }  // namespace
 
 TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
 {
-    Program p;
-    ASSERT_TRUE(p.start("qzedit.exe", "qzedit", "vxqz_ws"));
+    WithBars p(kDesign);
+    ASSERT_TRUE(p.start());
     HWND edit = GetDlgItem(p.bottom, 110);
-    EXPECT_TRUE(waitText(edit, "1 of 5")) << text(edit);
+    EXPECT_TRUE(waitText(edit, "1 of 5")) << controlText(edit);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.bottom, 200)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.right, 800)));
     EXPECT_TRUE(IsWindowVisible(p.right));
@@ -217,7 +90,7 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     Shot s;
     uint32_t bg = 0;
     for (int i = 0; i < 100; ++i) {
-        s = grab(p.view);
+        s = grabClient(p.view);
         bg = s.at(0, s.h / 2);
         if (s.at(s.w - 1, s.h / 2) == bg && s.at(s.w / 2, s.h / 2) != bg) break;
         Sleep(50);
@@ -250,15 +123,15 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     PostMessageA(p.view, WM_COMMAND, 442, 0);
     RECT below = waitBox(p.view, kBox1Green, [](const RECT& b) { return b.right > 0; });
     EXPECT_GT(below.top, small.bottom);
-    EXPECT_EQ(text(edit), "1 of 5");
+    EXPECT_EQ(controlText(edit), "1 of 5");
     PostMessageA(p.view, WM_COMMAND, 185, 0);
     EXPECT_EQ(p.close(), 0u);
 }
 
 TEST(ProgramBars, RuntimeShowsTheBars)
 {
-    Program p;
-    ASSERT_TRUE(p.start("zolt.exe", "Zolt", "vxkz_ws"));
+    WithBars p(kRuntime);
+    ASSERT_TRUE(p.start());
     EXPECT_TRUE(waitText(GetDlgItem(p.bottom, 110), "1 of 5"));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.bottom, 200)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(p.right, 800)));
@@ -267,8 +140,8 @@ TEST(ProgramBars, RuntimeShowsTheBars)
 
 TEST(ProgramBars, DesignProgramShowsItsPalettesAndTheRuntimeNone)
 {
-    Program p;
-    ASSERT_TRUE(p.start("qzedit.exe", "qzedit", "vxqz_ws"));
+    WithBars p(kDesign);
+    ASSERT_TRUE(p.start());
     for (int area : {2, 8, 1024}) {
         HWND list = GetDlgItem(p.frame, area);
         ASSERT_NE(list, nullptr) << area;
@@ -278,8 +151,8 @@ TEST(ProgramBars, DesignProgramShowsItsPalettesAndTheRuntimeNone)
         EXPECT_TRUE(IsWindowVisible(list)) << area;
     }
     EXPECT_EQ(p.close(), 0u);
-    Program r;
-    ASSERT_TRUE(r.start("zolt.exe", "Zolt", "vxkz_ws"));
+    WithBars r(kRuntime);
+    ASSERT_TRUE(r.start());
     EXPECT_EQ(FindWindowExA(r.frame, nullptr, "qz_btnlist", nullptr), nullptr);
     EXPECT_EQ(r.close(), 0u);
 }

@@ -6,69 +6,33 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include <vector>
-#include "tests/programs/ownframe.h"
+#include "tests/programs/progrun.h"
+#include "tests/programs/progshot.h"
+
+using namespace progtest;
 
 namespace {
-std::string native(std::string p)
-{
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
-}
-
-// The pixel at a client point of a window, as 0xRRGGBB, read off the screen.
-uint32_t pixelAt(HWND w, int x, int y)
-{
-    POINT p = {x, y};
-    ClientToScreen(w, &p);
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
 bool waitPixel(HWND w, int x, int y, uint32_t rgb)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (pixelAt(w, x, y) == rgb) return true;
-        Sleep(50);
-    }
-    return false;
+    return poll([&] { return pixelAt(w, x, y) == rgb; });
 }
 
 HWND waitChild(HWND parent, const char* cls)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (HWND w = FindWindowExA(parent, nullptr, cls, nullptr)) return w;
-        Sleep(50);
-    }
-    return nullptr;
+    HWND w = nullptr;
+    poll([&] { return (w = FindWindowExA(parent, nullptr, cls, nullptr)) != nullptr; });
+    return w;
 }
 }  // namespace
 
 TEST(Programs, DesignProgramColourBarSwitchesAndKeepsItsPalette)
 {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    const std::string dir = std::string(base) + "colour" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(dir.c_str(), nullptr);
-    const std::string exe = dir + "\\qzedit.exe", pal = dir + "\\quvane.pal";
-    DeleteFileA(pal.c_str());
-    ASSERT_TRUE(CopyFileA(native(std::string("Z:") + PROGRAM_DIR + "/qzedit.exe").c_str(), exe.c_str(), FALSE));
-    std::string cmd = "\"" + exe + "\" \"" + native(std::string("Z:") + SAMPLE_DIR + "/sample.qz") + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-    HWND frame = nullptr, view = nullptr;
-    for (int i = 0; i < 400 && !view; ++i) {
-        frame = findOwnFrame(pi.dwProcessId, "qzedit", "Quillvane Pro");
-        HWND client = frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr;
-        HWND doc = client ? FindWindowExA(client, nullptr, "xqzdoc", nullptr) : nullptr;
-        view = doc ? GetWindow(doc, GW_CHILD) : nullptr;
-        if (!view) Sleep(50);
-    }
+    UserFolder home("colour");
+    const std::string exe = home.addProgram("qzedit.exe");
+    ASSERT_FALSE(exe.empty());
+    Program p(kDesign, home.dir, exe);
+    ASSERT_TRUE(p.start(sampleForm()));
+    HWND frame = p.frame;
     ASSERT_NE(nullptr, frame);
     HWND bar = waitChild(frame, "qz_clrmenu");
     ASSERT_NE(nullptr, bar);
@@ -100,23 +64,8 @@ TEST(Programs, DesignProgramColourBarSwitchesAndKeepsItsPalette)
 
     // Reset, then exit: the palette goes into the home folder.
     PostMessageA(frame, WM_COMMAND, 623, 0);
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    DWORD code = 1001;
-    if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-    else TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    EXPECT_EQ(0u, code);
+    EXPECT_EQ(0u, p.close());
     WIN32_FILE_ATTRIBUTE_DATA info = {};
-    ASSERT_TRUE(GetFileAttributesExA(pal.c_str(), GetFileExInfoStandard, &info));
+    ASSERT_TRUE(GetFileAttributesExA(home.file("quvane.pal").c_str(), GetFileExInfoStandard, &info));
     EXPECT_EQ(246u, info.nFileSizeLow);
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((dir + "\\" + fd.cFileName).c_str());
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
-    }
-    RemoveDirectoryA(dir.c_str());
 }

@@ -14,10 +14,12 @@
 using namespace designuser;
 
 namespace {
+using progtest::countColour;
+using progtest::kHeaderFill;
+using progtest::kOrangeMark;
+
 const uint32_t kSheet = 0xFFFFFF;
 const uint32_t kWorkspace = 0xD4FFFF;   // (212, 255, 255)
-const uint32_t kHeaderFill = 0xA0C8E0;   // (160, 200, 224)
-const uint32_t kOrangeMark = 0xFF8040;   // (255, 128, 64)
 
 std::string caption(HWND doc) { return windowText(doc); }
 
@@ -59,14 +61,6 @@ std::string pageTitles(const std::string& path, int* count)
 }
 
 const char kSampleTitles[] = "Cover\x1b" "Details\x1b" "Pictures\x1b" "Fields\x1b" "Tables\x1b";
-
-// How many pixels of the view have that colour.
-size_t countColour(const std::vector<uint32_t>& px, uint32_t rgb)
-{
-    size_t n = 0;
-    for (uint32_t v : px) n += v == rgb;
-    return n;
-}
 }  // namespace
 
 TEST(ProgramFiles, OpenDialogShowsTheChosenFormAndNextPageNamesIt)

@@ -13,21 +13,16 @@
 #include <string>
 #include <vector>
 #include "tests/programs/freshdesign.h"
+#include "tests/programs/progsettings.h"
+#include "tests/programs/progshot.h"
 
 using namespace freshdesign;
 
 namespace {
-const char kSettingsKey[] = "Software\\Tallowmere\\Quillvane Pro\\Quillvane Pro Version 5.22";
-
-RECT rectIn(HWND parent, HWND child)
-{
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-HWND viewOf(HWND doc) { return doc ? FindWindowExA(doc, nullptr, "vxqz_ws", nullptr) : nullptr; }
+using progtest::KeptSetting;
+using progtest::rectIn;
+using progtest::setting;
+using progtest::viewOf;
 
 bool endsWith(const std::string& s, const char* tail)
 {
@@ -35,65 +30,9 @@ bool endsWith(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// A setting as the program stores it: the text, or the number in decimal;
-// empty when absent.
-std::string setting(const char* name)
-{
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &k) != 0) return "";
-    BYTE data[300] = {};
-    DWORD type = 0, size = sizeof data - 1;
-    std::string out;
-    if (RegQueryValueExA(k, name, nullptr, &type, data, &size) == 0) {
-        if (type == REG_DWORD && size == 4) {
-            DWORD v;
-            memcpy(&v, data, 4);
-            out = std::to_string(v);
-        } else {
-            out.assign(reinterpret_cast<char*>(data), strnlen(reinterpret_cast<char*>(data), size));
-        }
-    }
-    RegCloseKey(k);
-    return out;
-}
-
-// Keeps a setting's stored bytes and puts them back (or removes the value)
-// when the test ends, so later starts see what earlier ones left.
-class KeptSetting {
-public:
-    explicit KeptSetting(const char* name) : name_(name)
-    {
-        HKEY k;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &k) != 0) return;
-        BYTE data[300];
-        DWORD size = sizeof data;
-        if (RegQueryValueExA(k, name, nullptr, &type_, data, &size) == 0) {
-            had_ = true;
-            bytes_.assign(data, data + size);
-        }
-        RegCloseKey(k);
-    }
-    ~KeptSetting()
-    {
-        HKEY k;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &k) != 0) return;
-        if (had_)
-            RegSetValueExA(k, name_, 0, type_, bytes_.data(), static_cast<DWORD>(bytes_.size()));
-        else
-            RegDeleteValueA(k, name_);
-        RegCloseKey(k);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    DWORD type_ = 0;
-    std::vector<BYTE> bytes_;
-};
-
 // The pixels of a window's menu bar row: the strip between its caption and
 // its client area, read from the screen.
-std::vector<DWORD> menuBarPixels(HWND frame)
+std::vector<uint32_t> menuBarPixels(HWND frame)
 {
     RECT w, c;
     GetWindowRect(frame, &w);
@@ -102,30 +41,8 @@ std::vector<DWORD> menuBarPixels(HWND frame)
     ClientToScreen(frame, &top);
     const int bar = GetSystemMetrics(SM_CYMENU);
     const int x = top.x, y = top.y - bar, width = c.right, height = bar - 1;
-    std::vector<DWORD> px;
-    if (width <= 0 || height <= 0 || y < w.top) return px;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        BitBlt(mem, 0, 0, width, height, screen, x, y, SRCCOPY);
-        GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(bits);
-        px.assign(p, p + width * height);
-        SelectObject(mem, old);
-    }
-    if (dib) DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return px;
+    if (width <= 0 || height <= 0 || y < w.top) return {};
+    return progtest::grabScreen(RECT{x, y, x + width, y + height});
 }
 
 // A drop as the shell hands it over: the block belongs to the receiving
@@ -271,9 +188,9 @@ TEST(ProgramFrameFlow, TheMenuSwitchesLanguageAndKeepsTheChoice)
     SetWindowPos(d.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     const HMENU english = GetMenu(d.frame);
     ASSERT_NE(nullptr, english);
-    std::vector<DWORD> before;
+    std::vector<uint32_t> before;
     ASSERT_TRUE(waitFor([&] {
-        std::vector<DWORD> now = menuBarPixels(d.frame);
+        std::vector<uint32_t> now = menuBarPixels(d.frame);
         const bool same = !now.empty() && now == before;
         before = now;
         return same;
@@ -288,9 +205,9 @@ TEST(ProgramFrameFlow, TheMenuSwitchesLanguageAndKeepsTheChoice)
     EXPECT_EQ("2", setting("MenuLanguage_id"));
     // The bar still carries the maximised document's buttons at its right
     // end (its words are the translation's).
-    std::vector<DWORD> shown;
+    std::vector<uint32_t> shown;
     EXPECT_TRUE(waitFor([&] {
-        std::vector<DWORD> now = menuBarPixels(d.frame);
+        std::vector<uint32_t> now = menuBarPixels(d.frame);
         const bool settled = !now.empty() && now.size() == before.size() && now == shown;
         shown = now;
         return settled;

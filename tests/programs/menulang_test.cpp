@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include "tests/programs/progfiles.h"
 
 namespace {
 HMODULE loadProgram(const char* exe)
 {
-    std::string p = std::string("Z:") + PROGRAM_DIR + "/" + exe;
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return LoadLibraryExA(p.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return LoadLibraryExA(progtest::builtFile(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
 std::wstring menuText(HMENU menu, UINT item, UINT flag)

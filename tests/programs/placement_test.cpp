@@ -4,69 +4,26 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "tests/programs/ownframe.h"
+#include "tests/programs/progrun.h"
+
+using namespace progtest;
 
 namespace {
-std::string builtProgram(const char* exe)
+void keepsPlace(const ProgramKind& kind, const char* setupName)
 {
-    std::string p = std::string("Z:") + PROGRAM_DIR + "/" + exe;
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
-}
-
-struct Running {
-    PROCESS_INFORMATION pi = {};
-    HWND frame = nullptr;
-    Running(const std::string& exe, const char* frameClass, const char* title)
+    UserFolder home(std::string("place") + kind.exe);
+    const std::string copy = home.addProgram(kind.exe), setup = home.file(setupName);
+    ASSERT_FALSE(copy.empty());
     {
-        std::string cmd = "\"" + exe + "\"";
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
-        for (int i = 0; i < 200 && !frame; ++i) {
-            HWND f = findOwnFrame(pi.dwProcessId, frameClass, title);
-            if (f && FindWindowExA(f, nullptr, "MDICLIENT", nullptr))
-                frame = f;
-            else
-                Sleep(50);
-        }
-    }
-    DWORD close()
-    {
-        DWORD code = 1001;
-        if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
-        if (pi.hProcess && WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(pi.hProcess, &code);
-        else if (pi.hProcess)
-            TerminateProcess(pi.hProcess, 1);
-        return code;
-    }
-    ~Running()
-    {
-        if (pi.hThread) CloseHandle(pi.hThread);
-        if (pi.hProcess) CloseHandle(pi.hProcess);
-    }
-};
-
-void keepsPlace(const char* exe, const char* frameClass, const char* title, const char* setupName)
-{
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    const std::string dir = std::string(base) + "place" + std::to_string(GetCurrentProcessId()) + exe;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    const std::string copy = dir + "\\" + exe, setup = dir + "\\" + setupName;
-    ASSERT_TRUE(CopyFileA(builtProgram(exe).c_str(), copy.c_str(), FALSE));
-    {
-        Running first(copy, frameClass, title);
-        ASSERT_NE(nullptr, first.frame);
+        Program first(kind, "", copy);
+        ASSERT_TRUE(first.startFrame());
         SetWindowPos(first.frame, nullptr, 100, 80, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         EXPECT_EQ(0u, first.close());
     }
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(setup.c_str()));
+    EXPECT_TRUE(exists(setup));
     {
-        Running again(copy, frameClass, title);
-        ASSERT_NE(nullptr, again.frame);
+        Program again(kind, "", copy);
+        ASSERT_TRUE(again.startFrame());
         RECT r = {};
         GetWindowRect(again.frame, &r);
         EXPECT_EQ(100, r.left);
@@ -75,15 +32,9 @@ void keepsPlace(const char* exe, const char* frameClass, const char* title, cons
         EXPECT_EQ(680, r.bottom);
         EXPECT_EQ(0u, again.close());
     }
-    DeleteFileA(setup.c_str());
-    DeleteFileA(copy.c_str());
-    RemoveDirectoryA(dir.c_str());
 }
 }  // namespace
 
-TEST(Programs, RuntimeKeepsItsPlaceInItsSetupFile) { keepsPlace("zolt.exe", "Zolt", "Zolt", "~kzsetup"); }
+TEST(Programs, RuntimeKeepsItsPlaceInItsSetupFile) { keepsPlace(kRuntime, "~kzsetup"); }
 
-TEST(Programs, DesignProgramKeepsItsPlaceInItsSetupFile)
-{
-    keepsPlace("qzedit.exe", "qzedit", "Quillvane Pro", "~qzsetup");
-}
+TEST(Programs, DesignProgramKeepsItsPlaceInItsSetupFile) { keepsPlace(kDesign, "~qzsetup"); }

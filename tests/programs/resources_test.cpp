@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include "tests/programs/progfiles.h"
 
 namespace {
 class Module {
 public:
     explicit Module(const char* exe)
     {
-        std::string p = std::string("Z:") + PROGRAM_DIR + "/" + exe;
-        for (char& c : p)
-            if (c == '/') c = '\\';
-        h_ = LoadLibraryExA(p.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        h_ = LoadLibraryExA(progtest::builtFile(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }
     ~Module() { if (h_) FreeLibrary(h_); }
     Module(const Module&) = delete;

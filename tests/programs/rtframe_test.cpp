@@ -7,89 +7,27 @@
 #include <cstring>
 #include <string>
 #include "foundation/cfg.h"
-#include "tests/programs/ownframe.h"
+#include "tests/programs/progrun.h"
+
+using namespace progtest;
 
 namespace {
-std::string nativePath(std::string p)
-{
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return "Z:" + p;
-}
-
 // A copy of zolt.exe in a folder of its own: that folder is its home folder.
-struct Install {
-    std::string dir, exe;
-    Install()
-    {
-        char base[MAX_PATH];
-        GetTempPathA(sizeof base, base);
-        dir = std::string(base) + "rtframe" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(dir.c_str(), nullptr);
-        exe = dir + "\\zolt.exe";
-        CopyFileA(nativePath(std::string(PROGRAM_DIR) + "/zolt.exe").c_str(), exe.c_str(), FALSE);
-    }
-    ~Install()
-    {
-        for (const char* f : {"zolt.exe", "~kzsetup", "~comain", "~kzflist2.txt", "welcome.qz"})
-            DeleteFileA((dir + "\\" + f).c_str());
-        RemoveDirectoryA(dir.c_str());
-    }
-    std::string file(const char* name) const { return dir + "\\" + name; }
+struct Install : UserFolder {
+    std::string exe;
+    Install() : UserFolder("rtframe"), exe(addProgram("zolt.exe")) {}
 };
 
-struct Zolt {
-    PROCESS_INFORMATION pi = {};
-    HWND frame = nullptr, client = nullptr;
-    bool start(const std::string& exe, const std::string& args, bool waitFrame = true)
+struct Zolt : Program {
+    explicit Zolt(const std::string& file) : Program(kRuntime, "", file) {}
+    // Ready once the frame is shown with its MDI client.
+    bool start(const std::string& args = "")
     {
-        std::string cmd = "\"" + exe + "\"" + args;
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-        if (!waitFrame) return true;
-        for (int i = 0; i < 400 && !client; ++i) {
-            frame = findOwnFrame(pi.dwProcessId, "Zolt", "Zolt");
-            // Found while its creation runs: wait until it is shown too.
-            if (frame && IsWindowVisible(frame)) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-            if (!client) Sleep(50);
-        }
-        return client != nullptr;
+        return Program::start(args, [&] { return client && IsWindowVisible(frame); });
     }
-    // The first document window, waiting for it up to the given tries.
-    HWND doc(int tries = 200)
-    {
-        for (int i = 0; i < tries; ++i) {
-            HWND d = client ? FindWindowExA(client, nullptr, "xqzdoc", nullptr) : nullptr;
-            if (d) return d;
-            Sleep(50);
-        }
-        return nullptr;
-    }
-    DWORD wait()
-    {
-        DWORD code = 1001;
-        if (pi.hProcess && WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(pi.hProcess, &code);
-        return code;
-    }
-    DWORD close()
-    {
-        if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
-        DWORD code = wait();
-        if (code >= 1000 && pi.hProcess) TerminateProcess(pi.hProcess, 1);
-        if (pi.hThread) CloseHandle(pi.hThread);
-        if (pi.hProcess) CloseHandle(pi.hProcess);
-        pi = {};
-        return code;
-    }
-    ~Zolt()
-    {
-        if (pi.hProcess) close();
-    }
+    // Started without waiting for a frame.
+    bool launch(const std::string& args) { return Program::start(args, [] { return true; }); }
 };
-
-std::string sample() { return nativePath(std::string(SAMPLE_DIR) + "/sample.qz"); }
 
 void putComain(const std::string& path, int32_t options, uint32_t check = 0x31564E51u)
 {
@@ -109,8 +47,8 @@ void putComain(const std::string& path, int32_t options, uint32_t check = 0x3156
 TEST(RuntimeFrame, ToolBarAndExitWritingTheSetup)
 {
     Install in;
-    Zolt z;
-    ASSERT_TRUE(z.start(in.exe, ""));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.start());
     HWND bar = GetDlgItem(z.frame, 21);
     ASSERT_TRUE(bar);
     EXPECT_EQ(35, SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
@@ -120,20 +58,20 @@ TEST(RuntimeFrame, ToolBarAndExitWritingTheSetup)
     EXPECT_TRUE(FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr));
     EXPECT_TRUE(GetMenu(z.frame));
     PostMessageA(z.frame, WM_COMMAND, 9110, 0);
-    EXPECT_EQ(0u, z.wait());
+    EXPECT_EQ(0u, z.waitExit());
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(in.file("~kzsetup").c_str()));
 }
 
 TEST(RuntimeFrame, SecondStartHandsItsFileToTheFirst)
 {
     Install in;
-    Zolt first;
-    ASSERT_TRUE(first.start(in.exe, ""));
-    EXPECT_EQ(nullptr, first.doc(1));
-    Zolt second;
-    ASSERT_TRUE(second.start(in.exe, " \"" + sample() + "\"", false));
-    EXPECT_EQ(0u, second.wait());
-    HWND doc = first.doc();
+    Zolt first(in.exe);
+    ASSERT_TRUE(first.start());
+    EXPECT_EQ(nullptr, first.waitDoc(0));
+    Zolt second(in.exe);
+    ASSERT_TRUE(second.launch(sampleForm()));
+    EXPECT_EQ(0u, second.waitExit());
+    HWND doc = first.waitDoc(10000);
     ASSERT_TRUE(doc);
     EXPECT_EQ(0u, first.close());
 }
@@ -141,11 +79,11 @@ TEST(RuntimeFrame, SecondStartHandsItsFileToTheFirst)
 TEST(RuntimeFrame, MinimisedOptionOpensNothing)
 {
     Install in;
-    Zolt z;
-    ASSERT_TRUE(z.start(in.exe, " -rbm " + sample()));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.start("-rbm " + sampleFile("sample.qz")));
     EXPECT_TRUE(IsIconic(z.frame));
     // The hook of 98 has run once a command posted after it is answered.
-    EXPECT_EQ(nullptr, z.doc(20));
+    EXPECT_EQ(nullptr, z.waitDoc(1000));
     EXPECT_EQ(0u, z.close());
 }
 
@@ -159,8 +97,8 @@ TEST(RuntimeFrame, CustomisationFileTakesMenuBarAndToolBar)
     };
     for (const auto& c : cases) {
         putComain(in.file("~comain"), c.options, c.check);
-        Zolt z;
-        ASSERT_TRUE(z.start(in.exe, "")) << c.options;
+        Zolt z(in.exe);
+        ASSERT_TRUE(z.start()) << c.options;
         EXPECT_EQ(c.menu, GetMenu(z.frame) != nullptr) << c.options;
         HWND bar = GetDlgItem(z.frame, 21);
         EXPECT_EQ(c.tools, bar && IsWindowVisible(bar)) << c.options;
@@ -184,10 +122,10 @@ TEST(RuntimeFrame, FirstRunOpensTheWelcomeForm)
 {
     ClearStartFile clear;
     Install in;
-    ASSERT_TRUE(CopyFileA(sample().c_str(), in.file("welcome.qz").c_str(), FALSE));
-    Zolt z;
-    ASSERT_TRUE(z.start(in.exe, ""));
-    HWND doc = z.doc();
+    ASSERT_TRUE(in.copyIn(sampleFile("sample.qz"), "welcome.qz"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.start());
+    HWND doc = z.waitDoc(10000);
     ASSERT_TRUE(doc);
     char title[256] = "";
     GetWindowTextA(doc, title, sizeof title);
@@ -203,14 +141,14 @@ TEST(RuntimeFrame, FirstRunOpensTheWelcomeForm)
 TEST(RuntimeFrame, ToolsFollowTheOpenForm)
 {
     Install in;
-    Zolt z;
-    ASSERT_TRUE(z.start(in.exe, " \"" + sample() + "\""));
-    ASSERT_TRUE(z.doc());
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.start(sampleForm()));
+    ASSERT_TRUE(z.waitDoc(10000));
     HWND bar = GetDlgItem(z.frame, 21);
     ASSERT_TRUE(bar);
     auto on = [&](int id) { return SendMessageA(bar, TB_ISBUTTONENABLED, static_cast<WPARAM>(id), 0) != 0; };
     // The open is answered before the tools are set: wait for them.
-    for (int i = 0; i < 200 && !on(9101); ++i) Sleep(50);
+    poll([&] { return on(9101); }, 10000);
     for (int id : {9101, 1201, 191, 877, 2100, 439, 618}) EXPECT_TRUE(on(id)) << id;
     EXPECT_FALSE(on(617));
     SendMessageA(z.frame, WM_COMMAND, 618, 0);

@@ -8,56 +8,14 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
+#include "tests/programs/progrun.h"
+#include "tests/programs/progshot.h"
+
+using namespace progtest;
 
 namespace {
-std::string nativePath(std::string p)
-{
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return "Z:" + p;
-}
-
-struct Found {
-    DWORD pid;
-    const char* cls;
-    const char* caption;
-    HWND hwnd;
-};
-BOOL CALLBACK matchTop(HWND w, LPARAM lp)
-{
-    Found* f = reinterpret_cast<Found*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char name[64] = "", text[128] = "";
-    GetClassNameA(w, name, sizeof name);
-    GetWindowTextA(w, text, sizeof text);
-    if (pid == f->pid && strcmp(name, f->cls) == 0 && IsWindowVisible(w) &&
-        (!f->caption || strcmp(text, f->caption) == 0)) {
-        f->hwnd = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND findTop(DWORD pid, const char* cls, const char* caption)
-{
-    Found f = {pid, cls, caption, nullptr};
-    EnumWindows(matchTop, reinterpret_cast<LPARAM>(&f));
-    return f.hwnd;
-}
-
-HWND waitTop(DWORD pid, const char* cls, const char* caption)
-{
-    for (int i = 0; i < 400; ++i) {
-        if (HWND w = findTop(pid, cls, caption)) return w;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 // Forgets the tip state of earlier runs, so the first tip shows (and none
 // at start-up).
 void forgetTipState()
@@ -78,132 +36,30 @@ void forgetTipState()
     RegCloseKey(root);
 }
 
-struct Program {
-    PROCESS_INFORMATION pi = {};
-    HWND frame = nullptr, doc = nullptr, view = nullptr, bottom = nullptr, hRuler = nullptr, vRuler = nullptr;
-
+// The design program on the sample form, with the document's bottom bar
+// (the page edit 110) and both rulers.
+struct WithRulers : Program {
+    HWND bottom = nullptr, hRuler = nullptr, vRuler = nullptr;
     bool start()
     {
-        std::string sample = nativePath(std::string(SAMPLE_DIR) + "/sample.qz");
-        std::string cmd = "\"" + nativePath(std::string(PROGRAM_DIR) + "/qzedit.exe") + "\" \"" + sample + "\"";
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-        for (int i = 0; i < 400 && !(view && bottom && hRuler && vRuler); ++i) {
-            frame = findTop(pi.dwProcessId, "qzedit", nullptr);
-            HWND client = frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr;
-            doc = client ? FindWindowExA(client, nullptr, "xqzdoc", nullptr) : nullptr;
-            view = doc ? FindWindowExA(doc, nullptr, "vxqz_ws", nullptr) : nullptr;
-            bottom = hRuler = vRuler = nullptr;
+        return Program::start(sampleForm(), [&] {
+            bottom = childHolding(doc, 110);
+            hRuler = vRuler = nullptr;
             for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
-                char name[32] = "";
-                GetClassNameA(c, name, sizeof name);
-                if (GetDlgItem(c, 110)) bottom = c;
                 RECT r;
                 GetClientRect(c, &r);
-                if (strcmp(name, "qz_ruler") == 0) (r.right > r.bottom ? hRuler : vRuler) = c;
+                if (className(c) == "qz_ruler") (r.right > r.bottom ? hRuler : vRuler) = c;
             }
-            if (!(view && bottom && hRuler && vRuler)) Sleep(50);
-        }
-        return view && bottom && hRuler && vRuler;
-    }
-    DWORD close()
-    {
-        DWORD code = 1001;
-        if (frame) {
-            PostMessageA(frame, WM_CLOSE, 0, 0);
-            if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-        }
-        if (code >= 1000 && pi.hProcess) TerminateProcess(pi.hProcess, 1);
-        if (pi.hThread) CloseHandle(pi.hThread);
-        if (pi.hProcess) CloseHandle(pi.hProcess);
-        pi = {};
-        return code;
-    }
-    ~Program()
-    {
-        if (pi.hProcess) close();
+            return view && bottom && hRuler && vRuler;
+        });
     }
 };
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-Shot grab(HWND wnd)
-{
-    Shot s;
-    RECT r;
-    GetClientRect(wnd, &r);
-    POINT origin = {0, 0};
-    ClientToScreen(wnd, &origin);
-    s.w = r.right;
-    s.h = r.bottom;
-    if (s.w <= 0 || s.h <= 0) return s;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = s.w;
-    bi.bmiHeader.biHeight = -s.h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, s.w, s.h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(bits);
-    s.px.assign(p, p + s.w * s.h);
-    for (uint32_t& v : s.px) v &= 0xFFFFFF;
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return s;
-}
-
-RECT boxOf(const Shot& s, uint32_t rgb)
-{
-    RECT b = {s.w, s.h, -1, -1};
-    for (int y = 0; y < s.h; ++y)
-        for (int x = 0; x < s.w; ++x)
-            if (s.at(x, y) == rgb) {
-                b.left = std::min<LONG>(b.left, x);
-                b.top = std::min<LONG>(b.top, y);
-                b.right = std::max<LONG>(b.right, x + 1);
-                b.bottom = std::max<LONG>(b.bottom, y + 1);
-            }
-    if (b.right < 0) b = RECT{0, 0, 0, 0};
-    return b;
-}
-
-template <class F>
-bool waitFor(F&& ok)
-{
-    for (int i = 0; i < 400; ++i) {
-        if (ok()) return true;
-        Sleep(50);
-    }
-    return false;
-}
-
-std::string text(HWND w)
-{
-    char buf[512] = {};
-    SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-    return buf;
-}
-
-uint32_t rgbOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 // The unit ticks of the horizontal ruler: shadow-coloured pixels on row 6,
 // which only whole-unit ticks reach.
 std::vector<int> unitTicks(HWND ruler)
 {
-    Shot s = grab(ruler);
+    Shot s = grabClient(ruler);
     std::vector<int> out;
     const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
     for (int x = 2; x < s.w && s.h > 6; ++x)
@@ -214,7 +70,7 @@ std::vector<int> unitTicks(HWND ruler)
 // The tracking line: the red pen NOT-XORed onto the ruler's face.
 int trackingX(HWND ruler)
 {
-    Shot s = grab(ruler);
+    Shot s = grabClient(ruler);
     const uint32_t face = rgbOf(GetSysColor(COLOR_BTNFACE));
     const uint32_t line = ~(0xFF0000u ^ face) & 0xFFFFFF;
     for (int x = 0; x < s.w && s.h > 4; ++x)
@@ -224,26 +80,23 @@ int trackingX(HWND ruler)
 
 // Ink of small smoothed text: any clearly grey or darker pixel.
 bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0xD0 && ((rgb >> 8) & 0xFF) < 0xD0 && (rgb & 0xFF) < 0xD0; }
-
-const uint32_t kHeaderBlue = 0xA0C8E0;   // the sample's header, 0.75 in from the page's left edge
-const uint32_t kOrangeMark = 0xFF8040;
 }  // namespace
 
 TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
 {
     forgetTipState();
-    Program p;
+    WithRulers p;
     ASSERT_TRUE(p.start());
     SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     // The page's width is measured whole: the right strip of a first start
     // would narrow the view.
     if (GetDlgItem(p.frame, 32)) {
         PostMessageA(p.frame, WM_COMMAND, 750, 0);
-        EXPECT_TRUE(waitFor([&] { return GetDlgItem(p.frame, 32) == nullptr; }));
+        EXPECT_TRUE(poll([&] { return GetDlgItem(p.frame, 32) == nullptr; }));
         Sleep(200);
     }
     HWND edit = GetDlgItem(p.bottom, 110);
-    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 5"; })) << text(edit);
+    EXPECT_TRUE(poll([&] { return controlText(edit) == "1 of 5"; })) << controlText(edit);
     SendMessageA(p.view, WM_COMMAND, 440, 0);
     SendMessageA(p.view, WM_COMMAND, 185, 0);   // 100 %
     EXPECT_TRUE(IsWindowVisible(p.hRuler));
@@ -259,16 +112,16 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     // The inch tick lies 96 px from the page's left edge, and the next one
     // 96 px further.
     RECT header = {0, 0, 0, 0};
-    ASSERT_TRUE(waitFor([&] {
-        header = boxOf(grab(p.view), kHeaderBlue);
+    ASSERT_TRUE(poll([&] {
+        header = boxOf(grabClient(p.view), kHeaderFill);
         return header.right > 0;
     }));
     int pageEdge = header.left - 1 - 72;
     std::vector<int> ticks;
     // The view may still settle (centring after a layout change): the page
     // edge is read again with the ruler.
-    ASSERT_TRUE(waitFor([&] {
-        const RECT h = boxOf(grab(p.view), kHeaderBlue);
+    ASSERT_TRUE(poll([&] {
+        const RECT h = boxOf(grabClient(p.view), kHeaderFill);
         if (h.right > 0) pageEdge = h.left - 1 - 72;
         ticks = unitTicks(p.hRuler);
         return std::find_if(ticks.begin(), ticks.end(), [&](int x) { return std::abs(x - pageEdge - 96) <= 1; }) !=
@@ -289,7 +142,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     auto takeBack = [&] {
         if (GetForegroundWindow() != p.frame) SetForegroundWindow(p.frame);
     };
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(poll([&] {
         takeBack();
         SetCursorPos(at.x, at.y + (++nudge & 1));
         x1 = trackingX(p.hRuler);
@@ -297,7 +150,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     })) << x1;
     SetCursorPos(at.x + 150, at.y + 10);
     int x2 = -1;
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(poll([&] {
         takeBack();
         SetCursorPos(at.x + 150, at.y + 10 + (++nudge & 1));
         x2 = trackingX(p.hRuler);
@@ -309,7 +162,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
     GetWindowRect(p.view, &before);
     PostMessageA(p.hRuler, WM_COMMAND, 2105, 0);
     RECT after = before;
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(poll([&] {
         GetWindowRect(p.view, &after);
         return after.left == before.left - 16 && after.top == before.top - 16;
     })) << after.left - before.left << "," << after.top - before.top;
@@ -317,49 +170,49 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
 
     // Insert After, then Delete Current Page.
     PostMessageA(p.view, WM_COMMAND, 612, 0);
-    EXPECT_TRUE(waitFor([&] { return text(edit) == "2 of 6"; })) << text(edit);
+    EXPECT_TRUE(poll([&] { return controlText(edit) == "2 of 6"; })) << controlText(edit);
     PostMessageA(p.view, WM_COMMAND, 780, 0);
-    HWND box = waitTop(p.pi.dwProcessId, "#32770", nullptr);
+    HWND box = waitTop(p.pid(), "#32770", nullptr);
     ASSERT_NE(box, nullptr);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(waitFor([&] {
-        std::string t = text(edit);
+    EXPECT_TRUE(poll([&] {
+        std::string t = controlText(edit);
         return t.size() > 4 && t.compare(t.size() - 4, 4, "of 5") == 0;
-    })) << text(edit);
+    })) << controlText(edit);
 
     // Page Numbers on page 1, seen whole: "1" at the page's foot.
     PostMessageA(p.view, WM_COMMAND, 619, 0);
-    EXPECT_TRUE(waitFor([&] { return text(edit) == "1 of 5"; }));
+    EXPECT_TRUE(poll([&] { return controlText(edit) == "1 of 5"; }));
     PostMessageA(p.view, WM_COMMAND, 189, 0);   // fit window
     // Other programs share the display: take the screen back and wait
     // until the whole page shows and stays.
     SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Shot plain;
     RECT mark = {0, 0, 0, 0}, hb = {0, 0, 0, 0};
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(poll([&] {
         Sleep(200);
-        plain = grab(p.view);
-        RECT m = boxOf(plain, kOrangeMark), h = boxOf(plain, kHeaderBlue);
+        plain = grabClient(p.view);
+        RECT m = boxOf(plain, kOrangeMark), h = boxOf(plain, kHeaderFill);
         const bool same = m.right > 0 && h.right > 0 && EqualRect(&m, &mark) && EqualRect(&h, &hb);
         mark = m;
         hb = h;
         return same;
     }));
     PostMessageA(p.view, WM_COMMAND, 624, 0);
-    HWND dlg = waitTop(p.pi.dwProcessId, "#32770", "Page Numbers");
+    HWND dlg = waitTop(p.pid(), "#32770", "Page Numbers");
     ASSERT_NE(dlg, nullptr);
     SendMessageA(GetDlgItem(dlg, 99), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(99, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, 99)));
     PostMessageA(dlg, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(waitFor([&] { return !IsWindow(dlg); }));
+    EXPECT_TRUE(poll([&] { return !IsWindow(dlg); }));
     Sleep(300);
     RECT diff = {0, 0, 0, 0}, lastDiff = {0, 0, 0, 0};
     // Under load a grab can catch the view half repainted; only a difference
     // that two grabs in a row agree on counts.
-    EXPECT_TRUE(waitFor([&] {
-        Shot now = grab(p.view);
+    EXPECT_TRUE(poll([&] {
+        Shot now = grabClient(p.view);
         if (now.w != plain.w || now.h != plain.h) return false;
-        RECT h = boxOf(now, kHeaderBlue);
+        RECT h = boxOf(now, kHeaderFill);
         if (!EqualRect(&h, &hb)) {
             SetWindowPos(p.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             return false;
@@ -391,14 +244,14 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
 
     // Tip of the Day shows the first tip.
     PostMessageA(p.frame, WM_COMMAND, 981, 0);
-    HWND tip = waitTop(p.pi.dwProcessId, "#32770", "Tip of the Day");
+    HWND tip = waitTop(p.pid(), "#32770", "Tip of the Day");
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(text(GetDlgItem(tip, 100)),
+    EXPECT_EQ(controlText(GetDlgItem(tip, 100)),
               "Drag from the corner box where the two rulers meet to pull a new guide onto the page.");
     PostMessageA(tip, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(waitFor([&] { return !IsWindow(tip); }));
+    EXPECT_TRUE(poll([&] { return !IsWindow(tip); }));
     // Closing asks whether to save the changed form: answer No.
     PostMessageA(p.frame, WM_CLOSE, 0, 0);
-    if (HWND ask = waitTop(p.pi.dwProcessId, "#32770", nullptr)) PostMessageA(ask, WM_COMMAND, IDNO, 0);
+    if (HWND ask = waitTop(p.pid(), "#32770", nullptr)) PostMessageA(ask, WM_COMMAND, IDNO, 0);
     EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 20000), WAIT_OBJECT_0);
 }

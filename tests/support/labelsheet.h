@@ -4,6 +4,13 @@
 #include <cstring>
 #include "foundation/lbl.h"
 
+// The makers and types the label tests name: the sheet below is the first
+// maker's first type; the second maker has one other type.
+constexpr char kTestLabelMaker[] = "Sample Sheets";
+constexpr char kTestLabelType[] = "S-30";
+constexpr char kOtherLabelMaker[] = "Other Sheets";
+constexpr char kOtherLabelType[] = "S-10";
+
 inline LabelLayoutRec testLabelSheet()
 {
     LabelLayoutRec r = {};
@@ -17,7 +24,7 @@ inline LabelLayoutRec testLabelSheet()
     r.pitchY = 1;
     r.columns = 3;
     r.rows = 10;
-    strcpy(r.maker, "Sample Sheets");
-    strcpy(r.type, "S-30");
+    strcpy(r.maker, kTestLabelMaker);
+    strcpy(r.type, kTestLabelType);
     return r;
 }

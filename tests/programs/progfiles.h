@@ -1,0 +1,94 @@
+// Where the program tests find the built programs and the sample forms, and
+// the folders of their own that programs run in as a new user's would.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+
+namespace progtest {
+
+// A path of the build tree as the programs under test see it.
+inline std::string nativePath(std::string p)
+{
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return "Z:" + p;
+}
+
+inline std::string builtFile(const char* name) { return nativePath(std::string(PROGRAM_DIR) + "/" + name); }
+inline std::string sampleFile(const char* name) { return nativePath(std::string(SAMPLE_DIR) + "/" + name); }
+inline std::string sampleDir() { return nativePath(std::string(SAMPLE_DIR)); }
+// The sample form as a program's argument.
+inline std::string sampleForm() { return "\"" + sampleFile("sample.qz") + "\""; }
+
+// Colours the sample form paints (0x00RRGGBB): its first page's header,
+// 0.75 in from the page's left edge, and orange mark; the first box of its
+// second page.
+const uint32_t kHeaderFill = 0xA0C8E0;   // (160, 200, 224)
+const uint32_t kOrangeMark = 0xFF8040;   // (255, 128, 64)
+const uint32_t kBox1Green = 0x80FF80;    // (128, 255, 128)
+
+inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+inline void removeTree(const std::string& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = dir + "\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+// A folder of its own for one test, made empty and removed with everything
+// in it; the tag keeps the folders of one test process apart.
+struct UserFolder {
+    std::string dir;
+    explicit UserFolder(const std::string& tag)
+    {
+        char base[MAX_PATH];
+        GetTempPathA(sizeof base, base);
+        dir = std::string(base) + "qzuser" + std::to_string(GetCurrentProcessId()) + tag;
+        removeTree(dir);
+        CreateDirectoryA(dir.c_str(), nullptr);
+    }
+    ~UserFolder() { removeTree(dir); }
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+    std::string file(const char* name) const { return dir + "\\" + name; }
+    bool copyIn(const std::string& from, const char* name) const
+    {
+        return CopyFileA(from.c_str(), file(name).c_str(), FALSE) != 0;
+    }
+    // A copy of the built program; its path, or empty when it could not be made.
+    std::string addProgram(const char* exe) const { return copyIn(builtFile(exe), exe) ? file(exe) : std::string(); }
+    bool writeText(const char* name, const std::string& text) const
+    {
+        HANDLE f = CreateFileA(file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return false;
+        DWORD done = 0;
+        const bool ok = WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) && done == text.size();
+        CloseHandle(f);
+        return ok;
+    }
+    // The sample form and the pictures it links, under the sample's own name
+    // or another.
+    bool addSample(const char* name = "sample.qz") const
+    {
+        return copyIn(sampleFile("sample.qz"), name) && copyIn(sampleFile("sample-link.png"), "sample-link.png") &&
+               copyIn(sampleFile("sample-link.jpg"), "sample-link.jpg");
+    }
+};
+
+}  // namespace progtest

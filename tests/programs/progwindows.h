@@ -1,0 +1,129 @@
+// Finding the windows of a program under test and waiting for them: every
+// wait polls with a limit, never a fixed pause before a check. Windows are
+// looked for by process, since programs of other tests run beside this one.
+#pragma once
+#include <windows.h>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace progtest {
+
+const DWORD kPatience = 30000;
+
+// Calls done until it answers true or the time (ms) is up; the last answer.
+inline bool poll(const std::function<bool()>& done, DWORD limit = kPatience)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < limit) {
+        if (done()) return true;
+        Sleep(50);
+    }
+    return done();
+}
+
+inline std::string windowText(HWND w)
+{
+    char t[1024] = "";
+    if (w) GetWindowTextA(w, t, sizeof t);
+    return t;
+}
+
+inline std::string className(HWND w)
+{
+    char t[64] = "";
+    if (w) GetClassNameA(w, t, sizeof t);
+    return t;
+}
+
+// A control's own text, asked of the control (its window text as the system
+// keeps it lags behind what an edit holds).
+inline std::string controlText(HWND w)
+{
+    char t[1024] = "";
+    DWORD_PTR got = 0;
+    if (!w || !SendMessageTimeoutA(w, WM_GETTEXT, sizeof t, reinterpret_cast<LPARAM>(t), SMTO_ABORTIFHUNG, 5000, &got))
+        return "";
+    return t;
+}
+
+namespace detail {
+struct TopQuery {
+    DWORD pid;
+    const char* cls;
+    const char* caption;
+    bool visibleOnly;
+    HWND found;
+};
+inline BOOL CALLBACK matchTop(HWND w, LPARAM lp)
+{
+    TopQuery* q = reinterpret_cast<TopQuery*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != q->pid || (q->visibleOnly && !IsWindowVisible(w)) || className(w) != q->cls) return TRUE;
+    if (q->caption && windowText(w).compare(0, strlen(q->caption), q->caption) != 0) return TRUE;
+    q->found = w;
+    return FALSE;
+}
+inline BOOL CALLBACK collectChild(HWND w, LPARAM lp)
+{
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+}  // namespace detail
+
+// A top-level window of the process with the class and a caption starting
+// with the given text (any caption when null): a maximised document adds
+// its own title after the program's.
+inline HWND findTop(DWORD pid, const char* cls, const char* caption = nullptr, bool visibleOnly = false)
+{
+    detail::TopQuery q = {pid, cls, caption, visibleOnly, nullptr};
+    EnumWindows(detail::matchTop, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// Waits for a visible one.
+inline HWND waitTop(DWORD pid, const char* cls, const char* caption = nullptr, DWORD limit = kPatience)
+{
+    HWND w = nullptr;
+    poll([&] { return (w = findTop(pid, cls, caption, true)) != nullptr; }, limit);
+    return w;
+}
+
+// The document windows of an MDI client, topmost first.
+inline std::vector<HWND> docsOf(HWND client)
+{
+    std::vector<HWND> docs;
+    for (HWND c = client ? GetWindow(client, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT))
+        if (className(c) == "xqzdoc") docs.push_back(c);
+    return docs;
+}
+
+inline std::vector<HWND> childrenOf(HWND w)
+{
+    std::vector<HWND> all;
+    EnumChildWindows(w, detail::collectChild, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// The last direct child of the window that holds a control with the id
+// (the bars of a document window are found by their controls).
+inline HWND childHolding(HWND parent, int id)
+{
+    HWND found = nullptr;
+    for (HWND c = parent ? GetWindow(parent, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT))
+        if (GetDlgItem(c, id)) found = c;
+    return found;
+}
+
+// A child's window rectangle in its parent's client coordinates.
+inline RECT rectIn(HWND parent, HWND child)
+{
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace progtest
