@@ -14,6 +14,7 @@
 #include "model/envsetup.h"
 #include "designer/mwframe.h"
 #include "shell/mwhand.h"
+#include "shell/mwproc.h"
 #include "foundation/mwrec.h"
 #include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
@@ -146,16 +147,9 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     loadSetup();
     mwStartPageServices(inst);
     if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
+    int x, y, width, height;
     const int maximized = envGetEnvRec() ? envGetMaximized() : 0;
-    if (envGetEnvRec()) {
-        envGetFramePlacement(&x, &y, &width, &height);
-        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
-            x = y = CW_USEDEFAULT;
-            width = 800;
-            height = 600;
-        }
-    }
+    mwStartPlacement(&x, &y, &width, &height);
     mwSetAppTitle(title);
     HWND frame = mwCreateFrame(inst, className, title, maximized, x, y, width, height, show);
     if (!frame) return nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/app.h"
 #include "workspace/docframe.h"
 #include "foundation/bmp.h"
+#include "foundation/cmdpend.h"
 #include "foundation/drw3d.h"
 #include "foundation/hovtip.h"
 #include "foundation/map.h"
@@ -27,7 +28,9 @@ GmHandle stateHandle(HWND list) { return reinterpret_cast<GmHandle>(GetWindowLon
 
 bool item(HWND list, int i, ToolEntry* out) { return blCopyItem(list, i, out) != 0; }
 
-bool usable(const ToolEntry& e) { return e.flags != 0 && e.enabled; }
+// A button of a command not built yet shows and acts disabled.
+bool lit(const ToolEntry& e) { return e.enabled && !cmdIsPending(e.command); }
+bool usable(const ToolEntry& e) { return e.flags != 0 && lit(e); }
 
 void disarm()
 {
@@ -398,7 +401,7 @@ void showTip(HWND list, int i, int cursorY)
     if (!item(list, i, &e)) return;
     RECT r;
     blItemRect(list, i, &r);
-    if ((blGetStyle(list) & kBlStyleFlat) == kBlStyleFlat && e.enabled) {
+    if ((blGetStyle(list) & kBlStyleFlat) == kBlStyleFlat && lit(e)) {
         if (HDC dc = GetDC(list)) {
             drw3DFrame(dc, &r, 1, 1);
             ReleaseDC(list, dc);
@@ -517,7 +520,7 @@ void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t s
         RECT text = r;
         SetBkMode(dc, TRANSPARENT);
         DrawTextA(dc, face, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    } else if (e.enabled) {
+    } else if (lit(e)) {
         bmpDrawSysResource(list, dc, face, r.left, r.top, r.right - r.left, r.bottom - r.top, 9, SRCCOPY);
     } else {
         bmpDrawResourceDisabled(list, dc, face, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -529,7 +532,7 @@ void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t s
         DeleteObject(b);
     }
     if (e.flags & kBlDropMark) drawDropMark(dc, r);
-    if (!e.enabled) return;
+    if (!lit(e)) return;
     uint16_t frame = style & 0xC000;
     if (frame == 0) {
         drw3DButton(dc, &r);
