@@ -75,7 +75,9 @@ const CmdPending kRows[] = {
     {190, 190, D, 117, "Information"},
     // Text and Paragraph
     {455, 457, D, 115, "Size, Superscript, Subscript"},
-    {459, 468, D, 115, "Font, styles, alignment"},
+    {459, 466, D, 115, "Font, styles, paragraph alignment"},
+    {467, 467, D, 115, "Field Border Style"},
+    {468, 468, D, 115, "Strikeout"},
     {474, 475, D, 115, "Text Frame, Background"},
     {477, 478, D, 115, "Inverse, Opaque"},
     {481, 482, D, 90, "Line Spacing, Indent"},
