@@ -20,6 +20,7 @@
 #include "designer/mwtoolpop.h"
 #include "shell/shellthin.h"
 #include "shell/tipshow.h"
+#include "foundation/cmdpend.h"
 #include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -146,6 +147,8 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     mwLoadTransferDirs();
     loadSetup();
     mwStartPageServices(inst);
+    // Tool buttons of commands not built yet show disabled.
+    blSetWaiting(cmdIsPending);
     if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
     int x, y, width, height;
     const int maximized = envGetEnvRec() ? envGetMaximized() : 0;

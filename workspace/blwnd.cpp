@@ -6,7 +6,6 @@
 #include "foundation/app.h"
 #include "workspace/docframe.h"
 #include "foundation/bmp.h"
-#include "foundation/cmdpend.h"
 #include "foundation/drw3d.h"
 #include "foundation/hovtip.h"
 #include "foundation/map.h"
@@ -28,8 +27,10 @@ GmHandle stateHandle(HWND list) { return reinterpret_cast<GmHandle>(GetWindowLon
 
 bool item(HWND list, int i, ToolEntry* out) { return blCopyItem(list, i, out) != 0; }
 
-// A button of a command not built yet shows and acts disabled.
-bool lit(const ToolEntry& e) { return e.enabled && !cmdIsPending(e.command); }
+BlWaitingFn g_waiting = nullptr;
+
+// A button whose command waits shows and acts disabled.
+bool lit(const ToolEntry& e) { return e.enabled && !(g_waiting && g_waiting(e.command)); }
 bool usable(const ToolEntry& e) { return e.flags != 0 && lit(e); }
 
 void disarm()
@@ -507,6 +508,8 @@ void blOnCommand(HWND list, WPARAM wp, LPARAM lp)
     else if (LOWORD(wp) == kBlCmdClose) PostMessageA(list, WM_CLOSE, 0, 0);
 }
 }  // namespace
+
+void blSetWaiting(BlWaitingFn check) { g_waiting = check; }
 
 void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t style)
 {
