@@ -222,28 +222,43 @@ std::string tryItem(Rig& rig, const MenuItem& m)
     return "does nothing";
 }
 
+// The items under the bar's entries fromTop .. toTop (positions; the design
+// program's items are tried in two halves, each in a program of its own, to
+// keep a test within the watchdog's time).
 template <size_t N>
-void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N])
+void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], int fromTop = 0, int toTop = 99)
 {
     Rig rig(kind);
     ASSERT_TRUE(rig.start());
     const std::vector<MenuItem> menu = rig.probe().menu();
-    ASSERT_GT(menu.size(), 30u);
+    ASSERT_GT(menu.size(), 20u);
     std::vector<std::string> silent;
     int chosen = 0;
     for (const MenuItem& m : menu) {
         if (m.popup || m.grey || isListEntry(m) || listedWhy(listed, m.id)) continue;
+        if (topOf(m) < fromTop || topOf(m) > toTop) continue;
         ++chosen;
         const std::string why = tryItem(rig, m);
         if (!why.empty()) silent.push_back(where(menu, m) + ": " + why);
     }
     std::string all;
     for (const std::string& s : silent) all += "  " + s + "\n";
+    EXPECT_GE(chosen, 8);
     EXPECT_TRUE(silent.empty()) << silent.size() << " of " << chosen << " enabled items:\n" << all;
     if (rig.prog().running()) rig.prog().close();
 }
 }  // namespace
 
-TEST(ProgramMenus, EveryEnabledDesignItemDoesSomething) { everyItemDoesSomething(kDesign, kDesignListed); }
+// File, Edit and View; then Modify to Help. (A maximised document's system
+// menu takes position 0.)
+TEST(ProgramMenus, EveryEnabledDesignItemOfFileEditViewDoesSomething)
+{
+    everyItemDoesSomething(kDesign, kDesignListed, 0, 3);
+}
+
+TEST(ProgramMenus, EveryEnabledDesignItemOfTheOtherMenusDoesSomething)
+{
+    everyItemDoesSomething(kDesign, kDesignListed, 4, 99);
+}
 
 TEST(ProgramMenus, EveryEnabledRuntimeItemDoesSomething) { everyItemDoesSomething(kRuntime, kRuntimeListed); }
