@@ -12,6 +12,7 @@
 #include "foundation/msg.h"
 #include "foundation/str.h"
 #include "foundation/mru.h"
+#include "graphics/imgfile.h"
 #include "model/fopen.h"
 #include "model/frm.h"
 #include "model/nm.h"
@@ -102,6 +103,38 @@ void upgradeCounting(HWND view, GmHandle form)
         if (answer != IDOK) return;
     }
     frmSetOptions(form, static_cast<uint16_t>(frmGetOptions(form) | kFrmOptNewCounting));
+}
+
+// The folder of a path with its backslash; false when it has none.
+bool folderOf(const char* path, char* out)
+{
+    char name[kFlPathMax];
+    flSplitDirName(path, out, name);
+    const size_t n = strlen(out);
+    if (n == 0 || n + 1 >= static_cast<size_t>(kFlPathMax)) return false;
+    if (out[n - 1] != '\\' && out[n - 1] != '/') strcat(out, "\\");
+    return true;
+}
+
+// Picture names relative to the form's folder would point elsewhere from
+// the new folder: every page's (and the base page's) are moved from one
+// folder to the other. A page changed here stays loaded, so the save writes
+// it from memory; the others are let go as they were. The names changed.
+int rebasePictureNames(HWND view, const char* from, const char* to)
+{
+    GmHandle ws = wsGetState(view), dir = frmGetPgd(wsGetForm(view));
+    int changed = 0;
+    if (GmHandle base = wsGetBasePage(view)) changed += imgRebaseNames(pgGetFirstObj(base), from, to);
+    const int n = wsGetPageCount(view), cur = wsGetCurPageIndex(view);
+    for (int i = 0; i < n; ++i) {
+        const bool loaded = pgdGetPage(dir, i) != nullptr;
+        GmHandle page = wsGetPage(view, static_cast<int16_t>(i));
+        if (!page) continue;
+        const int k = imgRebaseNames(pgGetFirstObj(page), from, to);
+        changed += k;
+        if (k == 0 && !loaded && i != cur) frmUnloadPage(ws, i);
+    }
+    return changed;
 }
 }  // namespace
 
@@ -203,7 +236,15 @@ bool docSaveAsPath(HWND view, const char* path)
     char own[kFlPathMax] = "";
     wsGetFileName(view, own);
     bool same = own[0] && _stricmp(own, path) == 0;
-    if (!docSaveTo(view, path, same, true)) return false;
+    // Written to another folder, the form's relative picture names are
+    // moved with it; a save that fails moves them back.
+    char from[kFlPathMax] = "", to[kFlPathMax] = "";
+    const bool moving = !same && own[0] && folderOf(own, from) && folderOf(path, to) && _stricmp(from, to) != 0;
+    const int moved = moving ? rebasePictureNames(view, from, to) : 0;
+    if (!docSaveTo(view, path, same, true)) {
+        if (moved) rebasePictureNames(view, to, from);
+        return false;
+    }
     char name[kFlPathMax];
     strCopyN(name, path, kFlPathMax - 1);
     if (!(frmGetOptions(form) & kFrmOptNotTraced)) mruAddFile(name);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "foundation/cfg.h"
 #include "designer/mwpage.h"
+#include "shell/mwsilent.h"
 
 namespace {
 char g_className[64] = "qzedit";
@@ -53,6 +54,7 @@ int mwSetMenuLanguage(HWND frame, int commandId)
         return 0;
     }
     if (old) DestroyMenu(old);
+    mwGreyPendingBar(frame);
     DrawMenuBar(frame);
     cfgSetStr("MenuLanguage", name);
     cfgSetInt("MenuLanguage_id", id);

@@ -14,11 +14,13 @@
 #include "model/envsetup.h"
 #include "designer/mwframe.h"
 #include "shell/mwhand.h"
+#include "shell/mwproc.h"
 #include "foundation/mwrec.h"
 #include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
 #include "shell/shellthin.h"
 #include "shell/tipshow.h"
+#include "foundation/cmdpend.h"
 #include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -146,17 +148,12 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     mwLoadTransferDirs();
     loadSetup();
     mwStartPageServices(inst);
+    // Tool buttons of commands not built yet show disabled.
+    blSetWaiting(cmdIsPending);
     if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
+    int x, y, width, height;
     const int maximized = envGetEnvRec() ? envGetMaximized() : 0;
-    if (envGetEnvRec()) {
-        envGetFramePlacement(&x, &y, &width, &height);
-        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
-            x = y = CW_USEDEFAULT;
-            width = 800;
-            height = 600;
-        }
-    }
+    mwStartPlacement(&x, &y, &width, &height);
     mwSetAppTitle(title);
     HWND frame = mwCreateFrame(inst, className, title, maximized, x, y, width, height, show);
     if (!frame) return nullptr;

@@ -83,6 +83,13 @@ bool histLinePath(const char* line, char* out, int32_t size)
     return n > 0;
 }
 
+bool histCanShow()
+{
+    if (!g_hist.on) return false;
+    char log[kFlPathMax];
+    return !logPath(log) || flExists(log);
+}
+
 bool histShow(HWND owner, char* buffer)
 {
     if (!g_hist.on || !buffer) return false;

@@ -48,6 +48,9 @@ void histDelete();
 // The "History" choice over the log; true with the chosen path in buffer
 // (kFlPathMax bytes).
 bool histShow(HWND owner, char* buffer);
+// Whether histShow would show anything: the history is on and its log is
+// there (or its path cannot be made, which it reports).
+bool histCanShow();
 // The path of one log line: what follows its third blank, line end cut,
 // at most size - 1 characters; false (out empty) when the line has no path.
 bool histLinePath(const char* line, char* out, int32_t size);

@@ -28,6 +28,9 @@ void wndCenterOnScreen(HWND w);
 // of 10 pixels at every edge it crossed.
 void wndFitToArea(RECT* r, const RECT& area);
 void wndFitToWorkArea(RECT* r);
+// A frame's place on a first start: nine tenths of the area each way,
+// centred on it.
+void wndFirstFrameRect(const RECT& area, RECT* out);
 void wndAlignToWorkArea(HWND w, int16_t flags);
 void wndAlignToWindow(HWND w, HWND other, int16_t flags);
 int wndMoveToRect(HWND w, const RECT& r, bool repaint);

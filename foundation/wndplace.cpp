@@ -94,6 +94,14 @@ void wndFitToWorkArea(RECT* r)
     wndFitToArea(r, area);
 }
 
+void wndFirstFrameRect(const RECT& area, RECT* out)
+{
+    if (!out) return;
+    const LONG w = area.right - area.left, h = area.bottom - area.top;
+    const LONG marginX = w / 20, marginY = h / 20;
+    SetRect(out, area.left + marginX, area.top + marginY, area.right - marginX, area.bottom - marginY);
+}
+
 void wndAlignToWorkArea(HWND w, int16_t flags)
 {
     RECT r, area;

@@ -50,3 +50,9 @@ void imgSetRect(GmHandle h, const PageRect* rect);
 int imgMakeRelative(HWND window, GmHandle h);
 int imgReplacePathPrefix(HWND window, GmHandle h, const char* oldPrefix, const char* newPrefix,
                          bool makeRelative);
+// For a form written to another folder: every relative file name of the
+// image-file objects of a page's list (their members and attached objects
+// too) is resolved against the old folder and stored relative to
+// the new one (absolute when no relative name reaches it); absolute names
+// stay. Both folders end with a backslash. The number of names changed.
+int imgRebaseNames(GmHandle first, const char* from, const char* to);

@@ -10,6 +10,7 @@
 #include "workspace/drvcmd.h"
 #include "foundation/app.h"
 #include "shell/mwproc.h"
+#include "shell/mwsilent.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "model/envsetup.h"
@@ -79,6 +80,7 @@ void setMenuLanguage(HWND frame, int id)
     HMENU old = GetMenu(frame);
     SetMenu(frame, menu);
     if (old) DestroyMenu(old);
+    mwGreyPendingBar(frame);
     cfgSetStr("MenuLanguage", cls);
     cfgSetInt("MenuLanguage_id", 1);
 }

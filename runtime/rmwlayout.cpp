@@ -29,6 +29,19 @@ void moveTo(HWND w, const RECT& r)
 }
 
 HWND clientOf(HWND frame) { return FindWindowExA(frame, nullptr, "MDICLIENT", nullptr); }
+
+// The documents' area moved as the bars around it came and went: what the
+// system carried over from the old place is not trusted, the documents and
+// everything in them (page views, rulers) are drawn again.
+void moveClient(HWND client, const RECT& r)
+{
+    if (!client) return;
+    RECT was;
+    GetWindowRect(client, &was);
+    MapWindowPoints(nullptr, GetParent(client), reinterpret_cast<POINT*>(&was), 2);
+    moveTo(client, r);
+    if (!EqualRect(&was, &r)) RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
 }  // namespace
 
 void rmwGetAreaRect(HWND frame, int area, RECT* out)
@@ -95,7 +108,7 @@ void rmwLayout(HWND frame)
         moveTo(rmwGetMsgLine(frame), r);
     }
     rmwGetAreaRect(frame, kRmwAreaDocs, &r);
-    moveTo(clientOf(frame), r);
+    moveClient(clientOf(frame), r);
     if (navPaneWindow()) {
         rmwGetAreaRect(frame, kRmwAreaNavPane, &r);
         moveTo(navPaneWindow(), r);

@@ -213,8 +213,7 @@ HWND rtStartApp(HINSTANCE inst, HINSTANCE, const char* product, const char* titl
         height = rect->bottom - rect->top;
     } else {
         maximized = envGetMaximized() != 0;
-        envGetFramePlacement(&x, &y, &width, &height);
-        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) x = y = CW_USEDEFAULT;
+        mwStartPlacement(&x, &y, &width, &height);
     }
     fntSetDefault("Arial", 12);
     mwSetAppTitle(title);

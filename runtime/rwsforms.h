@@ -111,6 +111,9 @@ HWND rwsActivateOpen(HWND w, const char* path, int16_t index);
 HWND rwsOpenNewWindow(HWND frame, const char* path, const char* pageText, int16_t index, bool entry,
                       bool build);
 HWND rwsOpenNew(HWND frame, const char* path, int16_t index, int entry);
+// Where the "Open Form" dialog starts (kFlPathMax bytes): the form of the
+// page view (its folder), else the file opened last; empty: the home folder.
+void rwsOpenDialogStart(HWND view, char* path);
 // Frame command 9100; the target block (none: the "Open Form" dialog) is freed.
 HWND rwsOpenCmd(HWND frame, GmHandle target);
 // Frame command 130; the block is freed.

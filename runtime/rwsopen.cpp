@@ -8,6 +8,7 @@
 #include "fillin/ibthin.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
+#include "foundation/mru.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pfile.h"
@@ -15,6 +16,7 @@
 #include "model/qzfhdr.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
+#include "workspace/docframe.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -236,6 +238,14 @@ HWND rwsOpenNew(HWND frame, const char* path, int16_t index, int entry)
     return rwsOpenNewWindow(frame, path, nullptr, index, entry != 0, true);
 }
 
+void rwsOpenDialogStart(HWND view, char* path)
+{
+    path[0] = 0;
+    if (view && wsGetFileName(view, path) && path[0]) return;
+    path[0] = 0;
+    if (!mruGetLatest(path)) path[0] = 0;
+}
+
 HWND rwsOpenCmd(HWND frame, GmHandle target)
 {
     char text[kFlPathMax + 32] = {0};
@@ -245,10 +255,14 @@ HWND rwsOpenCmd(HWND frame, GmHandle target)
     }
     char path[kFlPathMax] = {0};
     int16_t index = 0;
-    if (text[0]) rwsParseTargetText(text, path, &index);
-    else if (!flOpenDialog(frame, "Open Form", path, "qz",
-                           "Quillvane File (*.qz)\0*.qz\0Quillvane Report (*.xrp)\0*.xrp\0All(*.*)\0*.*\0"))
-        return nullptr;
+    if (text[0]) {
+        rwsParseTargetText(text, path, &index);
+    } else {
+        rwsOpenDialogStart(mwGetActiveWs(), path);
+        if (!flOpenDialog(frame, "Open Form", path, "qz",
+                          "Quillvane File (*.qz)\0*.qz\0Quillvane Report (*.xrp)\0*.xrp\0All(*.*)\0*.*\0"))
+            return nullptr;
+    }
     return path[0] ? rwsOpenNew(frame, path, index, true) : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/fav.h"
 #include "shell/mwarea.h"
 #include "shell/mwhand.h"
+#include "shell/mwsilent.h"
 #include "shell/mwsplit.h"
 #include "workspace/doc.h"
 #include "workspace/docframe.h"
@@ -32,6 +33,7 @@ LRESULT onCreate(HWND frame)
     // The program's one frame, however it was created.
     if (!mwGetFrame()) mwSetFrame(frame);
     if (g_hooks.onCreate && !g_hooks.onCreate(frame)) return -1;
+    mwGreyPendingBar(frame);
     // Each program keeps its own collection of favourite files.
     favOpen(frame, appIsRuntime() ? "~kzfavo.fav" : "~qzfavo.fav", kCmdOpenBlock,
             appIsRuntime() ? "~kzfavo.dat" : "~qzfavo.dat", "defaultfavo");
@@ -128,6 +130,9 @@ LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITMENUPOPUP:
         if (HIWORD(lp)) break;
         if (g_hooks.initMenu) g_hooks.initMenu(frame, reinterpret_cast<HMENU>(wp));
+        // Whatever the program's menu state left enabled, a command that
+        // would do nothing is greyed.
+        mwGreySilent(frame, mwGetActiveWs(), reinterpret_cast<HMENU>(wp));
         return 0;
     case WM_DROPFILES: mwOnDropFiles(frame, reinterpret_cast<HDROP>(wp)); return 0;
     case WM_DRAWCLIPBOARD: return onDrawClipboard(frame, wp, lp);

@@ -40,6 +40,9 @@ LRESULT CALLBACK mwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // "qzedit" or "Zolt"; its menu is named like the class).
 ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className);
 // Creates the frame at its kept place with its MDI client; none on failure.
+// The frame's place at start: where the set-up file kept it, or on a first
+// start (nothing kept) most of the work area (wndFirstFrameRect).
+void mwStartPlacement(int* x, int* y, int* width, int* height);
 HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show);
 // Creates the frame: maximised at 0, 0 when asked, else at x, y.
 HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* caption, int maximized, int x, int y,

@@ -3,6 +3,7 @@
 #include "shell/mwshared.h"
 #include "foundation/app.h"
 #include "foundation/mwrec.h"
+#include "foundation/wnd.h"
 #include "model/envsetup.h"
 #include "model/frmpath.h"
 #include "model/pgwin.h"
@@ -33,17 +34,24 @@ ATOM mwRegisterFrameClass(HINSTANCE inst, const char* className)
     return mwRegisterFrameClass(inst, className, nullptr, mwWndProc);
 }
 
+void mwStartPlacement(int* x, int* y, int* width, int* height)
+{
+    *x = *y = *width = *height = CW_USEDEFAULT;
+    if (envGetEnvRec()) envGetFramePlacement(x, y, width, height);
+    if (*width != CW_USEDEFAULT && *height != CW_USEDEFAULT) return;
+    RECT area, r;
+    wndGetWorkArea(&area);
+    wndFirstFrameRect(area, &r);
+    *x = r.left;
+    *y = r.top;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+
 HWND mwCreateFrame(HINSTANCE inst, const char* className, const char* title, int show)
 {
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 800, height = 600;
-    if (envGetEnvRec()) {
-        envGetFramePlacement(&x, &y, &width, &height);
-        if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
-            x = y = CW_USEDEFAULT;
-            width = 800;
-            height = 600;
-        }
-    }
+    int x, y, width, height;
+    mwStartPlacement(&x, &y, &width, &height);
     return mwCreateFrame(inst, className, title, 0, x, y, width, height, show);
 }
 

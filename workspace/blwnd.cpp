@@ -27,7 +27,11 @@ GmHandle stateHandle(HWND list) { return reinterpret_cast<GmHandle>(GetWindowLon
 
 bool item(HWND list, int i, ToolEntry* out) { return blCopyItem(list, i, out) != 0; }
 
-bool usable(const ToolEntry& e) { return e.flags != 0 && e.enabled; }
+BlWaitingFn g_waiting = nullptr;
+
+// A button whose command waits shows and acts disabled.
+bool lit(const ToolEntry& e) { return e.enabled && !(g_waiting && g_waiting(e.command)); }
+bool usable(const ToolEntry& e) { return e.flags != 0 && lit(e); }
 
 void disarm()
 {
@@ -398,7 +402,7 @@ void showTip(HWND list, int i, int cursorY)
     if (!item(list, i, &e)) return;
     RECT r;
     blItemRect(list, i, &r);
-    if ((blGetStyle(list) & kBlStyleFlat) == kBlStyleFlat && e.enabled) {
+    if ((blGetStyle(list) & kBlStyleFlat) == kBlStyleFlat && lit(e)) {
         if (HDC dc = GetDC(list)) {
             drw3DFrame(dc, &r, 1, 1);
             ReleaseDC(list, dc);
@@ -505,6 +509,8 @@ void blOnCommand(HWND list, WPARAM wp, LPARAM lp)
 }
 }  // namespace
 
+void blSetWaiting(BlWaitingFn check) { g_waiting = check; }
+
 void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t style)
 {
     if (!e.flags) return;
@@ -517,7 +523,7 @@ void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t s
         RECT text = r;
         SetBkMode(dc, TRANSPARENT);
         DrawTextA(dc, face, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    } else if (e.enabled) {
+    } else if (lit(e)) {
         bmpDrawSysResource(list, dc, face, r.left, r.top, r.right - r.left, r.bottom - r.top, 9, SRCCOPY);
     } else {
         bmpDrawResourceDisabled(list, dc, face, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -529,7 +535,7 @@ void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t s
         DeleteObject(b);
     }
     if (e.flags & kBlDropMark) drawDropMark(dc, r);
-    if (!e.enabled) return;
+    if (!lit(e)) return;
     uint16_t frame = style & 0xC000;
     if (frame == 0) {
         drw3DButton(dc, &r);

@@ -186,6 +186,25 @@ TEST_F(Lists, ReleaseOnTheItemPostsItsCommand)
     EXPECT_TRUE(commands().empty());
 }
 
+TEST_F(Lists, AWaitingCommandActsDisabledWhateverItsState)
+{
+    HWND list = rowList({row(301, kBlSticky, 2), row(302, kBlSticky, 3)});
+    blSetWaiting([](int command) { return command == 302; });
+    click(list, 1, 1);
+    EXPECT_TRUE(commands().empty());
+    EXPECT_EQ(blGetSel(list), -1);
+    click(list, 0, 0);
+    std::vector<Posted> log = commands();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(LOWORD(log[0].wp), 301u);
+    // Without the check the same button acts.
+    blSetWaiting(nullptr);
+    click(list, 1, 1);
+    log = commands();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(LOWORD(log[0].wp), 302u);
+}
+
 TEST_F(Lists, ActsAtPress)
 {
     HWND list = rowList({row(616, kBlAtPress | kBlDropMark | kBlCommand)});

@@ -215,6 +215,7 @@ TEST_F(Recent, HistoryLinesAndTheHistoryDialog)
     EXPECT_TRUE(log.compare(18, 3, "AM ") == 0 || log.compare(18, 3, "PM ") == 0) << log;
     EXPECT_EQ(log.substr(21), spaced + "\r\n");
 
+    EXPECT_TRUE(histCanShow());
     DialogDriver d({DlgStep().select(1000, 0).press(IDOK)});
     char out[MAX_PATH] = "junk";
     EXPECT_TRUE(histShow(nullptr, out));
@@ -223,13 +224,16 @@ TEST_F(Recent, HistoryLinesAndTheHistoryDialog)
 
     histDelete();
     EXPECT_FALSE(FlTestDir::exists(dir.path("~qzflist2.txt")));
+    EXPECT_FALSE(histCanShow());
     EXPECT_FALSE(histShow(nullptr, out));   // no log file: no dialog
     mruTerm();
+    EXPECT_TRUE(histCanShow());   // no log path: the show says so
     MsgRecorder rec;
     EXPECT_FALSE(histShow(nullptr, out));
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "No items in the history list.");
     histEnable(false);
+    EXPECT_FALSE(histCanShow());
     EXPECT_FALSE(histShow(nullptr, out));
     EXPECT_EQ(rec.count(), 1u);
     EXPECT_EQ(leaks.delta(), 0);

@@ -55,6 +55,25 @@ TEST(WndPlace, FitToAreaShiftsWithATenPixelMargin)
     }
 }
 
+TEST(WndPlace, AFirstFrameTakesNineTenthsOfTheAreaCentred)
+{
+    struct Case {
+        RECT area, out;
+    } cases[] = {
+        {{0, 0, 1280, 1024}, {64, 51, 1216, 973}},
+        {{0, 0, 1024, 738}, {51, 36, 973, 702}},
+        {{0, 30, 800, 600}, {40, 58, 760, 572}},     // a task bar above
+        {{-1280, 0, 0, 1024}, {-1216, 51, -64, 973}},
+    };
+    for (const Case& c : cases) {
+        RECT r = {};
+        wndFirstFrameRect(c.area, &r);
+        EXPECT_TRUE(sameRect(r, c.out)) << c.area.right << "x" << c.area.bottom << " -> " << r.left << ","
+                                        << r.top << "," << r.right << "," << r.bottom;
+    }
+    wndFirstFrameRect(cases[0].area, nullptr);
+}
+
 TEST(WndPlace, CentreOnTheWorkAreaKeepsTheSize)
 {
     RECT area;

@@ -251,6 +251,55 @@ TEST(ImgFileObj, NamesExtensionsAndPrefixes)
     obFreeTree(h);
 }
 
+TEST(ImgFileObj, RelativeNamesMoveWithTheFormToAnotherFolder)
+{
+    LeakCheck leaks;
+    const char* names[] = {"pics\\a.png", "..\\shared\\b.png", "C:\\abs\\c.png", "d.png"};
+    PageRect rc = {0, 0, 1000, 1000};
+    GmHandle first = nullptr, last = nullptr;
+    for (const char* n : names) {
+        GmHandle h = imgNewFileObj(&rc, n);
+        ASSERT_NE(h, nullptr);
+        if (last) obLink(last, h);
+        else first = h;
+        last = h;
+    }
+    auto namesNow = [&] {
+        std::string all;
+        for (GmHandle h = first; h; h = obGetNext(h)) {
+            char name[MAX_PATH] = "";
+            imgGetFileName(h, name);
+            all += std::string(name) + ";";
+        }
+        return all;
+    };
+    const struct {
+        const char *from, *to;
+        int changed;
+        const char* names;
+    } steps[] = {
+        // A sibling folder: the shared folder above both reads the same.
+        {"C:\\forms\\old\\", "C:\\forms\\new\\", 2,
+         "..\\old\\pics\\a.png;..\\shared\\b.png;C:\\abs\\c.png;..\\old\\d.png;"},
+        // And back: the names as they were.
+        {"C:\\forms\\new\\", "C:\\forms\\old\\", 2,
+         "pics\\a.png;..\\shared\\b.png;C:\\abs\\c.png;d.png;"},
+        // Another drive: nothing relative reaches the pictures.
+        {"C:\\forms\\old\\", "D:\\copy\\", 3,
+         "C:\\forms\\old\\pics\\a.png;C:\\forms\\shared\\b.png;C:\\abs\\c.png;C:\\forms\\old\\d.png;"},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.changed, imgRebaseNames(first, s.from, s.to)) << s.to;
+        EXPECT_EQ(s.names, namesNow()) << s.to;
+    }
+    EXPECT_EQ(0, imgRebaseNames(first, "C:\\x\\", "C:\\x\\"));
+    EXPECT_EQ(0, imgRebaseNames(nullptr, "C:\\x\\", "C:\\y\\"));
+    std::vector<GmHandle> all;
+    for (GmHandle h = first; h; h = obGetNext(h)) all.push_back(h);
+    for (GmHandle h : all) obFreeTree(h);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
 TEST_F(PictDraw, ImageFileObjectsDrawTheirFile)
 {
     MsgRecorder rec;

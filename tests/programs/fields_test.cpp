@@ -108,7 +108,9 @@ TEST(ProgramFields, DesignProgramPaintsTheFieldsPage)
     for (int i = 0; i < 3; ++i) {
         const int32_t x = 720 + i * 1800;
         EXPECT_GT(countIn(sh, m, x, 8280, x + 360, 8640, kGreen, 0), 0) << i;
-        EXPECT_EQ(countIn(sh, m, x, 9000, x + 360, 9360, kGreen, 0), 0) << i;
+        // Inside the box only: its label starts within 360 units at larger scales.
+        EXPECT_GT(countIn(sh, m, x + 30, 8340, x + 180, 8580, kGreen, 0), 0) << i;
+        EXPECT_EQ(countIn(sh, m, x + 30, 9060, x + 180, 9300, kGreen, 0), 0) << i;
     }
     // Flat boxes (the mark 210 units from x + 10, centred on the row): a
     // cross, a check sign or a circle inside the checked ones, nothing inside

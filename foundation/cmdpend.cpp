@@ -1,0 +1,199 @@
+// The commands not built yet, by the open issue that builds them. A module
+// that gives a command its body removes the command from this table.
+#include "foundation/cmdpend.h"
+#include "foundation/app.h"
+
+namespace {
+const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
+
+const CmdPending kRows[] = {
+    // File
+    {104, 105, D, 82, "Import, General Export"},
+    {1101, 1101, D, 82, "Export to JPEG"},
+    {141, 142, D, 82, "Scan Now, Select TWAIN Source"},
+    {611, 611, D, 65, "Password"},
+    {9102, 9102, R, 87, "File Option sheet"},
+    {106, 106, R, 111, "Print"},
+    {9134, 9134, R, 111, "Special Print"},
+    {115, 115, R, 111, "Fax Setup"},
+    // Edit
+    {200, 203, D, 61, "Undo, Cut, Copy, Paste: the undo step and the object clipboard"},
+    {205, 206, D, 65, "Delete, Insert"},
+    {215, 215, D, 63, "Select All"},
+    {212, 212, D, 119, "Clone"},
+    {9114, 9114, R, 111, "Find Object"},
+    // View
+    {179, 180, D, 110, "Scale Percent, Drag Zoom"},
+    {1226, 1228, D, 66, "Scroll style"},
+    {607, 607, D, 66, "Status window"},
+    {9210, 9210, R, 94, "Data View"},
+    {877, 877, R, 112, "Full Screen"},
+    {866, 866, R, 110, "Panoramic View"},
+    // Go
+    {9191, 9192, R, 76, "Back, Forward"},
+    {9194, 9194, R, 76, "History of pages"},
+    {626, 626, R, 111, "Select Page"},
+    // Modify
+    {403, 403, D, 65, "Group"},
+    {404, 404, D, 119, "Composite"},
+    {405, 405, D, 65, "Ungroup"},
+    {431, 438, D, 118, "Snap To Page"},
+    {420, 426, D, 118, "Align Objects"},
+    {560, 561, D, 63, "Go To First, Last"},
+    {408, 409, D, 63, "Go To Previous, Next"},
+    {406, 407, D, 65, "Send to Back, Bring to Front"},
+    {427, 428, D, 65, "Send Backward, Bring Forward"},
+    {414, 414, D, 65, "Draw By Position"},
+    {256, 257, D, 117, "Flip"},
+    {270, 270, D, 118, "Merge Lines"},
+    {272, 272, D, 118, "Repeat Line"},
+    {275, 275, D, 118, "Connect Lines"},
+    {251, 251, D, 114, "Close End Nodes"},
+    {258, 258, D, 114, "Connect All Nodes"},
+    {276, 276, D, 114, "Convert to Curve"},
+    {757, 757, D, 117, "Size%"},
+    // Attribute
+    {501, 503, D, 116, "Pattern, Gradient"},
+    {504, 504, D, 117, "Line"},
+    {505, 505, D, 116, "Line Ends"},
+    {510, 511, D, 117, "Bitmap Copy and And modes"},
+    {470, 470, D, 83, "Bitmap Target"},
+    {586, 586, D, 83, "Bitmap Property"},
+    {574, 575, D, 81, "Gray Scale, Half Tone"},
+    {577, 577, D, 81, "Invert"},
+    {585, 585, D, 81, "Bitmap Color"},
+    {587, 587, D, 81, "Bitmap Effects"},
+    {589, 591, D, 81, "Soften Edges, Crop"},
+    {745, 746, D, 81, "Add Noise, Oil Paint"},
+    {1240, 1242, D, 117, "Transparent colour"},
+    {513, 513, D, 117, "Make Bitmap Copy"},
+    {517, 517, D, 117, "Convert to Bitmap"},
+    {1141, 1141, D, 117, "Make Shadowed Bitmap Copy"},
+    {416, 419, D, 117, "Display: Shadow, Transparent, No Print, Lock"},
+    {740, 740, D, 117, "Display: Hide"},
+    {514, 515, D, 118, "Name Define, List"},
+    {190, 190, D, 117, "Information"},
+    // Text and Paragraph
+    {455, 457, D, 115, "Size, Superscript, Subscript"},
+    {459, 466, D, 115, "Font, styles, paragraph alignment"},
+    {467, 467, D, 115, "Field Border Style"},
+    {468, 468, D, 115, "Strikeout"},
+    {474, 475, D, 115, "Text Frame, Background"},
+    {477, 478, D, 115, "Inverse, Opaque"},
+    {481, 482, D, 90, "Line Spacing, Indent"},
+    {483, 483, D, 115, "Justify"},
+    {484, 484, D, 69, "Select paragraph"},
+    {487, 488, D, 90, "Upper and lower case"},
+    {491, 491, D, 115, "Wrap"},
+    {497, 497, D, 90, "Title Case"},
+    {237, 237, D, 115, "Date and Time"},
+    {1136, 1136, D, 90, "Bullet"},
+    {1138, 1138, D, 69, "Tab"},
+    {2213, 2213, D, 90, "Character Spacing"},
+    {2214, 2214, D, 115, "Reset to Uniform Font"},
+    {2226, 2226, D, 115, "Orientation"},
+    {720, 720, B, 92, "Check Spelling"},
+    {727, 728, B, 92, "Custom Dictionary, Language"},
+    // Field
+    {520, 520, D, 115, "Number"},
+    {522, 524, D, 115, "Align, Set Focus, Change Corner"},
+    {526, 529, D, 115, "Data Type, All Properties, Equation, Edit Option"},
+    {819, 819, D, 115, "Default Single-Line Height"},
+    {827, 827, D, 115, "Set Line Count"},
+    // Page
+    {601, 601, D, 72, "Page Layout"},
+    {594, 594, D, 72, "Create Base Page"},
+    {1191, 1199, D, 72, "Base Page commands"},
+    {595, 595, D, 72, "Object Shadow"},
+    {597, 597, D, 72, "Page Initialization"},
+    {879, 879, D, 72, "Slide Show"},
+    {1204, 1204, D, 110, "Panoramic View"},
+    // Project (runtime)
+    {9096, 9096, R, 112, "New Project"},
+    // Preference
+    {608, 608, D, 66, "Snap to Rulers"},
+    {656, 656, D, 93, "Environment sheet"},
+    {656, 656, R, 76, "Environment sheet"},
+    {657, 657, D, 66, "Label Source Editor"},
+    {657, 657, R, 76, "Label Source Editor"},
+    {9320, 9320, R, 112, "Form Setup"},
+    {1229, 1229, R, 58, "Help on the scroll styles"},
+    // Help
+    {809, 809, B, 93, "About box"},
+    // Tool buttons of the design program
+    {301, 330, D, 65, "drawing tools"},
+    {332, 349, D, 65, "drawing tools"},
+    {1340, 1397, D, 65, "drawing tools"},
+    {2222, 2222, D, 65, "Vertical Text tool"},
+    {401, 402, D, 63, "Edit, Multiple Select"},
+    {217, 217, D, 63, "Rotate"},
+    {219, 219, D, 63, "Rotate 90 Degrees"},
+    {760, 767, D, 63, "Move by steps"},
+    {751, 756, D, 117, "Enlarge and Shrink by steps"},
+    {360, 364, D, 118, "Even Space, Match Size"},
+    {821, 821, D, 117, "Swap"},
+    {893, 893, D, 72, "Runtime Order"},
+    {1231, 1231, D, 66, "Toggle Guides"},
+    {152, 152, D, 117, "Library Manager"},
+    {191, 191, D, 116, "View popup of the tool bar"},
+    {450, 450, D, 116, "Layer popup"},
+    {530, 530, D, 116, "Fill popup"},
+    {599, 599, D, 116, "Page popup"},
+    {744, 744, D, 116, "Display popup"},
+    {1200, 1200, D, 116, "New Page popup"},
+    {707, 707, D, 91, "Column Format"},
+    {2200, 2210, D, 78, "Text flow tools"},
+    // Tool buttons of the runtime
+    {191, 191, R, 76, "Scale popup"},
+};
+}  // namespace
+
+const CmdPending* cmdPendingRows(int* count)
+{
+    if (count) *count = static_cast<int>(sizeof kRows / sizeof kRows[0]);
+    return kRows;
+}
+
+const CmdPending* cmdPendingRow(int id, bool runtime)
+{
+    const uint8_t program = runtime ? kPendRuntime : kPendDesign;
+    for (const CmdPending& r : kRows)
+        if ((r.programs & program) && id >= r.first && id <= r.last) return &r;
+    return nullptr;
+}
+
+bool cmdIsPending(int id) { return cmdPendingRow(id, appIsRuntime()) != nullptr; }
+
+bool cmdAllPending(HMENU popup)
+{
+    const int n = popup ? GetMenuItemCount(popup) : 0;
+    for (int i = 0; i < n; ++i) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info)) continue;
+        if (info.fType & MFT_SEPARATOR) continue;
+        if (info.hSubMenu ? !cmdAllPending(info.hSubMenu) : !cmdIsPending(static_cast<int>(info.wID))) return false;
+    }
+    return true;
+}
+
+int cmdGreyPending(HMENU menu)
+{
+    int greyed = 0;
+    const int n = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < n; ++i) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
+        if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        // Separators and the bitmaps of a maximised document are left alone.
+        if (info.fType & (MFT_SEPARATOR | MFT_BITMAP)) continue;
+        const bool pending =
+            info.hSubMenu ? cmdAllPending(info.hSubMenu) : cmdIsPending(static_cast<int>(info.wID));
+        if (!pending || (info.fState & MFS_GRAYED)) continue;
+        EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+        ++greyed;
+    }
+    return greyed;
+}

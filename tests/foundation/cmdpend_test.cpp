@@ -1,0 +1,98 @@
+// The commands not built yet: the table's shape, the look-up by program, and
+// the greying of a popup and of a bar whose popups hold only such commands.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include "foundation/app.h"
+#include "foundation/cmdpend.h"
+
+namespace {
+struct ProgramGuard {
+    int was = appIsRuntime();
+    explicit ProgramGuard(int runtime) { appSetRuntime(runtime); }
+    ~ProgramGuard() { appSetRuntime(was); }
+};
+
+UINT stateOf(HMENU m, UINT pos) { return GetMenuState(m, pos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED); }
+}  // namespace
+
+TEST(CmdPending, EveryRowNamesARangeAProgramAndItsIssue)
+{
+    int n = 0;
+    const CmdPending* rows = cmdPendingRows(&n);
+    ASSERT_GT(n, 0);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LE(rows[i].first, rows[i].last) << rows[i].what;
+        EXPECT_NE(0, rows[i].programs & kPendBoth) << rows[i].what;
+        EXPECT_GE(rows[i].issue, 58) << rows[i].what;
+        EXPECT_TRUE(rows[i].what && rows[i].what[0]);
+    }
+}
+
+TEST(CmdPending, LookUpByProgram)
+{
+    struct Case {
+        int id;
+        bool runtime;
+        int issue;   // 0: built
+    } cases[] = {
+        {106, true, 111},    // the runtime's Print
+        {106, false, 0},     // the design program prints
+        {200, false, 61},    // design Undo
+        {200, true, 0},      // the runtime's Undo has its own state
+        {809, false, 93},    // About, both programs
+        {809, true, 93},
+        {657, false, 66},    // the same command, another owner in each program
+        {657, true, 76},
+        {306, false, 65},    // the rectangle tool
+        {400, false, 0},     // the selection tool leaves any mode
+        {101, false, 0},
+        {9100, true, 0},
+    };
+    for (const Case& c : cases) {
+        const CmdPending* row = cmdPendingRow(c.id, c.runtime);
+        EXPECT_EQ(c.issue, row ? row->issue : 0) << c.id << (c.runtime ? " runtime" : " design");
+    }
+    {
+        ProgramGuard design(0);
+        EXPECT_TRUE(cmdIsPending(200));
+        EXPECT_FALSE(cmdIsPending(9100));
+    }
+    ProgramGuard runtime(1);
+    EXPECT_FALSE(cmdIsPending(200));
+    EXPECT_TRUE(cmdIsPending(9114));
+}
+
+TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
+{
+    ProgramGuard design(0);
+    HMENU bar = CreateMenu();
+    HMENU edit = CreatePopupMenu();
+    AppendMenuA(edit, MF_STRING, 200, "&Undo");
+    AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(edit, MF_STRING, 101, "&Open");
+    AppendMenuA(edit, MF_STRING | MF_GRAYED, 102, "&Save");
+    HMENU modify = CreatePopupMenu();
+    HMENU align = CreatePopupMenu();
+    AppendMenuA(align, MF_STRING, 420, "&Left");
+    AppendMenuA(align, MF_STRING, 421, "&Right");
+    AppendMenuA(modify, MF_STRING, 403, "&Group");
+    AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
+    AppendMenuA(edit, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Empty");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(modify), "&Modify");
+
+    EXPECT_FALSE(cmdAllPending(edit));
+    EXPECT_TRUE(cmdAllPending(modify));
+    EXPECT_EQ(1, cmdGreyPending(bar));   // Modify
+    EXPECT_EQ(0u, stateOf(bar, 0));
+    EXPECT_NE(0u, stateOf(bar, 1));
+    // Undo, and the popup holding no command; Open stays, Save stays grey.
+    EXPECT_EQ(2, cmdGreyPending(edit));
+    EXPECT_NE(0u, stateOf(edit, 0));
+    EXPECT_EQ(0u, stateOf(edit, 2));
+    EXPECT_NE(0u, stateOf(edit, 3));
+    EXPECT_NE(0u, stateOf(edit, 4));
+    EXPECT_EQ(0, cmdGreyPending(edit));   // greyed already
+    EXPECT_EQ(0, cmdGreyPending(nullptr));
+    DestroyMenu(bar);
+}

@@ -1,0 +1,117 @@
+// The test's side of the probe library (tests/programs/probe/menuprobe.cpp):
+// hooks the probe into a started program's window thread and asks it for
+// reports: the frame's menu as a user meets it, and the state a command
+// may change. Menus of another process cannot be read from outside, so the
+// program reads them for the test.
+#pragma once
+#include <windows.h>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "tests/programs/progfiles.h"
+#include "tests/programs/progwindows.h"
+
+namespace progtest {
+
+// One menu item as the probe lists it.
+struct MenuItem {
+    std::string path;   // positions from the bar: "2.8.1"
+    int id = 0;         // -1 for a popup
+    bool grey = false, checked = false, popup = false;
+    std::string text;   // a tab shows as '|'
+};
+
+inline std::vector<MenuItem> parseMenu(const std::string& report)
+{
+    std::vector<MenuItem> items;
+    std::istringstream in(report);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 2 || line[0] != 'M') continue;
+        std::istringstream l(line.substr(2));
+        MenuItem m;
+        std::string flags;
+        l >> m.path >> m.id >> flags;
+        std::getline(l, m.text);
+        if (!m.text.empty() && m.text[0] == ' ') m.text.erase(0, 1);
+        m.grey = flags.find('g') != std::string::npos;
+        m.checked = flags.find('c') != std::string::npos;
+        m.popup = flags.find('p') != std::string::npos;
+        items.push_back(m);
+    }
+    return items;
+}
+
+// The top-level menu entry an item lies under (its first path position).
+inline int topOf(const MenuItem& m) { return atoi(m.path.c_str()); }
+
+class Probe {
+public:
+    Probe() = default;
+    ~Probe()
+    {
+        detach();
+        if (dll_) FreeLibrary(dll_);
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    // Hooks the probe into the thread of the frame; false when it could not.
+    bool attach(HWND frame)
+    {
+        detach();
+        frame_ = frame;
+        if (!dll_) dll_ = LoadLibraryA(nativePath(MENUPROBE_DLL).c_str());
+        HOOKPROC proc = dll_ ? reinterpret_cast<HOOKPROC>(GetProcAddress(dll_, "probeHook@12")) : nullptr;
+        if (!proc && dll_) proc = reinterpret_cast<HOOKPROC>(GetProcAddress(dll_, "probeHook"));
+        DWORD pid = 0;
+        const DWORD tid = frame ? GetWindowThreadProcessId(frame, &pid) : 0;
+        pid_ = pid;
+        hook_ = proc && tid ? SetWindowsHookExA(WH_GETMESSAGE, proc, dll_, tid) : nullptr;
+        return hook_ != nullptr;
+    }
+
+    void detach()
+    {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        hook_ = nullptr;
+    }
+
+    // The report of that kind (1 menus, 2 state); empty when none came within
+    // the limit (a program busy in a modal loop still answers).
+    std::string report(int kind, DWORD limit = kPatience)
+    {
+        if (!hook_) return "";
+        const long n = ++seq_;
+        char dir[MAX_PATH] = "", path[MAX_PATH + 64];
+        GetTempPathA(sizeof dir, dir);
+        snprintf(path, sizeof path, "%sqzprobe%lu-%ld.txt", dir, pid_, n);
+        static const UINT request = RegisterWindowMessageA("QuillvaneProbe");
+        PostMessageA(frame_, request, static_cast<WPARAM>(kind), n);
+        std::string text;
+        poll([&] {
+            HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+            if (f == INVALID_HANDLE_VALUE) return false;
+            char buf[8192];
+            DWORD got = 0;
+            while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) text.append(buf, got);
+            CloseHandle(f);
+            return true;
+        }, limit);
+        DeleteFileA(path);
+        return text;
+    }
+
+    std::vector<MenuItem> menu() { return parseMenu(report(1)); }
+
+private:
+    HMODULE dll_ = nullptr;
+    HHOOK hook_ = nullptr;
+    HWND frame_ = nullptr;
+    DWORD pid_ = 0;
+    long seq_ = 0;
+};
+
+}  // namespace progtest
