@@ -117,7 +117,6 @@ const CmdPending kRows[] = {
     {657, 657, D, 66, "Label Source Editor"},
     {657, 657, R, 76, "Label Source Editor"},
     {9320, 9320, R, 112, "Form Setup"},
-    {1229, 1229, R, 58, "Help on the scroll styles"},
     // Help
     {809, 809, B, 93, "About box"},
     // Tool buttons of the design program

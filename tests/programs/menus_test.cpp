@@ -44,6 +44,7 @@ const Listed kRuntimeListed[] = {
     {802, "opens the help pages in the help viewer"},
     {807, "opens the help pages in the help viewer"},
     {808, "opens the help pages in the help viewer"},
+    {1229, "opens the help pages in the help viewer"},
     {799, "opens the home page in the browser"},
 };
 // Besides: the entries of the recent-file list and of the window list
