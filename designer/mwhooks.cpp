@@ -1,10 +1,12 @@
 // The design program's bodies of the shared frame procedure and of the page
-// views' documents.
+// views' documents, and its new-object factory.
 #include "designer/app.h"
 #include "designer/mwcmd.h"
 #include "designer/mwframe.h"
 #include "designer/mwmenudraw.h"
 #include "designer/wsproc.h"
+#include "editing/edmake.h"
+#include "model/obmake.h"
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
 #include "shell/mwtoolflags.h"
@@ -34,4 +36,7 @@ void mwInstallDesignHooks()
     WsShellHooks views = {};
     views.command = wsCommand;
     wsSetShellHooks(&views);
+    // New objects, pictures and shape templates included, take the current
+    // page's defaults.
+    obSetFactory(edMakeObj);
 }

@@ -1,6 +1,6 @@
 // Bitmap objects made from DIBs, and their DIB copied out.
 #include "graphics/bmpmake.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "graphics/bmpobj.h"
 #include "foundation/dib.h"
 #include "foundation/img.h"
@@ -31,7 +31,7 @@ GmHandle bmpNewFromDib(const void* dib, uint32_t room, PagePoint topLeft, int16_
     int32_t w = 0, hh = 0;
     imgPixToPage(sizeMode == 2 ? 2 : 1, bh->biWidth, rows, &w, &hh);
     PagePoint corners[2] = {topLeft, {topLeft.x + w, topLeft.y + hh}};
-    if (!edMakeObj(h, kObtBitmap, corners, 2)) {
+    if (!obMakeObj(h, kObtBitmap, corners, 2)) {
         gmFree(h);
         return nullptr;
     }

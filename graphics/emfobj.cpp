@@ -1,6 +1,6 @@
 // Enhanced-metafile objects (type 293).
 #include "graphics/wmfobj.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "foundation/flfile.h"
 #include "foundation/map.h"
 #include "model/obdata.h"
@@ -99,7 +99,7 @@ GmHandle emfNewObj(HENHMETAFILE emf)
         GetEnhMetaFileBits(emf, static_cast<UINT>(n), d + 8);
     }
     PagePoint c[2] = {{x, y}, {x + w, y + h}};
-    if (!edMakeObj(rec, kObtEnhancedMF, c, 2)) {
+    if (!obMakeObj(rec, kObtEnhancedMF, c, 2)) {
         gmFree(rec);
         return nullptr;
     }

@@ -1,5 +1,5 @@
 #include "graphics/grtmpl.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "model/objtypes.h"
 #include "foundation/drw.h"
 #include "foundation/outline.h"
@@ -152,7 +152,7 @@ GmHandle shpTemplateMakeObj(GmHandle h, const PageRect* rect, int16_t kind)
     PagePoint pts[kShpTemplateMaxPts];
     int16_t n = 0;
     if (!shpTemplatePoints(rect, kind, pts, &n)) return nullptr;
-    return edMakeObj(h, kind == 408 ? kObtClosedCurve : kObtPolygon, pts, n);
+    return obMakeObj(h, kind == 408 ? kObtClosedCurve : kObtPolygon, pts, n);
 }
 
 void shpTemplateDraw(HDC dc, const PageRect* rect, int16_t kind)

@@ -2,7 +2,7 @@
 #include "graphics/imgfile.h"
 #include "graphics/imglayer.h"
 #include "graphics/bmpobj.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "graphics/fldframe.h"
 #include "foundation/bmp.h"
 #include "foundation/flfile.h"
@@ -152,7 +152,7 @@ GmHandle imgNewFileObj(const PageRect* rect, const char* name)
         reinterpret_cast<ObjRec*>(p.get())->length = kObHeaderSize + kImfFixedSize;
     }
     PagePoint c[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
-    if (!edMakeObj(h, kObtImageFile, c, 2) || !imgSetFileName(h, name)) {
+    if (!obMakeObj(h, kObtImageFile, c, 2) || !imgSetFileName(h, name)) {
         gmFree(h);
         return nullptr;
     }

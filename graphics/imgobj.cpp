@@ -1,7 +1,7 @@
 // Image objects: stored picture bytes decoded at every paint.
 #include "graphics/imgobj.h"
 #include "graphics/imglayer.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "foundation/bmp.h"
 #include "model/obdata.h"
 #include <cstring>
@@ -148,7 +148,7 @@ GmHandle imgObjNew(const void* bytes, uint32_t count, const PageRect* rect)
         memcpy(d + kImoFixedSize, bytes, count);
     }
     PagePoint c[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
-    if (!edMakeObj(h, kObtImage, c, 2)) {
+    if (!obMakeObj(h, kObtImage, c, 2)) {
         gmFree(h);
         return nullptr;
     }

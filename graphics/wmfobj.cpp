@@ -2,7 +2,7 @@
 #include "graphics/wmfobj.h"
 #include "graphics/imgwic.h"
 #include "graphics/imglayer.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "foundation/flfile.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
@@ -129,7 +129,7 @@ GmHandle wmfNewObjFromBytes(const void* bytes, uint32_t count, int* status)
         memcpy(q.get() + kObHeaderSize + kWmfOffBytes, p, n);
     }
     PagePoint c[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
-    if (!edMakeObj(rec, kObtMetaPict, c, 2)) {
+    if (!obMakeObj(rec, kObtMetaPict, c, 2)) {
         gmFree(rec);
         return nullptr;
     }

@@ -1,6 +1,6 @@
 // Clipboard metafile pictures made into metafile objects and back.
 #include "graphics/wmfobj.h"
-#include "graphics/grmake.h"
+#include "model/obmake.h"
 #include "foundation/geo.h"
 #include "foundation/map.h"
 #include "model/obdata.h"
@@ -63,7 +63,7 @@ GmHandle wmfNewObjFromPict(const METAFILEPICT* pict)
     }
     int32_t size = wmfPictSize(pict);
     PagePoint c[2] = {{0, 0}, {static_cast<int16_t>(size & 0xFFFF), static_cast<int16_t>(size >> 16)}};
-    if (!edMakeObj(rec, kObtMetaPict, c, 2)) {
+    if (!obMakeObj(rec, kObtMetaPict, c, 2)) {
         gmFree(rec);
         return nullptr;
     }

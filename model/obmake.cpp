@@ -1,11 +1,13 @@
-// Making object records, with built-in header defaults.
-#include "graphics/grmake.h"
+// The factory seam and the plain maker with its built-in header defaults.
+#include "model/obmake.h"
 #include "model/obj.h"
 #include "model/obdata.h"
 #include "model/objgeom.h"
 #include <cstring>
 
 namespace {
+ObFactory g_factory = nullptr;
+
 bool isClosed(int16_t type) { return type == kObtPolygon || type == kObtClosedCurve || type == kObtCube; }
 
 bool isPicture(int16_t type)
@@ -15,7 +17,7 @@ bool isPicture(int16_t type)
 }
 
 // Picture records arrive with their type data laid out by their maker: the
-// factory gives them the header of new objects and the rectangle, and keeps
+// maker gives them the header of new objects and the rectangle, and keeps
 // their length and bytes.
 GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
 {
@@ -27,7 +29,7 @@ GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t cou
         if (!h) memset(r.get(), 0, kObHeaderSize);
         length = r->length > 0 && r->length <= length ? r->length : length;
     }
-    edInitObjHdr(rec, type);
+    obInitPlainHdr(rec, type);
     PageRect b;
     rcBoundPts(pts, count, &b);
     GmLock<ObjRec> r(rec);
@@ -39,7 +41,19 @@ GmHandle makePicture(GmHandle h, int16_t type, const PagePoint* pts, int16_t cou
 }
 }  // namespace
 
-void edInitObjHdr(GmHandle h, int16_t type)
+ObFactory obSetFactory(ObFactory factory)
+{
+    ObFactory old = g_factory;
+    g_factory = factory;
+    return old;
+}
+
+GmHandle obMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
+{
+    return g_factory ? g_factory(h, type, pts, count) : obMakePlain(h, type, pts, count);
+}
+
+void obInitPlainHdr(GmHandle h, int16_t type)
 {
     GmLock<ObjRec> r(h);
     if (!r) return;
@@ -53,7 +67,7 @@ void edInitObjHdr(GmHandle h, int16_t type)
     r->xScale = r->yScale = kObScaleOne;
 }
 
-GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
+GmHandle obMakePlain(GmHandle h, int16_t type, const PagePoint* pts, int16_t count)
 {
     if (!pts || count <= 0 || count > 4000) return nullptr;
     if (isPicture(type)) return makePicture(h, type, pts, count);
@@ -68,7 +82,7 @@ GmHandle edMakeObj(GmHandle h, int16_t type, const PagePoint* pts, int16_t count
     const int32_t size = kObHeaderSize + nameLen + 2 + 8 * count + fill;
     GmHandle rec = fresh ? gmReAlloc(nullptr, size) : obReAlloc(h, size);
     if (!rec) return nullptr;
-    if (fresh) edInitObjHdr(rec, type);
+    if (fresh) obInitPlainHdr(rec, type);
     PageRect b;
     rcBoundPts(pts, count, &b);
     GmLock<ObjRec> r(rec);
