@@ -2,11 +2,13 @@
 #include "designer/wspagecmd.h"
 #include <cstdio>
 #include "designer/app.h"
+#include "editing/guide.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "workspace/docframe.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
+#include "model/pg.h"
 #include "workspace/btnctl.h"
 #include "workspace/doc.h"
 #include "workspace/pgcmd.h"
@@ -29,6 +31,25 @@ void pagesChanged(HWND view)
     wsRefitPage(view, false);
 }
 
+// A guide pulled from a ruler onto the current page: stored with the page,
+// shown (the form's guides-shown bit) and painted. The same position twice
+// adds nothing.
+void addRulerGuide(HWND view, int32_t pos, int dir)
+{
+    GmHandle page = wsGetCurPage(view);
+    if (!page) return;
+    GmHandle guides = pgGetGuidesOf(page);
+    int added = 0;
+    GmHandle grown = guideAdd(guides, pos, dir, &added);
+    if (grown && added) {
+        pgSetGuides(page, grown);
+        if (GmLock<FormRec> f{wsGetForm(view)}) f->viewOptions |= kFrmViewGuides;
+        wsSetModified(view);
+        InvalidateRect(view, nullptr, TRUE);
+    }
+    gmFree(grown ? grown : guides);
+}
+
 void hideRulers(HWND view)
 {
     wsSetRulersShown(view, false);
@@ -40,7 +61,6 @@ void hideRulers(HWND view)
 
 LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
 {
-    (void)lp;
     switch (id) {
     case 612:
     case 613:
@@ -132,11 +152,8 @@ LRESULT wsPageCommand(HWND view, int id, LPARAM lp)
     }
     case 2100: wsApplyViewOrigin(view); return 1;
     case 2105: hideRulers(view); return 1;
-    case 2106:
-    case 2107:
-        // Guides come with object editing; until then the request is taken
-        // and nothing is added.
-        return 1;
+    case 2106: addRulerGuide(view, static_cast<int32_t>(lp), kGuideVert); return 1;
+    case 2107: addRulerGuide(view, static_cast<int32_t>(lp), kGuideHorz); return 1;
     default: return 0;
     }
 }

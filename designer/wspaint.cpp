@@ -280,7 +280,7 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             bool framed = drawGrid(view, dc, pageRect, options);
             const uint32_t viewFlags = frmGetViewFlags(form);
             if (viewFlags & (kViewMarginsA | kViewMarginsB)) pgDrawGuides(dc, page, false, true);
-            if (options & kViewGuides) framed = pgDrawGuides(dc, page, true, false) || framed;
+            if (options & kViewGuides) framed = pgDrawGuides(dc, page) || framed;
             if (framed) drawBlackFrame(dc, pageRect);
         }
         {

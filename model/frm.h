@@ -20,7 +20,7 @@ struct FormRec {
     int16_t pageCount;
     uint16_t options;       // kFrmOpt...
     uint16_t style;         // kFrmStyle...
-    uint16_t viewOptions;   // bit 0 grid as points, 1 snap, 2 rulers, 3 grid as lines, 4 kept
+    uint16_t viewOptions;   // bit 0 grid as points, 1 snap, 2 rulers, 3 grid as lines, 4 guides shown
     uint8_t view20;         // view settings kept for the workspace
     uint8_t view21;
     int16_t view22;
@@ -80,6 +80,8 @@ enum : uint16_t {
     kFrmStyleQuickNote = 0x0004,
     kFrmStyleBit15 = 0x8000,
 };
+// View options (+18): the design guides are shown.
+enum : uint16_t { kFrmViewGuides = 0x10 };
 enum : uint32_t { kFrmViewMargins = 0x2, kFrmViewRuntime = 0x4, kFrmHasBasePage = 0x1 };
 
 // Form resources.

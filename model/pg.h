@@ -136,6 +136,7 @@ enum : uint32_t {
     kPgResFitWindow = 64,
     kPgResEffect = 128,
     kPgResTabOrder = 0x80000,
+    kPgResGuides = 0x800000,
     kPgResKeptText = 0x100000,
     kPgResTitle = 0x200000,
     kPgResLabel = 0x2000000,
@@ -219,6 +220,14 @@ GmHandle pgGetEffect(GmHandle page);
 GmHandle pgSetEffect(GmHandle page, GmHandle effect);
 GmHandle pgGetTabOrder(GmHandle page);
 GmHandle pgSetTabOrder(GmHandle page, GmHandle text);
+// Design guides (model/guideblk.h). A new copy of the page's guide block, or
+// none when the page has none or its block is not sound; the caller frees it.
+GmHandle pgGetGuidesOf(GmHandle page);
+// The same for the workspace's current page.
+GmHandle pgGetGuides(GmHandle ws);
+// Stores a copy of the block (its length's bytes), or removes the resource
+// without one; answers the page. A block that is not sound is not stored.
+GmHandle pgSetGuides(GmHandle page, GmHandle guides);
 int pgGetLabelSpec(GmHandle page, LabelLayoutRec* out);
 // Title, or the object name without one.
 const char* pgLockTitle(GmHandle page);

@@ -2,6 +2,7 @@
 #include "model/pgsheet.h"
 #include "foundation/drw.h"
 #include "foundation/lbl.h"
+#include "model/guideblk.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
 
@@ -83,4 +84,20 @@ int pgDrawGuides(HDC dc, GmHandle page, bool printable, bool margins)
         drawn = true;
     }
     return drawn || cells;
+}
+
+bool pgDrawGuides(HDC dc, GmHandle page)
+{
+    if (!dc) return false;
+    GmHandle guides = pgGetGuidesOf(page);
+    if (!guides) return false;
+    PageRect r;
+    pgGetPageRect(page, &r);
+    bool drawn;
+    {
+        GmLock<unsigned char> g(guides);
+        drawn = g && gbDraw(dc, g.get(), gmSize(guides), r, kGuideColor);
+    }
+    gmFree(guides);
+    return drawn;
 }

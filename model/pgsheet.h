@@ -1,5 +1,6 @@
 // The page sheet on the workspace and the dotted guides over it: the
-// printable area, the label cells of a label page and the margins.
+// printable area, the label cells of a label page and the margins; and the
+// page's design guides.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
@@ -16,3 +17,7 @@ int pgDrawGuides(HDC dc, GmHandle page, bool printable, bool margins);
 // the page's margins); 0 without a layout or when the page is not a whole
 // sheet (options bit 0), else the number of cells.
 int pgDrawLabelCells(HDC dc, GmHandle page, bool withMargins);
+// The page's design guides (pgGetGuidesOf) in the guide colour 0x004040:
+// vertical ones from the page's top to its bottom edge, horizontal ones from
+// its left to its right edge. Answers whether any was drawn.
+bool pgDrawGuides(HDC dc, GmHandle page);

@@ -1,0 +1,51 @@
+// Operations on a page's design guides (the block's layout is in
+// model/guideblk.h). The block forms take a locked block that these
+// operations made or that the page's reader passed as sound
+// (pgGetGuidesOf); the handle forms check the block against its handle's
+// size first. Direction kGuideVert (1) means the vertical guides, any other
+// value the horizontal ones. An index is valid from 0 to the direction's
+// count less 1; any other index changes nothing.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "foundation/geo.h"
+#include "foundation/gm.h"
+#include "model/guideblk.h"
+
+// A new empty block (38 bytes, no guides); none when memory runs out. The
+// caller frees it.
+GmHandle guideNew();
+// Number of guides of the direction; 0 without a block.
+int32_t guideCount(const GuideBlock* b, int dir);
+// Position of guide i of the direction; 0 for an index out of range.
+int32_t guideAt(const GuideBlock* b, int i, int dir);
+// The first guide (in ascending order) with position - tol/2 <= value <=
+// position + tol/2 (tol/2 cut towards zero): answers its index and sets
+// *value to its position; -1 and *value unchanged when none.
+int guideSnapX(const GuideBlock* b, int32_t* x, int32_t tol);
+int guideSnapY(const GuideBlock* b, int32_t* y, int32_t tol);
+// The same on a block handle; -1 without a block or for a damaged one.
+int guideSnapXH(GmHandle block, int32_t* x, int32_t tol);
+int guideSnapYH(GmHandle block, int32_t* y, int32_t tol);
+// Adds a guide at pos, making a new block without one; a guide of the
+// direction at exactly pos leaves the block as it was. *added (may be null)
+// tells whether one was added. Answers the block; none when memory ran out,
+// the block given (when there was one) then unchanged and still the caller's.
+GmHandle guideAdd(GmHandle block, int32_t pos, int dir, int* added);
+// Removes guide i; false for an index out of range.
+bool guideDeleteAt(GuideBlock* b, int i, int dir);
+// Removes the guide of the direction at exactly pos; false when none is.
+bool guideDelete(GmHandle block, int32_t pos, int dir);
+// Moves guide i to pos and sorts the direction again; false when it is
+// already there or the index is out of range.
+bool guideMove(GuideBlock* b, int i, int32_t pos, int dir);
+// Draws the guides across rect (page units) with a dotted one-pixel pen of
+// the colour; false without a block or without guides.
+bool guideDraw(HDC dc, GmHandle block, const PageRect* rect, COLORREF colour);
+// Snaps a page point of the view's current page to its guides: x to the
+// first vertical guide and y to the first horizontal one within half the
+// tolerance (6 screen pixels in page units along x, for both axes) on
+// either side. Answers the horizontal guide's index in the high word and
+// the vertical one's in the low word, each -1 (0xFFFF) for none; -1 when
+// the page has no guides.
+LONG guideSnapPoint(HWND view, PagePoint* pt);

@@ -1,0 +1,285 @@
+// A design guide pulled onto the sample form's page as a user pulls one:
+// the real mouse pressed on the rulers' corner box, dragged out along the
+// top ruler and down into the page to 2 inches (2880 twips) from the page's
+// left edge, and released. The page view shows the dotted guide in the
+// colour 0x004040 there; Save writes it with the page, the saved page's
+// guide block reads back byte for byte through the page-file reader, and
+// the form opened again shows the guide.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "foundation/flfile.h"
+#include "foundation/gm.h"
+#include "model/frm.h"
+#include "model/pfile.h"
+#include "model/pg.h"
+#include "model/pgs.h"
+#include "tests/programs/designuser.h"
+#include "tests/programs/progshot.h"
+
+using namespace designuser;
+
+namespace {
+POINT onScreen(HWND w, int x, int y)
+{
+    POINT p = {x, y};
+    ClientToScreen(w, &p);
+    return p;
+}
+
+using progtest::boxOf;
+using progtest::grabClient;
+using progtest::kHeaderFill;
+using progtest::rgbOf;
+using progtest::Shot;
+
+const uint32_t kGuideShown = 0x404000;    // the colour 0x004040 on the screen (red, green, blue)
+const uint32_t kDragLine = 0x000080;      // the drag's navy line NOT-XORed onto the white page
+
+// The design program on a copy of the sample form, with its rulers.
+struct GuideUser : DesignUser {
+    HWND corner = nullptr, hRuler = nullptr;
+    GuideUser() : DesignUser("guides") {}
+    // The first document's page view (DesignUser::view names another's).
+    HWND pageView() const { return Program::view; }
+
+    bool open(const std::string& path)
+    {
+        if (!start("\"" + path + "\"")) return false;
+        return poll([&] {
+            find();
+            corner = doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr;
+            hRuler = nullptr;
+            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r;
+                GetClientRect(c, &r);
+                if (className(c) == "qz_ruler" && r.right > r.bottom) hRuler = c;
+            }
+            return pageView() && corner && hRuler && IsWindowVisible(hRuler);
+        });
+    }
+    // Other programs share the display: the frame comes to the front.
+    void front() const
+    {
+        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
+    }
+    // The program's other top-level windows over the view and its ruler
+    // (a floating tool list that an earlier start left shown).
+    std::vector<HWND> over() const
+    {
+        std::vector<HWND> out;
+        RECT v, h, both;
+        GetWindowRect(pageView(), &v);
+        GetWindowRect(hRuler, &h);
+        UnionRect(&v, &v, &h);
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            RECT r;
+            if (owner == pid() && w != frame && IsWindowVisible(w) && GetWindowRect(w, &r) &&
+                IntersectRect(&both, &r, &v))
+                out.push_back(w);
+        }
+        return out;
+    }
+    // Moves them out of the way as a user would, and back before the
+    // program closes, so it keeps their places for later starts.
+    void moveAside()
+    {
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        for (HWND w : over()) {
+            RECT r;
+            GetWindowRect(w, &r);
+            moved.push_back({w, r});
+            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    DWORD closeBack()
+    {
+        for (const auto& m : moved)
+            if (IsWindow(m.first))
+                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        moved.clear();
+        return close();
+    }
+    std::vector<std::pair<HWND, RECT>> moved;
+    // The pointer over the view clear of the ticks read below: the rulers'
+    // tracking line follows it and would hide a tick under it.
+    void pointerAside() const
+    {
+        const POINT p = onScreen(pageView(), 20, 150);
+        SetCursorPos(p.x, p.y);
+    }
+    // The view's client x of page x = 2880 at 100 %: the 2-inch tick of
+    // the top ruler (whole-inch ticks are the shadow-coloured pixels of the
+    // ruler's row 6), found beside the page edge that the sample's header,
+    // 0.75 inch in, gives. -1 until both show.
+    int twoInches() const
+    {
+        const RECT header = boxOf(grabClient(pageView()), kHeaderFill);
+        if (header.right <= 0) return -1;
+        const int estimate = header.left - 1 - 72 + 192;
+        const Shot s = grabClient(hRuler);
+        const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
+        for (int d : {0, -1, 1, -2, 2}) {
+            const int x = estimate + d;
+            if (x >= 0 && x < s.w && s.h > 6 && s.at(x, 6) == shadow) return x;
+        }
+        return -1;
+    }
+    // What twoInches saw, for failure messages.
+    std::string seen() const
+    {
+        const RECT header = boxOf(grabClient(pageView()), kHeaderFill);
+        std::string t = "header at " + std::to_string(header.left) + ", ticks at";
+        const Shot s = grabClient(hRuler);
+        const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
+        for (int x = 2; x < s.w && s.h > 6; ++x)
+            if (s.at(x, 6) == shadow) t += " " + std::to_string(x);
+        t += ", caption " + windowText(activeDoc());
+        for (HWND w : over()) t += "; over the view: " + className(w) + " \"" + windowText(w) + "\"";
+        return t;
+    }
+    // Pixels of the colour in the view's column x.
+    int inColumn(int x, uint32_t rgb) const
+    {
+        const Shot s = grabClient(pageView());
+        int n = 0;
+        for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
+        return n;
+    }
+    void button(bool down) const
+    {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof in);
+    }
+    // Moves the pointer from one screen point to another in steps of 8
+    // pixels, each step a move the program sees.
+    void moveAlong(POINT from, POINT to) const
+    {
+        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
+        for (int i = 1; i <= steps; ++i) {
+            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            Sleep(15);
+        }
+    }
+};
+
+// The bytes of the saved form's first page's guide block, read through the
+// page-file reader; empty when it has none or cannot be read.
+std::vector<uint8_t> savedGuides(const std::string& path)
+{
+    std::vector<uint8_t> out;
+    GmHandle form = qzfReadFormNamed(nullptr, path.c_str());
+    if (!form) return out;
+    PageEntry e = {};
+    if (PageEntry* d = frmLockPgd(form)) {
+        e = d[0];
+        frmUnlockPgd(form);
+    }
+    frmFree(form);
+    HANDLE f = flOpenReadQuiet(path.c_str());
+    if (f == INVALID_HANDLE_VALUE) return out;
+    int32_t left = e.size;
+    GmHandle page = flSeek(f, static_cast<uint32_t>(e.offset)) ? qzfReadPage(f, &left) : nullptr;
+    flClose(f);
+    GmHandle g = pgGetGuidesOf(page);
+    {
+        GmLock<uint8_t> p(g);
+        int32_t length = 0;
+        if (p) memcpy(&length, p.get(), 4);
+        if (p && length > 0 && static_cast<uint32_t>(length) <= gmSize(g)) out.assign(p.get(), p.get() + length);
+    }
+    gmFree(g);
+    pgFree(page);
+    return out;
+}
+}  // namespace
+
+TEST(ProgramGuides, AGuidePulledFromTheRulerShowsAndIsSavedWithThePage)
+{
+    // The pointer goes back where it was: later tests read hover-free faces.
+    struct KeptPointer {
+        POINT at = {0, 0};
+        KeptPointer() { GetCursorPos(&at); }
+        ~KeptPointer() { SetCursorPos(at.x, at.y); }
+    } pointer;
+    GuideUser u;
+    ASSERT_TRUE(u.folder.addSample());
+    const std::string path = u.folder.file("sample.qz");
+    ASSERT_TRUE(u.open(path));
+    u.front();
+    SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
+    SendMessageA(u.pageView(), WM_COMMAND, 185, 0);   // 100 %
+    u.moveAside();
+    u.pointerAside();
+    int x = -1;
+    ASSERT_TRUE(poll([&] {
+        u.moveAside();
+        return (x = u.twoInches()) >= 0;
+    })) << "no 2-inch tick; " << u.seen();
+    EXPECT_EQ(u.inColumn(x, kGuideShown), 0);
+
+    // Pressed on the corner box (which inverts while held), out to the
+    // right along the ruler, then down into the page to the 2-inch mark.
+    const Shot cornerBefore = grabClient(u.corner);
+    const POINT press = onScreen(u.corner, 8, 8);
+    u.front();
+    SetCursorPos(press.x, press.y);
+    u.button(true);
+    EXPECT_TRUE(poll([&] { return grabClient(u.corner).px != cornerBefore.px; }, 10000)) << "the corner took no press";
+    const POINT along = onScreen(u.hRuler, 40, 8), into = onScreen(u.pageView(), x, 150);
+    u.moveAlong(press, along);
+    u.moveAlong(along, into);
+    // The drag follows: its line crosses the page at the mark.
+    int nudge = 0;
+    EXPECT_TRUE(poll([&] {
+        SetCursorPos(into.x, into.y + (++nudge & 1));
+        return u.inColumn(x, kDragLine) > 20;
+    }, 10000)) << "no drag line at " << x;
+    u.button(false);
+
+    // The dotted guide, and only in its column.
+    int dots = 0;
+    EXPECT_TRUE(poll([&] { return (dots = u.inColumn(x, kGuideShown)) > 50; })) << dots;
+    const Shot view = grabClient(u.pageView());
+    EXPECT_LT(dots, view.h - 20) << "solid, not dotted";
+    EXPECT_EQ(u.inColumn(x - 3, kGuideShown) + u.inColumn(x + 3, kGuideShown), 0);
+    EXPECT_NE(windowText(u.activeDoc()).find(" *"), std::string::npos) << windowText(u.activeDoc());
+
+    // Save, then the saved page's guide block: one vertical guide at 2880.
+    u.post(102);
+    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
+        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_EQ(0u, u.closeBack());
+    std::vector<uint8_t> want(42, 0);
+    const int32_t head[] = {42, 0, 1, 0}, at2880 = 2880;
+    memcpy(&want[0], &head[0], 4);
+    memcpy(&want[6], &head[2], 4);
+    memcpy(&want[10], &head[3], 4);
+    memcpy(&want[34], &at2880, 4);
+    EXPECT_EQ(savedGuides(path), want);
+
+    // Opened again, the page shows the guide at the same place.
+    ASSERT_TRUE(u.open(path));
+    u.front();
+    SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
+    SendMessageA(u.pageView(), WM_COMMAND, 185, 0);
+    u.moveAside();
+    u.pointerAside();
+    int again = -1;
+    EXPECT_TRUE(poll([&] {
+        u.moveAside();
+        return (again = u.twoInches()) >= 0 && u.inColumn(again, kGuideShown) > 50;
+    }))
+        << again << ": " << (again >= 0 ? u.inColumn(again, kGuideShown) : -1) << "; " << u.seen();
+    EXPECT_EQ(0u, u.closeBack());
+}
