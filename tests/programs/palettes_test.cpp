@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "tests/programs/progrun.h"
+#include "tests/programs/progsettings.h"
 #include "tests/programs/progshot.h"
 
 using namespace progtest;
@@ -119,6 +120,9 @@ TEST(ProgramPalettes, SelectPageDropsThePageListAtTheButton)
 
 TEST(ProgramPalettes, ArrangementStripAndToolGridsComeAndGo)
 {
+    // The tool grids it opens are remembered at exit: the next start of
+    // another test must not find them over its view.
+    KeptValue moreTools("motool_Win"), textTools("txtool_Win");
     Designer p;
     ASSERT_TRUE(p.start());
     DWORD pid = p.pid();
