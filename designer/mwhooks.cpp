@@ -4,6 +4,7 @@
 #include "designer/mwcmd.h"
 #include "designer/mwframe.h"
 #include "designer/mwmenudraw.h"
+#include "designer/sbarthin.h"
 #include "designer/wsproc.h"
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
@@ -33,5 +34,9 @@ void mwInstallDesignHooks()
     mwSetProgramHooks(&frame);
     WsShellHooks views = {};
     views.command = wsCommand;
+    views.setSizeOrigin = sbarSetSizeOrigin;
+    views.clearSizeOrigin = sbarClearSizeOrigin;
+    views.showPos = sbarShowPos;
+    views.clearPos = sbarClearPos;
     wsSetShellHooks(&views);
 }
