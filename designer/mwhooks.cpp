@@ -4,6 +4,7 @@
 #include "designer/mwcmd.h"
 #include "designer/mwframe.h"
 #include "designer/mwmenudraw.h"
+#include "designer/sbarthin.h"
 #include "designer/wsproc.h"
 #include "editing/edmake.h"
 #include "model/obmake.h"
@@ -35,6 +36,10 @@ void mwInstallDesignHooks()
     mwSetProgramHooks(&frame);
     WsShellHooks views = {};
     views.command = wsCommand;
+    views.setSizeOrigin = sbarSetSizeOrigin;
+    views.clearSizeOrigin = sbarClearSizeOrigin;
+    views.showPos = sbarShowPos;
+    views.clearPos = sbarClearPos;
     wsSetShellHooks(&views);
     // New objects, pictures and shape templates included, take the current
     // page's defaults.

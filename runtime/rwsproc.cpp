@@ -3,7 +3,7 @@
 #include "runtime/rws.h"
 #include <shellapi.h>
 #include <cstring>
-#include "editing/rbthin.h"
+#include "editing/edtrack.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
@@ -155,7 +155,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     }
     if (fisIsDisplayOnly(w)) return;
     PageRect band;
-    rbTrackRect(w, packed(p), &band);   // no boxes can lie inside it yet
+    edTrackRect(w, WM_LBUTTONDOWN, packed(p), &band);   // no boxes can lie inside it yet
 }
 
 void rwsOnMouseMove(HWND w, WPARAM, POINT p)

@@ -8,3 +8,23 @@ WsShellHooks g_hooks = {};
 void wsSetShellHooks(const WsShellHooks* hooks) { g_hooks = hooks ? *hooks : WsShellHooks{}; }
 
 const WsShellHooks& wsGetShellHooks() { return g_hooks; }
+
+void wsStatusSetSizeOrigin(int32_t x, int32_t y)
+{
+    if (g_hooks.setSizeOrigin) g_hooks.setSizeOrigin(x, y);
+}
+
+void wsStatusClearSizeOrigin()
+{
+    if (g_hooks.clearSizeOrigin) g_hooks.clearSizeOrigin();
+}
+
+void wsStatusShowPos(LPARAM packed)
+{
+    if (g_hooks.showPos) g_hooks.showPos(packed);
+}
+
+void wsStatusClearPos()
+{
+    if (g_hooks.clearPos) g_hooks.clearPos();
+}

@@ -1,12 +1,14 @@
 // What the page views' documents ask of the program above them: the page
-// view's command dispatcher and, where the program keeps it apart from the
-// form, the page view's ruler setting; one body per program. Each program fills the
+// view's command dispatcher, where the program keeps it apart from the
+// form, the page view's ruler setting, and the read-outs of the program's
+// status window while a drag runs; one body per program. Each program fills the
 // table at start-up (the design program through mwInstallDesignHooks, the
 // runtime through rmwInstallHooks). Without a dispatcher a command reaching a
 // document is one nobody knows: docOnCommand answers 1, and the document
 // window's default processing runs.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 
 struct WsShellHooks {
     // 0 when the page view took the command, 1 for ids it does not know.
@@ -15,7 +17,20 @@ struct WsShellHooks {
     // the pair the rulers bit of the form's view options holds it.
     bool (*rulersShown)(HWND view);
     void (*setRulersShown)(HWND view, bool on);
+    // The status window during a drag: the point (page units) sizes are
+    // measured from, the pointer's position (packed client pixels of the
+    // page view, read with the view's mapping selected) and their clearing.
+    void (*setSizeOrigin)(int32_t x, int32_t y);
+    void (*clearSizeOrigin)();
+    void (*showPos)(LPARAM packed);
+    void (*clearPos)();
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);
 const WsShellHooks& wsGetShellHooks();
+
+// The status read-outs through the table; nothing where the program has none.
+void wsStatusSetSizeOrigin(int32_t x, int32_t y);
+void wsStatusClearSizeOrigin();
+void wsStatusShowPos(LPARAM packed);
+void wsStatusClearPos();

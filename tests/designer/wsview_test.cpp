@@ -1,12 +1,14 @@
 // The page-view window: class, state record, accessors, modified flag and
 // title, auto save, view options and the small state fields.
 #include "model/envsetup.h"
+#include "designer/sbarthin.h"
 #include "designer/wsproc.h"
 #include "tests/workspace/wstest_util.h"
 #include "model/layer.h"
 #include <cstring>
 #include "model/envdefaults.h"
 #include "workspace/envview.h"
+#include "workspace/wshooks.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -312,4 +314,15 @@ TEST_F(View, MappingIsTheViewsOwn)
     EXPECT_EQ(m->scrollOrgX, 45);
     wsUnlockView(view);
     EXPECT_EQ(wsLockView(host), nullptr);
+}
+
+TEST(DesignViewHooks, DragReadOutsGoToTheStatusWindow)
+{
+    // As the design program's start-up installs them (tests/designer/wsviewsetup.cpp).
+    const WsShellHooks& hooks = wsGetShellHooks();
+    EXPECT_EQ(hooks.command, wsCommand);
+    EXPECT_EQ(hooks.setSizeOrigin, sbarSetSizeOrigin);
+    EXPECT_EQ(hooks.clearSizeOrigin, sbarClearSizeOrigin);
+    EXPECT_EQ(hooks.showPos, sbarShowPos);
+    EXPECT_EQ(hooks.clearPos, sbarClearPos);
 }

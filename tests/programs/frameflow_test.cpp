@@ -15,6 +15,7 @@
 #include "tests/programs/freshdesign.h"
 #include "tests/programs/progsettings.h"
 #include "tests/programs/progshot.h"
+#include "tests/programs/userinput.h"
 
 using namespace freshdesign;
 
@@ -67,22 +68,6 @@ HDROP dropInto(HANDLE process, POINT at, const std::string& file)
     return reinterpret_cast<HDROP>(block);
 }
 
-// Presses Ctrl+O on the keyboard with the frame in front; other programs
-// share the display, so the frame is brought forward before every try.
-void pressCtrlO(HWND frame)
-{
-    SetForegroundWindow(frame);
-    if (!waitFor([&] { return GetForegroundWindow() == frame; }, 50)) return;
-    INPUT keys[4] = {};
-    const WORD vks[4] = {VK_CONTROL, 'O', 'O', VK_CONTROL};
-    for (int i = 0; i < 4; ++i) {
-        keys[i].type = INPUT_KEYBOARD;
-        keys[i].ki.wVk = vks[i];
-        keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyA(vks[i], 0));
-        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(4, keys, sizeof(INPUT));
-}
 }  // namespace
 
 TEST(ProgramFrameFlow, NewCascadeAndExitAskingForTheChangedDocument)
@@ -166,8 +151,10 @@ TEST(ProgramFrameFlow, CtrlOTypedOnTheKeyboardShowsTheOpenDialog)
     FreshDesign d("open");
     ASSERT_NE(nullptr, d.frame);
     HWND dialog = nullptr;
+    // Other programs share the display: the frame is brought forward before
+    // every try.
     for (int attempt = 0; attempt < 4 && !dialog; ++attempt) {
-        pressCtrlO(d.frame);
+        progtest::typeKeys(d.frame, "ctrl+o");
         dialog = d.box("Open File", 100);
     }
     ASSERT_NE(nullptr, dialog);

@@ -9,6 +9,7 @@
 #include "model/objtypes.h"
 #include "model/pgsheet.h"
 #include "model/pgdraw.h"
+#include "tests/programs/userinput.h"
 
 namespace {
 struct RtPage : testing::Test {
@@ -172,6 +173,28 @@ TEST_F(RtPage, QuietWindowLeavesInputAlone)
     // Commands still reach the dispatcher.
     EXPECT_EQ(SendMessageA(view, WM_COMMAND, 891, 0), 0);
     EXPECT_EQ(wsGetCmdResult(view), 1);
+}
+
+TEST_F(RtPage, APressBesideEveryObjectDrawsABandUntilTheRelease)
+{
+    HWND view = newRtView(host, formWith(1), WS_VISIBLE);
+    ASSERT_NE(view, nullptr);
+    ShowWindow(host, SW_SHOW);
+    UpdateWindow(view);
+    drainPosted(view);
+    ASSERT_EQ(ibObjectAt(view, PagePoint{4000, 4000}), nullptr);
+    const POINT from = devPoint(view, 4000, 4000), to = {from.x + 40, from.y + 24};
+    const int16_t mode = wsGetMode(view);
+    progtest::postDragRest(view, from, to);
+    SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, progtest::packedPoint(from));
+    // The band took the moves and the release off the queue and gave the
+    // view its mode back.
+    int left = 0;
+    for (const Posted& p : drainPosted(view))
+        if (p.msg >= WM_MOUSEFIRST && p.msg <= WM_MBUTTONDBLCLK && (p.msg != WM_MOUSEMOVE || (p.wp & MK_LBUTTON)))
+            ++left;
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(wsGetMode(view), mode);
 }
 
 TEST_F(RtPage, StateCreatedAndFreedWithTheWindow)
