@@ -11,6 +11,7 @@
 #include "formlogic/fdo.h"
 #include "formlogic/fldobj.h"
 #include "model/pgbk.h"
+#include "model/pgdraw.h"
 #include "tables/tbops.h"
 #include "model/envrtopt.h"
 #include "rtdatabase/rcdstore.h"
@@ -372,4 +373,28 @@ TEST(RtFillHooks, UndoSnapshotsByKind)
     EXPECT_EQ(before, gmLiveBlocks());
     DestroyWindow(host);
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+}
+
+// Printing leaves the form's base page out once the window's form log asks
+// for the record only: the runtime's start installed the engine's answer.
+TEST(RtFillHooks, PrintedBasePageFollowsTheFormLog)
+{
+    HWND host = newHost();
+    HWND view = newRtView(host, formWith(1));
+    ASSERT_TRUE(view);
+    GmHandle form = wsGetForm(view);
+    frmSetBasePage(form, pageWith({newRect("Base", 500)}));
+    GmHandle page = wsGetCurPage(view);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, true));
+    Bytes log(68, 0);
+    put32(log, 0, 68);
+    put16(log, 4, 311);
+    log[8] = 1;   // "Print Record (Data) Only"
+    fisSwapFormLog(view, gmFromBytes(log.data(), 68));
+    EXPECT_EQ(0, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, true));
+    EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, false));   // on the screen it shows
+    EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, false, true));
+    DeleteDC(dc);
+    DestroyWindow(host);
 }
