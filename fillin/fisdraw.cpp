@@ -1,6 +1,14 @@
-// Thin version: the form's own drawing is always printed and no values are drawn, as in the design program, until the fill-in engine's drawing lands.
+// The fill-in engine's part of page drawing.
 #include "fillin/fisdraw.h"
+#include "fillin/fishooks.h"
+#include "fillin/fisstate.h"
+#include "model/pgdraw.h"
 
-int fisPrintsForm(HWND) { return 1; }
+bool fisPrintsBase(HWND window, GmHandle) { return fisLogShowsBase(window); }
 
-void fisDrawValues(HWND, HDC, GmHandle, int, const PageRect*) {}
+void fisDrawValues(HWND window, HDC dc, GmHandle page, int index)
+{
+    fisHooks().rwsDrawBoxValues(window, dc, page, index, nullptr);
+}
+
+void fisInstallDrawHooks() { pgSetFillInHooks(fisPrintsBase, fisDrawValues); }

@@ -1,31 +1,57 @@
-// Thin version: the fill-in state record behind window long 22.
+// The fill-in state record: attaching, creating and freeing it, the page
+// history, the box tables, the identity block, the record database, the
+// record's name, the form log, the undo snapshot and the current box.
 #include "fillin/fisstate.h"
+#include <cstdio>
 #include <cstring>
-#include "model/envrtopt.h"
-#include "formlogic/fdo.h"
+#include <initializer_list>
+#include "fillin/fisaccess.h"
+#include "fillin/fishooks.h"
+#include "fillin/flogthin.h"
+#include "fillin/ibaccess.h"
 #include "fillin/ibthin.h"
-#include "model/frm.h"
+#include "foundation/flfile.h"
+#include "foundation/plist.h"
+#include "model/objtypes.h"
+#include "store/olb.h"
 #include "workspace/wsview.h"
 
 namespace {
-// Runs f on the locked state; none answers the default.
-template <class R, class F>
-R withState(HWND w, R none, F f)
+// The form-log block: {u32 length, u16 311, ...}, print option at 8, the
+// handle of its second (strings) block at 38, 68 bytes of head.
+const int32_t kLogHead = 68, kLogKind = 311, kLogPrintAt = 8, kLogSecondAt = 38;
+
+bool logHeadOk(GmHandle log)
 {
-    GmHandle h = fisGetHandle(w);
-    if (!h || gmSize(h) < sizeof(FillStateRec)) return none;
-    GmLock<FillStateRec> s(h);
-    return s ? f(s.get()) : none;
+    if (gmSize(log) < static_cast<uint32_t>(kLogHead)) return false;
+    GmLock<unsigned char> p(log);
+    TypedBlock tb;
+    memcpy(&tb, p.get(), sizeof tb);
+    return tb.type == kLogKind && tb.length >= kLogHead && static_cast<uint32_t>(tb.length) <= gmSize(log);
 }
 
-template <class F>
-void changeState(HWND w, F f)
+GmHandle logSecond(GmHandle log)
 {
-    withState(w, 0, [&](FillStateRec* s) {
-        f(s);
-        return 0;
-    });
+    if (!logHeadOk(log)) return nullptr;
+    GmLock<unsigned char> p(log);
+    GmHandle h;
+    memcpy(&h, p.get() + kLogSecondAt, sizeof h);
+    return gmIsLive(h) ? h : nullptr;
 }
+
+void setLogSecond(GmHandle log, GmHandle second)
+{
+    GmLock<unsigned char> p(log);
+    memcpy(p.get() + kLogSecondAt, &second, sizeof second);
+}
+
+void freeLog(GmHandle log)
+{
+    gmFree(logSecond(log));
+    gmFree(log);
+}
+
+bool isReport(HWND w) { return wsGetState(w) && wsIsReport(w); }
 }  // namespace
 
 void fisAttach(HWND w, GmHandle state)
@@ -39,6 +65,18 @@ GmHandle fisGetHandle(HWND w)
     return reinterpret_cast<GmHandle>(GetWindowLongA(w, kFisLongState));
 }
 
+FillStateRec* fisLock(HWND w)
+{
+    GmHandle h = fisGetHandle(w);
+    if (!h || gmSize(h) < sizeof(FillStateRec)) return nullptr;
+    return static_cast<FillStateRec*>(gmLock(h));
+}
+
+void fisUnlock(HWND w)
+{
+    if (GmHandle h = fisGetHandle(w)) gmUnlock(h);
+}
+
 bool fisCreate(HWND w)
 {
     if (!w || !IsWindow(w)) return false;
@@ -49,9 +87,15 @@ bool fisCreate(HWND w)
         GmLock<FillStateRec> s(h);
         s->size = sizeof(FillStateRec);
         s->editBox = s->currentBox = s->tableBox = s->errorBox = -1;
-        s->buttonFocus = -1;
     }
     fisAttach(w, h);
+    // The form log is read, and the error report opened when the runtime
+    // asks for it, once those modules land; the message line shows the
+    // database and the current box's status meanwhile.
+    if (!isReport(w)) {
+        fisShowDatabaseName(w);
+        fisSetStatusText(w, "");
+    }
     return true;
 }
 
@@ -59,29 +103,252 @@ void fisFree(HWND w)
 {
     GmHandle h = fisGetHandle(w);
     if (!h) return;
-    {
-        GmLock<FillStateRec> s(h);
-        if (s && gmSize(h) >= sizeof(FillStateRec)) {
-            gmFree(s->recordName);
-            gmFree(s->undoData);
-            gmFree(s->lastError);
-            gmFree(s->dbPath);
-        }
-    }
-    gmFree(h);
+    const FisHooks& hooks = fisHooks();
+    fisFreeStrangerDb(w);
+    hooks.rcdClearUndo(w);
+    fisSetUndo(w, nullptr, 0);
+    fisFreeTables(w);
+    fisFreeFormId(w);
+    fisCloseDatabase(w);
+    hooks.fisFreeCart(fis::take(w, &FillStateRec::cart));
+    hooks.fisFreeCartData(fis::take(w, &FillStateRec::externalCart));
+    fisDropFormLog(w);
+    fisFreeMapper(w);
+    fisFreeHandOver(w);
+    fisClearCellSel(w);
+    for (GmHandle FillStateRec::*field :
+         {&FillStateRec::counterValue, &FillStateRec::recordName, &FillStateRec::buttonList, &FillStateRec::cmdWork,
+          &FillStateRec::cmdBuffer, &FillStateRec::cmdBuffer2, &FillStateRec::batchFile, &FillStateRec::strangerDb,
+          &FillStateRec::boxRange, &FillStateRec::listButtons, &FillStateRec::lastError, &FillStateRec::fileFolder,
+          &FillStateRec::mergeConfig, &FillStateRec::errorList})
+        gmFree(fis::take(w, field));
+    fisFreeHistory(w);
+    // The hooks above may have run a message loop: the handle is looked up
+    // again rather than trusted.
+    if (GmHandle still = fisGetHandle(w)) gmFree(still);
     fisAttach(w, nullptr);
+    if (!isReport(w)) fisShowMsgText(w, "");
 }
 
-int16_t fisCurBox(HWND w)
+// ---- page history ----
+
+void fisFreeHistory(HWND w)
 {
-    return withState(w, static_cast<int16_t>(-1), [](FillStateRec* s) { return s->currentBox; });
+    GmHandle list = fisGetHistory(w);
+    if (!list) return;
+    fisHooks().fisFreeHistoryList(list);
+    SetWindowLongA(w, kFisLongHistory, 0);
 }
+
+GmHandle fisGetHistory(HWND w)
+{
+    return w && IsWindow(w) ? reinterpret_cast<GmHandle>(GetWindowLongA(w, kFisLongHistory)) : nullptr;
+}
+
+void fisSetHistory(HWND w, GmHandle list)
+{
+    if (w && IsWindow(w)) SetWindowLongA(w, kFisLongHistory, reinterpret_cast<LONG>(list));
+}
+
+int16_t fisGetHistoryPos(HWND w)
+{
+    return w && IsWindow(w) ? static_cast<int16_t>(GetWindowWord(w, kFisWordHistoryPos)) : 0;
+}
+
+void fisSetHistoryPos(HWND w, int16_t pos)
+{
+    if (w && IsWindow(w)) SetWindowWord(w, kFisWordHistoryPos, static_cast<WORD>(pos));
+}
+
+// ---- box tables and identity block ----
+
+GmHandle fisSwapPageTable(HWND w, GmHandle table)
+{
+    return fis::with(w, static_cast<GmHandle>(nullptr), [&](FillStateRec* s) {
+        GmHandle old = s->pageTable;
+        s->pageTable = table;
+        return old;
+    });
+}
+
+GmHandle fisGetPageTable(HWND w) { return fis::get(w, &FillStateRec::pageTable, static_cast<GmHandle>(nullptr)); }
+
+void fisFreeTables(HWND w) { fisFreePageTable(fis::take(w, &FillStateRec::pageTable)); }
+
+GmHandle fisGetFieldMap(HWND w) { return fis::get(w, &FillStateRec::formId, static_cast<GmHandle>(nullptr)); }
+
+void fisSetFormId(HWND w, GmHandle formId) { fis::replace(w, &FillStateRec::formId, formId); }
+
+void fisFreeFormId(HWND w) { gmFree(fis::take(w, &FillStateRec::formId)); }
+
+GmHandle fisDupFormId(HWND w)
+{
+    GmHandle id = fisGetFieldMap(w);
+    return id ? gmDup(id) : nullptr;
+}
+
+// ---- record database ----
+
+GmHandle fisGetDatabase(HWND w) { return fis::get(w, &FillStateRec::database, static_cast<GmHandle>(nullptr)); }
+
+void fisSetDatabase(HWND w, GmHandle lib)
+{
+    // Recomputing a counter that lives in the database comes with the
+    // building of forms for fill-in.
+    fis::set(w, &FillStateRec::database, lib);
+}
+
+void fisCloseDatabase(HWND w) { olbFreeLib(fis::take(w, &FillStateRec::database)); }
+
+bool fisGetDatabasePath(HWND w, char* out)
+{
+    if (out) out[0] = 0;
+    GmHandle lib = fisGetDatabase(w);
+    if (!lib || olbCheckFile(lib) != kOlbOk) return false;
+    if (out) olbCopyPath(lib, out);
+    return true;
+}
+
+GmHandle fisDupDatabasePath(HWND w)
+{
+    GmHandle lib = fisGetDatabase(w);
+    return lib ? olbDupPath(lib) : nullptr;
+}
+
+void fisShowDatabaseName(HWND w)
+{
+    if (!fisGetHandle(w)) return;
+    char name[kFlPathMax] = "";
+    if (GmHandle lib = fisGetDatabase(w)) {
+        char path[kFlPathMax] = "";
+        olbCopyPath(lib, path);
+        const char* slash = strrchr(path, '\\');
+        snprintf(name, sizeof name, "%s", slash ? slash + 1 : path);
+    }
+    fisShowMsgText(w, name);
+}
+
+// ---- record name ----
+
+void fisSetRecordName(HWND w, const char* name)
+{
+    // Record names hold at most 31 characters.
+    char cut[32] = {0};
+    if (name) strncpy(cut, name, 31);
+    if (!fisGetHandle(w)) return;
+    fis::replace(w, &FillStateRec::recordName, cut[0] ? gmFromStr(cut) : nullptr);
+    if (wsGetState(w)) wsUpdateTitle(w);
+}
+
+bool fisGetRecordName(HWND w, char* out)
+{
+    if (out) out[0] = 0;
+    return fis::with(w, false, [&](FillStateRec* s) {
+        GmLock<char> t(s->recordName);
+        if (!t) return false;
+        size_t n = strnlen(t.get(), gmSize(s->recordName));
+        if (n > 31) n = 31;
+        if (out) {
+            memcpy(out, t.get(), n);
+            out[n] = 0;
+        }
+        return n > 0;
+    });
+}
+
+bool fisHasRecordName(HWND w) { return fisGetRecordName(w, nullptr); }
+
+// ---- form log ----
+
+GmHandle fisSwapFormLog(HWND w, GmHandle block)
+{
+    return fis::with(w, static_cast<GmHandle>(nullptr), [&](FillStateRec* s) {
+        GmHandle old = s->formLog;
+        s->formLog = block;
+        return old;
+    });
+}
+
+GmHandle fisGetFormLog(HWND w) { return fis::get(w, &FillStateRec::formLog, static_cast<GmHandle>(nullptr)); }
+
+void fisDropFormLog(HWND w) { freeLog(fis::take(w, &FillStateRec::formLog)); }
+
+bool fisLoadFormLog(HWND w)
+{
+    if (!fisGetHandle(w)) return false;
+    GmHandle block = fisReadFormLog(w);
+    if (!block) block = flogNew(w);
+    if (!block) return false;
+    const FillStateRec counter = fis::with(w, FillStateRec{}, [](FillStateRec* s) { return *s; });
+    if (counter.counterFound && counter.counterSource == 0)
+        flogSetCounter(block, counter.counterStart - counter.counterStep, counter.counterStep);
+    freeLog(fisSwapFormLog(w, block));
+    return true;
+}
+
+bool fisSaveFormLog(HWND w)
+{
+    GmHandle log = fisGetFormLog(w);
+    if (!log || isReport(w) || fisGetBoxTotal(w) <= 0) return false;
+    // Recording the open database as the last used comes with the form
+    // log's tags.
+    return fisSaveLog(w, log);
+}
+
+bool fisLogShowsBase(HWND w)
+{
+    GmHandle log = fisGetFormLog(w);
+    if (!logHeadOk(log)) return true;
+    GmLock<unsigned char> p(log);
+    return p.get()[kLogPrintAt] == 0;
+}
+
+void fisSetLogStrings(HWND w, GmHandle strings)
+{
+    GmHandle log = fisGetFormLog(w);
+    if (!logHeadOk(log)) return;
+    GmHandle old = logSecond(log);
+    if (old != strings) gmFree(old);
+    setLogSecond(log, strings);
+}
+
+GmHandle fisGetLogStrings(HWND w) { return logSecond(fisGetFormLog(w)); }
+
+// ---- undo ----
+
+GmHandle fisGetUndo(HWND w, int16_t* kind)
+{
+    if (kind) *kind = 0;
+    return fis::with(w, static_cast<GmHandle>(nullptr), [&](FillStateRec* s) {
+        if (kind) *kind = s->undoKind;
+        return s->undoData;
+    });
+}
+
+void fisSetUndo(HWND w, GmHandle data, int16_t kind)
+{
+    GmHandle old = nullptr;
+    int16_t oldKind = 0;
+    const bool kept = fis::change(w, [&](FillStateRec* s) {
+        old = s->undoData;
+        oldKind = s->undoKind;
+        s->undoData = data;
+        s->undoKind = data ? kind : 0;
+    });
+    if (!kept) {
+        fisHooks().rcdFreeUndoData(w, data, kind);
+        return;
+    }
+    if (old && old != data) fisHooks().rcdFreeUndoData(w, old, oldKind);
+}
+
+// ---- current, edit and table box ----
 
 int16_t ibSetCurrent(HWND w, int16_t n)
 {
     const int16_t count = ibCount(w);
-    return withState(w, static_cast<int16_t>(-1), [&](FillStateRec* s) {
-        int16_t prev = s->currentBox;
+    return fis::with(w, static_cast<int16_t>(-1), [&](FillStateRec* s) {
+        const int16_t prev = s->currentBox;
         if (n >= 0 && n < count) {
             s->currentBox = n;
             s->buttonFocus = -1;
@@ -92,228 +359,52 @@ int16_t ibSetCurrent(HWND w, int16_t n)
     });
 }
 
+int16_t fisCurBox(HWND w) { return fis::get(w, &FillStateRec::currentBox, static_cast<int16_t>(-1)); }
+
+void fisSetEditBox(HWND w, int16_t n) { fis::set(w, &FillStateRec::editBox, n); }
+
+int16_t fisGetEditBox(HWND w) { return fis::get(w, &FillStateRec::editBox, static_cast<int16_t>(-1)); }
+
+int16_t fisSetTableBox(HWND w, int16_t n)
+{
+    return fis::with(w, static_cast<int16_t>(-1), [&](FillStateRec* s) {
+        const int16_t prev = s->tableBox;
+        s->tableBox = n;
+        return prev;
+    });
+}
+
+int16_t fisGetTableBox(HWND w) { return fis::get(w, &FillStateRec::tableBox, static_cast<int16_t>(-1)); }
+
 void fisClearCurrent(HWND w)
 {
-    changeState(w, [](FillStateRec* s) { s->currentBox = s->tableBox = -1; });
+    fis::change(w, [](FillStateRec* s) { s->currentBox = s->tableBox = -1; });
 }
 
-int16_t fisGetButtonFocus(HWND w)
+int16_t ibCurColumn(HWND w)
 {
-    return withState(w, static_cast<int16_t>(-1), [](FillStateRec* s) { return s->buttonFocus; });
+    const int16_t cur = fisCurBox(w);
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    if (cur < 0 || cur >= count) return -1;
+    GmLock<InputBoxRec> b(boxes);
+    const InputBoxRec& box = b.get()[cur];
+    return box.kind == kObtTable && box.column != kIbTableHead && box.column != kIbNotInTable ? box.column
+                                                                                              : static_cast<int16_t>(-1);
 }
 
-void fisSetButtonFocus(HWND w, int16_t entry)
+int16_t ibCurTableHead(HWND w)
 {
-    changeState(w, [&](FillStateRec* s) {
-        s->buttonFocus = entry;
-        if (entry >= 0) s->currentBox = s->tableBox = -1;
-    });
+    const int16_t cur = fisCurBox(w);
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    if (cur < 0 || cur >= count) return -1;
+    GmLock<InputBoxRec> b(boxes);
+    if (b.get()[cur].kind != kObtTable) return -1;
+    for (int16_t i = cur; i >= 0; --i) {
+        const InputBoxRec& box = b.get()[i];
+        if (box.kind != kObtTable) return -1;
+        if (box.column == kIbTableHead) return i;
+    }
+    return -1;
 }
-
-GmHandle fisGetCurObj(HWND w)
-{
-    return withState(w, static_cast<GmHandle>(nullptr), [](FillStateRec* s) { return s->curObj; });
-}
-
-void fisSetCurObj(HWND w, GmHandle obj)
-{
-    changeState(w, [&](FillStateRec* s) { s->curObj = obj; });
-}
-
-void fisClearHotObj(HWND w)
-{
-    changeState(w, [](FillStateRec* s) { s->hotObj = nullptr; });
-}
-
-void fisSetKeyDown(HWND w, bool down)
-{
-    changeState(w, [&](FillStateRec* s) { s->keyDown = down ? 1 : 0; });
-}
-
-bool fisGetKeyDown(HWND w)
-{
-    return withState(w, false, [](FillStateRec* s) { return s->keyDown != 0; });
-}
-
-void fisSetInputBlocked(HWND w, bool on)
-{
-    changeState(w, [&](FillStateRec* s) { s->inputBlocked = on ? 1 : 0; });
-}
-
-bool fisInputBlocked(HWND w)
-{
-    return withState(w, false, [](FillStateRec* s) { return s->inputBlocked != 0; });
-}
-
-bool fisIsMouseBlocked(HWND w) { return fisInputBlocked(w) || fisIsWaiting(w); }
-
-void fisSetRecordName(HWND w, const char* name)
-{
-    // Record names hold at most 31 characters.
-    char cut[32] = {0};
-    if (name) strncpy(cut, name, 31);
-    GmHandle text = cut[0] ? gmFromStr(cut) : nullptr;
-    bool kept = withState(w, false, [&](FillStateRec* s) {
-        gmFree(s->recordName);
-        s->recordName = text;
-        return true;
-    });
-    if (!kept) gmFree(text);
-}
-
-bool fisGetRecordName(HWND w, char* out)
-{
-    if (out) out[0] = 0;
-    return withState(w, false, [&](FillStateRec* s) {
-        GmLock<char> t(s->recordName);
-        if (!t || !out) return t.get() != nullptr;
-        size_t n = strnlen(t.get(), gmSize(s->recordName));
-        if (n > 31) n = 31;
-        memcpy(out, t.get(), n);
-        out[n] = 0;
-        return n > 0;
-    });
-}
-
-GmHandle fisGetUndo(HWND w, int16_t* kind)
-{
-    if (kind) *kind = 0;
-    return withState(w, static_cast<GmHandle>(nullptr), [&](FillStateRec* s) {
-        if (kind) *kind = s->undoKind;
-        return s->undoData;
-    });
-}
-
-void fisSetUndo(HWND w, GmHandle data, int16_t kind)
-{
-    bool kept = withState(w, false, [&](FillStateRec* s) {
-        if (s->undoData != data) gmFree(s->undoData);
-        s->undoData = data;
-        s->undoKind = data ? kind : 0;
-        return true;
-    });
-    if (!kept) gmFree(data);
-}
-
-void fisSetCmdResult(HWND w, int16_t done)
-{
-    changeState(w, [&](FillStateRec* s) { s->cmdResult = done; });
-}
-
-int16_t fisGetCmdResult(HWND w)
-{
-    return withState(w, static_cast<int16_t>(-1), [](FillStateRec* s) { return s->cmdResult; });
-}
-
-void fisSetErrorCode(HWND w, int16_t box)
-{
-    changeState(w, [&](FillStateRec* s) { s->errorBox = box; });
-}
-
-int16_t fisGetErrorCode(HWND w)
-{
-    return withState(w, static_cast<int16_t>(-1), [](FillStateRec* s) { return s->errorBox; });
-}
-
-void fisAddLastError(HWND w, const char* text)
-{
-    if (!text || !*text) return;
-    changeState(w, [&](FillStateRec* s) {
-        GmHandle grown = s->lastError ? gmStrCat(s->lastError, text) : gmFromStr(text);
-        if (grown) s->lastError = grown;
-    });
-}
-
-bool fisGetLastError(HWND w, char* out, size_t size)
-{
-    if (out && size) out[0] = 0;
-    return withState(w, false, [&](FillStateRec* s) {
-        GmLock<char> t(s->lastError);
-        if (!t) return false;
-        if (out && size) {
-            size_t n = strnlen(t.get(), gmSize(s->lastError));
-            if (n >= size) n = size - 1;
-            memcpy(out, t.get(), n);
-            out[n] = 0;
-        }
-        return true;
-    });
-}
-
-void fisDropLastError(HWND w)
-{
-    changeState(w, [](FillStateRec* s) {
-        gmFree(s->lastError);
-        s->lastError = nullptr;
-    });
-}
-
-void fisSetErrorList(HWND w, GmHandle list)
-{
-    changeState(w, [&](FillStateRec* s) { s->errorList = list; });
-}
-
-GmHandle fisGetErrorList(HWND w)
-{
-    return withState(w, static_cast<GmHandle>(nullptr), [](FillStateRec* s) { return s->errorList; });
-}
-
-void fisSetRequiredMarks(HWND w, uint8_t value)
-{
-    changeState(w, [&](FillStateRec* s) { s->requiredMarks = value; });
-}
-
-bool fisRequiredMarks(HWND w)
-{
-    int v = withState(w, -1, [](FillStateRec* s) { return static_cast<int>(s->requiredMarks); });
-    if (v == 0) return envHighlightRequired();
-    return v == 1;
-}
-
-bool fisIsDisplayOnly(HWND w)
-{
-    GmHandle form = w ? wsGetForm(w) : nullptr;
-    return form && fdoIsDisplayCopy(form);
-}
-
-void fisSetDatabasePath(HWND w, const char* path)
-{
-    GmHandle text = (path && *path) ? gmFromStr(path) : nullptr;
-    bool kept = withState(w, false, [&](FillStateRec* s) {
-        gmFree(s->dbPath);
-        s->dbPath = text;
-        return true;
-    });
-    if (!kept) gmFree(text);
-}
-
-GmHandle fisDupDatabasePath(HWND w)
-{
-    return withState(w, static_cast<GmHandle>(nullptr), [](FillStateRec* s) {
-        return s->dbPath ? gmDup(s->dbPath) : static_cast<GmHandle>(nullptr);
-    });
-}
-
-void fisSetWaiting(HWND w, bool on)
-{
-    changeState(w, [&](FillStateRec* s) { s->waiting = on ? 1 : 0; });
-}
-
-bool fisIsWaiting(HWND w)
-{
-    return withState(w, false, [](FillStateRec* s) { return s->waiting != 0; });
-}
-
-void fisSetRulers(HWND w, bool on)
-{
-    changeState(w, [&](FillStateRec* s) { s->rulersShown = on ? 1 : 0; });
-}
-
-bool fisGetRulers(HWND w)
-{
-    return withState(w, false, [](FillStateRec* s) { return s->rulersShown != 0; });
-}
-
-int ibCommitEdit(HWND) { return 0; }
-
-int fisRunBeforeSave(HWND) { return 1; }

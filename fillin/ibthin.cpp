@@ -1,6 +1,7 @@
 // Thin version: no input boxes; objects that react to clicks found by
 // their rectangles.
 #include "fillin/ibthin.h"
+#include "fillin/fisstate.h"
 #include <cstring>
 #include "model/obj.h"
 #include "model/objgeom.h"
@@ -27,7 +28,6 @@ bool reactsToClicks(int16_t type)
 
 int fisBuildPage(HWND) { return 1; }
 int ibBindPage(HWND) { return 1; }
-int16_t ibCount(HWND) { return 0; }
 int16_t ibHitTest(HWND, PagePoint) { return -1; }
 int16_t ibListButtonAt(HWND, PagePoint) { return -1; }
 int16_t ibKind(HWND, int16_t) { return 0; }
@@ -65,3 +65,20 @@ void fisGetMsgText(char* out, size_t size)
 
 bool ibEndTextEdit(HWND) { return true; }
 int ibLeave(HWND) { return 1; }
+
+bool ibRebindObjects(HWND, GmHandle, GmHandle, int16_t) { return true; }
+
+bool fisCommitValues(HWND w)
+{
+    ibCommitEdit(w);
+    return true;
+}
+
+void ibFreeValue(InputBoxRec* box)
+{
+    if (!box) return;
+    gmFree(box->value);
+    box->value = nullptr;
+}
+
+void ibFitValue(InputBoxRec*) {}

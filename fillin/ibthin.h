@@ -6,13 +6,13 @@
 #include <cstdint>
 #include "foundation/geo.h"
 #include "foundation/gm.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibrec.h"
 
 // Builds the boxes of the current page (none yet); answers 1.
 int fisBuildPage(HWND w);
 // Binds the boxes of the page to the window (none yet); answers 1.
 int ibBindPage(HWND w);
-// Number of input boxes of the current page.
-int16_t ibCount(HWND w);
 // The box under the point (page units); -1 none.
 int16_t ibHitTest(HWND w, PagePoint p);
 // The box whose list button is under the point; -1 none.
@@ -25,7 +25,8 @@ GmHandle ibObjectAt(HWND w, PagePoint p);
 // A new text block (the caller frees it) with the command of the link of
 // the object under the point; none when none.
 GmHandle obCommandAt(HWND w, GmHandle obj, PagePoint p);
-// Writes the text into the message line (none or empty clears it).
+// Writes the text into the message line (none or empty clears it). The
+// engine's callers show status texts with fisSetStatusText.
 void fisShowMsgText(HWND w, const char* text);
 // The text the message line shows now (size bytes).
 void fisGetMsgText(char* out, size_t size);
@@ -33,3 +34,12 @@ void fisGetMsgText(char* out, size_t size);
 bool ibEndTextEdit(HWND w);
 // Leaves the current box: 1 left (or none was current), -1 refused.
 int ibLeave(HWND w);
+// Rebinds the boxes to the reloaded objects of the page; boxes are not
+// built from objects yet, so they keep what they hold. True.
+bool ibRebindObjects(HWND w, GmHandle page, GmHandle boxes, int16_t count);
+// Ends the open in-place edit into its box; true.
+bool fisCommitValues(HWND w);
+// Frees the box's value and leaves it empty.
+void ibFreeValue(InputBoxRec* box);
+// Fits a value just stored to its box; values are kept as they come.
+void ibFitValue(InputBoxRec* box);

@@ -97,7 +97,9 @@ int16_t fldTypeToValueKind(int16_t type)
     case 10: return 83;
     case 11: return 60;
     case 14: return 40;
-    case 111: case 112: return 553;
+    // Each decimal type writes its own kind (readers take either).
+    case 111: return 553;
+    case 112: return 554;
     case 200: return 140;
     default: return 0;
     }

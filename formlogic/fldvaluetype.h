@@ -27,7 +27,8 @@ bool fldIsStringType(int16_t type);      // the value is stored as text
 bool fldIsValueType(int16_t type);
 
 // Value-block kind: 300 text, 91 short, 92 long, 93 float, 94 real,
-// 83 object, 60 image, 40 rich text, 553 decimal, 140; 0 for others.
+// 83 object, 60 image, 40 rich text, 553 and 554 decimal (types 111 and
+// 112), 140; 0 for others.
 int16_t fldTypeToValueKind(int16_t type);
 // Date style of a date type (9 -> 1, 15 -> 2, 16 -> 3, 18 -> 25, 19 -> 26);
 // -1 for every other id.

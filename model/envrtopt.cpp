@@ -12,3 +12,9 @@ bool envIs3dHighlight() { return optionBit(kEnvRt3dHighlight); }
 bool envDrawPageBorder() { return !optionBit(kEnvRtNoPageBorder); }
 bool envHighlightMargin() { return optionBit(kEnvRtHighlightMargin); }
 bool envHighlightRequired() { return optionBit(kEnvRtHighlightRequired); }
+bool envConfirmPrograms() { return !optionBit(kEnvRtNoConfirmPrograms); }
+bool envShowDebugWindow() { return optionBit(kEnvRtDebugWindow); }
+bool envSizedDisplay() { return optionBit(kEnvRtSizedDisplay); }
+bool envAskAfterLastEntry() { return !optionBit(kEnvRtNoAskAfterLast); }
+bool envDropDownLists() { return optionBit(kEnvRtDropDownLists); }
+bool envDropDownRetrieve() { return optionBit(kEnvRtDropDownRetrieve); }

@@ -17,7 +17,7 @@ namespace {
 PgPrintsFormFn g_printsForm = nullptr;
 PgDrawValuesFn g_drawValues = nullptr;
 
-bool hookPrintsForm(GmHandle form) { return !g_printsForm || g_printsForm(form); }
+bool hookPrintsForm(HWND window, GmHandle form) { return !g_printsForm || g_printsForm(window, form); }
 
 void hookDrawValues(HWND window, HDC dc, GmHandle page, int index)
 {
@@ -160,7 +160,7 @@ int pgDrawBasePage(HWND window, HDC dc, GmHandle form, const PageRect* update, G
 {
     GmHandle base = frmGetBasePage(form);
     if (!base) return 0;
-    if (fillHook && printing && !hookPrintsForm(form)) return 0;
+    if (fillHook && printing && !hookPrintsForm(window, form)) return 0;
     PageState state(base);
     PagePalette palette(dc, base);
     PrintMode mode(printing);
@@ -291,7 +291,7 @@ int pgDrawPage(HWND window, HDC dc, GmHandle form, GmHandle page, int index,
                bool printing)
 {
     if (!page || !dc) return 1;
-    bool drawn = !(fillHook && printing) || hookPrintsForm(form);
+    bool drawn = !(fillHook && printing) || hookPrintsForm(window, form);
     PageState state(page);
     PagePalette palette(dc, page);
     {

@@ -10,9 +10,9 @@
 #include "model/pgbk.h"
 
 // What the fill-in engine adds to page drawing, installed by it: whether the
-// form's own page is printed under the values (null: always), and the
-// drawing of a page's values over it (null: none).
-typedef bool (*PgPrintsFormFn)(GmHandle form);
+// form's own base page is printed under the values of the window (null:
+// always), and the drawing of a page's values over it (null: none).
+typedef bool (*PgPrintsFormFn)(HWND window, GmHandle form);
 typedef void (*PgDrawValuesFn)(HWND window, HDC dc, GmHandle page, int index);
 void pgSetFillInHooks(PgPrintsFormFn printsForm, PgDrawValuesFn drawValues);
 

@@ -3,16 +3,45 @@
 #include <cstdio>
 #include <cstring>
 #include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
+#include "fillin/prec.h"
 #include "foundation/flfile.h"
+#include "foundation/flpath.h"
 #include "foundation/msg.h"
 #include "foundation/plist.h"
+#include "store/olb.h"
 #include "workspace/wspage.h"
 
 namespace {
+// The record image of the page window's form: the open edit committed,
+// then {6 + the page records' lengths, 310} and every page's record.
 GmHandle thinMakeImage(HWND page)
 {
-    const int16_t n = wsGetPageCount(page);
-    return rcdEmptyImage(n > 0 ? n : 0);
+    fisCommitValues(page);
+    const int16_t pages = wsGetPageCount(page);
+    if (pages < 0) return nullptr;
+    GmHandle table = fisGetPageTable(page);
+    const int64_t size = 6 + static_cast<int64_t>(precSizeAll(table, pages));
+    if (size > 0x7FFFFFFF) return nullptr;
+    GmHandle image = gmReAlloc(nullptr, static_cast<int32_t>(size));
+    if (!image) return nullptr;
+    bool ok = true;
+    {
+        GmLock<unsigned char> p(image);
+        TypedBlock head = {static_cast<int32_t>(size), kRcdImageKind};
+        memcpy(p.get(), &head, sizeof head);
+        int32_t at = 6;
+        for (int16_t i = 0; ok && i < pages; ++i) {
+            const int32_t n = precWrite(p.get() + at, static_cast<int32_t>(size) - at, table, i);
+            ok = n >= 6;
+            at += n;
+        }
+    }
+    if (!ok) {
+        gmFree(image);
+        return nullptr;
+    }
+    return image;
 }
 int thinStore(HWND, const char*, const char*, GmHandle) { return 0; }
 int thinAskName(HWND, const char*, char*) { return 0; }
@@ -23,11 +52,44 @@ int thinNeighbor(HWND page, const char*, const char*, int, char*)
     msgMessage(page, "No records in the database", MB_OK | MB_ICONINFORMATION);
     return 0;
 }
-int thinLoad(HWND, GmHandle) { return 1; }
-int thinSelectDb(HWND, const char*, GmHandle*, char*, bool* changed)
+// Loads the image's page records into the pages in order, each walked by
+// its own length word: a page record that is not sound, and everything after
+// it, counts as absent (those pages keep their values); so does the rest of
+// an image with 6 bytes or fewer left, and anything beyond the form's pages.
+int thinLoad(HWND page, GmHandle image)
+{
+    const uint32_t held = gmSize(image);
+    if (held < 6) return 0;
+    GmLock<unsigned char> p(image);
+    TypedBlock head;
+    memcpy(&head, p.get(), sizeof head);
+    if (head.length < 6 || static_cast<uint32_t>(head.length) > held) return 0;
+    const int16_t pages = wsGetPageCount(page);
+    int32_t at = 6;
+    for (int16_t i = 0; i < pages && head.length - at > 6; ++i) {
+        const int32_t n = precLoadPage(page, i, p.get() + at, head.length - at);
+        if (n < 6) break;
+        at += n;
+    }
+    return 1;
+}
+
+// The chooser of the thin store offers the form's own database, the form's
+// path with the extension "xdb", when that file exists.
+int thinSelectDb(HWND page, const char*, GmHandle*, char* path, bool* changed)
 {
     if (changed) *changed = false;
-    return 0;
+    char form[kFlPathMax] = "";
+    if (!wsGetFileName(page, form) || !form[0]) return 0;
+    char* dot = strrchr(form, '.');
+    char* slash = strrchr(form, '\\');
+    if (dot && (!slash || dot > slash)) *dot = 0;
+    if (strlen(form) + 5 > sizeof form) return 0;
+    strcat(form, ".xdb");
+    if (!flExists(form)) return 0;
+    strncpy(path, form, kFlPathMax - 1);
+    path[kFlPathMax - 1] = 0;
+    return 1;
 }
 int thinDelete(HWND, const char*, const char*) { return 0; }
 int thinDropDown(HWND, const char*, POINT, const char*) { return kRcdNoRecords; }
@@ -201,7 +263,11 @@ int rcdAttachDb(HWND page, const char* path)
         msgError(page, text);
         return 0;
     }
-    fisSetDatabasePath(page, path);
+    GmHandle lib = olbNewLib(page, kOlbKind, nullptr, "FORMDB", nullptr, "xdb", path);
+    if (!lib) return 0;
+    fisCloseDatabase(page);
+    fisSetDatabase(page, lib);
+    fisShowDatabaseName(page);
     return 1;
 }
 

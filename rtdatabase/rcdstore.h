@@ -4,9 +4,11 @@
 // that a test replaces with a store of its own (rcdSetStore).
 //
 // Thin version: the default table stands in until the database tools land:
-// it keeps no records. The chooser answers 0, reads answer none, the
-// neighbour lookup says "No records in the database", and a made image
-// holds one empty page record per page, which saving refuses.
+// it keeps no records. The chooser offers only the form's own database
+// beside it ("<form>.xdb") when that file exists, reads answer none, the
+// neighbour lookup says "No records in the database"; images are made from
+// the page records of the form's boxes and loaded into them, and an image
+// of empty page records only is refused on saving.
 //
 // Record image (kind 310): {i32 length, i16 310} and then one page record
 // per page of the form, each {i32 length, i16 301, values...}; an image

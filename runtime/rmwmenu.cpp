@@ -23,6 +23,7 @@ const int kEditUndo = 0, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClear
           kEditResetPage = 14, kEditResetAll = 15, kEditSortColumn = 16;
 const int kEditPositions = 18;
 // File popup items enabled only with pages shown.
+const int kDbSaveRecord = 9105;
 const int kFileClose = 9101, kFileOption = 9102, kFilePrint = 106, kFileSpecialPrint = 9134, kFileFax = 114;
 
 void enablePos(HMENU m, int pos, bool on)
@@ -163,7 +164,12 @@ void rmwInitMenu(HWND frame, HMENU popup)
     }
     case 9096: rmwInitProjectMenu(frame, popup); break;
     case 9100: fillFile(popup, view); break;
-    case 9180: allPositions(popup, false); break;   // no form has a usable record database yet
+    case 9180:
+        // No form has a usable record database yet; Save Record asks for one
+        // on a form that takes records.
+        allPositions(popup, false);
+        enableId(popup, kDbSaveRecord, view && fisIsDataPage(view));
+        break;
     case 9191: break;   // the history items land with the page history
     case 9205: break;   // sorting lands with the database tools
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet

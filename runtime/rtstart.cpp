@@ -19,6 +19,7 @@
 #include "foundation/str.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rtdev.h"
+#include "runtime/rtfillhooks.h"
 #include "runtime/rwsclip.h"
 #include "shell/tipshow.h"
 
@@ -198,6 +199,7 @@ HWND rtStartApp(HINSTANCE inst, HINSTANCE, const char* product, const char* titl
         envLoadSetup(setup);
     }
     if (!rmwRegisterClasses(inst, className)) return nullptr;
+    rtInstallFillInHooks();
     if (!setupExisted) {
         char welcome[MAX_PATH];
         if (appHomePath(welcome, "welcome.qz") && flExists(welcome)) cfgSetStr("StartFile", welcome);

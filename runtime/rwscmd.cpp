@@ -188,14 +188,14 @@ int repaintAll(HWND w, WPARAM, LPARAM)
 
 int refreshTools(HWND w, WPARAM, LPARAM)
 {
-    fisShowMsgText(w, "");
+    fisSetStatusText(w, "");
     rmwUpdateTools(w, 0);
     return 1;
 }
 
 int refreshMsgLine(HWND w, WPARAM, LPARAM)
 {
-    fisShowMsgText(w, "");
+    fisSetStatusText(w, "");
     return 1;
 }
 

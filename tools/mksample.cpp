@@ -1,5 +1,6 @@
 // mksample: writes the sample form that the main job opens, and beside it
-// the sample menu "samplemenu.qz" that Quick Tour/Samples opens.
+// the sample menu "samplemenu.qz" that Quick Tour/Samples opens and the
+// order form "order.qz" of the data-entry samples.
 //   mksample <path of the page file>
 // The forms are made and saved with the programs' own records and writer.
 #include <windows.h>
@@ -29,6 +30,7 @@
 #include "tables/tbops.h"
 #include "tables/tbselthin.h"
 #include "shell/mwservices.h"
+#include "tools/mkorder.h"
 #include <vector>
 
 namespace {
@@ -606,5 +608,11 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("mksample: wrote %s\n", menu.c_str());
+    const std::string order = folder + "order.qz";
+    if (!writeOrderForm(order)) {
+        fprintf(stderr, "mksample: could not write %s\n", order.c_str());
+        return 1;
+    }
+    printf("mksample: wrote %s\n", order.c_str());
     return 0;
 }

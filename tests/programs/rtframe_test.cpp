@@ -8,27 +8,13 @@
 #include <string>
 #include "foundation/cfg.h"
 #include "tests/programs/progrun.h"
+#include "tests/programs/zoltuser.h"
 
 using namespace progtest;
+using zoltuser::Install;
+using zoltuser::Zolt;
 
 namespace {
-// A copy of zolt.exe in a folder of its own: that folder is its home folder.
-struct Install : UserFolder {
-    std::string exe;
-    Install() : UserFolder("rtframe"), exe(addProgram("zolt.exe")) {}
-};
-
-struct Zolt : Program {
-    explicit Zolt(const std::string& file) : Program(kRuntime, "", file) {}
-    // Ready once the frame is shown with its MDI client.
-    bool start(const std::string& args = "")
-    {
-        return Program::start(args, [&] { return client && IsWindowVisible(frame); });
-    }
-    // Started without waiting for a frame.
-    bool launch(const std::string& args) { return Program::start(args, [] { return true; }); }
-};
-
 void putComain(const std::string& path, int32_t options, uint32_t check = 0x31564E51u)
 {
     unsigned char b[102] = {};

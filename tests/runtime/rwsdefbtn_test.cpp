@@ -54,6 +54,9 @@ TEST_F(RtDefaultButton, EnterPressesTheFirstDefaultButtonOfThePage)
     HWND view = newRtView(host, form);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(btnIsDefault(ok));
+    // A tab entry counts only while the page has a button list: one entry
+    // per button, as the building of the page makes it.
+    fisSetButtonList(view, gmReAlloc(nullptr, 3 * sizeof(FisButtonEntry)), 3);
 
     const struct {
         const char* what;
@@ -95,6 +98,7 @@ TEST_F(RtDefaultButton, PagesWithoutADefaultButtonPressNothing)
     ASSERT_NE(view, nullptr);
     drainPosted(view);
     EXPECT_FALSE(rwsPressDefaultButton(view));
+    fisSetButtonList(view, gmReAlloc(nullptr, sizeof(FisButtonEntry)), 1);
     fisSetButtonFocus(view, 0);
     SendMessageA(view, WM_COMMAND, 1, 1);
     EXPECT_TRUE(pressesPosted(view).empty());

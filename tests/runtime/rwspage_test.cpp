@@ -151,7 +151,7 @@ TEST_F(RtPage, MouseOverAButtonClearsTheMessageLine)
 {
     GmHandle button = nullptr;
     HWND view = newRtView(host, buttonForm(&button));
-    fisShowMsgText(view, "old text");
+    fisSetStatusText(view, "old text");
     const POINT on = devPoint(view, 2160, 1800);
     SendMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
     char text[64];

@@ -1,0 +1,54 @@
+// The runtime's bodies of the fill-in engine's hooks.
+#include "runtime/rtfillhooks.h"
+#include <windows.h>
+#include "fillin/fisdraw.h"
+#include "fillin/fishooks.h"
+#include "fillin/rcmdthin.h"
+#include "foundation/mwrec.h"
+#include "model/envrtopt.h"
+#include "runtime/rcdundo.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rwsthin.h"
+#include "workspace/docframe.h"
+
+namespace {
+const int kButtonPixels = 16;
+const int kPageUnitsPerInch = 1440;
+
+int16_t runScript(HWND w, int16_t n, GmHandle text) { return static_cast<int16_t>(rcmdRunScript(w, n, text)); }
+
+void setToolMode(int mode)
+{
+    HWND frame = mwGetFrame();
+    if (frame) rmwSetToolMode(frame, mwGetActiveWs(), mode);
+}
+
+int16_t displayStyle() { return envSizedDisplay() ? 2 : 0; }
+}  // namespace
+
+int32_t rtListButtonWidth()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return MulDiv(kButtonPixels, kPageUnitsPerInch, dpi > 0 ? dpi : 96);
+}
+
+void rtInstallFillInHooks()
+{
+    FisHooks h = fisDesignHooks();
+    h.rcmdRunScript = runScript;
+    h.ibListButtonWidth = rtListButtonWidth;
+    h.rcdClearUndo = rcdClearUndo;
+    h.rcdSaveUndo = rcdSaveUndo;
+    h.rcdFreeUndoData = rcdFreeUndo;
+    h.rmwSetToolMode = setToolMode;
+    h.optHighlightRequired = envHighlightRequired;
+    h.optConfirmPrograms = envConfirmPrograms;
+    h.optShowDebugWindow = envShowDebugWindow;
+    h.optHighlight3D = envIs3dHighlight;
+    h.optDropDownLists = envDropDownLists;
+    h.optDisplayStyle = displayStyle;
+    fisSetHooks(&h);
+    fisInstallDrawHooks();
+}

@@ -1,0 +1,94 @@
+// The runtime as a new user drives it: a copy of zolt.exe in a folder of its
+// own (so that folder is its home folder), its frame, MDI client, document
+// and page window found by its process, keys typed on the real keyboard
+// with the frame in front, the message boxes of its own process read and
+// answered by pressing their buttons, and the page window's pixels grabbed
+// from the screen. Everything waits by polling with a generous limit;
+// nothing is left running: the process is ended in teardown whatever state
+// it is in.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "tests/programs/progfiles.h"
+#include "tests/programs/progrun.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/progwindows.h"
+
+namespace zoltuser {
+
+using progtest::dialogsOf;
+using progtest::kPatience;
+using progtest::poll;
+using progtest::press;
+using progtest::sampleFile;
+using progtest::showsText;
+using progtest::UserFolder;
+using progtest::windowText;
+
+// A copy of zolt.exe in a folder of its own: that folder is its home folder.
+struct Install : UserFolder {
+    std::string exe;
+    explicit Install(const std::string& tag = "rtframe") : UserFolder(tag), exe(addProgram("zolt.exe")) {}
+};
+
+struct Zolt : progtest::Program {
+    explicit Zolt(const std::string& file) : Program(progtest::kRuntime, "", file) {}
+    // Ready once the frame is shown with its MDI client.
+    bool start(const std::string& args = "")
+    {
+        return Program::start(args, [&] { return client && IsWindowVisible(frame); });
+    }
+    // Started without waiting for a frame.
+    bool launch(const std::string& args) { return Program::start(args, [] { return true; }); }
+    // Started on a form; ready once its document shows the page window.
+    bool open(const std::string& form)
+    {
+        return Program::start("\"" + form + "\"", [&] { return view && IsWindowVisible(frame); });
+    }
+
+    // Types the key with Ctrl held, the frame brought to the front first
+    // (other programs share the display, so it is retried until the frame
+    // is in front when the keys go).
+    bool pressCtrl(WORD key) const
+    {
+        return poll([&] {
+            SetForegroundWindow(frame);
+            if (GetForegroundWindow() != frame) return false;
+            INPUT keys[4] = {};
+            const WORD vks[4] = {VK_CONTROL, key, key, VK_CONTROL};
+            for (int i = 0; i < 4; ++i) {
+                keys[i].type = INPUT_KEYBOARD;
+                keys[i].ki.wVk = vks[i];
+                keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyA(vks[i], 0));
+                keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+            }
+            return SendInput(4, keys, sizeof(INPUT)) == 4;
+        }, 10000);
+    }
+
+    // The message box showing that text, answered with the button; false
+    // when none came.
+    bool answerBox(const std::string& text, int button) const
+    {
+        HWND box = waitBox(text);
+        if (!box) return false;
+        press(box, button);
+        return poll([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    }
+
+    // A popup menu the program shows now.
+    HWND popupMenu() const { return progtest::findTop(pid(), "#32768", nullptr, true); }
+
+    // The page window's pixels as 0x00RRGGBB, read from the screen.
+    std::vector<uint32_t> grab(int* width = nullptr, int* height = nullptr) const
+    {
+        progtest::Shot s = progtest::grabClient(view);
+        if (width) *width = s.w;
+        if (height) *height = s.h;
+        return s.px;
+    }
+};
+
+}  // namespace zoltuser

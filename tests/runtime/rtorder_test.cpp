@@ -1,0 +1,400 @@
+// The order form in real runtime page windows: the fill-in state each one
+// carries, closing with and without the save question, saving the untouched
+// form, record images made from and loaded into the boxes of every page,
+// and the fill-in engine's runtime hooks as the runtime's start installs
+// them.
+#include "tests/runtime/rwstest_util.h"
+#include "shell/envfile.h"
+#include <string>
+#include "fillin/fishooks.h"
+#include "fillin/prec.h"
+#include "formlogic/fdo.h"
+#include "formlogic/fldobj.h"
+#include "model/pgbk.h"
+#include "model/pgdraw.h"
+#include "tables/tbops.h"
+#include "model/envrtopt.h"
+#include "rtdatabase/rcdstore.h"
+#include "runtime/rcdundo.h"
+#include "runtime/rmwcmd.h"
+#include "runtime/rtfillhooks.h"
+#include "runtime/rwsforms.h"
+#include "tests/fillin/fistest_util.h"
+#include "tests/support/msgrecorder.h"
+#include "workspace/doc.h"
+#include "workspace/rulpair.h"
+
+using namespace fistest;
+
+namespace {
+std::string orderSample()
+{
+    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string boxTexts(const MsgRecorder& rec)
+{
+    std::string all;
+    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "]";
+    return all;
+}
+
+struct RtOrder : testing::Test {
+    HWND host = nullptr;
+    HWND client = nullptr;
+    std::string path, db;
+    void SetUp() override
+    {
+        appSetRuntime(1);
+        envLoadSetup(nullptr);
+        envSetFlags(0);
+        ensureRtClasses();
+        rulRegisterClasses(GetModuleHandleA(nullptr));
+        host = newHost();
+        ASSERT_NE(host, nullptr);
+        CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
+        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
+                                 host, nullptr, GetModuleHandleA(nullptr), &ccs);
+        ASSERT_NE(client, nullptr);
+        char dir[MAX_PATH];
+        GetTempPathA(sizeof dir, dir);
+        const std::string own = std::string(dir) + "rtorder_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        path = own + ".qz";
+        db = own + ".xdb";
+        ASSERT_TRUE(CopyFileA(orderSample().c_str(), path.c_str(), FALSE));
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    void TearDown() override
+    {
+        if (IsWindow(host)) DestroyWindow(host);
+        DeleteFileA(path.c_str());
+        DeleteFileA(db.c_str());
+        appSetRuntime(0);
+        envSetFlags(0);
+    }
+    HWND open()
+    {
+        HWND doc = rwsOpenNew(host, path.c_str(), 0, true);
+        pump();
+        return doc;
+    }
+};
+}  // namespace
+
+TEST_F(RtOrder, ClosingAModifiedRecordAsksUnlessTheFormSaysNot)
+{
+    for (bool noAsk : {false, true}) {
+        SCOPED_TRACE(noAsk ? "flag 0x0002" : "default");
+        const int32_t before = gmLiveBlocks();
+        {
+            MsgRecorder rec;
+            HWND doc = open();
+            ASSERT_NE(doc, nullptr);
+            HWND page = docGetView(doc);
+            ASSERT_TRUE(page);
+            // The state is the window's, in its long 22, with no current box.
+            ASSERT_NE(nullptr, fisGetHandle(page));
+            EXPECT_EQ(reinterpret_cast<LONG>(fisGetHandle(page)), GetWindowLongA(page, 22));
+            EXPECT_EQ(-1, fisCurBox(page));
+            EXPECT_EQ(1, wsGetPageCount(page));
+            if (noAsk) {
+                FormDataOptions o;
+                fdoNew(&o);
+                o.flags |= kFdoNoAskSave;
+                GmHandle r = gmFromBytes(&o, sizeof o);
+                fdoSet(wsGetForm(page), r);
+                gmFree(r);
+            }
+            for (int16_t i = 0; i < wsGetPageCount(page); ++i) {
+                wsSwitchPage(page, i);
+                wsSetModified(page);
+            }
+            pump();
+            rec.answer(IDNO);
+            // The frame's File Close.
+            EXPECT_TRUE(rmwCloseView(host, page));
+            pump();
+            EXPECT_FALSE(IsWindow(doc));
+            if (noAsk) {
+                EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+            } else {
+                ASSERT_EQ(1u, rec.count()) << boxTexts(rec);
+                EXPECT_EQ("Save current record?", rec.last().text);
+            }
+        }
+        EXPECT_EQ(before, gmLiveBlocks());
+    }
+}
+
+TEST_F(RtOrder, SampleHoldsTheOrderFields)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    GmHandle pg = wsGetCurPage(page);
+    char title[64] = "";
+    pgGetTitleBuf(pg, title, sizeof title - 1);
+    EXPECT_STREQ("Order", title);
+    const struct {
+        const char* name;
+        int16_t type, dataType;
+        bool required;
+        int32_t formatKind;
+    } fields[] = {
+        {"Customer", kObtEntry, 3, true, -1}, {"Qty", kObtEntry, 4, true, -1},
+        {"Price", kObtEntry, 7, false, 5},    {"Total", kObtEquationField, 7, false, 5},
+        {"Notes", kObtEntry, 3, true, -1},    {"Date", kObtEntry, 9, false, -1},
+    };
+    int32_t lastTop = -1;
+    for (const auto& f : fields) {
+        GmHandle obj = pgFindObjByName(pg, f.name);
+        ASSERT_NE(nullptr, obj) << f.name;
+        EXPECT_EQ(f.type, obGetType(obj)) << f.name;
+        GmLock<ObjRec> r(obj);
+        const EntryFieldData* d = fldDataOf(r.get());
+        ASSERT_NE(nullptr, d) << f.name;
+        EXPECT_EQ(f.dataType, d->dataType) << f.name;
+        EXPECT_EQ(f.required, (d->entryOptions & 0x4) != 0) << f.name;
+        if (f.formatKind >= 0) {
+            EXPECT_EQ(f.formatKind, d->displayFormat & 0xFF) << f.name;
+        }
+        // Top to bottom in the order listed.
+        EXPECT_GT(r->cy, lastTop) << f.name;
+        lastTop = r->cy;
+    }
+    const struct {
+        const char* name;
+        uint32_t tag;
+        std::string text;
+    } props[] = {{"Total", kFpEquation, "#Qty*#Price"}, {"Notes", kFpDefault, "none"}};
+    for (const auto& p : props) {
+        GmHandle v = fldGetPropDup(pgFindObjByName(pg, p.name), p.tag);
+        ASSERT_NE(nullptr, v) << p.name;
+        {
+            GmLock<char> t(v);
+            EXPECT_EQ(p.text, std::string(t.get())) << p.name;
+        }
+        gmFree(v);
+    }
+    GmHandle rule = fldGetPropDup(pgFindObjByName(pg, "Qty"), kFpValidation);
+    ASSERT_NE(nullptr, rule);
+    {
+        GmLock<char> t(rule);
+        const std::string bytes(t.get(), gmSize(rule));
+        EXPECT_NE(std::string::npos, bytes.find("#Qty>0"));
+        EXPECT_NE(std::string::npos, bytes.find("Quantity must be positive"));
+    }
+    gmFree(rule);
+    // A 2 x 2 table of entry cells: four boxes and its head.
+    EXPECT_EQ(5, tbInputBoxCount(pgFindObjByName(pg, "Items")));
+    const struct {
+        const char* name;
+        int16_t type;
+    } controls[] = {{"Ship", kObtGroupBox}, {"Air", kObtRadioButton}, {"Sea", kObtRadioButton}, {"Gift", kObtCheckbox}};
+    for (const auto& c : controls) EXPECT_EQ(c.type, obGetType(pgFindObjByName(pg, c.name))) << c.name;
+    GmHandle no = pgFindObjByName(pg, "No");
+    ASSERT_EQ(kObtCounter, obGetType(no));
+    {
+        GmLock<ObjRec> r(no);
+        const CounterData* d = reinterpret_cast<const CounterData*>(reinterpret_cast<unsigned char*>(r.get()) +
+                                                                    kObHeaderSize + r->nameLen);
+        EXPECT_EQ(0, d->counterType);   // kept in the form log
+        EXPECT_EQ(100, d->base);
+        EXPECT_EQ(1, d->increment);
+    }
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+}
+
+TEST_F(RtOrder, SavingTheUntouchedFormSaysTheRecordIsEmpty)
+{
+    MsgRecorder rec;
+    putFile(db, Bytes(4, 0));
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    GmHandle image = rcdMakeImage(page);
+    EXPECT_EQ("0C0000003601" "060000002D01", hexOf(blockBytes(image)));
+    gmFree(image);
+    rec.answer(IDOK);   // select the form's own database
+    EXPECT_EQ(0, rcdSaveRecord(page, 0));
+    ASSERT_EQ(2u, rec.count()) << boxTexts(rec);
+    EXPECT_EQ("You have not select a database to save to yet. Select (or create a new) database now?",
+              rec.boxes()[0].text);
+    EXPECT_EQ("The record is empty.  Will not be saved.", rec.last().text);
+    char attached[MAX_PATH] = "";
+    GmHandle p = fisDupDatabasePath(page);
+    ASSERT_NE(nullptr, p);
+    {
+        GmLock<char> t(p);
+        snprintf(attached, sizeof attached, "%s", t.get());
+    }
+    gmFree(p);
+    EXPECT_EQ(db, attached);
+}
+
+TEST_F(RtOrder, RecordImagesCarryEveryPage)
+{
+    MsgRecorder rec;
+    LeakCheck leaks;
+    HWND view = newRtView(host, formWith(2));
+    ASSERT_TRUE(view);
+    GmHandle first = boxes({{3, "Name", textValue("abc")}, {3, "Empty", nullptr}, {4, "Count", shortValue(7)}});
+    gmFree(fisSwapPageTable(view, pageTable({{first, 3}, {nullptr, 0}})));
+    GmHandle image = rcdMakeImage(view);
+    // A two-page image whose second page has no boxes ends with {6, 301}.
+    EXPECT_EQ("2A0000003601"
+              "1E0000002D01" "0A0000002C0161626300" "060000000000" "080000005B000700"
+              "060000002D01",
+              hexOf(blockBytes(image)));
+    {
+        GmLock<InputBoxRec> b(first);
+        for (int i = 0; i < 3; ++i) {
+            gmFree(b.get()[i].value);
+            b.get()[i].value = nullptr;
+        }
+    }
+    EXPECT_EQ(1, LoadMRPtoRcdList(view, image));
+    EXPECT_EQ("abc", textOf(valueOf(first, 0)));
+    EXPECT_EQ(nullptr, valueOf(first, 1));
+    EXPECT_EQ("080000005B000700", hexOf(blockBytes(valueOf(first, 2))));
+    gmFree(image);
+    DestroyWindow(view);
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+    EXPECT_EQ(0, leaks.delta());
+}
+
+// Record images damaged at places drawn from a fixed sequence: loading
+// them gives the boxes values their data types take, or nothing.
+TEST_F(RtOrder, DamagedImagesGiveValuesOrNothing)
+{
+    MsgRecorder rec;
+    LeakCheck leaks;
+    HWND view = newRtView(host, formWith(2));
+    GmHandle one = boxes({{3, "Name", textValue("abc")}, {4, "Count", shortValue(7)}});
+    GmHandle two = boxes({{7, "Price", nullptr}, {3, "Note", textValue("note")}});
+    gmFree(fisSwapPageTable(view, pageTable({{one, 2}, {two, 2}})));
+    GmHandle made = rcdMakeImage(view);
+    ASSERT_TRUE(made);
+    const Bytes clean = blockBytes(made);
+    gmFree(made);
+    const int32_t kValues[] = {0, 1, 5, 6, 7, 0x12D, 0x136, 91, -1, 0x7FFFFFFF};
+    Rng rng(0x1A6E0060u);
+    for (int round = 0; round < 400; ++round) {
+        Bytes b = clean;
+        const size_t at = rng.below(static_cast<uint32_t>(b.size()));
+        if (!damagePlain(b, at, kValues[rng.below(sizeof kValues / sizeof kValues[0])], rng.below(5), rng))
+            b.resize(6 + rng.below(static_cast<uint32_t>(b.size()) - 5));
+        GmHandle image = gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
+        LoadMRPtoRcdList(view, image);
+        gmFree(image);
+        for (GmHandle array : {one, two}) {
+            GmLock<InputBoxRec> x(array);
+            for (int i = 0; i < 2; ++i) {
+                if (!x.get()[i].value) continue;
+                EXPECT_TRUE(valFitsType(x.get()[i].dataType, valKind(x.get()[i].value))) << round << " " << hexOf(b);
+            }
+        }
+    }
+    DestroyWindow(view);
+    EXPECT_EQ(0, leaks.delta());
+}
+
+TEST(RtFillHooks, RuntimeBodiesFollowTheOptionWord)
+{
+    const FisHooks& h = fisHooks();
+    // 16 screen pixels at the test display's 96 pixels per inch.
+    EXPECT_EQ(240, h.ibListButtonWidth());
+    const struct {
+        unsigned flags;
+        bool required, confirm, debug, threeD, dropDown;
+        int16_t style;
+    } cases[] = {
+        {0, false, true, false, false, false, 0},
+        {kEnvRtHighlightRequired, true, true, false, false, false, 0},
+        {kEnvRtNoConfirmPrograms, false, false, false, false, false, 0},
+        {kEnvRtDebugWindow | kEnvRt3dHighlight, false, true, true, true, false, 0},
+        {kEnvRtDropDownLists | kEnvRtSizedDisplay, false, true, false, false, true, 2},
+    };
+    envLoadSetup(nullptr);
+    for (const auto& c : cases) {
+        envSetFlags(static_cast<uint16_t>(c.flags));
+        EXPECT_EQ(c.required, h.optHighlightRequired()) << c.flags;
+        EXPECT_EQ(c.confirm, h.optConfirmPrograms()) << c.flags;
+        EXPECT_EQ(c.debug, h.optShowDebugWindow()) << c.flags;
+        EXPECT_EQ(c.threeD, h.optHighlight3D()) << c.flags;
+        EXPECT_EQ(c.dropDown, h.optDropDownLists()) << c.flags;
+        EXPECT_EQ(c.style, h.optDisplayStyle()) << c.flags;
+    }
+    envSetFlags(0);
+    LeakCheck leaks;
+    EXPECT_EQ(1, h.rcmdRunScript(nullptr, -1, gmFromStr("beep")));
+    EXPECT_EQ(0, leaks.delta());
+}
+
+TEST(RtFillHooks, UndoSnapshotsByKind)
+{
+    MsgRecorder rec;
+    HWND host = newHost();
+    HWND view = newRtView(host, formWith(1));
+    GmHandle b = boxes({{3, "Name", textValue("abc")}, {4, "Count", shortValue(7)}});
+    gmFree(fisSwapPageTable(view, pageTable({{b, 2}})));
+    const int32_t before = gmLiveBlocks();
+    // Kind 2: the current page's record.
+    EXPECT_EQ(1, rcdSaveUndo(view, 2, -1, nullptr));
+    int16_t kind = 0;
+    EXPECT_EQ("180000002D01" "0A0000002C0161626300" "080000005B000700", hexOf(blockBytes(fisGetUndo(view, &kind))));
+    EXPECT_EQ(2, kind);
+    // Kind 4: copies of the selected cells' values.
+    GmHandle sel = gmReAlloc(nullptr, 4);
+    {
+        GmLock<int16_t> s(sel);
+        s.get()[0] = 1;
+        s.get()[1] = 0;
+    }
+    fisSetCellSel(view, 2, sel, nullptr);
+    EXPECT_EQ(1, rcdSaveUndo(view, 4, -1, nullptr));
+    EXPECT_NE(nullptr, fisGetUndo(view, &kind));
+    EXPECT_EQ(4, kind);
+    // Kind 6: the backup named after the line feed is deleted with it.
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    const std::string backup = std::string(dir) + "rtorder_backup.bak";
+    putFile(backup, Bytes(4, 1));
+    EXPECT_EQ(1, rcdSaveUndo(view, 6, -1, gmFromStr(("C:\\file.xdb\n" + backup).c_str())));
+    EXPECT_EQ(6, (fisGetUndo(view, &kind), kind));
+    EXPECT_EQ(1, rcdSaveUndo(view, 5, 3, nullptr));   // any other kind only discards
+    EXPECT_EQ(nullptr, fisGetUndo(view, &kind));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(backup.c_str()));
+    fisClearCellSel(view);
+    EXPECT_EQ(before, gmLiveBlocks());
+    DestroyWindow(host);
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+}
+
+// Printing leaves the form's base page out once the window's form log asks
+// for the record only: the runtime's start installed the engine's answer.
+TEST(RtFillHooks, PrintedBasePageFollowsTheFormLog)
+{
+    HWND host = newHost();
+    HWND view = newRtView(host, formWith(1));
+    ASSERT_TRUE(view);
+    GmHandle form = wsGetForm(view);
+    frmSetBasePage(form, pageWith({newRect("Base", 500)}));
+    GmHandle page = wsGetCurPage(view);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, true));
+    Bytes log(68, 0);
+    put32(log, 0, 68);
+    put16(log, 4, 311);
+    log[8] = 1;   // "Print Record (Data) Only"
+    fisSwapFormLog(view, gmFromBytes(log.data(), 68));
+    EXPECT_EQ(0, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, true));
+    EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, false));   // on the screen it shows
+    EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, false, true));
+    DeleteDC(dc);
+    DestroyWindow(host);
+}

@@ -1,0 +1,245 @@
+// The order form every data-entry sample starts from, samples/order.qz: one
+// page "Order" with, top to bottom, the fields Customer (text, required),
+// Qty (short integer, required, rule "#Qty>0"), Price (real number, grouped
+// format), Total (equation "#Qty*#Price"), Notes (text, required, stored
+// value "none") and Date (literal date), a 2 x 2 table of entry cells, the
+// group box Ship with the radio buttons Air and Sea and the check box Gift,
+// and the counter No (start 100, step 1, kept in the form log).
+#include "tools/mkorder.h"
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include "formlogic/cmdfile.h"
+#include "formlogic/fldobj.h"
+#include "model/frm.h"
+#include "model/objtree.h"
+#include "model/pfile.h"
+#include "model/pg.h"
+#include "model/pgs.h"
+#include "tables/tbblock.h"
+#include "tables/tbedit.h"
+#include "tables/tbjoin.h"
+#include "tables/tbops.h"
+
+namespace {
+const int16_t kText = 3, kShort = 4, kReal = 7, kDateLiteral = 9;
+const int32_t kGrouped2 = 5 | (2 << 8);   // grouped by thousands, 2 decimals
+const int16_t kRequired = 0x4;
+
+GmHandle named(GmHandle obj, const char* name)
+{
+    if (!obj) return nullptr;
+    char buf[32];
+    snprintf(buf, sizeof buf, "%s", name);
+    return obSetName(obj, buf);
+}
+
+GmHandle record(int16_t type, int32_t data, const PageRect& rect)
+{
+    GmHandle h = gmNewCounted(kObHeaderSize + data);
+    if (!h) return nullptr;
+    {
+        GmLock<ObjRec> r(h);
+        r->type = type;
+        r->layer = 1;
+        r->xScale = r->yScale = kObScaleOne;
+        r->lineWidth = 15;
+        r->lineColor = 0x00000000;
+        r->backColor = 0x00FFFFFF;
+        r->fillKind = kFillSolid;
+        r->fillColor = 0x00000000;
+    }
+    obSetRect(h, &rect);
+    return h;
+}
+
+template <class T>
+T* dataOf(GmHandle h)
+{
+    GmLock<ObjRec> r(h);
+    return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize + r->nameLen);
+}
+
+void font(LOGFONTA* lf)
+{
+    memset(lf, 0, sizeof *lf);
+    lf->lfHeight = -240;
+    lf->lfWeight = 400;
+    strcpy(lf->lfFaceName, "Arial");
+}
+
+GmHandle field(int16_t type, const char* name, int16_t dataType, int16_t options, int32_t format, const PageRect& r)
+{
+    GmHandle h = record(type, kFldFixedSize, r);
+    if (!h) return nullptr;
+    EntryFieldData* d = dataOf<EntryFieldData>(h);
+    d->align = 4;
+    d->frameStyle = 0x0001;
+    d->maxChars = -1;
+    d->dataType = dataType;
+    d->fillMode = type == kObtEquationField ? 2 : 1;
+    d->entryOptions = options;
+    d->displayFormat = format;
+    font(&d->font);
+    return named(h, name);
+}
+
+GmHandle withProp(GmHandle h, uint32_t tag, const char* text)
+{
+    return h ? fldSetProp(h, tag, text, static_cast<int32_t>(strlen(text)) + 1) : nullptr;
+}
+
+GmHandle control(int16_t type, const char* name, const char* label, const PageRect& r)
+{
+    const int32_t labelLen = static_cast<int32_t>(strlen(label)) + 1;
+    GmHandle h = record(type, kCtlFixedSize + labelLen, r);
+    if (!h) return nullptr;
+    CtlFieldData* d = dataOf<CtlFieldData>(h);
+    d->flags = kCtl3D;
+    d->labelLen = static_cast<uint16_t>(labelLen);
+    d->checkStyle = 2;
+    font(&d->font);
+    memcpy(reinterpret_cast<char*>(d) + kCtlFixedSize, label, static_cast<size_t>(labelLen));
+    if (type == kObtGroupBox) {
+        GmLock<ObjRec> rec(h);
+        rec->fillKind = kFillNone;
+    }
+    return named(h, name);
+}
+
+// A columns x rows table whose every cell is an entry cell of text.
+GmHandle entryTable(const char* name, int16_t columns, int16_t rows, int32_t width, int32_t height, int32_t left,
+                    int32_t top)
+{
+    const int32_t cells = columns * rows;
+    const int32_t data = kTbHeadSize + 16 + 4 * (columns + rows) + cells * kTbCellSize;
+    GmHandle obj = gmNewCounted(kObHeaderSize + data);
+    if (!obj) return nullptr;
+    LOGFONTA lf;
+    font(&lf);
+    lf.lfHeight = -200;
+    {
+        GmLock<ObjRec> r(obj);
+        r->type = kObtTable;
+        r->layer = 1;
+        r->fillKind = kFillSolid;
+        r->backColor = 0x00FFFFFF;
+        r->xScale = r->yScale = kObScaleOne;
+        unsigned char* d = reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize;
+        TbHead h = {};
+        h.frameStyle = 1;
+        h.tabSeq = 1;
+        h.columns = columns;
+        h.rows = rows;
+        h.defColWidth = width;
+        h.defRowHeight = height;
+        h.extSize = 16;
+        h.cellBytes = cells * kTbCellSize;
+        h.format = kTbFormatCurrent;
+        h.fontFlags = 3;
+        h.defBorder = 0x000F;
+        h.defEditOpts = kTbDefEditOpts;
+        h.font = lf;
+        memcpy(d, &h, sizeof h);
+        const int16_t extA = 14, extB = 6;
+        memcpy(d + kTbHeadSize, &extA, 2);
+        memcpy(d + kTbHeadSize + 2, &extB, 2);
+        int32_t* sizes = reinterpret_cast<int32_t*>(d + kTbHeadSize + 16);
+        for (int i = 0; i < columns; ++i) sizes[i] = width;
+        for (int i = 0; i < rows; ++i) sizes[columns + i] = height;
+        TbCell* c = reinterpret_cast<TbCell*>(d + kTbHeadSize + 16 + 4 * (columns + rows));
+        const int32_t colours[3] = {0, 0, 0x00FFFFFF};
+        for (int i = 0; i < cells; ++i) {
+            tbInitCell(&c[i], static_cast<int16_t>(i % columns), static_cast<int16_t>(i / columns), 0x000F, 0,
+                       kTbDefEditOpts, colours, 0, 0, &lf);
+            c[i].textOffset = c[i].extraOffset = -1;
+        }
+    }
+    const PageRect rc = {left, top, left + columns * width, top + rows * height};
+    obSetRect(obj, &rc);
+    if (tbOpenEdit(obj)) {
+        TbCellExtra x = {};
+        x.dataType = kText;
+        for (int16_t row = 0; row < rows; ++row)
+            for (int16_t col = 0; col < columns; ++col)
+                tbPutExtra(col, row, reinterpret_cast<const unsigned char*>(&x));
+        tbReflow(nullptr, nullptr, nullptr);
+        obj = tbFinishEdit(nullptr);
+    }
+    return named(obj, name);
+}
+
+GmHandle counter(const char* name, int32_t start, int32_t step, const PageRect& r)
+{
+    GmHandle h = record(kObtCounter, kCntFixedSize, r);
+    if (!h) return nullptr;
+    CounterData* d = dataOf<CounterData>(h);
+    d->ownLength = kCntFixedSize;
+    d->counterType = 0;   // the number lives in the form log
+    d->align = 4;
+    d->frameStyle = 0x0001;
+    d->base = start;
+    d->increment = step;
+    font(&d->font);
+    return named(h, name);
+}
+
+GmHandle orderPage()
+{
+    const int32_t left = 2160, right = 7200;
+    auto row = [&](int i) { return PageRect{left, 720 + i * 720, right, 720 + i * 720 + 480}; };
+    std::vector<GmHandle> objs;
+    objs.push_back(field(kObtEntry, "Customer", kText, kRequired, 0, row(0)));
+    GmHandle qty = field(kObtEntry, "Qty", kShort, kRequired, 1, row(1));
+    if (GmHandle rule = cmdValidationBlock("#Qty>0", "Quantity must be positive")) {
+        {
+            // The rule block counts by its own length word.
+            GmLock<unsigned char> p(rule);
+            int32_t n = 0;
+            memcpy(&n, p.get(), 4);
+            if (qty && n > 0 && static_cast<uint32_t>(n) <= gmSize(rule)) qty = fldSetProp(qty, kFpValidation, p.get(), n);
+        }
+        gmFree(rule);
+    }
+    objs.push_back(qty);
+    objs.push_back(field(kObtEntry, "Price", kReal, 0, kGrouped2, row(2)));
+    objs.push_back(withProp(field(kObtEquationField, "Total", kReal, 0, kGrouped2, row(3)), kFpEquation,
+                            "#Qty*#Price"));
+    objs.push_back(withProp(field(kObtEntry, "Notes", kText, kRequired, 0, row(4)), kFpDefault, "none"));
+    objs.push_back(field(kObtEntry, "Date", kDateLiteral, 0, 0, row(5)));
+    objs.push_back(entryTable("Items", 2, 2, 2160, 480, left, 5040));
+    objs.push_back(control(kObtGroupBox, "Ship", "Ship", PageRect{left, 6480, right, 8280}));
+    objs.push_back(control(kObtRadioButton, "Air", "Air", PageRect{left + 360, 6960, left + 2160, 7320}));
+    objs.push_back(control(kObtRadioButton, "Sea", "Sea", PageRect{left + 360, 7560, left + 2160, 7920}));
+    objs.push_back(control(kObtCheckbox, "Gift", "Gift", PageRect{left + 2880, 6960, left + 4680, 7320}));
+    objs.push_back(counter("No", 100, 1, PageRect{left, 8640, right, 9120}));
+    GmHandle p = pgNewRecord(nullptr);
+    if (!p) return nullptr;
+    for (GmHandle o : objs)
+        if (o) pgAppendObj(p, o);
+    return pgSetTitle(p, "Order");
+}
+}  // namespace
+
+bool writeOrderForm(const std::string& path)
+{
+    GmHandle form = frmNew();
+    if (!form) return false;
+    GmHandle title = gmFromStr("Order form");
+    form = frmSetTitle(form, title);
+    gmFree(title);
+    GmHandle page = orderPage();
+    if (!page) {
+        frmFree(form);
+        return false;
+    }
+    frmAddPage(form, page);
+    {
+        GmLock<FormRec> f(form);
+        f->curPage = -1;
+    }
+    DeleteFileA(path.c_str());
+    const bool ok = qzfSaveForm(nullptr, path.c_str(), form, false, false);
+    frmFree(form);
+    return ok;
+}
