@@ -91,7 +91,7 @@ void objectStatusText(HWND w, PagePoint p)
     }
     gmFree(text);
     rwsSetHandCursor(w, line[0] != 0);
-    fisShowMsgText(w, line);
+    fisSetStatusText(w, line);
 }
 
 void popupOne(HWND w, POINT p, int16_t id, const char* text)
