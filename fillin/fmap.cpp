@@ -1,25 +1,15 @@
 // Field maps: building, writing and comparing.
 #include "fillin/fmap.h"
 #include <cstring>
+#include "fillin/blkbytes.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibrec.h"
 
 namespace {
 const int32_t kEntryFixed = 6;   // data type and number format before the name
 
-int32_t get32(const unsigned char* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-int16_t get16(const unsigned char* p)
-{
-    int16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
+using blkbytes::get16;
+using blkbytes::get32;
 
 int32_t nameLen(const InputBoxRec& b) { return static_cast<int32_t>(strnlen(b.name, sizeof b.name - 1)); }
 
@@ -106,17 +96,7 @@ int32_t fmapWrite(void* buffer, int32_t room, GmHandle table, int16_t n)
     if (!buffer) return 0;
     int16_t count = 0;
     GmHandle boxes = fisGetBoxList(table, n, &count);
-    GmHandle map = fmapBuild(boxes, count);
-    if (!map) return 0;
-    int32_t len = 0;
-    {
-        GmLock<unsigned char> p(map);
-        len = get32(p.get());
-        if (len <= room) memcpy(buffer, p.get(), static_cast<size_t>(len));
-        else len = 0;
-    }
-    gmFree(map);
-    return len;
+    return blkbytes::copyOut(fmapBuild(boxes, count), buffer, room);
 }
 
 int32_t fmapCheck(const void* map, int32_t avail)

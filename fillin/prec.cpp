@@ -1,6 +1,7 @@
 // Page records: sizing, building, writing and loading.
 #include "fillin/prec.h"
 #include <cstring>
+#include "fillin/blkbytes.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibthin.h"
@@ -19,19 +20,8 @@
 namespace {
 const char kBuildFailed[] = "Failed to update page record";
 
-int32_t get32(const unsigned char* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-int16_t get16(const unsigned char* p)
-{
-    int16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
+using blkbytes::get16;
+using blkbytes::get32;
 
 void putHead(unsigned char* p, int32_t length, int16_t kind)
 {
@@ -183,17 +173,7 @@ int32_t precWrite(void* buffer, int32_t room, GmHandle table, int16_t n)
     if (!buffer) return 0;
     int16_t count = 0;
     GmHandle boxes = fisGetBoxList(table, n, &count);
-    GmHandle rec = precBuild(boxes, count);
-    if (!rec) return 0;
-    int32_t len = 0;
-    {
-        GmLock<unsigned char> p(rec);
-        len = get32(p.get());
-        if (len <= room) memcpy(buffer, p.get(), static_cast<size_t>(len));
-        else len = 0;
-    }
-    gmFree(rec);
-    return len;
+    return blkbytes::copyOut(precBuild(boxes, count), buffer, room);
 }
 
 GmHandle precBuildCurrent(HWND w)

@@ -1520,8 +1520,8 @@ def f_graph(i):
         i.rect(x, 14 - h, x + 3, 14, 'k', c)
 
 
-def f_left(i):
-    i.art(4, 3, """
+# A solid triangle pointing left, 6 wide and 11 high.
+LEFT_TRIANGLE = """
     .....k
     ....kk
     ...kkk
@@ -1533,7 +1533,11 @@ def f_left(i):
     ...kkk
     ....kk
     .....k
-    """)
+    """
+
+
+def f_left(i):
+    i.art(4, 3, LEFT_TRIANGLE)
 
 
 def f_right(i):
@@ -1791,20 +1795,7 @@ def r_size(i):
 
 
 def record_arrow(i, direction, bar):
-    tri = """
-    .....k
-    ....kk
-    ...kkk
-    ..kkkk
-    .kkkkk
-    kkkkkk
-    .kkkkk
-    ..kkkk
-    ...kkk
-    ....kk
-    .....k
-    """
-    rows = _rows(tri)
+    rows = _rows(LEFT_TRIANGLE)
     x0 = 4 if bar else 5
     for j, row in enumerate(rows):
         for k, ch in enumerate(row):

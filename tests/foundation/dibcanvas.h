@@ -46,6 +46,20 @@ public:
         return bits_[y * width_ + x] & 0xFFFFFF;
     }
     bool set(int x, int y) const { return at(x, y) != 0xFFFFFF; }
+    // How many pixels of row y from x0 to x1 (both included) are colour.
+    int countInRow(int y, int x0, int x1, uint32_t colour) const
+    {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x) n += at(x, y) == colour;
+        return n;
+    }
+    // How many pixels of column x from y0 to y1 (both included) are colour.
+    int countInColumn(int x, int y0, int y1, uint32_t colour) const
+    {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y) n += at(x, y) == colour;
+        return n;
+    }
     int countSet() const
     {
         int n = 0;

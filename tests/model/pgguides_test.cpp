@@ -99,18 +99,8 @@ protected:
         pgFree(page);
         dcExitMapping();
     }
-    int countColumn(int x, int y0, int y1) const
-    {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y) n += canvas.at(x, y) == kGuideDib;
-        return n;
-    }
-    int countRow(int y, int x0, int x1) const
-    {
-        int n = 0;
-        for (int x = x0; x <= x1; ++x) n += canvas.at(x, y) == kGuideDib;
-        return n;
-    }
+    int countColumn(int x, int y0, int y1) const { return canvas.countInColumn(x, y0, y1, kGuideDib); }
+    int countRow(int y, int x0, int x1) const { return canvas.countInRow(y, x0, x1, kGuideDib); }
     DibCanvas canvas{220, 220};
     GmHandle page = nullptr;
     OwnTempFolder temp;

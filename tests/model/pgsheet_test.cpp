@@ -35,12 +35,7 @@ struct Sheet : testing::Test {
         dcExitMapping();
     }
     // Pixels of the colour on row y from x0 to x1 (pixels).
-    int countRow(int y, int x0, int x1, uint32_t colour) const
-    {
-        int n = 0;
-        for (int x = x0; x <= x1; ++x) n += canvas.at(x, y) == colour;
-        return n;
-    }
+    int countRow(int y, int x0, int x1, uint32_t colour) const { return canvas.countInRow(y, x0, x1, colour); }
     void setMargins(int32_t each)
     {
         PageRect m = {each, each, each, each};

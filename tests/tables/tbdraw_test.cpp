@@ -44,12 +44,7 @@ struct TbDraw : testing::Test {
         tbDrawBody(dc);
         tbDrawEnd();
     }
-    int countRow(int y, int x0, int x1, uint32_t colour) const
-    {
-        int n = 0;
-        for (int x = x0; x <= x1; ++x) n += canvas.at(x, y) == colour;
-        return n;
-    }
+    int countRow(int y, int x0, int x1, uint32_t colour) const { return canvas.countInRow(y, x0, x1, colour); }
     int countCol(int x, int y0, int y1, uint32_t colour) const
     {
         int n = 0;
