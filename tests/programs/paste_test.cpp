@@ -256,6 +256,11 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
     EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
         << windowText(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.closeBack());
+    // The clipboard is left empty for the tests after.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     const std::vector<PageRect> saved = savedBitmaps(path);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].left, 1440);
