@@ -105,6 +105,21 @@ GmHandle plainText(GmHandle obj)
     }
 }
 
+// The packed tree as a global block for the clipboard; the object's
+// page-list links are put aside while it is packed.
+HGLOBAL packedGlobal(GmHandle obj)
+{
+    GmHandle prev = obGetPrev(obj), next = obGetNext(obj);
+    obSetPrev(obj, nullptr);
+    obSetNext(obj, nullptr);
+    GmHandle packed = obPackTree(obj);
+    obSetPrev(obj, prev);
+    obSetNext(obj, next);
+    HGLOBAL g = clipGlobalFromBlock(packed, static_cast<uint32_t>(gmPrefixSize(packed)));
+    gmFree(packed);
+    return g;
+}
+
 // Data made ready for one format before the clipboard is touched.
 struct Ready {
     UINT format = 0;
@@ -126,9 +141,7 @@ Ready prepare(HWND ws, GmHandle obj, UINT format)
     r.format = format;
     if (!obj || !format) return r;
     if (format == clipObjFormat()) {
-        GmHandle packed = obPackTree(obj);
-        r.data = clipGlobalFromBlock(packed);
-        gmFree(packed);
+        r.data = packedGlobal(obj);
     } else if (format == clipTextFormat()) {
         if (obGetType(obj) == kObtText) r.data = freeingText(richText(obj));
     } else if (format == CF_TEXT) {
@@ -149,13 +162,16 @@ Ready prepare(HWND ws, GmHandle obj, UINT format)
 }
 }  // namespace
 
+bool clipPutPacked(GmHandle obj, UINT format)
+{
+    return obj && format && clipPutGlobal(format, packedGlobal(obj));
+}
+
 bool clipCopyObj(HWND ws, GmHandle obj)
 {
     if (!obj || !clipObjFormat()) return false;
     // Packed first: a copy that cannot be made leaves the clipboard alone.
-    GmHandle packed = obPackTree(obj);
-    HGLOBAL tree = clipGlobalFromBlock(packed);
-    gmFree(packed);
+    HGLOBAL tree = packedGlobal(obj);
     if (!tree) return false;
     ClipOpen open(clipOwner(ws));
     if (!open) {

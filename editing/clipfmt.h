@@ -54,6 +54,10 @@ const char* clipFormatName(UINT format);
 bool clipCanPaste(HWND ws);
 bool clipCanPasteQuiet(HWND ws);
 
+// Puts the object's packed tree under the format on the open clipboard: its
+// page-list links are left out of the packing. True when the clipboard took
+// the block.
+bool clipPutPacked(GmHandle obj, UINT format);
 // Copy and Cut: empties the clipboard and puts the object on it packed, then
 // by type its texts, a bitmap (drawn at 100 % on white) and the two
 // pictures (CF_METAFILEPICT, CF_ENHMETAFILE), the pictures left out when

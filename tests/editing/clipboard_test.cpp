@@ -83,7 +83,7 @@ std::string packedOf(GmHandle obj)
 {
     GmHandle block = obPackTree(obj);
     std::string s;
-    if (GmLock<char> p{block}) s.assign(p.get(), gmSize(block));
+    if (GmLock<char> p{block}) s.assign(p.get(), static_cast<size_t>(gmPrefixSize(block)));
     gmFree(block);
     return s;
 }
@@ -485,4 +485,20 @@ TEST_F(Clipboard, APastedTextIsCheckedAgainstTheMargins)
     clipCheckTextFit(view, t);
     EXPECT_EQ(boxes.count(), 0u);
     obFreeTree(t);
+}
+
+TEST_F(Clipboard, PutPackedLeavesThePageListOutAndPutsItBack)
+{
+    GmHandle a = addRect("A", 1440, 1440), b = addRect("B", 2880, 1440), c = addRect("C", 4320, 1440);
+    const std::string own = packedOf(b);
+    {
+        ASSERT_TRUE(OpenClipboard(view));
+        EmptyClipboard();
+        EXPECT_TRUE(clipPutPacked(b, clipObjFormat()));
+        EXPECT_FALSE(clipPutPacked(nullptr, clipObjFormat()));
+        CloseClipboard();
+    }
+    EXPECT_EQ(clipBytes(clipObjFormat()).substr(0, own.size()), own);
+    EXPECT_EQ(obGetPrev(b), a);
+    EXPECT_EQ(obGetNext(b), c);
 }
