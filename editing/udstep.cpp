@@ -35,8 +35,8 @@ GmHandle marginsCopy(HWND ws)
     return gmFromBytes(&m, sizeof m);
 }
 
-// The data the kind keeps. *made tells whether the kind needs it (a kind
-// that keeps nothing answers none with made false).
+// Fills in the data the kind keeps; false when the kind needs data that
+// cannot be made (or is not a kind in use).
 bool makeSaved(HWND ws, GmHandle obj, GmHandle related, UndoStep* s)
 {
     switch (s->kind) {

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,23 +196,56 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
     const std::string path = u.folder.file("sample.qz");
     ASSERT_TRUE(setPictureMode(path));
     ASSERT_TRUE(u.start("\"" + path + "\""));
+    WaitForInputIdle(u.pi.hProcess, 10000);
     u.front();
-    SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
-    SendMessageA(u.pageView(), WM_COMMAND, 185, 0);   // 100 %
     u.moveAside();
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-
-    // Where the page lies: the header's fill starts just inside its edge at
-    // (1080, 720), 0.75 and 0.5 inch into the page.
     RECT header = {};
-    ASSERT_TRUE(poll([&] {
+    auto headerShows = [&] {
+        u.front();
         u.moveAside();
         header = boxOf(grabClient(u.pageView()), kHeaderFill);
         return header.right > header.left;
-    })) << "no header";
+    };
+    // The page shown as the program starts, then at 100 %: the header, 10080
+    // page units wide, takes 672 pixels at 96 an inch.
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
+    const int headerWidth = MulDiv(10080, dpi, 1440);
+    ASSERT_TRUE(poll(headerShows)) << "the page did not show";
+    // The view may still move as the program's start settles (its rulers
+    // come): the header must stay where it is for half a second.
+    int zooms = 0, still = 0;
+    RECT last = {};
+    ASSERT_TRUE(poll([&] {
+        if (zooms++ % 40 == 0) {
+            SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
+            SendMessageA(u.pageView(), WM_COMMAND, 185, 0);   // 100 %
+        }
+        const bool shown = headerShows() && std::abs((header.right - header.left) - headerWidth) <= 3;
+        still = shown && EqualRect(&header, &last) ? still + 1 : 0;
+        last = header;
+        return still >= 10;
+    })) << "no header at 100 %; " << [&] {
+        const Shot s = grabClient(u.pageView());
+        RECT vr;
+        GetWindowRect(u.pageView(), &vr);
+        POINT mid = {(vr.left + vr.right) / 2, (vr.top + vr.bottom) / 2};
+        HWND at = WindowFromPoint(mid);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(at, &owner);
+        std::map<uint32_t, int> n;
+        for (uint32_t v : s.px) ++n[v];
+        std::string t = "view " + std::to_string(s.w) + "x" + std::to_string(s.h) + " at " + std::to_string(vr.left) +
+                        "," + std::to_string(vr.top) + "; over its middle " + progtest::className(at) +
+                        (owner == u.pid() ? " (ours)" : " (another process)") + "; colours:";
+        for (const auto& c : n)
+            if (c.second > 200) t += " " + std::to_string(c.first) + "x" + std::to_string(c.second);
+        return t;
+    }();
+    // Where the page lies: the header's fill starts just inside its edge at
+    // (1080, 720), 0.75 and 0.5 inch into the page.
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{1080, 720}, POINT{header.left - 1, header.top - 1});
     const POINT at = m.client(1440, 1440), corner = m.client(2880, 2160);
     // The part of the page the picture will cover, with a margin.
