@@ -22,7 +22,7 @@
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "workspace/doc.h"
-#include "workspace/udstep.h"
+#include "editing/udstep.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 

@@ -6,7 +6,9 @@
 #include "designer/mwmenudraw.h"
 #include "designer/sbarthin.h"
 #include "designer/wsproc.h"
+#include "editing/edclipcmd.h"
 #include "editing/edmake.h"
+#include "editing/udstep.h"
 #include "model/obmake.h"
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
@@ -18,7 +20,21 @@
 namespace {
 bool closeAll(HWND frame) { return mwCloseAllDocs(frame) && mwShutdown(frame) != 0; }
 
-void initMenu(HWND, HMENU popup) { menuOnInitPopup(popup); }
+// Undo and Paste are offered only when they would do something: a stored
+// undo step, something on the clipboard to paste (edit modes 0, 2 and 5).
+void greyEditItems(HMENU popup)
+{
+    HWND view = mwGetActiveWs();
+    const int state = view ? wsGetEditBtnState(view) : 0;
+    if (!(state & kWsBtnUndo)) EnableMenuItem(popup, kUdCmdUndo, MF_BYCOMMAND | MF_GRAYED);
+    if (!(state & kWsBtnPaste)) EnableMenuItem(popup, kEdCmdPaste, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void initMenu(HWND, HMENU popup)
+{
+    menuOnInitPopup(popup);
+    greyEditItems(popup);
+}
 }  // namespace
 
 void mwInstallDesignHooks()
@@ -40,6 +56,7 @@ void mwInstallDesignHooks()
     views.clearSizeOrigin = sbarClearSizeOrigin;
     views.showPos = sbarShowPos;
     views.clearPos = sbarClearPos;
+    views.enableUndo = mwEnableUndoBtn;
     wsSetShellHooks(&views);
     // New objects, pictures and shape templates included, take the current
     // page's defaults.

@@ -20,7 +20,7 @@
 #include "workspace/faxsend.h"
 #include "workspace/prnrun.h"
 #include "workspace/selcur.h"
-#include "workspace/udstep.h"
+#include "editing/udstep.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"

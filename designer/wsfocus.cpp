@@ -6,6 +6,7 @@
 #include "designer/mwframe.h"
 #include "model/envsetup.h"
 #include "designer/wsproc.h"
+#include "editing/clipfmt.h"
 #include "editing/edcmdthin.h"
 #include "foundation/flfile.h"
 #include "graphics/imgcmdthin.h"
@@ -13,7 +14,7 @@
 #include "tables/tbcmdthin.h"
 #include "workspace/bl.h"
 #include "workspace/tooltables.h"
-#include "workspace/udstep.h"
+#include "editing/udstep.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -29,7 +30,7 @@ int wsGetEditBtnState(HWND view)
     int state = 0;
     if (sel && obIsEditable(sel)) state |= kWsBtnCut;
     if (sel) state |= kWsBtnCopy;
-    if (edCanPaste()) state |= kWsBtnPaste;
+    if (clipCanPasteQuiet(view)) state |= kWsBtnPaste;
     if (udCheck(view)) state |= kWsBtnUndo;
     return state;
 }

@@ -15,7 +15,7 @@
 #include "workspace/pgdlgs.h"
 #include "workspace/rulpair.h"
 #include "workspace/tipday.h"
-#include "workspace/udstep.h"
+#include "editing/udstep.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"

@@ -1,14 +1,17 @@
-// Thin version: object editing commands do nothing until object editing lands.
+// Thin version: object editing commands do nothing until the edit commands
+// land, but for Undo and Paste.
 #include "editing/edcmdthin.h"
+#include "editing/edclipcmd.h"
 #include "model/obj.h"
 
 LRESULT edCommand(HWND view, GmHandle sel, int id, LPARAM lp)
 {
-    (void)view;
-    (void)sel;
-    (void)id;
-    (void)lp;
-    return 0;
+    switch (id) {
+    case kEdCmdUndo: edUndoCmd(view, sel); return 0;
+    case kEdCmdPaste: edPasteMode(view); return 0;
+    case kEdCmdPasteAt: edPasteAt(view, lp); return 0;
+    default: return 0;
+    }
 }
 
 bool obIsEditable(GmHandle obj)
@@ -17,5 +20,3 @@ bool obIsEditable(GmHandle obj)
     GmLock<ObjRec> r(obj);
     return r && !(r->flags & kObfLock);
 }
-
-bool edCanPaste() { return false; }

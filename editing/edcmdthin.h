@@ -1,5 +1,5 @@
 // Thin version: the object editing commands of the design page view, until
-// object editing lands.
+// the edit commands land; Undo and Paste are built (editing/edclipcmd.h).
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
@@ -8,5 +8,3 @@
 LRESULT edCommand(HWND view, GmHandle sel, int id, LPARAM lp);
 // Whether the object may be edited (not locked).
 bool obIsEditable(GmHandle obj);
-// Whether the clipboard holds objects to paste.
-bool edCanPaste();

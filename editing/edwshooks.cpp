@@ -2,6 +2,7 @@
 #include "editing/edwshooks.h"
 #include "editing/edutil.h"
 #include "editing/filloptthin.h"
+#include "editing/udstep.h"
 #include "workspace/wsedithooks.h"
 
 void edInstallWsHooks()
@@ -9,5 +10,6 @@ void edInstallWsHooks()
     WsEditHooks h = {};
     h.utilityMenu = edUtilityMenu;
     h.imageFillOption = dlgImageFillOption;
+    h.undoCleanup = udStepCleanup;
     wsSetEditHooks(&h);
 }

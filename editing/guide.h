@@ -49,3 +49,29 @@ bool guideDraw(HDC dc, GmHandle block, const PageRect* rect, COLORREF colour);
 // the vertical one's in the low word, each -1 (0xFFFF) for none; -1 when
 // the page has no guides.
 LONG guideSnapPoint(HWND view, PagePoint* pt);
+
+// The page view's guide edits, with their undo steps (editing/udstep.h).
+//
+// Saved data of a guide dragged with the objects lying on it (undo kind 24):
+//   +0  int32  length of the block     +4  int32  number of objects n
+//   +8  int32  offset the objects moved (page units, along the direction)
+//   +12 int16  direction               +14 int16  zero
+//   +16 n object handles, then the guide block as it was before the drag
+enum { kGuideMoveHead = 16 };
+// Moves guide i of the current page to pos: records undo kind 23 (the old
+// block), re-sorts, repaints the bands at the old and the new position and
+// marks the form modified. False, and the step dropped, when the guide is
+// already there or there is no such guide.
+bool guideMove(HWND view, int i, int32_t pos, int dir);
+// Records undo kind 24 from a copy of the old guide block (the step takes
+// it), the objects moved with the guide and their offset. False when the
+// step cannot be made.
+bool guideRecordMoveUndo(HWND view, GmHandle guides, int32_t count, int dir, int32_t offset,
+                         const GmHandle* objs);
+// Stores a copy of the block as the current page's guides (none: the page
+// has none) and repaints the whole page view.
+void guideRestore(HWND view, GmHandle guides);
+// Undoes kind 24 from its saved data: each moved object still on the page
+// moves back by the offset and is repainted, and the old guides come back.
+// False for data that does not hold together.
+bool guideUndoMove(HWND view, GmHandle data);

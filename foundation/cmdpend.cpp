@@ -17,7 +17,7 @@ const CmdPending kRows[] = {
     {9134, 9134, R, 111, "Special Print"},
     {115, 115, R, 111, "Fax Setup"},
     // Edit
-    {200, 203, D, 61, "Undo, Cut, Copy, Paste: the undo step and the object clipboard"},
+    {201, 202, D, 65, "Cut, Copy"},
     {205, 206, D, 65, "Delete, Insert"},
     {215, 215, D, 63, "Select All"},
     {212, 212, D, 119, "Clone"},

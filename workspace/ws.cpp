@@ -7,6 +7,7 @@
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "model/objtree.h"
+#include "workspace/wsedithooks.h"
 
 GmHandle wsNew(GmHandle form)
 {
@@ -24,6 +25,7 @@ GmHandle wsNew(GmHandle form)
 void wsFreeOwned(GmHandle ws)
 {
     GmHandle blocks[8] = {};
+    UndoStep step = {};
     {
         WsLock s(ws);
         if (!s) return;
@@ -38,8 +40,10 @@ void wsFreeOwned(GmHandle ws)
         s->previewSave = s->backupName = s->textEditState = s->pageRects = nullptr;
         s->hiddenTypes = s->dbLinkText = nullptr;
         s->hiddenCount = 0;
+        step = s->undo;
         s->undo = UndoStep{};
     }
+    wsEditUndoCleanup(&step);
     for (GmHandle b : blocks) gmFree(b);
 }
 

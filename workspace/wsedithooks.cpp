@@ -16,3 +16,8 @@ bool wsEditImageFillOption(HWND owner, int flags, int16_t* option)
 {
     return g_hooks.imageFillOption ? g_hooks.imageFillOption(owner, flags, option) : false;
 }
+
+void wsEditUndoCleanup(const UndoStep* step)
+{
+    if (g_hooks.undoCleanup && step) g_hooks.undoCleanup(step);
+}

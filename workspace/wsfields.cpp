@@ -3,6 +3,7 @@
 #include <cstring>
 #include "workspace/wsview.h"
 #include "model/objtree.h"
+#include "workspace/wsedithooks.h"
 
 namespace {
 template <class F>
@@ -161,6 +162,7 @@ void wsClearUndoSlot(HWND view)
             s->undo = UndoStep{};
         }))
         return;
+    wsEditUndoCleanup(&step);
     gmFree(step.saved);
     gmFree(step.children);
 }

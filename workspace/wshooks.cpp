@@ -28,3 +28,8 @@ void wsStatusClearPos()
 {
     if (g_hooks.clearPos) g_hooks.clearPos();
 }
+
+void wsShellEnableUndo(bool on)
+{
+    if (g_hooks.enableUndo) g_hooks.enableUndo(on);
+}

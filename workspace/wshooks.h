@@ -24,6 +24,8 @@ struct WsShellHooks {
     void (*clearSizeOrigin)();
     void (*showPos)(LPARAM packed);
     void (*clearPos)();
+    // The Undo button (command 200) of the program's standard tool bar.
+    void (*enableUndo)(bool on);
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);
@@ -34,3 +36,5 @@ void wsStatusSetSizeOrigin(int32_t x, int32_t y);
 void wsStatusClearSizeOrigin();
 void wsStatusShowPos(LPARAM packed);
 void wsStatusClearPos();
+// The Undo button through the table; nothing where the program has none.
+void wsShellEnableUndo(bool on);

@@ -16,16 +16,19 @@
 #include "foundation/gm.h"
 #include "foundation/map.h"
 
-// The single object undo step of a view; its content belongs to undo.
+// The single object undo step of a view; recording and undoing it belong
+// to object editing (editing/udstep.h). Recording a step replaces the one
+// before; the step goes when it is undone or discarded.
 #pragma pack(push, 1)
 struct UndoStep {
-    int16_t kind;           // 0: no step stored
-    int16_t arg;
-    GmHandle obj;           // the object the step is about (reference)
-    GmHandle saved;         // owned: saved data
-    GmHandle children;      // owned: saved child array
-    GmHandle prev;          // reference: the object's predecessor
-    int32_t extra;
+    GmHandle obj;           // reference: the step's object; for kinds 1, 4, 30 its predecessor
+    GmHandle saved;         // owned: the saved data
+    int16_t kind;           // 1 to 31; 0: no step stored
+    int16_t arg;            // the sub-kind of kind 3
+    int16_t command;        // the command kind 2 sends
+    GmHandle children;      // owned: an array of member handles (kinds 12 to 14)
+    int16_t childCount;
+    unsigned char reserved20[4];
 };
 
 struct WsState {
@@ -86,6 +89,12 @@ enum { kWsNoForm = -2, kWsBasePage = -1 };
 
 static_assert(sizeof(MappingState) == 72, "view record is 72 bytes");
 static_assert(sizeof(UndoStep) == 24, "undo slot is 24 bytes");
+static_assert(offsetof(UndoStep, saved) == 4, "undo saved data");
+static_assert(offsetof(UndoStep, kind) == 8, "undo kind");
+static_assert(offsetof(UndoStep, arg) == 10, "undo argument");
+static_assert(offsetof(UndoStep, command) == 12, "undo command");
+static_assert(offsetof(UndoStep, children) == 14, "undo members");
+static_assert(offsetof(UndoStep, childCount) == 18, "undo member count");
 static_assert(sizeof(WsState) == kWsStateSize, "workspace state is 288 bytes");
 static_assert(offsetof(WsState, type) == 4, "type");
 static_assert(offsetof(WsState, docWnd) == 6, "document window");

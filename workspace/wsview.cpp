@@ -12,7 +12,6 @@
 #include "model/frm.h"
 #include "model/pg.h"
 #include "model/obdraw.h"
-#include "workspace/udstep.h"
 #include "formlogic/fdolink.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
@@ -212,7 +211,7 @@ void wsOnDestroy(HWND view)
     GmHandle h = wsGetState(view);
     if (!h) return;
     wsEndMode(view, 1);
-    udClear(view);
+    wsClearUndoSlot(view);
     wsClearModified(view);
     wsCloseForm(view);
     HWND output = nullptr, grid = nullptr;

@@ -37,8 +37,9 @@ TEST(CmdPending, LookUpByProgram)
     } cases[] = {
         {106, true, 111},    // the runtime's Print
         {106, false, 0},     // the design program prints
-        {200, false, 61},    // design Undo
-        {200, true, 0},      // the runtime's Undo has its own state
+        {200, false, 0},     // design Undo is built
+        {202, false, 65},    // design Copy
+        {202, true, 0},      // the runtime's Copy has its own state
         {809, false, 93},    // About, both programs
         {809, true, 93},
         {657, false, 66},    // the same command, another owner in each program
@@ -54,11 +55,11 @@ TEST(CmdPending, LookUpByProgram)
     }
     {
         ProgramGuard design(0);
-        EXPECT_TRUE(cmdIsPending(200));
+        EXPECT_TRUE(cmdIsPending(202));
         EXPECT_FALSE(cmdIsPending(9100));
     }
     ProgramGuard runtime(1);
-    EXPECT_FALSE(cmdIsPending(200));
+    EXPECT_FALSE(cmdIsPending(202));
     EXPECT_TRUE(cmdIsPending(9114));
 }
 
@@ -67,7 +68,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     ProgramGuard design(0);
     HMENU bar = CreateMenu();
     HMENU edit = CreatePopupMenu();
-    AppendMenuA(edit, MF_STRING, 200, "&Undo");
+    AppendMenuA(edit, MF_STRING, 202, "&Copy");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(edit, MF_STRING, 101, "&Open");
     AppendMenuA(edit, MF_STRING | MF_GRAYED, 102, "&Save");
@@ -86,7 +87,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     EXPECT_EQ(1, cmdGreyPending(bar));   // Modify
     EXPECT_EQ(0u, stateOf(bar, 0));
     EXPECT_NE(0u, stateOf(bar, 1));
-    // Undo, and the popup holding no command; Open stays, Save stays grey.
+    // Copy, and the popup holding no command; Open stays, Save stays grey.
     EXPECT_EQ(2, cmdGreyPending(edit));
     EXPECT_NE(0u, stateOf(edit, 0));
     EXPECT_EQ(0u, stateOf(edit, 2));

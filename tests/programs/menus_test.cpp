@@ -31,6 +31,7 @@ const Listed kDesignListed[] = {
     {109, "ends the program"},
     {102, "writes the form once it has changes (the copy has none)"},
     {216, "repaints the page (nothing is stale)"},
+    {203, "waits for the click on the page that pastes (offered when the clipboard holds something)"},
     {95, "starts zolt on the sample menu"},
     {603, "starts zolt"},
     {1123, "starts zolt on the form"},

@@ -102,9 +102,8 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         const progtest::ProgramKind* kind;
         int id;
     } cases[] = {
-        // The design program's Edit with nothing selected.
-        {&progtest::kDesign, 200}, {&progtest::kDesign, 201}, {&progtest::kDesign, 202},
-        {&progtest::kDesign, 203}, {&progtest::kDesign, 205},
+        // The design program's Edit with nothing selected: Cut, Copy, Delete.
+        {&progtest::kDesign, 201}, {&progtest::kDesign, 202}, {&progtest::kDesign, 205},
         // The runtime's silent ones.
         {&progtest::kRuntime, 106}, {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 115},
         {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877}, {&progtest::kRuntime, 866},
@@ -135,11 +134,15 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
                 EXPECT_EQ(0, SendMessageA(bar, TB_ISBUTTONENABLED, static_cast<WPARAM>(id), 0)) << id;
             EXPECT_NE(0, SendMessageA(bar, TB_ISBUTTONENABLED, 625, 0));
         } else {
-            // The whole Edit popup waits for object editing: grey on the bar.
-            bool editGrey = false;
-            for (const progtest::MenuItem& m : menu)
+            // Undo and Paste have their bodies: the Edit popup is offered on
+            // the bar, and Undo is grey with nothing to undo.
+            bool editGrey = true, undoGrey = false;
+            for (const progtest::MenuItem& m : menu) {
                 if (m.path.find('.') == std::string::npos && m.text == "&Edit") editGrey = m.grey;
-            EXPECT_TRUE(editGrey);
+                if (m.id == 200) undoGrey = m.grey;
+            }
+            EXPECT_FALSE(editGrey);
+            EXPECT_TRUE(undoGrey);
         }
         EXPECT_EQ(0u, p.close());
     }

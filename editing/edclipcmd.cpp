@@ -1,0 +1,56 @@
+// Undo and Paste of the design page view.
+#include "editing/edclipcmd.h"
+#include "editing/clipfmt.h"
+#include "editing/edaddthin.h"
+#include "editing/udstep.h"
+#include "foundation/map.h"
+#include "model/obdraw.h"
+#include "model/obj.h"
+#include "workspace/selcur.h"
+#include "workspace/wsmode.h"
+#include "workspace/wsview.h"
+
+void edUndoCmd(HWND ws, GmHandle sel)
+{
+    wsSelectMapping(ws);
+    if (sel) obInvalidate(ws, sel);
+    GmHandle result = udUndo(ws, sel);
+    selSetCurrent(ws, result);
+    wsSelectMapping(ws);
+    if (result) obInvalidate(ws, result);
+}
+
+void edPasteMode(HWND ws)
+{
+    if (wsGetMode(ws) == kEdModePaste) return;
+    if (!clipCanPaste(ws)) {
+        MessageBeep(0);
+        return;
+    }
+    udClear(ws);
+    wsEndMode(ws, 0);
+    if (GmHandle sel = wsGetSelObj(ws)) {
+        wsSelectMapping(ws);
+        obInvalidate(ws, sel);
+    }
+    selSetCurrent(ws, nullptr);
+    wsEnterMode(ws, kEdModePaste, wsGetBaseProc(ws), 0, 0);
+}
+
+void edPasteAt(HWND ws, LPARAM packed)
+{
+    // Paste Special's format goes with the mode.
+    const UINT special = static_cast<UINT>(wsGetPasteKind(ws));
+    wsExitMode(ws, true);
+    PagePoint pt = {0, 0};
+    wsSelectMapping(ws);
+    dcDevToPagePtSnap(packed, wsIsSnapOn(ws) ? 1 : 0, wsGetDivisions(ws), &pt);
+    GmHandle obj = special ? clipPasteFormat(ws, special, pt) : clipPaste(ws, pt);
+    if (!obj) {
+        MessageBeep(0);
+        return;
+    }
+    edAddNewObj(ws, obj);
+    if (obGetType(obj) == kObtText) clipCheckTextFit(ws, obj);
+    PostMessageA(ws, WM_COMMAND, kWsCmdSelectTool, 0);
+}
