@@ -4,11 +4,13 @@
 #include "designer/mwcmd.h"
 #include "designer/mwframe.h"
 #include "designer/mwmenudraw.h"
+#include "designer/mwtxmenu.h"
 #include "designer/sbarthin.h"
 #include "designer/wsproc.h"
 #include "editing/edclipcmd.h"
 #include "editing/edmake.h"
 #include "editing/udstep.h"
+#include "editor/txanywnd.h"
 #include "model/obmake.h"
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
@@ -16,6 +18,7 @@
 #include "shell/shellthin.h"
 #include "workspace/docframe.h"
 #include "workspace/wshooks.h"
+#include "workspace/wsview.h"
 
 namespace {
 bool closeAll(HWND frame) { return mwCloseAllDocs(frame) && mwShutdown(frame) != 0; }
@@ -30,9 +33,24 @@ void greyEditItems(HMENU popup)
     if (!(state & kWsBtnPaste)) EnableMenuItem(popup, kEdCmdPaste, MF_BYCOMMAND | MF_GRAYED);
 }
 
+// While a text is edited in place (mode 20) the Edit, Text and Paragraph
+// popups are the text editor's.
+bool initTextEditPopup(HMENU popup)
+{
+    HWND view = mwGetActiveWs();
+    if (!view || !popup || wsGetMode(view) != kTxEditMode) return false;
+    switch (GetMenuItemID(popup, 0)) {
+    case 200: menuInitTxEditPopup(view, popup); return true;
+    case 460: menuInitTxStyle(view, popup); return true;
+    case 464: menuInitTxPara(view, popup); return true;
+    default: return false;
+    }
+}
+
 void initMenu(HWND, HMENU popup)
 {
     menuOnInitPopup(popup);
+    if (initTextEditPopup(popup)) return;
     greyEditItems(popup);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/fdlg.h"
 #include "foundation/mwrec.h"
 #include "editing/clipfmt.h"
+#include "editor/txeditlife.h"
 #include "editing/ptnlib.h"
 #include "editor/txedit.h"
 #include "formlogic/dlgrect.h"
@@ -26,7 +27,11 @@ void mwNamePatternLib()
     if (!path[0] || !ptnSetLibPath(path)) ptnSetLibPath(nullptr);
 }
 
-bool mwRegisterClipFormats() { return clipInit("QZ32OBJFormat"); }
+bool mwRegisterClipFormats()
+{
+    txInitEditor();
+    return clipInit("QZ32OBJFormat");
+}
 
 int16_t mwExportFormatOfPath(const char* path)
 {

@@ -5,6 +5,9 @@
 #include "designer/mwframe.h"
 #include "foundation/mwrec.h"
 #include "foundation/mnu.h"
+#include "editor/txanywnd.h"
+#include "editor/txeditpos.h"
+#include "editor/txeditstate.h"
 
 namespace {
 const int kInsertId = 206;
@@ -81,6 +84,21 @@ void menuFillTxPara(HMENU popup, const MenuTxState& s)
     for (int id : {464, 465, 466, 483}) check(popup, id, id == on);
 }
 
+MenuTxFmt menuTxFmtOf(const TxFmtState& st)
+{
+    MenuTxFmt f = {};
+    f.weight = st.font.lfWeight;
+    f.italic = st.font.lfItalic;
+    f.underline = st.font.lfUnderline;
+    f.strikeout = st.font.lfStrikeOut;
+    f.subscript = st.subscript;
+    f.superscript = st.superscript;
+    f.inverse = st.inverse;
+    f.bkMode = st.bkMode;
+    f.align = st.align;
+    return f;
+}
+
 MenuTxState menuReadTxState()
 {
     MenuTxState s = {};
@@ -90,7 +108,9 @@ MenuTxState menuReadTxState()
     s.cellEdit = txIsCellEdit();
     s.foreignEdit = txIsForeignEdit();
     s.clipboardText = IsClipboardFormatAvailable(CF_TEXT) != 0;
-    txGetFmtState(&s.fmt);
+    TxFmtState st;
+    txGetFmtState(&st, kTxFmtCaret);
+    s.fmt = menuTxFmtOf(st);
     s.langId = mwGetMenuLangId();
     return s;
 }

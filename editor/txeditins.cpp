@@ -1,30 +1,20 @@
-// Thin version: insertion and line fitting of the open edit until the
-// in-place editor lands.
+// Thin version: the text width, the caret as an offset and line fitting of
+// the open edit until typing and paragraphs land.
 #include "editor/txeditins.h"
 #include "editor/txedit.h"
 #include "editor/txeditpos.h"
+#include "editor/txeditstate.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
 #include <algorithm>
 
 namespace {
 int32_t g_width;
-bool g_modified;
 } // namespace
 
 int32_t txEditWidth() { return g_width; }
 void txSetEditWidth(int32_t width) { g_width = std::max<int32_t>(0, width); }
 void txClearUndo() { txDropUndo(); }
-
-bool txInsertAtCaret(const char* bytes, int32_t n)
-{
-    TxPos caret;
-    txGetCaretPos(&caret);
-    if (!caret.line || !bytes || n <= 0) return false;
-    if (!txLineInsert(caret.line, caret.offset, bytes, n)) return false;
-    txRefreshLines(caret.line, nullptr);
-    return true;
-}
 
 void txSetCaretIndex(int32_t offset)
 {
@@ -41,7 +31,7 @@ int32_t txCaretIndex()
 
 void txFitLineWidth()
 {
-    GmHandle line = txCurrentLine();
+    GmHandle line = txGetCaretLine();
     if (!line) return;
     if (txEditWraps()) {
         txReflow(line, line);
@@ -49,7 +39,7 @@ void txFitLineWidth()
     }
     // Measured on the same DC the text is laid out with, so the frame
     // matches what the page will show.
-    HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
+    HDC dc = txGetEditMeasureDC();
     if (!dc) return;
     int32_t width = 0;
     const int32_t len = txLineLen(line);
@@ -59,10 +49,6 @@ void txFitLineWidth()
         const char* s = txLineBytes(l.get());
         width = txExtentWidth(txMeasureLine(dc, s, len, &st, 0, nullptr));
     }
-    txReleaseMeasureDC(nullptr, dc, txUseRefDC());
+    txReleaseEditMeasureDC(dc);
     if (width > g_width) g_width = width;
 }
-
-void txMarkModified() { g_modified = true; }
-bool txIsModified() { return g_modified; }
-void txClearModified() { g_modified = false; }

@@ -1,6 +1,7 @@
-// Thin version: inserting at the caret, the edit's text width, fitting the
-// edited line to the frame and the changed mark, until the in-place editor
-// lands.
+// Thin version: the edit's text width, the caret as a text offset and
+// fitting the edited line to the frame, until the typing and paragraphs of
+// the editor land. Inserting at the caret is editor/txedit.h's
+// txInsertAtCaret; the changed mark is the edit state's (txMarkModified).
 #pragma once
 #include <cstdint>
 
@@ -9,9 +10,6 @@ int32_t txEditWidth();
 void txSetEditWidth(int32_t width);
 // Drops the pending undo data of the open edit.
 void txClearUndo();
-// Inserts n bytes at the caret (lines after it refreshed); false without
-// memory or without an open edit, nothing then inserted.
-bool txInsertAtCaret(const char* bytes, int32_t n);
 // Puts the caret at a text offset (the end beyond the text).
 void txSetCaretIndex(int32_t offset);
 // Caret as a text offset; -1 without an open edit.
@@ -19,6 +17,3 @@ int32_t txCaretIndex();
 // The edited line against the frame: re-broken when the edit wraps, else the
 // frame widened to the line when the line has grown wider.
 void txFitLineWidth();
-void txMarkModified();
-bool txIsModified();
-void txClearModified();

@@ -1,6 +1,8 @@
 // Positions, line edits, the selection, states and the undo step of the
 // open edit.
 #include "editor/txeditpos.h"
+#include "editor/txeditstate.h"
+#include "editor/txhost.h"
 #include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
 #include <algorithm>
@@ -12,9 +14,6 @@ TxPos g_selStart;
 TxPos g_selEnd;
 bool g_caretAtEnd = true;
 bool g_wraps;
-int g_undoKind;
-GmHandle g_undoText;
-int32_t g_undoCaret = -1;
 
 void setCount(TxLine* l, int32_t n)
 {
@@ -39,22 +38,10 @@ std::string textBetween(const TxPos& a, const TxPos& b)
 }
 } // namespace
 
-char* txLineBytes(TxLine* l)
-{
-    char* t = txLineText(l);
-    return txIsLineInfo(t) ? t + kTxLineInfoLen : t;
-}
-
-int32_t txLineLen(GmHandle line)
-{
-    GmLock<TxLine> l(line);
-    return l ? txstrlen(txLineBytes(l.get())) : 0;
-}
-
 int32_t txPosToOffset(const TxPos* pos)
 {
     int32_t sum = 0;
-    for (GmHandle h = txEditFirstLine(); h; h = txNextLineRec(h)) {
+    for (GmHandle h = txGetFirstLine(); h; h = txNextLineRec(h)) {
         if (h == pos->line) return sum + pos->offset;
         sum += txLineLen(h);
     }
@@ -63,7 +50,7 @@ int32_t txPosToOffset(const TxPos* pos)
 
 bool txOffsetToPos(int32_t offset, TxPos* pos)
 {
-    GmHandle h = txEditFirstLine();
+    GmHandle h = txGetFirstLine();
     if (!h) return false;
     for (;;) {
         int32_t len = txLineLen(h);
@@ -83,8 +70,7 @@ bool txLineInsert(GmHandle line, int32_t offset, const char* bytes, int32_t n)
     if (n <= 0) return true;
     int32_t len = txLineLen(line);
     offset = std::max(0, std::min(offset, len));
-    const int32_t need = static_cast<int32_t>(sizeof(TxLine)) + len + n + 1;
-    if (static_cast<int32_t>(gmSize(line)) < need && !gmReAlloc(line, need)) return false;
+    if (len + n > kTxMaxLineBytes || !txGrowLine(line, len + n)) return false;
     GmLock<TxLine> l(line);
     char* s = txLineBytes(l.get());
     memmove(s + offset + n, s + offset, len - offset + 1);
@@ -180,28 +166,44 @@ bool txRecordUndo(int kind)
     txDropUndo();
     TxPos caret;
     txGetCaretPos(&caret);
-    g_undoKind = kind;
-    g_undoCaret = caret.line ? txPosToOffset(&caret) : -1;
     TxPos a, b;
+    GmHandle saved = nullptr;
     if (kind == kTxUndoFormat && txGetSelection(&a, &b)) {
         std::string s = textBetween(a, b);
-        g_undoText = gmFromBytes(s.c_str(), static_cast<int32_t>(s.size()) + 1);
-        if (!g_undoText) {
-            g_undoKind = 0;
-            return false;
-        }
+        saved = gmFromBytes(s.c_str(), static_cast<int32_t>(s.size()) + 1);
+        if (!saved) return false;
     }
+    txSetUndoKind(static_cast<int16_t>(kind));
+    txSetUndoData(saved);
+    txStoreUndoOffsets(-1, -1, caret.line ? txPosToOffset(&caret) : -1);
     return true;
 }
 
-int txUndoKind() { return g_undoKind; }
-GmHandle txUndoText() { return g_undoText; }
-int32_t txUndoCaret() { return g_undoCaret; }
+int txUndoKind() { return txGetUndoKind(); }
+GmHandle txUndoText() { return txGetUndoData(); }
+
+int32_t txUndoCaret()
+{
+    int32_t caret;
+    txLoadUndoOffsets(nullptr, nullptr, &caret);
+    return caret;
+}
 
 void txDropUndo()
 {
-    gmFree(g_undoText);
-    g_undoText = nullptr;
-    g_undoKind = 0;
-    g_undoCaret = -1;
+    txSetUndoData(nullptr);
+    txSetUndoKind(0);
+    txStoreUndoOffsets(-1, -1, -1);
+}
+
+void txClearSel() { txClearSelection(); }
+bool txHasSelection() { return txGetSelection(nullptr, nullptr); }
+bool txCanUndo() { return txGetUndoKind() != 0 && !txIsUndoHeld(); }
+void txHoldUndo() { txSetUndoHold(true); }
+void txReleaseUndo() { txSetUndoHold(false); }
+
+void txDropUndo(HWND, bool grey)
+{
+    if (!txIsUndoHeld()) txDropUndo();
+    if (grey) txHostEnableUndo(false);
 }

@@ -1,19 +1,18 @@
 // Thin version: positions, line edits, the selection, format states at a
 // position, line refresh and the one undo step of the open edit, as the
-// format changes over an edited span need them, until the in-place editor
-// lands.
+// format changes over an edited span need them, until the selection and
+// typing of the editor land. Lines, the caret and the undo record are the
+// open edit's own (editor/txedit.h, editor/txeditstate.h).
 //
 // A position is a line and a byte offset into the line's bytes (after its
 // line-info code). Text offsets count the bytes of the lines before it.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 #include "editor/txedit.h"
 #include "foundation/gm.h"
 #include "richtext/txstate.h"
 
-// The line's bytes (after its line-info code) and their count.
-char* txLineBytes(TxLine* l);
-int32_t txLineLen(GmHandle line);
 // Offset from the start of the open edit's text; -1 for a line not in it.
 int32_t txPosToOffset(const TxPos* pos);
 // The position of a text offset (the end of the last line beyond the text);
@@ -54,3 +53,14 @@ int txUndoKind();
 GmHandle txUndoText();
 int32_t txUndoCaret();
 void txDropUndo();
+
+// The selection and undo answers the menus and the edit's life use.
+void txClearSel();
+bool txHasSelection();
+// An undo step is recorded and not held.
+bool txCanUndo();
+void txHoldUndo();
+void txReleaseUndo();
+// Unless held: frees the snapshot, kind 0, offsets -1; with grey the Undo
+// button is greyed (also while held).
+void txDropUndo(HWND window, bool grey);

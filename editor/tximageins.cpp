@@ -4,6 +4,7 @@
 #include "editor/txedit.h"
 #include "editor/txeditins.h"
 #include "editor/txeditpos.h"
+#include "editor/txeditstate.h"
 #include "foundation/img.h"
 
 bool txInsertImage(HWND window)
@@ -13,18 +14,23 @@ bool txInsertImage(HWND window)
     GmHandle code = txMakeImageCode(window, name, txEditWidth(), true);
     if (!code) return false;
     bool inserted;
+    TxPos caret;
+    txGetCaretPos(&caret);
     {
         GmLock<char> c(code);
         const int32_t n = txImageCodeLen(name);
         txClearUndo();
         txRecordUndo(kTxUndoTyping);
         const int32_t at = txCaretIndex();
-        inserted = txInsertAtCaret(c.get(), n);
-        if (inserted) txSetCaretIndex(at + n);
+        inserted = txInsertAtCaret(c.get(), n) == n;
+        if (inserted) {
+            txRefreshLines(caret.line, nullptr);
+            txSetCaretIndex(at + n);
+        }
     }
     gmFree(code);
     if (!inserted) return false;
     txFitLineWidth();
-    txMarkModified();
+    txMarkModified(window);
     return true;
 }

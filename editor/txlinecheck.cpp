@@ -12,7 +12,7 @@ GmHandle txCaretLineDump()
 {
     TxPos caret;
     txGetCaretPos(&caret);
-    GmHandle line = txCurrentLine();
+    GmHandle line = txGetCaretLine();
     if (!line) return nullptr;
     GmLock<TxLine> l(line);
     char* text = txLineText(l.get());
@@ -52,7 +52,7 @@ bool txCheckLine(GmHandle line, bool normalize)
 
 bool txCheckLines()
 {
-    for (GmHandle h = txEditFirstLine(); h; h = txNextLineRec(h))
+    for (GmHandle h = txGetFirstLine(); h; h = txNextLineRec(h))
         if (!txCheckLine(h, false)) return false;
     return true;
 }

@@ -16,7 +16,7 @@ int32_t g_lastBaseline;
 
 // Runs are measured in pieces of at most this many bytes, so a very long
 // word costs no more than a line's worth of measuring per line.
-enum { kRunPiece = 256 };
+enum { kRunPiece = kTxRunPiece };
 
 // End of the character run at p: bytes of 32 and above, a double-byte
 // character ending it, at most `limit` bytes.
@@ -322,7 +322,7 @@ GmHandle txBreakLines(HDC dc, const char* text, TxFmtState* st, int32_t width, i
         const char* q = p;
         for (;;) {
             // A line's byte count is 16-bit: a line never grows to 32767 bytes.
-            if (q - lineStart >= kTxMaxLineBytes - kRunPiece - kTxMaxCode) {
+            if (q - lineStart >= kTxLineSplit) {
                 overflow = true;
                 if (!brk) {
                     brk = q;

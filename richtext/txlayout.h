@@ -6,9 +6,16 @@
 #include <cstdint>
 #include "foundation/gm.h"
 #include "richtext/txlineinfo.h"
+#include "richtext/txcode.h"
 #include "richtext/txstate.h"
 
 struct TxFormat;
+
+// Runs are measured in pieces of at most kTxRunPiece bytes. A line's byte
+// count is 16-bit, so the breaker ends a line that has reached kTxLineSplit
+// bytes without a break, wherever it stands: room is left for one more piece
+// and one code.
+enum { kTxRunPiece = 256, kTxLineSplit = kTxMaxLineBytes - kTxRunPiece - kTxMaxCode };
 
 // One element of the line list txBreakLines builds (the editor's line record
 // has the same head).

@@ -5,6 +5,7 @@
 #include "store/uobkinds.h"
 #include "tables/tbkinds.h"
 #include "workspace/wsmodelhooks.h"
+#include "workspace/wstxhooks.h"
 
 void mwInstallServices()
 {
@@ -12,6 +13,7 @@ void mwInstallServices()
     uobRegisterKind();
     olbInstallImgLibHooks();
     wsRegisterModelHooks();
+    wsRegisterEditorHooks();
     ibRegisterModelHooks();
     edInstallWsHooks();
 }

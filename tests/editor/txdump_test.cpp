@@ -86,11 +86,12 @@ TEST(TxLines, CheckStoresCountsAndNormalises)
 {
     LeakCheck leaks;
     TxFmtState st = plainState();
-    GmHandle a = txNewLine(&st, Rt().t("ab").code(1).code(2).t("\r").s().c_str());
-    GmHandle b = txNewLine(&st, "cd");
+    const std::string first = Rt().t("ab").code(1).code(2).t("\r").s();
+    GmHandle a = txNewLine(first.c_str(), static_cast<int32_t>(first.size()), &st);
+    GmHandle b = txNewLine("cd", 2, &st);
     ASSERT_TRUE(a && b);
-    txLinkLine(a, b);
-    txSetEditLines(a);
+    txLinkLines(a, b);
+    txSetLineList(a);
     {
         GmLock<TxLine> l(a);
         l->info.n = 0;
@@ -125,8 +126,8 @@ TEST(TxLines, CheckStoresCountsAndNormalises)
     gmFree(d);
     txTraceCaretLine();
     EXPECT_EQ(b, txNextLineRec(a));
-    txFreeLines(a);
-    EXPECT_EQ(nullptr, txEditFirstLine());
+    txFreeLines();
+    EXPECT_EQ(nullptr, txGetFirstLine());
     EXPECT_EQ(nullptr, txCaretLineDump());
     EXPECT_EQ(0, leaks.delta());
 }

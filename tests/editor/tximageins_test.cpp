@@ -50,10 +50,9 @@ struct OpenEdit : testing::Test {
     void SetUp() override
     {
         TxFmtState st = plainState();
-        line = txNewLine(&st, "ab");
+        line = txNewLine("ab", 2, &st);
         ASSERT_NE(nullptr, line);
-        txSetEditLines(line);
-        txSetCurrentLine(line);
+        txSetLineList(line);
         txSetCaret(line, 1);
         txSetEditWidth(2880);
         txClearModified();
@@ -65,10 +64,7 @@ struct OpenEdit : testing::Test {
     void TearDown() override
     {
         flSetDialogRunner(previous);
-        txSetEditLines(nullptr);
-        txSetCurrentLine(nullptr);
-        txSetCaret(nullptr, 0);
-        txFreeLines(line);
+        txFreeLines();
         txDropUndo();
         txClearModified();
     }

@@ -16,8 +16,8 @@ class OneLine {
 public:
     OneLine(const std::string& bytes, const TxFmtState& start, int32_t a, int32_t b, bool caretAtEnd = true)
     {
-        line_ = txNewLine(&start, bytes.c_str());
-        txSetEditLines(line_);
+        line_ = txNewLine(bytes.c_str(), static_cast<int32_t>(bytes.size()), &start);
+        txSetLineList(line_);
         TxPos pa{line_, a}, pb{line_, b};
         txSetSelection(&pa, &pb);
         txSetCaret(line_, caretAtEnd ? b : a);
@@ -27,8 +27,7 @@ public:
         txDropUndo();
         txResetSpanMarks();
         txClearSelection();
-        txFreeLines(line_);
-        txSetEditLines(nullptr);
+        txFreeLines();
     }
     GmHandle line() const { return line_; }
     std::string bytes() const

@@ -1,0 +1,49 @@
+// What the editor needs of the window that hosts an edit, filled in by the
+// page view's library (wsRegisterEditorHooks) since it sits above the
+// editor. Without a table every call does nothing and answers none, so the
+// editor runs on any window, and without one in tests.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "foundation/gm.h"
+
+struct TxHostHooks {
+    // Marks the page view's form changed.
+    void (*setModified)(HWND view);
+    // The copy of the edit state parked in the page view's state; the setter
+    // frees the block it replaces.
+    GmHandle (*getEditSave)(HWND view);
+    void (*setEditSave)(HWND view, GmHandle block);
+    // Makes the view's page mapping the current one.
+    void (*selectMapping)(HWND view);
+    // Shows the cursor of the view's mode.
+    void (*setModeCursor)(HWND view);
+    // A context of the view prepared for page units (released with ReleaseDC).
+    HDC (*getDC)(HWND view);
+    // The page shown in the view.
+    GmHandle (*curPage)(HWND view);
+    // The edit-mode protocol: enter a mode with its procedure (the mode, or
+    // 1 when it is already current); leave back to the mode before it.
+    int16_t (*enterMode)(HWND view, int16_t mode, WNDPROC proc);
+    void (*exitMode)(HWND view);
+    int16_t (*getMode)(HWND view);
+    // The program's Undo button.
+    void (*enableUndo)(bool on);
+};
+
+// Copies the table; null empties it.
+void txSetHostHooks(const TxHostHooks* hooks);
+const TxHostHooks& txGetHostHooks();
+
+// Through the table; nothing (none, 0) without it.
+void txHostSetModified(HWND view);
+GmHandle txHostGetEditSave(HWND view);
+void txHostSetEditSave(HWND view, GmHandle block);
+void txHostSelectMapping(HWND view);
+void txHostSetModeCursor(HWND view);
+HDC txHostGetDC(HWND view);
+GmHandle txHostCurPage(HWND view);
+int16_t txHostEnterMode(HWND view, int16_t mode, WNDPROC proc);
+void txHostExitMode(HWND view);
+int16_t txHostGetMode(HWND view);
+void txHostEnableUndo(bool on);

@@ -1,0 +1,6 @@
+// Installs what the text editor needs of the page view that hosts an edit
+// (txSetHostHooks): the modified mark, the parked edit state, the mapping,
+// the mode cursor and the edit-mode protocol.
+#pragma once
+
+void wsRegisterEditorHooks();
