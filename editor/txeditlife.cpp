@@ -342,7 +342,7 @@ GmHandle txBuildEditObjEx(HWND window, int* hasText)
             memcpy(data + kTxDataFixed + 4 * tabCount, t.get(), textSize);
         }
         if (txIsModified()) r->flags &= ~kObfUntouchedText;
-        txCalcSizeLocked(r.get());
+        r->length = need;
     }
     gmFree(text);
     if (hasText) *hasText = textSize > 0;

@@ -373,6 +373,10 @@ GmHandle txBreakLines(HDC dc, const char* text, TxFmtState* st, int32_t width, i
                 }
                 continue;
             }
+            // Blanks before a code or an embedded object lie inside the line:
+            // they count, as the measuring walk counts them.
+            if (wordStart && blankInWord && (b == kTxCodeOpen || b == kTxObjOpen) && !st->skip)
+                x = wordX + txRunWidth(m, wordStart, static_cast<int32_t>(q - wordStart), st->fixedPitch);
             wordStart = nullptr;
             if (b == 0) {
                 ended = true;

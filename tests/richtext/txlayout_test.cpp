@@ -154,6 +154,8 @@ TEST(TxLayout, WordsBreakAfterTheirBlanks)
         // Narrower than one character: one per line.
         {"abc", 50, {{1, 100, 0}, {1, 100, 0}, {1, 100, 0}}},
         {"ab\rcd", 1000, {{3, 200, 0}, {2, 200, 0}}},
+        // A blank before a code lies inside the line and counts.
+        {Rt().t("ab ").code(kTxBoldOn).t("cd").s(), 1000, {{10, 500, 0}}},
     };
     for (const auto& c : cases) {
         std::vector<Line> got = breakLines(dc.get(), c.text, pitchState(), c.width);
