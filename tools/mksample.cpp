@@ -1,6 +1,7 @@
 // mksample: writes the sample form that the main job opens, and beside it
-// the sample menu "samplemenu.qz" that Quick Tour/Samples opens and the
-// order form "order.qz" of the data-entry samples.
+// the sample menu "samplemenu.qz" that Quick Tour/Samples opens, the
+// order form "order.qz" of the data-entry samples and the form of texts
+// "text.qz".
 //   mksample <path of the page file>
 // The forms are made and saved with the programs' own records and writer.
 #include <windows.h>
@@ -31,6 +32,7 @@
 #include "tables/tbselthin.h"
 #include "shell/mwservices.h"
 #include "tools/mkorder.h"
+#include "tools/mktext.h"
 #include <vector>
 
 namespace {
@@ -614,5 +616,11 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("mksample: wrote %s\n", order.c_str());
+    const std::string texts = folder + "text.qz";
+    if (!writeTextForm(texts)) {
+        fprintf(stderr, "mksample: could not write %s\n", texts.c_str());
+        return 1;
+    }
+    printf("mksample: wrote %s\n", texts.c_str());
     return 0;
 }

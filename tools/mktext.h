@@ -1,0 +1,7 @@
+// Writes the sample form of texts (samples/text.qz): one page "Text" with a
+// text of each kind the editor opens.
+#pragma once
+#include <string>
+
+// True when the form was written to the path.
+bool writeTextForm(const std::string& path);
