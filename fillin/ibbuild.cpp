@@ -272,7 +272,12 @@ GmHandle ibBuildList(HWND w, bool withButtons, bool building, GmHandle page, int
         ibFreeList(boxes, static_cast<int16_t>(total));
         return nullptr;
     }
-    ibBuildGroups(boxes, made);
+    // A group that could not take its members would leave the boxes in
+    // another order than a full build: no array then.
+    if (!ibBuildGroups(boxes, made)) {
+        ibFreeList(boxes, made);
+        return nullptr;
+    }
     if (fisIsDisplayOnly(w)) dropTabStops(boxes, made);
     ReorderIBs(boxes, made);
     if (count) *count = made;
@@ -293,11 +298,18 @@ bool ibRebindObjects(HWND w, GmHandle page, GmHandle boxes, int16_t count)
     int16_t n = 0;
     GmHandle fresh = ibBuildList(w, form && frmIsLegacy(form), false, page, &n);
     if (!fresh) return false;
-    const bool same = n == held;
-    if (same) {
+    bool same = n == held;
+    {
         GmLock<InputBoxRec> f(fresh);
         GmLock<InputBoxRec> b(boxes);
-        for (int16_t i = 0; i < n; ++i) b.get()[i].object = f.get()[i].object;
+        // The objects move over only when the boxes are the same boxes, in
+        // the same places: kind, column and row box by box.
+        for (int16_t i = 0; same && i < n; ++i) {
+            const InputBoxRec& x = f.get()[i];
+            const InputBoxRec& y = b.get()[i];
+            same = x.kind == y.kind && x.column == y.column && x.row == y.row;
+        }
+        for (int16_t i = 0; same && i < n; ++i) b.get()[i].object = f.get()[i].object;
     }
     ibFreeList(fresh, n);
     return same;

@@ -42,9 +42,9 @@ GmHandle ibBuildList(HWND w, bool withButtons, bool building, GmHandle page, int
 // ibBuildList with buttons as boxes only in old-format forms, building on.
 GmHandle ibBuildPageList(HWND w, GmHandle page, int16_t* count);
 // Binds the boxes to the page's reloaded objects when the page makes as
-// many boxes as they are, box by box; values, flags and texts stay. False
-// (the boxes unchanged) for another count or when memory fails; true for
-// no boxes.
+// many boxes as they are, of the same kinds, columns and rows, box by box;
+// values, flags and texts stay. False (the boxes unchanged) otherwise or when
+// memory fails; true for no boxes.
 bool ibRebindObjects(HWND w, GmHandle page, GmHandle boxes, int16_t count);
 // The button list of the current page for forms whose boxes leave buttons
 // out: every box and button in box order with the box index (-1 for a

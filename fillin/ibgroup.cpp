@@ -33,7 +33,7 @@ bool claimable(int16_t kind)
 
 // Appends member m to the group's list: room for 50 bytes on the first
 // member, grown by one entry for each further one.
-void addMember(InputBoxRec* g, int16_t m)
+bool addMember(InputBoxRec* g, int16_t m)
 {
     int16_t n = 0;
     if (g->members && gmSize(g->members) >= 2) {
@@ -44,30 +44,33 @@ void addMember(InputBoxRec* g, int16_t m)
     const int32_t need = n == 0 ? 50 : 10 + 2 * (n + 1);
     if (gmSize(g->members) < static_cast<uint32_t>(2 + 2 * (n + 1))) {
         GmHandle grown = gmReAlloc(g->members, need);
-        if (!grown) return;
+        if (!grown) return false;
         g->members = grown;
     }
     GmLock<int16_t> p(g->members);
     p.get()[1 + n] = m;
     p.get()[0] = static_cast<int16_t>(n + 1);
+    return true;
 }
 
-void process(InputBoxRec* b, int16_t count, int16_t g, int depth)
+bool process(InputBoxRec* b, int16_t count, int16_t g, int depth)
 {
+    bool ok = true;
     b[g].mark = kWorking;
     PageRect r = {b[g].rect[0], b[g].rect[1], b[g].rect[2], b[g].rect[3]};
     if (b[g].object) obGetRect(b[g].object, &r);
     for (int16_t i = 0; i < count; ++i) {
         if (i == g) continue;
         if (b[i].kind == kObtGroupBox && b[i].mark == kFree && inside(b[i], r) && depth + 1 < kMaxNesting)
-            process(b, count, i, depth + 1);
+            ok = process(b, count, i, depth + 1) && ok;
         if (claimable(b[i].kind) && b[i].mark == kFree && inside(b[i], r)) {
-            addMember(&b[g], i);
+            if (!addMember(&b[g], i)) ok = false;
             b[i].group = g;
             b[i].mark = kPlaced;
         }
     }
     b[g].mark = kPlaced;
+    return ok;
 }
 
 // Copies box i to the next place of the work array, then, for a group box,
@@ -130,14 +133,16 @@ int16_t ibGroupMembers(const InputBoxRec* group, int16_t* out, int16_t room)
     return n;
 }
 
-void ibBuildGroups(GmHandle boxes, int16_t count)
+bool ibBuildGroups(GmHandle boxes, int16_t count)
 {
     const int16_t n = ibHeldCount(boxes, count);
     GmLock<InputBoxRec> b(boxes);
-    if (!b) return;
+    if (!b) return false;
+    bool ok = true;
     for (int16_t i = 0; i < n; ++i)
-        if (b.get()[i].kind == kObtGroupBox && b.get()[i].mark == kFree) process(b.get(), n, i, 0);
+        if (b.get()[i].kind == kObtGroupBox && b.get()[i].mark == kFree) ok = process(b.get(), n, i, 0) && ok;
     for (int16_t i = 0; i < n; ++i) b.get()[i].mark = kFree;
+    return ok;
 }
 
 GmHandle ReorderIBs(GmHandle boxes, int16_t count)

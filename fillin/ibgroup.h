@@ -18,8 +18,9 @@ int16_t ibGetState(const InputBoxRec* box);
 bool ibSetState(InputBoxRec* box, int16_t state);
 // Gives every group box the boxes lying inside its object's rectangle: the
 // innermost group claims a box; group boxes never become members. Each
-// member records its group's index.
-void ibBuildGroups(GmHandle boxes, int16_t count);
+// member records its group's index. False when a member list could not be
+// made (memory ran out).
+bool ibBuildGroups(GmHandle boxes, int16_t count);
 // The member indexes of a group box's list (room entries); the count.
 int16_t ibGroupMembers(const InputBoxRec* group, int16_t* out, int16_t room);
 // Puts each group's members right after the group and renumbers every box

@@ -5,6 +5,8 @@
 #include "fillin/ibgroup.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
+#include "fillin/valnum.h"
+#include "formlogic/numfmt.h"
 #include "fillin/valobj.h"
 #include "formlogic/ctlobj.h"
 #include "foundation/valtext.h"
@@ -17,7 +19,17 @@
 namespace {
 GmHandle textObjectOf(const InputBoxRec* box)
 {
-    GmHandle text = valAsText(box->value, box->format);
+    // Numbers print as their format shows them, the default format too.
+    GmHandle text = nullptr;
+    double v = 0;
+    const int16_t k = valKind(box->value);
+    if (k >= kValShort && k <= kValDouble && valGetDouble(box->value, &v)) {
+        char shown[kFmtTextMax];
+        ibFormatNumber(box->value, box->format, shown);
+        text = valNewText(shown, static_cast<int32_t>(strlen(shown)) + 1);
+    } else {
+        text = valAsText(box->value, box->format);
+    }
     if (!text) return nullptr;
     TxFormat fmt;
     int32_t colours[3];

@@ -8,6 +8,7 @@
 #include <string>
 #include "fillin/fishooks.h"
 #include "fillin/ibgroup.h"
+#include "fillin/ibthin.h"
 #include "fillin/ibvalue.h"
 #include "fillin/prec.h"
 #include "formlogic/fdo.h"
@@ -22,6 +23,7 @@
 #include "runtime/rtfillhooks.h"
 #include "runtime/rwsforms.h"
 #include "tests/fillin/fistest_util.h"
+#include "tests/formlogic/fldmake.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
@@ -475,4 +477,59 @@ TEST_F(RtOrder, ShownPageBuildsItsBoxesInTabOrder)
     EXPECT_EQ("080000005B000000", hexOf(blockBytes(ibGetValue(page, 14))));
     EXPECT_EQ(nullptr, ibGetValue(page, 0));
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+}
+
+// Tab through a form whose boxes leave buttons out: a visible button takes
+// the focus in its place (no box is current then), a hidden one is passed
+// over both ways, and Shift+Tab at the first entry asks before it wraps.
+TEST(RtFieldOrder, TabWalksFieldsAndButtons)
+{
+    MsgRecorder rec;
+    HWND host = newHost();
+    auto entry = [](const char* name, int32_t top) {
+        GmHandle h = makeField(kObtEntry, 1, 0, -240, PageRect{720, top, 2880, top + 360});
+        char buf[32];
+        snprintf(buf, sizeof buf, "%s", name);
+        return obSetName(h, buf);
+    };
+    auto button = [](const char* name, int32_t top, bool hidden) {
+        GmHandle h = makeControl(kObtButton, 0, -240, name, PageRect{720, top, 2880, top + 360});
+        char buf[32];
+        snprintf(buf, sizeof buf, "%s", name);
+        h = obSetName(h, buf);
+        obSetHidden(h, hidden);
+        return h;
+    };
+    GmHandle form = frmNew();
+    frmAddPage(form, pageWith({entry("A", 720), button("Go", 1440, false), button("H", 2160, true), entry("B", 2880)}));
+    HWND view = newRtView(host, form);
+    fisBuildPage(view);
+    ibBindPage(view);
+    ASSERT_EQ(2, ibCount(view));
+    EXPECT_EQ(0, rwsFirstTabBox(view));
+    EXPECT_EQ(1, rwsFocusFirstField(view, 0));
+    EXPECT_EQ(0, fisCurBox(view));
+    EXPECT_EQ(1, rwsNextField(view, 0));
+    EXPECT_EQ(-1, fisCurBox(view));
+    EXPECT_EQ(1, fisGetButtonFocus(view));
+    EXPECT_EQ(1, rwsTabNext(view, 0));
+    EXPECT_EQ(1, fisCurBox(view));
+    EXPECT_EQ(-1, fisGetButtonFocus(view));
+    EXPECT_EQ(1, rwsPrevField(view, 1));
+    EXPECT_EQ(1, fisGetButtonFocus(view));
+    EXPECT_EQ(1, rwsTabPrev(view, 0));
+    EXPECT_EQ(0, fisCurBox(view));
+    EXPECT_EQ(0u, rec.count());
+    rec.answer(IDNO);
+    EXPECT_EQ(0, rwsPrevField(view, 0));
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("You are at the first entry. Want to go to the last entry?", rec.last().text);
+    EXPECT_EQ(0, fisCurBox(view));
+    rec.answer(IDYES);
+    EXPECT_EQ(1, rwsPrevField(view, 0));
+    EXPECT_EQ(1, fisCurBox(view));
+    // Past the last entry of the only page the focus stays.
+    EXPECT_EQ(0, rwsNextField(view, 1));
+    EXPECT_EQ(1, fisCurBox(view));
+    DestroyWindow(host);
 }
