@@ -25,7 +25,10 @@
 namespace {
 const size_t kTabItemMax = 32;
 
-// The objects of a sibling chain and their members in walk order.
+// The objects of a sibling chain and their members in walk order. The chain
+// is followed by a loop, not by recursion, and members are entered at most
+// 64 levels deep, as the model's own walks do: a long chain or a damaged
+// deep tree cannot exhaust the stack.
 void walkChain(GmHandle first, int depth, bool withButtons, std::vector<GmHandle>* out)
 {
     std::vector<GmHandle> chain;
@@ -178,6 +181,13 @@ bool ibCountObjects(bool withButtons, GmHandle page, int16_t* objects, int16_t* 
     if (objects) *objects = static_cast<int16_t>(objs.size() > 0x7FFF ? 0x7FFF : objs.size());
     if (boxes) *boxes = static_cast<int16_t>(n);
     return !objs.empty();
+}
+
+int16_t ibCountPageBoxes(GmHandle page, bool legacy)
+{
+    int16_t boxes = 0;
+    ibCountObjects(legacy, page, nullptr, &boxes);
+    return boxes;
 }
 
 GmHandle ibCollectObjects(bool withButtons, GmHandle page, int16_t* count)

@@ -25,6 +25,9 @@ int16_t ibBoxesOf(GmHandle obj, bool withButtons);
 // Counts the objects of the page that make boxes and the boxes they make;
 // false when there are none.
 bool ibCountObjects(bool withButtons, GmHandle page, int16_t* objects, int16_t* boxes);
+// The number of boxes the page makes (buttons too in a legacy form), as
+// pages are stamped with it when saved.
+int16_t ibCountPageBoxes(GmHandle page, bool legacy);
 // A new block (the caller frees it) of those objects' handles in walk
 // order; none when there are none.
 GmHandle ibCollectObjects(bool withButtons, GmHandle page, int16_t* count);

@@ -9,6 +9,7 @@
 #include "model/obgeo.h"
 #include "model/objtree.h"
 #include "tables/tbops.h"
+#include "workspace/fiscount.h"
 #include "tests/fillin/ibtest_util.h"
 #include "tests/support/msgrecorder.h"
 
@@ -117,6 +118,9 @@ TEST_F(IbBuild, WhichObjectsMakeBoxes)
     EXPECT_TRUE(ibCountObjects(true, page(), &objects, &boxCount));
     EXPECT_EQ(10, objects);
     EXPECT_EQ(12, boxCount);
+    // Pages are stamped with the same count when they are saved.
+    EXPECT_EQ(11, fisCountPageFields(page(), false));
+    EXPECT_EQ(12, fisCountPageFields(page(), true));
     EXPECT_FALSE(ibCountObjects(false, nullptr, &objects, &boxCount));
     EXPECT_EQ(0, objects);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "fillin/fiserror.h"
 #include "fillin/fmap.h"
+#include "fillin/ibbuild.h"
+#include "fillin/ibnumber.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valnum.h"
 #include "tests/fillin/ibtest_util.h"
@@ -227,4 +229,55 @@ TEST_F(IbValue, AppendedTextAndInitialValues)
     EXPECT_TRUE(ibResetPageValues(v));
     EXPECT_EQ("none", textOf(ibGetValue(v, 0)));
     DestroyWindow(v);
+}
+
+TEST_F(IbValue, ReferencesPutValuesAndWholePages)
+{
+    MsgRecorder rec;
+    installPages({{boxes({{3, "A", nullptr}, {7, "Eq", textValue("2*3")}}), 2},
+                  {boxes({{4, "Far", shortValue(1)}, {3, "Text", textValue("x")}}), 2}});
+    // Set and read by name on any page.
+    ibSetTextByRef(view, "far", "$1,5");
+    EXPECT_EQ("080000005B000F00", hexOf(blockBytes(ibGetPageValue(view, 1, 0))));
+    EXPECT_TRUE(wsIsModified(view));
+    char out[16];
+    // As the box's format (grouped, two decimals) shows it.
+    EXPECT_EQ(5, ibGetTextByRef(view, "FAR", out, sizeof out));
+    EXPECT_STREQ("15.00", out);
+    EXPECT_EQ(1, ibGetTextByRef(view, "text", out, 2));
+    EXPECT_STREQ("x", out);
+    EXPECT_EQ(0, ibGetTextByRef(view, "none", out, sizeof out));
+    ibSetTextByRef(view, "Far", "x1");   // refused by the entry check: kept
+    EXPECT_EQ("080000005B000F00", hexOf(blockBytes(ibGetPageValue(view, 1, 0))));
+    fisClearLastError(view);
+    // A text value evaluated as an equation.
+    double number = 0;
+    EXPECT_TRUE(ibEvalTextValue(view, 1, &number));
+    EXPECT_EQ(6, number);
+    EXPECT_FALSE(ibEvalTextValue(view, 0, &number));
+    // Putting without cutting, compared or not.
+    InputBoxRec* b = ibLockBox(view, 0);
+    b->maxChars = 2;
+    EXPECT_EQ(1, ibPutValue(view, b, textValue("long text"), true));
+    EXPECT_EQ("long text", textOf(b->value));
+    EXPECT_EQ(2, ibPutValue(view, b, textValue("long text"), true));
+    EXPECT_EQ(2, ibPutValue(view, b, textValue("other"), false));
+    EXPECT_EQ("other", textOf(b->value));
+    ibUnlockList(view);
+    EXPECT_EQ(2, ibSetPageValue(view, 1, 5, textValue("nowhere")));
+    EXPECT_EQ(1, ibSetPageValue(view, 1, 1, textValue("y")));
+    ibFreePageValues(view, 1);
+    EXPECT_EQ(nullptr, ibGetPageValue(view, 1, 0));
+    EXPECT_EQ(nullptr, ibGetPageValue(view, 1, 1));
+    EXPECT_EQ("other", textOf(ibGetValue(view, 0)));
+    // The current box's value, copied.
+    int error = 1;
+    EXPECT_EQ(nullptr, ibGetCurValue(view, &error));
+    ibSetCurrent(view, 0);
+    GmHandle cur = ibGetCurValue(view, &error);
+    EXPECT_EQ(0, error);
+    EXPECT_EQ("other", textOf(cur));
+    EXPECT_NE(ibGetValue(view, 0), cur);
+    gmFree(cur);
+    EXPECT_EQ(0u, rec.count());
 }
