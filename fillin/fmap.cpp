@@ -132,3 +132,32 @@ bool fmapCompare(const void* a, const void* b, int32_t n)
         atB += lenB;
     }
 }
+
+int16_t fmapEntryCount(GmHandle map)
+{
+    GmLock<unsigned char> p(map);
+    if (!p || !fmapCheck(p.get(), static_cast<int32_t>(gmSize(map) > 0x7FFFFFFF ? 0x7FFFFFFF : gmSize(map)))) return 0;
+    return get16(p.get() + 38);
+}
+
+int16_t fmapFindName(GmHandle map, const char* name, int16_t* dataType, int32_t* format)
+{
+    if (dataType) *dataType = 0;
+    if (format) *format = 0;
+    if (!name || !*name) return -1;
+    GmLock<unsigned char> p(map);
+    const int32_t held = static_cast<int32_t>(gmSize(map) > 0x7FFFFFFF ? 0x7FFFFFFF : gmSize(map));
+    if (!p || !fmapCheck(p.get(), held)) return -1;
+    const int16_t count = get16(p.get() + 38);
+    const unsigned char* at = p.get() + kFmapHeadSize;
+    for (int16_t i = 0; i < count; ++i) {
+        const Entry e = entryAt(at);
+        if (e.len > 0 && _stricmp(e.name, name) == 0) {
+            if (dataType) *dataType = e.type;
+            if (format) *format = get32(at + 2);
+            return i;
+        }
+        at += kEntryFixed + e.len + 1;
+    }
+    return -1;
+}

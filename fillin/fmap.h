@@ -39,3 +39,9 @@ int32_t fmapCheck(const void* p, int32_t avail);
 // its end or its first damaged map; runs with different numbers of maps
 // differ.
 bool fmapCompare(const void* a, const void* b, int32_t n);
+// The entries of a map block: the count of a sound map, 0 otherwise.
+int16_t fmapEntryCount(GmHandle map);
+// The index of the first entry of a sound map whose name equals the name
+// ignoring case, with its data type and number format; -1 when none, for an
+// empty name and for a map that is not sound.
+int16_t fmapFindName(GmHandle map, const char* name, int16_t* dataType, int32_t* format);

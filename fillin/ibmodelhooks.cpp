@@ -1,9 +1,15 @@
 #include "fillin/ibmodelhooks.h"
 #include "fillin/ibcaption.h"
 #include "model/obdraw.h"
+#include "fillin/ibbuild.h"
+#include "workspace/fiscount.h"
 
 namespace {
 const ObCaptionHooks kCaptionHooks = {ibInsetRect, ibCaptionRect};
 }  // namespace
 
-void ibRegisterModelHooks() { obSetCaptionHooks(&kCaptionHooks); }
+void ibRegisterModelHooks()
+{
+    obSetCaptionHooks(&kCaptionHooks);
+    fisSetFieldCounter(ibCountPageBoxes);
+}

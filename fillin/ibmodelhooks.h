@@ -1,5 +1,6 @@
 // Installs the input boxes' caption layout into the model's invalidation
-// (obSetCaptionHooks).
+// (obSetCaptionHooks) and their count into the stamping of pages
+// (fisSetFieldCounter).
 #pragma once
 
 void ibRegisterModelHooks();

@@ -4,7 +4,9 @@
 #include "fillin/blkbytes.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
+#include "fillin/ibbuild.h"
 #include "fillin/ibthin.h"
+#include "fillin/ibvalue.h"
 #include "fillin/valobj.h"
 #include "formlogic/fldvaluetype.h"
 #include "foundation/msg.h"
@@ -214,13 +216,13 @@ int32_t precLoad(GmHandle boxes, int16_t count, const void* rec, int32_t avail)
         if (one > kValHeadSize) {
             if (valFitsType(box.dataType, kind)) {
                 box.value = valueFromFile(p + at, one, kind);
-                if (box.value) ibFitValue(&box);
+                if (box.value) box.value = ibFitValue(&box);
             } else if (box.dataType == 14 && kind == kValText && plainFits(p + at, one, kind)) {
                 GmHandle text = gmFromBytes(p + at, one);
                 const PageRect r = boxRect(box);
                 box.value = valToTextObject(text, &r, nullptr, nullptr);
                 gmFree(text);
-                if (box.value) ibFitValue(&box);
+                if (box.value) box.value = ibFitValue(&box);
             }
         }
         at += one;

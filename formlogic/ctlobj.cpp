@@ -202,6 +202,22 @@ void ctlGetLabelRect(GmHandle h, PageRect* rect)
     ctlLabelRect(c.get(), rect, 20);
 }
 
+void ctlGroupTitleRect(GmHandle h, PageRect* rect)
+{
+    if (!rect) return;
+    CtlLock c(h);
+    if (!c.get()) {
+        obGetRect(h, rect);
+        return;
+    }
+    obGetRectLocked(c.rec(), rect);
+    const int32_t a = std::abs(c.get()->font.lfHeight);
+    const int32_t width = c.get()->labelWidth > 0 ? c.get()->labelWidth : a;
+    rect->left += a;
+    rect->right = std::min(rect->right, rect->left + width);
+    rect->bottom = std::min(rect->bottom, rect->top + a);
+}
+
 void ctlNaturalRect(GmHandle h, PageRect* rect)
 {
     CtlLock c(h);

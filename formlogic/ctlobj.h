@@ -82,5 +82,10 @@ void ctlDrawLabel(HDC dc, const PageRect* rect, const CtlFieldData* d, const int
 // A state change shown without a full repaint (the fill-in engine's toggle).
 void ckbDrawState(HDC dc, GmHandle h, const PageRect* rect, bool state);
 void radDrawState(HDC dc, GmHandle h, const PageRect* rect, bool state);
+// The rectangle of a group box's title: from one font height in from the
+// left edge, the label's width (one font height when not measured yet)
+// wide and one font height tall, at the object's top; the object's own
+// rectangle for an object that is no control.
+void ctlGroupTitleRect(GmHandle h, PageRect* rect);
 // Top of a group box's frame: |lfHeight| x 2 / 5 below the object's top.
 int32_t gbxFrameTop(const CtlFieldData* d, const PageRect* rect);

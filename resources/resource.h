@@ -19,6 +19,7 @@
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
+//   6010 .. 6025 runtime: fill-in entry checks and number errors (resources/strings/fillin.rc)
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
 //   6081 .. 6083, 6094 runtime: presenting forms (resources/strings/rtforms.rc)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)

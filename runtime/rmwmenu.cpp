@@ -5,6 +5,7 @@
 #include "workspace/docframe.h"
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "foundation/mru.h"
 #include "runtime/fsuthin.h"
@@ -66,7 +67,7 @@ void fillEdit(HMENU m, HWND view)
     if (box >= 0) {
         enablePos(m, kEditResetPage, true);
         enablePos(m, kEditResetAll, wsGetPageCount(view) > 1);
-        const int16_t k = ibKind(view, box);
+        const int16_t k = ibGetKind(view, box);
         enablePos(m, kEditClearField, k != 44 && k != 57);
         (void)kEditCut;
         (void)kEditCopy;

@@ -77,6 +77,25 @@ RwsStep rwsStepPrev(const RwsTabStop* e, int n, int from, int cur, int count, in
 // Asks string 6081 at the first entry of the first page; true for Yes.
 bool rwsAskFirstEntry(HWND page);
 
+// ---- Field order of a page window ----
+// The first box of the current page that is a tab stop (low 16 bits); -1.
+int rwsFirstTabBox(HWND page);
+// Makes entry n of the button list the current tab entry: no box is current
+// then, and the button is repainted with its focus mark.
+int rwsTabFocus(HWND page, int16_t entry);
+// Clears the current box and enters the first tab stop; always 1.
+int rwsFocusFirstField(HWND page, LPARAM arg = 0);
+// Tab and Shift+Tab from box arg of the current page, through the button
+// list when the form has one, else through the boxes in order; 1 when the
+// focus moved.
+int rwsNextField(HWND page, LPARAM box);
+int rwsPrevField(HWND page, LPARAM box);
+// Tab and Shift+Tab while a button of the list has the focus.
+int rwsTabNext(HWND page, LPARAM arg = 0);
+int rwsTabPrev(HWND page, LPARAM arg = 0);
+// Takes the focus mark from the focused button; 1.
+int rwsTabClearButton(HWND page, LPARAM arg = 0);
+
 // ---- Required fields (plain arrays) ----
 struct RcdReqBox {
     bool required;   // flags bit 0x4
@@ -97,6 +116,13 @@ bool rcdAskRequired(HWND page, int count);
 // and on OK turns to the page of the first unfilled field and makes it
 // current; 0.
 int rcdCheckRequiredIn(HWND page, const RcdReqBox* const* pages, const int* counts, int pageCount);
+
+// The required-field scan over the boxes of the form's pages: 1 when every
+// required box is filled; else the first unfilled one's page and box and
+// the unfilled boxes of the current page (room for max) with their count.
+int rcdFindUnfilled(HWND page, int* firstPage, int* firstBox, int16_t* list, int max, int* count);
+// The required-field check with its question; 1 when all are filled.
+int rcdCheckRequired(HWND page);
 
 // ---- Pages ----
 int rwsTurnPageTo(HWND page, int16_t n, bool entry, bool view);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "editing/edtrack.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
 #include "foundation/map.h"
@@ -45,7 +46,7 @@ LPARAM packed(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<W
 void clickBox(HWND w, int16_t box, PagePoint)
 {
     rwsTabClearButton(w, 0);
-    switch (ibKind(w, box)) {
+    switch (ibGetKind(w, box)) {
     case kObtReport: return;
     default: break;
     }
@@ -237,7 +238,7 @@ int rwsOnChar(HWND w, UINT ch)
 void rwsArrowKey(HWND w, UINT key)
 {
     const int16_t box = fisCurBox(w);
-    const int16_t kind = box >= 0 ? ibKind(w, box) : 0;
+    const int16_t kind = box >= 0 ? ibGetKind(w, box) : 0;
     if (kind != kObtButton && kind != kObtCheckbox && kind != kObtRadioButton) return;
     int id = 0;
     switch (key) {

@@ -79,8 +79,7 @@ int rcdCheckData(HWND page)
         if (fisGetLastError(page, text, sizeof text)) msgError(page, text);
         return 0;
     }
-    // The thin boxes hold no required fields.
-    return 1;
+    return rcdCheckRequired(page);
 }
 
 int rcdCheckDataCmd(HWND page, LPARAM block)

@@ -45,12 +45,6 @@ int presShow(HWND, LPARAM) { return 0; }
 int vmEnter(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
 int rwsDoubleClick(HWND, LPARAM) { return 0; }
-int rwsFocusFirstField(HWND, LPARAM) { return 0; }
-int rwsNextField(HWND, LPARAM) { return 0; }
-int rwsPrevField(HWND, LPARAM) { return 0; }
-int rwsTabNext(HWND, LPARAM) { return 0; }
-int rwsTabPrev(HWND, LPARAM) { return 0; }
-int rwsTabClearButton(HWND, LPARAM) { return 0; }
 int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
 
 #include "fillin/fisstate.h"

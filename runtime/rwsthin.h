@@ -52,12 +52,6 @@ int presShow(HWND view, LPARAM arg);
 int vmEnter(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
 int rwsDoubleClick(HWND view, LPARAM arg);
-int rwsFocusFirstField(HWND view, LPARAM arg);
-int rwsNextField(HWND view, LPARAM arg);
-int rwsPrevField(HWND view, LPARAM arg);
-int rwsTabNext(HWND view, LPARAM arg);
-int rwsTabPrev(HWND view, LPARAM arg);
-int rwsTabClearButton(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);
 
 // Drops the data-entry undo snapshot.

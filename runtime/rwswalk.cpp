@@ -92,6 +92,7 @@ bool rcdAskRequired(HWND page, int count)
 
 #include "formlogic/fdo.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibthin.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -106,6 +107,6 @@ int rcdCheckRequiredIn(HWND page, const RcdReqBox* const* pages, const int* coun
     if (!rcdAskRequired(page, count) || !page || !IsWindow(page)) return 0;
     // The first unfilled field may lie on another page: OK goes there.
     if (firstPage != cur) rwsTurnPageTo(page, static_cast<int16_t>(firstPage), false, false);
-    if (IsWindow(page)) ibSetCurrent(page, static_cast<int16_t>(firstBox));
+    if (IsWindow(page)) ibActivate(page, static_cast<int16_t>(firstBox), PagePoint{0, 0});
     return 0;
 }

@@ -3,8 +3,8 @@
 // Qty (short integer, required, rule "#Qty>0"), Price (real number, grouped
 // format), Total (equation "#Qty*#Price"), Notes (text, required, stored
 // value "none") and Date (literal date), a 2 x 2 table of entry cells, the
-// group box Ship with the radio buttons Air and Sea and the check box Gift,
-// and the counter No (start 100, step 1, kept in the form log).
+// group box Ship with the radio buttons Air and Sea and, beside Sea, the check
+// box Gift, and the counter No (start 100, step 1, kept in the form log).
 #include "tools/mkorder.h"
 #include <cstdio>
 #include <cstring>
@@ -149,9 +149,12 @@ GmHandle entryTable(const char* name, int16_t columns, int16_t rows, int32_t wid
         for (int i = 0; i < rows; ++i) sizes[columns + i] = height;
         TbCell* c = reinterpret_cast<TbCell*>(d + kTbHeadSize + 16 + 4 * (columns + rows));
         const int32_t colours[3] = {0, 0, 0x00FFFFFF};
+        // Entry cells take one line each, as the design program's entry
+        // command makes them (bit 0 of the edit-option word cleared).
+        const int16_t entryOpts = static_cast<int16_t>(kTbDefEditOpts & ~1);
         for (int i = 0; i < cells; ++i) {
             tbInitCell(&c[i], static_cast<int16_t>(i % columns), static_cast<int16_t>(i / columns), 0x000F, 0,
-                       kTbDefEditOpts, colours, 0, 0, &lf);
+                       entryOpts, colours, 0, 0, &lf);
             c[i].textOffset = c[i].extraOffset = -1;
         }
     }
@@ -160,6 +163,7 @@ GmHandle entryTable(const char* name, int16_t columns, int16_t rows, int32_t wid
     if (tbOpenEdit(obj)) {
         TbCellExtra x = {};
         x.dataType = kText;
+        x.focus = 1;
         for (int16_t row = 0; row < rows; ++row)
             for (int16_t col = 0; col < columns; ++col)
                 tbPutExtra(col, row, reinterpret_cast<const unsigned char*>(&x));
@@ -211,7 +215,7 @@ GmHandle orderPage()
     objs.push_back(control(kObtGroupBox, "Ship", "Ship", PageRect{left, 6480, right, 8280}));
     objs.push_back(control(kObtRadioButton, "Air", "Air", PageRect{left + 360, 6960, left + 2160, 7320}));
     objs.push_back(control(kObtRadioButton, "Sea", "Sea", PageRect{left + 360, 7560, left + 2160, 7920}));
-    objs.push_back(control(kObtCheckbox, "Gift", "Gift", PageRect{left + 2880, 6960, left + 4680, 7320}));
+    objs.push_back(control(kObtCheckbox, "Gift", "Gift", PageRect{left + 2880, 7560, left + 4680, 7920}));
     objs.push_back(counter("No", 100, 1, PageRect{left, 8640, right, 9120}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;

@@ -3,6 +3,7 @@
 // refused input leaves behind.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "fillin/ibvalue.h"
 #include "fillin/prec.h"
 #include "fillin/valobj.h"
 #include "richtext/txtext.h"
@@ -116,6 +117,11 @@ TEST(PageRecord, TextObjectComesBackAsSaved)
     gmFree(text);
     ASSERT_TRUE(obj);
     GmHandle b = boxes({{14, "Rich", obj}});
+    {
+        // A value sits fitted in its box, as storing it leaves it.
+        GmLock<InputBoxRec> x(b);
+        x.get()[0].value = ibFitValue(&x.get()[0]);
+    }
     GmHandle saved = precBuild(b, 1);
     ASSERT_TRUE(saved);
     const Bytes bytes = blockBytes(saved);

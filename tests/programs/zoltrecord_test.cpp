@@ -1,6 +1,7 @@
 // The order form in the runtime as a new user meets it: Save Record on the
-// untouched form finds nothing to save, and a display-only copy of the form
-// is a report file that right clicks leave alone.
+// untouched form asks for its required fields before anything else, and a
+// display-only copy of the form is a report file that right clicks leave
+// alone.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -38,19 +39,26 @@ void shiftRightClick(HWND view)
 }
 }  // namespace
 
-TEST(ZoltRecord, SavingTheUntouchedOrderFindsTheRecordEmpty)
+TEST(ZoltRecord, SavingTheUntouchedOrderAsksForItsRequiredFieldsFirst)
 {
     Install in("order");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
-    // The form's own database beside it, which the chooser offers.
+    // The form's own database beside it, which the chooser would offer.
     ASSERT_TRUE(in.writeText("order.xdb", "db"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    const std::string question =
+        "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
+        "You can use F4 to tab into the next required field.";
     ASSERT_TRUE(z.pressCtrl('S'));
-    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
-                            IDOK))
-        << z.openDialogs();
-    EXPECT_TRUE(z.answerBox("The record is empty.  Will not be saved.", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(z.answerBox(question, IDCANCEL)) << z.openDialogs();
+    // The save stopped there: Save Record again asks the same question, and
+    // no database question came in between.
+    z.post(9105);
+    HWND again = z.waitBox(question);
+    EXPECT_TRUE(again) << z.openDialogs();
+    EXPECT_EQ(std::string::npos, z.openDialogs().find("You have not select a database")) << z.openDialogs();
+    if (again) press(again, IDCANCEL);
     EXPECT_EQ(0u, z.close());
 }
 

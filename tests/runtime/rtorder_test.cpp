@@ -7,6 +7,9 @@
 #include "shell/envfile.h"
 #include <string>
 #include "fillin/fishooks.h"
+#include "fillin/ibgroup.h"
+#include "fillin/ibthin.h"
+#include "fillin/ibvalue.h"
 #include "fillin/prec.h"
 #include "formlogic/fdo.h"
 #include "formlogic/fldobj.h"
@@ -20,6 +23,7 @@
 #include "runtime/rtfillhooks.h"
 #include "runtime/rwsforms.h"
 #include "tests/fillin/fistest_util.h"
+#include "tests/formlogic/fldmake.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
@@ -209,7 +213,10 @@ TEST_F(RtOrder, SampleHoldsTheOrderFields)
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
 }
 
-TEST_F(RtOrder, SavingTheUntouchedFormSaysTheRecordIsEmpty)
+// The untouched order form carries its stored value and the controls'
+// states, and two required fields are empty: saving asks for them first,
+// before any database is chosen; OK makes the first one current.
+TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
 {
     MsgRecorder rec;
     putFile(db, Bytes(4, 0));
@@ -217,23 +224,35 @@ TEST_F(RtOrder, SavingTheUntouchedFormSaysTheRecordIsEmpty)
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
     GmHandle image = rcdMakeImage(page);
-    EXPECT_EQ("0C0000003601" "060000002D01", hexOf(blockBytes(image)));
+    EXPECT_EQ("770000003601" "710000002D01"
+              "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
+              "0B0000002C016E6F6E6500" "060000000000"                       // Notes "none", Date
+              "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
+              "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
+              "060000000000",                                                               // No
+              hexOf(blockBytes(image)));
     gmFree(image);
-    rec.answer(IDOK);   // select the form's own database
+    const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
+                           "You can use F4 to tab into the next required field.";
+    rec.answer(IDCANCEL);
+    EXPECT_EQ(0, rcdSaveRecord(page, 0));
+    ASSERT_EQ(1u, rec.count()) << boxTexts(rec);
+    EXPECT_EQ(question, rec.last().text);
+    EXPECT_EQ(-1, fisCurBox(page));
+    rec.answer(IDOK);
     EXPECT_EQ(0, rcdSaveRecord(page, 0));
     ASSERT_EQ(2u, rec.count()) << boxTexts(rec);
-    EXPECT_EQ("You have not select a database to save to yet. Select (or create a new) database now?",
-              rec.boxes()[0].text);
-    EXPECT_EQ("The record is empty.  Will not be saved.", rec.last().text);
-    char attached[MAX_PATH] = "";
-    GmHandle p = fisDupDatabasePath(page);
-    ASSERT_NE(nullptr, p);
-    {
-        GmLock<char> t(p);
-        snprintf(attached, sizeof attached, "%s", t.get());
-    }
-    gmFree(p);
-    EXPECT_EQ(db, attached);
+    EXPECT_EQ(question, rec.last().text);
+    EXPECT_EQ(0, fisCurBox(page));
+    EXPECT_EQ(nullptr, fisDupDatabasePath(page));
+    // Filled, the data passes its check.
+    EXPECT_EQ(1, ibSetValueTextAt(page, 0, "Ann", 4));
+    EXPECT_EQ(1, ibSetValueTextAt(page, 1, "3", 2));
+    int first = -1, box = -1, count = -1;
+    EXPECT_EQ(1, rcdFindUnfilled(page, &first, &box, nullptr, 0, &count));
+    EXPECT_EQ(-1, first);
+    EXPECT_EQ(1, rcdCheckData(page));
+    EXPECT_EQ(2u, rec.count()) << boxTexts(rec);
 }
 
 TEST_F(RtOrder, RecordImagesCarryEveryPage)
@@ -396,5 +415,121 @@ TEST(RtFillHooks, PrintedBasePageFollowsTheFormLog)
     EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, true, false));   // on the screen it shows
     EXPECT_EQ(1, pgDrawBasePage(view, dc, form, nullptr, page, 0, false, true));
     DeleteDC(dc);
+    DestroyWindow(host);
+}
+
+// The order form's boxes as the shown page builds them: reading order with
+// each group's members after it, the tab stops Tab visits, the stored
+// values and states, and the required fields.
+TEST_F(RtOrder, ShownPageBuildsItsBoxesInTabOrder)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    struct Want {
+        const char* name;
+        int16_t kind, column, row;
+        bool tabStop, required;
+    };
+    const Want want[] = {
+        {"Customer", kObtEntry, 254, 254, true, true}, {"Qty", kObtEntry, 254, 254, true, true},
+        {"Price", kObtEntry, 254, 254, true, false},   {"Total", kObtEquationField, 254, 254, false, false},
+        {"Notes", kObtEntry, 254, 254, true, true},    {"Date", kObtEntry, 254, 254, false, false},
+        {"Items", kObtTable, 255, 255, false, false},  {"Items", kObtTable, 0, 0, true, false},
+        {"Items", kObtTable, 1, 0, true, false},       {"Items", kObtTable, 0, 1, true, false},
+        {"Items", kObtTable, 1, 1, true, false},       {"Ship", kObtGroupBox, 254, 254, false, false},
+        {"Air", kObtRadioButton, 254, 254, true, false}, {"Sea", kObtRadioButton, 254, 254, true, false},
+        {"Gift", kObtCheckbox, 254, 254, true, false}, {"No", kObtCounter, 254, 254, false, false},
+    };
+    const int16_t n = ibCount(page);
+    ASSERT_EQ(16, n);
+    for (int16_t i = 0; i < n; ++i) {
+        const InputBoxRec* b = ibLockBox(page, i);
+        ASSERT_NE(nullptr, b);
+        const Want& w = want[i];
+        EXPECT_STREQ(w.name, b->name) << i;
+        EXPECT_EQ(w.kind, b->kind) << i;
+        EXPECT_EQ(i, b->index) << i;
+        EXPECT_EQ(w.column, b->column) << i;
+        EXPECT_EQ(w.row, b->row) << i;
+        EXPECT_EQ(w.tabStop, (b->flags & kIbfTabStop) != 0) << i;
+        EXPECT_EQ(w.required, (b->flags & kIbfRequired) != 0) << i;
+        ibUnlockList(page);
+    }
+    // The group holds its three controls, which name it back.
+    {
+        const InputBoxRec* g = ibLockBox(page, 11);
+        int16_t members[4] = {0};
+        EXPECT_EQ(3, ibGroupMembers(g, members, 4));
+        EXPECT_EQ(12, members[0]);
+        EXPECT_EQ(13, members[1]);
+        EXPECT_EQ(14, members[2]);
+        ibUnlockList(page);
+        for (int16_t i = 12; i <= 14; ++i) {
+            const InputBoxRec* m = ibLockBox(page, i);
+            EXPECT_EQ(11, m->group) << i;
+            ibUnlockList(page);
+        }
+    }
+    // Notes starts with its stored value, the controls with their states.
+    EXPECT_EQ("none", textOf(ibGetValue(page, 4)));
+    EXPECT_EQ("080000005B000000", hexOf(blockBytes(ibGetValue(page, 14))));
+    EXPECT_EQ(nullptr, ibGetValue(page, 0));
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+}
+
+// Tab through a form whose boxes leave buttons out: a visible button takes
+// the focus in its place (no box is current then), a hidden one is passed
+// over both ways, and Shift+Tab at the first entry asks before it wraps.
+TEST(RtFieldOrder, TabWalksFieldsAndButtons)
+{
+    MsgRecorder rec;
+    HWND host = newHost();
+    auto entry = [](const char* name, int32_t top) {
+        GmHandle h = makeField(kObtEntry, 1, 0, -240, PageRect{720, top, 2880, top + 360});
+        char buf[32];
+        snprintf(buf, sizeof buf, "%s", name);
+        return obSetName(h, buf);
+    };
+    auto button = [](const char* name, int32_t top, bool hidden) {
+        GmHandle h = makeControl(kObtButton, 0, -240, name, PageRect{720, top, 2880, top + 360});
+        char buf[32];
+        snprintf(buf, sizeof buf, "%s", name);
+        h = obSetName(h, buf);
+        obSetHidden(h, hidden);
+        return h;
+    };
+    GmHandle form = frmNew();
+    frmAddPage(form, pageWith({entry("A", 720), button("Go", 1440, false), button("H", 2160, true), entry("B", 2880)}));
+    HWND view = newRtView(host, form);
+    fisBuildPage(view);
+    ibBindPage(view);
+    ASSERT_EQ(2, ibCount(view));
+    EXPECT_EQ(0, rwsFirstTabBox(view));
+    EXPECT_EQ(1, rwsFocusFirstField(view, 0));
+    EXPECT_EQ(0, fisCurBox(view));
+    EXPECT_EQ(1, rwsNextField(view, 0));
+    EXPECT_EQ(-1, fisCurBox(view));
+    EXPECT_EQ(1, fisGetButtonFocus(view));
+    EXPECT_EQ(1, rwsTabNext(view, 0));
+    EXPECT_EQ(1, fisCurBox(view));
+    EXPECT_EQ(-1, fisGetButtonFocus(view));
+    EXPECT_EQ(1, rwsPrevField(view, 1));
+    EXPECT_EQ(1, fisGetButtonFocus(view));
+    EXPECT_EQ(1, rwsTabPrev(view, 0));
+    EXPECT_EQ(0, fisCurBox(view));
+    EXPECT_EQ(0u, rec.count());
+    rec.answer(IDNO);
+    EXPECT_EQ(0, rwsPrevField(view, 0));
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("You are at the first entry. Want to go to the last entry?", rec.last().text);
+    EXPECT_EQ(0, fisCurBox(view));
+    rec.answer(IDYES);
+    EXPECT_EQ(1, rwsPrevField(view, 0));
+    EXPECT_EQ(1, fisCurBox(view));
+    // Past the last entry of the only page the focus stays.
+    EXPECT_EQ(0, rwsNextField(view, 1));
+    EXPECT_EQ(1, fisCurBox(view));
     DestroyWindow(host);
 }
