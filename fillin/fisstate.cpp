@@ -7,9 +7,10 @@
 #include <initializer_list>
 #include "fillin/fisaccess.h"
 #include "fillin/fishooks.h"
-#include "fillin/flogthin.h"
+#include "fillin/flog.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibthin.h"
+#include "fillin/msgline.h"
 #include "foundation/flfile.h"
 #include "foundation/plist.h"
 #include "model/objtypes.h"
@@ -17,39 +18,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-// The form-log block: {u32 length, u16 311, ...}, print option at 8, the
-// handle of its second (strings) block at 38, 68 bytes of head.
-const int32_t kLogHead = 68, kLogKind = 311, kLogPrintAt = 8, kLogSecondAt = 38;
-
-bool logHeadOk(GmHandle log)
-{
-    if (gmSize(log) < static_cast<uint32_t>(kLogHead)) return false;
-    GmLock<unsigned char> p(log);
-    TypedBlock tb;
-    memcpy(&tb, p.get(), sizeof tb);
-    return tb.type == kLogKind && tb.length >= kLogHead && static_cast<uint32_t>(tb.length) <= gmSize(log);
-}
-
-GmHandle logSecond(GmHandle log)
-{
-    if (!logHeadOk(log)) return nullptr;
-    GmLock<unsigned char> p(log);
-    GmHandle h;
-    memcpy(&h, p.get() + kLogSecondAt, sizeof h);
-    return gmIsLive(h) ? h : nullptr;
-}
-
-void setLogSecond(GmHandle log, GmHandle second)
-{
-    GmLock<unsigned char> p(log);
-    memcpy(p.get() + kLogSecondAt, &second, sizeof second);
-}
-
-void freeLog(GmHandle log)
-{
-    gmFree(logSecond(log));
-    gmFree(log);
-}
+// The form-log block and its second block.
+void freeLog(GmHandle log) { flogFree(log); }
 
 bool isReport(HWND w) { return wsGetState(w) && wsIsReport(w); }
 }  // namespace
@@ -127,7 +97,10 @@ void fisFree(HWND w)
     // again rather than trusted.
     if (GmHandle still = fisGetHandle(w)) gmFree(still);
     fisAttach(w, nullptr);
-    if (!isReport(w)) fisShowMsgText(w, "");
+    if (!isReport(w)) {
+        fisShowMsgText(w, "");
+        msgwClear();
+    }
 }
 
 // ---- page history ----
@@ -225,7 +198,7 @@ void fisShowDatabaseName(HWND w)
         const char* slash = strrchr(path, '\\');
         snprintf(name, sizeof name, "%s", slash ? slash + 1 : path);
     }
-    fisShowMsgText(w, name);
+    msgwSetDbText(name);
 }
 
 // ---- record name ----
@@ -290,29 +263,20 @@ bool fisSaveFormLog(HWND w)
 {
     GmHandle log = fisGetFormLog(w);
     if (!log || isReport(w) || fisGetBoxTotal(w) <= 0) return false;
-    // Recording the open database as the last used comes with the form
-    // log's tags.
+    char path[kFlPathMax] = "";
+    if (fisGetDatabasePath(w, path)) {
+        GmHandle moved = flogSetText(log, path, kFlogTagLastDb);
+        if (moved != log) fisSwapFormLog(w, moved);
+        log = moved;
+    }
     return fisSaveLog(w, log);
 }
 
-bool fisLogShowsBase(HWND w)
-{
-    GmHandle log = fisGetFormLog(w);
-    if (!logHeadOk(log)) return true;
-    GmLock<unsigned char> p(log);
-    return p.get()[kLogPrintAt] == 0;
-}
+bool fisLogShowsBase(HWND w) { return flogShowsBase(fisGetFormLog(w)); }
 
-void fisSetLogStrings(HWND w, GmHandle strings)
-{
-    GmHandle log = fisGetFormLog(w);
-    if (!logHeadOk(log)) return;
-    GmHandle old = logSecond(log);
-    if (old != strings) gmFree(old);
-    setLogSecond(log, strings);
-}
+void fisSetLogStrings(HWND w, GmHandle strings) { flogSetSecond(fisGetFormLog(w), strings); }
 
-GmHandle fisGetLogStrings(HWND w) { return logSecond(fisGetFormLog(w)); }
+GmHandle fisGetLogStrings(HWND w) { return flogGetSecond(fisGetFormLog(w)); }
 
 // ---- undo ----
 

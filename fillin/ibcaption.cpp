@@ -2,10 +2,6 @@
 #include "fillin/ibcaption.h"
 #include "foundation/txt.h"
 
-// The focus margin belongs to the input boxes, which do not exist yet; the
-// rectangle stays as it is.
-void ibInsetRect(PageRect*) {}
-
 void ibCaptionRect(HDC dc, PageRect* r, const char* caption, int16_t flags)
 {
     if (!dc || !r || !caption) return;

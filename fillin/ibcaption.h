@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "foundation/geo.h"
 
-// Shrinks the rectangle by the input-box focus margin.
+// Shrinks the rectangle by the input-box focus margin (fillin/ibdraw.cpp).
 void ibInsetRect(PageRect* r);
 // The rectangle becomes the space the caption takes inside it, laid out by
 // the alignment flags with the context's current font.

@@ -1,7 +1,5 @@
-// Thin version: building the form for fill-in, entering and leaving boxes
-// and the message line, until the form-building, typing and message-line
-// work lands. Only the shown page gets boxes (with their values, its field
-// map and its button list), so values do not survive a page turn yet.
+// Thin version: entering and leaving boxes and the status text, until the
+// typing work lands.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -10,13 +8,6 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibrec.h"
 
-// Builds the per-page table of the form with the shown page's boxes; a
-// display-only form gets none. Answers 1.
-int fisBuildPage(HWND w);
-// Binds the shown page's boxes to its objects (built anew with their
-// values when the page has none or they no longer fit), then its button
-// list and tab-stop count. Answers 1.
-int ibBindPage(HWND w);
 // The box under the point (page units); -1 none.
 int16_t ibHitTest(HWND w, PagePoint p);
 // The box whose list button is under the point; -1 none.
@@ -43,7 +34,8 @@ bool ibActivate(HWND w, int16_t n, PagePoint click);
 int ibLeaveEx(HWND w, int16_t n);
 // Leaves the current box: 1 left (or none was current), -1 refused.
 int ibLeave(HWND w);
-// Ends the open in-place edit into its box; true.
+// Ends the open in-place edit into its box and refreshes the counter
+// boxes; true.
 bool fisCommitValues(HWND w);
 // Links the box to its field's database: none are linked yet; false.
 bool ibInitLinkedDb(HWND w, InputBoxRec* box);

@@ -4,7 +4,7 @@
 #include "shell/mwproc.h"
 #include "foundation/cfg.h"
 #include "shell/mwhand.h"
-#include "fillin/msglinethin.h"
+#include "fillin/msgline.h"
 #include "foundation/ftw.h"
 #include "foundation/stx.h"
 #include "shell/mwshared.h"
@@ -33,7 +33,7 @@ bool rmwRegisterClasses(HINSTANCE inst, const char* className)
     if (!wsRegisterClass(inst, "vxkz_ws", rwsWndProc)) return false;
     if (!wsRegisterUtilClass(inst, utilProc)) return false;
     if (!rulRegisterClasses(inst)) return false;
-    if (!msgLineRegister(inst)) return false;
+    if (!msgwRegisterClass(inst)) return false;
     if (!btnRegisterClasses(inst)) return false;
     // Popup page windows and the forms of page views for form-relative names.
     mwStartPageServices(inst);

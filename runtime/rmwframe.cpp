@@ -23,7 +23,7 @@
 #include "runtime/rtdev.h"
 #include "runtime/rtstart.h"
 #include "runtime/rwsclip.h"
-#include "fillin/msglinethin.h"
+#include "fillin/msgline.h"
 #include "workspace/doc.h"
 #include "workspace/wsfind.h"
 #include "workspace/wspage.h"

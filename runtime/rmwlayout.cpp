@@ -4,7 +4,7 @@
 #include "foundation/cfg.h"
 #include "model/envsetup.h"
 #include "fillin/ibthin.h"
-#include "fillin/msglinethin.h"
+#include "fillin/msgline.h"
 #include "runtime/navthin.h"
 #include "workspace/docframe.h"
 
@@ -124,14 +124,14 @@ void rmwShowStatus(HWND frame, bool relayout)
     if (rmwGetMsgLine(frame)) return;
     RECT r;
     rmwGetAreaRect(frame, kRmwAreaMsgLine, &r);
-    HWND line = msgLineCreate(frame, &r, reinterpret_cast<HFONT>(GetWindowLongPtrA(frame, kRmwLongFont)));
+    HWND line = msgwCreate(frame, reinterpret_cast<HFONT>(GetWindowLongPtrA(frame, kRmwLongFont)), &r, 0);
     setMsgLine(frame, line);
     rmwSetToolFlag(frame, kRmwFlagMsgLine, line != nullptr);
     if (line) {
         envSetToolFlags(static_cast<uint16_t>(envGetToolFlags() | kRmwFlagMsgLine));
         char text[256];
         fisGetMsgText(text, sizeof text);
-        SetWindowTextA(line, text);
+        msgwSetText(text);
     }
     if (relayout) rmwLayout(frame);
 }

@@ -8,6 +8,7 @@
 #include "model/envrtopt.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rws.h"
 #include "runtime/rwsthin.h"
 #include "workspace/docframe.h"
 
@@ -49,6 +50,8 @@ void rtInstallFillInHooks()
     h.optHighlight3D = envIs3dHighlight;
     h.optDropDownLists = envDropDownLists;
     h.optDisplayStyle = displayStyle;
+    h.rwsDrawBoxValues = rwsDrawPageValues;
+    h.rcdBuildImage = rcdBuildImage;
     fisSetHooks(&h);
     fisInstallDrawHooks();
 }

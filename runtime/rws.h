@@ -61,6 +61,15 @@ int rwsRepaint(HWND w);
 // the 180 x 180 square left of the box's top-left corner; nothing when the
 // square misses the update rectangle (none: draw). Answers whether drawn.
 bool rwsDrawRequiredMark(HDC dc, const PageRect* box, const PageRect* update);
+// Box decorations: the input frames of the visible, enterable boxes when
+// fields are highlighted.
+void rwsPaintBoxMarks(HWND w, HDC dc, const PageRect* update, bool highlight, bool listButtons);
+// The entered values of a page: the current page's boxes, or another page's
+// bound to the given page record for the time of the call.
+void rwsDrawPageValues(HWND w, HDC dc, GmHandle page, int index, const PageRect* clip);
+// The form's identity block: size, the 66 bytes of the database definition's
+// head, then every page's field map.
+GmHandle rcdBuildImage(HWND w);
 
 // Creates a bordered combo box over the page rectangle; none on failure.
 HWND ctlTestCombo(HWND w, const PageRect* page);

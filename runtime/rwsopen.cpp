@@ -5,6 +5,7 @@
 #include <cstring>
 #include "formlogic/fdo.h"
 #include "fillin/fisstate.h"
+#include "fillin/fisbuild.h"
 #include "fillin/ibthin.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
@@ -177,7 +178,7 @@ bool rwsLoadForm(HWND page, const char* path, int16_t index)
     rwsCloseForm(page);
     wsAttachForm(page, form, 0);
     fisCreate(page);
-    fisBuildPage(page);
+    fisBuildPage(page, wsGetCurPageIndex(page), true);
     (void)index;
     InvalidateRect(page, nullptr, TRUE);
     return true;
@@ -222,7 +223,7 @@ HWND rwsOpenNewWindow(HWND frame, const char* path, const char*, int16_t index, 
     HWND page = doc ? docGetView(doc) : nullptr;
     if (!page) return nullptr;
     fisCreate(page);
-    if (build) fisBuildPage(page);
+    if (build) fisBuildPage(page, wsGetCurPageIndex(page), true);
     if (!rwsOpenPageEx(page, index < 0 ? 0 : index, build && entry, 0, false)) {
         PostMessageA(page, WM_COMMAND, 9101, 0);
         return nullptr;

@@ -6,6 +6,9 @@
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
+#include "fillin/fiserrlist.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibdraw.h"
 #include "foundation/map.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
@@ -17,8 +20,6 @@
 #include "workspace/wszoom.h"
 
 namespace {
-const int32_t kMarkSize = 180;   // side of the required-field mark's square
-const int kMarkBullet = 12;
 
 // Object drawing in its no-print mode for the guard's lifetime.
 class NoPrintMode {
@@ -65,16 +66,13 @@ bool meets(const PageRect& a, const PageRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Box decorations and required-field marks come with the input boxes of the
-// fill-in engine; a page without boxes has none.
-void paintBoxMarks(HWND w, HDC, const PageRect*, bool, bool)
+// Required-field marks: the boxes of the error list when there is one,
+// else every required box when required fields are highlighted.
+void paintRequiredMarks(HWND w, HDC dc, const PageRect* update)
 {
     if (ibCount(w) <= 0) return;
-}
-
-void paintRequiredMarks(HWND w, HDC, const PageRect*)
-{
-    if (ibCount(w) <= 0) return;
+    if (fisGetErrorList(w)) fisDrawErrorMarks(w, dc, update);
+    else if (fisRequiredMarks(w)) ibDrawRequiredMarks(w, dc, update);
 }
 
 // The focus mark: a current button object gets its focus frame (boxes get
@@ -94,11 +92,31 @@ void paintFocusMark(HWND w, HDC dc, int16_t mode)
 bool rwsDrawRequiredMark(HDC dc, const PageRect* box, const PageRect* update)
 {
     if (!dc || !box) return false;
-    const PageRect square = {box->left - kMarkSize, box->top, box->left, box->top + kMarkSize};
-    if (update && !meets(square, *update)) return false;
-    const RECT r = {square.left, square.top, square.right, square.bottom};
-    txDrawBullet(dc, &r, 0, kMarkBullet, RGB(255, 0, 0));
-    return true;
+    return ibDrawMark(dc, PagePoint{box->left, box->top}, update);
+}
+
+void rwsPaintBoxMarks(HWND w, HDC dc, const PageRect* update, bool highlight, bool listButtons)
+{
+    (void)listButtons;   // list buttons are drawn with the list fields' own work
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    const int16_t held = ibHeldCount(boxes, count);
+    if (held <= 0) return;
+    GmLock<InputBoxRec> b(boxes);
+    if (!b) return;
+    const bool editing = fisGetEditBox(w) >= 0;
+    for (int16_t i = 0; i < held; ++i) {
+        InputBoxRec& x = b.get()[i];
+        x.flags &= static_cast<uint16_t>(~(kIbfVisible | kIbfInputFrame));
+        if (ibIsHidden(&x)) continue;
+        const PageRect r = {x.rect[0], x.rect[1], x.rect[2], x.rect[3]};
+        if (editing && update && !meets(r, *update)) continue;
+        x.flags |= kIbfVisible;
+        if (x.enterable) x.flags |= kIbfInputFrame;
+    }
+    if (highlight) ibDrawInputFrames(w, dc, b.get(), held);
+    for (int16_t i = 0; i < held; ++i)
+        b.get()[i].flags &= static_cast<uint16_t>(~(kIbfVisible | kIbfInputFrame));
 }
 
 void rwsPaintOn(HWND w, HDC dc, const RECT* update)
@@ -134,7 +152,8 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             pgDrawPage(w, dc, form, page, index, &upd, false, false, false, false);
             if (border) pgDrawSheet(dc, page, envGetWsFrameColor());
             if (envHighlightMargin() && !full) pgDrawGuides(dc, page, false, true);
-            paintBoxMarks(w, dc, &upd, highlight, listButtons);
+            ibInitFocusMargin(w);
+            rwsPaintBoxMarks(w, dc, &upd, highlight, listButtons);
             paintRequiredMarks(w, dc, &upd);
             pgDrawNumber(dc, form, page, index);
             paintFocusMark(w, dc, mode);

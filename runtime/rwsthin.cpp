@@ -1,5 +1,7 @@
 // Thin version: the services answer failure without acting, except the page
 // turns and the undo drop the table and the keys need.
+#include "fillin/fisstate.h"
+#include "fillin/flogdlg.h"
 #include "runtime/rwsthin.h"
 
 int rwsPrintCmd(HWND, LPARAM) { return 0; }
@@ -12,7 +14,15 @@ int rwsDropLibraryObject(HWND, LPARAM) { return 0; }
 int rwsSelectPage(HWND, LPARAM) { return 0; }
 int rwsGoToPageNamed(HWND, LPARAM) { return 0; }
 int rcdUndo(HWND, LPARAM) { return 0; }
-int rcdRecordOptions(HWND, LPARAM) { return 0; }
+// The form's record options run "File Option" on the window's form log.
+int rcdRecordOptions(HWND view, LPARAM)
+{
+    GmHandle block = fisGetFormLog(view);
+    const bool had = block != nullptr;
+    if (!fisFileOptionDlg(view, &block)) return 0;
+    if (!had) fisSwapFormLog(view, block);
+    return 1;
+}
 int rwsFindObject(HWND, LPARAM) { return 0; }
 int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }

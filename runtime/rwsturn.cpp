@@ -1,6 +1,7 @@
 // Opening and turning pages of a presented form, with the questions at the
 // form's ends.
 #include "runtime/rwsforms.h"
+#include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
@@ -34,7 +35,7 @@ int rwsOpenPageEx(HWND page, int16_t n, bool entry, int, bool view)
     wsRefitPage(page, view);
     rcdClearUndo(page);
     fisDropLastError(page);
-    ibBindPage(page);
+    fisEnterPage(page);
     fisClearCurrent(page);
     InvalidateRect(page, nullptr, TRUE);
     const int code = rcmdRunScript(page, -1, nullptr);
@@ -54,6 +55,8 @@ int rwsTurnPageTo(HWND page, int16_t n, bool entry, bool view)
     if (pageChanged(wsGetCurPage(page))) frmSaveCurPage(wsGetState(page));
     ibEndTextEdit(page);
     ibLeave(page);
+    // The boxes of the page being left lose their objects with it.
+    fisClearPageObjects(page, cur);
     if (!rwsOpenPageEx(page, n, entry, 0, view)) {
         PostMessageA(page, WM_COMMAND, 9101, 0);
         return 0;

@@ -3,6 +3,7 @@
 // makes, the tab stops of a display-only form, rebinding to reloaded
 // objects, the button list, and a build that runs out of memory.
 #include <gtest/gtest.h>
+#include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibbuild.h"
 #include "fillin/ibgroup.h"
@@ -324,8 +325,8 @@ TEST_F(IbBuild, ButtonsAreBoxesOnlyInOldForms)
     for (bool legacy : {true, false}) {
         HWND v = pageWindow(host, formOf({{field("A", 3, at(720, 720)), control(kObtButton, "Go", at(720, 1440))}},
                                           legacy));
-        fisBuildPage(v);
-        ibBindPage(v);
+        fisBuildPage(v, -1, false);
+        fisEnterPage(v);
         if (legacy) {
             EXPECT_EQ(Names({"A", "Go"}), shownNames(v));
             EXPECT_FALSE(fisBuildButtonList(v));

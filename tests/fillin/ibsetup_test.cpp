@@ -2,6 +2,7 @@
 // computed fields, hidden fields, counters, the getters of a box, and the
 // printable objects made from box values.
 #include <gtest/gtest.h>
+#include "fillin/fisbuild.h"
 #include "fillin/fisaccess.h"
 #include "fillin/ibbuild.h"
 #include "fillin/ibgroup.h"
@@ -60,7 +61,7 @@ TEST(IbSetup, FieldsCountersAndHiddenBoxesAsBuilt)
                                  obCopyTree(counter, nullptr)}});
         if (hiddenEnabled) setDataFlags(form, kFdoHiddenBoxes);
         HWND v = pageWindow(host, form);
-        fisBuildPage(v);
+        fisBuildPage(v, -1, false);
         ASSERT_EQ(4, ibCount(v));
         EXPECT_EQ(7, ibGetDataType(v, 0));   // text with an equation
         EXPECT_FALSE(ibIsTabStop(v, 0));
@@ -102,7 +103,7 @@ TEST(IbSetup, PrintableObjectsOfTheValues)
     dataIn<EntryFieldData>(qty)->displayFormat = 1;
     HWND v = pageWindow(host, formOf({{field("Name", 3, at(720, 720)), qty, check,
                                        entryTable("T", 2, 1, 720, 2880)}}));
-    fisBuildPage(v);
+    fisBuildPage(v, -1, false);
     ASSERT_EQ(6, ibCount(v));
     EXPECT_EQ(1, ibSetValueTextAt(v, 0, "Ann", 4));
     EXPECT_EQ(1, ibSetValueTextAt(v, 1, "12", 3));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "fillin/ibaccess.h"
+#include "fillin/fisbuild.h"
 #include "fillin/ibthin.h"
 #include "formlogic/fdo.h"
 #include "model/frm.h"

@@ -2,6 +2,7 @@
 // setting boxes from typed text by data type, blocks of any kind, appended
 // text, values read by name over the pages, and initial values.
 #include <gtest/gtest.h>
+#include "fillin/fisbuild.h"
 #include "fillin/fiserror.h"
 #include "fillin/fmap.h"
 #include "fillin/ibbuild.h"
@@ -216,7 +217,7 @@ TEST_F(IbValue, AppendedTextAndInitialValues)
     GmHandle check = control(kObtCheckbox, "C", at(720, 2160));
     ctlSetChecked(check, true);
     HWND v = pageWindow(host, formOf({{notes, qty, check}}));
-    fisBuildPage(v);
+    fisBuildPage(v, -1, false);
     EXPECT_EQ("none", textOf(ibGetValue(v, 0)));
     EXPECT_EQ(nullptr, ibGetValue(v, 1));
     EXPECT_EQ("080000005B000100", hexOf(blockBytes(ibGetValue(v, 2))));

@@ -6,6 +6,7 @@
 #include "tests/runtime/rwstest_util.h"
 #include "shell/envfile.h"
 #include <string>
+#include "fillin/fisbuild.h"
 #include "fillin/fishooks.h"
 #include "fillin/ibgroup.h"
 #include "fillin/ibthin.h"
@@ -503,8 +504,8 @@ TEST(RtFieldOrder, TabWalksFieldsAndButtons)
     GmHandle form = frmNew();
     frmAddPage(form, pageWith({entry("A", 720), button("Go", 1440, false), button("H", 2160, true), entry("B", 2880)}));
     HWND view = newRtView(host, form);
-    fisBuildPage(view);
-    ibBindPage(view);
+    fisBuildPage(view, -1, false);
+    fisEnterPage(view);
     ASSERT_EQ(2, ibCount(view));
     EXPECT_EQ(0, rwsFirstTabBox(view));
     EXPECT_EQ(1, rwsFocusFirstField(view, 0));

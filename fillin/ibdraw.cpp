@@ -1,0 +1,507 @@
+// Frames, marks, highlights and repainting of input boxes, and the
+// dispatch that draws each box's value.
+#include "fillin/ibdraw.h"
+#include "fillin/fisaccess.h"
+#include "fillin/fishooks.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibbuild.h"
+#include "fillin/ibcaption.h"
+#include "fillin/ibdrawval.h"
+#include "fillin/ibref.h"
+#include "fillin/ibvalue.h"
+#include "foundation/map.h"
+#include "foundation/valtext.h"
+#include "graphics/fldframe.h"
+#include "model/obdraw.h"
+#include "model/obj.h"
+#include "model/objtree.h"
+#include "model/objtypes.h"
+#include "model/pg.h"
+#include <cstring>
+#include <vector>
+#include "model/obpack.h"
+#include "richtext/txbullet.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+
+namespace {
+int32_t g_marginX = 0, g_marginY = 0;
+
+bool meets(const PageRect& a, const PageRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+PageRect rectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
+
+// A cosmetic pen of the colour and style selected with the raster mode for
+// the guard's lifetime, no brush.
+class PenScope {
+public:
+    PenScope(HDC dc, int style, COLORREF colour, int rop, int width = 0)
+        : dc_(dc), saved_(SaveDC(dc)), pen_(CreatePen(style, width, colour))
+    {
+        SelectObject(dc, pen_);
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        SetROP2(dc, rop);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    ~PenScope()
+    {
+        RestoreDC(dc_, saved_);
+        DeleteObject(pen_);
+    }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+private:
+    HDC dc_;
+    int saved_;
+    HPEN pen_;
+};
+
+void outline(HDC dc, const PageRect& r)
+{
+    const POINT pts[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    Polyline(dc, pts, 5);
+}
+
+bool boxShowsNothing(const InputBoxRec* b, bool printing)
+{
+    if (!b->object || ibIsHidden(b)) return true;
+    if (!printing) return false;
+    if (b->flags & kIbfNoPrint) return true;
+    GmLock<ObjRec> r(b->object);
+    return r && (r->flags & kObfNoPrint);
+}
+}  // namespace
+
+// ---- focus margin and frames ----
+
+void ibInitFocusMargin(HWND w)
+{
+    (void)w;
+    const int32_t px = dcPixelWidth(), py = dcPixelHeight();
+    g_marginX = 2 * (px > 0 ? px : 1);
+    g_marginY = 2 * (py > 0 ? py : 1);
+}
+
+void ibGetFocusMargin(int32_t* x, int32_t* y)
+{
+    if (x) *x = g_marginX;
+    if (y) *y = g_marginY;
+}
+
+void ibInsetRect(PageRect* r)
+{
+    if (!r) return;
+    r->left += g_marginX;
+    r->right -= g_marginX;
+    r->top += g_marginY;
+    r->bottom -= g_marginY;
+}
+
+void ibOutsetRect(PageRect* r)
+{
+    if (!r) return;
+    r->left -= g_marginX;
+    r->right += g_marginX;
+    r->top -= g_marginY;
+    r->bottom += g_marginY;
+}
+
+bool ibFrameInnerRect(PageRect* r, int16_t frameStyle)
+{
+    if (!r) return false;
+    const int32_t width = fldFrameWidth(frameStyle);
+    if (width > 0) {
+        const int32_t px = dcPixelWidth() > 0 ? dcPixelWidth() : 1;
+        const int32_t in = width + px - 1;
+        r->left += in;
+        r->top += in;
+        r->right -= in;
+        r->bottom -= in;
+        r->right += px;
+        r->bottom += px;
+    }
+    return r->left < r->right && r->top < r->bottom;
+}
+
+void ibDrawDottedFrame(HDC dc, const PageRect* r)
+{
+    if (!dc || !r) return;
+    PenScope pen(dc, PS_DOT, kIbFrameColour, R2_NOTXORPEN);
+    outline(dc, *r);
+}
+
+void ibDrawFocusFrame(HDC dc, const PageRect* r)
+{
+    if (!dc || !r) return;
+    const int32_t px = dcPixelWidth() > 0 ? dcPixelWidth() : 1;
+    const int32_t py = dcPixelHeight() > 0 ? dcPixelHeight() : 1;
+    {
+        PenScope pen(dc, PS_SOLID, kIbFocusColour, R2_NOTXORPEN);
+        outline(dc, *r);
+        const PageRect inner = {r->left + 2 * px, r->top + 2 * py, r->right - 2 * px, r->bottom - 2 * py};
+        outline(dc, inner);
+    }
+    PenScope dots(dc, PS_DOT, kIbFocusColour, R2_NOTXORPEN);
+    const PageRect middle = {r->left + px, r->top + py, r->right - px, r->bottom - py};
+    outline(dc, middle);
+}
+
+void ibDraw3DFrame(HDC dc, const PageRect* r, bool whitePage, const COLORREF colours[4])
+{
+    if (!dc || !r || !colours) return;
+    const int32_t px = dcPixelWidth() > 0 ? dcPixelWidth() : 1;
+    const int32_t py = dcPixelHeight() > 0 ? dcPixelHeight() : 1;
+    auto ring = [&](const PageRect& q, COLORREF topLeft, COLORREF bottomRight) {
+        {
+            PenScope pen(dc, PS_SOLID, topLeft, R2_COPYPEN);
+            const POINT tl[3] = {{q.left, q.bottom - py}, {q.left, q.top}, {q.right - px, q.top}};
+            Polyline(dc, tl, 3);
+        }
+        PenScope pen(dc, PS_SOLID, bottomRight, R2_COPYPEN);
+        const POINT br[3] = {{q.right - px, q.top}, {q.right - px, q.bottom - py}, {q.left, q.bottom - py}};
+        Polyline(dc, br, 3);
+    };
+    ring(*r, colours[0], whitePage ? RGB(0xEB, 0xEB, 0xEB) : colours[2]);
+    const PageRect inner = {r->left + px, r->top + py, r->right - px, r->bottom - py};
+    ring(inner, colours[1], colours[3]);
+}
+
+bool ibMarkSquare(PagePoint corner, PageRect* out)
+{
+    if (!out) return false;
+    *out = PageRect{corner.x - kIbMarkSize, corner.y, corner.x, corner.y + kIbMarkSize};
+    return true;
+}
+
+bool ibDrawMark(HDC dc, PagePoint corner, const PageRect* clip)
+{
+    PageRect square;
+    ibMarkSquare(corner, &square);
+    if (!dc || (clip && !meets(square, *clip))) return false;
+    const RECT r = {square.left, square.top, square.right, square.bottom};
+    txDrawBullet(dc, &r, 0, 12, kIbMarkColour);
+    return true;
+}
+
+// ---- repainting ----
+
+namespace {
+// The page area a box covers: its rectangle with the handle margin, joined
+// with its value's own extent.
+bool areaOf(HWND w, const InputBoxRec* b, PageRect* out)
+{
+    *out = rectOf(b);
+    rcAddHandleMargin(out);
+    PageRect extent;
+    if (ibValueExtent(w, nullptr, b, &extent) && extent.left < extent.right) {
+        rcAddHandleMargin(&extent);
+        if (extent.left < out->left) out->left = extent.left;
+        if (extent.top < out->top) out->top = extent.top;
+        if (extent.right > out->right) out->right = extent.right;
+        if (extent.bottom > out->bottom) out->bottom = extent.bottom;
+    }
+    return true;
+}
+
+void refsOf(HWND w, int16_t index)
+{
+    int16_t count = 0;
+    GmHandle refs = fisGetPageRefs(w, wsGetCurPageIndex(w), &count);
+    if (refs) refInvalidate(w, refs, count, index);
+}
+}  // namespace
+
+void ibInvalidateRec(HWND w, const InputBoxRec* box)
+{
+    if (!w || !box || ibIsHidden(box)) return;
+    if (box->childWindow && IsWindow(box->childWindow)) {
+        InvalidateRect(box->childWindow, nullptr, TRUE);
+    } else {
+        PageRect area;
+        areaOf(w, box, &area);
+        wndInvalidatePage(w, &area, TRUE);
+    }
+    if (box->flags & kIbfShownByRefs) refsOf(w, box->index);
+}
+
+void ibInvalidate(HWND w, int16_t n)
+{
+    InputBoxRec* b = ibLockBox(w, n);
+    if (!b) return;
+    const InputBoxRec copy = *b;
+    ibUnlockList(w);
+    ibInvalidateRec(w, &copy);
+}
+
+void ibInvalidateAll(HWND w)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    const int16_t held = ibHeldCount(boxes, count);
+    bool any = false;
+    PageRect all = {0, 0, 0, 0};
+    std::vector<int16_t> shown;
+    {
+        GmLock<InputBoxRec> b(boxes);
+        for (int16_t i = 0; b && i < held; ++i) {
+            const InputBoxRec& x = b.get()[i];
+            if (ibIsHidden(&x) || ibIsTableHead(boxes, count, i)) continue;
+            if (x.childWindow && IsWindow(x.childWindow)) {
+                InvalidateRect(x.childWindow, nullptr, TRUE);
+            } else {
+                PageRect a;
+                areaOf(w, &x, &a);
+                if (!any) all = a;
+                else {
+                    if (a.left < all.left) all.left = a.left;
+                    if (a.top < all.top) all.top = a.top;
+                    if (a.right > all.right) all.right = a.right;
+                    if (a.bottom > all.bottom) all.bottom = a.bottom;
+                }
+                any = true;
+            }
+            if (x.flags & kIbfShownByRefs) shown.push_back(i);
+        }
+    }
+    for (int16_t i : shown) refsOf(w, i);
+    if (any) wndInvalidatePage(w, &all, TRUE);
+}
+
+// ---- drawing values ----
+
+void ibDrawBoxes(HWND w, HDC dc, GmHandle boxes, int16_t count, int16_t editBox, const PageRect* clip, bool all,
+                 bool printing)
+{
+    const int16_t held = ibHeldCount(boxes, count);
+    GmLock<InputBoxRec> lock(boxes);
+    InputBoxRec* b = lock.get();
+    for (int16_t i = 0; b && dc && i < held; ++i) {
+        const InputBoxRec& x = b[i];
+        if (boxShowsNothing(&x, printing)) continue;
+        const PageRect r = rectOf(&x);
+        if (clip && !meets(r, *clip)) continue;
+        switch (x.kind) {
+        case kObtEntry:
+        case kObtListField:
+        case kObtEquationField:
+            if (all || i != editBox) ibDrawValue(w, dc, &x);
+            break;
+        case kObtCheckbox: ibDrawCheckState(dc, &x); break;
+        case kObtRadioButton: ibDrawRadioState(dc, &x); break;
+        case kObtTable: {
+            ibDrawTableValues(w, dc, b, held, i, all ? -1 : editBox, clip);
+            // The cells were drawn with their table.
+            int16_t cells = 0;
+            if (ibTableCellCount(held, boxes, i, &cells)) i = static_cast<int16_t>(i + cells);
+            break;
+        }
+        case kObtReport:
+            if (x.value && !x.childWindow) fisHooks().rptbAttachScroller(w, x.object, &b[i]);
+            break;
+        case kObtCounter: ibDrawCounter(w, dc, &x); break;
+        default: break;
+        }
+    }
+}
+
+void ibDrawPage(HWND w, HDC dc, const PageRect* clip, bool all, bool printing)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    ibDrawBoxes(w, dc, boxes, count, all ? -1 : fisCurBox(w), clip, all, printing);
+    int16_t refCount = 0;
+    GmHandle refs = fisGetPageRefs(w, wsGetCurPageIndex(w), &refCount);
+    if (refs) refDrawAll(w, dc, refs, refCount, clip);
+}
+
+void ibDrawPageN(HWND w, int16_t n, HDC dc, const PageRect* clip, bool all, bool printing)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetPageBoxes(w, n, &count);
+    ibDrawBoxes(w, dc, boxes, count, -1, clip, all, printing);
+    int16_t refCount = 0;
+    GmHandle refs = fisGetPageRefs(w, n, &refCount);
+    if (refs) refDrawAll(w, dc, refs, refCount, clip);
+}
+
+// ---- highlight ----
+
+void ibSetHighlight(InputBoxRec* box, bool on)
+{
+    if (!box) return;
+    box->flags = static_cast<uint16_t>(on ? box->flags | kIbfHighlighted : box->flags & ~kIbfHighlighted);
+}
+
+void ibDrawHighlight(HWND w, HDC dc, const InputBoxRec* box, const PageRect* clip)
+{
+    if (!box) return;
+    HDC own = nullptr;
+    if (!dc) {
+        own = w ? dcGetPage(w) : nullptr;
+        dc = own;
+    }
+    if (!dc) return;
+    const PageRect r = rectOf(box);
+    const bool inClip = !clip || meets(r, *clip);
+    switch (box->kind) {
+    case kObtEntry:
+    case kObtListField:
+    case kObtEquationField:
+    case kObtTable:
+        if (inClip) ibDrawFocusFrame(dc, &r);
+        break;
+    case kObtGroupBox: break;
+    default:
+        // Buttons keep the page window's dotted frame until they draw their
+        // own focused look; check boxes and radio buttons take the same.
+        if (inClip) ibDrawDottedFrame(dc, &r);
+        break;
+    }
+    if (own) ReleaseDC(w, own);
+}
+
+void ibHighlightRec(HWND w, HDC dc, InputBoxRec* box, const PageRect* clip)
+{
+    if (!box) return;
+    ibSetHighlight(box, true);
+    ibDrawHighlight(w, dc, box, clip);
+}
+
+void ibHighlightN(HWND w, HDC dc, int16_t n, const PageRect* clip)
+{
+    InputBoxRec* b = ibLockBox(w, n);
+    if (!b) return;
+    ibSetHighlight(b, true);
+    const InputBoxRec copy = *b;
+    ibUnlockList(w);
+    ibDrawHighlight(w, dc, &copy, clip);
+}
+
+void ibHighlight(HWND w, HDC dc, int16_t n, const PageRect* clip) { ibHighlightN(w, dc, n, clip); }
+
+void ibUnhighlightRec(HWND w, InputBoxRec* box)
+{
+    if (!box) return;
+    ibSetHighlight(box, false);
+    ibInvalidateRec(w, box);
+}
+
+void ibInvertBox(HWND w, int16_t n)
+{
+    InputBoxRec* b = ibLockBox(w, n);
+    if (!b) return;
+    const PageRect r = rectOf(b);
+    ibUnlockList(w);
+    HDC dc = dcGetPage(w);
+    if (!dc) return;
+    const RECT q = {r.left, r.top, r.right, r.bottom};
+    InvertRect(dc, &q);
+    ReleaseDC(w, dc);
+}
+
+// ---- frames and marks of a page ----
+
+void ibDrawInputFrames(HWND w, HDC dc, InputBoxRec* boxes, int16_t count)
+{
+    if (!dc || !boxes) return;
+    const bool threeD = fisHooks().optHighlight3D();
+    GmHandle page = w && wsGetState(w) ? wsGetCurPage(w) : nullptr;
+    int32_t colour = 0x00FFFFFF;
+    if (page) pgGetAttr(page, kPgaColor, &colour);
+    const bool white = (colour & 0x00FFFFFF) == 0x00FFFFFF;
+    const COLORREF colours[4] = {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DDKSHADOW),
+                                 GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DLIGHT)};
+    for (int16_t i = 0; i < count; ++i) {
+        const InputBoxRec& x = boxes[i];
+        if (!(x.flags & kIbfInputFrame)) continue;
+        PageRect r = rectOf(&x);
+        if (threeD) {
+            ibDraw3DFrame(dc, &r, white, colours);
+        } else {
+            ibInsetRect(&r);
+            PenScope pen(dc, PS_DOT, kIbFrameColour, R2_COPYPEN);
+            SetBkColor(dc, RGB(255, 255, 255));
+            SetBkMode(dc, OPAQUE);
+            outline(dc, r);
+        }
+    }
+}
+
+void ibDrawDesignFrames(HWND w, HDC dc, const PageRect* clip, bool names)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    const int16_t held = ibHeldCount(boxes, count);
+    GmLock<InputBoxRec> lock(boxes);
+    for (int16_t i = 0; dc && lock && i < held; ++i) {
+        const InputBoxRec& x = lock.get()[i];
+        if (x.dataType == 0) continue;
+        PageRect r = rectOf(&x);
+        if (clip && !meets(r, *clip)) continue;
+        if (x.kind != kObtCheckbox && x.kind != kObtRadioButton && x.kind != kObtGroupBox) ibInsetRect(&r);
+        {
+            PenScope pen(dc, PS_DOT, kIbFrameColour, R2_COPYPEN);
+            SetBkColor(dc, RGB(255, 255, 255));
+            SetBkMode(dc, OPAQUE);
+            outline(dc, r);
+        }
+        const bool cell = x.kind == kObtTable && !(x.column == kIbTableHead && x.row == kIbTableHead);
+        if (!names || cell || !x.name[0]) continue;
+        char name[33];
+        memcpy(name, x.name, 32);
+        name[32] = 0;
+        const int saved = SaveDC(dc);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetTextColor(dc, kIbFrameColour);
+        SetBkMode(dc, TRANSPARENT);
+        RECT q = {r.left + g_marginX, r.top, r.right, r.bottom};
+        DrawTextA(dc, name, -1, &q, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+        RestoreDC(dc, saved);
+    }
+}
+
+void ibDrawRequiredMarks(HWND w, HDC dc, const PageRect* clip)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    const int16_t held = ibHeldCount(boxes, count);
+    GmLock<InputBoxRec> lock(boxes);
+    for (int16_t i = 0; dc && lock && i < held; ++i) {
+        const InputBoxRec& x = lock.get()[i];
+        if ((x.flags & kIbfRequired) && !ibIsHidden(&x)) ibDrawMark(dc, PagePoint{x.rect[0], x.rect[1]}, clip);
+    }
+}
+
+void ibInvalidateRequiredMarks(HWND w)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    const int16_t held = ibHeldCount(boxes, count);
+    GmLock<InputBoxRec> lock(boxes);
+    for (int16_t i = 0; lock && i < held; ++i) {
+        const InputBoxRec& x = lock.get()[i];
+        if (!(x.flags & kIbfRequired) || ibIsHidden(&x)) continue;
+        PageRect square;
+        ibMarkSquare(PagePoint{x.rect[0], x.rect[1]}, &square);
+        wndInvalidatePage(w, &square, TRUE);
+    }
+}
+
+bool ibDrawObjectValue(HDC dc, const InputBoxRec* box)
+{
+    if (!dc || !box || !box->value) return false;
+    PageRect r = rectOf(box);
+    if (!ibFrameInnerRect(&r, box->frameStyle)) return false;
+    GmHandle objs = obUnpackTagged(box->value);
+    if (!objs) return false;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    for (GmHandle h = objs; h; h = obGetNext(h)) obDraw(dc, h);
+    RestoreDC(dc, saved);
+    obFreeListTrees(objs);
+    return true;
+}
