@@ -229,6 +229,9 @@ int fisBuildPage(HWND w, int16_t current, bool openDb)
     fisSetBoxTotal(w, total);
     if (total <= 0) return 1;
     fisSetFormId(w, fisHooks().rcdBuildImage(w));
+    // The form log comes after the boxes: a counter kept in it is seeded
+    // from the counter object the build found.
+    if (!full && !wsIsReport(w)) fisLoadFormLog(w);
     if (!full && openDb && !wsIsReport(w)) fisOpenDefaultDb(w);
     if (!full) {
         fisComputeCounter(w);

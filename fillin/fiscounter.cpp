@@ -113,7 +113,9 @@ bool fisAdvanceCounter(HWND w)
         flogAdvanceCounter(log);
         // A number that could not be written is not used up: the log keeps
         // the old one, so the next start does not skip or repeat a number.
-        if (!fisSaveFormLog(w)) flogPutCounter(log, count, step);
+        // A form without a file has no log file and counts in memory.
+        char path[261];
+        if (fisLogPath(w, path) && !fisSaveFormLog(w)) flogPutCounter(log, count, step);
     }
     fisComputeCounter(w);
     setStale(w, 1);

@@ -11,6 +11,7 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibthin.h"
 #include "fillin/msgline.h"
+#include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/plist.h"
 #include "model/objtypes.h"
@@ -74,6 +75,8 @@ void fisFree(HWND w)
     GmHandle h = fisGetHandle(w);
     if (!h) return;
     const FisHooks& hooks = fisHooks();
+    // The runtime's form log goes back to its file when the window closes.
+    if (appIsRuntime()) fisSaveFormLog(w);
     fisFreeStrangerDb(w);
     hooks.rcdClearUndo(w);
     fisSetUndo(w, nullptr, 0);

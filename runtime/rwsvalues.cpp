@@ -7,6 +7,7 @@
 #include "fillin/ibbuild.h"
 #include "fillin/ibdraw.h"
 #include "formlogic/fdb.h"
+#include "model/objtypes.h"
 #include "runtime/rws.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -33,11 +34,10 @@ GmHandle rcdBuildImage(HWND w)
 {
     GmHandle table = fisGetPageTable(w);
     const int16_t pages = fisTableCount(table);
-    GmHandle header = w && wsGetState(w) ? wsPackFormHeader(w) : nullptr;
-    if (!table || pages <= 0 || !header) {
-        gmFree(header);
-        return nullptr;
-    }
+    // The form record as it stands: packing it for a save would stamp the
+    // page and change the record.
+    GmHandle header = w && wsGetState(w) ? wsGetForm(w) : nullptr;
+    if (!table || pages <= 0 || !header) return nullptr;
     const int32_t maps = fmapSizeAll(table, pages);
     const int32_t total = static_cast<int32_t>(sizeof(FormDbHead)) + maps;
     GmHandle id = maps >= 0 ? gmReAlloc(nullptr, total) : nullptr;
@@ -50,6 +50,7 @@ GmHandle rcdBuildImage(HWND w)
         memcpy(p.get(), &size, 4);
         FormDbHead head;
         memcpy(&head, p.get(), sizeof head);
+        head.recordType = kObtFormHeader;
         head.blockCount = pages;
         memcpy(p.get(), &head, sizeof head);
         int32_t at = sizeof(FormDbHead);
@@ -59,6 +60,5 @@ GmHandle rcdBuildImage(HWND w)
             at += wrote;
         }
     }
-    gmFree(header);
     return id;
 }

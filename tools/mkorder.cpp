@@ -4,12 +4,14 @@
 // format), Total (equation "#Qty*#Price"), Notes (text, required, stored
 // value "none") and Date (literal date), a 2 x 2 table of entry cells, the
 // group box Ship with the radio buttons Air and Sea and, beside Sea, the check
-// box Gift, and the counter No (start 100, step 1, kept in the form log).
+// box Gift, and the counter No (start 100, step 1, kept in the form log); and
+// a second page "Summary" whose entry reference repeats Notes.
 #include "tools/mkorder.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
 #include "formlogic/cmdfile.h"
+#include "formlogic/cntobj.h"
 #include "formlogic/fldobj.h"
 #include "model/frm.h"
 #include "model/objtree.h"
@@ -188,6 +190,32 @@ GmHandle counter(const char* name, int32_t start, int32_t step, const PageRect& 
     return named(h, name);
 }
 
+// An entry reference (type 116) showing the named field: the fixed part, the
+// name at type-data offset 78 within 30 bytes, and the word at 108.
+GmHandle reference(const char* name, const char* field, const PageRect& r)
+{
+    const int32_t data = 110;
+    GmHandle h = record(kObtEntryReference, data, r);
+    if (!h) return nullptr;
+    unsigned char* d = dataOf<unsigned char>(h);
+    EntryRefData ref = {};
+    ref.ownLength = data;
+    ref.align = 4;
+    ref.frameStyle = 0x0001;
+    font(&ref.font);
+    memcpy(d, &ref, sizeof ref);
+    snprintf(reinterpret_cast<char*>(d) + kErfFixedSize, 30, "%s", field);
+    return named(h, name);
+}
+
+GmHandle summaryPage()
+{
+    GmHandle p = pgNewRecord(nullptr);
+    if (!p) return nullptr;
+    if (GmHandle ref = reference("NotesAgain", "Notes", PageRect{2160, 720, 7200, 1200})) pgAppendObj(p, ref);
+    return pgSetTitle(p, "Summary");
+}
+
 GmHandle orderPage()
 {
     const int32_t left = 2160, right = 7200;
@@ -238,6 +266,7 @@ bool writeOrderForm(const std::string& path)
         return false;
     }
     frmAddPage(form, page);
+    if (GmHandle summary = summaryPage()) frmAddPage(form, summary);
     {
         GmLock<FormRec> f(form);
         f->curPage = -1;

@@ -12,11 +12,12 @@
 using namespace zoltuser;
 
 namespace {
-// What the runtime's message line shows, asked of the window itself.
+// What the runtime's message line shows in its text part (control 199),
+// asked of the window itself.
 std::string messageLine(const Zolt& z)
 {
     HWND line = FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr);
-    return progtest::controlText(line);
+    return progtest::controlText(line ? GetDlgItem(line, 199) : nullptr);
 }
 
 // Rests the mouse on the message line: over the page, a moving mouse

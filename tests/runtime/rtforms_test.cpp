@@ -440,12 +440,14 @@ TEST_F(RtForms, RecordsWithTheThinStore)
     rcdSetRecordName(page, "0123456789012345678901234567890123456789");
     fisGetRecordName(page, name);
     EXPECT_STREQ("0123456789012345678901234567890", name);
-    // The thin store's image is empty: saving refuses it.
+    // Every page's boxes are built with the values the form gives them, so
+    // the image is not empty; the thin store keeps nothing and says nothing.
     const std::string db = path + ".xdb";
     putFile(db, Bytes(4, 0));
     EXPECT_EQ(1, rcdAttachDb(page, db.c_str()));
+    rec.clear();
     EXPECT_EQ(0, rcdSaveImage(page, "Smith"));
-    EXPECT_EQ("The record is empty.  Will not be saved.", rec.last().text);
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
     EXPECT_EQ(0, rcdAttachDb(page, "C:\\no\\such.xdb"));
     EXPECT_EQ("Can not find database: C:\\no\\such.xdb", rec.last().text);
     DeleteFileA(db.c_str());

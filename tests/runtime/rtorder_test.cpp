@@ -104,7 +104,7 @@ TEST_F(RtOrder, ClosingAModifiedRecordAsksUnlessTheFormSaysNot)
             ASSERT_NE(nullptr, fisGetHandle(page));
             EXPECT_EQ(reinterpret_cast<LONG>(fisGetHandle(page)), GetWindowLongA(page, 22));
             EXPECT_EQ(-1, fisCurBox(page));
-            EXPECT_EQ(1, wsGetPageCount(page));
+            EXPECT_EQ(2, wsGetPageCount(page));   // Order and Summary
             if (noAsk) {
                 FormDataOptions o;
                 fdoNew(&o);
@@ -214,8 +214,8 @@ TEST_F(RtOrder, SampleHoldsTheOrderFields)
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
 }
 
-// The untouched order form carries its stored value and the controls'
-// states, and two required fields are empty: saving asks for them first,
+// The untouched order form carries its stored value, the controls' states
+// and the counter's first number, and two required fields are empty: saving asks for them first,
 // before any database is chosen; OK makes the first one current.
 TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
 {
@@ -225,12 +225,13 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
     GmHandle image = rcdMakeImage(page);
-    EXPECT_EQ("770000003601" "710000002D01"
+    EXPECT_EQ("810000003601" "750000002D01"
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" "060000000000"                       // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
-              "060000000000",                                                               // No
+              "0A0000005C0064000000"                                                        // No: 100
+              "060000002D01",                                                               // Summary
               hexOf(blockBytes(image)));
     gmFree(image);
     const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"

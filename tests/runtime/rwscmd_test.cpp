@@ -34,8 +34,21 @@ struct RtCmd : testing::Test {
     LRESULT send(int id, LPARAM lp = 0) { return SendMessageA(view, WM_COMMAND, static_cast<WPARAM>(id), lp); }
 };
 
-// Closes any popup menu a command tracks, so no test waits on it.
-void CALLBACK closeMenus(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+// Cancels a dialog of this thread that a command runs ("File Option").
+BOOL CALLBACK cancelDialog(HWND w, LPARAM)
+{
+    char cls[16] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(w)) PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+// Closes any popup menu or dialog a command opens, so no test waits on it.
+void CALLBACK closeMenus(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+    EnumThreadWindows(GetCurrentThreadId(), cancelDialog, 0);
+}
 
 std::set<int> idSet(std::initializer_list<std::pair<int, int>> ranges)
 {

@@ -1,0 +1,169 @@
+// The order form ready for entry in the real runtime window: the input
+// frames and the required marks drawn in red, the stored text of Notes and
+// the counter's first number drawn in their boxes, Customer blank; Tab goes
+// on to Qty and the message line's text part names the field; the Summary
+// page repeats Notes through its entry reference; with "Show Debug Window"
+// the error report window exists; closing writes the form log.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "tests/programs/userinput.h"
+#include "tests/programs/zoltuser.h"
+
+using namespace zoltuser;
+
+namespace {
+const uint32_t kRed = 0xFF0000;
+
+std::string textPart(const Zolt& z)
+{
+    HWND line = FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr);
+    return progtest::controlText(line ? GetDlgItem(line, 199) : nullptr);
+}
+
+bool typeUntil(const Zolt& z, const std::string& keys, const std::string& shown)
+{
+    bool typed = false;
+    return poll([&] {
+        if (!typed) typed = progtest::typeKeys(z.frame, keys);
+        return typed && textPart(z) == shown;
+    });
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+int32_t at32(const std::vector<uint8_t>& b, size_t at)
+{
+    int32_t v = 0;
+    if (at + 4 <= b.size()) memcpy(&v, &b[at], 4);
+    return v;
+}
+
+// The page's layout found from its red: the leftmost red is the left edge of
+// Customer's mark square (page x 1980), the rightmost the frames' right edge
+// (page x 7200), the topmost the mark's and frame's top (page y 720).
+struct Layout {
+    int left = 0, right = 0, top = 0;
+    double scale = 0;   // pixels per page unit
+    bool found = false;
+    int x(int page) const { return left + static_cast<int>((page - 1980) * scale + 0.5); }
+    int y(int page) const { return top + static_cast<int>((page - 720) * scale + 0.5); }
+};
+
+Layout layoutOf(const std::vector<uint32_t>& px, int w, int h)
+{
+    Layout l;
+    l.left = w;
+    l.top = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[y * w + x] == kRed) {
+                l.left = std::min(l.left, x);
+                l.right = std::max(l.right, x);
+                l.top = std::min(l.top, y);
+                l.found = true;
+            }
+    if (l.found && l.right > l.left) l.scale = double(l.right - l.left) / (7200 - 1980);
+    return l;
+}
+
+// Dark (text) pixels inside the page rectangle, a few pixels in from its
+// edges so that the field's own frame and the red input frame stay out.
+int darkInside(const std::vector<uint32_t>& px, int w, int h, const Layout& l, int left, int top, int right,
+               int bottom)
+{
+    int n = 0;
+    for (int y = l.y(top) + 6; y < l.y(bottom) - 6 && y < h; ++y)
+        for (int x = l.x(left) + 6; x < l.x(right) - 6 && x < w; ++x) {
+            const uint32_t c = px[y * w + x];
+            if (((c >> 16) & 0xFF) < 96 && ((c >> 8) & 0xFF) < 96 && (c & 0xFF) < 96) ++n;
+        }
+    return n;
+}
+
+// Turns on "Show Debug Window" (option bit 0x8) in the set-up file a first
+// run wrote: its environment record {length, 1024, 0, option word}.
+bool setDebugWindow(const std::string& path)
+{
+    std::vector<uint8_t> b = bytesOf(path);
+    for (size_t p = 0; p + 10 <= b.size(); ++p) {
+        int16_t code;
+        memcpy(&code, &b[p + 4], 2);
+        const int32_t length = at32(b, p);
+        if (code != 1024 || length < 162 || length > 4096) continue;
+        b[p + 8] |= 0x08;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                    static_cast<std::streamsize>(b.size()));
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+TEST(ZoltEntry, OrderFormReadyForEntry)
+{
+    Install in("entry");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return textPart(z) == "Customer"; })) << textPart(z);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    Layout l;
+    ASSERT_TRUE(poll([&] {
+        px = z.grab(&w, &h);
+        l = layoutOf(px, w, h);
+        return l.found && l.scale > 0.02;
+    })) << "no red frames or marks on the page";
+    // The mark sits left of Customer's corner: red at the mark's middle.
+    const int markX = l.x(2070), markY = l.y(810);
+    int redNearMark = 0;
+    for (int y = markY - 3; y <= markY + 3 && y < h; ++y)
+        for (int x = markX - 3; x <= markX + 3 && x < w; ++x) redNearMark += px[y * w + x] == kRed;
+    EXPECT_GT(redNearMark, 0);
+    // Customer blank inside; Notes "none" and No "100" drawn.
+    EXPECT_EQ(0, darkInside(px, w, h, l, 2160, 720, 7200, 1200));
+    EXPECT_GT(darkInside(px, w, h, l, 2160, 3600, 7200, 4080), 10);
+    EXPECT_GT(darkInside(px, w, h, l, 2160, 8640, 7200, 9120), 10);
+    // Tab moves the focus on to Qty.
+    EXPECT_TRUE(typeUntil(z, "tab", "Qty")) << textPart(z);
+    // The Summary page shows Notes' text through its reference.
+    ASSERT_TRUE(z.pressCtrl(VK_NEXT));
+    EXPECT_TRUE(poll([&] {
+        px = z.grab(&w, &h);
+        return darkInside(px, w, h, l, 2160, 720, 7200, 1200) > 10;
+    })) << z.openDialogs();
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "ZOLT Error Report: order.qz"));
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
+    // The form log: header, counter 99 and step 1 of a form that saved no record.
+    const std::vector<uint8_t> log = bytesOf(in.file("order.xlg"));
+    ASSERT_GE(log.size(), 40u + 68u);
+    EXPECT_EQ(0, memcmp(&log[16], "KZFORMLOG", 9));
+    EXPECT_EQ(99, at32(log, 40 + 28));
+    EXPECT_EQ(1, at32(log, 40 + 32));
+}
+
+TEST(ZoltEntry, ErrorReportWindowOnlyWithShowDebugWindow)
+{
+    Install in("entrydebug");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    {
+        Zolt first(in.exe);
+        ASSERT_TRUE(first.start()) << first.openDialogs();
+        EXPECT_EQ(0u, first.close());
+    }
+    ASSERT_TRUE(setDebugWindow(in.file("~kzsetup")));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return FindWindowA(nullptr, "ZOLT Error Report: order.qz") != nullptr; }))
+        << z.openDialogs();
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
+}
