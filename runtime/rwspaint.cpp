@@ -154,6 +154,8 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             if (envHighlightMargin() && !full) pgDrawGuides(dc, page, false, true);
             ibInitFocusMargin(w);
             rwsPaintBoxMarks(w, dc, &upd, highlight, listButtons);
+            // The current box's value is left to its open edit, if any.
+            ibDrawPage(w, dc, &upd, fisGetEditBox(w) < 0, false);
             paintRequiredMarks(w, dc, &upd);
             pgDrawNumber(dc, form, page, index);
             paintFocusMark(w, dc, mode);
