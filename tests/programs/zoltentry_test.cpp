@@ -1,9 +1,10 @@
 // The order form ready for entry in the real runtime window: the input
 // frames and the required marks drawn in red, the stored text of Notes and
-// the counter's first number drawn in their boxes, Customer blank; Tab goes
-// on to Qty and the message line's text part names the field; the Summary
-// page repeats Notes through its entry reference; with "Show Debug Window"
-// the error report window exists; closing writes the form log.
+// the counter's first number drawn in their boxes, Customer blank; Tab makes
+// Customer current and goes on to Qty, the message line's text part naming
+// each; the Summary page repeats Notes through its entry reference; with
+// "Show Debug Window" the error report window exists; closing writes the
+// form log.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -23,6 +24,15 @@ std::string textPart(const Zolt& z)
 {
     HWND line = FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr);
     return progtest::controlText(line ? GetDlgItem(line, 199) : nullptr);
+}
+
+// Rests the mouse on the message line: over the page, a moving mouse shows
+// what lies under it in the message line instead.
+void mouseAside(const Zolt& z)
+{
+    RECT r;
+    if (GetWindowRect(FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr), &r))
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 bool typeUntil(const Zolt& z, const std::string& keys, const std::string& shown)
@@ -114,7 +124,7 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return textPart(z) == "Customer"; })) << textPart(z);
+    mouseAside(z);
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     Layout l;
@@ -133,7 +143,9 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     EXPECT_EQ(0, darkInside(px, w, h, l, 2160, 720, 7200, 1200));
     EXPECT_GT(darkInside(px, w, h, l, 2160, 3600, 7200, 4080), 10);
     EXPECT_GT(darkInside(px, w, h, l, 2160, 8640, 7200, 9120), 10);
-    // Tab moves the focus on to Qty.
+    // Tab makes Customer current, the next Tab moves on to Qty; the text
+    // part names the field.
+    EXPECT_TRUE(typeUntil(z, "tab", "Customer")) << textPart(z);
     EXPECT_TRUE(typeUntil(z, "tab", "Qty")) << textPart(z);
     // The Summary page shows Notes' text through its reference.
     ASSERT_TRUE(z.pressCtrl(VK_NEXT));
