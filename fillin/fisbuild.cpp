@@ -39,10 +39,16 @@ private:
 };
 
 // The sections of the form's event-script file, freed with the guard.
+// The count is walked only as far as the block holds sections.
 struct Sections {
     GmHandle block = nullptr;
     int16_t count = 0;
     ~Sections() { cmdFileFreeSections(block, count); }
+    void clamp()
+    {
+        const uint32_t held = block ? gmSize(block) / sizeof(CmdFileSection) : 0;
+        if (count < 0 || static_cast<uint32_t>(count) > held) count = static_cast<int16_t>(held > 0x7FFF ? 0x7FFF : held);
+    }
     CmdFileSection* lock() { return count > 0 ? static_cast<CmdFileSection*>(gmLock(block)) : nullptr; }
     void unlock() { gmUnlock(block); }
 };
@@ -198,7 +204,7 @@ GmHandle fisBuildTables(HWND w, int16_t current, int32_t* total)
     if (pages <= 0) return nullptr;
     Sections s;
     s.block = cmdFileReadForm(w, &s.count);
-    if (!s.block) s.count = 0;
+    s.clamp();
     if (s.count > 0) applyFormSections(w, s);
     GmHandle table = gmReAlloc(nullptr, pages * static_cast<int32_t>(sizeof(PageBoxEntry)));
     if (!table) return nullptr;

@@ -1,5 +1,6 @@
 // The pending error text of a page window.
 #include "fillin/fiserror.h"
+#include "fillin/fiserrlist.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,6 +97,8 @@ void fisSetError(HWND w, int16_t n, int messageId, const char* text1, const char
     fisSetBoxError(w, b, messageId, text1, text2);
     if (b) ibUnlockList(w);
     if (w && !b) fisSetErrorCode(w, n);
+    // With "Show Debug Window" every error is copied into the report window.
+    if (w && fisHooks().optShowDebugWindow()) errReportAdd(w, n, messageId, text1, text2);
 }
 
 bool fisShowLastError(HWND w)

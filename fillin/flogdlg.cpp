@@ -137,14 +137,28 @@ struct PortRun {
     bool ported = false;
 };
 
-// Each database is ported in place through the form's field map; the first
-// failure stops the run.
+// The "~" copy beside a database: its folder, "~", its name.
+std::string besideCopy(const std::string& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? "~" + path : path.substr(0, slash + 1) + "~" + path.substr(slash + 1);
+}
+
+// Each database is ported through the form's field map; the first failure
+// stops the run. A port into the database itself would leave it half
+// written when it fails: the port goes to a "~" copy beside it, which
+// replaces the database only after success.
 void portAll(PortRun* run)
 {
     run->ported = true;
     for (const std::string& p : run->paths) {
         int16_t code = 0;
-        if (!fisHooks().dbuPortDb(run->w, fisGetFieldMap(run->w), p.c_str(), p.c_str(), &code)) {
+        const std::string copy = besideCopy(p);
+        DeleteFileA(copy.c_str());
+        bool ok = fisHooks().dbuPortDb(run->w, fisGetFieldMap(run->w), p.c_str(), copy.c_str(), &code);
+        if (ok) ok = MoveFileExA(copy.c_str(), p.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!ok) {
+            DeleteFileA(copy.c_str());
             run->code = code;
             run->ported = false;
             return;

@@ -25,3 +25,9 @@ bool fisQuickPortDlg(HWND w, const char* path, const char* heading);
 // "Quick Port Databases" for the databases of a list text (separated by the
 // separator); true when all were ported.
 bool fisQuickPortAllDlg(HWND w, HWND owner, const char* list, char separator);
+// The list-editing command of list fields: true for a list field whose
+// list may be edited (flag 0x1) and that carries no items of its own.
+bool ibCanEditList(HWND w, int16_t n);
+// Edits the list its source names ("Edit List"), after the list password
+// when the field has one; that dialog's result, 0 when nothing was shown.
+int ibEditList(HWND w, int16_t n);

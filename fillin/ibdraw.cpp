@@ -11,6 +11,7 @@
 #include "fillin/ibref.h"
 #include "fillin/ibvalue.h"
 #include "foundation/map.h"
+#include "foundation/txt.h"
 #include "foundation/valtext.h"
 #include "graphics/fldframe.h"
 #include "model/obdraw.h"
@@ -504,4 +505,88 @@ bool ibDrawObjectValue(HDC dc, const InputBoxRec* box)
     RestoreDC(dc, saved);
     obFreeListTrees(objs);
     return true;
+}
+
+// ---- names, text bounds and the selected list field ----
+
+void ibDrawObjName(HDC dc, GmHandle obj, const PageRect* rect, int16_t alignment)
+{
+    char name[33] = "";
+    {
+        GmLock<ObjRec> r(obj);
+        if (!dc || !r || !rect || r->nameLen <= 1) return;
+        const int n = r->nameLen - 1 < 32 ? r->nameLen - 1 : 32;
+        memcpy(name, reinterpret_cast<const char*>(r.get()) + kObHeaderSize, static_cast<size_t>(n));
+        name[n] = 0;
+    }
+    PageRect q = *rect;
+    q.left += g_marginX;
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    const int32_t extent = txtExtent(dc, name, static_cast<int32_t>(strlen(name)));
+    const int32_t x = txtAlignX(&q, extent & 0xFFFF, alignment);
+    const int32_t y = txtAlignY(&q, (extent >> 16) & 0xFFFF, alignment);
+    TextOutA(dc, x, y, name, static_cast<int>(strlen(name)));
+    RestoreDC(dc, saved);
+}
+
+void ibTextBounds(HDC dc, PageRect* rect, const char* text, int16_t alignment)
+{
+    if (!dc || !rect || !text || !*text) return;
+    rect->left += g_marginX;
+    const int32_t extent = txtExtent(dc, text, static_cast<int32_t>(strlen(text)));
+    const int32_t w = extent & 0xFFFF, h = (extent >> 16) & 0xFFFF;
+    const int32_t x = txtAlignX(rect, w, alignment), y = txtAlignY(rect, h, alignment);
+    if (x < rect->left) rect->left = x;
+    if (y < rect->top) rect->top = y;
+    if (x + w > rect->right) rect->right = x + w;
+    if (y + h > rect->bottom) rect->bottom = y + h;
+}
+
+void ibDrawListSelected(HWND w, HDC dc, int16_t n, const PageRect* clip)
+{
+    InputBoxRec* b = ibLockBox(w, n);
+    if (!b) return;
+    const InputBoxRec box = *b;
+    ibUnlockList(w);
+    const PageRect r = rectOf(&box);
+    if (!dc || (clip && !meets(r, *clip))) return;
+    const int32_t button = fisHooks().ibListButtonWidth();
+    PageRect fill = r;
+    fill.right = r.right - r.left < button ? r.left + button : r.right - button;
+    ibInsetRect(&fill);
+    const int32_t px = dcPixelWidth() > 0 ? dcPixelWidth() : 1;
+    const int32_t py = dcPixelHeight() > 0 ? dcPixelHeight() : 1;
+    fill.left += px;
+    fill.top += py;
+    {
+        const int saved = SaveDC(dc);
+        HBRUSH teal = CreateSolidBrush(0x808000);
+        SelectObject(dc, teal);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        Rectangle(dc, fill.left, fill.top, fill.right + px, fill.bottom + py);
+        RestoreDC(dc, saved);
+        DeleteObject(teal);
+    }
+    // The value in white on the teal, the field's own fill and colour put
+    // back afterwards.
+    uint8_t fillKind = 0;
+    int32_t colour = 0;
+    {
+        GmLock<ObjRec> o(box.object);
+        if (!o) return;
+        fillKind = o->fillKind;
+        colour = o->fillColor;
+        o->fillKind = kFillNone;
+        o->fillColor = 0x00FFFFFF;
+    }
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    ibDrawValue(w, dc, &box);
+    RestoreDC(dc, saved);
+    GmLock<ObjRec> o(box.object);
+    if (o) {
+        o->fillKind = fillKind;
+        o->fillColor = colour;
+    }
 }

@@ -34,6 +34,15 @@ void ibDraw3DFrame(HDC dc, const PageRect* r, bool whitePage, const COLORREF col
 bool ibMarkSquare(PagePoint corner, PageRect* out);
 bool ibDrawMark(HDC dc, PagePoint corner, const PageRect* clip);
 
+// The object's name in the rectangle, its left edge moved in by the margin.
+void ibDrawObjName(HDC dc, GmHandle obj, const PageRect* rect, int16_t alignment);
+// For a non-empty text: the left edge moved in by the margin, the rectangle
+// grown to hold the text.
+void ibTextBounds(HDC dc, PageRect* rect, const char* text, int16_t alignment);
+// The selected look of the current list field: teal under the value, which
+// is drawn in white.
+void ibDrawListSelected(HWND w, HDC dc, int16_t n, const PageRect* clip);
+
 // ---- repainting ----
 void ibInvalidateRec(HWND w, const InputBoxRec* box);
 void ibInvalidate(HWND w, int16_t n);
