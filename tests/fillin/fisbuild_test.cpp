@@ -20,6 +20,7 @@
 #include "model/pgbk.h"
 #include "model/pgdata.h"
 #include "tests/fillin/ibtest_util.h"
+#include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/wspage.h"
 
@@ -291,4 +292,31 @@ TEST_F(FisBuild, MessageLineWithOnlyItsTextPartAndItsCommands)
     EXPECT_EQ(9179u, LOWORD(m.wParam));
     DestroyWindow(line);
     EXPECT_EQ(0, msgwSetText("gone"));
+}
+
+TEST_F(FisBuild, DamagedEventScriptsGiveBoxesOrNothingWithoutHarm)
+{
+    const std::string form = tempDir() + "i64fz.qz";
+    const std::string script = tempDir() + "i64fz.qzc";
+    const std::string clean = "[form.i64fz]\r\n[form.AfterNewRcd]\r\nbeep\r\n[field.Name.Entry]\r\nsay hello\r\n"
+                              "[field.Name]\r\nsay bye\r\n[button.Go]\r\ngo\r\n[page.1]\r\nwelcome\r\n";
+    Rng rng(6402);
+    MsgRecorder boxes;
+    for (int i = 0; i < 60; ++i) {
+        std::string text = clean;
+        const int n = 1 + static_cast<int>(rng.below(4));
+        for (int j = 0; j < n && !text.empty(); ++j) {
+            const size_t at = rng.below(static_cast<uint32_t>(text.size()));
+            static const char kBytes[] = {'[', ']', '.', '\r', '\n', 0, 'x', '\xFF'};
+            if (rng.below(4) == 0) text.resize(at);
+            else text[at] = kBytes[rng.below(sizeof kBytes)];
+        }
+        std::ofstream(script, std::ios::binary) << text;
+        HWND v = pageWindow(host, formOf({{field("Name", 3, at(720, 720)), goButton()}}));
+        ASSERT_TRUE(wsSetFileName(v, form.c_str()));
+        fisBuildPage(v, 0, false);
+        EXPECT_EQ(1, ibCount(v)) << i;
+        DestroyWindow(v);
+    }
+    DeleteFileA(script.c_str());
 }
