@@ -329,6 +329,8 @@ struct RtForms : testing::Test {
         rcdSetStore(nullptr);
         if (IsWindow(host)) DestroyWindow(host);
         DeleteFileA(path.c_str());
+        // The form log its window wrote on closing.
+        DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
         appSetRuntime(0);
     }
     HWND open(int16_t page = 0)

@@ -76,6 +76,8 @@ struct RtOrder : testing::Test {
     {
         if (IsWindow(host)) DestroyWindow(host);
         DeleteFileA(path.c_str());
+        // The form log its window wrote on closing.
+        DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
         DeleteFileA(db.c_str());
         appSetRuntime(0);
         envSetFlags(0);

@@ -40,6 +40,8 @@ struct RtRulers : testing::Test {
     {
         if (IsWindow(host)) DestroyWindow(host);
         DeleteFileA(path.c_str());
+        // The form log its window wrote on closing.
+        DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
         appSetRuntime(0);
     }
 };

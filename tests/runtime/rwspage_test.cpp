@@ -233,6 +233,13 @@ struct RtSample : RtPage {
     HWND doc = nullptr;
     HWND view = nullptr;
     int first = kDocFirstNone;
+    std::string path;
+    void TearDown() override
+    {
+        RtPage::TearDown();
+        DeleteFileA(path.c_str());
+        DeleteFileA((path.substr(0, path.size() - 2) + "xlg").c_str());
+    }
     void SetUp() override
     {
         RtPage::SetUp();
@@ -242,8 +249,14 @@ struct RtSample : RtPage {
                                  440, host, nullptr, GetModuleHandleA(nullptr), &ccs);
         ASSERT_NE(client, nullptr);
         ShowWindow(host, SW_SHOW);
-        doc = docOpen(host, "vxkz_ws", rtSamplePath().c_str(), nullptr, 0, &first, false, 0);
-        ASSERT_NE(doc, nullptr) << rtSamplePath();
+        // A copy of its own: closing the window writes the form log beside it.
+        char dir[MAX_PATH];
+        GetTempPathA(sizeof dir, dir);
+        path = std::string(dir) + "rwspage_sample.qz";
+        CopyFileA(rtSamplePath().c_str(), path.c_str(), FALSE);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        doc = docOpen(host, "vxkz_ws", path.c_str(), nullptr, 0, &first, false, 0);
+        ASSERT_NE(doc, nullptr) << path;
         view = docGetView(doc);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(GetWindowLongPtrA(view, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(rwsWndProc));
