@@ -67,7 +67,8 @@ struct FisDefDb : testing::Test {
         host = newHost();
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
-        dir = std::string(temp) + "i64db\\";
+        // One folder per process: the shards of this program run side by side.
+        dir = std::string(temp) + "i64db" + std::to_string(GetCurrentProcessId()) + "\\";
         CreateDirectoryA(dir.c_str(), nullptr);
         g_attached.clear();
         g_created.clear();

@@ -249,10 +249,11 @@ struct RtSample : RtPage {
                                  440, host, nullptr, GetModuleHandleA(nullptr), &ccs);
         ASSERT_NE(client, nullptr);
         ShowWindow(host, SW_SHOW);
-        // A copy of its own: closing the window writes the form log beside it.
+        // A copy of its own (one per process: shards run side by side);
+        // closing the window writes the form log beside it.
         char dir[MAX_PATH];
         GetTempPathA(sizeof dir, dir);
-        path = std::string(dir) + "rwspage_sample.qz";
+        path = std::string(dir) + "rwspage_sample" + std::to_string(GetCurrentProcessId()) + ".qz";
         CopyFileA(rtSamplePath().c_str(), path.c_str(), FALSE);
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         doc = docOpen(host, "vxkz_ws", path.c_str(), nullptr, 0, &first, false, 0);
