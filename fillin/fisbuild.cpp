@@ -13,6 +13,7 @@
 #include "formlogic/btnobj.h"
 #include "formlogic/cmdfile.h"
 #include "formlogic/fdo.h"
+#include "foundation/wnd.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/obj.h"
@@ -26,17 +27,6 @@
 
 namespace {
 enum : int16_t { kSecField = 41, kSecButton = 43, kSecPage = 1000, kSecForm = 1001 };
-
-// The wait cursor for the guard's lifetime.
-class WaitCursor {
-public:
-    WaitCursor() : old_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-private:
-    HCURSOR old_;
-};
 
 // The sections of the form's event-script file, freed with the guard.
 // The count is walked only as far as the block holds sections.
@@ -208,7 +198,7 @@ GmHandle fisBuildTables(HWND w, int16_t current, int32_t* total)
     if (s.count > 0) applyFormSections(w, s);
     GmHandle table = gmReAlloc(nullptr, pages * static_cast<int32_t>(sizeof(PageBoxEntry)));
     if (!table) return nullptr;
-    WaitCursor wait;
+    WndWaitCursor wait;
     int32_t sum = 0;
     for (int16_t i = 0; i < pages; ++i) {
         if (!buildPageEntry(w, table, i, current, s, &sum)) {

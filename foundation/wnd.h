@@ -9,6 +9,17 @@
 // Cursor and painting.
 void wndBeginWait();
 void wndEndWait();
+// Shows the wait cursor for the guard's lifetime and puts the one before back.
+class WndWaitCursor {
+public:
+    WndWaitCursor() : old_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WndWaitCursor() { SetCursor(old_); }
+    WndWaitCursor(const WndWaitCursor&) = delete;
+    WndWaitCursor& operator=(const WndWaitCursor&) = delete;
+
+private:
+    HCURSOR old_;
+};
 void wndSetClassCursor(HWND w, HCURSOR cursor);
 void wndRepaint(HWND w);
 void wndInvalidateAll(HWND w);

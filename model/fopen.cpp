@@ -5,6 +5,7 @@
 #include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/prn.h"
+#include "foundation/wnd.h"
 #include "model/frm.h"
 #include "model/pfile.h"
 #include "model/pg.h"
@@ -12,17 +13,6 @@
 #include "model/pwform.h"
 
 namespace {
-// Shows the wait cursor for the life of the guard.
-class WaitCursor {
-public:
-    WaitCursor() : old_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-private:
-    HCURSOR old_;
-};
-
 GmHandle fileNameBlock(GmHandle form)
 {
     if (!form || gmSize(form) < static_cast<uint32_t>(kFrmRecSize)) return nullptr;
@@ -36,7 +26,7 @@ GmHandle qzfOpenFormChecked(HWND owner, const char* path, int index, GmHandle* p
 {
     if (page) *page = nullptr;
     if (changed) *changed = false;
-    WaitCursor wait;
+    WndWaitCursor wait;
     GmHandle loaded = nullptr;
     GmHandle form = qzfOpenForm(owner, path, index, &loaded);
     if (!form) return nullptr;

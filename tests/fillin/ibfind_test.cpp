@@ -15,36 +15,7 @@ using namespace fistest;
 using namespace ibtest;
 
 namespace {
-struct IbFind : testing::Test {
-    HWND host = nullptr;
-    HWND view = nullptr;
-    void SetUp() override
-    {
-        host = newHost();
-        view = pageWindow(host, formWith(3));
-    }
-    void TearDown() override
-    {
-        fisSetHooks(nullptr);
-        if (IsWindow(host)) DestroyWindow(host);
-    }
-    void installPages(std::initializer_list<std::pair<GmHandle, int16_t>> pages)
-    {
-        GmHandle t = pageTable(pages);
-        {
-            GmLock<PageBoxEntry> e(t);
-            for (size_t i = 0; i < pages.size(); ++i)
-                e.get()[i].fieldMap = fmapBuild(e.get()[i].boxes, e.get()[i].boxCount);
-        }
-        gmFree(fisSwapPageTable(view, t));
-    }
-    std::string lastError()
-    {
-        char text[512] = "";
-        fisGetLastError(view, text, sizeof text);
-        return text;
-    }
-};
+struct IbFind : PageBoxesTest {};
 
 // Hand boxes of a 2 x 2 table named T (head and cells row by row) after a
 // field.

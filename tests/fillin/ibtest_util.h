@@ -3,10 +3,14 @@
 // the shown page built, and the names of a box array in order.
 #pragma once
 #include "tests/fillin/fistest_util.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "fillin/ibaccess.h"
 #include "fillin/fisbuild.h"
+#include "fillin/fishooks.h"
+#include "fillin/fisstate.h"
+#include "fillin/fmap.h"
 #include "fillin/ibthin.h"
 #include "formlogic/fdo.h"
 #include "model/frm.h"
@@ -120,5 +124,38 @@ inline std::vector<std::string> objectNames(GmHandle objects, int16_t count)
 }
 
 typedef std::vector<std::string> Names;
+
+// A page window on a form of three pages whose box arrays the test installs.
+struct PageBoxesTest : testing::Test {
+    HWND host = nullptr;
+    HWND view = nullptr;
+    void SetUp() override
+    {
+        host = newHost();
+        view = fistest::pageWindow(host, formWith(3));
+    }
+    void TearDown() override
+    {
+        fisSetHooks(nullptr);
+        if (IsWindow(host)) DestroyWindow(host);
+    }
+    // Installs box arrays as the window's pages, each with its field map.
+    void installPages(std::initializer_list<std::pair<GmHandle, int16_t>> pages)
+    {
+        GmHandle t = fistest::pageTable(pages);
+        {
+            GmLock<PageBoxEntry> e(t);
+            for (size_t i = 0; i < pages.size(); ++i)
+                e.get()[i].fieldMap = fmapBuild(e.get()[i].boxes, e.get()[i].boxCount);
+        }
+        gmFree(fisSwapPageTable(view, t));
+    }
+    std::string lastError()
+    {
+        char text[512] = "";
+        fisGetLastError(view, text, sizeof text);
+        return text;
+    }
+};
 
 }  // namespace ibtest

@@ -16,38 +16,10 @@ using namespace fistest;
 using namespace ibtest;
 
 namespace {
-struct IbValue : testing::Test {
-    HWND host = nullptr;
-    HWND view = nullptr;
-    void SetUp() override
-    {
-        host = newHost();
-        view = pageWindow(host, formWith(3));
-    }
-    void TearDown() override
-    {
-        if (IsWindow(host)) DestroyWindow(host);
-    }
-    // Installs box arrays as the window's pages, each with its field map.
-    void installPages(std::initializer_list<std::pair<GmHandle, int16_t>> pages)
-    {
-        GmHandle t = pageTable(pages);
-        {
-            GmLock<PageBoxEntry> e(t);
-            for (size_t i = 0; i < pages.size(); ++i)
-                e.get()[i].fieldMap = fmapBuild(e.get()[i].boxes, e.get()[i].boxCount);
-        }
-        gmFree(fisSwapPageTable(view, t));
-    }
+struct IbValue : PageBoxesTest {
     void install(std::initializer_list<BoxSpec> specs)
     {
         installPages({{boxes(specs), static_cast<int16_t>(specs.size())}});
-    }
-    std::string lastError()
-    {
-        char text[512] = "";
-        fisGetLastError(view, text, sizeof text);
-        return text;
     }
     std::string hexAt(int16_t n) { return hexOf(blockBytes(ibGetValue(view, n))); }
 };
