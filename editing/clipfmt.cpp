@@ -35,7 +35,7 @@ void clipEmptyOwn(HWND w)
 {
     const bool ours = (g_objFormat && IsClipboardFormatAvailable(g_objFormat)) ||
                       (g_textFormat && IsClipboardFormatAvailable(g_textFormat));
-    if (!ours || !OpenClipboard(w)) return;
+    if (!ours || !wndOpenClipboard(w)) return;
     EmptyClipboard();
     CloseClipboard();
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "foundation/wnd.h"
 
 extern const char kClipPressOk[];   // "Press OK button to continue"
 
@@ -12,7 +13,7 @@ HWND clipOwner(HWND ws);
 // Opens the clipboard for the guard's life; closed again at its end.
 class ClipOpen {
 public:
-    explicit ClipOpen(HWND owner) : open_(OpenClipboard(owner) != 0) {}
+    explicit ClipOpen(HWND owner) : open_(wndOpenClipboard(owner)) {}
     ~ClipOpen()
     {
         if (open_) CloseClipboard();

@@ -2,6 +2,7 @@
 // dialogs.
 #include "formlogic/cmdhelp.h"
 #include "foundation/flfile.h"
+#include "foundation/wnd.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -105,7 +106,7 @@ bool clipSetText(HWND window, GmHandle block)
         if (!p) return false;
         n = strnlen(p.get(), gmSize(block));
     }
-    if (!OpenClipboard(window)) return false;
+    if (!wndOpenClipboard(window)) return false;
     EmptyClipboard();
     // The clipboard takes a global block of its own; the caller's block is
     // freed here once its text has been handed over.

@@ -21,6 +21,9 @@ private:
     HCURSOR old_;
 };
 void wndSetClassCursor(HWND w, HCURSOR cursor);
+// Opens the clipboard, trying again for a moment while another program
+// (often the desktop's clipboard watcher, just told of a change) holds it.
+bool wndOpenClipboard(HWND owner);
 void wndRepaint(HWND w);
 void wndInvalidateAll(HWND w);
 void wndDrawSeparator(HDC dc, int32_t x1, int32_t x2, int32_t y);

@@ -287,7 +287,7 @@ void showCopy(HWND dlg)
     GmHandle sel = lbGetSelTextItem(dlg, kList);
     std::string name = blockText(sel);
     gmFree(sel);
-    if (name.empty() || !OpenClipboard(dlg)) return;
+    if (name.empty() || !wndOpenClipboard(dlg)) return;
     EmptyClipboard();
     HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, name.size() + 1);
     if (g) {

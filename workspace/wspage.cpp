@@ -170,7 +170,7 @@ void wsCloseForm(HWND view)
 {
     GmHandle form = wsGetForm(view);
     if (!form) return;
-    if (frmFlushesClipboard(form) && OpenClipboard(view)) {
+    if (frmFlushesClipboard(form) && wndOpenClipboard(view)) {
         EmptyClipboard();
         CloseClipboard();
     }

@@ -8,6 +8,7 @@
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/hypdlg.h"
+#include "tests/support/cliplock.h"
 
 namespace {
 std::string textOf(GmHandle h)
@@ -20,7 +21,7 @@ std::string textOf(GmHandle h)
 std::string clipboardText()
 {
     std::string s;
-    if (!OpenClipboard(nullptr)) return "<closed>";
+    if (!testOpenClipboard(nullptr)) return "<closed>";
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
         const char* p = static_cast<const char*>(GlobalLock(h));
         if (p) s = p;
@@ -121,6 +122,7 @@ TEST_F(HyperDialogs, HelpLinesOfTheSelectedWord)
 
 TEST(HyperHelperClipboard, CommandAndPageNameGoToClipboard)
 {
+    ClipboardTestLock clipboardLock;
     appSetRuntime(0);
     HWND host = newHost();
     HWND view = newView(host);
@@ -144,8 +146,9 @@ TEST(HyperHelperClipboard, CommandAndPageNameGoToClipboard)
 
 TEST(HyperHelperClipboard, ClipboardHeldElsewhereKeepsBlock)
 {
+    ClipboardTestLock clipboardLock;
     HWND other = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(OpenClipboard(other));
+    ASSERT_TRUE(testOpenClipboard(other));
     GmHandle block = gmFromStr("x");
     EXPECT_FALSE(clipSetText(nullptr, block));
     CloseClipboard();

@@ -15,6 +15,7 @@
 #include "richtext/txformat.h"
 #include "richtext/txtext.h"
 #include "tests/editing/edclip_util.h"
+#include "tests/support/cliplock.h"
 #include "tests/support/dlgdriver.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool onClipboard(UINT f) { return f && IsClipboardFormatAvailable(f) != 0; }
 std::string clipBytes(UINT f)
 {
     std::string out;
-    if (!OpenClipboard(nullptr)) return out;
+    if (!testOpenClipboard(nullptr)) return out;
     HANDLE h = GetClipboardData(f);
     const char* p = h ? static_cast<const char*>(GlobalLock(h)) : nullptr;
     if (p) {
@@ -44,7 +45,7 @@ std::string clipText(UINT f)
 // Puts global blocks of the given bytes on the emptied clipboard.
 void putOnClipboard(const std::vector<std::pair<UINT, std::string>>& items)
 {
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(testOpenClipboard(nullptr));
     EmptyClipboard();
     for (const auto& it : items) {
         HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, it.second.size());
@@ -121,6 +122,7 @@ private:
 };
 
 struct Clipboard : EdClipView {
+    ClipboardTestLock clipboardLock;
     void TearDown() override
     {
         clipEmpty(view);
@@ -296,7 +298,7 @@ TEST_F(Clipboard, PasteTakesTheRichestFormat)
         {"a picture", false, false, false, false, true, kObtBitmap, nullptr},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(testOpenClipboard(nullptr));
         EmptyClipboard();
         CloseClipboard();
         std::vector<std::pair<UINT, std::string>> items;
@@ -306,7 +308,7 @@ TEST_F(Clipboard, PasteTakesTheRichestFormat)
         if (c.dib) items.push_back({CF_DIB, dib});
         putOnClipboard(items);
         if (c.enh) {
-            ASSERT_TRUE(OpenClipboard(nullptr));
+            ASSERT_TRUE(testOpenClipboard(nullptr));
             SetClipboardData(CF_ENHMETAFILE, CopyEnhMetaFileA(emf, nullptr));
             CloseClipboard();
         }
@@ -492,7 +494,7 @@ TEST_F(Clipboard, PutPackedLeavesThePageListOutAndPutsItBack)
     GmHandle a = addRect("A", 1440, 1440), b = addRect("B", 2880, 1440), c = addRect("C", 4320, 1440);
     const std::string own = packedOf(b);
     {
-        ASSERT_TRUE(OpenClipboard(view));
+        ASSERT_TRUE(testOpenClipboard(view));
         EmptyClipboard();
         EXPECT_TRUE(clipPutPacked(b, clipObjFormat()));
         EXPECT_FALSE(clipPutPacked(nullptr, clipObjFormat()));

@@ -28,6 +28,7 @@
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
+#include "tests/support/cliplock.h"
 
 using namespace designuser;
 
@@ -117,7 +118,7 @@ bool putRedPicture()
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) p[40 + static_cast<size_t>(y) * row + 3 * x + 2] = 0xFF;
     GlobalUnlock(g);
-    if (!OpenClipboard(nullptr)) {
+    if (!testOpenClipboard(nullptr)) {
         GlobalFree(g);
         return false;
     }
@@ -185,6 +186,7 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
 {
+    ClipboardTestLock clipboardLock;
     struct KeptPointer {
         POINT at = {0, 0};
         KeptPointer() { GetCursorPos(&at); }
@@ -292,7 +294,7 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
         << windowText(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.closeBack());
     // The clipboard is left empty for the tests after.
-    if (OpenClipboard(nullptr)) {
+    if (testOpenClipboard(nullptr)) {
         EmptyClipboard();
         CloseClipboard();
     }
@@ -306,6 +308,7 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
 
 TEST(ProgramPaste, CopyOffersOtherProgramsThePackedObjectABitmapAndBothMetafiles)
 {
+    ClipboardTestLock clipboardLock;
     obkRegisterAll();
     progtest::UserFolder folder("cliplist");
     ASSERT_TRUE(folder.addSample());

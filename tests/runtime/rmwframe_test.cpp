@@ -22,6 +22,7 @@
 #include "runtime/rwsclip.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/cliplock.h"
 
 namespace {
 std::vector<int> g_commands;
@@ -532,11 +533,12 @@ TEST_F(RtFrame, HandOverOwnsAndFreesItsBlocks)
 
 TEST(RtClip, CleanupEmptiesOnlyOurFormats)
 {
+    ClipboardTestLock clipboardLock;
     rwsRegClipFormats("QZ32OBJFormat");
     EXPECT_EQ(RegisterClipboardFormatA("QZ32Text"), rwsClipTextFormat());
     EXPECT_EQ(RegisterClipboardFormatA("KZLumo"), rwsClipValueFormat());
     auto put = [](UINT format) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(testOpenClipboard(nullptr));
         EmptyClipboard();
         HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, 4);
         memcpy(GlobalLock(g), "abc", 4);

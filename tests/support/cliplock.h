@@ -1,0 +1,39 @@
+// The clipboard is one for every program on the desktop, and the test
+// programs run side by side: a test that puts something on it and looks at
+// it again holds this lock for its whole run, so no other test process
+// changes the clipboard in between. Opening it also tries again for a
+// while, as the desktop's own clipboard watcher may hold it for a moment.
+#pragma once
+#include <windows.h>
+
+class ClipboardTestLock {
+public:
+    ClipboardTestLock() : mutex_(CreateMutexA(nullptr, FALSE, "QuillvaneTestClipboard"))
+    {
+        // An abandoned lock (a test process that died holding it) is ours too.
+        if (mutex_) {
+            const DWORD r = WaitForSingleObject(mutex_, 120000);
+            owned_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+        }
+    }
+    ~ClipboardTestLock()
+    {
+        if (owned_) ReleaseMutex(mutex_);
+        if (mutex_) CloseHandle(mutex_);
+    }
+    ClipboardTestLock(const ClipboardTestLock&) = delete;
+    ClipboardTestLock& operator=(const ClipboardTestLock&) = delete;
+private:
+    HANDLE mutex_;
+    bool owned_ = false;
+};
+
+// OpenClipboard, tried again for up to half a second while it is held.
+inline bool testOpenClipboard(HWND owner)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(10);
+    }
+    return false;
+}
