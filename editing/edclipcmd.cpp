@@ -6,7 +6,7 @@
 #include "foundation/map.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsview.h"
 
