@@ -10,8 +10,9 @@ void edAddNewObj(HWND ws, GmHandle obj)
 {
     if (!ws || !obj) return;
     wsAppendObj(ws, obj);
-    // Selected first: making another object current discards the step.
-    selSetCurrent(ws, obj);
+    // Selected (in selection mode) first: making another object current
+    // discards the step.
+    selSelectObj(ws, obj);
     wsSelectMapping(ws);
     obInvalidate(ws, obj);
     udRecord(ws, obj, nullptr, kUdNewObj, 0);

@@ -12,8 +12,8 @@
 
 void edUndoCmd(HWND ws, GmHandle sel)
 {
-    wsSelectMapping(ws);
-    if (sel) obInvalidate(ws, sel);
+    // The selection's area with its handles.
+    selRedrawObj(ws, sel);
     GmHandle result = udUndo(ws, sel);
     selSetCurrent(ws, result);
     wsSelectMapping(ws);

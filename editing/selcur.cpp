@@ -135,7 +135,9 @@ const char* selFieldMenuTitle(int16_t type, int language)
     case kObtReport: return zh ? "\xE6\xA0\xBC\xE5\xAD\x90" : "&Cell";
     case kObtLabel: return zh ? "\xE6\xA8\x99\xE7\xB1\xA4" : "&Label";
     case kObtNote: return zh ? "\xE8\xA8\xBB\xE8\xA7\xA3" : "&Note";
-    default: return zh ? "\xE6\xAC\x84\xE4\xBD\x8D" : "Field";
+    // Any other type: the title the menus themselves give the popup, so the
+    // menu bar keeps the popup's access key.
+    default: return zh ? "\xE6\xAC\x84\xE4\xBD\x8D(&I)" : "F&ield";
     }
 }
 
@@ -157,6 +159,8 @@ void selSetCurrentEx(HWND ws, GmHandle obj, bool keepUndo)
     if (!wsGetState(ws)) return;
     GmHandle old = wsGetSelObj(ws);
     if (!keepUndo && obj && obj != old) udClear(ws);
+    // The handles of the object that stops being current go with a repaint.
+    if (old && old != obj && wsHasObj(ws, old)) selRedrawObj(ws, old);
     if (old && old != obj && isChain(old) && wsHasObj(ws, old)) {
         // A multiple selection exists only while it is current.
         wsSelectMapping(ws);

@@ -37,6 +37,7 @@ const CmdPending kRows[] = {
     {403, 403, D, 65, "Group"},
     {404, 404, D, 119, "Composite"},
     {405, 405, D, 65, "Ungroup"},
+    {431, 438, D, 118, "Snap To Page"},
     {420, 426, D, 118, "Align Objects"},
     {560, 561, D, 63, "Go To First, Last"},
     {408, 409, D, 63, "Go To Previous, Next"},

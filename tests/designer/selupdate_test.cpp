@@ -151,7 +151,7 @@ TEST_F(SelUpdate, TheFieldAndTableMenusAreRenamedByType)
         int16_t type;
         const wchar_t* field;
     } cases[] = {{kObtTable, L"&Cell"}, {kObtReport, L"&Cell"}, {kObtLabel, L"&Label"},
-                 {kObtNote, L"&Note"}, {kObtRectangle, L"Field"}};
+                 {kObtNote, L"&Note"}, {kObtRectangle, L"F&ield"}};
     for (const auto& c : cases) {
         GmHandle o = put(c.type);
         selSetCurrent(view, o);
@@ -181,7 +181,7 @@ TEST_F(SelUpdate, TheChineseMenusTakeTheChineseTitles)
     } cases[] = {{kObtTable, "\xE6\xA0\xBC\xE5\xAD\x90"},   // 格子
                  {kObtLabel, "\xE6\xA8\x99\xE7\xB1\xA4"},   // 標籤
                  {kObtNote, "\xE8\xA8\xBB\xE8\xA7\xA3"},    // 註解
-                 {kObtRectangle, "\xE6\xAC\x84\xE4\xBD\x8D"}};   // 欄位
+                 {kObtRectangle, "\xE6\xAC\x84\xE4\xBD\x8D(&I)"}};   // 欄位(&I)
     for (const auto& c : cases) {
         selSetCurrent(view, put(c.type));
         EXPECT_EQ(popupTitle(frame, 522), wide(c.field)) << c.type;

@@ -36,6 +36,10 @@ TEST(Programs, DesignProgramColourBarSwitchesAndKeepsItsPalette)
     ASSERT_NE(nullptr, frame);
     HWND bar = waitChild(frame, "qz_clrmenu");
     ASSERT_NE(nullptr, bar);
+    // The form's page view settles first: selecting nothing as it starts
+    // shows the page's default colours in the bar.
+    ASSERT_NE(nullptr, p.waitDoc());
+    WaitForInputIdle(p.pi.hProcess, 10000);
     RECT c;
     GetClientRect(bar, &c);
     const int half = c.bottom / 2;
