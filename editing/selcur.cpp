@@ -159,9 +159,12 @@ void selSetCurrentEx(HWND ws, GmHandle obj, bool keepUndo)
     if (!wsGetState(ws)) return;
     GmHandle old = wsGetSelObj(ws);
     if (!keepUndo && obj && obj != old) udClear(ws);
-    // The handles of the object that stops being current go with a repaint.
-    if (old && old != obj && wsHasObj(ws, old)) selRedrawObj(ws, old);
-    if (old && old != obj && isChain(old) && wsHasObj(ws, old)) {
+    // The object that was current may be gone (an undo, a delete): it is
+    // looked at only while it is still on the page.
+    const bool oldLive = old && old != obj && wsHasObj(ws, old);
+    // Its handles go with a repaint.
+    if (oldLive) selRedrawObj(ws, old);
+    if (oldLive && isChain(old)) {
         // A multiple selection exists only while it is current.
         wsSelectMapping(ws);
         obInvalidate(ws, old);
@@ -203,7 +206,7 @@ void selRedrawObj(HWND ws, GmHandle obj)
 
 void selToggleHandles(HWND ws, GmHandle obj)
 {
-    if (obj && wsGetMode(ws) == kSelMode) edDrawHandles(ws, nullptr, obj);
+    if (obj && wsGetMode(ws) == kSelMode && wsHasObj(ws, obj)) edDrawHandles(ws, nullptr, obj);
 }
 
 void selSelectObj(HWND ws, GmHandle obj)
@@ -221,7 +224,7 @@ void switchTo(HWND ws, GmHandle obj, bool keepUndo)
     GmHandle old = wsGetSelObj(ws);
     if (!old && !obj) return;
     // A chain that goes is repainted whole, handles and all.
-    if (!isChain(old) || old == obj) selToggleHandles(ws, old);
+    if (old && wsHasObj(ws, old) && (!isChain(old) || old == obj)) selToggleHandles(ws, old);
     selSetCurrentEx(ws, obj, keepUndo);
     selToggleHandles(ws, obj);
 }
@@ -253,6 +256,7 @@ int edSelectTool(HWND ws)
     udClear(ws);
     GmHandle sel = wsGetSelObj(ws);
     const int16_t mode = wsGetMode(ws);
+    if (sel && !wsHasObj(ws, sel)) sel = nullptr;
     // Ending the mode dissolves a chain that was current.
     if (isChain(sel)) sel = nullptr;
     wsEndMode(ws, 1);
