@@ -522,7 +522,8 @@ void edPaintModeFeedback(HWND ws, HDC dc)
     dcPushMapping();
     switch (wsGetMode(ws)) {
     case kSelMode:
-        if (GmHandle cur = wsGetSelObj(ws)) edDrawHandles(ws, dc, cur);
+        if (GmHandle cur = wsGetSelObj(ws))
+            if (wsHasObj(ws, cur)) edDrawHandles(ws, dc, cur);
         break;
     case kMsMode: msDrawMarks(ws, dc); break;
     case kEdModeRotate: edDrawPivotMarker(ws, dc, edGetRotCtl()); break;
