@@ -9,6 +9,7 @@
 #include "designer/wsproc.h"
 #include "editing/edclipcmd.h"
 #include "editing/edmake.h"
+#include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "editor/txanywnd.h"
 #include "model/obmake.h"
@@ -75,7 +76,11 @@ void mwInstallDesignHooks()
     views.showPos = sbarShowPos;
     views.clearPos = sbarClearPos;
     views.enableUndo = mwEnableUndoBtn;
+    views.enableCutCopyPaste = mwEnableCutCopyPaste;
     wsSetShellHooks(&views);
+    // Selection changes, the selection tool and the undo of multiple
+    // selections are the design program's.
+    edInstallSelHooks();
     // New objects, pictures and shape templates included, take the current
     // page's defaults.
     obSetFactory(edMakeObj);

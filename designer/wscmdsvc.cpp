@@ -19,7 +19,7 @@
 #include "workspace/clr.h"
 #include "workspace/faxsend.h"
 #include "workspace/prnrun.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -87,7 +87,7 @@ LRESULT wsSvcEditNoUndo(const WsCmdCtx& c)
 LRESULT wsSvcEditSelected(const WsCmdCtx& c)
 {
     if (!selectionMode(c)) {
-        MessageBeep(0);
+        msgBeep();
         return 0;
     }
     return wsSvcEdit(c);

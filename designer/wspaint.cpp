@@ -8,6 +8,7 @@
 #include "model/envsetup.h"
 #include "designer/fldhilite.h"
 #include "designer/wsproc.h"
+#include "editing/selmode.h"
 #include "foundation/map.h"
 #include "model/frm.h"
 #include "model/layer.h"
@@ -306,6 +307,8 @@ void wsPaint(HWND view)
     HDC dc = BeginPaint(view, &ps);
     if (!dc) return;
     wsPaintOn(view, dc, &ps.rcPaint);
+    // The edit mode's marks over the page: the selection's handles and the like.
+    if (!wsIsReport(view)) edPaintModeFeedback(view, dc);
     EndPaint(view, &ps);
     prnNotePaint(view);
 }

@@ -3,6 +3,8 @@
 #include "designer/wsproc.h"
 #include "workspace/docframe.h"
 #include "designer/mwframe.h"
+#include "editing/selcur.h"
+#include "editing/selmode.h"
 #include "formlogic/fldpropwnd.h"
 #include "model/obj.h"
 #include "workspace/wsmode.h"
@@ -16,6 +18,18 @@ const int16_t kZoomFitWindow = -100;
 const LPARAM kDeleteFromKey = 0x10000000;
 
 bool held(int key) { return GetKeyState(key) < 0; }
+
+const int16_t kModePaste = 6;
+
+// The pointer's buttons reach the page view's procedure only while no tool
+// has taken the view over: selection mode takes them then.
+LRESULT toSelectionMode(HWND view, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (wsGetMode(view) != 0) return 0;
+    selSelectObj(view, wsGetSelObj(view));
+    if (wsGetMode(view) != kSelMode) return 0;
+    return selModeProc(view, msg, wp, lp);
+}
 
 void post(HWND view, int id, LPARAM lp = 0) { PostMessageA(view, WM_COMMAND, static_cast<WPARAM>(id), lp); }
 
@@ -107,9 +121,14 @@ LRESULT CALLBACK wsWndProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
         if (GetFocus() == view) rulSetPositions(view, lp);
         return DefWindowProcA(view, msg, wp, lp);
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         if (GetFocus() != view) SetFocus(view);
-        if (wsGetMode(view) == 6) post(view, 204, lp);
-        return 0;
+        if (wsGetMode(view) == kModePaste) {
+            if (msg == WM_LBUTTONDOWN) post(view, 204, lp);
+            return 0;
+        }
+        return toSelectionMode(view, msg, wp, lp);
+    case WM_RBUTTONUP: return toSelectionMode(view, msg, wp, lp);
     case WM_MOUSEWHEEL: return wsOnMouseWheel(view, wp, lp) ? 0 : DefWindowProcA(view, msg, wp, lp);
     case WM_DROPFILES: wsOnDropFiles(view, reinterpret_cast<HDROP>(wp)); return 0;
     case kWsMsgEndMode:

@@ -5,7 +5,7 @@
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pfile.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"

@@ -2,7 +2,7 @@
 #include "editing/edaddthin.h"
 #include "editing/udstep.h"
 #include "model/obdraw.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
 
@@ -10,9 +10,11 @@ void edAddNewObj(HWND ws, GmHandle obj)
 {
     if (!ws || !obj) return;
     wsAppendObj(ws, obj);
-    udRecord(ws, obj, nullptr, kUdNewObj, 0);
-    selSetCurrent(ws, obj);
+    // Selected (in selection mode) first: making another object current
+    // discards the step.
+    selSelectObj(ws, obj);
     wsSelectMapping(ws);
     obInvalidate(ws, obj);
+    udRecord(ws, obj, nullptr, kUdNewObj, 0);
     wsSetModified(ws);
 }

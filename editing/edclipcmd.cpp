@@ -6,14 +6,14 @@
 #include "foundation/map.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsview.h"
 
 void edUndoCmd(HWND ws, GmHandle sel)
 {
-    wsSelectMapping(ws);
-    if (sel) obInvalidate(ws, sel);
+    // The selection's area with its handles.
+    selRedrawObj(ws, sel);
     GmHandle result = udUndo(ws, sel);
     selSetCurrent(ws, result);
     wsSelectMapping(ws);

@@ -1,5 +1,6 @@
 // Thin version: the object editing commands of the design page view, until
-// the edit commands land; Undo and Paste are built (editing/edclipcmd.h).
+// the edit commands land; Undo and Paste (editing/edclipcmd.h), selection,
+// moves, resizing, rotation and multiple selection are built.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"

@@ -23,6 +23,8 @@ void fldPropClose()
     if (sheet) DestroyWindow(sheet);
 }
 
+void fldPropShow(HWND, GmHandle) {}
+
 void fldPropLoadPos(const char* text) { dlgRectParse(text, &g_place); }
 
 bool fldPropSavePos(char* out, size_t size) { return dlgRectFormat(g_place, out, size); }

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <cstddef>
+#include "foundation/gm.h"
 
 // The open sheet, none when there is none or it no longer exists.
 HWND fldPropWnd();
@@ -9,6 +10,8 @@ HWND fldPropWnd();
 void fldPropSetWnd(HWND sheet);
 // Destroys the open sheet, if any, and forgets it.
 void fldPropClose();
+// Shows the object in the open sheet; nothing while no sheet can open.
+void fldPropShow(HWND ws, GmHandle obj);
 
 // The remembered rectangle, kept as "%d, %d, %d, %d" (left, top, right,
 // bottom). Exactly four numbers of a non-empty rectangle are moved onto the

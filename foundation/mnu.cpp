@@ -1,6 +1,7 @@
 // Menu utilities.
 #include "foundation/mnu.h"
 #include <cstring>
+#include <cwchar>
 #include "foundation/wnd.h"
 
 namespace {
@@ -92,6 +93,27 @@ int mnuRenameTopMenu(HWND window, int16_t id, const char* text)
     ModifyMenuA(bar, at, MF_BYPOSITION | MF_POPUP | MF_STRING | state,
                 reinterpret_cast<UINT_PTR>(sub), text);
     DrawMenuBar(window);
+    return 1;
+}
+
+int mnuRenamePopup(HWND frame, int16_t firstId, const char* text)
+{
+    HMENU bar = frame ? GetMenu(frame) : nullptr;
+    const int at = subMenuPos(bar, firstId);
+    if (at < 0 || !text) return 0;
+    // The titles are UTF-8 (the Traditional Chinese ones are not in the
+    // system's code page): they are compared and written as UTF-16.
+    wchar_t wanted[81] = L"";
+    if (!MultiByteToWideChar(CP_UTF8, 0, text, -1, wanted, 81)) return 0;
+    wchar_t old[81] = L"";
+    GetMenuStringW(bar, static_cast<UINT>(at), old, 81, MF_BYPOSITION);
+    if (wcscmp(old, wanted) == 0) return 0;
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = wanted;
+    if (!SetMenuItemInfoW(bar, static_cast<UINT>(at), TRUE, &info)) return 0;
+    DrawMenuBar(frame);
     return 1;
 }
 

@@ -35,6 +35,10 @@ void mnuRemoveAfterId(HMENU menu, int16_t id);
 HMENU mnuFindSubMenu(HMENU menu, int16_t id);
 // Renames the menu-bar item of that submenu; 0 when nothing changed.
 int mnuRenameTopMenu(HWND window, int16_t id, const char* text);
+// Renames the popup of the frame's menu bar whose first item carries firstId
+// to the UTF-8 text, only when its title differs, and redraws the bar; 1
+// when it renamed one, 0 otherwise (no such popup, the same title).
+int mnuRenamePopup(HWND frame, int16_t firstId, const char* text);
 // Loads the named menu from the window's module as its menu; 1 on success.
 int mnuReplaceMenu(HWND window, const char* resourceName);
 // A new popup (the caller destroys it): a separator for id 0, else a text.

@@ -10,6 +10,12 @@
 typedef int (*MsgSinkFn)(HWND owner, const char* text, const char* caption, unsigned type);
 // Installs a sink (null restores the real MessageBoxA); answers the previous one.
 MsgSinkFn msgSetSink(MsgSinkFn sink);
+// The box type a refusal beep reaches the sink with (no real box has it):
+// the real sink sounds the default beep for it and answers IDOK.
+const unsigned kMsgBeep = 0xFFFFFFFFu;
+// The refusal beep of the editing commands, through the sink (owner none,
+// empty text and caption, type kMsgBeep).
+void msgBeep();
 
 void msgInit(HWND mainWindow, const char* title);
 HWND msgDefaultOwner();

@@ -10,6 +10,10 @@ char g_title[24] = "";
 
 int realSink(HWND owner, const char* text, const char* caption, unsigned type)
 {
+    if (type == kMsgBeep) {
+        MessageBeep(0);
+        return IDOK;
+    }
     return MessageBoxA(owner, text, caption, type);
 }
 
@@ -31,6 +35,8 @@ MsgSinkFn msgSetSink(MsgSinkFn sink)
     g_sink = sink ? sink : realSink;
     return old;
 }
+
+void msgBeep() { g_sink(nullptr, "", "", kMsgBeep); }
 
 void msgInit(HWND mainWindow, const char* title)
 {

@@ -14,10 +14,12 @@
 //     892         page commands (resources/strings/pages.rc)
 //     894         the design frame: too many documents (resources/strings/frame.rc)
 //     863         document file commands (resources/strings/docfile.rc)
+//     889, 922 .. 924, 987  object editing (resources/strings/editing.rc)
 //   1000 .. 1999 design-program strings
 //     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings
 //   5000, 5200   shared: bitmap file texts (resources/strings/winbmp.rc)
+//   5100         object editing: a field that is no number (resources/strings/editing.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
 //   6010 .. 6025 runtime: fill-in entry checks and number errors (resources/strings/fillin.rc)
 //   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)

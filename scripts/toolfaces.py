@@ -11,8 +11,8 @@ the system's button face, and the disabled look (the same picture greyed)
 comes from the drawing code: keep every outline dark, and let light fills
 be light, so a greyed face still shows its shape.
 
-The cursors are "paste" (an arrow over a small sheet) and "stop" (a barred
-ring), 32 x 32 monochrome.
+The cursors are "paste" (an arrow over a small sheet), "move" (four arrows
+from a centre) and "stop" (a barred ring), 32 x 32 monochrome.
 
 Usage: python3 scripts/toolfaces.py OUTDIR
 writes OUTDIR/resources/tools.rc, OUTDIR/resources/bitmaps/tools/*.bmp,
@@ -1917,6 +1917,29 @@ def paste_cursor():
     return [''.join(r) for r in g]
 
 
+def move_cursor():
+    # Four arrows from the centre: a white cross with arrowheads, outlined
+    # in black, the hot spot in the middle.
+    g = grid()
+    c = 15
+    inside = set()
+    for d in range(-11, 12):
+        for w in (-1, 0, 1):
+            inside.add((c + d, c + w))
+            inside.add((c + w, c + d))
+    for k in range(5):
+        for w in range(-k, k + 1):
+            for (x, y) in ((c - 13 + k, c + w), (c + 13 - k, c + w), (c + w, c - 13 + k), (c + w, c + 13 - k)):
+                inside.add((x, y))
+    for (x, y) in inside:
+        g[y][x] = 'o'
+    for (x, y) in inside:
+        for (nx, ny) in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < 32 and 0 <= ny < 32 and (nx, ny) not in inside:
+                g[ny][nx] = '#'
+    return [''.join(r) for r in g]
+
+
 def stop_cursor():
     g = grid()
     c = 15.5
@@ -1960,6 +1983,8 @@ def main(out):
     # "stop" only here.
     cursor(os.path.join(cursors, 'paste.cur'), paste_cursor(), (0, 0))
     cursor(os.path.join(cursors, 'stop.cur'), stop_cursor(), (15, 15))
+    # "move" is the page view's cursor over the selection it can move.
+    cursor(os.path.join(cursors, 'move.cur'), move_cursor(), (15, 15))
     text = '\n'.join(lines) + '\n'
     rc = os.path.join(out, 'resources', 'tools.rc')
     # Rewritten only when it changes, so the programs' resources are not

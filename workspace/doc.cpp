@@ -11,7 +11,7 @@
 #include "model/pgs.h"
 #include "model/pwform.h"
 #include "workspace/dbar.h"
-#include "workspace/selcur.h"
+#include "workspace/wsedithooks.h"
 #include "formlogic/fdolink.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
@@ -254,7 +254,7 @@ void docSetForm(HWND doc, GmHandle form)
     wsAttachForm(view, form, 0);
     docLayoutWsRulers(doc);
     docSetTitle(doc);
-    selSetCurrent(view, nullptr);
+    wsEditSetCurrent(view, nullptr);
     PostMessageA(view, WM_COMMAND, kWsCmdSelectTool, 0);
     rulInvalidateAll(view);
     InvalidateRect(view, nullptr, TRUE);

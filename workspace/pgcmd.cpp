@@ -17,7 +17,7 @@
 #include "model/pgs.h"
 #include "model/pgsel.h"
 #include "workspace/pgplan.h"
-#include "workspace/selcur.h"
+#include "workspace/wsedithooks.h"
 #include "workspace/shuf.h"
 #include "workspace/ws.h"
 #include "workspace/wsmode.h"
@@ -31,7 +31,7 @@ enum { kTypeTable = 45, kTypeCounter = 96 };
 void leavePage(HWND view)
 {
     wsEndMode(view, 1);
-    selSetCurrent(view, nullptr);
+    wsEditSetCurrent(view, nullptr);
     wsPackFormHeader(view);
 }
 
@@ -146,7 +146,7 @@ int makeNew(HWND view, int where)   // 0 before, 1 after, 2 at the end
     if (cur >= 0 && !frmSaveCurPage(ws)) return 0;
     GmHandle page = pgNewWithLayout(view, wsGetCurPage(ws));
     if (!page) {
-        edSelectTool(view);
+        wsEditSelectTool(view);
         return 0;
     }
     if (cur >= 0) wsUnloadCurPage(view);
@@ -155,7 +155,7 @@ int makeNew(HWND view, int where)   // 0 before, 1 after, 2 at the end
     if (at < 0 || !wsOpenPage(view, static_cast<int16_t>(at))) {
         if (at < 0) pgFree(page);
         if (cur >= 0) wsOpenPage(view, cur);
-        edSelectTool(view);
+        wsEditSelectTool(view);
         InvalidateRect(view, nullptr, TRUE);
         return 0;
     }

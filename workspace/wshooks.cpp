@@ -33,3 +33,8 @@ void wsShellEnableUndo(bool on)
 {
     if (g_hooks.enableUndo) g_hooks.enableUndo(on);
 }
+
+void wsShellEnableCutCopyPaste(bool cut, bool copy, bool paste)
+{
+    if (g_hooks.enableCutCopyPaste) g_hooks.enableCutCopyPaste(cut, copy, paste);
+}

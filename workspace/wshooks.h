@@ -26,6 +26,8 @@ struct WsShellHooks {
     void (*clearPos)();
     // The Undo button (command 200) of the program's standard tool bar.
     void (*enableUndo)(bool on);
+    // Its Cut (201), Copy (202) and Paste (203) buttons.
+    void (*enableCutCopyPaste)(bool cut, bool copy, bool paste);
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);
@@ -38,3 +40,4 @@ void wsStatusShowPos(LPARAM packed);
 void wsStatusClearPos();
 // The Undo button through the table; nothing where the program has none.
 void wsShellEnableUndo(bool on);
+void wsShellEnableCutCopyPaste(bool cut, bool copy, bool paste);

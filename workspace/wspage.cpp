@@ -23,7 +23,7 @@
 #include "model/shadow.h"
 #include "workspace/fiscount.h"
 #include "workspace/rulpair.h"
-#include "workspace/selcur.h"
+#include "workspace/wsedithooks.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
@@ -124,7 +124,7 @@ int wsSwitchPage(HWND view, int16_t n)
     int16_t cur = wsGetCurPageIndex(ws);
     if (!ws || n == cur || !wsGetPage(ws, n)) return 0;
     wsEndMode(view, 1);
-    selSetCurrent(view, nullptr);
+    wsEditSetCurrent(view, nullptr);
     wsPackFormHeader(view);
     if (cur >= 0) {
         // A page that cannot be written back stays loaded and current, so

@@ -83,6 +83,9 @@ struct WsState {
 enum { kWsStateType = 1020, kWsStateSize = 288, kWsExtraBytes = 36 };
 enum { kWsLongBaseProc = 0, kWsLongSavedProc = 4, kWsWordMode = 8, kWsWordPrevMode = 10,
        kWsLongState = 12 };
+// The selection mode's words: the hover code of the last mouse move and the
+// focus-click flag (editing/selmode.h).
+enum { kWsWordHover = 16, kWsWordFocusClick = 18 };
 enum : uint16_t { kWsViewFullScreen = 0x1, kWsViewPen = 0x2, kWsViewReport = 0x4,
                   kWsViewRepaintOwed = 0x8000 };
 enum { kWsNoForm = -2, kWsBasePage = -1 };

@@ -132,6 +132,10 @@ TEST_F(Docs, ActivationAndClosingNotices)
     ASSERT_NE(b, nullptr);
     HWND va = docGetView(a), vb = docGetView(b);
     pump();
+    // Out of its edit mode, so that the procedure noting the commands stays
+    // the view's through the notices.
+    wsEndMode(vb, 1);
+    pump();
     drainPosted(va);
     g_prev = reinterpret_cast<WNDPROC>(SetWindowLongA(vb, GWL_WNDPROC, reinterpret_cast<LONG>(recordCommands)));
     g_sent.clear();

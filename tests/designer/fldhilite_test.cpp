@@ -7,7 +7,7 @@
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "tests/formlogic/fldmake.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 
 namespace {
 const uint32_t kRed = 0xFF0000;   // the marker colour as a DIB pixel

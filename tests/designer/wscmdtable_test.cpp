@@ -127,7 +127,9 @@ TEST_F(WsCmd, NudgesBeepWithoutASelectionAndAreTaken)
 {
     MsgRecorder rec;
     for (int id : {760, 763, 830, 751, 778}) EXPECT_EQ(wsCommand(view, id, 0), 0) << id;
-    EXPECT_EQ(rec.count(), 0u);
+    // The beeps reach the message-box sink; no box opens.
+    EXPECT_EQ(rec.beeps(), 5u);
+    EXPECT_EQ(rec.realBoxes(), 0u);
 }
 
 TEST_F(WsCmd, TableDefaultsNeedTheTableEditor)

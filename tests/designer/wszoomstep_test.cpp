@@ -7,7 +7,7 @@
 #include "model/objgeom.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
-#include "workspace/selcur.h"
+#include "editing/selcur.h"
 
 namespace {
 struct ZoomStepView : SampleView {

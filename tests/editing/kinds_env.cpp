@@ -1,7 +1,9 @@
 // Every test of this program runs with the object kinds (and the hooks) of
 // the libraries it links registered, as the programs register them at
 // start-up, and with the page view of tests/editing/trackview.h for the
-// views the page-view helpers make.
+// views the page-view helpers make; selection changes go through selection
+// mode as in the design program.
+#include "editing/selcur.h"
 #include "store/uobkinds.h"
 #include "tables/tbkinds.h"
 #include "tests/editing/trackview.h"
@@ -14,6 +16,7 @@ bool registerKinds()
     uobRegisterKind();
     wsRegisterModelHooks();
     wsTestViewProc() = trackViewProc;
+    edInstallSelHooks();
     return true;
 }
 

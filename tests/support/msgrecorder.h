@@ -23,6 +23,15 @@ public:
     size_t count() const { return boxes_.size(); }
     const RecordedBox& last() const { return boxes_.back(); }
     void clear() { boxes_.clear(); }
+    // Refusal beeps (msgBeep) are recorded as entries of type kMsgBeep.
+    size_t beeps() const
+    {
+        size_t n = 0;
+        for (const RecordedBox& b : boxes_) n += b.type == kMsgBeep;
+        return n;
+    }
+    // The entries that are real boxes.
+    size_t realBoxes() const { return boxes_.size() - beeps(); }
 
 private:
     static int sink(HWND owner, const char* text, const char* caption, unsigned type);
