@@ -18,8 +18,6 @@ inline std::string nativePath(std::string p)
 inline std::string builtFile(const char* name) { return nativePath(std::string(PROGRAM_DIR) + "/" + name); }
 inline std::string sampleFile(const char* name) { return nativePath(std::string(SAMPLE_DIR) + "/" + name); }
 inline std::string sampleDir() { return nativePath(std::string(SAMPLE_DIR)); }
-// The sample form as a program's argument.
-inline std::string sampleForm() { return "\"" + sampleFile("sample.qz") + "\""; }
 
 // Colours the sample form paints (0x00RRGGBB): its first page's header,
 // 0.75 in from the page's left edge, and orange mark; the first box of its
@@ -116,5 +114,14 @@ struct UserFolder {
                copyIn(sampleFile("sample-link.jpg"), "sample-link.jpg");
     }
 };
+
+// The sample form as a program's argument: a copy in a folder of the test
+// process's own, as the runtime writes a form's log beside the form.
+inline std::string sampleForm()
+{
+    static UserFolder copies("samples");
+    static const bool copied = copies.addSample();
+    return "\"" + (copied ? copies.file("sample.qz") : sampleFile("sample.qz")) + "\"";
+}
 
 }  // namespace progtest

@@ -54,8 +54,10 @@ TEST(RuntimeFrame, SecondStartHandsItsFileToTheFirst)
     Zolt first(in.exe);
     ASSERT_TRUE(first.start());
     EXPECT_EQ(nullptr, first.waitDoc(0));
+    // A copy of the sample: the runtime writes the form's log beside it.
+    ASSERT_TRUE(in.addSample());
     Zolt second(in.exe);
-    ASSERT_TRUE(second.launch(sampleForm()));
+    ASSERT_TRUE(second.launch("\"" + in.file("sample.qz") + "\""));
     EXPECT_EQ(0u, second.waitExit());
     HWND doc = first.waitDoc(10000);
     ASSERT_TRUE(doc);
@@ -65,8 +67,9 @@ TEST(RuntimeFrame, SecondStartHandsItsFileToTheFirst)
 TEST(RuntimeFrame, MinimisedOptionOpensNothing)
 {
     Install in;
+    ASSERT_TRUE(in.addSample());
     Zolt z(in.exe);
-    ASSERT_TRUE(z.start("-rbm " + sampleFile("sample.qz")));
+    ASSERT_TRUE(z.start("-rbm \"" + in.file("sample.qz") + "\""));
     EXPECT_TRUE(IsIconic(z.frame));
     // The hook of 98 has run once a command posted after it is answered.
     EXPECT_EQ(nullptr, z.waitDoc(1000));
@@ -127,8 +130,9 @@ TEST(RuntimeFrame, FirstRunOpensTheWelcomeForm)
 TEST(RuntimeFrame, ToolsFollowTheOpenForm)
 {
     Install in;
+    ASSERT_TRUE(in.addSample());
     Zolt z(in.exe);
-    ASSERT_TRUE(z.start(sampleForm()));
+    ASSERT_TRUE(z.start("\"" + in.file("sample.qz") + "\""));
     ASSERT_TRUE(z.waitDoc(10000));
     HWND bar = GetDlgItem(z.frame, 21);
     ASSERT_TRUE(bar);
