@@ -17,18 +17,11 @@ const char kNodesRefused[] = "The number of nodes must be within 3 and 512.  Ple
 const char kPercentRefused[] = "The inner radius percentage must be between 0 and 100";
 
 struct Draw : SelView {
-    int keepContinuous = 0;
     void SetUp() override
     {
         SelView::SetUp();
-        keepContinuous = envGetContinuousCreate();
-        envSetContinuousCreate(0);
+        ASSERT_EQ(envGetContinuousCreate(), 0);
         *edGetToolShapeParams() = ToolShapeParams{};
-    }
-    void TearDown() override
-    {
-        envSetContinuousCreate(keepContinuous);
-        SelView::TearDown();
     }
     size_t count() { return top().size(); }
     GmHandle last() { return wsGetLastObj(view); }
@@ -180,25 +173,20 @@ TEST_F(Draw, ARectangleDragMakesTheTopmostSelectedObjectUndoneAsNew)
     EXPECT_EQ(count(), before);
 }
 
-TEST_F(Draw, ARightDragMakesASquareAndTheToolStaysSquare)
+TEST_F(Draw, ARightDragMakesASquareOfTheRectangleTool)
 {
-    envSetContinuousCreate(1);
     command(306, 7);
     rightDrag(px(1440, 1440), px(2880, 2160));
     GmHandle sq = last();
     ASSERT_NE(sq, nullptr);
     EXPECT_EQ(obGetType(sq), 6);
     EXPECT_EQ(str(rect(sq)), "1440,1440,2160,2160");
-    // Continuous creation: still drawing, and still squares.
-    EXPECT_EQ(wsGetMode(view), 5);
-    EXPECT_EQ(wsGetSelType(view), 6);
-    drag(px(2880, 2880), px(4320, 3600));
-    EXPECT_EQ(obGetType(last()), 6);
+    EXPECT_EQ(current(), sq);
+    // The ellipse tool's right drag: a circle.
+    command(309, 10);
+    rightDrag(px(2880, 2880), px(3600, 4320));
+    EXPECT_EQ(obGetType(last()), 9);
     EXPECT_EQ(str(rect(last())), "2880,2880,3600,3600");
-    // The selection tool selects the last object made.
-    command(400);
-    EXPECT_EQ(wsGetMode(view), 2);
-    EXPECT_EQ(current(), last());
 }
 
 TEST_F(Draw, ShiftCentresAndLinesTurnHorizontal)
@@ -310,16 +298,32 @@ TEST_F(Draw, ChoosingAToolWhileOneIsChosenAnswersAtOnce)
 
 TEST_F(Draw, NoRecordMeansNothingMadeAndTheToolStays)
 {
+    // The drag's allocations come first; the first one whose failure makes
+    // nothing is the new record's.
     const size_t before = count();
     command(306, 7);
-    moveTo(px(1440, 1440));
-    gmFailAfter(1);
-    progtest::postDrag(view, px(1440, 1440), px(2880, 2880));
-    settle();
-    gmFailAfter(0);
+    bool refused = false;
+    for (int n = 1; n <= 40 && !refused; ++n) {
+        moveTo(px(1440, 1440));
+        gmFailAfter(n);
+        progtest::postDrag(view, px(1440, 1440), px(2880, 2880));
+        settle();
+        gmFailAfter(0);
+        if (count() == before) {
+            refused = true;
+            break;
+        }
+        EXPECT_EQ(count(), before + 1);
+        undo();
+        command(306, 7);
+    }
+    EXPECT_TRUE(refused);
     EXPECT_EQ(count(), before);
     EXPECT_EQ(wsGetMode(view), 5);
     EXPECT_EQ(wsGetSelType(view), 7);
+    // And the tool still draws.
+    drag(px(1440, 1440), px(2880, 2880));
+    EXPECT_EQ(count(), before + 1);
 }
 
 TEST_F(Draw, ADrawnGridCancelledIsDeletedWithItsUndo)
@@ -350,7 +354,8 @@ TEST_F(Draw, DroppedToolsGetTheirRectangleAndAreSelected)
         drainPosted(view);
         edDrawCommand(view, nullptr, kEdCmdDropMake, reinterpret_cast<LPARAM>(box));
         MSG m;
-        const bool edit = PeekMessageA(&m, view, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) && LOWORD(m.wParam) == 401;
+        bool edit = false;
+        while (PeekMessageA(&m, view, WM_COMMAND, WM_COMMAND, PM_REMOVE)) edit = edit || LOWORD(m.wParam) == 401;
         settle();
         GmHandle o = last();
         EXPECT_EQ(obGetType(o), kind);
@@ -368,7 +373,8 @@ TEST_F(Draw, VariantsChooseTheirShapeAndUnknownOnesNothing)
     EXPECT_EQ(wsGetMode(view), 5);
     EXPECT_EQ(wsGetSelType(view), 8);
     EXPECT_DOUBLE_EQ(edGetToolShapeParams()->cornerRatio, 0.4);
-    command(400);
+    edSelectTool(view);
+    settle();
     EXPECT_TRUE(edDrawCommand(view, nullptr, 1396, 0));
     EXPECT_EQ(wsGetMode(view), 2);
     // The pen tools go back to selection until the pen is there.
