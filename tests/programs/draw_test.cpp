@@ -169,13 +169,15 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     u.dragFrom(POINT{edge, o.y + 40}, POINT{edge, o.y + 140});
     EXPECT_TRUE(poll([&] {
         const Shot s = grabClient(u.pageView());
-        return s.at(edge, o.y + 40) == kWhite && s.at(edge, o.y + 120) == kBlack;
+        return s.at(edge, o.y + 20) == kWhite && s.at(edge, o.y + 120) == kBlack;
     })) << u.openDialogs();
+    // (The edge is probed away from its middle, where the selected
+    // rectangle's handle sits.)
     bool typed = false;
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
         const Shot s = grabClient(u.pageView());
-        return typed && s.at(edge, o.y + 40) == kBlack && s.at(edge, o.y + 120) == kWhite;
+        return typed && s.at(edge, o.y + 20) == kBlack && s.at(edge, o.y + 120) == kWhite;
     })) << "typed " << typed;
 
     // Saved as test.qz.
