@@ -6,6 +6,7 @@
 // and they show on its page.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -154,7 +155,9 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     RECT drawn = {};
     EXPECT_TRUE(poll([&] {
         drawn = blackIn(u.pageView(), page);
-        return width(drawn) >= 295 && height(drawn) >= 135;
+        // (Only the three shapes: a tip or the frame of a drag passing over
+        // the page may show black for a moment.)
+        return width(drawn) >= 295 && width(drawn) <= 310 && height(drawn) >= 135 && height(drawn) <= 150;
     })) << drawn.left << "," << drawn.top << "-" << drawn.right << "," << drawn.bottom << u.openDialogs();
     // The rectangle's left edge shows near where it was drawn (the corners
     // snap to the grid).
@@ -210,10 +213,14 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     ASSERT_EQ(reread.size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) {
         EXPECT_EQ(reread[i].type, saved[i].type);
-        EXPECT_EQ(reread[i].bytes.size(), saved[i].bytes.size()) << "object " << i;
-        // The header's centre and size (offsets 8 to 23) are kept exactly.
-        ASSERT_GE(saved[i].bytes.size(), 24u);
-        EXPECT_EQ(0, std::memcmp(reread[i].bytes.data() + 8, saved[i].bytes.data() + 8, 16)) << "object " << i;
+        ASSERT_EQ(reread[i].bytes.size(), saved[i].bytes.size()) << "object " << i;
+        // Equal byte for byte but for the links to the neighbours (offsets 62
+        // to 69), which are this process's handles of the page it read.
+        std::vector<unsigned char> a = saved[i].bytes, b = reread[i].bytes;
+        ASSERT_GE(a.size(), 70u);
+        std::fill(a.begin() + 62, a.begin() + 70, 0);
+        std::fill(b.begin() + 62, b.begin() + 70, 0);
+        EXPECT_EQ(a, b) << "object " << i;
     }
     EXPECT_EQ(0u, u.close());
 }
