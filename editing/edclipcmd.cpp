@@ -1,7 +1,7 @@
 // Undo and Paste of the design page view.
 #include "editing/edclipcmd.h"
 #include "editing/clipfmt.h"
-#include "editing/edaddthin.h"
+#include "editing/eddraw.h"
 #include "editing/udstep.h"
 #include "foundation/map.h"
 #include "model/obdraw.h"

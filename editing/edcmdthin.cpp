@@ -4,6 +4,7 @@
 #include "editing/edcmdthin.h"
 #include "editing/edalignthin.h"
 #include "editing/edclipcmd.h"
+#include "editing/eddraw.h"
 #include "editing/eddeletethin.h"
 #include "editing/edmove.h"
 #include "editing/edrotate.h"
@@ -12,6 +13,7 @@
 
 LRESULT edCommand(HWND view, GmHandle sel, int id, LPARAM lp)
 {
+    if (edDrawCommand(view, sel, id, lp)) return 0;
     switch (id) {
     case kEdCmdUndo: edUndoCmd(view, sel); return 0;
     case kEdCmdPaste: edPasteMode(view); return 0;

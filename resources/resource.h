@@ -28,4 +28,7 @@
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
 //     937, 938  page commands: previous page (resources/strings/pages.rc)
+// Dialog templates of the drawing tools (resources/dialogs/stardlg.rc):
+//   "star", "eqlatpolygon": preview 100, nodes 201 and spin 202, inner radius 203 and
+//   spin 204 (star only), OK 999, Cancel 998
 #pragma once

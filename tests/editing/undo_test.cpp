@@ -3,7 +3,7 @@
 // restorers later owners fill in.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "editing/edaddthin.h"
+#include "editing/eddraw.h"
 #include "editing/edcmdthin.h"
 #include "editing/guide.h"
 #include "model/obgeo.h"
