@@ -98,9 +98,10 @@ bool edSendBackward(HWND ws, GmHandle sel)
         msgBeep();
         return false;
     }
-    // The first object stays where it is; the step is recorded all the same.
-    if (!udRecord(ws, sel, nullptr, kUdOrderStep, kEdCmdForward)) return false;
+    // The first object stays where it is; the step is recorded all the same,
+    // but with no command to send back: Bring Forward would move it.
     GmHandle prev = obGetPrev(sel);
+    if (!udRecord(ws, sel, nullptr, kUdOrderStep, prev ? kEdCmdForward : 0)) return false;
     if (!prev) return true;
     moveAfter(ws, obGetPrev(prev), sel);
     redraw(ws, prev);
@@ -116,8 +117,9 @@ bool edBringForward(HWND ws, GmHandle sel)
         msgBeep();
         return false;
     }
-    if (!udRecord(ws, sel, nullptr, kUdOrderStep, kEdCmdBackward)) return false;
+    // The last object likewise stays, and so does its undo.
     GmHandle next = obGetNext(sel);
+    if (!udRecord(ws, sel, nullptr, kUdOrderStep, next ? kEdCmdBackward : 0)) return false;
     if (!next) return true;
     moveAfter(ws, next, sel);
     redraw(ws, next);
