@@ -8,8 +8,12 @@
 #include "tests/support/cliplock.h"
 #include "tests/support/dlgdriver.h"
 #include "editing/clipfmt.h"
+#include "editing/edclipcmd.h"
 #include "editing/edcmds.h"
 #include "editing/edobjinfo.h"
+#include "editing/grddlg.h"
+#include "editing/kinddata.h"
+#include "foundation/valdlg.h"
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
 #include "graphics/grarrow.h"
@@ -501,5 +505,87 @@ TEST_F(EdCmds, FormPasswordIsSetThenChangedThroughItsVerifier)
     form = wsGetForm(view);
     EXPECT_TRUE(frmCheckPassword(form, "other"));
     EXPECT_FALSE(frmCheckPassword(form, "secret"));
+}
+}  // namespace
+
+namespace {
+TEST_F(EdCmds, EditOfAGridRunsItsDialogAndCancelDropsTheStep)
+{
+    const PagePoint pts[2] = {{1440, 1440}, {4320, 2880}};
+    GmHandle grid = grdInitData(nullptr, pts, 4, 4);
+    ASSERT_NE(nullptr, grid);
+    wsAppendObj(view, grid);
+    select(grid);
+    wsClearModified(view);
+    {
+        DialogDriver driver({dlgPress(IDCANCEL)});
+        command(kEdCmdEditObj);
+        ASSERT_EQ(1u, driver.stepsRun());
+        EXPECT_EQ("Grid", driver.seen(0).before.caption);
+    }
+    EXPECT_EQ(0, undoKind());
+    EXPECT_FALSE(wsIsModified(view));
+    {
+        DialogDriver driver({DlgStep().set(kColEdit, "6").press(IDOK)});
+        command(kEdCmdEditObj);
+        ASSERT_EQ(1u, driver.stepsRun());
+    }
+    EXPECT_EQ(kUdChange, undoKind());
+    EXPECT_TRUE(wsIsModified(view));
+}
+
+TEST_F(EdCmds, GroupPutsTheWholeTreeOnTheCurrentLayer)
+{
+    three();
+    {
+        GmLock<ObjRec> r(a);
+        r->layer = 7;
+    }
+    lyrSetCurrent(3);
+    GmHandle chain = chainOfTwo();
+    command(kEdCmdGroup);
+    EXPECT_EQ(kObtGroup, obGetType(chain));
+    for (GmHandle h : {chain, a, b}) EXPECT_EQ(3, GmLock<ObjRec>(h)->layer);
+    EXPECT_EQ(1, GmLock<ObjRec>(c)->layer);
+    lyrResetState();
+}
+
+TEST_F(EdCmds, CopyThenPasteAndAClickAddTheObjectAtTheSnappedPoint)
+{
+    ClipboardTestLock clipboardLock;
+    ASSERT_TRUE(clipInit(nullptr));
+    wsSetSnapGrid(view, true, 16);
+    a = add(1440, 1440, 1440, 720);
+    select(a);
+    command(kEdCmdCopy);
+    command(kEdCmdPaste);
+    EXPECT_EQ(6, wsGetMode(view));
+    EXPECT_EQ(nullptr, current());
+    // The click of paste mode (the page view's procedure sends it as 204),
+    // two pixels (30 page units) past the grid point (2880, 4320).
+    POINT at = px(2880, 4320);
+    at.x += 2;
+    at.y += 2;
+    command(kEdCmdPasteAt, progtest::packedPoint(at));
+    ASSERT_EQ(2u, top().size());
+    GmHandle pasted = top()[1];
+    EXPECT_EQ(pasted, current());
+    EXPECT_EQ(kUdNewObj, undoKind());
+    EXPECT_EQ(2880, rect(pasted).left);
+    EXPECT_EQ(4320, rect(pasted).top);
+    EXPECT_EQ(1440, rect(pasted).right - rect(pasted).left);
+    clipEmpty(view);
+}
+
+TEST_F(EdCmds, PasteWithNothingToPasteBeeps)
+{
+    ClipboardTestLock clipboardLock;
+    ASSERT_TRUE(clipInit(nullptr));
+    ASSERT_TRUE(testOpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    command(kEdCmdPaste);
+    EXPECT_EQ(1u, boxes.beeps());
+    EXPECT_EQ(kSelMode, wsGetMode(view));
 }
 }  // namespace
