@@ -213,11 +213,28 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     click.y += 2;
     u.hoverAt(click);
     progtest::postClick(u.pageView(), click);
+    // The copy keeps no name the page already uses: the program says so,
+    // and the box is answered OK.
+    const std::string nameTaken = "The object's name \r\n'Header'\r\n has been used.  Rename if desired";
+    bool told = false;
     RECT copy = {};
     EXPECT_TRUE(poll([&] {
+        for (HWND d : dialogsOf(u.pid()))
+            if (showsText(d, nameTaken)) {
+                told = true;
+                press(d, IDOK);
+            }
         copy = fillBelow(grabClient(u.pageView()), copyRow);
         return copy.right - copy.left > 100;
-    })) << u.openDialogs();
+    })) << u.openDialogs() << [&] {
+        const Shot s = grabClient(u.pageView());
+        const RECT all = progtest::boxOf(s, kHeaderFill);
+        return " view " + std::to_string(s.w) + "x" + std::to_string(s.h) + " fill " + std::to_string(all.left) + "," +
+               std::to_string(all.top) + "-" + std::to_string(all.right) + "," + std::to_string(all.bottom) +
+               " corner " + std::to_string(headerCorner.x) + "," + std::to_string(headerCorner.y) + " grey " +
+               std::to_string(pixelAt(u.pageView(), headerCorner));
+    }();
+    EXPECT_TRUE(told);
     const POINT corner = m.client(1440, 7920), farCorner = m.client(11520, 8640);
     EXPECT_NEAR(copy.left, corner.x, 2);
     EXPECT_NEAR(copy.top, corner.y, 2);
@@ -231,7 +248,10 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     // The header and the group made a chain (Ctrl+click, then a double
     // click away from both), then grouped: one group of the two is saved.
     u.clickAt(m.client(6120, 1080));
+    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), headerCorner) == kHandleGrey; }));
+    const POINT groupCorner = outside(1792, 6488, -2, 2);
     u.clickAt(m.client(3000, 3000), MK_CONTROL);
+    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), groupCorner) == kHandleGrey; }));
     progtest::postDoubleClick(u.pageView(), m.client(3000, 9000));
     const POINT chainSide = outside(1072, 3600, -2, 0);
     EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), chainSide) == kHandleGrey; }));
@@ -260,7 +280,6 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     // The group selected and sent to the back; the real Ctrl+Z puts the
     // order back, which the save keeps.
     u.clickAt(m.client(3000, 3000));
-    const POINT groupCorner = outside(1792, 6488, -2, 2);
     EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), groupCorner) == kHandleGrey; }));
     progtest::postCommand(u.pageView(), 406);
     bool typed = false;
