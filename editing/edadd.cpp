@@ -3,6 +3,7 @@
 #include <cstring>
 #include "editing/clipfmt.h"
 #include "editing/eddraw.h"
+#include "editing/edcmds.h"
 #include "editing/edmake.h"
 #include "editing/notethin.h"
 #include "editing/pictconv.h"

@@ -1,6 +1,7 @@
 // Drawing mode: the window procedures of mode 5 and the drag that makes a
 // new object.
 #include "editing/eddraw.h"
+#include "editing/edcmds.h"
 #include <cstdlib>
 #include <cstring>
 #include "editing/arcthin.h"

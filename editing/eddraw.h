@@ -13,8 +13,7 @@
 enum { kEdDrawMode = 5 };
 // Commands of the page view served here besides the tools.
 enum { kEdCmdDropEnter = 76, kEdCmdDropMake = 77, kEdCmdDropRect = 78, kEdCmdDateStamp = 237,
-       kEdCmdSqlStamp = 2024, kEdCmdVerticalText = 2222, kEdCmdNote = 1350, kEdCmdEditObj = 401,
-       kEdCmdEditText = 700 };
+       kEdCmdSqlStamp = 2024, kEdCmdVerticalText = 2222, kEdCmdNote = 1350 };
 // Tool-only kinds (the selection-type word while a tool is active).
 enum : int16_t { kEdToolHVLine = 3, kEdToolBezierSection = 22, kEdToolStar = 24, kEdToolPolygon = 25,
                  kEdToolSpanHV = 32, kEdToolSpanH = 33, kEdToolSpanV = 34, kEdToolNote = 297 };

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "editing/eddraw.h"
-#include "editing/edcmdthin.h"
+#include "editing/edcmd.h"
+#include "editing/selhit.h"
 #include "editing/guide.h"
 #include "model/obgeo.h"
 #include "model/obpack.h"
