@@ -28,4 +28,7 @@
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
 //     937, 938  page commands: previous page (resources/strings/pages.rc)
+//   Menu command and dialog control ids of the design frame's view commands:
+//     880          File > Option > Option... (resources/menus/qzedit_menu.rc, qztaiwan_menu.rc)
+//     111, 112     "shuffle_flds": Load Default, Use Default (resources/dialogs/shuffle.rc)
 #pragma once
