@@ -11,6 +11,15 @@ bool selectMode(const MenuView& v) { return v.mode == 2 || v.mode == 5; }
 bool isGroup(int t) { return t == kObtGroup || t == kObtChain; }
 bool isChain(int t) { return t == kObtChain; }
 
+// Every position greyed but the ones kept.
+Flags only(size_t n, std::initializer_list<int> keep)
+{
+    Flags f(n, 0);
+    for (int p : keep)
+        if (p >= 0 && p < static_cast<int>(n)) f[static_cast<size_t>(p)] = 1;
+    return f;
+}
+
 void set(Flags& f, std::initializer_list<int> positions, int16_t on)
 {
     for (int p : positions)
@@ -126,6 +135,7 @@ Flags menuAttributeFlags(const MenuView& v)
     f[11] = v.objCount > 0;
     f[7] = v.selType != 0;
     const int t = v.selType;
+    const int16_t info = f[11];
     if (inList(t, {26, 39, 40, 41, 42, 43, 44, 45, 52, 54, 57, 58, 96, 116, 124, 134, 135, 136, 137, 138, 210,
                    297})) {
         set(f, {0, 1, 3, 4, 6}, 0);
@@ -136,13 +146,11 @@ Flags menuAttributeFlags(const MenuView& v)
     } else if (inList(t, {6, 7, 8, 9, 10, 11, 13, 15, 19, 35, 36, 402, 491, 492, 500})) {
         set(f, {4, 6}, 0);
     } else if (t == kObtBitmap || t == kObtImage) {
-        set(f, {0, 1, 3, 4, 7}, 0);
+        f = only(f.size(), {6, 9, 10, 11});
+        f[11] = info;
     } else if (t == kObtImageFile) {
-        set(f, {0, 1, 3, 4}, 0);
-        if (v.dwgFile) {
-            f[3] = 1;
-            f[6] = 0;
-        }
+        f = v.dwgFile ? only(f.size(), {3, 7, 9, 10, 11}) : only(f.size(), {6, 7, 9, 10, 11});
+        f[11] = info;
     } else if (isGroup(t)) {
         set(f, {0, 1, 6}, 0);
         f[3] = v.treeHasLine || v.treeHasArea || v.treeHasArc;
@@ -187,11 +195,7 @@ Flags menuFieldFlags(const MenuView& v)
     f[5] = v.mode == 2;
     const int t = v.selType;
     const bool corner = (v.frameStyle & 0xFF) == 3;
-    auto only = [&f](std::initializer_list<int> keep) {
-        Flags n(f.size(), 0);
-        for (int p : keep) n[static_cast<size_t>(p)] = 1;
-        f = n;
-    };
+
     if (t == 0) {
         set(f, {8, 11, 10, 5}, 0);
     } else if (t == 41 || t == 42) {
@@ -205,14 +209,14 @@ Flags menuFieldFlags(const MenuView& v)
         f[10] = corner;
         f[11] = v.singleLine;
     } else if (t == kObtLabel || t == kObtNote) {
-        only({0, 1});
+        f = only(f.size(), {0, 1});
         f[10] = corner;
     } else if (isGroup(t)) {
         set(f, {8, 10, 5}, 0);
         if (v.treeHasEntry)
             f[11] = 1;
         else if (v.treeHasLabelNote)
-            only({0, 1});
+            f = only(f.size(), {0, 1});
     } else {
         std::fill(f.begin(), f.end(), 0);
     }
