@@ -430,6 +430,10 @@ void sbarInstallHooks()
     h.beginDrag = sbarBeginDrag;
     h.endDrag = sbarEndDrag;
     h.showRotation = sbarShowRotation;
-    h.showObjName = sbarShowObjName;
+    // A new selection also makes its layer the current one.
+    h.showObjName = [](const char* name) {
+        sbarShowObjName(name);
+        sbarRefreshMode();
+    };
     edSetStatusHooks(&h);
 }

@@ -26,10 +26,6 @@
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
 
-namespace {
-const uint16_t kGuidesShown = 0x10;
-}  // namespace
-
 int cmdToggleStatus(HWND frame)
 {
     FrameData d;
@@ -59,9 +55,8 @@ int cmdToggleSnap(HWND)
 int cmdToggleGuides(HWND)
 {
     HWND view = mwGetActiveWs();
-    GmHandle form = view ? wsGetForm(view) : nullptr;
-    if (!form) return 0;
-    frmSetOptions(form, static_cast<uint16_t>(frmGetOptions(form) ^ kGuidesShown));
+    if (!view || !wsGetForm(view)) return 0;
+    wsSetGuidesShown(view, !wsGetGuidesShown(view));
     InvalidateRect(view, nullptr, TRUE);
     wsSetModified(view);
     return 1;
