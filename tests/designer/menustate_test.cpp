@@ -6,12 +6,14 @@
 #include <vector>
 #include "designer/menustate.h"
 #include "editing/selcur.h"
+#include "formlogic/fldrec.h"
 #include "foundation/mnu.h"
 #include "foundation/mwrec.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "tests/graphics/grtest_util.h"
+#include "workspace/wsobj.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -469,4 +471,69 @@ TEST_F(MenuOnView, AttributeAndEditFollowTheSelection)
     menuInitEdit(view, edit);
     for (int pos = 0; pos < 11; ++pos) EXPECT_TRUE(grey(edit, pos)) << pos;
     wsSetModeWord(view, 2);
+}
+
+TEST_F(MenuOnView, BitmapHatchParagraphAndFocusChecks)
+{
+    wsSetModeWord(view, 2);
+    struct Check {
+        const char* what;
+        int16_t type;
+        uint32_t flags;
+        int fill, hatch;
+        int on, off;   // the item checked and one left unchecked
+    } cases[] = {
+        {"bitmap, copy mode", kObtBitmap, 0, kFillNone, 0, 510, 511},
+        {"bitmap, and mode", kObtBitmap, 0x20000, kFillNone, 0, 511, 510},
+        {"hatch style 3", kObtRectangle, 0, kFillHatch, 3, 538, 535},
+        {"hatch style 0", kObtRectangle, 0, kFillHatch, 0x10, 535, 538},
+    };
+    for (const Check& c : cases) {
+        GmHandle o = put(c.type);
+        obSetFlags(o, c.flags, true);
+        {
+            GmLock<ObjRec> r(o);
+            r->fillKind = static_cast<uint8_t>(c.fill);
+            r->hatch = static_cast<uint8_t>(c.hatch);
+        }
+        selSetCurrent(view, o);
+        HMENU m = CreatePopupMenu();
+        if (c.on >= 535) {
+            for (int id = 535; id <= 540; ++id) AppendMenuA(m, MF_STRING, static_cast<UINT_PTR>(id), "h");
+            menuInitHatch(view, m);
+            EXPECT_TRUE(GetMenuState(m, 536, MF_BYCOMMAND) & MF_OWNERDRAW) << c.what;
+        } else {
+            for (int id : {510, 511, 470}) AppendMenuA(m, MF_STRING, static_cast<UINT_PTR>(id), "b");
+            menuInitBitmap(view, m);
+        }
+        EXPECT_TRUE(checked(m, c.on)) << c.what;
+        EXPECT_FALSE(checked(m, c.off)) << c.what;
+        DestroyMenu(m);
+    }
+    // Paragraph on a selection that is no text: greyed, nothing checked.
+    HMENU para = popupOf(bar, 464);
+    ASSERT_NE(para, nullptr);
+    CheckMenuItem(para, 464, MF_BYCOMMAND | MF_CHECKED);
+    selSetCurrent(view, put(kObtRectangle));
+    menuInitParagraph(view, para);
+    for (int id : {464, 465, 466, 483}) EXPECT_FALSE(checked(para, id)) << id;
+    EXPECT_TRUE(grey(para, 0));
+    menuCheckAlign(para, 256);
+    EXPECT_TRUE(checked(para, 483));
+    EXPECT_FALSE(checked(para, 464));
+    // Set Focus follows the page's default field setting with nothing selected.
+    selSetCurrent(view, nullptr);
+    HMENU field = popupOf(bar, 522);
+    ASSERT_NE(field, nullptr);
+    EntryFieldData d = {};
+    ASSERT_NE(0, wsGetPageProp(view, kPgaFieldProps, &d));
+    const EntryFieldData kept = d;
+    for (int mode : {1, 2}) {
+        d.fillMode = static_cast<int16_t>(mode);
+        wsSetPageProp(view, kPgaFieldProps, &d);
+        menuInitField(view, field);
+        EXPECT_EQ(mode == 1, checked(field, 523)) << mode;
+        EXPECT_FALSE(grey(field, 12));   // Set Line Count
+    }
+    wsSetPageProp(view, kPgaFieldProps, &kept);
 }

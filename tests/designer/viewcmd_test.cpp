@@ -138,3 +138,14 @@ TEST(TabOrder, LoadDefaultRefillsAndMovingTheLastUpKeepsTheLength)
     EXPECT_EQ("A,C,B,", listText(names));
     gmFree(names);
 }
+
+TEST_F(SampleView, ScrollStyleIsKeptForNewWindows)
+{
+    struct Case {
+        int id, style;
+    } cases[] = {{1228, 2}, {1226, 0}, {1227, 2}, {1226, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(1, cmdScrollStyle(frame, c.id));
+        EXPECT_EQ(c.style, envGetScrollStyle()) << c.id;
+    }
+}
