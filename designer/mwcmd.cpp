@@ -17,6 +17,8 @@
 #include "designer/mwframe.h"
 #include "foundation/mwrec.h"
 #include "designer/mwtoolpop.h"
+#include "designer/viewcmd.h"
+#include "shell/envzoomcmd.h"
 #include "shell/shellthin.h"
 #include "shell/tipshow.h"
 #include "foundation/fax.h"
@@ -253,10 +255,10 @@ LRESULT noViewCommand(HWND frame, int id)
     case 179: wsViewScaleDlg(nullptr); return 0;
     case 176:
     case 2250:
-    case 2251: wsCmdZoom(nullptr, id); return 0;
+    case 2251: envCmdZoom(id); return 0;
     default:
         if (id >= 181 && id <= 189) {
-            wsCmdZoom(nullptr, id);
+            envCmdZoom(id);
             return 0;
         }
         return 1;

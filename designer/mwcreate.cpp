@@ -13,7 +13,7 @@
 #include "designer/mwsteps.h"
 #include "shell/mwtoolflags.h"
 #include "designer/mwtoolpop.h"
-#include "shell/shellthin.h"
+#include "designer/sbar.h"
 #include "foundation/bmp.h"
 #include "foundation/dt.h"
 #include "foundation/dw.h"
@@ -36,6 +36,18 @@ HWND listIn(HWND frame, int area, uint16_t style, const ToolEntry* items, int co
     RECT r;
     mwGetAreaRect(frame, area, &r);
     return blCreate(frame, frameFont(frame), static_cast<int16_t>(area), &r, style, items, count, size, size, show);
+}
+
+int fieldCharWidth(HWND frame)
+{
+    TEXTMETRICA tm = {};
+    if (HDC dc = GetDC(frame)) {
+        HGDIOBJ old = SelectObject(dc, frameFont(frame));
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(frame, dc);
+    }
+    return tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
 }
 
 void readScreen(HWND frame)
@@ -80,7 +92,8 @@ void createPalettes(HWND frame, FrameData* d)
     }
     RECT r;
     mwGetAreaRect(frame, kMwAreaStatus, &r);
-    d->status = sbarCreate(frame, &r);
+    sbarSetFieldWidth(18 * fieldCharWidth(frame));
+    d->status = sbarCreate(frame, frameFont(frame), &r);
     if (d->status && (d->toolFlags & kMwToolStatus)) ShowWindow(d->status, SW_SHOWNA);
     d->stdBar = wide ? listIn(frame, kMwAreaStdBar, kStyleToolRow, kStdTools, kStdToolsCount, 24, false)
                      : listIn(frame, kMwAreaStdBar, kStyleToolRow, kStdToolsSmall, kStdToolsSmallCount, 24, false);

@@ -18,6 +18,7 @@
 #include "foundation/mwrec.h"
 #include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
+#include "designer/sbar.h"
 #include "shell/shellthin.h"
 #include "shell/tipshow.h"
 #include "foundation/cmdpend.h"

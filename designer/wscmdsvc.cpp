@@ -5,7 +5,8 @@
 #include "designer/mwframe.h"
 #include "model/envsetup.h"
 #include "designer/fpmthin.h"
-#include "designer/sbarthin.h"
+#include "designer/sbar.h"
+#include "designer/viewcmd.h"
 #include "designer/wspagecmd.h"
 #include "editing/edcmd.h"
 #include "editing/selhit.h"
@@ -176,11 +177,13 @@ LRESULT wsSvcReload(const WsCmdCtx& c)
 
 LRESULT wsSvcZoom(const WsCmdCtx& c)
 {
-    int16_t code = static_cast<int16_t>(envCmdToZoom(c.id));
-    PageRect page = {0, 0, 0, 0};
-    GmHandle p = wsGetCurPage(c.view);
-    if (p) pgGetPageRect(p, &page);
-    wsSetZoom(c.view, code, dcZoomFromCode(code), p ? &page : nullptr, nullptr, 0);
+    wsCmdZoom(c.view, c.id, c.sel);
+    return 0;
+}
+
+LRESULT wsSvcFileOptions(const WsCmdCtx& c)
+{
+    wsCmdFileOptions(c.view);
     return 0;
 }
 

@@ -24,6 +24,7 @@ LRESULT wsSvcPrint(const WsCmdCtx& c);
 LRESULT wsSvcFax(const WsCmdCtx& c);
 LRESULT wsSvcReload(const WsCmdCtx& c);
 LRESULT wsSvcZoom(const WsCmdCtx& c);
+LRESULT wsSvcFileOptions(const WsCmdCtx& c);
 LRESULT wsSvcZoomStep(const WsCmdCtx& c);
 // Commands 192 (direction > 0) and 193: with a phase word in lp the zoom box
 // about the selection (or the page), else a step of 10 percent about the

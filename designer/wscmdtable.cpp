@@ -219,7 +219,7 @@ const WsCmdRow kRows[] = {
     ROW(866, 866, wsSvcPending, "wsPanoramicView"),
     ROW(869, 869, wsSvcSlideShow, "wsSlideShow"),
     ROW(873, 874, wsSvcPending, "frmSetOption"),
-    ROW(880, 880, wsSvcPending, "wsCmdFileOptions"),
+    ROW(880, 880, wsSvcFileOptions, "wsCmdFileOptions"),
     ROW(910, 910, wsSvcStatus, "sbarRefresh"),
     ROW(911, 913, wsSvcRulers, "rulInvalidate"),
     ROW(918, 918, wsSvcFocus, "SetFocus"),

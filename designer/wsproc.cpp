@@ -1,6 +1,7 @@
 // The design page view's base window procedure and its keyboard: every key
 // becomes a command posted to the view itself.
 #include "designer/wsproc.h"
+#include "designer/sbar.h"
 #include "workspace/docframe.h"
 #include "designer/mwframe.h"
 #include "editing/selcur.h"
@@ -119,6 +120,11 @@ LRESULT CALLBACK wsWndProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITMENUPOPUP: wsOnInitMenu(view, reinterpret_cast<HMENU>(wp)); return 0;
     case WM_MOUSEMOVE:
         if (GetFocus() == view) rulSetPositions(view, lp);
+        // The status window reads out where the pointer is on the active page.
+        if (view == mwGetActiveWs()) {
+            wsSelectMapping(view);
+            sbarShowPos(lp);
+        }
         return DefWindowProcA(view, msg, wp, lp);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -1,5 +1,6 @@
 // The resize drag on a handle and the end-point drag of two-point objects.
 #include "editing/edresize.h"
+#include "editing/edstatus.h"
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -209,8 +210,10 @@ bool edResizeDrag(HWND ws, GmHandle obj, LPARAM press, int handle)
     startRect(&d);
     const PageRect before = d.rect;
     PagePoint pts[2] = {};
+    edStatusBeginDrag(d.rect.left, d.rect.top);
     const bool moved = edTrackPoint(ws, WM_LBUTTONDOWN, press, wsIsSnapOn(ws), wsGetDivisions(ws), pts,
                                     resizeFeedback, &d, true, kOutline, true);
+    edStatusEndDrag();
     if (!moved) {
         udClear(ws);
         return false;

@@ -6,6 +6,7 @@
 #include <vector>
 #include "editing/cmpthin.h"
 #include "editing/edghost.h"
+#include "editing/edstatus.h"
 #include "editing/edtrack.h"
 #include "editing/selcur.h"
 #include "editing/selhit.h"
@@ -161,6 +162,7 @@ void rotateFeedback(HDC dc, PagePoint* pts, void* data)
     RotateDrag* d = static_cast<RotateDrag*>(data);
     std::vector<PagePoint> turned = d->outline;
     const int16_t angle = edTurnAngle(d->pivot, pts[0], pts[1]);
+    edStatusShowRotation(angle / 10);
     if (!turned.empty()) obTurnPoints(turned.data(), static_cast<int16_t>(turned.size()), d->pivot, angle);
     drawOutline(dc, d->type, turned);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "editing/clipfmt.h"
 #include "editing/edhandle.h"
+#include "editing/edstatus.h"
 #include "editing/msel.h"
 #include "editing/selhit.h"
 #include "editing/selmode.h"
@@ -176,6 +177,9 @@ void selSetCurrentEx(HWND ws, GmHandle obj, bool keepUndo)
     if (obj) edCalcHandles(obj);
     wsSetSelObj(ws, obj);
     wsSetSelType(ws, obj ? k.type : 0);
+    char name[kObMaxNameLen] = "";
+    if (obj) obGetName(obj, name);
+    edStatusShowObjName(name);
     showColours(k);
     lyrSetCurrent(k.layer);
     updateToolBar(ws, obj);

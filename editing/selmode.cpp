@@ -7,6 +7,7 @@
 #include "editing/edhandle.h"
 #include "editing/edmove.h"
 #include "editing/edresize.h"
+#include "editing/edstatus.h"
 #include "editing/edrotate.h"
 #include "editing/edtrack.h"
 #include "editing/guide.h"
@@ -112,6 +113,9 @@ void moveFeedback(HDC dc, PagePoint* pts, void*)
 {
     const int32_t dx = pts[1].x - pts[0].x, dy = pts[1].y - pts[0].y;
     edGhostBy(dc, g_move.obj, dx, dy);
+    PageRect at;
+    obGetRect(g_move.obj, &at);
+    edStatusShowPagePos(at.left + dx, at.top + dy);
     if (envGetMoveCrossHair()) {
         PageRect view;
         wndGetClientPage(g_move.ws, &view);

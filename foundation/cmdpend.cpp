@@ -24,8 +24,6 @@ const CmdPending kRows[] = {
     {9114, 9114, R, 111, "Find Object"},
     // View
     {179, 180, D, 110, "Scale Percent, Drag Zoom"},
-    {1226, 1228, D, 66, "Scroll style"},
-    {607, 607, D, 66, "Status window"},
     {9210, 9210, R, 94, "Data View"},
     {877, 877, R, 112, "Full Screen"},
     {866, 866, R, 110, "Panoramic View"},
@@ -111,10 +109,8 @@ const CmdPending kRows[] = {
     // Project (runtime)
     {9096, 9096, R, 112, "New Project"},
     // Preference
-    {608, 608, D, 66, "Snap to Rulers"},
     {656, 656, D, 93, "Environment sheet"},
     {656, 656, R, 76, "Environment sheet"},
-    {657, 657, D, 66, "Label Source Editor"},
     {657, 657, R, 76, "Label Source Editor"},
     {9320, 9320, R, 112, "Form Setup"},
     // Help
@@ -129,7 +125,6 @@ const CmdPending kRows[] = {
     {360, 364, D, 118, "Even Space, Match Size"},
     {821, 821, D, 117, "Swap"},
     {893, 893, D, 72, "Runtime Order"},
-    {1231, 1231, D, 66, "Toggle Guides"},
     {152, 152, D, 117, "Library Manager"},
     {191, 191, D, 116, "View popup of the tool bar"},
     {450, 450, D, 116, "Layer popup"},

@@ -32,4 +32,7 @@
 // Dialog templates of the drawing tools (resources/dialogs/stardlg.rc):
 //   "star", "eqlatpolygon": preview 100, nodes 201 and spin 202, inner radius 203 and
 //   spin 204 (star only), OK 999, Cancel 998
+//   Menu command and dialog control ids of the design frame's view commands:
+//     880          File > Option > Option... (resources/menus/qzedit_menu.rc, qztaiwan_menu.rc)
+//     111, 112     "shuffle_flds": Load Default, Use Default (resources/dialogs/shuffle.rc)
 #pragma once

@@ -442,6 +442,19 @@ bool wsIsSnapOn(HWND view)
     return wsGetState(view) && readFormHdr(view, &f) && (f.viewOptions & 0x2);
 }
 
+void wsSetGuidesShown(HWND view, bool on)
+{
+    editFormHdr(view, [&](FormRec* f) {
+        f->viewOptions = on ? (f->viewOptions | 0x10) : (f->viewOptions & ~0x10);
+    });
+}
+
+bool wsGetGuidesShown(HWND view)
+{
+    FormRec f;
+    return wsGetState(view) && readFormHdr(view, &f) && (f.viewOptions & 0x10);
+}
+
 void wsSetGridStyle(HWND view, int style)
 {
     editFormHdr(view, [&](FormRec* f) {

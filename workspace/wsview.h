@@ -74,6 +74,8 @@ void wsEndWait(HWND view);
 // View options of the form (the default form record without a form).
 void wsSetSnap(HWND view, bool on);
 bool wsIsSnapOn(HWND view);
+void wsSetGuidesShown(HWND view, bool on);
+bool wsGetGuidesShown(HWND view);
 void wsSetGridStyle(HWND view, int style);
 int wsGetGridStyle(HWND view);
 void wsSetRulersShown(HWND view, bool on);

@@ -6,6 +6,7 @@
 #include <vector>
 #include "designer/app.h"
 #include "model/pgwin.h"
+#include "designer/sbar.h"
 #include "shell/shellthin.h"
 #include "workspace/wsutilwnd.h"
 

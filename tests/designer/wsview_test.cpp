@@ -1,7 +1,7 @@
 // The page-view window: class, state record, accessors, modified flag and
 // title, auto save, view options and the small state fields.
 #include "model/envsetup.h"
-#include "designer/sbarthin.h"
+#include "designer/sbar.h"
 #include "designer/wsproc.h"
 #include "tests/workspace/wstest_util.h"
 #include "model/layer.h"
@@ -321,8 +321,8 @@ TEST(DesignViewHooks, DragReadOutsGoToTheStatusWindow)
     // As the design program's start-up installs them (tests/designer/wsviewsetup.cpp).
     const WsShellHooks& hooks = wsGetShellHooks();
     EXPECT_EQ(hooks.command, wsCommand);
-    EXPECT_EQ(hooks.setSizeOrigin, sbarSetSizeOrigin);
-    EXPECT_EQ(hooks.clearSizeOrigin, sbarClearSizeOrigin);
+    EXPECT_EQ(hooks.setSizeOrigin, sbarBeginDrag);
+    EXPECT_EQ(hooks.clearSizeOrigin, sbarEndDrag);
     EXPECT_EQ(hooks.showPos, sbarShowPos);
     EXPECT_EQ(hooks.clearPos, sbarClearPos);
 }

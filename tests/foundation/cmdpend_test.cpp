@@ -42,7 +42,7 @@ TEST(CmdPending, LookUpByProgram)
         {202, true, 0},      // the runtime's Copy has its own state
         {809, false, 93},    // About, both programs
         {809, true, 93},
-        {657, false, 66},    // the same command, another owner in each program
+        {657, false, 0},     // the same command: built in one program, waiting in the other
         {657, true, 76},
         {306, false, 65},    // the rectangle tool
         {400, false, 0},     // the selection tool leaves any mode

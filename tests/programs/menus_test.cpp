@@ -1,5 +1,6 @@
 // Every command a menu of either program offers does something a user can
-// see. Each program is started on a copy of the sample form; the probe reads
+// see. And the design program's menus, status window and view commands
+// follow what a new user does on the sample form. Each program is started on a copy of the sample form; the probe reads
 // its menus from inside, opened as a user opens them; then every enabled
 // item is chosen in turn and must open a window (a dialog, a message, a
 // popup), change what the program shows (windows, their places, texts and
@@ -16,8 +17,14 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "foundation/cmdpend.h"
+#include "model/frm.h"
+#include "model/pfile.h"
+#include "tests/programs/designuser.h"
 #include "tests/programs/progprobe.h"
 #include "tests/programs/progrun.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/userinput.h"
 
 using namespace progtest;
 
@@ -264,3 +271,253 @@ TEST(ProgramMenus, EveryEnabledDesignItemOfTheOtherMenusDoesSomething)
 }
 
 TEST(ProgramMenus, EveryEnabledRuntimeItemDoesSomething) { everyItemDoesSomething(kRuntime, kRuntimeListed); }
+
+namespace {
+const uint32_t kGuideShown = 0x404000;   // a guide's dots, 0x004040 on the screen
+
+// The design program on a copy of the sample form, its status window and
+// rulers found, its other top-level windows moved off the page.
+struct MenusUser : designuser::DesignUser {
+    MenusUser() : DesignUser("menus66") {}
+    HWND pageView() const { return Program::view; }
+    HWND status() const { return frame ? FindWindowExA(frame, nullptr, "qz_msg", nullptr) : nullptr; }
+    std::string field(int id) const { return windowText(GetDlgItem(status(), id)); }
+    HWND corner() const { return doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr; }
+    HWND topRuler() const
+    {
+        for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT r;
+            GetClientRect(c, &r);
+            if (className(c) == "qz_ruler" && r.right > r.bottom) return c;
+        }
+        return nullptr;
+    }
+    void front() const
+    {
+        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
+    }
+    void moveAside()
+    {
+        RECT v, both;
+        GetWindowRect(pageView(), &v);
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            RECT r;
+            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
+                !IntersectRect(&both, &r, &v))
+                continue;
+            moved.push_back({w, r});
+            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    DWORD closeBack()
+    {
+        for (const auto& m : moved)
+            if (IsWindow(m.first))
+                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        moved.clear();
+        return close();
+    }
+    std::vector<std::pair<HWND, RECT>> moved;
+    // Pixels of the colour in the view's column x.
+    int inColumn(int x, uint32_t rgb) const
+    {
+        const Shot s = grabClient(pageView());
+        int n = 0;
+        for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
+        return n;
+    }
+    static void button(bool down)
+    {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof in);
+    }
+    static void moveAlong(POINT from, POINT to)
+    {
+        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
+        for (int i = 1; i <= steps; ++i) {
+            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            Sleep(15);
+        }
+    }
+};
+
+POINT onScreen(HWND w, POINT p)
+{
+    ClientToScreen(w, &p);
+    return p;
+}
+
+const MenuItem* itemOf(const std::vector<MenuItem>& menu, int id)
+{
+    for (const MenuItem& m : menu)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+bool readsInches(const std::string& text, double x, double y)
+{
+    double a = 0, b = 0;
+    char open = 0, comma = 0;
+    return sscanf(text.c_str(), " %c%lf %c%lf", &open, &a, &comma, &b) == 4 && open == '(' && comma == ',' &&
+           std::abs(a - x) < 0.05 && std::abs(b - y) < 0.05;
+}
+}  // namespace
+
+TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
+{
+    struct KeptPointer {
+        POINT at = {0, 0};
+        KeptPointer() { GetCursorPos(&at); }
+        ~KeptPointer() { SetCursorPos(at.x, at.y); }
+    } pointer;
+    MenusUser u;
+    ASSERT_TRUE(u.folder.addSample());
+    const std::string path = u.folder.file("sample.qz");
+    {
+        // The sample shows its guides.
+        GmHandle form = qzfReadFormNamed(nullptr, path.c_str());
+        ASSERT_NE(form, nullptr);
+        GmLock<FormRec> f(form);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(0x10, f->viewOptions & 0x10);
+        frmFree(form);
+    }
+    ASSERT_TRUE(u.start("\"" + path + "\""));
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    // At 100 %, once the header stands still.
+    const int headerWidth = MulDiv(10080, dpi, 1440);
+    RECT header = {}, last = {};
+    int zooms = 0, still = 0;
+    ASSERT_TRUE(poll([&] {
+        if (zooms++ % 40 == 0) {
+            SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
+            SendMessageA(u.pageView(), WM_COMMAND, 185, 0);
+        }
+        u.front();
+        u.moveAside();
+        header = boxOf(grabClient(u.pageView()), kHeaderFill);
+        const bool shown = header.right > header.left && std::abs((header.right - header.left) - headerWidth) <= 3;
+        still = shown && EqualRect(&header, &last) ? still + 1 : 0;
+        last = header;
+        return still >= 10;
+    })) << "no header at 100 %";
+    const PageMapping m = PageMapping::anchored(100, dpi, POINT{1080, 720}, POINT{header.left - 1, header.top - 1});
+    ASSERT_NE(u.status(), nullptr);
+
+    // A click on the header: the status window names it and its layer.
+    PostMessageA(u.pageView(), WM_MOUSEMOVE, 0, packedPoint(m.client(6120, 1080)));
+    postClick(u.pageView(), m.client(6120, 1080));
+    EXPECT_TRUE(poll([&] { return u.field(514) == "Header"; })) << u.field(514);
+    EXPECT_EQ("[1]", u.field(3001));
+
+    // The real pointer over the page: its place in inches.
+    const POINT over = onScreen(u.pageView(), m.client(2880, 2160));
+    SetCursorPos(over.x - 4, over.y);
+    SetCursorPos(over.x, over.y);
+    EXPECT_TRUE(poll([&] { return readsInches(u.field(3003), 2.0, 1.5); })) << u.field(3003);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+    // The menus as they open with the header selected.
+    Probe probe;
+    ASSERT_TRUE(probe.attach(u.frame));
+    const std::vector<MenuItem> menu = probe.menu();
+    // Cut, Copy, Delete and Clone are offered for the header, except those
+    // whose commands are still waiting for their own work (greyed for all).
+    for (int id : {201, 202, 205, 212}) {
+        const MenuItem* it = itemOf(menu, id);
+        ASSERT_NE(it, nullptr) << id;
+        EXPECT_EQ(cmdPendingRow(id, false) != nullptr, it->grey) << id;
+    }
+    const MenuItem* insert = itemOf(menu, 206);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_TRUE(insert->grey);
+    const MenuItem* option = itemOf(menu, 880);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ("Op&tion...", option->text);
+    probe.detach();
+
+    // Status: the status window and the standard tool bar go, and come back.
+    HWND bar = GetDlgItem(u.frame, 1024);
+    ASSERT_TRUE(IsWindowVisible(u.status()));
+    RECT area;
+    GetWindowRect(u.status(), &area);
+    MapWindowPoints(nullptr, u.frame, reinterpret_cast<POINT*>(&area), 2);
+    auto areaShot = [&] {
+        const Shot s = grabClient(u.frame);
+        std::vector<uint32_t> px;
+        for (int y = area.top; y < area.bottom && y < s.h; ++y)
+            for (int x = area.left; x < area.right && x < s.w; ++x) px.push_back(s.at(x, y));
+        return px;
+    };
+    const std::vector<uint32_t> shown = areaShot();
+    u.post(607);
+    EXPECT_TRUE(poll([&] { return !IsWindowVisible(u.status()) && (!bar || !IsWindowVisible(bar)); }));
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        return areaShot() != shown;
+    })) << "the status area looks the same";
+    u.post(607);
+    EXPECT_TRUE(poll([&] { return IsWindowVisible(u.status()) && (!bar || IsWindowVisible(bar)); }));
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        return areaShot() == shown;
+    })) << "the status area did not come back";
+
+    // A guide pulled from the rulers' corner to 2 inches, then 1231 hides it.
+    HWND corner = u.corner(), ruler = u.topRuler();
+    ASSERT_TRUE(corner && ruler);
+    const int x = m.client(2880, 0).x;
+    u.front();
+    u.moveAside();
+    const POINT press = onScreen(corner, POINT{8, 8});
+    SetCursorPos(press.x, press.y);
+    MenusUser::button(true);
+    const POINT along = onScreen(ruler, POINT{40, 8}), into = onScreen(u.pageView(), POINT{x, 150});
+    MenusUser::moveAlong(press, along);
+    MenusUser::moveAlong(along, into);
+    int nudge = 0;
+    poll([&] {
+        SetCursorPos(into.x, into.y + (++nudge & 1));
+        return nudge > 20;
+    }, 3000);
+    MenusUser::button(false);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    int dots = 0;
+    EXPECT_TRUE(poll([&] { return (dots = u.inColumn(x, kGuideShown)) > 50; })) << dots;
+    u.post(1231);
+    EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) == 0; })) << u.inColumn(x, kGuideShown);
+
+    // 189 fits the whole page in the window: the header narrows.
+    u.post(189);
+    RECT fitted = {};
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        fitted = boxOf(grabClient(u.pageView()), kHeaderFill);
+        return fitted.right > fitted.left && fitted.right - fitted.left < headerWidth - 20;
+    })) << fitted.left << "-" << fitted.right;
+
+    // Saved and read back: the guides are off in the form's options.
+    u.post(102);
+    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
+        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_EQ(0u, u.closeBack());
+    GmHandle form = qzfReadFormNamed(nullptr, path.c_str());
+    ASSERT_NE(form, nullptr);
+    {
+        GmLock<FormRec> f(form);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(0, f->viewOptions & 0x10);
+    }
+    frmFree(form);
+}

@@ -1,0 +1,7 @@
+// Thin version: every item of the popup greyed.
+#include "editing/edmenuthin.h"
+#include "foundation/mnu.h"
+
+void epMenuInitEdit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
+void fillMenuInit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
+void noteMenuInit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }

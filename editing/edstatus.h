@@ -1,0 +1,26 @@
+// The status window's read-outs as object editing reaches them: the design
+// program installs its bodies at start-up; without them every call does
+// nothing (the runtime, tests of the editing floor).
+#pragma once
+#include <cstdint>
+
+struct EdStatusHooks {
+    // The top-left corner of what is moved (page units).
+    void (*showPagePos)(int32_t x, int32_t y);
+    // A drag's origin (page units) that sizes are measured from, and its end.
+    void (*beginDrag)(int32_t x, int32_t y);
+    void (*endDrag)();
+    // The turn of a rotation drag in whole degrees.
+    void (*showRotation)(int angle);
+    // The name of the selected object ("" for none or an unnamed one).
+    void (*showObjName)(const char* name);
+};
+// Copies the table; null empties it.
+void edSetStatusHooks(const EdStatusHooks* hooks);
+const EdStatusHooks& edGetStatusHooks();
+
+void edStatusShowPagePos(int32_t x, int32_t y);
+void edStatusBeginDrag(int32_t x, int32_t y);
+void edStatusEndDrag();
+void edStatusShowRotation(int angle);
+void edStatusShowObjName(const char* name);
