@@ -6,7 +6,7 @@
 #include "designer/mwtoolpop.h"
 #include "designer/mwtxmenu.h"
 #include "editing/clipfmt.h"
-#include "editing/edcmdthin.h"
+#include "editing/selhit.h"
 #include "editing/edlinepair.h"
 #include "editing/edmenuthin.h"
 #include "editing/hatchmenu.h"
