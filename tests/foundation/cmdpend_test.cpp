@@ -38,13 +38,15 @@ TEST(CmdPending, LookUpByProgram)
         {106, true, 111},    // the runtime's Print
         {106, false, 0},     // the design program prints
         {200, false, 0},     // design Undo is built
-        {202, false, 65},    // design Copy
+        {202, false, 0},     // design Copy is built
+        {212, false, 119},   // design Clone waits for its dialog
         {202, true, 0},      // the runtime's Copy has its own state
         {809, false, 93},    // About, both programs
         {809, true, 93},
         {657, false, 0},     // the same command: built in one program, waiting in the other
         {657, true, 76},
-        {306, false, 65},    // the rectangle tool
+        {306, false, 0},     // the rectangle tool is built
+        {501, false, 116},   // Pattern
         {400, false, 0},     // the selection tool leaves any mode
         {101, false, 0},
         {9100, true, 0},
@@ -55,7 +57,8 @@ TEST(CmdPending, LookUpByProgram)
     }
     {
         ProgramGuard design(0);
-        EXPECT_TRUE(cmdIsPending(202));
+        EXPECT_TRUE(cmdIsPending(212));
+        EXPECT_FALSE(cmdIsPending(202));
         EXPECT_FALSE(cmdIsPending(9100));
     }
     ProgramGuard runtime(1);
@@ -68,7 +71,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     ProgramGuard design(0);
     HMENU bar = CreateMenu();
     HMENU edit = CreatePopupMenu();
-    AppendMenuA(edit, MF_STRING, 202, "&Copy");
+    AppendMenuA(edit, MF_STRING, 212, "C&lone...");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(edit, MF_STRING, 101, "&Open");
     AppendMenuA(edit, MF_STRING | MF_GRAYED, 102, "&Save");
@@ -76,7 +79,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     HMENU align = CreatePopupMenu();
     AppendMenuA(align, MF_STRING, 420, "&Left");
     AppendMenuA(align, MF_STRING, 421, "&Right");
-    AppendMenuA(modify, MF_STRING, 403, "&Group");
+    AppendMenuA(modify, MF_STRING, 404, "&Composite");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(edit, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Empty");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
@@ -87,7 +90,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     EXPECT_EQ(1, cmdGreyPending(bar));   // Modify
     EXPECT_EQ(0u, stateOf(bar, 0));
     EXPECT_NE(0u, stateOf(bar, 1));
-    // Copy, and the popup holding no command; Open stays, Save stays grey.
+    // Clone, and the popup holding no command; Open stays, Save stays grey.
     EXPECT_EQ(2, cmdGreyPending(edit));
     EXPECT_NE(0u, stateOf(edit, 0));
     EXPECT_EQ(0u, stateOf(edit, 2));
