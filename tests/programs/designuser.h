@@ -15,6 +15,7 @@
 #include "tests/programs/progrun.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/progwindows.h"
+#include "tests/programs/userinput.h"
 
 namespace designuser {
 
@@ -149,5 +150,81 @@ inline std::vector<uint32_t> grab(HWND view, int* width = nullptr, int* height =
     if (height) *height = s.h;
     return s.px;
 }
+
+// The pointer goes back where it was when the test ends.
+struct KeptPointer {
+    POINT at = {0, 0};
+    KeptPointer() { GetCursorPos(&at); }
+    ~KeptPointer() { SetCursorPos(at.x, at.y); }
+    KeptPointer(const KeptPointer&) = delete;
+    KeptPointer& operator=(const KeptPointer&) = delete;
+};
+
+// The design program's page view worked as a user works it: the frame in
+// front, the program's other top-level windows over the view (a floating
+// tool list an earlier start left shown) moved aside and back before the
+// program closes, so it keeps their places for later starts; the pointer
+// moved over a point before it is pressed there.
+class PageUser : public DesignUser {
+public:
+    explicit PageUser(const char* tag) : DesignUser(tag) {}
+    HWND pageView() const { return Program::view; }
+    void front() const
+    {
+        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
+    }
+    virtual ~PageUser() = default;
+    // The screen area kept clear: the page view's.
+    virtual RECT watched() const
+    {
+        RECT v = {};
+        GetWindowRect(pageView(), &v);
+        return v;
+    }
+    // The program's visible top-level windows, but the frame, over that area.
+    std::vector<HWND> overView() const
+    {
+        std::vector<HWND> out;
+        const RECT v = watched();
+        RECT r, both;
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid() && w != frame && IsWindowVisible(w) && GetWindowRect(w, &r) &&
+                IntersectRect(&both, &r, &v))
+                out.push_back(w);
+        }
+        return out;
+    }
+    void moveAside()
+    {
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        for (HWND w : overView()) {
+            RECT r;
+            GetWindowRect(w, &r);
+            moved_.push_back({w, r});
+            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    DWORD closeBack()
+    {
+        for (const auto& m : moved_)
+            if (IsWindow(m.first))
+                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        moved_.clear();
+        return close();
+    }
+    void hoverAt(POINT p) const { PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p)); }
+    void clickAt(POINT p, WPARAM keys = 0) const
+    {
+        hoverAt(p);
+        progtest::postClick(pageView(), p, progtest::Button::Left, keys);
+    }
+
+private:
+    std::vector<std::pair<HWND, RECT>> moved_;
+};
 
 }  // namespace designuser

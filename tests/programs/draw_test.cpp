@@ -31,30 +31,8 @@ using progtest::Shot;
 const uint32_t kBlack = 0x000000;
 const uint32_t kWhite = 0xFFFFFF;
 
-struct DrawUser : DesignUser {
-    DrawUser() : DesignUser("draw") {}
-    HWND pageView() const { return Program::view; }
-    void front() const
-    {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    // The program's other top-level windows over the view go aside.
-    void moveAside() const
-    {
-        RECT v, both;
-        GetWindowRect(pageView(), &v);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+struct DrawUser : PageUser {
+    DrawUser() : PageUser("draw") {}
     void dragFrom(POINT from, POINT to) const
     {
         PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
@@ -62,7 +40,7 @@ struct DrawUser : DesignUser {
     }
     // The page at 100 % from its upper left corner, steady for half a
     // second: its white area.
-    bool steadyPage(RECT* page) const
+    bool steadyPage(RECT* page)
     {
         int n = 0, still = 0;
         RECT last = {};
@@ -124,11 +102,7 @@ int height(const RECT& r) { return r.bottom - r.top; }
 
 TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
 {
-    struct KeptPointer {
-        POINT at = {0, 0};
-        KeptPointer() { GetCursorPos(&at); }
-        ~KeptPointer() { SetCursorPos(at.x, at.y); }
-    } pointer;
+    KeptPointer pointer;
     obkRegisterAll();
     DrawUser u;
     ASSERT_TRUE(u.start());

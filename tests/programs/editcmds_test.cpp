@@ -33,47 +33,9 @@ using progtest::Shot;
 
 const uint32_t kHandleGrey = 0x7F7F7F;
 
-struct EditUser : DesignUser {
-    EditUser() : DesignUser("editcmds") {}
-    HWND pageView() const { return Program::view; }
-    void front() const
-    {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    void moveAside()
-    {
-        RECT v, both;
-        GetWindowRect(pageView(), &v);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            moved.push_back({w, r});
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    DWORD closeBack()
-    {
-        for (const auto& m : moved)
-            if (IsWindow(m.first))
-                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        moved.clear();
-        return close();
-    }
-    std::vector<std::pair<HWND, RECT>> moved;
+struct EditUser : PageUser {
+    EditUser() : PageUser("editcmds") {}
 
-    void hoverAt(POINT p) const { PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p)); }
-    void clickAt(POINT p, WPARAM keys = 0) const
-    {
-        hoverAt(p);
-        progtest::postClick(pageView(), p, progtest::Button::Left, keys);
-    }
 };
 
 // One top-level object of a saved page: type, name, rectangle and the
@@ -152,11 +114,7 @@ uint32_t pixelAt(HWND view, POINT p)
 TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
 {
     ClipboardTestLock clipboardLock;
-    struct KeptPointer {
-        POINT at = {0, 0};
-        KeptPointer() { GetCursorPos(&at); }
-        ~KeptPointer() { SetCursorPos(at.x, at.y); }
-    } pointer;
+    KeptPointer pointer;
     obkRegisterAll();
     EditUser u;
     ASSERT_TRUE(u.folder.addSample());

@@ -41,11 +41,9 @@ const uint32_t kGuideShown = 0x404000;    // the colour 0x004040 on the screen (
 const uint32_t kDragLine = 0x000080;      // the drag's navy line NOT-XORed onto the white page
 
 // The design program on a copy of the sample form, with its rulers.
-struct GuideUser : DesignUser {
+struct GuideUser : PageUser {
     HWND corner = nullptr, hRuler = nullptr;
-    GuideUser() : DesignUser("guides") {}
-    // The first document's page view (DesignUser::view names another's).
-    HWND pageView() const { return Program::view; }
+    GuideUser() : PageUser("guides") {}
 
     bool open(const std::string& path)
     {
@@ -62,53 +60,16 @@ struct GuideUser : DesignUser {
             return pageView() && corner && hRuler && IsWindowVisible(hRuler);
         });
     }
-    // Other programs share the display: the frame comes to the front.
-    void front() const
+    // The view and its ruler are kept clear (a floating tool list that an
+    // earlier start left shown goes aside).
+    RECT watched() const override
     {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    // The program's other top-level windows over the view and its ruler
-    // (a floating tool list that an earlier start left shown).
-    std::vector<HWND> over() const
-    {
-        std::vector<HWND> out;
-        RECT v, h, both;
+        RECT v, h;
         GetWindowRect(pageView(), &v);
         GetWindowRect(hRuler, &h);
         UnionRect(&v, &v, &h);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner == pid() && w != frame && IsWindowVisible(w) && GetWindowRect(w, &r) &&
-                IntersectRect(&both, &r, &v))
-                out.push_back(w);
-        }
-        return out;
+        return v;
     }
-    // Moves them out of the way as a user would, and back before the
-    // program closes, so it keeps their places for later starts.
-    void moveAside()
-    {
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w : over()) {
-            RECT r;
-            GetWindowRect(w, &r);
-            moved.push_back({w, r});
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    DWORD closeBack()
-    {
-        for (const auto& m : moved)
-            if (IsWindow(m.first))
-                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        moved.clear();
-        return close();
-    }
-    std::vector<std::pair<HWND, RECT>> moved;
     // The pointer over the view clear of the ticks read below: the rulers'
     // tracking line follows it and would hide a tick under it.
     void pointerAside() const
@@ -143,7 +104,7 @@ struct GuideUser : DesignUser {
         for (int x = 2; x < s.w && s.h > 6; ++x)
             if (s.at(x, 6) == shadow) t += " " + std::to_string(x);
         t += ", caption " + windowText(activeDoc());
-        for (HWND w : over()) t += "; over the view: " + className(w) + " \"" + windowText(w) + "\"";
+        for (HWND w : overView()) t += "; over the view: " + className(w) + " \"" + windowText(w) + "\"";
         return t;
     }
     // Pixels of the colour in the view's column x.
@@ -207,11 +168,7 @@ std::vector<uint8_t> savedGuides(const std::string& path)
 TEST(ProgramGuides, AGuidePulledFromTheRulerShowsAndIsSavedWithThePage)
 {
     // The pointer goes back where it was: later tests read hover-free faces.
-    struct KeptPointer {
-        POINT at = {0, 0};
-        KeptPointer() { GetCursorPos(&at); }
-        ~KeptPointer() { SetCursorPos(at.x, at.y); }
-    } pointer;
+    KeptPointer pointer;
     GuideUser u;
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");

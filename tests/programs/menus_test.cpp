@@ -277,9 +277,8 @@ const uint32_t kGuideShown = 0x404000;   // a guide's dots, 0x004040 on the scre
 
 // The design program on a copy of the sample form, its status window and
 // rulers found, its other top-level windows moved off the page.
-struct MenusUser : designuser::DesignUser {
-    MenusUser() : DesignUser("menus66") {}
-    HWND pageView() const { return Program::view; }
+struct MenusUser : designuser::PageUser {
+    MenusUser() : PageUser("menus66") {}
     HWND status() const { return frame ? FindWindowExA(frame, nullptr, "qz_msg", nullptr) : nullptr; }
     std::string field(int id) const { return windowText(GetDlgItem(status(), id)); }
     HWND corner() const { return doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr; }
@@ -292,37 +291,6 @@ struct MenusUser : designuser::DesignUser {
         }
         return nullptr;
     }
-    void front() const
-    {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    void moveAside()
-    {
-        RECT v, both;
-        GetWindowRect(pageView(), &v);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            moved.push_back({w, r});
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    DWORD closeBack()
-    {
-        for (const auto& m : moved)
-            if (IsWindow(m.first))
-                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        moved.clear();
-        return close();
-    }
-    std::vector<std::pair<HWND, RECT>> moved;
     // Pixels of the colour in the view's column x.
     int inColumn(int x, uint32_t rgb) const
     {
@@ -372,11 +340,7 @@ bool readsInches(const std::string& text, double x, double y)
 
 TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
 {
-    struct KeptPointer {
-        POINT at = {0, 0};
-        KeptPointer() { GetCursorPos(&at); }
-        ~KeptPointer() { SetCursorPos(at.x, at.y); }
-    } pointer;
+    designuser::KeptPointer pointer;
     MenusUser u;
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");

@@ -42,42 +42,8 @@ using progtest::Shot;
 const uint32_t kRed = 0xFF0000;
 
 // The design program on a copy of the sample form.
-struct PasteUser : DesignUser {
-    PasteUser() : DesignUser("paste") {}
-    HWND pageView() const { return Program::view; }
-    void front() const
-    {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    // The program's other top-level windows over the view (a floating tool
-    // list an earlier start left shown) go aside, and back before it closes.
-    void moveAside()
-    {
-        RECT v, both;
-        GetWindowRect(pageView(), &v);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            moved.push_back({w, r});
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    DWORD closeBack()
-    {
-        for (const auto& m : moved)
-            if (IsWindow(m.first))
-                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        moved.clear();
-        return close();
-    }
-    std::vector<std::pair<HWND, RECT>> moved;
+struct PasteUser : PageUser {
+    PasteUser() : PageUser("paste") {}
 };
 
 // Page 1 of the copy sizes pasted pictures at the image resolution (its
@@ -187,11 +153,7 @@ std::string joined(const std::vector<std::string>& lines)
 TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
 {
     ClipboardTestLock clipboardLock;
-    struct KeptPointer {
-        POINT at = {0, 0};
-        KeptPointer() { GetCursorPos(&at); }
-        ~KeptPointer() { SetCursorPos(at.x, at.y); }
-    } pointer;
+    KeptPointer pointer;
     obkRegisterAll();
     PasteUser u;
     ASSERT_TRUE(u.folder.addSample());

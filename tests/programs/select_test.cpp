@@ -34,50 +34,9 @@ using progtest::Shot;
 const uint32_t kHandleGrey = 0x7F7F7F;   // the handle colour NOT-XORed onto the white page
 const uint32_t kWhite = 0xFFFFFF;
 
-struct SelectUser : DesignUser {
-    SelectUser() : DesignUser("select") {}
-    HWND pageView() const { return Program::view; }
-    void front() const
-    {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    // The program's other top-level windows over the view go aside, and
-    // back before it closes.
-    void moveAside()
-    {
-        RECT v, both;
-        GetWindowRect(pageView(), &v);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            moved.push_back({w, r});
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    DWORD closeBack()
-    {
-        for (const auto& m : moved)
-            if (IsWindow(m.first))
-                SetWindowPos(m.first, nullptr, m.second.left, m.second.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        moved.clear();
-        return close();
-    }
-    std::vector<std::pair<HWND, RECT>> moved;
+struct SelectUser : PageUser {
+    SelectUser() : PageUser("select") {}
 
-    // As a user moves the pointer there and presses.
-    void hoverAt(POINT p) const { PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p)); }
-    void clickAt(POINT p, WPARAM keys = 0) const
-    {
-        hoverAt(p);
-        progtest::postClick(pageView(), p, progtest::Button::Left, keys);
-    }
     void dragFrom(POINT from, POINT to) const
     {
         hoverAt(from);
@@ -113,11 +72,7 @@ uint32_t pixelAt(HWND view, POINT p)
 
 TEST(ProgramSelect, TheHeaderIsSelectedMovedWidenedNudgedChainedAndSaved)
 {
-    struct KeptPointer {
-        POINT at = {0, 0};
-        KeptPointer() { GetCursorPos(&at); }
-        ~KeptPointer() { SetCursorPos(at.x, at.y); }
-    } pointer;
+    KeptPointer pointer;
     obkRegisterAll();
     SelectUser u;
     ASSERT_TRUE(u.folder.addSample());
