@@ -157,19 +157,19 @@ TEST(ProgramFaces, DesignPalettesShowThePictureAndGreyItWhenUnavailable)
     ASSERT_TRUE(p.start());
     HWND drawing = GetDlgItem(p.frame, 2), standard = GetDlgItem(p.frame, 1024), edit = GetDlgItem(p.frame, 8);
     ASSERT_TRUE(drawing && standard && edit);
-    // Nothing is selected at start: Cut is unavailable; the drawing tools
-    // wait for their bodies and grey too; Zoom In is available.
-    bool rectGreyed = false, zoomShown = false, cutGreyed = false, cutInColour = true;
-    for (int attempt = 0; attempt < 5 && !(rectGreyed && zoomShown && cutGreyed && !cutInColour); ++attempt) {
+    // Nothing is selected at start: Cut is unavailable and greys; the
+    // Rectangle tool and Zoom In are available.
+    bool rectShown = false, zoomShown = false, cutGreyed = false, cutInColour = true;
+    for (int attempt = 0; attempt < 5 && !(rectShown && zoomShown && cutGreyed && !cutInColour); ++attempt) {
         bringForward(p.frame);
         Sleep(200);
-        rectGreyed = findPattern(grabWindow(drawing), greyed(rect, darkInk));
+        rectShown = findPattern(grabWindow(drawing), picture(rect));
         zoomShown = findPattern(grabWindow(edit), picture(zoom));
         const Shot bar = grabWindow(standard);
         cutGreyed = findPattern(bar, greyed(cutFace, darkInk));
         cutInColour = findPattern(bar, picture(cutFace));
     }
-    EXPECT_TRUE(rectGreyed);
+    EXPECT_TRUE(rectShown);
     EXPECT_TRUE(zoomShown);
     EXPECT_TRUE(cutGreyed);
     EXPECT_FALSE(cutInColour);
