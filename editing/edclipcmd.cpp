@@ -1,9 +1,10 @@
 // Undo and Paste of the design page view.
 #include "editing/edclipcmd.h"
 #include "editing/clipfmt.h"
-#include "editing/edaddthin.h"
+#include "editing/eddraw.h"
 #include "editing/udstep.h"
 #include "foundation/map.h"
+#include "foundation/msg.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "editing/selcur.h"
@@ -24,7 +25,7 @@ void edPasteMode(HWND ws)
 {
     if (wsGetMode(ws) == kEdModePaste) return;
     if (!clipCanPaste(ws)) {
-        MessageBeep(0);
+        msgBeep();
         return;
     }
     udClear(ws);
@@ -47,7 +48,7 @@ void edPasteAt(HWND ws, LPARAM packed)
     dcDevToPagePtSnap(packed, wsIsSnapOn(ws) ? 1 : 0, wsGetDivisions(ws), &pt);
     GmHandle obj = special ? clipPasteFormat(ws, special, pt) : clipPaste(ws, pt);
     if (!obj) {
-        MessageBeep(0);
+        msgBeep();
         return;
     }
     edAddNewObj(ws, obj);

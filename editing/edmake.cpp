@@ -6,7 +6,7 @@
 #include <vector>
 #include "editing/edmakeint.h"
 #include "editing/kinddata.h"
-#include "editing/toolshapethin.h"
+#include "editing/toolshape.h"
 #include "graphics/grarrow.h"
 #include "graphics/grshape.h"
 #include "model/layer.h"

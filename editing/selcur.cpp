@@ -1,5 +1,6 @@
 // The current selection and what a change of it updates.
 #include "editing/selcur.h"
+#include "editing/edcmds.h"
 #include <cstdio>
 #include "editing/clipfmt.h"
 #include "editing/edhandle.h"
@@ -269,6 +270,7 @@ int edSelectTool(HWND ws)
 void edInstallSelHooks()
 {
     msInstallUndo();
+    edInstallOrderUndo();
     WsEditHooks h = wsGetEditHooks();
     h.setCurrent = hookSetCurrent;
     h.selectTool = hookSelectTool;

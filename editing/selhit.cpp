@@ -84,6 +84,8 @@ bool obIsEditable(HWND, GmHandle obj)
     return lyrIsEditable(r->layer) && !lyrIsHidden(r->layer) && !(r->flags & kObfLock);
 }
 
+bool obIsEditable(GmHandle obj) { return obIsEditable(nullptr, obj); }
+
 bool obHasEditCommand(int16_t type)
 {
     static const int16_t kTypes[] = {2,   4,   5,   6,   7,   8,   11,  12,  13,  14,  15,  17,  18,  19,

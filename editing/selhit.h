@@ -27,6 +27,8 @@ GmHandle selBehind(HWND ws, GmHandle current);
 // True when obj is non-null, its layer is editable and not hidden and its
 // Lock flag is clear.
 bool obIsEditable(HWND ws, GmHandle obj);
+// The same where no page view is at hand (the layers are the current ones).
+bool obIsEditable(GmHandle obj);
 // True for the types that have an edit object command (401).
 bool obHasEditCommand(int16_t type);
 // Not locked, not hidden, its layer exists and is visible, and not a user

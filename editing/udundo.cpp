@@ -128,7 +128,7 @@ GmHandle undoStep(HWND ws, GmHandle current, const UndoStep& s, bool* restored)
         return copy ? copy : nullptr;
     }
     case kUdOrderStep:
-        SendMessageA(ws, WM_COMMAND, static_cast<WPARAM>(s.command), 0);
+        if (s.command) SendMessageA(ws, WM_COMMAND, static_cast<WPARAM>(s.command), 0);
         return current;
     case kUdPart: return undoPart(ws, current, s);
     case kUdMove: return undoMove(ws, current, s);

@@ -15,6 +15,7 @@
 //     894         the design frame: too many documents (resources/strings/frame.rc)
 //     863         document file commands (resources/strings/docfile.rc)
 //     889, 922 .. 924, 987  object editing (resources/strings/editing.rc)
+//     893, 921, 993  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
 //   1000 .. 1999 design-program strings
 //     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings
@@ -28,4 +29,7 @@
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
 //     937, 938  page commands: previous page (resources/strings/pages.rc)
+// Dialog templates of the drawing tools (resources/dialogs/stardlg.rc):
+//   "star", "eqlatpolygon": preview 100, nodes 201 and spin 202, inner radius 203 and
+//   spin 204 (star only), OK 999, Cancel 998
 #pragma once

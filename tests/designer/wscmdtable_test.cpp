@@ -164,7 +164,9 @@ TEST_F(WsCmd, ReportLayoutRefusesEditsWithItsText)
     EXPECT_EQ(wsCommand(view, 202, 0), 0);
     EXPECT_EQ(wsCommand(view, 215, 0), 0);
     EXPECT_EQ(wsCommand(view, 921, 0), 0);
-    EXPECT_EQ(rec.count(), 1u);
+    // Copy goes through (with nothing selected it only beeps); no further box.
+    EXPECT_EQ(rec.realBoxes(), 1u);
+    EXPECT_EQ(rec.beeps(), 1u);
 }
 
 struct KeyCase {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include "editing/edmake.h"
 #include "editing/kinddata.h"
-#include "editing/toolshapethin.h"
+#include "editing/toolshape.h"
 #include "formlogic/btnobj.h"
 #include "formlogic/calinitthin.h"
 #include "formlogic/ctlobj.h"

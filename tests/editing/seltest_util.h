@@ -8,7 +8,8 @@
 #include "tests/editing/trackview.h"
 #include <string>
 #include <vector>
-#include "editing/edcmdthin.h"
+#include "editing/edcmd.h"
+#include "editing/selhit.h"
 #include "editing/msel.h"
 #include "editing/selcur.h"
 #include "editing/selmode.h"

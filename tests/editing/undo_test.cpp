@@ -3,8 +3,9 @@
 // restorers later owners fill in.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "editing/edaddthin.h"
-#include "editing/edcmdthin.h"
+#include "editing/eddraw.h"
+#include "editing/edcmd.h"
+#include "editing/selhit.h"
 #include "editing/guide.h"
 #include "model/obgeo.h"
 #include "model/obpack.h"

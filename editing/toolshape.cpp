@@ -1,5 +1,5 @@
 // The drawing tools' shape parameters.
-#include "editing/toolshapethin.h"
+#include "editing/toolshape.h"
 
 ToolShapeParams* edGetToolShapeParams()
 {

@@ -1,4 +1,4 @@
-// Thin version: the drawing tools' shape parameters, until the drawing mode that chooses them lands.
+// The drawing tools' shape parameters: one set for the program.
 #pragma once
 #include <cstdint>
 

@@ -1,0 +1,151 @@
+// The first-level dispatcher of the object editing commands.
+#include "editing/edcmd.h"
+#include "editing/eddraw.h"
+#include "editing/edalignthin.h"
+#include "editing/edclipcmd.h"
+#include "editing/edcmds.h"
+#include "editing/edmove.h"
+#include "editing/edobjinfo.h"
+#include "editing/edrotate.h"
+#include "editing/msel.h"
+
+namespace {
+struct EdCmdCtx {
+    HWND ws;
+    GmHandle sel;
+    int id;
+    LPARAM lp;
+};
+typedef void (*EdCmdFn)(const EdCmdCtx& c);
+
+struct EdCmdRow {
+    int first, last;
+    EdCmdFn run;
+};
+
+void undo(const EdCmdCtx& c) { edUndoCmd(c.ws, c.sel); }
+void paste(const EdCmdCtx& c) { edPasteMode(c.ws); }
+void pasteAt(const EdCmdCtx& c) { edPasteAt(c.ws, c.lp); }
+void cut(const EdCmdCtx& c) { edCut(c.ws, c.sel); }
+void copy(const EdCmdCtx& c) { edCopy(c.ws, c.sel); }
+void copySpecial(const EdCmdCtx& c) { edCopySpecial(c.ws, c.sel); }
+void pasteSpecial(const EdCmdCtx& c) { edPasteSpecial(c.ws); }
+void del(const EdCmdCtx& c) { edDelete(c.ws, c.sel); }
+void selectAll(const EdCmdCtx& c) { edSelectAll(c.ws); }
+void clone(const EdCmdCtx& c) { edClone(c.ws, c.sel); }
+void group(const EdCmdCtx& c) { edGroup(c.ws, c.sel); }
+void ungroup(const EdCmdCtx& c) { edUngroup(c.ws, c.sel); }
+void composite(const EdCmdCtx& c) { edComposite(c.ws, c.sel, 1); }
+void swap(const EdCmdCtx& c) { edSwapPair(c.ws, c.sel); }
+void flipH(const EdCmdCtx& c) { edFlipH(c.ws, c.sel); }
+void flipV(const EdCmdCtx& c) { edFlipV(c.ws, c.sel); }
+void flag(const EdCmdCtx& c) { edToggleDisplayFlag(c.ws, c.sel, edDisplayFlagOf(c.id)); }
+void toBack(const EdCmdCtx& c) { edSendToBack(c.ws, c.sel); }
+void toFront(const EdCmdCtx& c) { edBringToFront(c.ws, c.sel); }
+void backward(const EdCmdCtx& c) { edSendBackward(c.ws, c.sel); }
+void forward(const EdCmdCtx& c) { edBringForward(c.ws, c.sel); }
+void byPosition(const EdCmdCtx& c) { edOrderByPosition(c.ws); }
+void goFirst(const EdCmdCtx& c) { edGoFirst(c.ws); }
+void goLast(const EdCmdCtx& c) { edGoLast(c.ws); }
+void goPrev(const EdCmdCtx& c) { edGoPrev(c.ws, c.sel); }
+void goNext(const EdCmdCtx& c) { edGoNext(c.ws, c.sel); }
+void defineName(const EdCmdCtx& c) { edDefineName(c.ws, c.sel); }
+void listNames(const EdCmdCtx& c) { edListNames(c.ws); }
+void objInfo(const EdCmdCtx& c) { edObjInfo(c.ws, c.sel, false); }
+void baseProperty(const EdCmdCtx& c) { edObjInfo(c.ws, c.sel, true); }
+void searchObj(const EdCmdCtx& c) { edSearchObj(c.ws); }
+void password(const EdCmdCtx& c) { edFormPassword(c.ws); }
+void editObj(const EdCmdCtx& c) { edEditObj(c.ws, c.sel, c.id == kEdCmdEditObj ? c.lp : 0); }
+void textProperty(const EdCmdCtx& c) { edTextProperty(c.ws, c.sel); }
+void userObjRemove(const EdCmdCtx& c) { edUserObjRemove(c.ws, c.sel); }
+void accepted(const EdCmdCtx&) {}
+void multiSelect(const EdCmdCtx& c) { edMultiSelectTool(c.ws, static_cast<WPARAM>(c.id)); }
+void editText(const EdCmdCtx& c) { edEditText(c.ws, c.sel); }
+void endTextEdit(const EdCmdCtx& c) { edEndTextEdit(c.ws, c.lp); }
+void rotateMouse(const EdCmdCtx& c) { edRotateMode(c.ws, c.sel); }
+void rotateDialog(const EdCmdCtx& c) { edRotateByDialog(c.ws, c.sel); }
+void rotate90(const EdCmdCtx& c) { edRotate90(c.ws, c.sel); }
+void snapGrid(const EdCmdCtx& c) { edSnapToGrid(c.ws, c.sel); }
+void snapPage(const EdCmdCtx& c) { edSnapToPage(c.ws, c.sel, c.id); }
+void moveBy(const EdCmdCtx& c) { edMoveByWords(c.ws, c.sel, c.lp); }
+void nudge(const EdCmdCtx& c) { edNudge(c.ws, c.sel, c.id, c.lp); }
+void align(const EdCmdCtx& c) { edAlignCmd(c.ws, c.sel, c.id, c.lp); }
+void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
+void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
+
+// The drawing tools' ids have no row here: the drawing mode takes them
+// (edDrawCommand).
+const EdCmdRow kRows[] = {
+    {kEdCmdUndo, kEdCmdUndo, undo},
+    {kEdCmdCut, kEdCmdCut, cut},
+    {kEdCmdCopy, kEdCmdCopy, copy},
+    {kEdCmdPaste, kEdCmdPaste, paste},
+    {kEdCmdPasteAt, kEdCmdPasteAt, pasteAt},
+    {kEdCmdCopySpecial, kEdCmdCopySpecial, copySpecial},
+    {kEdCmdPasteSpecial, kEdCmdPasteSpecial, pasteSpecial},
+    {kEdCmdDelete, kEdCmdDelete, del},
+    {kEdCmdSelectAll, kEdCmdSelectAll, selectAll},
+    {kEdCmdClone, kEdCmdClone, clone},
+    {kEdCmdGroup, kEdCmdGroup, group},
+    {kEdCmdUngroup, kEdCmdUngroup, ungroup},
+    {kEdCmdComposite, kEdCmdComposite, composite},
+    {kEdCmdSwap, kEdCmdSwap, swap},
+    {kEdCmdFlipH, kEdCmdFlipH, flipH},
+    {kEdCmdFlipV, kEdCmdFlipV, flipV},
+    {kEdCmdShadow, kEdCmdLock, flag},
+    {kEdCmdHide, kEdCmdHide, flag},
+    {kEdCmdFlag200, kEdCmdFlag100, flag},
+    {kEdCmdFlag400, kEdCmdFlag400, flag},
+    {kEdCmdToBack, kEdCmdToBack, toBack},
+    {kEdCmdToFront, kEdCmdToFront, toFront},
+    {kEdCmdBackward, kEdCmdBackward, backward},
+    {kEdCmdForward, kEdCmdForward, forward},
+    {kEdCmdByPosition, kEdCmdByPosition, byPosition},
+    {kEdCmdGoFirst, kEdCmdGoFirst, goFirst},
+    {kEdCmdGoLast, kEdCmdGoLast, goLast},
+    {kEdCmdGoPrev, kEdCmdGoPrev, goPrev},
+    {kEdCmdGoNext, kEdCmdGoNext, goNext},
+    {kEdCmdDefineName, kEdCmdDefineName, defineName},
+    {kEdCmdListNames, kEdCmdListNames, listNames},
+    {kEdCmdObjInfo, kEdCmdObjInfo, objInfo},
+    {kEdCmdBaseProperty, kEdCmdBaseProperty, baseProperty},
+    {kEdCmdSearchObj, kEdCmdSearchObj, searchObj},
+    {kEdCmdPassword, kEdCmdPassword, password},
+    {kEdCmdEditObj, kEdCmdEditObj, editObj},
+    {kEdCmdEditObjKey, kEdCmdEditObjKey, editObj},
+    {kEdCmdTextProperty, kEdCmdTextProperty, textProperty},
+    {kEdCmdUserObjRemove, kEdCmdUserObjRemove, userObjRemove},
+    {1237, 1239, accepted},
+    {kMsToolCmd, kMsToolCmd, multiSelect},
+    {kEdCmdShapeOffer, kEdCmdShapeOffer, accepted},
+    {kEdCmdEditText, kEdCmdEditText, editText},
+    {kEdCmdEndTextEdit, kEdCmdEndTextEdit, endTextEdit},
+    {kEdCmdRotateMouse, kEdCmdRotateMouse, rotateMouse},
+    {kEdCmdRotateDialog, kEdCmdRotateDialog, rotateDialog},
+    {kEdCmdRotate90, kEdCmdRotate90, rotate90},
+    {kEdCmdSnapGrid, kEdCmdSnapGrid, snapGrid},
+    {kEdCmdSnapLeft, kEdCmdSnapVCentre, snapPage},
+    {kEdCmdMoveBy, kEdCmdMoveBy, moveBy},
+    {760, 767, nudge},
+    {830, 833, nudge},
+    {420, 426, align},
+    {kMsCmdMergeText, kMsCmdMergeText, mergeText},
+    {kMsCmdTakeList, kMsCmdTakeList, takeList},
+};
+
+const EdCmdRow* findRow(int id)
+{
+    for (const EdCmdRow& r : kRows)
+        if (id >= r.first && id <= r.last) return &r;
+    return nullptr;
+}
+}  // namespace
+
+bool edHasCommand(int id) { return findRow(id) != nullptr; }
+
+LRESULT edCommand(HWND view, GmHandle sel, int id, LPARAM lp)
+{
+    if (const EdCmdRow* row = findRow(id)) row->run(EdCmdCtx{view, sel, id, lp});
+    else edDrawCommand(view, sel, id, lp);
+    return 0;
+}

@@ -1,0 +1,314 @@
+// The edit-object command by type, the in-place text edit and its end, the
+// Text Property and user-object commands and the multiple-selection tool.
+#include <cstring>
+#include "editing/edcmds.h"
+#include "editing/epeditthin.h"
+#include "editing/grddlg.h"
+#include "editing/msel.h"
+#include "editing/selcur.h"
+#include "editing/selhit.h"
+#include "editing/shpmodethin.h"
+#include "editing/udstep.h"
+#include "editor/txanywnd.h"
+#include "editor/txmodethin.h"
+#include "editor/txpropthin.h"
+#include "foundation/msg.h"
+#include "formlogic/fldeditdlgthin.h"
+#include "formlogic/fldpropwnd.h"
+#include "graphics/grarrow.h"
+#include "model/obdata.h"
+#include "model/obdraw.h"
+#include "model/obgeo.h"
+#include "model/obj.h"
+#include "model/objtree.h"
+#include "model/obpack.h"
+#include "store/usrdlgthin.h"
+#include "workspace/tooltables.h"
+#include "workspace/wsmode.h"
+#include "workspace/wsobj.h"
+#include "workspace/wsview.h"
+
+namespace {
+const int32_t kCalendarDataSize = 308;
+
+void repaint(HWND ws, GmHandle obj)
+{
+    wsSelectMapping(ws);
+    if (obj) obInvalidate(ws, obj);
+}
+
+// A dialog confirmed: the object repainted, the form modified.
+int confirmed(HWND ws, GmHandle obj)
+{
+    repaint(ws, obj);
+    wsSetModified(ws);
+    return 1;
+}
+
+// Dialogs that may be cancelled: the change recorded first (kind 1), the
+// step dropped again on Cancel.
+template <class Dialog>
+int withUndo(HWND ws, GmHandle sel, Dialog dialog)
+{
+    if (!udRecordDelete(ws, sel)) return 0;
+    GmHandle obj = sel;
+    if (!dialog(&obj)) {
+        udClear(ws);
+        return 0;
+    }
+    if (obj != sel) wsReplaceObj(ws, sel, obj);
+    return confirmed(ws, obj);
+}
+
+// Dialogs without an undo step.
+template <class Dialog>
+int plain(HWND ws, GmHandle sel, Dialog dialog)
+{
+    GmHandle obj = sel;
+    if (!dialog(&obj)) return 0;
+    if (obj != sel) wsReplaceObj(ws, sel, obj);
+    return confirmed(ws, obj);
+}
+
+int editGrid(HWND ws, GmHandle sel, int16_t type)
+{
+    if (!udRecordDelete(ws, sel)) return 0;
+    int ok = 0;
+    if (type == kObtGrid)
+        ok = grdColRowDialog(ws, sel);
+    else if (type == kObtGridPart1)
+        ok = grdRowsDialog(ws, sel);
+    else
+        ok = grdColsDialog(ws, sel);
+    if (!ok) {
+        udClear(ws);
+        return 0;
+    }
+    return confirmed(ws, sel);
+}
+
+int editCalendar(HWND ws, GmHandle sel)
+{
+    unsigned char data[kCalendarDataSize];
+    int paint = 0;
+    {
+        GmLock<ObjRec> r(sel);
+        const unsigned char* p = r ? obDataAt(r.get(), 0, kCalendarDataSize) : nullptr;
+        if (!p) {
+            msgBeep();
+            return 0;
+        }
+        memcpy(data, p, sizeof data);
+        paint = r->fillKind == kFillSolid;
+    }
+    if (!udRecordDelete(ws, sel)) return 0;
+    if (!clndrEditDlg(ws, data, &paint)) {
+        udClear(ws);
+        return 0;
+    }
+    {
+        GmLock<ObjRec> r(sel);
+        unsigned char* p = r ? obDataAt(r.get(), 0, kCalendarDataSize) : nullptr;
+        if (p) memcpy(p, data, sizeof data);
+        if (r) r->fillKind = static_cast<uint8_t>(paint ? kFillSolid : kFillNone);
+    }
+    return confirmed(ws, sel);
+}
+
+int editArrow(HWND ws, GmHandle sel, WPARAM command)
+{
+    if (msgMessage(ws, "Change to polygon object and edit?", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
+    if (!udRecordDelete(ws, sel)) return 0;
+    repaint(ws, sel);
+    GmHandle poly = arwToPolygon(sel);
+    if (!poly) {
+        udClear(ws);
+        return 0;
+    }
+    if (poly != sel) wsReplaceObj(ws, sel, poly);
+    wsSetModified(ws);
+    selSelectObj(ws, poly);
+    epEditShape(ws, poly, command);
+    return 1;
+}
+
+// Whether starting the edit must repaint the text and the edit area: an
+// object later in the list overlaps it, or it is rotated.
+bool editNeedsRepaint(GmHandle text)
+{
+    {
+        GmLock<ObjRec> r(text);
+        if (!r) return false;
+        if (r->rotation != 0) return true;
+    }
+    PageRect own;
+    obGetExtents(text, &own);
+    for (GmHandle h = obGetNext(text); h; h = obGetNext(h)) {
+        PageRect e, both;
+        obGetExtents(h, &e);
+        if (rcIntersect(&both, &own, &e)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
+{
+    const int16_t mode = wsGetMode(ws);
+    if (mode != 0 && mode != kSelMode && mode != 5) return 0;
+    udClear(ws);
+    if (!sel) return 0;
+    if (!obIsEditable(ws, sel)) {
+        selLockedMessage(ws, "edit");
+        return 0;
+    }
+    const WPARAM command = static_cast<WPARAM>(lp);
+    const int16_t type = obGetType(sel);
+    int done = 0;
+    bool dialog = true;
+    switch (type) {
+    case kObtCircle:
+    case kObtEllipse:
+    case kObtBitmap:
+    case 61:
+    case 62:
+    case 63:
+    case kObtGroup:
+    case kObtChain:
+    case kObtPage: return 1;
+    case kObtLine:
+    case kObtHLine:
+    case kObtVLine:
+    case kObtSquare:
+    case kObtRectangle:
+    case kObtDiamond:
+    case kObtPolyline:
+    case kObtPolygon:
+    case kObtPolyHV: return epEditShape(ws, sel, command);
+    case kObtRoundRect: return rrEnterEdit(ws, sel);
+    case kObtPie:
+    case kObtArc: return arcEnterEdit(ws, sel);
+    case kObtBezier:
+    case kObtClosedCurve: return epEditCurve(ws, sel, command);
+    case kObtDimensionSpan: return dimEnterEdit(ws, sel);
+    case kObtCube: return cubeEnterEdit(ws, sel);
+    case kObtNote: return noteEdit(ws, sel);
+    case kObtText: PostMessageA(ws, WM_COMMAND, kEdCmdEditText, 0); return 1;
+    case kObtLabel: return txBeginEdit(ws, sel, 0, 0);
+    case kObtComposite: return edComposite(ws, sel, 0);
+    case kObtArrow: return editArrow(ws, sel, command);
+    case kObtGrid:
+    case kObtGridPart1:
+    case kObtGridPart2: done = editGrid(ws, sel, type); break;
+    case kObt3DText: done = plain(ws, sel, [&](GmHandle* o) { return usr3DTextDlg(ws, o); }); break;
+    case kObtEntry:
+    case kObtListField:
+    case kObtEquationField:
+    case kObtCounter:
+        fldPropShow(ws, sel);
+        done = 1;
+        break;
+    case kObtButton:
+        done = withUndo(ws, sel, [&](GmHandle* o) { return btnDefineDlg(ws, o, 1); });
+        break;
+    case kObtCheckbox:
+    case kObtRadioButton:
+    case kObtGroupBox: done = withUndo(ws, sel, [&](GmHandle* o) { return ctlEditDlg(ws, o); }); break;
+    case kObtCalendar: done = editCalendar(ws, sel); break;
+    case kObtImageFile: done = plain(ws, sel, [&](GmHandle* o) { return usrImageFileDlg(ws, o); }); break;
+    case kObtEntryReference: done = withUndo(ws, sel, [&](GmHandle* o) { return entRefDlg(ws, o); }); break;
+    case 133:
+    case kObtXYPlot:
+    case kObtBarChart:
+    case kObtTSPlot:
+    case kObtPieChart: done = plain(ws, sel, [&](GmHandle* o) { return usrChartDlg(ws, o); }); break;
+    case kObtAnchor: done = plain(ws, sel, [&](GmHandle* o) { return usrAnchorDlg(ws, o); }); break;
+    case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return usrEditDlg(ws, o); }); break;
+    default:
+        // Tables (their edit mode), brush lines and the types without an
+        // edit of their own: nothing.
+        dialog = false;
+        break;
+    }
+    if (dialog) tboxSelectTool(kSelToolCmd);
+    return done;
+}
+
+bool edEditText(HWND ws, GmHandle sel)
+{
+    if (obGetType(sel) != kObtText || !wsHasObj(ws, sel)) {
+        msgBeep();
+        return false;
+    }
+    SetFocus(ws);
+    udClear(ws);
+    const bool repaintFirst = editNeedsRepaint(sel);
+    selToggleHandles(ws, sel);
+    wsExitMode(ws, false);
+    return txEditObject(ws, sel, kEdCmdEndTextEdit, 0, repaintFirst ? 1 : 0) != 0;
+}
+
+bool edEndTextEdit(HWND ws, LPARAM lp)
+{
+    GmHandle rec = reinterpret_cast<GmHandle>(lp);
+    TxEditEndRec end = {};
+    bool read = false;
+    if (rec && gmSize(rec) >= sizeof(TxEditEndRec)) {
+        GmLock<TxEditEndRec> e(rec);
+        if (e && e->size == static_cast<int32_t>(sizeof(TxEditEndRec))) {
+            end = *e.get();
+            read = true;
+        }
+    }
+    // The end record is the receiver's to free.
+    gmFree(rec);
+    udClear(ws);
+    if (!read) return false;
+    GmHandle obj = end.obj && wsHasObj(ws, end.obj) ? end.obj : nullptr;
+    selSelectObj(ws, obj);
+    repaint(ws, obj);
+    if (end.modified) wsSetModified(ws);
+    if (end.command) PostMessageA(ws, WM_COMMAND, static_cast<WPARAM>(static_cast<uint16_t>(end.command)), end.lParam);
+    return true;
+}
+
+bool edTextProperty(HWND ws, GmHandle sel)
+{
+    udClear(ws);
+    if (obGetType(sel) != kObtText) {
+        msgBeep();
+        return false;
+    }
+    GmHandle packed = obPackTree(sel);
+    if (!packed) return false;
+    if (txPropertyDlg(ws, sel) != 1) {
+        gmFree(packed);
+        return false;
+    }
+    udRecord(ws, sel, packed, kUdTextProps, 0);
+    repaint(ws, sel);
+    wsSetModified(ws);
+    return true;
+}
+
+bool edUserObjRemove(HWND ws, GmHandle sel)
+{
+    udClear(ws);
+    if (obGetType(sel) != kObtUserObject || !usrHasInserted(sel)) {
+        msgBeep();
+        return false;
+    }
+    if (!udRecordDelete(ws, sel)) return false;
+    repaint(ws, sel);
+    usrRemoveInserted(sel);
+    repaint(ws, sel);
+    wsSetModified(ws);
+    return true;
+}
+
+void edMultiSelectTool(HWND ws, WPARAM)
+{
+    // Clears undo, ends the current mode and enters mode 4 with the command.
+    tboxClearSel();
+    msEnterMode(ws);
+}

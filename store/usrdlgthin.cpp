@@ -1,0 +1,10 @@
+// Thin version: the object edit dialogs answer OK unchanged; nothing is inserted in user objects.
+#include "store/usrdlgthin.h"
+
+int usrEditDlg(HWND, GmHandle*) { return 1; }
+int usr3DTextDlg(HWND, GmHandle*) { return 1; }
+int usrImageFileDlg(HWND, GmHandle*) { return 1; }
+int usrChartDlg(HWND, GmHandle*) { return 1; }
+int usrAnchorDlg(HWND, GmHandle*) { return 1; }
+bool usrHasInserted(GmHandle) { return false; }
+void usrRemoveInserted(GmHandle) {}

@@ -1,0 +1,4 @@
+// Thin version: table creation does nothing.
+#include "tables/tbcreatethin.h"
+
+void tbCreate(HWND, int16_t) {}
