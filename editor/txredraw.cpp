@@ -583,7 +583,12 @@ void txPaintEdit(HWND window, HDC dc, const RECT* update)
     GmHandle first = nullptr, last = nullptr;
     txVisibleLines(update, &first, &last);
     const PageRect fill = pageRect(text);
-    if (HBRUSH brush = txGetBkBrush()) drwFillRect(dc, &fill, brush);
+    // The page has drawn what lies beneath the text just before (its
+    // background, guides, the objects below): a text without a background
+    // of its own leaves that showing, as the object's own drawing does.
+    // Erasing after a change is the redraw paths' work (txEraseRect).
+    if (txIsOpaque(txGetEditObj()))
+        if (HBRUSH brush = txGetBkBrush()) drwFillRect(dc, &fill, brush);
     const int saved = SaveDC(dc);
     HRGN clip = nullptr;
     if (txIsClipEdit()) {

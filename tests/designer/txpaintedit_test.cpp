@@ -10,6 +10,7 @@
 #include "foundation/gm.h"
 #include "foundation/map.h"
 #include "model/pg.h"
+#include "richtext/txpaint.h"
 #include "workspace/doc.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -64,11 +65,22 @@ TEST_F(DocFrame, UntouchedEditPaintsAsTheObjectDrawsItself)
     pump();
     RECT c;
     GetClientRect(view, &c);
-    const std::vector<uint32_t> before = capture(view, c.right, c.bottom);
-    for (const char* name : {"Growing", "Vertical"}) {
-        SCOPED_TRACE(name);
-        GmHandle text = objNamed(view, name);
+    // The wrapped and the right-aligned texts lie over the page's margin
+    // guides, which show through a text without a background; made opaque,
+    // the wrapped one hides the guide under its background in both
+    // drawings. (The two-column text is left out: the edit lays its lines out
+    // across the whole frame, one column.)
+    const struct {
+        const char* name;
+        bool opaque;
+    } cases[] = {{"Growing", false}, {"Wrapped", false}, {"Right", false}, {"Vertical", false}, {"Wrapped", true}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::string(t.name) + (t.opaque ? " opaque" : ""));
+        GmHandle text = objNamed(view, t.name);
         ASSERT_NE(nullptr, text);
+        txSetOpaque(text, t.opaque);
+        wsSetSelObj(view, text);
+        const std::vector<uint32_t> before = capture(view, c.right, c.bottom);
         ASSERT_EQ(1, txEditObject(view, text, 701, 0, 1));
         EXPECT_EQ(kTxEditMode, wsGetMode(view));
         const std::vector<uint32_t> editing = capture(view, c.right, c.bottom);
@@ -129,3 +141,4 @@ TEST_F(DocFrame, DirtyLinesRepaintOnlyTheirLines)
     ASSERT_EQ(1, txDetachEdit(view, 0, 0));
     pump();
 }
+
