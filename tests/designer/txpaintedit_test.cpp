@@ -142,3 +142,4 @@ TEST_F(DocFrame, DirtyLinesRepaintOnlyTheirLines)
     pump();
 }
 
+
