@@ -141,5 +141,3 @@ TEST_F(DocFrame, DirtyLinesRepaintOnlyTheirLines)
     ASSERT_EQ(1, txDetachEdit(view, 0, 0));
     pump();
 }
-
-
