@@ -1,7 +1,8 @@
 // The open edit on a window of its own: where a point lands in the text,
 // the caret's size and place, the frame growing with the text up to its
-// limit, scrolling by lines, the bookkeeping of what changed, focus, and
-// every call answering nothing without an edit.
+// limit, scrolling by lines and by pages, lines beyond the coordinate limit,
+// clipping to the frame, the bookkeeping of what changed, focus, and every
+// call answering nothing without an edit.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -13,13 +14,16 @@
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txhost.h"
+#include "editor/txkeysthin.h"
 #include "editor/txredraw.h"
 #include "foundation/dw.h"
 #include "foundation/map.h"
 #include "model/frm.h"
+#include "model/objgeom.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "richtext/txtext.h"
+#include "tests/support/dib32.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -34,7 +38,14 @@ LRESULT CALLBACK hostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 HDC pageDC(HWND w) { return dcGetPage(w); }
-void scrollV(HWND, int32_t d) { g_scrolls.push_back(d); }
+// The host scrolls as a page view does: the mapping's scroll origin moves.
+void scrollV(HWND, int32_t d)
+{
+    g_scrolls.push_back(d);
+    int32_t x = 0, y = 0;
+    dcGetScrollOrg(&x, &y);
+    dcSetScrollOrg(x, y + dcPageToDevCY(d));
+}
 
 HWND makeHost()
 {
@@ -59,6 +70,7 @@ protected:
     {
         g_commands.clear();
         g_scrolls.clear();
+        dcSetScrollOrg(0, 0);
         form = qzfOpenForm(nullptr, SAMPLE_DIR "/text.qz", 0, &page);
         ASSERT_NE(nullptr, page);
         host = makeHost();
@@ -73,6 +85,7 @@ protected:
         if (txGetEditObj()) txCloseEdit(host);
         txSetHostHooks(nullptr);
         txSetTraceFlag(false);
+        dcSetScrollOrg(0, 0);
         DestroyWindow(host);
         frmFree(form);
     }
@@ -90,6 +103,13 @@ protected:
         GmHandle obj = named(name);
         ASSERT_NE(nullptr, obj) << name;
         ASSERT_EQ(1, txStartEdit(host, obj, 0, 0));
+    }
+    void setFormatFlags(const char* name, int32_t flag, bool on)
+    {
+        GmLock<ObjRec> r(named(name));
+        TxFormat* f = txFormatOf(r.get());
+        if (on) f->flags |= flag;
+        else f->flags &= ~flag;
     }
     // A page point as the packed client point a click carries.
     LPARAM at(int32_t x, int32_t y)
@@ -399,4 +419,94 @@ TEST_F(TxShow, CaretOffsetsAbsoluteAndInTheLine)
     EXPECT_TRUE(txIsCaretAtTextStart());
     EXPECT_EQ(1, txCaretNextChar());
     EXPECT_EQ(0, txCaretPrevChar());
+}
+
+TEST_F(TxShow, LinesBeyondTheCoordinateLimitAreNotDrawn)
+{
+    // The wrapped paragraph's six lines, 270 high with their baselines 225
+    // below their tops, moved so that the limit falls between the first
+    // line and the others, once at the bottom and once at the top.
+    const struct {
+        int32_t top;
+        bool firstDrawn, othersDrawn;
+    } cases[] = {{28800 - 225 - 10, true, false}, {-28800 - 225 - 10, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        open("Wrapped");
+        const RECT frame = {4320, c.top, 7320, c.top + 1620};
+        txSetFrameRect(&frame);
+        EXPECT_EQ(c.top + 270, txLineTop(txNextLineRec(txGetFirstLine())));
+        // The frame's corner 150 page units (10 pixels) inside the bitmap.
+        Dib32 d(220, 130, 0xFFFFFF);
+        dcPrepareOrg(d.dc, frame.left - 150, frame.top - 150);
+        SetTextAlign(d.dc, TA_BASELINE | TA_LEFT);
+        SetBkMode(d.dc, TRANSPARENT);
+        txDrawLines(d.dc, txGetFirstLine(), txGetLastLine());
+        int first = 0, others = 0;
+        for (int y = 0; y < d.h; ++y)
+            for (int x = 0; x < d.w; ++x)
+                if (d.at(x, y) != 0xFFFFFF) ++(y < 10 + 18 ? first : others);
+        EXPECT_EQ(c.firstDrawn, first > 0) << first;
+        EXPECT_EQ(c.othersDrawn, others > 0) << others;
+        txCloseEdit(host);
+    }
+}
+
+TEST_F(TxShow, ClippedTextPaintsNothingOutsideItsRectangle)
+{
+    // The wrapped paragraph's lines, laid out 3000 wide, painted after its
+    // frame was made 1500 wide: they run past its right edge unless the
+    // text is clipped to its frame.
+    for (bool clip : {true, false}) {
+        SCOPED_TRACE(clip);
+        setFormatFlags("Wrapped", 0x2000, clip);
+        open("Wrapped");
+        const PageRect narrow = {4320, 720, 5820, 2340};
+        obSetRect(named("Wrapped"), &narrow);
+        Dib32 d(700, 200, 0xFFFFFF);
+        dcPreparePage(d.dc);
+        txPaintEdit(host, d.dc, nullptr);
+        RECT text;
+        txGetEditTextRect(&text);
+        EXPECT_EQ(5820, text.right);
+        POINT box[2] = {{text.left, text.top}, {text.right, text.bottom}};
+        LPtoDP(d.dc, box, 2);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < d.h; ++y)
+            for (int x = 0; x < d.w; ++x) {
+                if (d.at(x, y) == 0xFFFFFF) continue;
+                if (x >= box[0].x && x < box[1].x && y >= box[0].y && y < box[1].y) ++inside;
+                else ++outside;
+            }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(clip, outside == 0) << outside;
+        txCloseEdit(host);
+        setFormatFlags("Wrapped", 0x2000, false);
+    }
+}
+
+TEST_F(TxShow, PageDownKeepsTheCaretsPointOnTheScreen)
+{
+    // The window shows page units 0 to 1530 down: the wrapped paragraph's
+    // first three lines (tops 720, 990, 1260).
+    SetWindowPos(host, nullptr, 0, 0, 700, 102, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    open("Wrapped");
+    txShowEditCaret(host);
+    txSetCaret(txNextLineRec(txGetFirstLine()), 4);
+    txPlaceCaret(host);
+    POINT before;
+    GetCaretPos(&before);
+    txOnKey(host, WM_KEYDOWN, VK_NEXT, 0);
+    // The last whole line's top comes to the window's top; the caret goes
+    // to the text now under its point: the last line, at about its place
+    // along the line.
+    ASSERT_EQ(1u, g_scrolls.size());
+    EXPECT_EQ(1260, g_scrolls[0]);
+    EXPECT_EQ(txGetLastLine(), txGetCaretLine());
+    POINT after;
+    GetCaretPos(&after);
+    const int height = dcPageToDevCY(txGetCaretHeight());
+    EXPECT_LE(after.y, before.y + 1);
+    EXPECT_GT(after.y + height, before.y + 1);
+    EXPECT_NEAR(before.x, after.x, 4);
 }
