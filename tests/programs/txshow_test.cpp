@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "editing/edcmds.h"
+#include "editor/txanywnd.h"
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
@@ -25,11 +27,7 @@ using progtest::PageMapping;
 using progtest::Shot;
 
 const uint32_t kWhite = 0xFFFFFF;
-const int kEditText = 700;
 const int kToUpperLeft = 2100, kZoom100 = 185;
-// The page view's message that ends an open edit (the edit then sends the
-// view its end command).
-const UINT kEndEdit = WM_USER + 1;
 
 struct EditUser : DesignUser {
     EditUser() : DesignUser("txshow") {}
@@ -125,7 +123,7 @@ bool showsCaret(const Shot& s, const RECT& c)
     return s.at(c.left - 1, mid) == kWhite && s.at(c.right, mid) == kWhite;
 }
 
-// The top row of the ink (not white) in the area.
+// The top row of black pixels in the area.
 int inkTop(const Shot& s, const RECT& area)
 {
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
@@ -173,7 +171,7 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
         selected = grabClient(u.pageView());
         return differing(before, selected, handles) > 0;
     })) << "no handles";
-    progtest::postCommand(u.pageView(), kEditText);
+    progtest::postCommand(u.pageView(), kEdCmdEditText);
     // The caret stands at the end of the text: after "follows." (810 page
     // units) on the last line, 2 pixels wide.
     RECT c = {};
@@ -219,9 +217,10 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     })) << "typed " << typed << " top " << top << " now "
         << inkTop(grabClient(u.pageView()), band) << " caret " << text(u.caret());
 
-    // Ended (the edit sends the view its end command) and scrolled back to
-    // the top: the page shows as it did with the paragraph selected.
-    PostMessageA(u.pageView(), kEndEdit, 0, 0);
+    // Ended (the edit sends the view its end command, kEdCmdEndTextEdit)
+    // and scrolled back to the top: the page shows as it did with the
+    // paragraph selected.
+    PostMessageA(u.pageView(), kTxMsgEndEdit, 0, 0);
     EXPECT_TRUE(poll([&] { return u.caret().right == 0; }));
     SendMessageA(u.pageView(), WM_VSCROLL, SB_TOP, 0);
     Shot after;
