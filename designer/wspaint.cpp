@@ -9,6 +9,8 @@
 #include "designer/fldhilite.h"
 #include "designer/wsproc.h"
 #include "editing/selmode.h"
+#include "editor/txeditstate.h"
+#include "editor/txredraw.h"
 #include "foundation/map.h"
 #include "model/frm.h"
 #include "model/layer.h"
@@ -200,28 +202,39 @@ private:
 // The text, cell, note and hot-area modes draw the selected object
 // themselves, so the ordinary drawing leaves it out; an object that was
 // hidden already stays hidden.
+//
+// The object of an open text edit is left out in every mode: the edit draws
+// it, and the child edit window moves the page's own object into its window
+// coordinates while it is still in the page list, so drawing it here would
+// show it a second time at the page's top-left corner.
 class HideModeSelection {
 public:
     HideModeSelection(HWND view, int16_t mode)
     {
         switch (mode) {
-        case 19: case 20: case 21: case 25: case 78: break;
-        default: return;
+        case 19: case 20: case 21: case 25: case 78: hide(&sel_, wsGetSelObj(view)); break;
+        default: break;
         }
-        GmHandle sel = wsGetSelObj(view);
-        if (sel && !obIsHidden(sel)) {
-            sel_ = sel;
-            obSetHiddenTree(sel_, true);
-        }
+        GmHandle edited = txGetEditObj();
+        if (edited != sel_) hide(&edit_, edited);
     }
     ~HideModeSelection()
     {
         if (sel_) obSetHiddenTree(sel_, false);
+        if (edit_) obSetHiddenTree(edit_, false);
     }
     HideModeSelection(const HideModeSelection&) = delete;
     HideModeSelection& operator=(const HideModeSelection&) = delete;
 private:
+    static void hide(GmHandle* slot, GmHandle obj)
+    {
+        if (obj && !obIsHidden(obj)) {
+            *slot = obj;
+            obSetHiddenTree(obj, true);
+        }
+    }
     GmHandle sel_ = nullptr;
+    GmHandle edit_ = nullptr;
 };
 
 // The mapping stays the program's for the other views.
@@ -296,6 +309,11 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             }
         }
         pgDrawNumber(dc, form, page, index);
+        // The text mode and the edit mode draw the edited text themselves.
+        if ((mode == 19 || mode == 20) && !report && txGetEditObj() && txGetEditWnd() == view) {
+            const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
+            txPaintEdit(view, dc, &pageUpd);
+        }
         wsDrawNeighbours(view, dc, &upd);
     }
     RestoreDC(dc, saved);

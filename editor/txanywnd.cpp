@@ -5,7 +5,9 @@
 #include "editor/txeditpos.h"
 #include "editor/txeditstate.h"
 #include "editor/txhost.h"
-#include "editor/txlayoutthin.h"
+#include "editor/txcaret.h"
+#include "editor/txkeysthin.h"
+#include "editor/txredraw.h"
 #include "model/obdraw.h"
 #include "richtext/txcolumns.h"
 #include <cstring>
@@ -32,6 +34,14 @@ LRESULT CALLBACK txAnyWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
             txDetachEdit(window, static_cast<int16_t>(wp), static_cast<int32_t>(lp));
             return 0;
         }
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (mine) return txOnKey(window, msg, wp, lp);
+        break;
+    case WM_LBUTTONDOWN:
+        if (mine) return txOnLButtonDown(window, wp, lp);
         break;
     case WM_DESTROY:
         // The window goes: its edit closes with it rather than outlive it.

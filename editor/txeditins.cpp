@@ -1,6 +1,7 @@
 // Thin version: the text width, the caret as an offset and line fitting of
 // the open edit until typing and paragraphs land.
 #include "editor/txeditins.h"
+#include "editor/txcaret.h"
 #include "editor/txedit.h"
 #include "editor/txeditpos.h"
 #include "editor/txeditstate.h"
@@ -16,18 +17,9 @@ int32_t txEditWidth() { return g_width; }
 void txSetEditWidth(int32_t width) { g_width = std::max<int32_t>(0, width); }
 void txClearUndo() { txDropUndo(); }
 
-void txSetCaretIndex(int32_t offset)
-{
-    TxPos p;
-    if (txOffsetToPos(offset, &p)) txSetCaret(p.line, p.offset);
-}
+void txSetCaretIndex(int32_t offset) { txSetCaretByOffset(offset); }
 
-int32_t txCaretIndex()
-{
-    TxPos caret;
-    txGetCaretPos(&caret);
-    return caret.line ? txPosToOffset(&caret) : -1;
-}
+int32_t txCaretIndex() { return txGetCaretAbs(); }
 
 void txFitLineWidth()
 {

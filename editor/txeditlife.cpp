@@ -7,7 +7,10 @@
 #include "editor/txeditpos.h"
 #include "editor/txedittext.h"
 #include "editor/txhost.h"
-#include "editor/txlayoutthin.h"
+#include "editor/txcaret.h"
+#include "editor/txframe.h"
+#include "editor/txgeom.h"
+#include "editor/txredraw.h"
 #include "editor/txparathin.h"
 #include "foundation/app.h"
 #include "foundation/msg.h"
@@ -172,7 +175,7 @@ void refitIfMoved(HWND window, GmHandle obj)
     if (stored == total) return;
     txReflowAll();
     RECT lines;
-    txGetLinesRectEdit(&lines);
+    txGetEditTextRect(&lines);
     txApplyFrameRect(window, &lines);
     txInvalidateEdit(window, true);
     if (!appIsRuntime()) txMarkModified(window);

@@ -103,8 +103,16 @@ int16_t txGetEndNotify() { return g_state.endNotify; }
 void txSetFmtState(const TxFmtState* st, int which)
 {
     if (!st) return;
-    if (which == kTxFmtBase) g_state.base = *st;
-    else if (which == kTxFmtCaret) g_state.caretFmt = *st;
+    if (which == kTxFmtBase) {
+        g_state.base = *st;
+    } else if (which == kTxFmtCaret) {
+        // The colour bar's swatches follow colours that changed; the status
+        // window shows the font.
+        if (g_state.obj && (st->textColor != g_state.caretFmt.textColor || st->backColor != g_state.caretFmt.backColor))
+            txHostShowColours(st->textColor, st->backColor);
+        g_state.caretFmt = *st;
+        if (g_state.obj) txHostShowFont(&st->font);
+    }
 }
 
 bool txGetFmtState(TxFmtState* out, int which)
@@ -198,6 +206,32 @@ int32_t txGetFrameTop() { return g_state.frame[1]; }
 int32_t txGetFrameExtent()
 {
     return txIsVerticalEdit() ? g_state.frame[3] - g_state.frame[1] : g_state.frame[2] - g_state.frame[0];
+}
+
+namespace {
+int32_t* caretGeomField(int which)
+{
+    switch (which) {
+    case kTxGeomLineTop: return &g_state.caretLineTop;
+    case kTxGeomX: return &g_state.caretX;
+    case kTxGeomLineLeft: return &g_state.caretLineLeft;
+    case kTxGeomY: return &g_state.caretY;
+    case kTxGeomWidth: return &g_state.caretWidth;
+    case kTxGeomHeight: return &g_state.caretHeight;
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+void txSetCaretGeom(int which, int32_t v)
+{
+    if (int32_t* f = caretGeomField(which)) *f = v;
+}
+
+int32_t txGetCaretGeom(int which)
+{
+    const int32_t* f = caretGeomField(which);
+    return f ? *f : 0;
 }
 
 void txSetLineExtent(int32_t n) { g_state.lineExtent = n; }

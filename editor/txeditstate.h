@@ -196,6 +196,11 @@ void txGetFrameRect(RECT* out);
 int32_t txGetFrameTop();
 // Frame width for horizontal text, height for vertical text.
 int32_t txGetFrameExtent();
+// The caret's geometry (page units): line top and x, line left and y, its
+// width and height.
+enum { kTxGeomLineTop, kTxGeomX, kTxGeomLineLeft, kTxGeomY, kTxGeomWidth, kTxGeomHeight };
+void txSetCaretGeom(int which, int32_t v);
+int32_t txGetCaretGeom(int which);
 void txSetLineExtent(int32_t n);
 int32_t txGetLineExtent();
 void txSetFirstLine(GmHandle line);

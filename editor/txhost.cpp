@@ -51,3 +51,35 @@ void txHostEnableUndo(bool on)
 {
     if (g_hooks.enableUndo) g_hooks.enableUndo(on);
 }
+
+void txHostScrollV(HWND view, int32_t distance)
+{
+    if (g_hooks.scrollV && view) g_hooks.scrollV(view, distance);
+}
+
+void txHostScrollH(HWND view, int32_t distance)
+{
+    if (g_hooks.scrollH && view) g_hooks.scrollH(view, distance);
+}
+
+void txHostScrollToPoint(HWND view, int32_t x, int32_t y)
+{
+    if (g_hooks.scrollToPoint && view) g_hooks.scrollToPoint(view, x, y);
+}
+
+void txHostInvalidateRulers(HWND view, int which)
+{
+    if (g_hooks.invalidateRulers && view) g_hooks.invalidateRulers(view, which);
+}
+
+bool txHostIsTableEdit(HWND view) { return g_hooks.isTableEdit && view && g_hooks.isTableEdit(view); }
+
+void txHostShowFont(const LOGFONTA* font)
+{
+    if (g_hooks.showFont && font) g_hooks.showFont(font);
+}
+
+void txHostShowColours(uint32_t text, uint32_t back)
+{
+    if (g_hooks.showColours) g_hooks.showColours(text, back);
+}

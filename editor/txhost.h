@@ -29,6 +29,19 @@ struct TxHostHooks {
     int16_t (*getMode)(HWND view);
     // The program's Undo button.
     void (*enableUndo)(bool on);
+    // Scrolls the view by a distance in page units.
+    void (*scrollV)(HWND view, int32_t distance);
+    void (*scrollH)(HWND view, int32_t distance);
+    // Scrolls the view so the page point becomes visible.
+    void (*scrollToPoint)(HWND view, int32_t x, int32_t y);
+    // Repaints the view's rulers (1 horizontal, 2 vertical, 3 both).
+    void (*invalidateRulers)(HWND view, int which);
+    // The view edits a table's cells.
+    bool (*isTableEdit)(HWND view);
+    // The format at the caret shown: its font in the status window, its
+    // colours on the colour bar's swatches. Either may be absent.
+    void (*showFont)(const LOGFONTA* font);
+    void (*showColours)(uint32_t text, uint32_t back);
 };
 
 // Copies the table; null empties it.
@@ -47,3 +60,10 @@ int16_t txHostEnterMode(HWND view, int16_t mode, WNDPROC proc);
 void txHostExitMode(HWND view);
 int16_t txHostGetMode(HWND view);
 void txHostEnableUndo(bool on);
+void txHostScrollV(HWND view, int32_t distance);
+void txHostScrollH(HWND view, int32_t distance);
+void txHostScrollToPoint(HWND view, int32_t x, int32_t y);
+void txHostInvalidateRulers(HWND view, int which);
+bool txHostIsTableEdit(HWND view);
+void txHostShowFont(const LOGFONTA* font);
+void txHostShowColours(uint32_t text, uint32_t back);

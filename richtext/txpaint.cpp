@@ -314,6 +314,19 @@ void txDrawObj(HDC dc, GmHandle h)
     if (r) txDraw(dc, r.get());
 }
 
+void txDrawFrameDecor(HDC dc, GmHandle h)
+{
+    GmLock<ObjRec> r(h);
+    TxFormat* f = r ? txFormatOf(r.get()) : nullptr;
+    if (!dc || !f) return;
+    if ((f->flags & kTxfPlainOnly) && (f->flags & kTxfRuled) && r->rotation == 0) {
+        PageRect o;
+        obGetRectLocked(r.get(), &o);
+        txDrawRuledLines(dc, &o, txRuledPitch(f, f->ruledExtra), f->ruledPen, static_cast<COLORREF>(r->lineColor));
+    }
+    if (f->frameStyle != 0) drawFrame(dc, r.get(), f);
+}
+
 PageRect* txRecalcRect(PageRect* out, GmHandle h)
 {
     {

@@ -37,6 +37,9 @@ void txInsetBorders(PageRect* rect, const TxFormat* fmt);
 // The type-40 handlers.
 void txDraw(HDC dc, ObjRec* r);
 void txDrawObj(HDC dc, GmHandle h);
+// The decorations an edit of the text keeps around its lines: the frame and
+// the ruled lines of plain text (no background, no text).
+void txDrawFrameDecor(HDC dc, GmHandle h);
 PageRect* txRecalcRect(PageRect* out, GmHandle h);
 void txRotate(GmHandle h, const PagePoint* centre, int32_t angle);
 

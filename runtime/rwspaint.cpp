@@ -9,7 +9,10 @@
 #include "fillin/fiserrlist.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
+#include "editor/txeditstate.h"
+#include "editor/txredraw.h"
 #include "foundation/map.h"
+#include "model/objtree.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
 #include "model/pgdraw.h"
@@ -20,6 +23,26 @@
 #include "workspace/wszoom.h"
 
 namespace {
+
+// The edited object hidden for the guard's lifetime (one hidden already
+// stays hidden).
+class EditedObjHidden {
+public:
+    EditedObjHidden() : obj_(txGetEditObj())
+    {
+        if (obj_ && !obIsHidden(obj_)) obSetHiddenTree(obj_, true);
+        else obj_ = nullptr;
+    }
+    ~EditedObjHidden()
+    {
+        if (obj_) obSetHiddenTree(obj_, false);
+    }
+    EditedObjHidden(const EditedObjHidden&) = delete;
+    EditedObjHidden& operator=(const EditedObjHidden&) = delete;
+
+private:
+    GmHandle obj_;
+};
 
 // Object drawing in its no-print mode for the guard's lifetime.
 class NoPrintMode {
@@ -149,7 +172,12 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             const bool listButtons = mode != kRwsModeView && !full && !displayOnly;
             if (border) pgDrawBkImage(w, dc, page, false);
             else pgDrawBkImageClient(w, dc, page);
-            pgDrawPage(w, dc, form, page, index, &upd, false, false, false, false);
+            {
+                // The object of an open text edit is drawn by the edit only
+                // (a child edit window holds it in its own coordinates).
+                EditedObjHidden hideEdited;
+                pgDrawPage(w, dc, form, page, index, &upd, false, false, false, false);
+            }
             if (border) pgDrawSheet(dc, page, envGetWsFrameColor());
             if (envHighlightMargin() && !full) pgDrawGuides(dc, page, false, true);
             ibInitFocusMargin(w);
@@ -158,6 +186,10 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             ibDrawPage(w, dc, &upd, fisGetEditBox(w) < 0, false);
             paintRequiredMarks(w, dc, &upd);
             pgDrawNumber(dc, form, page, index);
+            if (txGetEditObj() && txGetEditWnd() == w) {
+                const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
+                txPaintEdit(w, dc, &pageUpd);
+            }
             paintFocusMark(w, dc, mode);
             wsDrawNeighbours(w, dc, &upd);
         }

@@ -4,6 +4,7 @@
 #include "workspace/wshooks.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
+#include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -12,6 +13,27 @@ void exitMode(HWND view) { wsExitMode(view, true); }
 void setModeCursor(HWND view) { wsSetModeCursor(view); }
 HDC pageDC(HWND view) { return wsIsPageView(view) ? wsGetDC(view) : nullptr; }
 GmHandle curPage(HWND view) { return wsIsPageView(view) ? wsGetCurPage(view) : nullptr; }
+void scrollV(HWND view, int32_t d)
+{
+    if (wsIsPageView(view)) wsScrollV(view, d);
+}
+void scrollH(HWND view, int32_t d)
+{
+    if (wsIsPageView(view)) wsScrollH(view, d);
+}
+void scrollToPoint(HWND view, int32_t x, int32_t y)
+{
+    if (!wsIsPageView(view)) return;
+    const PageRect r = {x, y, x + 1, y + 1};
+    wsEnsureVisible(view, nullptr, &r);
+}
+void invalidateRulers(HWND view, int which)
+{
+    if (!wsIsPageView(view)) return;
+    rulInvalidate(view, which);
+    wsUpdateRulers(view, which);
+}
+bool isTableEdit(HWND view) { return wsIsPageView(view) && wsIsTableEdit(view); }
 }  // namespace
 
 void wsRegisterEditorHooks()
@@ -28,5 +50,10 @@ void wsRegisterEditorHooks()
     h.exitMode = exitMode;
     h.getMode = wsGetMode;
     h.enableUndo = wsShellEnableUndo;
+    h.scrollV = scrollV;
+    h.scrollH = scrollH;
+    h.scrollToPoint = scrollToPoint;
+    h.invalidateRulers = invalidateRulers;
+    h.isTableEdit = isTableEdit;
     txSetHostHooks(&h);
 }

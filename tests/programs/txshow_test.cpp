@@ -1,0 +1,233 @@
+// A text edited in place as a new user meets it: qzedit opens the sample of
+// texts, a click selects the wrapped paragraph in its fixed frame and the
+// Edit Text command opens it. The paragraph then shows as it did before,
+// now drawn by the editor, with a 2-pixel caret at the end of its text; a
+// click at the start of the second line puts the caret there; Down typed on
+// the keyboard past the last line scrolls the view; ended, the edit leaves
+// the page as it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "editing/edcmds.h"
+#include "editor/txanywnd.h"
+#include "tests/programs/designuser.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/userinput.h"
+
+using namespace designuser;
+
+namespace {
+using progtest::boxOf;
+using progtest::grabClient;
+using progtest::PageMapping;
+using progtest::Shot;
+
+const uint32_t kWhite = 0xFFFFFF;
+const int kToUpperLeft = 2100, kZoom100 = 185;
+
+struct EditUser : DesignUser {
+    EditUser() : DesignUser("txshow") {}
+    HWND pageView() const { return Program::view; }
+    void front() const
+    {
+        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
+    }
+    // The program's other top-level windows over the view go aside.
+    void moveAside() const
+    {
+        RECT v, both;
+        GetWindowRect(pageView(), &v);
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            RECT r;
+            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
+                !IntersectRect(&both, &r, &v))
+                continue;
+            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    void clickAt(POINT p) const
+    {
+        PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p));
+        progtest::postClick(pageView(), p);
+    }
+    // The page at 100 % scrolled to its top, steady for half a second: its
+    // white area.
+    bool steadyPage(RECT* page) const
+    {
+        int n = 0, still = 0;
+        RECT last = {};
+        return poll([&] {
+            if (n++ % 40 == 0) {
+                SendMessageA(pageView(), WM_COMMAND, kZoom100, 0);
+                SendMessageA(pageView(), WM_COMMAND, kToUpperLeft, 0);
+                SendMessageA(pageView(), WM_VSCROLL, SB_TOP, 0);
+            }
+            front();
+            moveAside();
+            *page = boxOf(grabClient(pageView()), kWhite);
+            still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
+            last = *page;
+            return still >= 10;
+        });
+    }
+    // The caret of the program's window thread, in the view's client
+    // pixels; empty when the view has none.
+    RECT caret() const
+    {
+        GUITHREADINFO gi = {};
+        gi.cbSize = sizeof gi;
+        const DWORD tid = GetWindowThreadProcessId(pageView(), nullptr);
+        if (!GetGUIThreadInfo(tid, &gi) || gi.hwndCaret != pageView()) return RECT{0, 0, 0, 0};
+        return gi.rcCaret;
+    }
+};
+
+std::string text(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// Pixels of the area that differ between two shots of one size, leaving
+// out those in the hole.
+int differing(const Shot& a, const Shot& b, const RECT& area, const RECT& hole = RECT{0, 0, 0, 0})
+{
+    if (a.w != b.w || a.h != b.h) return -1;
+    int n = 0;
+    for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, a.h); ++y)
+        for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, a.w); ++x) {
+            const POINT p = {x, y};
+            if (!PtInRect(&hole, p) && a.at(x, y) != b.at(x, y)) ++n;
+        }
+    return n;
+}
+
+// Whether the shot shows the caret: the caret's rectangle dark, with white
+// at either side of it.
+bool showsCaret(const Shot& s, const RECT& c)
+{
+    if (c.right <= c.left || c.left < 1 || c.right >= s.w || c.top < 0 || c.bottom > s.h) return false;
+    for (int y = c.top; y < c.bottom; ++y) {
+        for (int x = c.left; x < c.right; ++x)
+            if (s.at(x, y) != 0) return false;
+    }
+    const int mid = (c.top + c.bottom) / 2;
+    return s.at(c.left - 1, mid) == kWhite && s.at(c.right, mid) == kWhite;
+}
+
+// The top row of black pixels in the area.
+int inkTop(const Shot& s, const RECT& area)
+{
+    for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
+        for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, s.w); ++x)
+            if (s.at(x, y) == 0) return y;
+    return -1;
+}
+}  // namespace
+
+TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsAsItWas)
+{
+    struct KeptPointer {
+        POINT at = {0, 0};
+        KeptPointer() { GetCursorPos(&at); }
+        ~KeptPointer() { SetCursorPos(at.x, at.y); }
+    } pointer;
+    EditUser u;
+    ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
+    const std::string path = u.folder.file("text.qz");
+    ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << text(page) << " " << u.openDialogs();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
+    auto area = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+        const POINT a = m.client(l, t), z = m.client(r, b);
+        return RECT{a.x, a.y, z.x, z.y};
+    };
+    // The paragraph's frame: 3000 by 1620 page units from (4320, 720), six
+    // lines of 270.
+    const RECT para = area(4320, 720, 7320, 2340);
+    const Shot before = grabClient(u.pageView());
+    ASSERT_GT(para.bottom, para.top);
+    ASSERT_GE(inkTop(before, para), para.top) << "no paragraph at " << text(para);
+
+    // A click selects it (its handles show), Edit Text opens it.
+    const RECT handles = {para.left - 4, para.top - 4, para.right + 4, para.bottom + 4};
+    u.clickAt(m.client(5000, 1000));
+    Shot selected;
+    ASSERT_TRUE(poll([&] {
+        selected = grabClient(u.pageView());
+        return differing(before, selected, handles) > 0;
+    })) << "no handles";
+    progtest::postCommand(u.pageView(), kEdCmdEditText);
+    // The caret stands at the end of the text: after "follows." (810 page
+    // units) on the last line, 2 pixels wide.
+    RECT c = {};
+    ASSERT_TRUE(poll([&] {
+        c = u.caret();
+        return c.right > c.left;
+    })) << "no caret";
+    const POINT end = m.client(4320 + 810, 720 + 5 * 270);
+    EXPECT_EQ(2, c.right - c.left) << text(c);
+    EXPECT_NEAR(end.x, c.left, 1) << text(c);
+    EXPECT_GE(c.top, end.y) << text(c);
+    EXPECT_LE(c.bottom, end.y + 18 + 1) << text(c);
+    EXPECT_GE(c.bottom - c.top, 16) << text(c);
+    // The screen shows the caret (it blinks) and, outside it, the paragraph
+    // as before.
+    Shot editing;
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        editing = grabClient(u.pageView());
+        return showsCaret(editing, c);
+    })) << "caret " << text(c);
+    EXPECT_EQ(0, differing(before, editing, para, c)) << text(para);
+
+    // A click at the start of the second line moves the caret there.
+    const POINT second = m.client(4320, 720 + 270);
+    u.clickAt(POINT{second.x, second.y + 9});
+    EXPECT_TRUE(poll([&] {
+        c = u.caret();
+        return std::abs(c.left - second.x) <= 1 && c.top >= second.y && c.bottom <= second.y + 19;
+    })) << text(c) << " for " << second.x << "," << second.y;
+
+    // Down typed four times reaches the last line; once more scrolls the
+    // view by that line's height, 270 page units (18 pixels), and the pixel
+    // the view adds to every scroll.
+    const RECT band = {para.left, para.top - 40, para.right, para.bottom};
+    const int top = inkTop(grabClient(u.pageView()), band);
+    const int lineHeight = MulDiv(270, dpi, 1440) + 1;
+    bool typed = false;
+    EXPECT_TRUE(poll([&] {
+        if (!typed) typed = progtest::typeKeys(u.frame, "down down down down down");
+        u.front();
+        return typed && inkTop(grabClient(u.pageView()), band) == top - lineHeight;
+    })) << "typed " << typed << " top " << top << " now "
+        << inkTop(grabClient(u.pageView()), band) << " caret " << text(u.caret());
+
+    // Ended (the edit sends the view its end command, kEdCmdEndTextEdit)
+    // and scrolled back to the top: the page shows as it did with the
+    // paragraph selected.
+    PostMessageA(u.pageView(), kTxMsgEndEdit, 0, 0);
+    EXPECT_TRUE(poll([&] { return u.caret().right == 0; }));
+    SendMessageA(u.pageView(), WM_VSCROLL, SB_TOP, 0);
+    Shot after;
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        after = grabClient(u.pageView());
+        return differing(selected, after, handles) == 0;
+    })) << differing(selected, after, handles) << " pixels differ in " << text(handles);
+    EXPECT_EQ(0u, u.close());
+}
