@@ -24,37 +24,6 @@ HCURSOR programCursor(const char* name)
     return c ? c : LoadCursor(nullptr, IDC_ARROW);
 }
 
-// A context of the view prepared for page units, released when it goes;
-// or the caller's context, prepared within a saved state.
-class HandleDc {
-public:
-    HandleDc(HWND ws, HDC given) : ws_(ws), dc_(given)
-    {
-        if (dc_) {
-            saved_ = SaveDC(dc_);
-            wsSelectMapping(ws_);
-            dcPreparePage(dc_);
-        } else {
-            dc_ = wsGetDC(ws_);
-            own_ = dc_ != nullptr;
-        }
-    }
-    ~HandleDc()
-    {
-        if (own_) ReleaseDC(ws_, dc_);
-        else if (dc_) RestoreDC(dc_, saved_);
-    }
-    HandleDc(const HandleDc&) = delete;
-    HandleDc& operator=(const HandleDc&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HWND ws_;
-    HDC dc_;
-    bool own_ = false;
-    int saved_ = 0;
-};
-
 // NOT-XOR with a pen and (for filled squares) a brush of the colour; put
 // back when it goes.
 class XorTools {
@@ -267,7 +236,7 @@ void edDrawHandleSquares(HDC dc, const PagePoint* pts, int count, bool filled, i
 void edDrawHandles(HWND ws, HDC given, GmHandle obj)
 {
     if (!obj) return;
-    HandleDc dc(ws, given);
+    EdPageDc dc(ws, given);
     if (!dc.get()) return;
     const int16_t type = obGetType(obj);
     if ((type == 80 || type == 84) && envGetHiliteGroupChildren()) drawMemberHandles(dc.get(), obj);
@@ -346,4 +315,22 @@ int edNearPoint(const PagePoint* pts, int count, PagePoint pt, int32_t tol)
     for (int i = 0; pts && i < count; ++i)
         if (std::abs(pt.x - pts[i].x) <= tol && std::abs(pt.y - pts[i].y) <= tol) return i;
     return -1;
+}
+
+EdPageDc::EdPageDc(HWND ws, HDC given) : ws_(ws), dc_(given)
+{
+    if (dc_) {
+        saved_ = SaveDC(dc_);
+        wsSelectMapping(ws_);
+        dcPreparePage(dc_);
+    } else {
+        dc_ = wsGetDC(ws_);
+        own_ = dc_ != nullptr;
+    }
+}
+
+EdPageDc::~EdPageDc()
+{
+    if (own_) ReleaseDC(ws_, dc_);
+    else if (dc_) RestoreDC(dc_, saved_);
 }

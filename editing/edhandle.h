@@ -14,6 +14,24 @@
 #include "foundation/geo.h"
 #include "foundation/gm.h"
 
+// A context of the page view prepared for page units, released when it
+// goes; or the caller's context, prepared within a saved state given back
+// when it goes. get() is none when the view has no context.
+class EdPageDc {
+public:
+    EdPageDc(HWND ws, HDC given);
+    ~EdPageDc();
+    EdPageDc(const EdPageDc&) = delete;
+    EdPageDc& operator=(const EdPageDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND ws_;
+    HDC dc_;
+    bool own_ = false;
+    int saved_ = 0;
+};
+
 // Handle styles.
 enum : int16_t { kHsAll = 0, kHsTwoPoint = 1, kHsCorners = 2, kHsNone = 3 };
 // The hover code of the rotation handle.

@@ -1,5 +1,6 @@
 // Rotation of the selected object: dialog, 90 degrees, drag and mode 32.
 #include "editing/edrotate.h"
+#include "editing/edhandle.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -423,23 +424,11 @@ const RotCtl& edGetRotCtl() { return g_ctl; }
 
 void edDrawPivotMarker(HWND ws, HDC given, const RotCtl& ctl)
 {
-    HDC dc = given;
-    int saved = 0;
-    if (dc) {
-        saved = SaveDC(dc);
-        wsSelectMapping(ws);
-        dcPreparePage(dc);
-    } else {
-        dc = wsGetDC(ws);
-        if (!dc) return;
-    }
+    EdPageDc dc(ws, given);
+    if (!dc.get()) return;
     RotCtl c = ctl;
     PagePoint pts[2] = {c.pivot, c.pivot};
-    pivotFeedback(dc, pts, &c);
-    if (given)
-        RestoreDC(dc, saved);
-    else
-        ReleaseDC(ws, dc);
+    pivotFeedback(dc.get(), pts, &c);
 }
 
 bool edRotateMode(HWND ws, GmHandle obj)

@@ -388,23 +388,11 @@ void msTakeList(HWND ws, GmHandle handles)
 void msDrawMarksOf(HWND ws, HDC given, GmHandle obj)
 {
     if (!obj) return;
-    HDC dc = given;
-    int saved = 0;
-    if (dc) {
-        saved = SaveDC(dc);
-        wsSelectMapping(ws);
-        dcPreparePage(dc);
-    } else {
-        dc = wsGetDC(ws);
-        if (!dc) return;
-    }
+    EdPageDc dc(ws, given);
+    if (!dc.get()) return;
     PagePoint pts[4];
     const int n = markPoints(obj, pts);
-    edDrawHandleSquares(dc, pts, n, true, -1);
-    if (given)
-        RestoreDC(dc, saved);
-    else
-        ReleaseDC(ws, dc);
+    edDrawHandleSquares(dc.get(), pts, n, true, -1);
 }
 
 void msDrawMarks(HWND ws, HDC dc)
