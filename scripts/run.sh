@@ -3,12 +3,14 @@
 # the main job: the runtime opens under Wine (on a virtual display when none
 # is set) with the sample form on its command line (or the given
 # arguments), a screenshot is taken to zolt-screenshot.png and the runtime
-# is closed.
+# is closed; then qzedit shows the sample of texts with its paragraph open
+# for editing in qzedit-screenshot.png.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$ROOT/scripts/install.sh"
 BUILD_TARGETS="qzedit zolt winctl" build_tree
 export SHOT="${SHOT:-$ROOT/zolt-screenshot.png}"
+export DESIGN_SHOT="${DESIGN_SHOT:-$ROOT/qzedit-screenshot.png}"
 # The sample form, by the path Wine gives the repository (drive Z: is /).
 if [ $# -eq 0 ]; then
   set -- "Z:$(printf '%s' "$ROOT/samples/sample.qz" | tr '/' '\\')"
