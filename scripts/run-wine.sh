@@ -16,55 +16,52 @@ fi
 sleep 5
 import -window root "$SHOT"
 wine "$BUILD/tools/winctl.exe" close Zolt 5 >/dev/null 2>&1 </dev/null
-# Give the program 30 s to end after its frame has closed; a process that is
-# still there then is reported and stopped, so the job never hangs.
-for _ in $(seq 1 30); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 1
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "zolt was still running 30 s after its frame closed: stopped"
-  wineserver -k >/dev/null 2>&1 </dev/null
-  wait $pid
-  code=1
-else
-  wait $pid
-  code=$?
-fi
+# Gives a program 30 s to end after its frame has closed; a process that is
+# still there then is reported and stopped, so the job never hangs. Sets
+# code to the program's exit code (1 when stopped).
+await_end() {
+  local pid=$1 name=$2
+  for _ in $(seq 1 30); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 1
+  done
+  if kill -0 $pid 2>/dev/null; then
+    echo "$name was still running 30 s after its frame closed: stopped"
+    wineserver -k >/dev/null 2>&1 </dev/null
+    wait $pid
+    code=1
+  else
+    wait $pid
+    code=$?
+  fi
+}
+await_end $pid zolt
+zcode=$code
 # Then the design program with a text open for editing: the sample of
 # texts at 100% from the page's upper left; a click on the wrapped
 # paragraph selects it and Edit Text (700) opens it, the caret at the end
 # of its text. The page view's client point of the paragraph holds for the
 # 1280 x 1024 screen the script's display has.
-if [ -z "${NO_DESIGN_SHOT:-}" ]; then
-  text="Z:$(printf '%s' "$ROOT/samples/text.qz" | tr '/' '\\')"
-  view=qzedit/vxqz_ws
-  wine "$BUILD/qzedit.exe" "$text" >/dev/null 2>&1 </dev/null &
-  dpid=$!
-  wine "$BUILD/tools/winctl.exe" wait qzedit 30 >/dev/null 2>&1 </dev/null
-  wine "$BUILD/tools/winctl.exe" child qzedit vxqz_ws 60 >/dev/null 2>&1 </dev/null
-  sleep 3
-  wine "$BUILD/tools/winctl.exe" command $view 185 >/dev/null 2>&1 </dev/null
-  wine "$BUILD/tools/winctl.exe" command $view 2100 >/dev/null 2>&1 </dev/null
-  sleep 2
-  wine "$BUILD/tools/winctl.exe" click $view ${DESIGN_X:-420} ${DESIGN_Y:-110} >/dev/null 2>&1 </dev/null
-  sleep 1
-  wine "$BUILD/tools/winctl.exe" command $view 700 >/dev/null 2>&1 </dev/null
-  sleep 3
-  import -window root "$DESIGN_SHOT"
-  wine "$BUILD/tools/winctl.exe" close qzedit 5 >/dev/null 2>&1 </dev/null
-  for _ in $(seq 1 30); do
-    kill -0 $dpid 2>/dev/null || break
-    sleep 1
-  done
-  if kill -0 $dpid 2>/dev/null; then
-    echo "qzedit was still running 30 s after its frame closed: stopped"
-    wineserver -k >/dev/null 2>&1 </dev/null
-    code=1
-  fi
-  wait $dpid 2>/dev/null
-  echo "design screenshot: $DESIGN_SHOT"
-fi
+text="Z:$(printf '%s' "$ROOT/samples/text.qz" | tr '/' '\\')"
+view=qzedit/vxqz_ws
+wine "$BUILD/qzedit.exe" "$text" >/dev/null 2>&1 </dev/null &
+dpid=$!
+wine "$BUILD/tools/winctl.exe" wait qzedit 30 >/dev/null 2>&1 </dev/null
+wine "$BUILD/tools/winctl.exe" child qzedit vxqz_ws 60 >/dev/null 2>&1 </dev/null
+sleep 3
+wine "$BUILD/tools/winctl.exe" command $view 185 >/dev/null 2>&1 </dev/null
+wine "$BUILD/tools/winctl.exe" command $view 2100 >/dev/null 2>&1 </dev/null
+sleep 2
+wine "$BUILD/tools/winctl.exe" click $view 420 110 >/dev/null 2>&1 </dev/null
+sleep 1
+wine "$BUILD/tools/winctl.exe" command $view 700 >/dev/null 2>&1 </dev/null
+sleep 3
+import -window root "$DESIGN_SHOT"
+wine "$BUILD/tools/winctl.exe" close qzedit 5 >/dev/null 2>&1 </dev/null
+await_end $dpid qzedit
+echo "qzedit exited with code $code; screenshot: $DESIGN_SHOT"
+dcode=$code
 stop_wine
-echo "zolt exited with code $code; screenshot: $SHOT"
-exit $code
+echo "zolt exited with code $zcode; screenshot: $SHOT"
+[ $zcode -ne 0 ] && exit $zcode
+exit $dcode
