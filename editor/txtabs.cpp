@@ -374,6 +374,8 @@ int takeAlong(HWND window, const std::vector<int32_t>& marks, bool vertical)
         }
     }
     gmFree(oldTable);
+    // Lines that are not re-wrapped still measure their tabs by the new stops.
+    if (!txIsFixedFrameEdit()) txMeasureEditLines(txGetFirstLine(), nullptr, nullptr);
     txInvalidateEdit(window, true);
     txBuildEditObj(window);
     txApplyFrameRect(window, &frame);
