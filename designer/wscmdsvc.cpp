@@ -11,6 +11,7 @@
 #include "editing/edcmd.h"
 #include "editing/selhit.h"
 #include "editor/txedit.h"
+#include "editor/txtabs.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "graphics/imgcmdthin.h"
@@ -319,6 +320,18 @@ LRESULT wsSvcPage(const WsCmdCtx& c)
 {
     wsPageCommand(c.view, c.id, c.lp);
     return 0;
+}
+
+LRESULT wsSvcTextRuler(const WsCmdCtx& c)
+{
+    if (!txGetEditObj() || txGetEditWnd() != c.view) return 0;
+    return c.id == kTxCmdRulerH ? txOnRulerH(c.view) : txOnRulerV(c.view);
+}
+
+LRESULT wsSvcTabSpacing(const WsCmdCtx& c)
+{
+    if (!txGetEditObj() || txGetEditWnd() != c.view) return 0;
+    return txTabSpacingDlg(c.view);
 }
 
 // Page n in the low word; 0xFFFF in the high word shows the page from its

@@ -46,6 +46,10 @@ LRESULT wsSvcTable(const WsCmdCtx& c);
 LRESULT wsSvcTableDefault(const WsCmdCtx& c);
 LRESULT wsSvcBasePage(const WsCmdCtx& c);
 LRESULT wsSvcPage(const WsCmdCtx& c);
+// Ruler markers moved (2101, 2102) and "Tab Spacing" (493) for the text
+// edited on the view; nothing without one.
+LRESULT wsSvcTextRuler(const WsCmdCtx& c);
+LRESULT wsSvcTabSpacing(const WsCmdCtx& c);
 LRESULT wsSvcShowPage(const WsCmdCtx& c);
 LRESULT wsSvcTurnPage(const WsCmdCtx& c);
 LRESULT wsSvcPageList(const WsCmdCtx& c);

@@ -163,6 +163,8 @@ const WsCmdRow kRows[] = {
     ROW(626, 629, wsSvcPage, "wsPageCommand"),
     ROW(683, 683, wsSvcPage, "wsPageCommand"),
     ROW(780, 780, wsSvcPage, "wsPageCommand"),
+    ROW(2101, 2102, wsSvcTextRuler, "txOnRulerH"),
+    ROW(493, 493, wsSvcTabSpacing, "txTabSpacingDlg"),
     ROW(2105, 2107, wsSvcPage, "wsPageCommand"),
     ROW(595, 595, wsSvcPending, "pgCommand"),
     ROW(597, 598, wsSvcPending, "pgCommand"),

@@ -9,12 +9,6 @@
 #include "richtext/txmeasure.h"
 #include <algorithm>
 
-namespace {
-int32_t g_width;
-} // namespace
-
-int32_t txEditWidth() { return g_width; }
-void txSetEditWidth(int32_t width) { g_width = std::max<int32_t>(0, width); }
 void txClearUndo() { txDropUndo(); }
 
 void txSetCaretIndex(int32_t offset) { txSetCaretByOffset(offset); }
@@ -42,5 +36,5 @@ void txFitLineWidth()
         width = txExtentWidth(txMeasureLine(dc, s, len, &st, 0, nullptr));
     }
     txReleaseEditMeasureDC(dc);
-    if (width > g_width) g_width = width;
+    if (width > txEditWidth()) txSetEditWidth(width);
 }

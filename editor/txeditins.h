@@ -4,10 +4,8 @@
 // txInsertAtCaret; the changed mark is the edit state's (txMarkModified).
 #pragma once
 #include <cstdint>
+#include "editor/txreflow.h"
 
-// The width the open edit breaks its text at (page units); 0 when none.
-int32_t txEditWidth();
-void txSetEditWidth(int32_t width);
 // Drops the pending undo data of the open edit.
 void txClearUndo();
 // Puts the caret at a text offset (the end beyond the text).

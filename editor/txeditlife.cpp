@@ -11,7 +11,8 @@
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txredraw.h"
-#include "editor/txparathin.h"
+#include "editor/txreflow.h"
+#include "editor/txtabs.h"
 #include "foundation/app.h"
 #include "foundation/msg.h"
 #include "model/obdraw.h"
@@ -374,6 +375,7 @@ void closeSteps(HWND window)
     txDropUndo(window, true);
     txClearTabRuler(window);
     txFreeTabs(window);
+    txDropSavedTabs();
     dropStartTabs();
     txFindClose();
     txSetUndoData(nullptr);

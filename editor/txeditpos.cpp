@@ -13,7 +13,6 @@ namespace {
 TxPos g_selStart;
 TxPos g_selEnd;
 bool g_caretAtEnd = true;
-bool g_wraps;
 
 void setCount(TxLine* l, int32_t n)
 {
@@ -130,36 +129,6 @@ void txStateAt(const TxPos* pos, TxFmtState* st)
         i += n > 0 ? n : 1;
     }
 }
-
-void txRefreshLines(GmHandle from, GmHandle to)
-{
-    for (GmHandle h = from; h; h = txNextLineRec(h)) {
-        TxFmtState end;
-        GmHandle next;
-        {
-            GmLock<TxLine> l(h);
-            char* s = txLineBytes(l.get());
-            setCount(l.get(), txstrlen(s));
-            next = l->next;
-        }
-        TxPos p{h, txLineLen(h)};
-        txStateAt(&p, &end);
-        if (next) {
-            GmLock<TxLine> n(next);
-            n->start = end;
-        }
-        if (h == to) break;
-    }
-}
-
-GmHandle txReflow(GmHandle from, GmHandle to)
-{
-    txRefreshLines(from, to);
-    return from;
-}
-
-bool txEditWraps() { return g_wraps; }
-void txSetEditWraps(bool on) { g_wraps = on; }
 
 bool txRecordUndo(int kind)
 {

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "editor/txedit.h"
+#include "editor/txreflow.h"
 #include "foundation/gm.h"
 #include "richtext/txstate.h"
 
@@ -35,15 +36,6 @@ bool txCaretAtSelEnd();
 // The format state at a position: the line's start state with the codes
 // before the offset applied.
 void txStateAt(const TxPos* pos, TxFmtState* st);
-// Fixes the byte counts of the lines from `from` to `to` (none: to the
-// last) and carries each line's end state into the next line's start.
-void txRefreshLines(GmHandle from, GmHandle to);
-// Re-breaks the paragraphs from `from` to `to`: the thin editor keeps its
-// lines and refreshes them. Answers the first line that changed.
-GmHandle txReflow(GmHandle from, GmHandle to);
-// Whether the editor wraps text into its frame (off in the thin editor).
-bool txEditWraps();
-void txSetEditWraps(bool on);
 
 // The one undo step. Kinds: 5 typing, 11 format change (saves the selected
 // text). The saved text is a block the editor owns.

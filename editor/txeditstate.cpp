@@ -1,7 +1,7 @@
 // The open edit's state record and its accessors.
 #include "editor/txeditstate.h"
 #include "editor/txhost.h"
-#include "editor/txparathin.h"
+#include "editor/txtabs.h"
 #include "model/obj.h"
 #include "richtext/txtext.h"
 #include <cstring>
@@ -146,6 +146,7 @@ void txSetEditObj(GmHandle obj)
 
 GmHandle txGetEditObj() { return g_state.obj; }
 int32_t txGetEditFlags() { return flags(); }
+void txSetEditFlags(int32_t f) { g_state.fmtFlags = f; }
 bool txIsMultiLineEdit() { return (flags() & kTxEfMultiLine) != 0; }
 bool txIsFixedFrameEdit() { return (flags() & (kTxEfMultiLine | kTxEfFixedWidth)) == (kTxEfMultiLine | kTxEfFixedWidth); }
 bool txEditFrameGrows() { return (flags() & (kTxEfNoGrow | kTxEfNoGrow2)) == 0; }
@@ -254,6 +255,35 @@ void txFreeTabs(HWND window)
 }
 
 GmHandle txGetTabTable() { return g_state.tabs; }
+
+void txSetSavedTabs(GmHandle table, int32_t count, int32_t spacing)
+{
+    g_state.savedTabs = table;
+    g_state.savedTabCount = table ? count : 0;
+    g_state.savedTabSpacing = spacing;
+}
+
+GmHandle txGetSavedTabs(int32_t* count, int32_t* spacing)
+{
+    if (count) *count = g_state.savedTabs ? g_state.savedTabCount : 0;
+    if (spacing) *spacing = g_state.savedTabSpacing;
+    return g_state.savedTabs;
+}
+
+void txSetSavedFrame(const RECT* r)
+{
+    if (!r) return;
+    g_state.savedFrame[0] = r->left;
+    g_state.savedFrame[1] = r->top;
+    g_state.savedFrame[2] = r->right;
+    g_state.savedFrame[3] = r->bottom;
+}
+
+void txGetSavedFrame(RECT* out)
+{
+    if (!out) return;
+    *out = RECT{g_state.savedFrame[0], g_state.savedFrame[1], g_state.savedFrame[2], g_state.savedFrame[3]};
+}
 int32_t txGetTabCount() { return g_state.tabCount; }
 int32_t txGetTabSpacing() { return g_state.tabSpacing; }
 bool txIsTabRulerOn() { return g_state.tabRulerOn != 0; }

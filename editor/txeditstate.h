@@ -162,6 +162,8 @@ bool txIsModified();
 void txSetEditObj(GmHandle obj);
 GmHandle txGetEditObj();
 int32_t txGetEditFlags();
+// Replaces the format flags the editor reads (the object's stay as they are).
+void txSetEditFlags(int32_t flags);
 bool txIsMultiLineEdit();
 bool txIsFixedFrameEdit();
 bool txEditFrameGrows();
@@ -215,6 +217,12 @@ void txSetTabRulerOn(int32_t on);
 // rulers.
 void txFreeTabs(HWND window);
 GmHandle txGetTabTable();
+// The tab stops saved for undo (kinds 14 and 15): the table (the state owns
+// it), its count and spacing, and the frame at saving.
+void txSetSavedTabs(GmHandle table, int32_t count, int32_t spacing);
+GmHandle txGetSavedTabs(int32_t* count, int32_t* spacing);
+void txSetSavedFrame(const RECT* r);
+void txGetSavedFrame(RECT* out);
 int32_t txGetTabCount();
 int32_t txGetTabSpacing();
 bool txIsTabRulerOn();

@@ -6,6 +6,7 @@
 #include "editor/txeditstate.h"
 #include "editor/txgeom.h"
 #include "editor/txhost.h"
+#include "editor/txtabs.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
 #include "model/objgeom.h"
@@ -72,6 +73,12 @@ int txApplyFrameRect(HWND window, const RECT* rect)
         const int vRuler = txIsVerticalEdit() ? 1 : 2, hRuler = txIsVerticalEdit() ? 2 : 1;
         if (across) txHostInvalidateRulers(window, vRuler);
         if (along) txHostInvalidateRulers(window, hRuler);
+        // The markers follow the edges that moved (the table's far edge with
+        // them), so the rulers never show a frame the text has left.
+        if (txIsTabRulerOn()) {
+            if (frame.left != rect->left || frame.right != rect->right) txRulerEdgesH(window, rect->left, rect->right);
+            if (frame.top != rect->top || frame.bottom != rect->bottom) txRulerEdgesV(window, rect->top, rect->bottom);
+        }
     }
     if (txIsVerticalEdit()) txUpdateCaretLineX();
     else txUpdateCaretLineY();

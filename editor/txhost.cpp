@@ -83,3 +83,25 @@ void txHostShowColours(uint32_t text, uint32_t back)
 {
     if (g_hooks.showColours) g_hooks.showColours(text, back);
 }
+
+void txHostSetRulerMarks(HWND view, int ruler, const int32_t* marks, int count, int32_t step)
+{
+    if (g_hooks.setRulerMarks && view) g_hooks.setRulerMarks(view, ruler, marks, count, step);
+}
+
+int txHostGetRulerMarks(HWND view, int ruler, int32_t* marks, int max, int32_t* step)
+{
+    if (g_hooks.getRulerMarks && view) return g_hooks.getRulerMarks(view, ruler, marks, max, step);
+    if (step) *step = 0;
+    return 0;
+}
+
+void txHostShowRulerMarks(HWND view, int ruler, int word)
+{
+    if (g_hooks.showRulerMarks && view) g_hooks.showRulerMarks(view, ruler, word);
+}
+
+void txHostSetRulerEdgesMovable(HWND view, int ruler, bool movable)
+{
+    if (g_hooks.setRulerEdgesMovable && view) g_hooks.setRulerEdgesMovable(view, ruler, movable);
+}

@@ -42,6 +42,14 @@ struct TxHostHooks {
     // colours on the colour bar's swatches. Either may be absent.
     void (*showFont)(const LOGFONTA* font);
     void (*showColours)(uint32_t text, uint32_t back);
+    // The view's rulers (1 horizontal, 2 vertical): their markers in page
+    // positions with the step of regular tabs (the ruler keeps a copy), the
+    // markers read back (at most max; answers how many there are), whether
+    // the ruler shows tab markers, whether its edge markers may move.
+    void (*setRulerMarks)(HWND view, int ruler, const int32_t* marks, int count, int32_t step);
+    int (*getRulerMarks)(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
+    void (*showRulerMarks)(HWND view, int ruler, int word);
+    void (*setRulerEdgesMovable)(HWND view, int ruler, bool movable);
 };
 
 // Copies the table; null empties it.
@@ -67,3 +75,8 @@ void txHostInvalidateRulers(HWND view, int which);
 bool txHostIsTableEdit(HWND view);
 void txHostShowFont(const LOGFONTA* font);
 void txHostShowColours(uint32_t text, uint32_t back);
+void txHostSetRulerMarks(HWND view, int ruler, const int32_t* marks, int count, int32_t step);
+// 0 (and a step of 0) without a table or rulers.
+int txHostGetRulerMarks(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
+void txHostShowRulerMarks(HWND view, int ruler, int word);
+void txHostSetRulerEdgesMovable(HWND view, int ruler, bool movable);

@@ -34,6 +34,24 @@ void invalidateRulers(HWND view, int which)
     wsUpdateRulers(view, which);
 }
 bool isTableEdit(HWND view) { return wsIsPageView(view) && wsIsTableEdit(view); }
+void setRulerMarks(HWND view, int ruler, const int32_t* marks, int count, int32_t step)
+{
+    if (wsIsPageView(view)) rulSetMarks(view, ruler, marks, count, step);
+}
+int getRulerMarks(HWND view, int ruler, int32_t* marks, int max, int32_t* step)
+{
+    if (wsIsPageView(view)) return rulGetMarks(view, ruler, marks, max, step);
+    if (step) *step = 0;
+    return 0;
+}
+void showRulerMarks(HWND view, int ruler, int word)
+{
+    if (wsIsPageView(view)) rulSetState(view, ruler, word);
+}
+void setRulerEdgesMovable(HWND view, int ruler, bool movable)
+{
+    if (wsIsPageView(view)) rulSetMarkEdit(view, ruler, movable);
+}
 }  // namespace
 
 void wsRegisterEditorHooks()
@@ -55,5 +73,9 @@ void wsRegisterEditorHooks()
     h.scrollToPoint = scrollToPoint;
     h.invalidateRulers = invalidateRulers;
     h.isTableEdit = isTableEdit;
+    h.setRulerMarks = setRulerMarks;
+    h.getRulerMarks = getRulerMarks;
+    h.showRulerMarks = showRulerMarks;
+    h.setRulerEdgesMovable = setRulerEdgesMovable;
     txSetHostHooks(&h);
 }

@@ -1,0 +1,275 @@
+// The fixed-frame paragraph of the sample of texts narrowed with the
+// horizontal ruler as a new user does it: qzedit opens the sample, a click
+// selects the paragraph and Edit Text opens it; the real mouse drags the
+// ruler's right marker half an inch (720 twips, 48 pixels at 100 %) to the
+// left. The paragraph wraps again on the screen (its last word moves down a
+// line); ended and saved, the record reads back 720 twips narrower with its
+// far stop moved in as much.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "editing/edcmds.h"
+#include "editor/txanywnd.h"
+#include "foundation/gm.h"
+#include "model/frm.h"
+#include "model/objgeom.h"
+#include "model/pfile.h"
+#include "model/pg.h"
+#include "richtext/txformat.h"
+#include "richtext/txtext.h"
+#include "tests/programs/designuser.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/userinput.h"
+
+using namespace designuser;
+
+namespace {
+using progtest::boxOf;
+using progtest::grabClient;
+using progtest::PageMapping;
+using progtest::Shot;
+
+const uint32_t kWhite = 0xFFFFFF;
+const int kToUpperLeft = 2100, kZoom100 = 185;
+
+struct RulerUser : DesignUser {
+    HWND hRuler = nullptr;
+    RulerUser() : DesignUser("txruler") {}
+    HWND pageView() const { return Program::view; }
+    bool findRuler()
+    {
+        return poll([&] {
+            HWND doc = activeDoc();
+            hRuler = nullptr;
+            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r;
+                GetClientRect(c, &r);
+                if (className(c) == "qz_ruler" && r.right > r.bottom) hRuler = c;
+            }
+            return hRuler && IsWindowVisible(hRuler);
+        });
+    }
+    void front() const
+    {
+        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
+    }
+    // The program's other top-level windows over the view and its ruler go
+    // aside.
+    void moveAside() const
+    {
+        RECT v, h, both;
+        GetWindowRect(pageView(), &v);
+        GetWindowRect(hRuler, &h);
+        UnionRect(&v, &v, &h);
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            RECT r;
+            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
+                !IntersectRect(&both, &r, &v))
+                continue;
+            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    bool steadyPage(RECT* page) const
+    {
+        int n = 0, still = 0;
+        RECT last = {};
+        return poll([&] {
+            if (n++ % 40 == 0) {
+                SendMessageA(pageView(), WM_COMMAND, kZoom100, 0);
+                SendMessageA(pageView(), WM_COMMAND, kToUpperLeft, 0);
+                SendMessageA(pageView(), WM_VSCROLL, SB_TOP, 0);
+            }
+            front();
+            moveAside();
+            *page = boxOf(grabClient(pageView()), kWhite);
+            still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
+            last = *page;
+            return still >= 10;
+        });
+    }
+    bool editing() const
+    {
+        GUITHREADINFO gi = {};
+        gi.cbSize = sizeof gi;
+        const DWORD tid = GetWindowThreadProcessId(pageView(), nullptr);
+        return GetGUIThreadInfo(tid, &gi) && gi.hwndCaret == pageView();
+    }
+    void button(bool down) const
+    {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof in);
+    }
+    void moveAlong(POINT from, POINT to) const
+    {
+        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
+        for (int i = 1; i <= steps; ++i) {
+            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            Sleep(15);
+        }
+    }
+};
+
+// Black pixels in the area.
+int ink(const Shot& s, const RECT& area)
+{
+    int n = 0;
+    for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
+        for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, s.w); ++x) n += s.at(x, y) == 0;
+    return n;
+}
+
+// The saved record of the named text: its width and tab stops.
+struct SavedText {
+    int32_t width = -1;
+    std::vector<int32_t> stops;
+};
+
+SavedText savedText(const std::string& path, const char* name)
+{
+    SavedText out;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    for (GmHandle h = pgGetFirstObj(page); h; h = GmLock<ObjRec>(h)->next) {
+        char n[32];
+        obGetName(h, n);
+        if (strcmp(n, name) != 0) continue;
+        PageRect r;
+        obGetRect(h, &r);
+        out.width = r.right - r.left;
+        GmLock<ObjRec> rec(h);
+        const TxFormat* f = txFormatOf(rec.get());
+        const int32_t* stops = txStopsOf(rec.get());
+        if (f && stops) out.stops.assign(stops, stops + f->tabCount);
+    }
+    frmFree(form);
+    return out;
+}
+
+std::string text(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+}  // namespace
+
+TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhichWrapsAndSavesSo)
+{
+    KeptPointer pointer;
+    RulerUser u;
+    ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
+    const std::string path = u.folder.file("text.qz");
+    const SavedText before = savedText(path, "Wrapped");
+    ASSERT_EQ(3000, before.width);
+    ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
+    // The sample keeps its rulers hidden: the Ruler dialog shows them.
+    PostMessageA(u.frame, WM_COMMAND, 606, 0);
+    HWND ruler = u.waitDialog("Ruler");
+    ASSERT_NE(nullptr, ruler) << u.openDialogs();
+    SendMessageA(GetDlgItem(ruler, 102), BM_SETCHECK, BST_CHECKED, 0);
+    progtest::press(ruler, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(ruler); }));
+    ASSERT_TRUE(u.findRuler());
+    // The sample snaps to sixteenths of an inch; the drag here is free
+    // (Preference, Snap to Grid).
+    PostMessageA(u.frame, WM_COMMAND, 608, 0);
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << text(page) << " " << u.openDialogs();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(96, dpi);
+    const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
+    auto area = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+        const POINT a = m.client(l, t), z = m.client(r, b);
+        return RECT{a.x, a.y, z.x, z.y};
+    };
+    // Six lines of 270 from (4320, 720); a seventh would start at 2340.
+    const RECT seventh = area(4320, 2340, 7320, 2610);
+    const RECT sixth = area(4320, 2070, 7320, 2340);
+    const Shot shown = grabClient(u.pageView());
+    ASSERT_GT(ink(shown, sixth), 0) << "no last line at " << text(sixth);
+    ASSERT_EQ(0, ink(shown, seventh));
+
+    // Selected by a click, opened by Edit Text.
+    const POINT inside = m.client(5000, 1000);
+    PostMessageA(u.pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(inside));
+    progtest::postClick(u.pageView(), inside);
+    Sleep(300);
+    progtest::postCommand(u.pageView(), kEdCmdEditText);
+    ASSERT_TRUE(poll([&] { return u.editing(); })) << "no edit";
+
+    // The right marker stands at the frame's right edge, 7320: the tip of
+    // the last navy triangle on the ruler, where a user aims.
+    const int expected = m.client(7320, 0).x;
+    int tip = -1;
+    ASSERT_TRUE(poll([&] {
+        u.front();
+        u.moveAside();
+        // Drawn afresh, as the view's mapping stands now.
+        RedrawWindow(u.hRuler, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Sleep(100);
+        const Shot r = grabClient(u.hRuler);
+        tip = -1;
+        for (int y = 2; y < 12 && y < r.h; ++y)
+            for (int x = std::max(0, expected - 6); x < r.w && x <= expected + 6; ++x)
+                if (r.at(x, y) == 0x000080) tip = std::max(tip, x);
+        return tip >= 0;
+    })) << "no marker near " << expected;
+    POINT press = {tip, 7};
+    ClientToScreen(u.hRuler, &press);
+    // Released over 6600: 2040 twips (136 pixels) left of the ruler's
+    // 6-inch tick (8640, clear of the markers), a whole-inch tick being a
+    // shadow-coloured pixel of the ruler's row 6.
+    int six = -1;
+    {
+        const Shot r = grabClient(u.hRuler);
+        const uint32_t shadow = progtest::rgbOf(GetSysColor(COLOR_BTNSHADOW));
+        const int near6 = m.client(8640, 0).x;
+        for (int x = std::max(0, near6 - 4); x < r.w && x <= near6 + 4 && r.h > 6; ++x)
+            if (r.at(x, 6) == shadow) six = x;
+    }
+    ASSERT_GE(six, 0);
+    POINT to = {six - 136, 7};
+    ClientToScreen(u.hRuler, &to);
+    u.front();
+    u.moveAside();
+    SetCursorPos(press.x, press.y);
+    Sleep(100);
+    u.button(true);
+    Sleep(100);
+    u.moveAlong(press, to);
+    Sleep(100);
+    u.button(false);
+
+    // The paragraph wraps again: its last word moves down to a seventh line.
+    Shot after;
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        u.moveAside();
+        after = grabClient(u.pageView());
+        return ink(after, seventh) > 0;
+    })) << "nothing on a seventh line at " << text(seventh);
+
+    // Ended (the edit sends the view 701), saved, and read back.
+    PostMessageA(u.pageView(), kTxMsgEndEdit, 0, 0);
+    EXPECT_TRUE(poll([&] { return !u.editing(); }));
+    progtest::postCommand(u.pageView(), 102);
+    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_EQ(0u, u.close());
+    const SavedText saved = savedText(path, "Wrapped");
+    EXPECT_EQ(3000 - 720, saved.width);
+    EXPECT_EQ(std::vector<int32_t>({0, 720, 1440, 2160, 2280}), saved.stops);
+}
