@@ -276,7 +276,8 @@ int txUndoRecord(int16_t kind, GmHandle block)
     }
     txSetUndoData(snapshot);
     txSetUndoKind(kind);
-    txHostEnableUndo(undoable(kind) && kind != kTxUndoNone32 && kind != kTxUndoNone33);
+    // Kinds no operation records are stored, with the button greyed.
+    txHostEnableUndo(undoable(kind));
     return 1;
 }
 

@@ -71,6 +71,24 @@ TEST_F(TxTyping, ALineThatWouldNotFitIsRefusedUnchanged)
     EXPECT_LE(txLineWidth(txGetFirstLine()), txGetFrameExtent());
 }
 
+TEST_F(TxTyping, WithoutMemoryACharacterIsEnteredWholeOrNotAtAll)
+{
+    setFormatFlags("Growing", kTxEfNoGrow, true);
+    open("Growing", "abc");
+    int refused = 0;
+    for (int n = 1; n <= 6; ++n) {
+        setText("abc");
+        caretAt(0, 3);
+        gmFailAfter(n);
+        const int16_t r = txTypeChar(host, 'x');
+        gmFailAfter(0);
+        EXPECT_EQ(r ? "abcx" : "abc", lines()) << n;
+        EXPECT_EQ(r ? 4 : 3, txGetCaretOffset()) << n;
+        refused += r ? 0 : 1;
+    }
+    EXPECT_GE(refused, 1);
+}
+
 TEST_F(TxTyping, TheNumberFilterTable)
 {
     TxNumFilter f = {1, 1, 1, 10, 2, 0, 0, 0};
@@ -254,5 +272,26 @@ TEST_F(TxTyping, ScalingSizeCodes)
         txScaleSizeCodes(&s[0], c.h, c.v);
         EXPECT_EQ(Rt().t("a").obj(kTxObjSymbol, "\x0d\x00").i16(c.kind, c.want).t("b").s(), s) << c.kind << " " << c.value;
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(TxTyping, DeleteMarkedTakesFromTheFirstCodeToTheEndOfTheSecond)
+{
+    open("Growing", Rt().t("ab").code(kTxBoldOn).t("cd\re").code(kTxBoldOff).t("f").s());
+    TxPos at = {};
+    ASSERT_EQ(1, txDeleteMarked(host, txGetFirstLine(), txGetLastLine(), kTxBoldOn, kTxBoldOff, &at));
+    EXPECT_EQ("abf", lines());
+    EXPECT_EQ(txGetFirstLine(), at.line);
+    EXPECT_EQ(2, at.offset);
+    EXPECT_EQ(0, txDeleteMarked(host, txGetFirstLine(), txGetLastLine(), kTxBoldOn, kTxBoldOff, &at));
+}
+
+TEST_F(TxTyping, OtherSizesAndFacesInsideARange)
+{
+    open("Growing", Rt().t("ab").i16(kTxHeight, 480).t("cd").s());
+    EXPECT_EQ(1, txSelHasOtherSize(pos(0, 0), pos(0, 10)));
+    EXPECT_EQ(0, txSelHasOtherSize(pos(0, 0), pos(0, 2)));
+    EXPECT_EQ(0, txSelHasOtherFace(pos(0, 0), pos(0, 10)));
 }
 }  // namespace

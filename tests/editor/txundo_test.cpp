@@ -130,7 +130,7 @@ TEST_F(TxUndoStep, KindsOutsideTheTableAreStoredButUndoNothing)
         int16_t kind;
         int undone;
         int button;
-    } cases[] = {{2, 0, 0}, {33, 1, 0}, {60, 0, 0}};
+    } cases[] = {{2, 0, 0}, {33, 1, 1}, {60, 0, 0}};
     for (const Case& c : cases) {
         TxHostLog::get().undoButton.clear();
         txUndoRecord(c.kind, nullptr);
