@@ -67,7 +67,7 @@ int txShowRange(HWND window, HWND dialog, TxPos pos);
 // when found, else the text end and 0.
 int txPosOfChar(HWND window, TxPos* pos, int n);
 
-// ---- the highlight's pieces (tests) ----
+// ---- what the highlight is made of (tests) ----
 // The rectangles of the highlight between two positions in text order,
 // page units; at most `max`, the count answered.
 int txRangeRects(TxPos a, TxPos b, RECT* out, int max);
