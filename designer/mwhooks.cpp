@@ -49,6 +49,7 @@ void mwInstallDesignHooks()
     views.clearPos = sbarClearPos;
     views.enableUndo = mwEnableUndoBtn;
     views.enableCutCopyPaste = mwEnableCutCopyPaste;
+    views.enableCutCopy = mwEnableCutCopyBtns;
     wsSetShellHooks(&views);
     // Object editing's read-outs in the status window.
     sbarInstallHooks();

@@ -1,15 +1,14 @@
-// Thin version: the text width, the caret as an offset and line fitting of
-// the open edit until typing and paragraphs land.
+// Older names of the text width, the caret as an offset and line fitting
+// of the open edit.
 #include "editor/txeditins.h"
 #include "editor/txcaret.h"
 #include "editor/txedit.h"
 #include "editor/txeditpos.h"
 #include "editor/txeditstate.h"
+#include "editor/txtype.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
 #include <algorithm>
-
-void txClearUndo() { txDropUndo(); }
 
 void txSetCaretIndex(int32_t offset) { txSetCaretByOffset(offset); }
 
@@ -19,6 +18,12 @@ void txFitLineWidth()
 {
     GmHandle line = txGetCaretLine();
     if (!line) return;
+    // An edit of an object: the typing's own fit re-wraps a fixed frame or
+    // widens a growing one.
+    if (txGetEditObj()) {
+        txFitCaretLine(txGetEditWnd());
+        return;
+    }
     if (txEditWraps()) {
         txReflow(line, line);
         return;

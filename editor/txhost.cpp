@@ -52,6 +52,11 @@ void txHostEnableUndo(bool on)
     if (g_hooks.enableUndo) g_hooks.enableUndo(on);
 }
 
+void txHostEnableCutCopy(bool on)
+{
+    if (g_hooks.enableCutCopy) g_hooks.enableCutCopy(on);
+}
+
 void txHostScrollV(HWND view, int32_t distance)
 {
     if (g_hooks.scrollV && view) g_hooks.scrollV(view, distance);

@@ -29,6 +29,8 @@ struct TxHostHooks {
     int16_t (*getMode)(HWND view);
     // The program's Undo button.
     void (*enableUndo)(bool on);
+    // The program's Cut and Copy buttons, by whether text is selected.
+    void (*enableCutCopy)(bool on);
     // Scrolls the view by a distance in page units.
     void (*scrollV)(HWND view, int32_t distance);
     void (*scrollH)(HWND view, int32_t distance);
@@ -68,6 +70,7 @@ int16_t txHostEnterMode(HWND view, int16_t mode, WNDPROC proc);
 void txHostExitMode(HWND view);
 int16_t txHostGetMode(HWND view);
 void txHostEnableUndo(bool on);
+void txHostEnableCutCopy(bool on);
 void txHostScrollV(HWND view, int32_t distance);
 void txHostScrollH(HWND view, int32_t distance);
 void txHostScrollToPoint(HWND view, int32_t x, int32_t y);

@@ -8,7 +8,7 @@
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txhost.h"
-#include "editor/txselthin.h"
+#include "editor/txsel.h"
 #include "foundation/drw.h"
 #include "foundation/map.h"
 #include "foundation/txt.h"
@@ -503,7 +503,7 @@ void txRepaintChanged(HWND window)
                     if (from == to && from == txGetCaretLine()) txDrawCaretLine(dc);
                     else txDrawLines(dc, from, to);
                 }
-                if (erased) txInvertSel(dc);
+                if (erased) txInvertSel(window, dc);
             }
             txShowCaret(window);
         }
@@ -599,9 +599,9 @@ void txPaintEdit(HWND window, HDC dc, const RECT* update)
     SetBkMode(dc, TRANSPARENT);
     if (first) txDrawLines(dc, first, last);
     if (txGetSelShowMode() == 1) {
-        txInvertDragSpan(dc);
+        txInvertDragSpan(window, dc);
     } else {
-        txInvertSel(dc);
+        txInvertSel(window, dc);
         if (window && GetFocus() == window) {
             txDestroyCaret(window);
             txShowEditCaret(window);

@@ -1,5 +1,6 @@
 // Format changes over an edited span and their undo.
 #include "editor/txspan.h"
+#include "editor/txtype.h"
 #include "richtext/txcode.h"
 #include "richtext/txnorm.h"
 #include <algorithm>
@@ -180,7 +181,6 @@ GmHandle txApplyFormatSpan(HWND owner, const TxFmtState* before, const TxFmtStat
 
 void txRestoreSpanText(HWND owner, GmHandle saved)
 {
-    (void)owner;
     if (!saved || g_spanStart < 0 || g_spanEnd < g_spanStart) return;
     std::string text;
     {
@@ -190,22 +190,41 @@ void txRestoreSpanText(HWND owner, GmHandle saved)
     }
     TxPos a, b;
     if (!txOffsetToPos(g_spanStart, &a) || !txOffsetToPos(g_spanEnd, &b)) return;
-    if (!reserve(a.line, static_cast<int32_t>(text.size()))) return;
-    // The span's bytes go, line by line.
-    for (GmHandle h = a.line; h; h = txNextLineRec(h)) {
-        const int32_t len = txLineLen(h);
-        const int32_t from = h == a.line ? a.offset : 0;
-        const int32_t to = h == b.line ? b.offset : len;
-        if (to > from) txLineDelete(h, from, to - from);
-        if (h == b.line) break;
+    // Mended: the span's lines used to be emptied one by one and the whole
+    // saved text put back into the first of them, so a span over several
+    // lines came back as one long line. The span now goes as one range
+    // (its lines joined), and the saved text is inserted as lines again.
+    std::string first;
+    {
+        GmLock<TxLine> l(a.line);
+        first.assign(txLineBytes(l.get()), static_cast<size_t>(l->info.n));
     }
-    txLineInsert(a.line, a.offset, text.data(), static_cast<int32_t>(text.size()));
-    TxPos end{a.line, a.offset + static_cast<int32_t>(text.size())};
-    txSetSelection(&a, &end);
+    std::string last = first;
+    if (b.line != a.line) {
+        GmLock<TxLine> l(b.line);
+        last.assign(txLineBytes(l.get()), static_cast<size_t>(l->info.n));
+    }
+    const int32_t cutA = std::min<int32_t>(a.offset, static_cast<int32_t>(first.size()));
+    const int32_t cutB = std::min<int32_t>(b.offset, static_cast<int32_t>(last.size()));
+    const std::string joined = first.substr(0, cutA) + last.substr(cutB);
+    if (!reserve(a.line, static_cast<int32_t>(joined.size()) - static_cast<int32_t>(first.size()))) return;
+    txClearSelection();
+    if (b.line != a.line) {
+        const int32_t ia = txLineIndex(a.line), ic = txLineIndex(txGetCaretLine()), ib = txLineIndex(b.line);
+        if (ic > ia && ic <= ib) txSetCaret(a.line, cutA);
+        txDeleteLines(txNextLineRec(a.line), b.line);
+    }
+    txLineDelete(a.line, cutA, static_cast<int32_t>(first.size()) - cutA);
+    txLineInsert(a.line, cutA, last.data() + cutB, static_cast<int32_t>(last.size()) - cutB);
+    txRefreshLines(a.line, a.line);
+    txSetCaret(a.line, cutA);
+    TxPos start = a, end = a;
+    if (!text.empty() && !txInsertRich(owner, text.c_str(), &start, &end)) return;
+    txSetSelection(&start, &end);
     TxPos caret;
     if (txUndoCaret() >= 0 && txOffsetToPos(txUndoCaret(), &caret)) txSetCaret(caret.line, caret.offset);
-    if (txEditWraps()) txReflow(a.line, b.line);
-    txRefreshLines(a.line, b.line);
+    if (txEditWraps()) txReflow(start.line, end.line);
+    txRefreshLines(start.line, end.line);
 }
 
 void txResetSpanMarks() { g_spanStart = g_spanEnd = -1; }

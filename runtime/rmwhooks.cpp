@@ -6,12 +6,22 @@
 #include "foundation/wnd.h"
 #include "runtime/rmwcmd.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rmwpastetool.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rws.h"
 #include "shell/mwproc.h"
 #include "workspace/wshooks.h"
 
 namespace {
+// Cut and Copy of the runtime tool bar follow the text editor's selection;
+// Paste follows the clipboard.
+void enableCutCopy(bool on)
+{
+    rmwEnableTool(201, on);
+    rmwEnableTool(202, on);
+    rmwUpdatePasteTool();
+}
+
 // The runtime builds its own children; until its body makes the MDI client
 // the shared one is made here.
 bool onCreate(HWND frame)
@@ -63,5 +73,6 @@ void rmwInstallHooks()
     // The rulers of a page window follow its fill-in state, not the form.
     views.rulersShown = fisGetRulers;
     views.setRulersShown = fisSetRulers;
+    views.enableCutCopy = enableCutCopy;
     wsSetShellHooks(&views);
 }

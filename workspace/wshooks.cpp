@@ -38,3 +38,8 @@ void wsShellEnableCutCopyPaste(bool cut, bool copy, bool paste)
 {
     if (g_hooks.enableCutCopyPaste) g_hooks.enableCutCopyPaste(cut, copy, paste);
 }
+
+void wsShellEnableCutCopy(bool on)
+{
+    if (g_hooks.enableCutCopy) g_hooks.enableCutCopy(on);
+}

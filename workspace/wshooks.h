@@ -28,6 +28,9 @@ struct WsShellHooks {
     void (*enableUndo)(bool on);
     // Its Cut (201), Copy (202) and Paste (203) buttons.
     void (*enableCutCopyPaste)(bool cut, bool copy, bool paste);
+    // Cut (201) and Copy (202) alone, by the text editor's selection; the
+    // runtime refreshes its Paste button after them.
+    void (*enableCutCopy)(bool on);
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);
@@ -41,3 +44,4 @@ void wsStatusClearPos();
 // The Undo button through the table; nothing where the program has none.
 void wsShellEnableUndo(bool on);
 void wsShellEnableCutCopyPaste(bool cut, bool copy, bool paste);
+void wsShellEnableCutCopy(bool on);

@@ -68,6 +68,7 @@ void wsRegisterEditorHooks()
     h.exitMode = exitMode;
     h.getMode = wsGetMode;
     h.enableUndo = wsShellEnableUndo;
+    h.enableCutCopy = wsShellEnableCutCopy;
     h.scrollV = scrollV;
     h.scrollH = scrollH;
     h.scrollToPoint = scrollToPoint;
