@@ -6,6 +6,7 @@
 #include "editor/txeditpos.h"
 #include "richtext/txcode.h"
 #include "editor/txspan.h"
+#include "editor/txredraw.h"
 #include "tests/richtext/rtbuild.h"
 #include "tests/support/msgrecorder.h"
 
@@ -26,6 +27,7 @@ public:
     {
         txDropUndo();
         txResetSpanMarks();
+        txResetRedraw();
         txClearSelection();
         txFreeLines();
     }

@@ -101,7 +101,10 @@ TEST_F(ParaEdit, TabAndShiftTabMoveTheCaretToStopsOrOutOfACell)
     // Insert mode types the tab character.
     txSetInsertMode(1);
     EXPECT_EQ(1, txTabKeyShift(host, false));
-    EXPECT_EQ(std::string("\tinside a fixed frame three "), bytesOf(txNextLineRec(first)));
+    // The tab is a blank the paragraph may wrap after: re-wrapped, it ends
+    // the first line.
+    EXPECT_EQ(std::string("This paragraph wraps \t"), bytesOf(first));
+    EXPECT_EQ(std::string("inside a fixed frame three "), bytesOf(txNextLineRec(first)));
 
     // In a table cell Tab and Shift+Tab ask the owner for the next or the
     // previous cell.
