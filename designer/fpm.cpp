@@ -8,7 +8,6 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibquery.h"
-#include "fillin/ibthin.h"
 #include "formlogic/fldeditdlgthin.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
@@ -44,6 +43,18 @@ void openProperties(HWND view, GmHandle obj)
     if (!changed) return;
     wsSetModified(view);
     obInvalidate(view, edited);
+}
+
+// The last box (the topmost) whose rectangle holds the point; -1 none.
+int16_t boxAt(HWND view, PagePoint at)
+{
+    int16_t found = -1;
+    const int16_t n = ibCount(view);
+    for (int16_t i = 0; i < n; ++i) {
+        PageRect r;
+        if (ibGetRect(view, i, &r) && rcContainsPt(&r, at)) found = i;
+    }
+    return found;
 }
 
 void leave(HWND view)
@@ -109,7 +120,7 @@ int fpmClickAt(HWND view, PagePoint at)
 {
     const int16_t old = fisCurBox(view);
     if (old >= 0) ibInvertBox(view, old);
-    const int16_t hit = ibHitTest(view, at);
+    const int16_t hit = boxAt(view, at);
     ibSetCurrent(view, hit);
     if (hit < 0) return -1;
     ibInvertBox(view, hit);

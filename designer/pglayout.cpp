@@ -22,6 +22,7 @@
 #include "model/frm.h"
 #include "model/obj.h"
 #include "model/pg.h"
+#include "model/pgdata.h"
 #include "model/pgdraw.h"
 #include "model/pgnewlayout.h"
 #include "model/shadow.h"
@@ -62,9 +63,8 @@ Sheet* g_sheet = nullptr;
 
 int kindOf(GmHandle page)
 {
-    uint8_t paper = 0;
-    pgGetAttr(page, kPgaPaper, &paper);
-    return paper;
+    PgLock p(page);
+    return p ? p.data()->paper : 0;
 }
 
 int orientationOf(GmHandle page)
@@ -638,16 +638,15 @@ bool plsMarginsFit(int32_t width, int32_t height, const PageRect* m)
 
 void plsWriteSize(GmHandle page, int kind, int orientation, int16_t unit, int32_t width, int32_t height)
 {
-    const uint8_t paper = static_cast<uint8_t>(kind), o = static_cast<uint8_t>(orientation);
-    pgSetAttr(page, kPgaPaper, &paper);
-    pgSetAttr(page, kPgaOrientation, &o);
-    pgSetAttr(page, kPgaUnit, &unit);
-    GmLock<ObjRec> r(page);
-    if (!r) return;
-    r->width = width;
-    r->height = height;
-    r->cx = width / 2;
-    r->cy = height / 2;
+    PgLock p(page);
+    if (!p) return;
+    p.data()->paper = static_cast<uint8_t>(kind);
+    p.data()->orientation = static_cast<uint8_t>(orientation);
+    p.data()->unit = unit;
+    p.rec()->width = width;
+    p.rec()->height = height;
+    p.rec()->cx = width / 2;
+    p.rec()->cy = height / 2;
 }
 
 int pgLayoutSheet(HWND owner, const char* title, GmHandle* page, bool create, bool* unitChanged)
@@ -658,8 +657,8 @@ int pgLayoutSheet(HWND owner, const char* title, GmHandle* page, bool create, bo
     g_sheet = &sheet;
     GmHandle src = *page;
     if (pgIsFitWindow(src)) {
-        const uint8_t slide = kPlsKindSlide;
-        pgSetAttr(src, kPgaPaper, &slide);
+        PgLock p(src);
+        if (p) p.data()->paper = kPlsKindSlide;
     }
     sheet.oldKind = kindOf(src);
     sheet.pres = sheet.oldKind == kPlsKindSlide;
@@ -671,9 +670,9 @@ int pgLayoutSheet(HWND owner, const char* title, GmHandle* page, bool create, bo
     sheet.work = gmDup(src);
     sheet.tabFont = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     const int count = create ? 6 : 5;
-    PROPSHEETPAGEA pages[6];
+    PropPageRec pages[6] = {};
     for (int i = 0; i < count; ++i)
-        dlgInitPropPage(reinterpret_cast<PropPageRec*>(&pages[i]), PSP_HASHELP, GetModuleHandleA(nullptr),
+        dlgInitPropPage(&pages[i], PSP_HASHELP, GetModuleHandleA(nullptr),
                         kTemplates[i], nullptr, pageProc, i, nullptr);
     PROPSHEETHEADERA head = {};
     head.dwSize = sizeof head;
@@ -683,7 +682,7 @@ int pgLayoutSheet(HWND owner, const char* title, GmHandle* page, bool create, bo
     head.pszCaption = title ? title : (create ? "Create New Page" : "Change Page Layout");
     head.nPages = static_cast<UINT>(count);
     head.nStartPage = static_cast<UINT>(plsStartPage(src, create));
-    head.ppsp = pages;
+    head.ppsp = reinterpret_cast<LPCPROPSHEETPAGEA>(pages);
     const INT_PTR r = sheet.work ? PropertySheetA(&head) : 0;
     const bool ok = r > 0 && sheet.applied;
     if (ok) {

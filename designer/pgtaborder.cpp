@@ -97,10 +97,12 @@ int pgCmdTabOrder(HWND view)
     GmHandle stored = pgGetTabOrder(page);
     const std::string start = stored ? tabMergeOrder(textOf(stored), defaults) : defaults;
     gmFree(stored);
-    GmHandle names = gmFromStr(start.c_str());
+    // The dialog's lists end each name with the separator.
+    GmHandle names = gmFromStr((start + "\n").c_str());
     if (!names) return 0;
     int useDefault = 0;
-    const int ok = tabOrderDialog(view, "Set Tab Order", names, '\n', defaults.c_str(), &useDefault);
+    const std::string defaultList = defaults + "\n";
+    const int ok = tabOrderDialog(view, "Set Tab Order", names, '\n', defaultList.c_str(), &useDefault);
     if (ok <= 0) {
         gmFree(names);
         return 0;
