@@ -1,8 +1,6 @@
 // The design frame's creation body: its records, default font and metrics,
 // the tool windows in their areas and the MDI client.
 #include "designer/mwframe.h"
-#include "designer/pglayout.h"
-#include "designer/tmplcoll.h"
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -152,8 +150,6 @@ bool mwOnCreateDesign(HWND frame)
     arwSetDefaults();
     bmpInitTransparent(true);
     readHomeFiles(frame);
-    pgLayoutInstall();
-    tmplOpenCollection(frame, kTmplCollection, true);
     mwRestoreDialogPlaces();
     FrameData d;
     mwGetFrameData(frame, &d);

@@ -16,7 +16,7 @@
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "graphics/imgcmdthin.h"
-#include "model/bpthin.h"
+#include "designer/bpcmd.h"
 #include "model/objgeom.h"
 #include "model/pgdraw.h"
 #include "tables/tbcmdthin.h"

@@ -4,6 +4,7 @@
 // deleting the only page, and Revert.
 #include "tests/workspace/wstest_util.h"
 #include <commctrl.h>
+#include "designer/bpcmd.h"
 #include "designer/pglayout.h"
 #include "designer/pgnav.h"
 #include "designer/wspagecmd.h"
@@ -176,4 +177,15 @@ TEST_F(PageMoves, CancelledInsertInsertsNothing)
     EXPECT_EQ(pgCmdAppend(view, 1), 1);
     EXPECT_EQ(wsGetPageCount(view), 3);
     EXPECT_EQ(d.stepsRun(), 1u);
+}
+
+TEST_F(PageMoves, BasePageCommandsShowItAndGoBack)
+{
+    open(2);
+    pgGoTo(view, 1);
+    EXPECT_EQ(bpCommand(view, 594, 0), 1);
+    EXPECT_EQ(wsGetCurPageIndex(view), -1);
+    EXPECT_EQ(bpCommand(view, 1199, 0), 1);
+    EXPECT_EQ(wsGetCurPageIndex(view), 1);
+    EXPECT_EQ(bpCommand(view, 1197, 0), 0);
 }
