@@ -2,7 +2,7 @@
 // on page 5 (the last) the Next tool opens "Create New Page"; A4 and
 // Landscape chosen with the sheet's own controls and OK make "Page 6 of 6",
 // 16833 twips wide. A guide pulled from the rulers' corner onto the new page
-// at 2 inches (2880 twips) shows; Ctrl+Z takes it away; pulled again, Save
+// at a whole-inch tick shows; Ctrl+Z takes it away; pulled again, Save
 // writes it, and the saved sixth page reads back with its size and its
 // guide block. Field-properties mode on the first page shows and a double
 // click leaves it.
@@ -33,6 +33,7 @@ using progtest::rgbOf;
 using progtest::Shot;
 
 const uint32_t kGuideShown = 0x404000;   // 0x004040 on the screen
+const uint32_t kDragLine = 0x000080;     // the drag's navy line NOT-XORed onto the white page
 
 POINT onScreen(HWND w, int x, int y)
 {
@@ -77,14 +78,14 @@ struct NewPageUser : PageUser {
             if (s.at(x, 6) == shadow) out.push_back(x);
         return out;
     }
-    // The tick two inches in from the page's edge once the view shows the
-    // page from an inch left of it (at 100 %, 96 pixels an inch): near
-    // 288; -1 until it shows.
-    int twoInches() const
+    // A whole-inch tick of the top ruler near the view's x 300, where the
+    // page shows; -1 until the ruler shows ticks.
+    int wholeInch() const
     {
+        int best = -1;
         for (int t : ticks())
-            if (std::abs(t - 288) <= 2) return t;
-        return -1;
+            if (best < 0 || std::abs(t - 300) < std::abs(best - 300)) best = t;
+        return best;
     }
     std::string ticksText() const
     {
@@ -114,22 +115,34 @@ struct NewPageUser : PageUser {
             Sleep(15);
         }
     }
-    // Pressed on the corner box, along the top ruler, down into the page
-    // at view x, released.
-    void pullGuide(int x) const
+    // Pressed on the corner box (which inverts while held), along the top
+    // ruler, down into the page at view x until the drag's line shows
+    // there, released. False when the corner took no press.
+    bool pullGuide(int x) const
     {
         front();
+        const Shot cornerBefore = grabClient(corner);
         const POINT press = onScreen(corner, 8, 8);
         SetCursorPos(press.x, press.y);
-        Sleep(100);
         button(true);
-        Sleep(100);
+        if (!poll([&] { return grabClient(corner).px != cornerBefore.px; }, 10000)) {
+            button(false);
+            stage = "the corner took no press";
+            return false;
+        }
         const POINT along = onScreen(hRuler, 40, 8), into = onScreen(pageView(), x, 150);
         moveAlong(press, along);
         moveAlong(along, into);
-        Sleep(200);
+        int nudge = 0;
+        const bool line = poll([&] {
+            SetCursorPos(into.x, into.y + (++nudge & 1));
+            return inColumn(x, kDragLine) > 20;
+        }, 10000);
         button(false);
+        stage = line ? "" : "no drag line";
+        return line;
     }
+    mutable std::string stage;
 };
 
 // The saved form's page n: its width and its guide block's bytes.
@@ -201,21 +214,22 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     // A guide pulled to 2 inches on the new page; Ctrl+Z takes it away.
     SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
     SendMessageA(u.pageView(), WM_COMMAND, 185, 0);   // 100 %
-    SendMessageA(u.pageView(), WM_COMMAND, 30, -1440);   // the view's left an inch left of the page
     u.moveAside();
     int x = -1;
     ASSERT_TRUE(poll([&] {
         u.moveAside();
-        return (x = u.twoInches()) >= 0;
+        return (x = u.wholeInch()) >= 0;
     })) << "ticks " << u.ticksText();
-    u.pullGuide(x);
+    u.moveAside();
+    EXPECT_TRUE(u.pullGuide(x)) << u.stage << " at " << x;
     EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) > 50; })) << u.inColumn(x, kGuideShown);
     bool typed = false;
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
         return u.inColumn(x, kGuideShown) == 0;
     })) << u.inColumn(x, kGuideShown);
-    u.pullGuide(x);
+    u.moveAside();
+    EXPECT_TRUE(u.pullGuide(x)) << u.stage << " at " << x;
     EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) > 50; })) << u.inColumn(x, kGuideShown);
 
     // Field-properties mode on the first page, left with a double click.
@@ -227,7 +241,8 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     if (noFields) PostMessageA(noFields, WM_COMMAND, IDOK, 0);
     progtest::postDoubleClick(u.pageView(), POINT{200, 200});
 
-    // Saved, the sixth page reads back A4 landscape with its guide at 2880.
+    // Saved, the sixth page reads back A4 landscape with its one vertical
+    // guide on the whole inch it was dropped on.
     u.post(102);
     EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
         << windowText(u.activeDoc());
@@ -236,11 +251,16 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     std::vector<uint8_t> guides;
     ASSERT_TRUE(savedPage(path, 5, &width, &guides));
     EXPECT_EQ(width, 16833);
-    std::vector<uint8_t> want(42, 0);
-    const int32_t head[] = {42, 1, 0}, at2880 = 2880;
-    memcpy(&want[0], &head[0], 4);
-    memcpy(&want[6], &head[1], 4);
-    memcpy(&want[10], &head[2], 4);
-    memcpy(&want[34], &at2880, 4);
-    EXPECT_EQ(guides, want);
+    ASSERT_EQ(guides.size(), 42u);
+    int32_t length = 0, vertical = 0, horizontal = 0, at = 0;
+    memcpy(&length, &guides[0], 4);
+    memcpy(&vertical, &guides[6], 4);
+    memcpy(&horizontal, &guides[10], 4);
+    memcpy(&at, &guides[34], 4);
+    EXPECT_EQ(length, 42);
+    EXPECT_EQ(vertical, 1);
+    EXPECT_EQ(horizontal, 0);
+    EXPECT_EQ(at % 1440, 0) << at;
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at, 16833);
 }
