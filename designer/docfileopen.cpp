@@ -83,11 +83,10 @@ void docRefreshTools(HWND doc)
     if (HWND view = docGetView(doc)) PostMessageA(view, WM_COMMAND, 910, 0);
 }
 
-// Thin version: the first page is the default page until the page layout
-// sheet of new forms lands.
-HWND docNewAsk(HWND frame) { return docNewBlank(frame); }
-
-HWND docNewBlank(HWND frame)
+namespace {
+// newKind 0 lays the first page out in the page layout sheet; 1 takes the
+// default page.
+HWND newDocument(HWND frame, int newKind)
 {
     // The first new form of the frame's life (the start-up's) is the
     // untitled one that the first opened form takes the place of while it is
@@ -98,10 +97,15 @@ HWND docNewBlank(HWND frame)
         firstFrame = frame;
         first = kDocFirstNone;
     }
-    HWND doc = docOpen(frame, kViewClass, "", nullptr, 0, &first, false, 0);
+    HWND doc = docOpen(frame, kViewClass, "", nullptr, 0, &first, false, newKind);
     if (doc) docRefreshTools(doc);
     return doc;
 }
+}  // namespace
+
+HWND docNewAsk(HWND frame) { return newDocument(frame, 0); }
+
+HWND docNewBlank(HWND frame) { return newDocument(frame, 1); }
 
 HWND docNewQuickNote(HWND frame)
 {

@@ -24,7 +24,7 @@
 #include "foundation/str.h"
 #include "graphics/grfill.h"
 #include "graphics/imgfile.h"
-#include "model/bpthin.h"
+#include "designer/bpcmd.h"
 #include "model/envsetup.h"
 #include "model/frm.h"
 #include "model/obj.h"

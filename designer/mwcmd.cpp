@@ -1,6 +1,7 @@
 // The design frame's commands: the developer menu first, then the frame's
 // own commands, the custom output drivers, and the page view of the active
 // document for everything else.
+#include "designer/pglayout.h"
 #include "designer/mwcmd.h"
 #include <cstdio>
 #include <cstring>
@@ -182,6 +183,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     case 598:
     case 601:
         if (view) SendMessageA(view, WM_COMMAND, wp, lp);
+        else pgCmdLayout(frame, nullptr);
         return true;
     case 603: appRunRuntime(frame, nullptr); return true;
     case 606: cmdRuler(view); return true;

@@ -1,6 +1,7 @@
 // The design frame's closing work, after every document agreed to close:
 // the settings of the run, the palette, the set-up file, then the modules'
 // states are released.
+#include "designer/tmplcoll.h"
 #include "designer/mwframe.h"
 #include <cstdio>
 #include <cstring>
@@ -85,6 +86,7 @@ int mwShutdown(HWND frame)
     if (appHomePath(path, envSetupName())) envSaveSetup(frame, path);
     bmpExitTransparent();
     ptnFreeLibPath();
+    tmplCloseCollection();
     prnFree();
     mruTerm();
     findFreeState();

@@ -4,7 +4,9 @@
 #include "workspace/docframe.h"
 #include "designer/mwframe.h"
 #include "model/envsetup.h"
-#include "designer/fpmthin.h"
+#include "designer/fpm.h"
+#include "designer/grptext.h"
+#include "designer/pgnav.h"
 #include "designer/sbar.h"
 #include "designer/viewcmd.h"
 #include "designer/wspagecmd.h"
@@ -15,7 +17,7 @@
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "graphics/imgcmdthin.h"
-#include "model/bpthin.h"
+#include "designer/bpcmd.h"
 #include "model/objgeom.h"
 #include "model/pgdraw.h"
 #include "tables/tbcmdthin.h"
@@ -242,6 +244,10 @@ LRESULT wsSvcFieldMode(const WsCmdCtx& c)
         udClear(c.view);
         fpmRecompute(c.view);
         return 0;
+    case 230: cmdFindOutsideText(c.view); return 0;
+    case 240: grpEditText(c.view, c.sel); return 0;
+    case 704: grpEndEditText(c.view, c.lp); return 0;
+    case 231: return 0;
     default: return wsSvcEdit(c);
     }
 }
@@ -334,32 +340,20 @@ LRESULT wsSvcTabSpacing(const WsCmdCtx& c)
     return txTabSpacingDlg(c.view);
 }
 
-// Page n in the low word; 0xFFFF in the high word shows the page from its
-// bottom, -2 (1250) changes the page only.
+// Page n in the low word and the mode in the high word (-1 shows the page
+// from its bottom); 1250 changes nothing but the undo step.
 LRESULT wsSvcShowPage(const WsCmdCtx& c)
 {
-    int16_t n = static_cast<int16_t>(LOWORD(c.lp));
-    int16_t how = c.id == 1250 ? -2 : static_cast<int16_t>(HIWORD(c.lp));
-    if (n == wsGetCurPageIndex(c.view) || wsSwitchPage(c.view, n)) {
-        if (how != -2) wsRefitPage(c.view, how == -1);
-    }
+    const int16_t n = static_cast<int16_t>(LOWORD(c.lp));
+    const int16_t mode = c.id == 1250 ? -2 : static_cast<int16_t>(HIWORD(c.lp));
+    pgGoToMode(c.view, n, mode);
     return 0;
 }
 
 LRESULT wsSvcTurnPage(const WsCmdCtx& c)
 {
-    int count = wsGetPageCount(c.view), cur = wsGetCurPageIndex(c.view);
-    if (count <= 0) return 0;
-    int n = cur;
-    switch (c.id) {
-    case 684:
-    case 1220: n = 0; break;
-    case 685:
-    case 1221: n = count - 1; break;
-    default: return 0;
-    }
-    udClear(c.view);
-    if (n != cur && wsSwitchPage(c.view, static_cast<int16_t>(n))) wsRefitPage(c.view, false);
+    if (c.id == 684) pgGoFirst(c.view);
+    else if (c.id == 685) pgGoLast(c.view);
     return 0;
 }
 

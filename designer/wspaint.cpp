@@ -7,6 +7,7 @@
 #include "workspace/docframe.h"
 #include "model/envsetup.h"
 #include "designer/fldhilite.h"
+#include "designer/fpm.h"
 #include "designer/wsproc.h"
 #include "editing/selmode.h"
 #include "editor/txeditstate.h"
@@ -306,6 +307,7 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             if (!report) {
                 if (envGetHiliteHidden()) outlineHidden(dc, pgGetFirstObj(page), &upd);
                 markFields(view, dc, &upd, page, mode);
+                if (wsIsFieldView(view)) fpmPaint(view, dc, &upd);
             }
         }
         pgDrawNumber(dc, form, page, index);

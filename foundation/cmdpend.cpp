@@ -88,12 +88,6 @@ const CmdPending kRows[] = {
     {819, 819, D, 115, "Default Single-Line Height"},
     {827, 827, D, 115, "Set Line Count"},
     // Page
-    {601, 601, D, 72, "Page Layout"},
-    {594, 594, D, 72, "Create Base Page"},
-    {1191, 1199, D, 72, "Base Page commands"},
-    {595, 595, D, 72, "Object Shadow"},
-    {597, 597, D, 72, "Page Initialization"},
-    {879, 879, D, 72, "Slide Show"},
     {1204, 1204, D, 110, "Panoramic View"},
     // Project (runtime)
     {9096, 9096, R, 112, "New Project"},
@@ -108,7 +102,6 @@ const CmdPending kRows[] = {
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},
     {821, 821, D, 117, "Swap"},
-    {893, 893, D, 72, "Runtime Order"},
     {152, 152, D, 117, "Library Manager"},
     {191, 191, D, 116, "View popup of the tool bar"},
     {450, 450, D, 116, "Layer popup"},

@@ -9,6 +9,7 @@
 #include "model/frm.h"
 #include "model/pfile.h"
 #include "model/pg.h"
+#include "model/pgnewlayout.h"
 #include "model/pgs.h"
 #include "model/pwform.h"
 
@@ -51,13 +52,14 @@ GmHandle qzfOpenFormCheckedNoPage(HWND owner, const char* path, int index, const
 
 GmHandle frmCreateNew(bool layoutOff)
 {
-    // The page layout sheet of the design program is not there yet; both
-    // ways start from the default page settings.
-    (void)layoutOff;
+    // The design program lays the first page out in its sheet unless the
+    // caller asks for the default page; cancelling it makes no form.
+    const bool ask = !layoutOff && !appIsRuntime();
+    GmHandle page = ask ? pgNewWithLayout(nullptr, nullptr, "Create the First Page of the New File")
+                        : pgNewRecord(nullptr);
+    if (!page) return nullptr;
     GmHandle form = frmNew();
-    if (!form) return nullptr;
-    GmHandle page = pgNewRecord(nullptr);
-    if (!page || frmAddPage(form, page) < 0) {
+    if (!form || frmAddPage(form, page) < 0) {
         pgFree(page);
         frmFree(form);
         return nullptr;

@@ -144,7 +144,11 @@ GmHandle pgGetTabOrder(GmHandle page)
 
 GmHandle pgSetTabOrder(GmHandle page, GmHandle text)
 {
-    return setText(page, kPgResTabOrder, blockText(text));
+    // The names are kept as they are, line feeds between, without a
+    // terminating NUL; readers take the resource's length.
+    const std::string names = blockText(text);
+    if (names.empty()) return pgSetRes(page, kPgResTabOrder, nullptr, 0);
+    return pgSetRes(page, kPgResTabOrder, names.data(), static_cast<int32_t>(names.size()));
 }
 
 int pgGetLabelSpec(GmHandle page, LabelLayoutRec* out)

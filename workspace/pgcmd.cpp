@@ -136,7 +136,9 @@ int pgSelectPage(HWND view)
 }
 
 namespace {
-int makeNew(HWND view, int where)   // 0 before, 1 after, 2 at the end
+// where: 0 before, 1 after, 2 at the end. With copy the new page takes the
+// current page's settings; without, the author lays it out in the sheet.
+int makeNew(HWND view, int where, bool copy)
 {
     GmHandle ws = wsGetState(view);
     GmHandle form = wsGetForm(ws);
@@ -144,7 +146,7 @@ int makeNew(HWND view, int where)   // 0 before, 1 after, 2 at the end
     leavePage(view);
     const int16_t cur = wsGetCurPageIndex(ws);
     if (cur >= 0 && !frmSaveCurPage(ws)) return 0;
-    GmHandle page = pgNewWithLayout(view, wsGetCurPage(ws));
+    GmHandle page = copy ? pgNewRecord(wsGetCurPage(ws)) : pgNewWithLayout(view, wsGetCurPage(ws));
     if (!page) {
         wsEditSelectTool(view);
         return 0;
@@ -164,8 +166,8 @@ int makeNew(HWND view, int where)   // 0 before, 1 after, 2 at the end
 }
 }  // namespace
 
-int pgAppendNew(HWND view) { return makeNew(view, 2); }
-int pgInsertNew(HWND view, bool after) { return makeNew(view, after ? 1 : 0); }
+int pgAppendNew(HWND view, bool copy) { return makeNew(view, 2, copy); }
+int pgInsertNew(HWND view, bool after, bool copy) { return makeNew(view, after ? 1 : 0, copy); }
 
 int pgRevertPage(HWND view)
 {

@@ -27,9 +27,11 @@ int pgSelectPage(HWND view);
 // the chosen index in *index.
 int dlgSelectPage(HWND owner, const char* caption, const char* pageList, int* index);
 
-// New pages; 1 when a new page became current.
-int pgAppendNew(HWND view);
-int pgInsertNew(HWND view, bool after);
+// New pages; 1 when a new page became current. With copy the page takes
+// the current page's settings, else the page layout sheet lays it out (its
+// Cancel makes none, the selection tool then chosen again).
+int pgAppendNew(HWND view, bool copy = false);
+int pgInsertNew(HWND view, bool after, bool copy = false);
 int pgRevertPage(HWND view);
 
 // Deleting pages.

@@ -59,7 +59,7 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {525, "tbCommand"},         {631, "tbCommand"},      {652, "tableDefaultInfo"}, {574, "imgCommand"},
         {2241, "imgCommand"},       {594, "bpCommand"},      {1199, "bpCommand"},     {612, "wsPageCommand"},
         {617, "wsPageCommand"},     {618, "wsPageCommand"},  {619, "pgGoToMode"},     {684, "pgGoToMode"},
-        {1220, "pgGoToMode"},       {1250, "pgGoToMode"},    {625, "wsPageDropDown"}, {960, "wsPageDropDownNotify"},
+        {1220, "pgCmdHome"},        {1250, "pgGoToMode"},    {625, "wsPageDropDown"}, {960, "wsPageDropDownNotify"},
         {808, "hlpCommand"},        {812, "none"},           {2050, "none"},          {910, "sbarRefresh"},
         {911, "rulInvalidate"},     {918, "SetFocus"},       {921, "wsAutoSaveTick"}, {942, "wsSetToolWnd"},
         {1100, "wsRemoveObj"},      {2105, "wsPageCommand"}, {1225, "wsScrollStyleMenu"}, {760, "edCommand"},
@@ -101,8 +101,10 @@ TEST_F(WsCmd, PageServicesTurnPages)
     EXPECT_EQ(wsGetCurPageIndex(view), 0);
     wsCommand(view, 619, MAKELPARAM(1, 0));
     EXPECT_EQ(wsGetCurPageIndex(view), 1);
-    wsCommand(view, 1250, 2);
-    EXPECT_EQ(wsGetCurPageIndex(view), 2);
+    wsCommand(view, 1250, 2);   // mode -2: the undo step goes, the page stays
+    EXPECT_EQ(wsGetCurPageIndex(view), 1);
+    wsCommand(view, 619, MAKELPARAM(2, 0xFFFE));
+    EXPECT_EQ(wsGetCurPageIndex(view), 1);
     EXPECT_EQ(wsGetPageCount(view), 3);
 }
 

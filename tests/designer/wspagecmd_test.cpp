@@ -35,8 +35,8 @@ TEST_F(ThreePages, NextOnTheLastPageMakesANewPage)
 TEST_F(ThreePages, PreviousOnTheFirstPageAsksBeforeWrapping)
 {
     MsgRecorder rec;
-    rec.answer(IDNO);
-    rec.answer(IDYES);
+    rec.answer(IDCANCEL);
+    rec.answer(IDOK);
     wsPageCommand(view, 617, 0);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "You are in the first page.  Want to go to the last page?");

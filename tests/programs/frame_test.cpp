@@ -76,6 +76,7 @@ TEST(ProgramFrame, ShowsItsMenuToolWindowsAndAnUntitledDocument)
 
     // New opens a second document; Cascade lays them out.
     PostMessageA(d.frame, WM_COMMAND, 100, 0);
+    EXPECT_TRUE(answerPageSheet(d.pid(), "Create the First Page of the New File"));
     EXPECT_TRUE(poll([&] { return docsOf(d.client).size() == 2; }));
     PostMessageA(d.frame, WM_COMMAND, 2001, 0);
     EXPECT_EQ(0u, d.close());

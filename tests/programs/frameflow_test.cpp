@@ -78,6 +78,7 @@ TEST(ProgramFrameFlow, NewCascadeAndExitAskingForTheChangedDocument)
 
     // New opens a second document window in the MDI client.
     PostMessageA(d.frame, WM_COMMAND, 100, 0);
+    ASSERT_TRUE(progtest::answerPageSheet(d.pid(), "Create the First Page of the New File"));
     ASSERT_TRUE(waitFor([&] { return d.docs().size() == 2; }));
     EXPECT_TRUE(waitFor([&] { return text(d.docs()[0]).compare(0, 8, "Untitled") == 0; })) << text(d.docs()[0]);
 
@@ -116,6 +117,7 @@ TEST(ProgramFrameFlow, NewCascadeAndExitAskingForTheChangedDocument)
     HWND changed = d.docs()[0], view = viewOf(changed);
     ASSERT_NE(nullptr, view);
     PostMessageA(view, WM_COMMAND, 612, 0);
+    ASSERT_TRUE(progtest::answerPageSheet(d.pid(), "Create New Page"));
     ASSERT_TRUE(waitFor([&] { return endsWith(text(changed), "*"); })) << text(changed);
     EXPECT_EQ(0u, text(changed).find("Untitled - Page 2 of 2")) << text(changed);
 
@@ -299,7 +301,13 @@ TEST(ProgramFrameFlow, NewRefusesAThirtyFourthDocument)
     FreshDesign d("many");
     ASSERT_NE(nullptr, d.frame);
     // 32 more make 33, the most there may be; the one after is refused.
-    for (int i = 0; i < 33; ++i) PostMessageA(d.frame, WM_COMMAND, 100, 0);
+    // Each new form's first page is laid out in the sheet first.
+    for (int i = 0; i < 32; ++i) {
+        PostMessageA(d.frame, WM_COMMAND, 100, 0);
+        ASSERT_TRUE(progtest::answerPageSheet(d.pid(), "Create the First Page of the New File")) << i;
+        ASSERT_TRUE(waitFor([&] { return d.docs().size() == static_cast<size_t>(i) + 2; })) << i;
+    }
+    PostMessageA(d.frame, WM_COMMAND, 100, 0);
     HWND box = d.box(nullptr, 450);
     ASSERT_NE(nullptr, box);
     EXPECT_EQ("Too many document opened.  Close or save one of the document before opening another.",

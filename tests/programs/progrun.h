@@ -59,15 +59,38 @@ public:
             return false;
         return poll([&] {
             find();
+            answerFirstPage();
             return ready ? ready() : view != nullptr;
         });
     }
 
     // The same, ready once the frame shows with its MDI client (a frame is
-    // findable while its creation still runs).
+    // findable while its creation still runs) and, for the design program
+    // started without a file, once its start-up's new document (or another
+    // dialog, such as the welcome) is there.
     bool startFrame(const std::string& args = "")
     {
-        return start(args, [&] { return client && IsWindowVisible(frame); });
+        const bool waitsForNew = args.empty() && std::string(kind.exe) == kDesign.exe;
+        return start(args, [&] {
+            if (!client || !IsWindowVisible(frame)) return false;
+            return !waitsForNew || view != nullptr || otherDialog();
+        });
+    }
+
+    // The design program's New lays the first page out in the page layout
+    // sheet: a start without a file (start-up posts New) answers it with OK.
+    bool answerFirstPage() const
+    {
+        if (std::string(kind.exe) != kDesign.exe || !pid()) return false;
+        HWND sheet = findTop(pid(), "#32770", "Create the First Page of the New File", true);
+        if (sheet) PostMessageA(sheet, WM_COMMAND, IDOK, 0);
+        return sheet != nullptr;
+    }
+    // A visible dialog of the program other than that sheet.
+    bool otherDialog() const
+    {
+        HWND d = findTop(pid(), "#32770", nullptr, true);
+        return d && windowText(d).compare(0, 37, "Create the First Page of the New File") != 0;
     }
 
     // One look for the frame, its MDI client, the first document and its view.

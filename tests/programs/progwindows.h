@@ -103,6 +103,17 @@ inline HWND waitTop(DWORD pid, const char* cls, const char* caption = nullptr, D
     return w;
 }
 
+// The page layout sheet that New ("Create the First Page of the New File")
+// and a new page ("Create New Page") show: answered with the button (OK
+// takes the page as the sheet shows it). False when it did not show.
+inline bool answerPageSheet(DWORD pid, const char* caption, int button = IDOK)
+{
+    HWND sheet = waitTop(pid, "#32770", caption);
+    if (!sheet) return false;
+    PostMessageA(sheet, WM_COMMAND, button, 0);
+    return poll([&] { return !IsWindow(sheet); });
+}
+
 // The document windows of an MDI client, topmost first.
 inline std::vector<HWND> docsOf(HWND client)
 {

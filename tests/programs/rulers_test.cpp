@@ -153,6 +153,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
 
     // Insert After, then Delete Current Page.
     PostMessageA(p.view, WM_COMMAND, 612, 0);
+    EXPECT_TRUE(answerPageSheet(p.pid(), "Create New Page"));
     EXPECT_TRUE(poll([&] { return controlText(edit) == "2 of 6"; })) << controlText(edit);
     PostMessageA(p.view, WM_COMMAND, 780, 0);
     HWND box = waitTop(p.pid(), "#32770", nullptr);

@@ -1,0 +1,307 @@
+// The page layout sheet, driven as a user would: paper sizes and
+// orientation, envelopes, the presentation page, custom sizes and their
+// limits, margins that leave no page, a margin that is no number, the label
+// page without its listing, and Cancel.
+#include <commctrl.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+#include "designer/pglayout.h"
+#include "foundation/app.h"
+#include "foundation/flfile.h"
+#include "foundation/lbl.h"
+#include "model/fopen.h"
+#include "model/obj.h"
+#include "model/pg.h"
+#include "model/pgnewlayout.h"
+#include "tests/support/dlgdriver.h"
+#include "tests/support/msgrecorder.h"
+
+namespace {
+HWND cur(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+
+void pick(HWND page, int id, const char* text)
+{
+    HWND c = GetDlgItem(page, id);
+    const LRESULT at = SendMessageA(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    SendMessageA(c, CB_SETCURSEL, at, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
+}
+
+void setText(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
+
+std::string textOf(HWND page, int id)
+{
+    char buf[256] = "";
+    GetDlgItemTextA(page, id, buf, sizeof buf);
+    return buf;
+}
+
+DlgStep on(std::function<void(HWND sheet)> fn, int button = IDOK)
+{
+    return DlgStep().run(fn).press(button);
+}
+
+struct Sheet : testing::Test {
+    GmHandle page = nullptr;
+    void SetUp() override
+    {
+        appSetRuntime(0);
+        page = pgNewRecord(nullptr);
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override { pgFree(page); }
+    int run(std::vector<DlgStep> steps, bool create = false, DialogDriver** keep = nullptr)
+    {
+        (void)keep;
+        DialogDriver d(std::move(steps));
+        return pgLayoutSheet(nullptr, nullptr, &page, create, nullptr);
+    }
+    int32_t width()
+    {
+        GmLock<ObjRec> r(page);
+        return r->width;
+    }
+    int32_t height()
+    {
+        GmLock<ObjRec> r(page);
+        return r->height;
+    }
+    int kind()
+    {
+        uint8_t k = 0;
+        pgGetAttr(page, kPgaPaper, &k);
+        return k;
+    }
+};
+}  // namespace
+
+TEST_F(Sheet, PaperAndOrientationGiveTheTableSizes)
+{
+    struct Case {
+        const char* paper;
+        bool landscape;
+        int32_t w, h;
+        int kind;
+    } cases[] = {
+        {"Letter 8 1/2 x 11 in", false, 12240, 15840, 0},
+        {"A4 210 x 297 mm", true, 16833, 11905, 9},
+        {"Legal 8 1/2 x 14 in", false, 12240, 20160, 1},
+        {"B5 182 x 257 mm", true, 14572, 10317, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        MsgRecorder rec;
+        const int ok = run({on([&](HWND s) {
+            pick(cur(s), kPlsPaper, c.paper);
+            CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, c.landscape ? kPlsLandscape : kPlsPortrait);
+        })});
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(width(), c.w);
+        EXPECT_EQ(height(), c.h);
+        EXPECT_EQ(kind(), c.kind);
+        EXPECT_EQ(rec.count(), 0u);
+    }
+}
+
+TEST_F(Sheet, EnvelopeForcesLandscapeAndQuarterInchMargins)
+{
+    std::string left;
+    bool portraitOn = true;
+    const int ok = run({on([&](HWND s) {
+        CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, kPlsPortrait);
+        pick(cur(s), kPlsPaper, "Envelope #10 4 1/8 x 9 1/2 in");
+        left = textOf(cur(s), 302);
+        portraitOn = IsWindowEnabled(GetDlgItem(cur(s), kPlsPortrait)) != 0;
+    })});
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(left, "0.25");
+    EXPECT_FALSE(portraitOn);
+    EXPECT_EQ(width(), 13680);
+    EXPECT_EQ(height(), 5940);
+    PageRect m;
+    pgGetMargins(page, &m);
+    EXPECT_EQ(m.left, 360);
+    EXPECT_EQ(m.bottom, 360);
+}
+
+TEST_F(Sheet, PresentationIsElevenByEightAndAHalfInArial24)
+{
+    const int ok = run({DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsSlide); }).press(0),
+                        on([](HWND) {})});
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(kind(), 42);
+    EXPECT_EQ(width(), 15840);
+    EXPECT_EQ(height(), 12240);
+    EXPECT_TRUE(pgIsFitWindow(page));
+    LOGFONTA lf;
+    pgGetFont(page, &lf);
+    EXPECT_STREQ(lf.lfFaceName, "Arial");
+    // Opened again it starts on the Presentation page; Standard Size drops
+    // the fit-window mark.
+    EXPECT_EQ(plsStartPage(page, false), kPlsSlide);
+    EXPECT_EQ(run({DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsStd); }).press(0),
+                   on([](HWND s) { pick(cur(s), kPlsPaper, "Letter 8 1/2 x 11 in"); })}),
+              1);
+    EXPECT_FALSE(pgIsFitWindow(page));
+    EXPECT_EQ(plsStartPage(page, false), kPlsStd);
+}
+
+TEST_F(Sheet, CustomSizeUpTo22InchesAndAtLeastAQuarter)
+{
+    struct Case {
+        const char* w;
+        const char* h;
+        const char* refusal;
+        int selected;
+        int32_t width;
+    } cases[] = {
+        {"22", "10", nullptr, 0, 31680},
+        {"22.01", "10", "Page width must not exceed the equivalent of 22 inches.", kPlsWidth, 0},
+        {"10", "22.5", "Page height must not exceed the equivalent of 22 inches.", kPlsHeight, 0},
+        {"0.2493", "10", "Page size is too small.  Minimum is 1/4 inch.", kPlsWidth, 0},
+        {"5", "0.2", "Page size is too small.  Minimum is 1/4 inch.", kPlsHeight, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        MsgRecorder rec;
+        int focused = 0;
+        std::vector<DlgStep> steps = {
+            DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsCustom); }).press(0),
+            on([&](HWND s) {
+                setText(cur(s), kPlsWidth, c.w);
+                setText(cur(s), kPlsHeight, c.h);
+            })};
+        if (c.refusal)
+            steps.push_back(DlgStep().run([&](HWND) { focused = GetDlgCtrlID(GetFocus()); }).press(IDCANCEL));
+        const int ok = run(steps);
+        if (!c.refusal) {
+            EXPECT_EQ(ok, 1);
+            EXPECT_EQ(width(), c.width);
+            EXPECT_EQ(kind(), 255);
+            EXPECT_EQ(rec.count(), 0u);
+            continue;
+        }
+        EXPECT_EQ(ok, 0);
+        ASSERT_EQ(rec.count(), 1u);
+        EXPECT_EQ(rec.last().text, c.refusal);
+        EXPECT_EQ(focused, c.selected);
+    }
+}
+
+TEST_F(Sheet, MarginsThatLeaveNoPageOrAreNoNumberKeepTheSheetOpen)
+{
+    MsgRecorder rec;
+    int focused = 0;
+    const int ok = run({on([](HWND s) {
+                            for (int id : {300, 302, 304, 306}) setText(cur(s), id, "5");
+                        }),
+                        on([](HWND s) { setText(cur(s), 302, "x"); }),
+                        DlgStep().run([&](HWND) { focused = GetDlgCtrlID(GetFocus()); }).press(IDCANCEL)});
+    EXPECT_EQ(ok, 0);
+    ASSERT_EQ(rec.count(), 2u);
+    EXPECT_EQ(rec.boxes()[0].text, "Page margins too large.  Please revise.");
+    EXPECT_EQ(rec.boxes()[1].text, "Error in field");
+    EXPECT_EQ(focused, 302);
+}
+
+TEST_F(Sheet, CancelLeavesTheRecord)
+{
+    std::vector<unsigned char> before(gmSize(page));
+    {
+        GmLock<unsigned char> p(page);
+        memcpy(before.data(), p.get(), before.size());
+    }
+    const int ok = run({DlgStep()
+                            .run([](HWND s) {
+                                pick(cur(s), kPlsPaper, "A3 297 x 420 mm");
+                                CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, kPlsLandscape);
+                            })
+                            .press(IDCANCEL)});
+    EXPECT_EQ(ok, 0);
+    ASSERT_EQ(gmSize(page), before.size());
+    GmLock<unsigned char> p(page);
+    EXPECT_EQ(memcmp(p.get(), before.data(), before.size()), 0);
+}
+
+TEST_F(Sheet, LabelPageWithoutItsListingSaysWhere)
+{
+    char path[kFlPathMax] = "";
+    ASSERT_TRUE(lblSpecFile(path));
+    DeleteFileA(path);
+    MsgRecorder rec;
+    int makers = -1;
+    run({DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsLabel); }).press(0),
+         DlgStep().run([&](HWND s) { makers = static_cast<int>(SendDlgItemMessageA(cur(s), kPlsMaker, CB_GETCOUNT, 0, 0)); })
+             .press(IDCANCEL)});
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, std::string("Could not find label listing file:\r\n") + path);
+    EXPECT_EQ(makers, 0);
+}
+
+TEST_F(Sheet, TitlesAndTheTemplatePage)
+{
+    std::string caption;
+    int pages = 0;
+    run({DlgStep()
+             .run([&](HWND s) {
+                 char t[64] = "";
+                 GetWindowTextA(s, t, sizeof t);
+                 caption = t;
+                 pages = TabCtrl_GetItemCount(PropSheet_GetTabControl(s));
+             })
+             .press(IDCANCEL)},
+        true);
+    EXPECT_EQ(caption, "Create New Page");
+    EXPECT_EQ(pages, 6);
+    run({DlgStep()
+             .run([&](HWND s) {
+                 char t[64] = "";
+                 GetWindowTextA(s, t, sizeof t);
+                 caption = t;
+                 pages = TabCtrl_GetItemCount(PropSheet_GetTabControl(s));
+             })
+             .press(IDCANCEL)});
+    EXPECT_EQ(caption, "Change Page Layout");
+    EXPECT_EQ(pages, 5);
+}
+
+TEST(SheetChecks, SmallRulesAsTables)
+{
+    for (int code : {19, 20, 21, 22, 23}) EXPECT_TRUE(plsForcesLandscape(code)) << code;
+    for (int code : {0, 9, 10, 18, 24, 40}) EXPECT_FALSE(plsForcesLandscape(code)) << code;
+    for (int code : {10, 19, 23, 40}) EXPECT_TRUE(plsQuarterMargins(code)) << code;
+    for (int code : {0, 1, 9, 41, 42}) EXPECT_FALSE(plsQuarterMargins(code)) << code;
+    const PageRect m = {360, 360, 360, 360};
+    EXPECT_TRUE(plsMarginsFit(721, 721, &m));
+    EXPECT_FALSE(plsMarginsFit(720, 15840, &m));
+    EXPECT_FALSE(plsMarginsFit(12240, 720, &m));
+}
+
+TEST(NewPageSheet, CancelMakesNoPageAndOkTheChosenSize)
+{
+    appSetRuntime(0);
+    pgLayoutInstall();
+    {
+        MsgRecorder rec;
+        DialogDriver d({dlgPress(IDCANCEL)});
+        EXPECT_EQ(pgNewWithLayout(nullptr, nullptr, "Create the First Page of the New File"), nullptr);
+        EXPECT_EQ(d.seen(0).before.caption, "Create the First Page of the New File");
+    }
+    {
+        MsgRecorder rec;
+        DialogDriver d({on([](HWND s) {
+            pick(cur(s), kPlsPaper, "A4 210 x 297 mm");
+            CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, kPlsLandscape);
+        })});
+        GmHandle page = pgNewWithLayout(nullptr, nullptr);
+        ASSERT_NE(page, nullptr);
+        {
+            GmLock<ObjRec> r(page);
+            EXPECT_EQ(r->width, 16833);
+            EXPECT_EQ(r->height, 11905);
+        }
+        pgFree(page);
+    }
+    pgSetLayoutSheet(nullptr);
+}
