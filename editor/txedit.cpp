@@ -3,6 +3,7 @@
 #include "editor/txedit.h"
 #include "editor/txeditstate.h"
 #include "editor/txlineunit.h"
+#include "editor/txredraw.h"
 #include <algorithm>
 #include <cstring>
 
@@ -206,10 +207,12 @@ void txFreeLineChain(GmHandle first, GmHandle last)
     }
 }
 
+// The redraw bookkeeping counts lines of this list: it goes with them.
 void txFreeLines()
 {
     txFreeLineChain(txGetFirstLine(), nullptr);
     txClearLineList();
+    txResetRedraw();
 }
 
 void txClearLineList()

@@ -6,7 +6,6 @@
 #include "editor/txeditpos.h"
 #include "richtext/txcode.h"
 #include "editor/txspan.h"
-#include "editor/txredraw.h"
 #include "tests/richtext/rtbuild.h"
 #include "tests/support/msgrecorder.h"
 
@@ -27,7 +26,6 @@ public:
     {
         txDropUndo();
         txResetSpanMarks();
-        txResetRedraw();
         txClearSelection();
         txFreeLines();
     }
