@@ -149,6 +149,21 @@ GmHandle toFileLayout(GmHandle value)
     return qzfObjToFile(value);
 }
 
+// Stored floating-point bytes that are a finite number; damaged images may
+// hold any bit pattern, and a signalling one must never reach the FPU.
+bool finiteFloat(const uint8_t* p)
+{
+    uint32_t bits;
+    memcpy(&bits, p, 4);
+    return ((bits >> 23) & 0xFF) != 0xFF;
+}
+bool finiteDouble(const uint8_t* p)
+{
+    uint64_t bits;
+    memcpy(&bits, p, 8);
+    return ((bits >> 52) & 0x7FF) != 0x7FF;
+}
+
 bool isNumericKind(int16_t kind) { return kind >= kValShort && kind <= kValDouble; }
 
 bool isTextType(int16_t t)
@@ -306,11 +321,11 @@ double rcdFieldFloat(GmHandle image, int32_t n)
         GmLock<uint8_t> p(f);
         const int32_t length = get32(p.get());
         const int16_t kind = get16(p.get() + 4);
-        if (kind == kValFloat && length >= 10) {
+        if (kind == kValFloat && length >= 10 && finiteFloat(p.get() + 6)) {
             float x;
             memcpy(&x, p.get() + 6, 4);
             v = x;
-        } else if (kind == kValDouble && length >= 14) {
+        } else if (kind == kValDouble && length >= 14 && finiteDouble(p.get() + 6)) {
             memcpy(&v, p.get() + 6, 8);
         }
     }
@@ -324,7 +339,19 @@ double rcdFieldNumber(GmHandle image, int32_t n)
     double v = 0.0;
     if (f) {
         GmLock<uint8_t> p(f);
-        if (!valGetDoubleLocked(p.get(), static_cast<uint32_t>(get32(p.get())), &v)) v = 0.0;
+        const int32_t length = get32(p.get());
+        const int16_t kind = get16(p.get() + 4);
+        if (kind == kValFloat || kind == kValDouble) v = 0.0;
+        if (kind == kValFloat && length >= 10 && finiteFloat(p.get() + 6)) {
+            float x;
+            memcpy(&x, p.get() + 6, 4);
+            v = x;
+        } else if (kind == kValDouble && length >= 14 && finiteDouble(p.get() + 6)) {
+            memcpy(&v, p.get() + 6, 8);
+        } else if (kind != kValFloat && kind != kValDouble &&
+                   !valGetDoubleLocked(p.get(), static_cast<uint32_t>(length), &v)) {
+            v = 0.0;
+        }
     }
     gmFree(f);
     return v;
