@@ -164,7 +164,7 @@ int dbDelete(HWND page, const char* db, const char* name)
 int dbDropDown(HWND page, const char* db, POINT at, const char* cur)
 {
     int error = 0;
-    if (olbNameDropDown(page, db, cur, at, 8, kRcdDropDownId, &error)) return 1;
+    if (olbNameDropDown(page, db, cur, at, 16, kRcdDropDownId, &error)) return 1;
     return error ? 0 : kRcdNoRecords;
 }
 
