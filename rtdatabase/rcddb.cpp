@@ -249,6 +249,15 @@ int32_t rcdFindIndex(HWND page, const char* name)
 int rcdDbAppend(HWND page, GmHandle lib, GmHandle image, const char* name)
 {
     if (!lib || !image) return 0;
+    char generated[32] = "";
+    if (!name || !name[0]) {
+        // A record without a name gets the database's next generated one.
+        GmHandle hdr = olbReadLibHdr(page, lib);
+        const bool named = hdr && olbNextName(hdr, generated);
+        gmFree(hdr);
+        if (!named) return 0;
+        name = generated;
+    }
     return olbAppendObj(page, lib, image, name) ? 1 : 0;
 }
 

@@ -137,6 +137,9 @@ TEST_F(RcdDb, StoringUnderANameTwiceKeepsOneEntry)
     gmFree(img);
     EXPECT_EQ(rcdFindIndex(v, "Second") >= 0, true);
     EXPECT_EQ(-1, rcdFindIndex(v, "Third"));
+    // A record without a name gets a generated one.
+    ASSERT_EQ(1, store(v, "", "Anon"));
+    EXPECT_EQ(3, rcdRecordCount(v));
 }
 
 TEST_F(RcdDb, AnEmptyRecordIsNotSavedAndTheFileStaysAsItWas)

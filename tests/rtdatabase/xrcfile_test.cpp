@@ -108,6 +108,21 @@ TEST_F(Xrc, ANameOfThirtyOneCharactersGivesABlockOfThirtyEightBytes)
     GmHandle back = xrcReadFileRaw(path.c_str(), nullptr, name, &code);
     EXPECT_EQ(name31, name);
     gmFree(back);
+    // A name block without its NUL, and one of 40 characters, are cut.
+    Bytes noNul = b;
+    noNul.back() = 'X';
+    putFile(path, noNul);
+    back = xrcReadFileRaw(path.c_str(), nullptr, name, &code);
+    EXPECT_NE(nullptr, back);
+    EXPECT_EQ(name31, name);
+    gmFree(back);
+    Bytes longer(b.begin(), b.end() - 38);
+    const Bytes block = textBlock(std::string(40, 'L'));
+    longer.insert(longer.end(), block.begin(), block.end());
+    putFile(path, longer);
+    back = xrcReadFileRaw(path.c_str(), nullptr, name, &code);
+    EXPECT_EQ(std::string(31, 'L'), name);
+    gmFree(back);
     gmFree(img);
 }
 

@@ -51,18 +51,26 @@ DWORD runChild(const std::string& dir, int killAt)
     SetEnvironmentVariableA("GTEST_TOTAL_SHARDS", nullptr);
     SetEnvironmentVariableA(kKillAt, std::to_string(killAt).c_str());
     SetEnvironmentVariableA(kKillDir, dir.c_str());
+    // The child's output goes nowhere: its verdict lines are not this
+    // program's.
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul;
     PROCESS_INFORMATION pi = {};
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     DWORD code = 1000;
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
         WaitForSingleObject(pi.hProcess, INFINITE);
         GetExitCodeProcess(pi.hProcess, &code);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     SetEnvironmentVariableA(kKillAt, nullptr);
     SetEnvironmentVariableA(kKillDir, nullptr);
     if (shardIndex[0]) SetEnvironmentVariableA("GTEST_SHARD_INDEX", shardIndex);
