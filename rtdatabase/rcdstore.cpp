@@ -10,17 +10,20 @@
 #include "foundation/msg.h"
 #include "foundation/plist.h"
 #include "store/olb.h"
+#include "store/olbpick.h"
+#include "store/olbsave.h"
 #include "workspace/wspage.h"
 
 namespace {
 // The record image of the page window's form: the open edit committed,
 // then {6 + the page records' lengths, 310} and every page's record.
-GmHandle thinMakeImage(HWND page)
+GmHandle buildImage(HWND page)
 {
     fisCommitValues(page);
     const int16_t pages = wsGetPageCount(page);
     if (pages < 0) return nullptr;
     GmHandle table = fisGetPageTable(page);
+    if (!table) return nullptr;
     const int64_t size = 6 + static_cast<int64_t>(precSizeAll(table, pages));
     if (size > 0x7FFFFFFF) return nullptr;
     GmHandle image = gmReAlloc(nullptr, static_cast<int32_t>(size));
@@ -43,31 +46,86 @@ GmHandle thinMakeImage(HWND page)
     }
     return image;
 }
-int thinStore(HWND, const char*, const char*, GmHandle) { return 0; }
-int thinAskName(HWND, const char*, char*) { return 0; }
-GmHandle thinRead(HWND, const char*, const char*) { return nullptr; }
-int thinPick(HWND, const char*, char*) { return 0; }
-int thinNeighbor(HWND page, const char*, const char*, int, char*)
+
+// A descriptor of the database at db for the page's form (the caller frees it).
+class DbDesc {
+public:
+    DbDesc(HWND page, const char* db) : lib_(db && db[0] ? rcdDescWithPath(page, db) : nullptr) {}
+    ~DbDesc() { olbFreeLib(lib_); }
+    DbDesc(const DbDesc&) = delete;
+    DbDesc& operator=(const DbDesc&) = delete;
+    GmHandle get() const { return lib_; }
+private:
+    GmHandle lib_;
+};
+
+int dbStore(HWND page, const char* db, const char* name, GmHandle image)
 {
-    msgMessage(page, "No records in the database", MB_OK | MB_ICONINFORMATION);
-    return 0;
+    DbDesc lib(page, db);
+    return rcdDbAppend(page, lib.get(), image, name);
 }
-// Loads the image's page records into the pages in order, each walked by
-// its own length word: a page record that is not sound, and everything after
-// it, counts as absent (those pages keep their values); so does the rest of
-// an image with 6 bytes or fewer left, and anything beyond the form's pages.
-int thinLoad(HWND page, GmHandle image)
+
+int dbAskName(HWND page, const char* db, char* name)
 {
-    const uint32_t held = gmSize(image);
-    if (held < 6) return 0;
+    DbDesc lib(page, db);
+    if (!lib.get()) return 0;
+    GmHandle hdr = olbReadLibHdr(page, lib.get());
+    if (!hdr) return 0;
+    const int r = olbSaveNameDialog(page, "Save Record As", hdr, name);
+    gmFree(hdr);
+    return r == 1 && name[0] ? 1 : 0;
+}
+
+GmHandle dbRead(HWND page, const char* db, const char* name)
+{
+    DbDesc lib(page, db);
+    return lib.get() ? olbReadObjNamed(page, lib.get(), name) : nullptr;
+}
+
+int dbPick(HWND page, const char* db, char* name)
+{
+    DbDesc lib(page, db);
+    if (!lib.get()) return 0;
+    GmHandle hdr = olbReadLibHdr(page, lib.get());
+    if (!hdr) return 0;
+    int32_t any = 0;
+    int ok = 0;
+    if (olbFilterSlots(hdr, "", &any, 1) == 0) {
+        msgMessage(page, "Nothing to select", MB_OK | MB_ICONINFORMATION);
+    } else {
+        const int32_t slot = olbPickIndex(page, "Select Record", hdr, name);
+        char chosen[32] = "";
+        if (slot >= 0 && olbGetEntryName(hdr, slot, chosen) && chosen[0]) {
+            memcpy(name, chosen, 32);
+            ok = 1;
+        }
+    }
+    gmFree(hdr);
+    return ok;
+}
+
+int dbNeighbor(HWND page, const char*, const char* cur, int dir, char* out)
+{
+    char name[kRcdNameMax + 1] = "";
+    strncpy(name, cur ? cur : "", kRcdNameMax);
+    if (!dbGetNeighborRcdBSN(page, name, dir)) return 0;
+    memcpy(out, name, kRcdNameMax + 1);
+    return 1;
+}
+
+// Loads the image's page records into the pages in order. A damaged image
+// loads nothing; pages beyond the image keep their values, page records
+// beyond the form's pages are ignored.
+int dbLoad(HWND page, GmHandle image)
+{
+    if (rcdImageIsDamaged(image)) return 0;
     GmLock<unsigned char> p(image);
-    TypedBlock head;
-    memcpy(&head, p.get(), sizeof head);
-    if (head.length < 6 || static_cast<uint32_t>(head.length) > held) return 0;
+    int32_t length;
+    memcpy(&length, p.get(), 4);
     const int16_t pages = wsGetPageCount(page);
     int32_t at = 6;
-    for (int16_t i = 0; i < pages && head.length - at > 6; ++i) {
-        const int32_t n = precLoadPage(page, i, p.get() + at, head.length - at);
+    for (int16_t i = 0; i < pages && length - at > 6; ++i) {
+        const int32_t n = precLoadPage(page, i, p.get() + at, length - at);
         if (n < 6) break;
         at += n;
     }
@@ -91,11 +149,27 @@ int thinSelectDb(HWND page, const char*, GmHandle*, char* path, bool* changed)
     path[kFlPathMax - 1] = 0;
     return 1;
 }
-int thinDelete(HWND, const char*, const char*) { return 0; }
-int thinDropDown(HWND, const char*, POINT, const char*) { return kRcdNoRecords; }
+int dbDelete(HWND page, const char* db, const char* name)
+{
+    DbDesc lib(page, db);
+    if (!lib.get()) return 0;
+    GmHandle hdr = olbReadLibHdr(page, lib.get());
+    const int32_t slot = hdr ? olbFindEntry(hdr, name) : -1;
+    const bool ok = slot >= 0 && olbMarkDeleted(hdr, slot) && olbWriteLibHdr(page, lib.get(), hdr);
+    gmFree(hdr);
+    if (ok) rcdNotifyDataView(page, db);
+    return ok ? 1 : 0;
+}
 
-const RcdStore kThin = {thinMakeImage, thinStore, thinAskName, thinRead, thinPick,
-                        thinNeighbor, thinLoad, thinSelectDb, thinDelete, thinDropDown};
+int dbDropDown(HWND page, const char* db, POINT at, const char* cur)
+{
+    int error = 0;
+    if (olbNameDropDown(page, db, cur, at, 16, kRcdDropDownId, &error)) return 1;
+    return error ? 0 : kRcdNoRecords;
+}
+
+const RcdStore kThin = {buildImage, dbStore, dbAskName, dbRead, dbPick,
+                        dbNeighbor, dbLoad, thinSelectDb, dbDelete, dbDropDown};
 const RcdStore* gStore = &kThin;
 
 // The form's database into db (261 bytes); false when none was chosen.
@@ -131,40 +205,7 @@ const RcdStore* rcdSetStore(const RcdStore* store)
     return old;
 }
 
-GmHandle rcdEmptyImage(int pages)
-{
-    if (pages < 0 || pages > 32767) return nullptr;
-    const int32_t size = 6 + 6 * pages;
-    GmHandle h = gmReAlloc(nullptr, size);
-    if (!h) return nullptr;
-    GmLock<unsigned char> p(h);
-    TypedBlock head = {size, kRcdImageKind};
-    memcpy(p.get(), &head, sizeof head);
-    for (int i = 0; i < pages; ++i) {
-        TypedBlock rec = {6, kRcdPageKind};
-        memcpy(p.get() + 6 + 6 * i, &rec, sizeof rec);
-    }
-    return h;
-}
-
-bool rcdImageIsEmpty(GmHandle image)
-{
-    const int32_t size = static_cast<int32_t>(gmSize(image));
-    if (size < 6) return true;
-    GmLock<unsigned char> p(image);
-    if (!p) return true;
-    TypedBlock head;
-    memcpy(&head, p.get(), sizeof head);
-    if (head.type != kRcdImageKind || head.length < 6 || head.length > size) return true;
-    for (int32_t at = 6; at + 6 <= head.length;) {
-        TypedBlock rec;
-        memcpy(&rec, p.get() + at, sizeof rec);
-        if (rec.length < 6 || rec.length > head.length - at) return true;
-        if (rec.length > 6) return false;
-        at += rec.length;
-    }
-    return true;
-}
+bool rcdImageIsEmpty(GmHandle image) { return rcdIsEmpty(image); }
 
 GmHandle rcdMakeImage(HWND page) { return gStore->makeImage(page); }
 
@@ -252,23 +293,6 @@ int LoadMRPtoRcdList(HWND page, GmHandle image)
         return 0;
     }
     return gStore->loadImage(page, image) ? 1 : 0;
-}
-
-int rcdAttachDb(HWND page, const char* path)
-{
-    if (!path || !*path) return 0;
-    if (!flExists(path)) {
-        char text[kFlPathMax + 64];
-        snprintf(text, sizeof text, "Can not find database: %s", path);
-        msgError(page, text);
-        return 0;
-    }
-    GmHandle lib = olbNewLib(page, kOlbKind, nullptr, "FORMDB", nullptr, "xdb", path);
-    if (!lib) return 0;
-    fisCloseDatabase(page);
-    fisSetDatabase(page, lib);
-    fisShowDatabaseName(page);
-    return 1;
 }
 
 int dbSelectFormDbDlg(HWND page, const char* title, GmHandle* list, char* path, bool* listChanged)

@@ -3,20 +3,21 @@
 // and the database chooser. Everything goes through one table of functions
 // that a test replaces with a store of its own (rcdSetStore).
 //
-// Thin version: the default table stands in until the database tools land:
-// it keeps no records. The chooser offers only the form's own database
-// beside it ("<form>.xdb") when that file exists, reads answer none, the
-// neighbour lookup says "No records in the database"; images are made from
-// the page records of the form's boxes and loaded into them, and an image
-// of empty page records only is refused on saving.
+// The default table works on the form's record database (rtdatabase/rcddb.h):
+// stores replace a record of the same name, "Save Record As" asks for the
+// name in the library's name dialog, "Select Record" lists the valid
+// entries, the neighbours follow the case-blind order of the names, and
+// loading puts each page record into its page's boxes. The database chooser
+// is the thin one until the database manager: it offers the form's own
+// database beside it ("<form>.xdb") when that file exists.
 //
-// Record image (kind 310): {i32 length, i16 310} and then one page record
-// per page of the form, each {i32 length, i16 301, values...}; an image
-// whose page records are all 6 bytes long is empty.
+// Record image (kind 310): rtdatabase/rcdimage.h.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "rtdatabase/rcddb.h"
+#include "rtdatabase/rcdimage.h"
 
 enum { kRcdImageKind = 310, kRcdPageKind = 301, kRcdNameMax = 31, kRcdNoRecords = -5 };
 
@@ -52,9 +53,7 @@ const RcdStore& rcdStore();
 // Installs a store (null restores the default); answers the previous one.
 const RcdStore* rcdSetStore(const RcdStore* store);
 
-// A new empty image: one 6-byte page record per page (the caller frees it).
-GmHandle rcdEmptyImage(int pages);
-// Whether the image holds no value (all its page records are empty); a
+// Whether the image holds no value (no field block longer than 6 bytes); a
 // damaged image counts as empty.
 bool rcdImageIsEmpty(GmHandle image);
 
@@ -68,9 +67,10 @@ int rcdPickRecord(HWND page, char* name);
 int rcdNeighborName(HWND page, const char* cur, int dir, char* out);
 // Refuses a block of another kind than 310 with "Error at LoadMRPtoRcdList.".
 int LoadMRPtoRcdList(HWND page, GmHandle image);
-// "Can not find database: %s" for a missing file; else the path becomes the
-// form's database. 1 attached.
-int rcdAttachDb(HWND page, const char* path);
+// rcdAttachDb (rtdatabase/rcddb.h) binds a database to the form.
 int dbSelectFormDbDlg(HWND page, const char* title, GmHandle* list, char* path, bool* listChanged);
 int rcdDeleteByName(HWND page, const char* name);
 int rcdDropDown(HWND page, POINT at, const char* cur);
+// The control id of the record-name drop-down; its choice is sent to the
+// page window as command 9413 with the name.
+enum { kRcdDropDownId = 9413 };

@@ -2,6 +2,7 @@
 // first item just before it opens.
 #include "runtime/rmwcmd.h"
 #include <cstring>
+#include <initializer_list>
 #include "workspace/docframe.h"
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
@@ -165,12 +166,15 @@ void rmwInitMenu(HWND frame, HMENU popup)
     }
     case 9096: rmwInitProjectMenu(frame, popup); break;
     case 9100: fillFile(popup, view); break;
-    case 9180:
-        // No form has a usable record database yet; Save Record asks for one
-        // on a form that takes records.
+    case 9180: {
+        // On a form that takes records: saving, retrieving, updating and
+        // deleting a record (each asks for a database when none is chosen);
+        // the rest lands with the database tools.
         allPositions(popup, false);
-        enableId(popup, kDbSaveRecord, view && fisIsDataPage(view));
+        const bool data = view && fisIsDataPage(view);
+        for (int id : {kDbSaveRecord, 9104, 9094, 9122}) enableId(popup, id, data);
         break;
+    }
     case 9191: break;   // the history items land with the page history
     case 9205: break;   // sorting lands with the database tools
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet

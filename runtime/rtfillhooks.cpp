@@ -6,6 +6,7 @@
 #include "fillin/rcmdthin.h"
 #include "foundation/mwrec.h"
 #include "model/envrtopt.h"
+#include "rtdatabase/rcdhooks.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rws.h"
@@ -51,7 +52,7 @@ void rtInstallFillInHooks()
     h.optDropDownLists = envDropDownLists;
     h.optDisplayStyle = displayStyle;
     h.rwsDrawBoxValues = rwsDrawPageValues;
-    h.rcdBuildImage = rcdBuildImage;
+    rcdFillHooks(&h);
     fisSetHooks(&h);
     fisInstallDrawHooks();
 }

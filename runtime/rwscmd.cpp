@@ -439,7 +439,7 @@ const Entry kTable[] = {
     {9401, 9401, kDoneOrTwo, false, call<rwsSelectFieldFile>},
     {9410, 9410, kDoneOrZero, false, call<rcdRetrieveCmd>},
     {9411, 9411, kDoneOrZero, false, call<rcdSaveRecord>},
-    {9413, 9413, kDoneOrZero, false, call<rcdRetrieve>},
+    {9413, 9413, kDoneOrZero, false, rcdRetrieveNamed},
     {9422, 9422, kDoneOrZero, false, notYet},
     {9425, 9425, kDoneOrZero, false, loadStranger},
     {9426, 9426, kDoneOrZero, false, call<vmEnterStranger>},

@@ -169,6 +169,16 @@ int rcdSaveNamed(HWND page, GmHandle name, bool confirm);
 int rcdRetrieveEx(HWND page, GmHandle name, bool focus);
 int rcdRetrieveNeighbor(HWND page, int dir);
 int rcdShowRecord(HWND page, GmHandle image, bool focus);
+int rcdShowRecordFocus(HWND page, GmHandle image);
+// The record names of the database in a drop-down list at the mouse, the
+// current name preselected; the choice comes back as command 9413.
+int rcdRetrieveDropDown(HWND page, LPARAM arg = 0);
+// 9410: the drop-down when the runtime option asks for it, else the
+// "Select Record" dialog.
+int rcdRetrieveCmd(HWND page, LPARAM arg = 0);
+// 9413: a name block (freed) retrieves that record; a notification of the
+// drop-down list retrieves the name chosen in it and closes the list.
+int rcdRetrieveNamed(HWND page, WPARAM wp, LPARAM lp);
 
 // ---- Entries of the page window's dispatcher (page, command argument) ----
 int rwsOpenTarget(HWND page, LPARAM target);          // 111; frees the block

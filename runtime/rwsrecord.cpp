@@ -10,6 +10,7 @@
 #include "fillin/rcmdthin.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
+#include "model/envrtopt.h"
 #include "rtdatabase/rcdstore.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
@@ -172,6 +173,8 @@ int rcdShowRecord(HWND page, GmHandle image, bool focus)
     return 1;
 }
 
+int rcdShowRecordFocus(HWND page, GmHandle image) { return rcdShowRecord(page, image, true); }
+
 int rcdRetrieveEx(HWND page, GmHandle name, bool focus)
 {
     if (!rcdQuerySave(page, 0)) {
@@ -208,6 +211,52 @@ int rcdRetrieveEx(HWND page, GmHandle name, bool focus)
 int rcdRetrieve(HWND page, LPARAM nameBlock)
 {
     return rcdRetrieveEx(page, reinterpret_cast<GmHandle>(nameBlock), true);
+}
+
+int rcdRetrieveDropDown(HWND page, LPARAM)
+{
+    POINT at;
+    GetCursorPos(&at);
+    ScreenToClient(page, &at);
+    if (!rcdQuerySave(page, 0) || !live(page)) return 0;
+    wsClearModified(page);
+    if (!hasDatabase(page)) {
+        const int a = ask(page, "First you must select a database. Select a database now?", MB_OKCANCEL | MB_ICONQUESTION);
+        if (a != IDOK || !live(page) || !rcdSelectDatabase(page, 0)) return 0;
+    }
+    char rec[32] = {0};
+    fisGetRecordName(page, rec);
+    const int r = rcdDropDown(page, at, rec);
+    if (r == kRcdNoRecords) {
+        msgMessage(page, "The database contains no objects for selection.", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    return r == 1 ? 1 : 0;
+}
+
+int rcdRetrieveCmd(HWND page, LPARAM)
+{
+    if (envDropDownRetrieve()) return rcdRetrieveDropDown(page, 0);
+    return rcdRetrieve(page, 0);
+}
+
+int rcdRetrieveNamed(HWND page, WPARAM wp, LPARAM lp)
+{
+    HWND list = reinterpret_cast<HWND>(lp);
+    if (lp && IsWindow(list) && GetParent(list) == page) {
+        // A notification of the drop-down list of record names.
+        const UINT code = HIWORD(wp);
+        if (code != CBN_SELENDOK && code != CBN_SELENDCANCEL && code != CBN_KILLFOCUS) return 0;
+        char name[40] = "";
+        const LRESULT at = SendMessageA(list, CB_GETCURSEL, 0, 0);
+        if (code == CBN_SELENDOK && at >= 0 && SendMessageA(list, CB_GETLBTEXTLEN, at, 0) < 40)
+            SendMessageA(list, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(name));
+        PostMessageA(list, WM_CLOSE, 0, 0);
+        if (!name[0]) return 0;
+        name[31] = 0;
+        return rcdRetrieveEx(page, gmFromStr(name), true);
+    }
+    return rcdRetrieve(page, lp);
 }
 
 int rcdRetrieveNeighbor(HWND page, int dir)

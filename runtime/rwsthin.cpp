@@ -68,7 +68,6 @@ int rwsMoveRowsUp(HWND, LPARAM) { return 0; }
 int rwsMoveRowsDown(HWND, LPARAM) { return 0; }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
 int rwsSelectFieldFile(HWND, LPARAM) { return 0; }
-int rcdRetrieveCmd(HWND, LPARAM) { return 0; }
 int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }

@@ -39,7 +39,6 @@ int rwsMoveRowsUp(HWND view, LPARAM arg);
 int rwsMoveRowsDown(HWND view, LPARAM arg);
 int rwsViewFullSize(HWND view, LPARAM arg);
 int rwsSelectFieldFile(HWND view, LPARAM arg);
-int rcdRetrieveCmd(HWND view, LPARAM arg);
 int plOnSelect(HWND view, LPARAM arg);
 int plOnLinkedSelect(HWND view, LPARAM arg);
 int plOnObjLinkSelect(HWND view, LPARAM arg);

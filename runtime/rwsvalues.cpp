@@ -8,6 +8,7 @@
 #include "fillin/ibdraw.h"
 #include "formlogic/fdb.h"
 #include "model/objtypes.h"
+#include "rtdatabase/rcdformid.h"
 #include "runtime/rws.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -30,35 +31,4 @@ void rwsDrawPageValues(HWND w, HDC dc, GmHandle page, int index, const PageRect*
     ibClearObjects(boxes, count);
 }
 
-GmHandle rcdBuildImage(HWND w)
-{
-    GmHandle table = fisGetPageTable(w);
-    const int16_t pages = fisTableCount(table);
-    // The form record as it stands: packing it for a save would stamp the
-    // page and change the record.
-    GmHandle header = w && wsGetState(w) ? wsGetForm(w) : nullptr;
-    if (!table || pages <= 0 || !header) return nullptr;
-    const int32_t maps = fmapSizeAll(table, pages);
-    const int32_t total = static_cast<int32_t>(sizeof(FormDbHead)) + maps;
-    GmHandle id = maps >= 0 ? gmReAlloc(nullptr, total) : nullptr;
-    if (id) {
-        GmLock<unsigned char> p(id);
-        GmLock<unsigned char> h(header);
-        const uint32_t have = gmSize(header);
-        memcpy(p.get() + 4, h.get(), have < 66 ? have : 66);
-        const uint32_t size = static_cast<uint32_t>(total);
-        memcpy(p.get(), &size, 4);
-        FormDbHead head;
-        memcpy(&head, p.get(), sizeof head);
-        head.recordType = kObtFormHeader;
-        head.blockCount = pages;
-        memcpy(p.get(), &head, sizeof head);
-        int32_t at = sizeof(FormDbHead);
-        for (int16_t n = 0; n < pages; ++n) {
-            const int32_t wrote = fmapWrite(p.get() + at, total - at, table, n);
-            if (wrote <= 0) break;
-            at += wrote;
-        }
-    }
-    return id;
-}
+GmHandle rcdBuildImage(HWND w) { return rcdBuildFormId(w); }

@@ -16,19 +16,6 @@ int32_t recordLength(GmHandle record)
     return n >= 4 && static_cast<uint32_t>(n) <= gmSize(record) ? n : 0;
 }
 
-// Puts `fresh` in the library's place: the library moves aside first and
-// comes back when the move fails; the aside copy goes only after success.
-bool swapIn(const char* path, const char* fresh)
-{
-    char aside[kFlPathMax];
-    if (!flTempNameBeside(aside, path) || !flRename(path, aside)) return false;
-    if (!flRename(fresh, path)) {
-        flRename(aside, path);
-        return false;
-    }
-    flDelete(aside);
-    return true;
-}
 }  // namespace
 
 int olbCopyFile(HWND owner, GmHandle lib, const char* target, GmHandle selection)
@@ -53,11 +40,24 @@ int olbCopyFile(HWND owner, GmHandle lib, const char* target, GmHandle selection
     if (!srcHdr.get() || !olbHdrIsSound(srcHdr.get())) return 0;
     OlbBlock sel(gmDup(selection));
     if (!sel.get()) return 0;
-    OlbFile out(target && target[0] ? flCreate(target, false) : INVALID_HANDLE_VALUE);
-    if (!out.ok()) {
+    OlbFile out;
+    char temp[kFlPathMax] = "";
+    if (!target || !target[0] || !olbCreateBeside(out, temp, target)) {
         olbReportPath(owner, "Can not open\r\n  %s \r\nto save to.", target ? target : "");
         return 0;
     }
+    // Every way out before the rename leaves no file beside the target.
+    struct TempGuard {
+        OlbFile& out;
+        const char* temp;
+        bool keep = false;
+        ~TempGuard()
+        {
+            if (keep) return;
+            out.reset();
+            DeleteFileA(temp);
+        }
+    } guard{out, temp};
     char type[12], version[8];
     olbGetTypeVersion(lib, type, version);
     if (!olbGetIdBlock(lib)) olbSetIdBlock(lib, olbNewEmptyId());
@@ -116,8 +116,16 @@ int olbCopyFile(HWND owner, GmHandle lib, const char* target, GmHandle selection
     }
     {
         GmLock<unsigned char> s(sel.get());
-        if (!flSeek(out.get(), static_cast<uint32_t>(dirPos)) || !olbWriteAll(out.get(), s.get(), olbHead(s.get())->size))
+        if (!flSeek(out.get(), static_cast<uint32_t>(dirPos)) || !olbWriteAll(out.get(), s.get(), olbHead(s.get())->size)) {
+            flReportError(owner, target, kFlErrWrite);
             return 0;
+        }
+    }
+    source.reset();
+    guard.keep = true;
+    if (!olbFinishBeside(out, temp, target, static_cast<uint32_t>(position))) {
+        flReportError(owner, target, kFlErrWrite);
+        return 0;
     }
     if (errors) {
         char text[120];
@@ -263,17 +271,18 @@ int olbAppendFromFile(HWND owner, GmHandle lib, GmHandle, const char* blockFile,
         valid = h->used - n;
     }
     char temp[kFlPathMax];
-    if (!flTempNameBeside(temp, path)) return 0;
-    bool ok;
-    {
-        OlbFile out(flCreate(temp, false));
-        ok = out.ok() && writeBulk(owner, lib, src.get(), static_cast<int32_t>(srcSize), out.get(), hdr.get(), valid,
-                                   blockFile, n, names);
+    OlbFile out;
+    if (!olbCreateBeside(out, temp, path)) {
+        flReportError(owner, path, kFlErrCannotSave);
+        return 0;
     }
+    const bool ok = writeBulk(owner, lib, src.get(), static_cast<int32_t>(srcSize), out.get(), hdr.get(), valid,
+                              blockFile, n, names);
     src.reset();
-    if (ok && swapIn(path, temp)) return 1;
-    if (ok) msgError(owner, "Error saving. (state = rename error)");
-    flDelete(temp);
+    if (ok && olbFinishBeside(out, temp, path, 0)) return 1;
+    out.reset();
+    DeleteFileA(temp);
+    if (ok) flReportError(owner, path, kFlErrWrite);
     return 0;
 }
 
@@ -284,21 +293,21 @@ int olbReplaceIdBlock(HWND owner, GmHandle lib, GmHandle idBlock)
     int32_t newSize = recordLength(idBlock);
     if (!path[0] || !newSize) return 0;
     char temp[kFlPathMax];
-    if (!flTempNameBeside(temp, path) || !flRename(path, temp)) {
-        msgError(owner, "Error saving. (state = rename error)");
+    OlbFile out;
+    if (!olbCreateBeside(out, temp, path)) {
+        flReportError(owner, path, kFlErrCannotSave);
         return 0;
     }
     bool ok = false;
     {
         uint32_t size = 0;
-        OlbFile old(flOpenReadEx(temp, &size, true));
-        OlbFile out(old.ok() ? flCreate(path, false) : INVALID_HANDLE_VALUE);
+        OlbFile old(flOpenReadEx(path, &size, true));
         char type[12], version[8];
         olbGetTypeVersion(lib, type, version);
         int32_t left = static_cast<int32_t>(size);
         FileHeader fh;
         OlbBlock oldId, hdr;
-        ok = out.ok() && qzfCheckHdrMsg(old.get(), &left, &fh, type, nullptr) == kQzfHdrOk && !olbHdrIsOld(&fh);
+        ok = old.ok() && qzfCheckHdrMsg(old.get(), &left, &fh, type, nullptr) == kQzfHdrOk && !olbHdrIsOld(&fh);
         if (ok) {
             oldId.reset(flReadPacketErr(old.get(), &left, true, nullptr));
             if (oldId.get()) hdr.reset(olbLoadLibHdr(old.get(), &left));
@@ -337,12 +346,11 @@ int olbReplaceIdBlock(HWND owner, GmHandle lib, GmHandle idBlock)
             }
         }
     }
-    if (!ok) {
-        flDelete(path);
-        if (!flRename(temp, path) && flCopy(path, temp)) flDelete(temp);
+    if (!ok || !olbFinishBeside(out, temp, path, 0)) {
+        out.reset();
+        DeleteFileA(temp);
         return 0;
     }
-    flDelete(temp);
     GmHandle copy = gmPrefixDup(idBlock);
     if (copy) {
         olbFreeIdBlock(lib);

@@ -35,3 +35,11 @@ bool olbWriteAll(HANDLE file, const void* p, uint32_t n);
 bool olbWriteBlockAll(HANDLE file, GmHandle block);
 // Free space on the path's drive is at least n bytes; else the message.
 bool olbEnoughSpace(HWND owner, const char* path, uint32_t n);
+// The safe save: the new file was written beside the library (temp, open
+// in out); its size must be `expected` (0: not checked). It is flushed,
+// closed and put in the library's place with one rename (replace, write
+// through), so the path always holds a whole old or a whole new file. On
+// any failure the file beside is deleted and false answered.
+bool olbFinishBeside(OlbFile& out, const char* temp, const char* path, uint32_t expected);
+// Creates the file beside the path for a safe save (temp holds kFlPathMax).
+bool olbCreateBeside(OlbFile& out, char* temp, const char* path);

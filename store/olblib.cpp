@@ -325,3 +325,23 @@ bool olbEnoughSpace(HWND owner, const char* path, uint32_t n)
     msgError(owner, "Not enough disk space for save.");
     return false;
 }
+
+bool olbCreateBeside(OlbFile& out, char* temp, const char* path)
+{
+    temp[0] = 0;
+    if (!path || !path[0] || !flTempFileBeside(temp, path)) return false;
+    out.reset(flCreate(temp, false));
+    if (out.ok()) return true;
+    DeleteFileA(temp);
+    temp[0] = 0;
+    return false;
+}
+
+bool olbFinishBeside(OlbFile& out, const char* temp, const char* path, uint32_t expected)
+{
+    bool ok = out.ok() && (expected == 0 || flGetSize(out.get()) == expected) && FlushFileBuffers(out.get());
+    out.reset();
+    ok = ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temp);
+    return ok;
+}

@@ -1,6 +1,6 @@
 // Creating a library and storing records into it: the in-place append
-// while the directory has room, else a full rewrite through a copy of the
-// old file that is put back on any failure.
+// while the directory has room, else a full rewrite into a new file beside
+// the library that replaces it with one rename once it is whole.
 #include <cstring>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -16,8 +16,9 @@ int32_t recordLength(GmHandle record)
 
 // The full rewrite's writing part, into `out` from the old file `old`.
 bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandle hdr, GmHandle record,
-                  bool reset)
+                  bool reset, uint32_t* end, bool* readFault)
 {
+    *readFault = true;
     char type[12], version[8];
     olbGetTypeVersion(lib, type, version);
     int32_t left = oldSize;
@@ -27,6 +28,7 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
         OlbBlock id(flReadPacketErr(old, &left, true, nullptr));
         if (!id.get() || !olbCheckId(lib, id.get())) return false;
     }
+    *readFault = false;
     if (!qzfWriteHdrAs(out, type, version)) return false;
     if (reset || !olbGetIdBlock(lib)) {
         GmHandle empty = olbNewEmptyId();
@@ -59,9 +61,12 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
             GmLock<unsigned char> p(hdr);
             e = olbEntries(p.get())[i];
         }
+        *readFault = true;
         OlbBlock data(olbReadRecordAt(old, oldSize, &e, true, nullptr));
         int32_t n = recordLength(data.get());
-        if (!n || !flSeek(out, static_cast<uint32_t>(position)) || !olbWriteBlockAll(out, data.get())) return false;
+        if (!n) return false;
+        *readFault = false;
+        if (!flSeek(out, static_cast<uint32_t>(position)) || !olbWriteBlockAll(out, data.get())) return false;
         GmLock<unsigned char> p(hdr);
         olbEntries(p.get())[i].offset = position;
         position += n;
@@ -76,40 +81,43 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
     }
     GmLock<unsigned char> p(hdr);
     olbHead(p.get())->largest = largest;
+    *end = static_cast<uint32_t>(position + (record ? recordLength(record) : 0));
     return flSeek(out, static_cast<uint32_t>(olbLibHdrPos(lib))) && olbWriteAll(out, p.get(), olbHead(p.get())->size);
 }
 
-// Renames the library aside, writes the new file and puts the old one back
-// when anything fails.
+// Writes the new library beside the old one from the old one's records and
+// puts it in place with one rename: a failure or a kill at any point leaves
+// the old file whole at the path. A record of the old file that does not
+// read refuses the store (the file is left as it was).
 int fullRewrite(HWND owner, GmHandle lib, const char* path, GmHandle hdr, GmHandle record, const char* name,
                 bool reset)
 {
+    OlbBlock newHdr(olbBuildLibHdr(hdr, record ? name : nullptr));
+    if (!newHdr.get()) return 0;
     char temp[kFlPathMax];
-    if (!flTempNameBeside(temp, path) || !flRename(path, temp)) {
-        msgError(owner, "Error saving. (state = rename error)");
+    OlbFile out;
+    if (!olbCreateBeside(out, temp, path)) {
+        flReportError(owner, path, kFlErrCannotSave);
         return 0;
     }
-    OlbBlock newHdr(olbBuildLibHdr(hdr, record ? name : nullptr));
-    bool ok = false;
+    bool written = false, readFault = false;
     {
         uint32_t oldSize = 0;
-        OlbFile old(flOpenReadEx(temp, &oldSize, false));
-        if (!old.ok()) {
-            olbReportRead(owner, temp);
-        } else {
-            OlbFile out(flCreate(path, false));
-            ok = out.ok() && newHdr.get() &&
-                 writeNewFile(lib, old.get(), static_cast<int32_t>(oldSize), out.get(), newHdr.get(), record, reset);
+        OlbFile old(flOpenReadEx(path, &oldSize, false));
+        uint32_t end = 0;
+        readFault = true;
+        written = old.ok() && writeNewFile(lib, old.get(), static_cast<int32_t>(oldSize), out.get(), newHdr.get(),
+                                           record, reset, &end, &readFault);
+        if (written) {
+            old.reset();
+            written = olbFinishBeside(out, temp, path, end);
         }
     }
-    if (ok) {
-        flDelete(temp);
-        return 1;
-    }
-    // The old bytes come back whole: the partial file goes, the copy
-    // returns under its name (copied over when the rename cannot be done).
-    flDelete(path);
-    if (!flRename(temp, path) && flCopy(path, temp)) flDelete(temp);
+    if (written) return 1;
+    out.reset();
+    DeleteFileA(temp);
+    if (readFault) olbReportRead(owner, path);
+    else flReportError(owner, path, kFlErrWrite);
     return 0;
 }
 
@@ -242,10 +250,15 @@ int olbAppendInPlace(HWND owner, GmHandle lib, const char* path, GmHandle hdr, i
         if (length > head->largest) head->largest = length;
         head->used += 1;
     }
-    bool ok = flSeek(file.get(), end) && olbWriteBlockAll(file.get(), record);
+    // The record goes past the old end and reaches the disk first; the
+    // directory, written whole in one write, then commits it. A kill before
+    // that write leaves the old directory, which knows nothing of the bytes
+    // past the old end.
+    bool ok = flSeek(file.get(), end) && olbWriteBlockAll(file.get(), record) && FlushFileBuffers(file.get());
     if (ok) {
         GmLock<unsigned char> p(hdr);
-        ok = flSeek(file.get(), static_cast<uint32_t>(pos)) && olbWriteAll(file.get(), p.get(), dirSize);
+        ok = flSeek(file.get(), static_cast<uint32_t>(pos)) && olbWriteAll(file.get(), p.get(), dirSize) &&
+             FlushFileBuffers(file.get());
     }
     if (ok) return 1;
     // Put the file back as it was: its old end, its old directory.

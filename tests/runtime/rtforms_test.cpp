@@ -278,12 +278,14 @@ struct FakeStore {
     }
     static GmHandle make(HWND)
     {
-        // One page record holding a value.
-        Bytes b(6 + 8, 0);
-        put32(b, 0, 14);
+        // One page record holding a value: the short 0.
+        Bytes b(6 + 14, 0);
+        put32(b, 0, 20);
         put16(b, 4, 310);
-        put32(b, 6, 8);
+        put32(b, 6, 14);
         put16(b, 10, 301);
+        put32(b, 12, 8);
+        put16(b, 16, 91);
         return gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
     }
     static int store(HWND, const char*, const char* name, GmHandle) { return ++records()[name], 1; }
@@ -443,12 +445,12 @@ TEST_F(RtForms, RecordsWithTheThinStore)
     fisGetRecordName(page, name);
     EXPECT_STREQ("0123456789012345678901234567890", name);
     // Every page's boxes are built with the values the form gives them, so
-    // the image is not empty; the thin store keeps nothing and says nothing.
+    // the image is not empty: it is stored in the form's database.
     const std::string db = path + ".xdb";
-    putFile(db, Bytes(4, 0));
+    ASSERT_EQ(1, rcdCreateFormDb(page, db.c_str()));
     EXPECT_EQ(1, rcdAttachDb(page, db.c_str()));
     rec.clear();
-    EXPECT_EQ(0, rcdSaveImage(page, "Smith"));
+    EXPECT_EQ(1, rcdSaveImage(page, "Smith"));
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
     EXPECT_EQ(0, rcdAttachDb(page, "C:\\no\\such.xdb"));
     EXPECT_EQ("Can not find database: C:\\no\\such.xdb", rec.last().text);
@@ -465,7 +467,7 @@ TEST_F(RtForms, RecordsWithAFakeStore)
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
     const std::string db = path + ".xdb";
-    putFile(db, Bytes(4, 0));
+    ASSERT_EQ(1, rcdCreateFormDb(page, db.c_str()));
     ASSERT_EQ(1, rcdAttachDb(page, db.c_str()));
     wsSetModified(page);
     rwsSetTitle(doc);

@@ -1,0 +1,63 @@
+// The fill-in hooks over the form's record database.
+#include "rtdatabase/rcdhooks.h"
+#include <cstdio>
+#include <cstring>
+#include "fillin/fisstate.h"
+#include "fillin/flog.h"
+#include "foundation/flfile.h"
+#include "rtdatabase/rcddb.h"
+#include "rtdatabase/rcdformid.h"
+#include "store/olb.h"
+
+namespace {
+// The path and code of the last check that failed, for the report hook,
+// which is given the code alone.
+char g_lastPath[kFlPathMax];
+int g_lastCode;
+
+void reportDbError(HWND page, int code)
+{
+    if (code == 0) code = g_lastCode;
+    rcdReportDbError(page, code, g_lastPath);
+}
+
+bool addRecentDb(HWND page, const char* path) { return rcdRememberDb(page, path); }
+}  // namespace
+
+bool rcdOpenFormDb(HWND page, const char* path)
+{
+    if (!path || !path[0]) return false;
+    return rcdCreateFormDb(page, path) == 1;
+}
+
+bool rcdSetFormDb(HWND page, const char* path)
+{
+    const int code = rcdCheckFormDb(page, path);
+    if (code == 1) return true;
+    snprintf(g_lastPath, sizeof g_lastPath, "%s", path ? path : "");
+    g_lastCode = code;
+    return false;
+}
+
+GmHandle rcdOpenDbAt(HWND page, const char* path) { return rcdDescWithPath(page, path); }
+
+bool rcdRememberDb(HWND page, const char* path)
+{
+    GmHandle log = fisGetFormLog(page);
+    if (!log || !path || !path[0]) return false;
+    GmHandle moved = flogSetText(log, path, kFlogTagLastDb);
+    if (!moved) return false;
+    if (moved != log) fisSwapFormLog(page, moved);
+    return true;
+}
+
+void rcdFillHooks(FisHooks* h)
+{
+    if (!h) return;
+    h->rcdBuildImage = rcdBuildFormId;
+    h->rcdOpenFormDb = rcdOpenFormDb;
+    h->rcdSetFormDb = rcdSetFormDb;
+    h->rcdOpenDbAt = rcdOpenDbAt;
+    h->rcdReportDbError = reportDbError;
+    h->rcdAddRecentDb = addRecentDb;
+}

@@ -1,0 +1,133 @@
+// The order form's records as a new user meets them in the runtime: a form
+// whose fields are all empty is not saved, and a record stored in the form's
+// database comes back through Retrieve and its "Select Record" list with
+// its values and its name in the title.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <map>
+#include <string>
+#include "tests/programs/zoltdbfiles.h"
+#include "tests/programs/zoltuser.h"
+
+using namespace zoltuser;
+using namespace zoltdb;
+
+namespace {
+std::string bytesOf(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string s(GetFileSize(h, nullptr), '\0');
+    DWORD got = 0;
+    if (!s.empty()) ReadFile(h, &s[0], static_cast<DWORD>(s.size()), &got, nullptr);
+    CloseHandle(h);
+    return s;
+}
+
+// Types the text on the real keyboard with the frame in front.
+void typeText(const Zolt& z, const std::string& text)
+{
+    for (char c : text) {
+        poll([&] {
+            SetForegroundWindow(z.frame);
+            return GetForegroundWindow() == z.frame;
+        });
+        INPUT k[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            k[i].type = INPUT_KEYBOARD;
+            k[i].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+            k[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, k, sizeof(INPUT));
+    }
+}
+
+// Picks the only record of the "Select Record" list and presses OK.
+bool pickOnlyRecord(const Zolt& z)
+{
+    HWND dlg = z.waitDialog("Select Record");
+    if (!dlg) return false;
+    HWND list = GetDlgItem(dlg, 100);
+    if (!list || SendMessageA(list, LB_GETCOUNT, 0, 0) != 1) return false;
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    press(dlg, IDOK);
+    return poll([&] { return !IsWindow(dlg); });
+}
+}  // namespace
+
+TEST(ZoltDb, AFormWithEveryFieldEmptyIsNotSaved)
+{
+    Install in("plaindb");
+    ASSERT_TRUE(writePlainForm(in.file("plain.qz")));
+    ASSERT_TRUE(writeDatabase(in.file("plain.qz"), in.file("plain.xdb"), {}, nullptr));
+    const std::string before = bytesOf(in.file("plain.xdb"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("plain.qz"))) << z.openDialogs();
+    ASSERT_TRUE(z.pressCtrl('S'));
+    // No database chosen yet: the form's own, beside it, is taken.
+    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
+                            IDOK))
+        << z.openDialogs();
+    EXPECT_TRUE(z.answerBox("The record is empty.  Will not be saved.", IDOK)) << z.openDialogs();
+    EXPECT_EQ(before, bytesOf(in.file("plain.xdb")));
+    EXPECT_EQ(0u, z.close());
+}
+
+TEST(ZoltDb, RetrieveShowsAStoredRecordWithItsName)
+{
+    Install in("orderdb");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    ASSERT_TRUE(writeDatabase(in.file("order.qz"), in.file("order.xdb"), {{"Customer", "Harbour"}, {"Qty", "2"}, {"Notes", "none"}},
+                              "First"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    ASSERT_TRUE(z.pressCtrl('R'));
+    EXPECT_TRUE(z.answerBox("First you must select a database. Select a database now?", IDOK)) << z.openDialogs();
+    ASSERT_TRUE(pickOnlyRecord(z)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowText(z.doc) << z.openDialogs();
+    // Saving it again stores what the boxes show: the values came back. The
+    // form confirms the name, which is the record's.
+    ASSERT_TRUE(z.pressCtrl('S'));
+    HWND ask = z.waitDialog("Save Record As");
+    ASSERT_NE(nullptr, ask) << z.openDialogs();
+    char shown[40] = "";
+    GetDlgItemTextA(ask, 105, shown, sizeof shown);
+    EXPECT_STREQ("First", shown);
+    press(ask, IDOK);
+    EXPECT_TRUE(z.answerBox("First is already there, replace it?", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return z.openDialogs() == "(no dialog)"; })) << z.openDialogs();
+    EXPECT_EQ(0u, z.close());
+    EXPECT_EQ("Harbour", storedText(in.file("order.qz"), in.file("order.xdb"), "First", "Customer"));
+}
+
+// Waits for typing into boxes, which a later change of the runtime brings.
+TEST(ZoltDb, DISABLED_TypedRecordIsStoredAndRetrievedByName)
+{
+    Install in("typeddb");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    ASSERT_TRUE(writeDatabase(in.file("order.qz"), in.file("order.xdb"), {}, nullptr));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    // Customer is the first field: the form opens there.
+    typeText(z, "Harbour\t2");
+    ASSERT_TRUE(z.pressCtrl('S'));
+    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
+                            IDOK));
+    HWND ask = z.waitDialog("Save Record As");
+    ASSERT_NE(nullptr, ask) << z.openDialogs();
+    SetDlgItemTextA(ask, 105, "First");
+    press(ask, IDOK);
+    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }));
+    EXPECT_EQ(0u, z.close());
+    EXPECT_EQ("Harbour", storedText(in.file("order.qz"), in.file("order.xdb"), "First", "Customer"));
+    Zolt again(in.exe);
+    ASSERT_TRUE(again.open(in.file("order.qz")));
+    again.post(9118);   // New Record empties the form
+    ASSERT_TRUE(again.pressCtrl('R'));
+    EXPECT_TRUE(again.answerBox("First you must select a database. Select a database now?", IDOK));
+    ASSERT_TRUE(pickOnlyRecord(again));
+    EXPECT_TRUE(poll([&] { return windowText(again.doc).find("[Rec=First]") != std::string::npos; }));
+    EXPECT_EQ(0u, again.close());
+}
