@@ -3,6 +3,7 @@
 #include "designer/mwpage.h"
 #include "designer/pgnav.h"
 #include "editing/udstep.h"
+#include "workspace/docframe.h"
 #include "workspace/ws.h"
 #include "workspace/wsbase.h"
 #include "workspace/wsview.h"
@@ -28,6 +29,8 @@ LRESULT bpCommand(HWND view, int id, LPARAM lp)
         wsSetCurPageIndex(ws, before);
         pgGoTo(view, now);
     }
+    // The caption shows the form modified (and the page it is on).
+    docSetTitle(wsGetDocWnd(view));
     InvalidateRect(view, nullptr, TRUE);
     return 1;
 }

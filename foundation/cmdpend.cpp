@@ -88,6 +88,9 @@ const CmdPending kRows[] = {
     {819, 819, D, 115, "Default Single-Line Height"},
     {827, 827, D, 115, "Set Line Count"},
     // Page
+    {595, 595, D, 116, "Object Shadow dialog"},
+    {597, 597, D, 87, "Page Initialization dialog"},
+    {879, 879, D, 110, "Slide Show effects"},
     {1204, 1204, D, 110, "Panoramic View"},
     // Project (runtime)
     {9096, 9096, R, 112, "New Project"},

@@ -123,6 +123,7 @@ TEST(ProgramFiles, SaveAsOfANewFormWritesTheProposedName)
     DesignUser u("saveas");
     ASSERT_TRUE(u.start());
     u.post(100);
+    ASSERT_TRUE(progtest::answerPageSheet(u.pid(), "Create the First Page of the New File")) << u.openDialogs();
     ASSERT_TRUE(poll([&] { return u.docs().size() == 2; })) << u.openDialogs();
     u.post(103);
     std::string proposed;

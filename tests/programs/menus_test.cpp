@@ -42,6 +42,7 @@ const Listed kDesignListed[] = {
     {95, "starts zolt on the sample menu"},
     {603, "starts zolt"},
     {1123, "starts zolt on the form"},
+    {1193, "turns the page's use of the base page over (the copy has no base page to show)"},
     {800, "opens the help pages in the help viewer"},
     {802, "opens the help pages in the help viewer"},
 };

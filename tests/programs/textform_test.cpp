@@ -161,6 +161,7 @@ TEST(ProgramTextForm, EachTextOpenedForEditingIsWrittenBackUnchanged)
     // the edit ends there and its text goes back to the object.
     HWND textDoc = u.activeDoc();
     u.post(100);
+    ASSERT_TRUE(progtest::answerPageSheet(u.pid(), "Create the First Page of the New File")) << u.openDialogs();
     ASSERT_TRUE(poll([&] { return u.docs().size() == 2 && u.activeDoc() != textDoc; })) << u.openDialogs();
     SendMessageA(u.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(textDoc), 0);
     ASSERT_TRUE(poll([&] { return u.activeDoc() == textDoc; }));

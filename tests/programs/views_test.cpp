@@ -45,7 +45,8 @@ TEST(ProgramViews, DesignProgramAloneStartsUntitled)
     ASSERT_TRUE(p.start());
     // A new page is white: wait until it is shown.
     EXPECT_TRUE(waitFor(p.view, 0xFFFFFF));
-    EXPECT_EQ(windowText(p.doc), "Untitled");
+    // Its first page laid out, the caption names the page too.
+    EXPECT_TRUE(poll([&] { return windowText(p.doc) == "Untitled - Page 1 of 1 "; })) << windowText(p.doc);
     EXPECT_TRUE(IsZoomed(p.doc));
     EXPECT_EQ(p.close(), 0u);
 }
