@@ -1,5 +1,6 @@
 // Field-properties mode of the design page view.
 #include "designer/fpm.h"
+#include "designer/sbar.h"
 #include "editing/fldpropsthin.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
@@ -13,6 +14,7 @@
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "model/obdraw.h"
+#include "model/layer.h"
 #include "model/obj.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
@@ -57,6 +59,9 @@ int16_t boxAt(HWND view, PagePoint at)
     return found;
 }
 
+// The status window's edit state: "[n] HL-Fields" while the mode is on.
+void showMode(HWND view) { sbarShowMode(wsGetMode(view), lyrGetCurrent(), false); }
+
 void leave(HWND view)
 {
     fisFree(view);
@@ -64,6 +69,7 @@ void leave(HWND view)
     wsExitMode(view, false);
     selSelectObj(view, nullptr);
     wsSetFieldView(view, false);
+    showMode(view);
     InvalidateRect(view, nullptr, TRUE);
 }
 }  // namespace
@@ -90,6 +96,7 @@ int fpmToggle(HWND view)
     }
     wsEnterMode(view, kFpmMode, fpmWndProc, 0, 0);
     wsSetFieldView(view, true);
+    showMode(view);
     InvalidateRect(view, nullptr, TRUE);
     return 1;
 }

@@ -15,6 +15,18 @@
 #include "workspace/wszoom.h"
 
 namespace {
+int trackMenu(HMENU menu, HWND owner, POINT screen)
+{
+    return TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, owner,
+                          nullptr);
+}
+GuideMenuRunFn g_menuRun = nullptr;
+
+void popupOnGuide(HWND view, POINT at, int dir, int index)
+{
+    guidePopupMenu(view, at, dir == kGuideVert ? index : -1, dir == kGuideVert ? -1 : index);
+}
+
 // The band of the window two pixels either side of a guide, across it.
 void repaintBand(HWND view, int32_t pos, int kind)
 {
@@ -178,9 +190,17 @@ int guidePopupMenu(HWND view, POINT at, int vi, int hi)
     AppendMenuA(menu, MF_STRING, kGuideCmdDelAll, "Delete &All Guides");
     AppendMenuA(menu, MF_STRING | (wsGetSelObj(view) ? 0 : MF_GRAYED), kGuideCmdSnap, "&Snap Object to Guide");
     ClientToScreen(view, &at);
-    const int chosen = TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, view,
-                                      nullptr);
+    const int chosen = g_menuRun ? g_menuRun(menu, view, at) : trackMenu(menu, view, at);
     DestroyMenu(menu);
     if (chosen) guideRunPopupChoice(view, chosen, vi, hi);
     return chosen;
 }
+
+GuideMenuRunFn guideSetMenuRunner(GuideMenuRunFn run)
+{
+    GuideMenuRunFn old = g_menuRun;
+    g_menuRun = run;
+    return old;
+}
+
+void guideInstallPopup() { guideSetPopup(popupOnGuide); }

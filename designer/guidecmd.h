@@ -32,3 +32,10 @@ int32_t guideSnapOffset(int32_t lo, int32_t hi, int32_t g);
 int guidePopupMenu(HWND view, POINT at, int vi, int hi);
 // Runs a popup's choice for the guides hit.
 int guideRunPopupChoice(HWND view, int command, int vi, int hi);
+// The popup's tracking goes through one seam so a test can answer for the
+// user: the runner gets the menu, its owner and the screen point and
+// answers the chosen command (0 none). Null restores TrackPopupMenu.
+typedef int (*GuideMenuRunFn)(HMENU menu, HWND owner, POINT screen);
+GuideMenuRunFn guideSetMenuRunner(GuideMenuRunFn run);
+// Makes a right click on a guide in the selection mode open the popup.
+void guideInstallPopup();

@@ -1,6 +1,7 @@
 // The design program's bodies of the shared frame procedure and of the page
 // views' documents, and its new-object factory.
 #include "designer/app.h"
+#include "designer/guidecmd.h"
 #include "designer/mwcmd.h"
 #include "designer/mwframe.h"
 #include "designer/mwmenudraw.h"
@@ -56,6 +57,8 @@ void mwInstallDesignHooks()
     // Selection changes, the selection tool and the undo of multiple
     // selections are the design program's.
     edInstallSelHooks();
+    // A right click on a design guide opens the guide's popup.
+    guideInstallPopup();
     // New objects, pictures and shape templates included, take the current
     // page's defaults.
     obSetFactory(edMakeObj);

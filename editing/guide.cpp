@@ -163,6 +163,22 @@ bool guideDraw(HDC dc, GmHandle block, const PageRect* rect, COLORREF colour)
     return b && rect && gbDraw(dc, b.get(), gmSize(block), *rect, colour);
 }
 
+namespace {
+GuidePopupFn g_popup = nullptr;
+}  // namespace
+
+GuidePopupFn guideSetPopup(GuidePopupFn fn)
+{
+    GuidePopupFn old = g_popup;
+    g_popup = fn;
+    return old;
+}
+
+void guideShowPopup(HWND view, POINT at, int dir, int index)
+{
+    if (g_popup) g_popup(view, at, dir, index);
+}
+
 LONG guideSnapPoint(HWND view, PagePoint* pt)
 {
     GmHandle guides = pgGetGuidesOf(wsGetCurPage(view));

@@ -50,6 +50,13 @@ bool guideDraw(HDC dc, GmHandle block, const PageRect* rect, COLORREF colour);
 // the page has no guides.
 LONG guideSnapPoint(HWND view, PagePoint* pt);
 
+// The context menu a right click on a guide opens in the selection mode.
+// The program sets it; without one the click does nothing. at is the
+// client point clicked, dir and index the guide under it.
+typedef void (*GuidePopupFn)(HWND view, POINT at, int dir, int index);
+GuidePopupFn guideSetPopup(GuidePopupFn fn);   // answers the one before
+void guideShowPopup(HWND view, POINT at, int dir, int index);
+
 // The page view's guide edits, with their undo steps (editing/udstep.h).
 //
 // Saved data of a guide dragged with the objects lying on it (undo kind 24):

@@ -471,8 +471,12 @@ void selOnRightClick(HWND ws, WPARAM keys, LPARAM lp)
     }
     GmHandle found = selHitTest(ws, selBehind(ws, cur), pt);
     int dir = 0, index = 0;
-    // The guide popup is not offered yet.
-    if (!found && guideUnder(ws, pt, &dir, &index)) return;
+    if (!found && guideUnder(ws, pt, &dir, &index)) {
+        POINT at;
+        ptFromLParam(lp, &at);
+        guideShowPopup(ws, at, dir, index);
+        return;
+    }
     if (found != cur) {
         udClear(ws);
         selSwitchTo(ws, found);

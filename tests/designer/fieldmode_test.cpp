@@ -7,8 +7,10 @@
 #include "designer/fpm.h"
 #include "designer/grptext.h"
 #include "designer/pgtaborder.h"
+#include "designer/sbar.h"
 #include "editor/txanywnd.h"
 #include "fillin/fisstate.h"
+#include "model/layer.h"
 #include "model/obgroup.h"
 #include "model/objtree.h"
 #include "model/pg.h"
@@ -137,6 +139,32 @@ TEST_F(Fields, ModeSixtyClicksMoveTheHighlightAndADoubleClickLeaves)
     EXPECT_EQ(wsGetMode(view), 2);
     EXPECT_FALSE(wsIsFieldView(view));
     EXPECT_EQ(fisGetHandle(view), nullptr);
+}
+
+TEST_F(Fields, TheStatusWindowNamesTheModeWhileItIsOn)
+{
+    open(threeFields());
+    sbarRegisterClass(GetModuleHandleA(nullptr));
+    const int16_t layer = lyrGetCurrent();
+    lyrSetCurrent(1);
+    const RECT r = {0, 0, 3 * 144 + 184, 40};
+    HWND status = sbarCreate(host, nullptr, &r);
+    ASSERT_NE(status, nullptr);
+    auto shown = [&] {
+        char t[64] = "";
+        GetWindowTextA(GetDlgItem(status, kSbarModeField), t, sizeof t);
+        return std::string(t);
+    };
+    ASSERT_EQ(fpmToggle(view), 1);
+    EXPECT_EQ(shown(), "[1] HL-Fields");
+    // A double click leaves the mode, and the words go with it.
+    fpmWndProc(view, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    EXPECT_EQ(wsGetMode(view), 2);
+    EXPECT_EQ(shown(), "[1]");
+    DestroyWindow(status);
+    lyrSetCurrent(layer);
 }
 
 TEST_F(Fields, FindOutsideTextRefuses)

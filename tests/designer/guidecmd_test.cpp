@@ -3,6 +3,7 @@
 // deleting one by position or all of them after the question; snapping an
 // object's nearer edge to a guide.
 #include "tests/designer/paintprobe.h"
+#include <string>
 #include <vector>
 #include "designer/guidecmd.h"
 #include "designer/wspagecmd.h"
@@ -167,4 +168,62 @@ TEST_F(GuideCmds, PopupChoicesRunOnTheGuidesHit)
     EXPECT_TRUE(positions(kGuideHorz).empty());
     wsSetSelObj(view, nullptr);
     EXPECT_EQ(guideRunPopupChoice(view, kGuideCmdSnap, 0, -1), 0);
+}
+
+namespace {
+// What the guide popup offered, and the choice the user makes.
+struct PopupSeen {
+    std::vector<std::string> texts;
+    std::vector<bool> grey;
+    int answer = 0;
+    int shown = 0;
+};
+PopupSeen g_seen;
+int answerPopup(HMENU menu, HWND, POINT)
+{
+    ++g_seen.shown;
+    g_seen.texts.clear();
+    g_seen.grey.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char t[64] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), t, sizeof t, MF_BYPOSITION);
+        g_seen.texts.push_back(t);
+        g_seen.grey.push_back((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
+    }
+    return g_seen.answer;
+}
+struct KeptRunner {
+    GuideMenuRunFn old = guideSetMenuRunner(answerPopup);
+    ~KeptRunner() { guideSetMenuRunner(old); }
+};
+}  // namespace
+
+TEST_F(GuideCmds, ARightClickOnAGuideOpensItsPopup)
+{
+    KeptRunner runner;
+    g_seen = PopupSeen{};
+    SendMessageA(view, WM_COMMAND, 2106, 2880);
+    SendMessageA(view, WM_COMMAND, 2107, 10080);
+    wsSetSelObj(view, nullptr);
+    // Points clear of the sample's objects.
+    const POINT onVert = dev(2880, 12000), onHorz = dev(9000, 10080), clear = dev(9000, 12000);
+    struct Case {
+        POINT at;
+        int answer;
+        int shown;
+    } cases[] = {{clear, 0, 0}, {onVert, 0, 1}, {onHorz, kGuideCmdDelHorz, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        g_seen.answer = c.answer;
+        SendMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.at.x, c.at.y));
+        SendMessageA(view, WM_RBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
+        EXPECT_EQ(g_seen.shown, c.shown);
+        EXPECT_EQ(wsGetSelObj(view), nullptr);
+    }
+    EXPECT_EQ(g_seen.texts,
+              (std::vector<std::string>{"&Delete Guide", "Delete &All Guides", "&Snap Object to Guide"}));
+    EXPECT_EQ(g_seen.grey, (std::vector<bool>{false, false, true}));
+    // The chosen Delete Guide took the horizontal guide clicked, not the other.
+    EXPECT_TRUE(positions(kGuideHorz).empty());
+    EXPECT_EQ(positions(kGuideVert), (std::vector<int32_t>{2880}));
 }

@@ -172,6 +172,10 @@ TEST(ProgramFrameFlow, CtrlOTypedOnTheKeyboardShowsTheOpenDialog)
 TEST(ProgramFrameFlow, TheMenuSwitchesLanguageAndKeepsTheChoice)
 {
     KeptValue name("MenuLanguage"), id("MenuLanguage_id");
+    // The start is in English whatever an earlier run left chosen (a run
+    // ended before its kept values went back leaves the translation on).
+    progtest::clearSetting("MenuLanguage");
+    progtest::clearSetting("MenuLanguage_id");
     FreshDesign d("lang");
     ASSERT_NE(nullptr, d.frame);
     SetWindowPos(d.frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

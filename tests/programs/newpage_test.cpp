@@ -1,11 +1,12 @@
 // A new page made as a new user makes one, on a copy of the sample form:
 // on page 5 (the last) the Next tool opens "Create New Page"; A4 and
 // Landscape chosen with the sheet's own controls and OK make "Page 6 of 6",
-// 16833 twips wide. A guide pulled from the rulers' corner onto the new page
-// at a whole-inch tick shows; Ctrl+Z takes it away; pulled again, Save
-// writes it, and the saved sixth page reads back with its size and its
-// guide block. Field-properties mode on the first page shows and a double
-// click leaves it.
+// 16833 twips wide. At 100 % from the page's upper left corner a guide is
+// pulled from the rulers' corner onto the new page at 2 inches (2880); it
+// shows; Ctrl+Z takes it away; pulled again it stays. An entry field drawn
+// on the page shows as a box in field-properties mode ("HL-Fields" in the
+// status window) and a double click leaves the mode. Saved, the sixth page
+// reads back with its size, its guide block and its field.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -18,6 +19,8 @@
 #include "foundation/gm.h"
 #include "model/frm.h"
 #include "model/obj.h"
+#include "model/objgeom.h"
+#include "model/objtree.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
@@ -28,12 +31,17 @@
 using namespace designuser;
 
 namespace {
+using progtest::boxOf;
 using progtest::grabClient;
+using progtest::PageMapping;
 using progtest::rgbOf;
 using progtest::Shot;
 
 const uint32_t kGuideShown = 0x404000;   // 0x004040 on the screen
 const uint32_t kDragLine = 0x000080;     // the drag's navy line NOT-XORed onto the white page
+const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kBoxFrame = 0xFF0000;     // the input boxes' dotted frames, 0x0000FF on the screen
+const int16_t kTypeEntry = 41;
 
 POINT onScreen(HWND w, int x, int y)
 {
@@ -68,30 +76,95 @@ struct NewPageUser : PageUser {
         UnionRect(&v, &v, &h);
         return v;
     }
-    // The whole-inch ticks of the top ruler (shadow-coloured on row 6).
-    std::vector<int> ticks() const
+    // The page's white area, steady for a while; at home the view is put
+    // at 100 % and at its view origin (To Upper Left) first.
+    bool steadyPage(RECT* page, bool home)
     {
-        const Shot s = grabClient(hRuler);
-        const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
-        std::vector<int> out;
-        for (int x = 2; x < s.w && s.h > 6; ++x)
-            if (s.at(x, 6) == shadow) out.push_back(x);
-        return out;
+        int n = 0, still = 0;
+        RECT last = {};
+        return poll([&] {
+            if (home && n++ % 40 == 0) {
+                SendMessageA(pageView(), WM_COMMAND, 185, 0);
+                SendMessageA(pageView(), WM_VSCROLL, SB_TOP, 0);
+                SendMessageA(pageView(), WM_COMMAND, 2100, 0);
+            }
+            front();
+            moveAside();
+            *page = boxOf(grabClient(pageView()), kWhite);
+            still = page->right - page->left > 100 && page->bottom - page->top > 100 && EqualRect(page, &last)
+                        ? still + 1
+                        : 0;
+            last = *page;
+            return still >= 10;
+        });
     }
-    // A whole-inch tick of the top ruler near the view's x 300, where the
-    // page shows; -1 until the ruler shows ticks.
-    int wholeInch() const
+    // The first column (row) from `from` on whose pixels across the page are
+    // mostly not white: the left (top) margin's dotted line on an empty page.
+    // -1 for none.
+    static int marginLine(const Shot& s, const RECT& page, int from, bool rows)
     {
-        int best = -1;
-        for (int t : ticks())
-            if (best < 0 || std::abs(t - 300) < std::abs(best - 300)) best = t;
-        return best;
+        const int end = rows ? std::min<int>(page.bottom, s.h) : std::min<int>(page.right, s.w);
+        const int lo = rows ? std::max<int>(0, page.left) : std::max<int>(0, page.top);
+        const int hi = rows ? std::min<int>(page.right, s.w) : std::min<int>(page.bottom, s.h);
+        for (int i = std::max(0, from); i < end; ++i) {
+            int ink = 0;
+            for (int j = lo; j < hi; ++j) ink += (rows ? s.at(j, i) : s.at(i, j)) != kWhite;
+            if (ink * 4 > hi - lo) return i;
+        }
+        return -1;
     }
-    std::string ticksText() const
+    // The paper's left (top) edge: its black frame just before the white,
+    // when drawn, else the white's first column (row).
+    static int paperEdge(const Shot& s, const RECT& page, bool rows)
     {
-        std::string t;
-        for (int x : ticks()) t += " " + std::to_string(x);
-        return t;
+        const int edge = rows ? page.top : page.left;
+        const int lo = rows ? std::max<int>(0, page.left) : std::max<int>(0, page.top);
+        const int hi = rows ? std::min<int>(page.right, s.w) : std::min<int>(page.bottom, s.h);
+        int black = 0;
+        for (int j = lo; edge > 0 && j < hi; ++j) black += (rows ? s.at(j, edge - 1) : s.at(edge - 1, j)) == 0;
+        return black * 2 > hi - lo ? edge - 1 : edge;
+    }
+    // The client pixel of the page's upper left corner at the view origin.
+    // The origin a page keeps may lie inside it, so each edge is brought into
+    // sight a line at a time and carried back by the margin line's shift.
+    bool pageCorner(POINT* out)
+    {
+        int at[2] = {0, 0};
+        for (int axis = 0; axis < 2; ++axis) {
+            const bool rows = axis == 1;
+            RECT home = {}, r = {};
+            if (!steadyPage(&home, true)) return false;
+            const int m0 = marginLine(grabClient(pageView()), home, rows ? home.top : home.left, rows);
+            r = home;
+            for (int k = 0; k < 40 && (rows ? r.top : r.left) <= 0; ++k) {
+                SendMessageA(pageView(), rows ? WM_VSCROLL : WM_HSCROLL, SB_LINEUP, 0);
+                if (!steadyPage(&r, false)) return false;
+            }
+            const Shot s = grabClient(pageView());
+            const int edge = paperEdge(s, r, rows), m1 = marginLine(s, r, edge + 1, rows);
+            stage += std::string(rows ? " y" : " x") + ": margin " + std::to_string(m0) + ", edge " +
+                     std::to_string(edge) + " margin " + std::to_string(m1);
+            if (m0 < 0 || m1 < 0 || (rows ? r.top : r.left) <= 0) return false;
+            at[axis] = m0 - (m1 - edge);
+        }
+        RECT home = {};
+        if (!steadyPage(&home, true)) return false;
+        *out = POINT{at[0], at[1]};
+        return true;
+    }
+    // The edit state the status window shows.
+    std::string statusMode() const
+    {
+        HWND status = FindWindowExA(frame, nullptr, "qz_msg", nullptr);
+        return status ? windowText(GetDlgItem(status, 3001)) : "<no status window>";
+    }
+    int inArea(const RECT& r, uint32_t rgb) const
+    {
+        const Shot s = grabClient(pageView());
+        int n = 0;
+        for (int y = std::max<int>(0, r.top); y < r.bottom && y < s.h; ++y)
+            for (int x = std::max<int>(0, r.left); x < r.right && x < s.w; ++x) n += s.at(x, y) == rgb;
+        return n;
     }
     int inColumn(int x, uint32_t rgb) const
     {
@@ -145,8 +218,10 @@ struct NewPageUser : PageUser {
     mutable std::string stage;
 };
 
-// The saved form's page n: its width and its guide block's bytes.
-bool savedPage(const std::string& path, int n, int32_t* width, std::vector<uint8_t>* guides)
+// The saved form's page n: its width, its guide block's bytes and its
+// objects' types and the first one's rectangle.
+bool savedPage(const std::string& path, int n, int32_t* width, std::vector<uint8_t>* guides,
+               std::vector<int16_t>* types, PageRect* first)
 {
     GmHandle form = qzfReadFormNamed(nullptr, path.c_str());
     if (!form) return false;
@@ -168,6 +243,8 @@ bool savedPage(const std::string& path, int n, int32_t* width, std::vector<uint8
         GmLock<ObjRec> r(page);
         *width = r ? r->width : 0;
     }
+    for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) types->push_back(obGetType(h));
+    if (GmHandle h = pgGetFirstObj(page)) obGetRect(h, first);
     GmHandle g = pgGetGuidesOf(page);
     {
         GmLock<uint8_t> p(g);
@@ -213,13 +290,14 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
 
     // A guide pulled to 2 inches on the new page; Ctrl+Z takes it away.
     SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
-    SendMessageA(u.pageView(), WM_COMMAND, 185, 0);   // 100 %
-    u.moveAside();
-    int x = -1;
-    ASSERT_TRUE(poll([&] {
-        u.moveAside();
-        return (x = u.wholeInch()) >= 0;
-    })) << "ticks " << u.ticksText();
+    POINT origin = {};
+    ASSERT_TRUE(u.pageCorner(&origin)) << u.stage;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(96, dpi);
+    const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, origin);
+    const int x = m.client(2880, 0).x;
     u.moveAside();
     EXPECT_TRUE(u.pullGuide(x)) << u.stage << " at " << x;
     EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) > 50; })) << u.inColumn(x, kGuideShown);
@@ -232,25 +310,48 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     EXPECT_TRUE(u.pullGuide(x)) << u.stage << " at " << x;
     EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) > 50; })) << u.inColumn(x, kGuideShown);
 
-    // Field-properties mode on the first page, left with a double click.
-    PostMessageA(u.pageView(), WM_COMMAND, 684, 0);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 1 of 6") != std::string::npos; }));
+    // An entry field drawn from (4320, 2880) to (7200, 3600), then a click
+    // on the empty page leaves nothing selected.
+    const POINT from = m.client(4320, 2880), to = m.client(7200, 3600), empty = m.client(10080, 8640);
+    // Field-properties mode writes the box's name at its upper left
+    // corner, where the field itself shows none.
+    const RECT nameArea = {from.x + 4, from.y + 3, from.x + 40, from.y + 14};
+    progtest::postCommand(u.pageView(), 319);
+    u.hoverAt(from);
+    progtest::postDrag(u.pageView(), from, to);
+    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") != std::string::npos; }));
+    u.clickAt(empty);
+    EXPECT_TRUE(poll([&] { return u.inColumn(from.x, kBoxFrame) > 10; })) << "no field at " << from.x;
+    EXPECT_EQ(u.inArea(nameArea, kBoxFrame), 0);
+    const std::string plain = u.statusMode();
+    EXPECT_EQ(plain.find("HL-Fields"), std::string::npos) << plain;
+
+    // Field-properties mode shows the field's input box, a double click
+    // outside it leaves.
     u.post(712);
-    HWND noFields = nullptr;
-    poll([&] { return (noFields = progtest::findTop(u.pid(), "#32770", nullptr, true)) != nullptr; }, 1500);
-    if (noFields) PostMessageA(noFields, WM_COMMAND, IDOK, 0);
-    progtest::postDoubleClick(u.pageView(), POINT{200, 200});
+    EXPECT_TRUE(poll([&] { return u.statusMode().find(" HL-Fields") != std::string::npos; })) << u.statusMode();
+    EXPECT_TRUE(poll([&] { return u.inArea(nameArea, kBoxFrame) > 10; })) << u.inArea(nameArea, kBoxFrame);
+    progtest::postDoubleClick(u.pageView(), empty);
+    EXPECT_TRUE(poll([&] { return u.statusMode() == plain; })) << u.statusMode();
+    EXPECT_TRUE(poll([&] { return u.inArea(nameArea, kBoxFrame) == 0; })) << u.inArea(nameArea, kBoxFrame);
 
     // Saved, the sixth page reads back A4 landscape with its one vertical
-    // guide on the whole inch it was dropped on.
+    // guide at 2880 and its entry field.
     u.post(102);
     EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
         << windowText(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     int32_t width = 0;
     std::vector<uint8_t> guides;
-    ASSERT_TRUE(savedPage(path, 5, &width, &guides));
+    std::vector<int16_t> types;
+    PageRect drawn = {};
+    ASSERT_TRUE(savedPage(path, 5, &width, &guides, &types, &drawn));
     EXPECT_EQ(width, 16833);
+    EXPECT_EQ(types, (std::vector<int16_t>{kTypeEntry}));
+    EXPECT_EQ(drawn.left, 4320);
+    EXPECT_EQ(drawn.top, 2880);
+    EXPECT_EQ(drawn.right, 7200);
+    EXPECT_EQ(drawn.bottom, 3600);
     ASSERT_EQ(guides.size(), 42u);
     int32_t length = 0, vertical = 0, horizontal = 0, at = 0;
     memcpy(&length, &guides[0], 4);
@@ -260,7 +361,5 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     EXPECT_EQ(length, 42);
     EXPECT_EQ(vertical, 1);
     EXPECT_EQ(horizontal, 0);
-    EXPECT_EQ(at % 1440, 0) << at;
-    EXPECT_GT(at, 0);
-    EXPECT_LT(at, 16833);
+    EXPECT_EQ(at, 2880);
 }
