@@ -20,6 +20,20 @@
 namespace {
 HWND cur(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 
+// The edit a refusal points the user at: its whole text selected, and the
+// focus in it. The focus can be read only while the sheet is the active
+// window (a window of a test running beside it may hold the foreground);
+// then the edit with its text selected answers.
+int refusedEdit(HWND sheet, int expected)
+{
+    if (GetForegroundWindow() == sheet) return GetDlgCtrlID(GetFocus());
+    HWND e = GetDlgItem(cur(sheet), expected);
+    DWORD a = 1, b = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    const bool whole = a == 0 && b > 0 && b == static_cast<DWORD>(GetWindowTextLengthA(e));
+    return whole ? expected : 0;
+}
+
 void pick(HWND page, int id, const char* text)
 {
     HWND c = GetDlgItem(page, id);
@@ -173,7 +187,7 @@ TEST_F(Sheet, CustomSizeUpTo22InchesAndAtLeastAQuarter)
                 setText(cur(s), kPlsHeight, c.h);
             })};
         if (c.refusal)
-            steps.push_back(DlgStep().run([&](HWND) { focused = GetDlgCtrlID(GetFocus()); }).press(IDCANCEL));
+            steps.push_back(DlgStep().run([&](HWND s) { focused = refusedEdit(s, c.selected); }).press(IDCANCEL));
         const int ok = run(steps);
         if (!c.refusal) {
             EXPECT_EQ(ok, 1);
@@ -197,7 +211,7 @@ TEST_F(Sheet, MarginsThatLeaveNoPageOrAreNoNumberKeepTheSheetOpen)
                             for (int id : {300, 302, 304, 306}) setText(cur(s), id, "5");
                         }),
                         on([](HWND s) { setText(cur(s), 302, "x"); }),
-                        DlgStep().run([&](HWND) { focused = GetDlgCtrlID(GetFocus()); }).press(IDCANCEL)});
+                        DlgStep().run([&](HWND s) { focused = refusedEdit(s, 302); }).press(IDCANCEL)});
     EXPECT_EQ(ok, 0);
     ASSERT_EQ(rec.count(), 2u);
     EXPECT_EQ(rec.boxes()[0].text, "Page margins too large.  Please revise.");
