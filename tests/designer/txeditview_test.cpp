@@ -3,6 +3,7 @@
 // focus, comes back with it, and ends when another document takes over,
 // with the object as it was.
 #include "tests/designer/dview_util.h"
+#include "tests/designer/textsample.h"
 #include "designer/mwtxmenu.h"
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
@@ -21,23 +22,6 @@ std::string recordBytes(GmHandle h)
     return r ? std::string(reinterpret_cast<const char*>(r.get()), static_cast<size_t>(r->length)) : std::string();
 }
 
-GmHandle objNamed(HWND view, const char* name)
-{
-    for (GmHandle h = pgGetFirstObj(wsGetCurPage(view)); h; h = GmLock<ObjRec>(h)->next) {
-        char n[32];
-        obGetName(h, n);
-        if (strcmp(n, name) == 0) return h;
-    }
-    return nullptr;
-}
-
-std::string textSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/text.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 }  // namespace
 
 TEST_F(DocFrame, TextEditedOnThePageViewParksAndEndsWithTheDocument)

@@ -2,6 +2,7 @@
 // growing and the vertical text look as the object's own drawing draws
 // them, pixel for pixel; a dirty line range repaints only its lines.
 #include "tests/designer/dview_util.h"
+#include "tests/designer/textsample.h"
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
 #include "editor/txeditstate.h"
@@ -22,24 +23,6 @@
 #include <vector>
 
 namespace {
-std::string textSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/text.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-GmHandle objNamed(HWND view, const char* name)
-{
-    for (GmHandle h = pgGetFirstObj(wsGetCurPage(view)); h; h = GmLock<ObjRec>(h)->next) {
-        char n[32];
-        obGetName(h, n);
-        if (strcmp(n, name) == 0) return h;
-    }
-    return nullptr;
-}
-
 std::vector<uint32_t> capture(HWND view, int w, int h)
 {
     Dib32 d(w, h);

@@ -2,6 +2,7 @@
 // it: the view hands the rulers' commands to the edit, whose frame and stops
 // follow; without an edit the commands change nothing.
 #include "tests/designer/dview_util.h"
+#include "tests/designer/textsample.h"
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
 #include "editor/txeditlife.h"
@@ -15,24 +16,6 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-GmHandle objNamed(HWND view, const char* name)
-{
-    for (GmHandle h = pgGetFirstObj(wsGetCurPage(view)); h; h = GmLock<ObjRec>(h)->next) {
-        char n[32];
-        obGetName(h, n);
-        if (strcmp(n, name) == 0) return h;
-    }
-    return nullptr;
-}
-
-std::string textSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/text.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::vector<int32_t> marksOf(HWND view, int ruler)
 {
     int32_t step = 0;

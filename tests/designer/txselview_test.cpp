@@ -2,6 +2,7 @@
 // standard tool bar follow it, and its highlight, inverted twice, leaves the
 // view's pixels as they were.
 #include "tests/designer/dview_util.h"
+#include "tests/designer/textsample.h"
 #include <vector>
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
@@ -17,24 +18,6 @@
 #include "workspace/wspage.h"
 
 namespace {
-GmHandle objNamed(HWND view, const char* name)
-{
-    for (GmHandle h = pgGetFirstObj(wsGetCurPage(view)); h; h = GmLock<ObjRec>(h)->next) {
-        char n[32];
-        obGetName(h, n);
-        if (strcmp(n, name) == 0) return h;
-    }
-    return nullptr;
-}
-
-std::string textSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/text.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 // The view's client area as it is on the screen.
 std::vector<uint32_t> grab(HWND view)
 {
