@@ -216,6 +216,26 @@ public:
         moved_.clear();
         return close();
     }
+    // The page at 100 % scrolled to its upper left, steady for ten looks:
+    // its white area in the view's client pixels.
+    bool steadyPage(RECT* page)
+    {
+        int n = 0, still = 0;
+        RECT last = {};
+        return poll([&] {
+            if (n++ % 40 == 0) {
+                SendMessageA(pageView(), WM_COMMAND, 185, 0);   // 100 %
+                SendMessageA(pageView(), WM_COMMAND, 2100, 0);  // to the upper left
+                SendMessageA(pageView(), WM_VSCROLL, SB_TOP, 0);
+            }
+            front();
+            moveAside();
+            *page = progtest::boxOf(progtest::grabClient(pageView()), 0xFFFFFF);
+            still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
+            last = *page;
+            return still >= 10;
+        });
+    }
     void hoverAt(POINT p) const { PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p)); }
     void clickAt(POINT p, WPARAM keys = 0) const
     {

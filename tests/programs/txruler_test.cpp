@@ -28,18 +28,14 @@
 using namespace designuser;
 
 namespace {
-using progtest::boxOf;
 using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const uint32_t kWhite = 0xFFFFFF;
-const int kToUpperLeft = 2100, kZoom100 = 185;
 
-struct RulerUser : DesignUser {
+struct RulerUser : PageUser {
     HWND hRuler = nullptr;
-    RulerUser() : DesignUser("txruler") {}
-    HWND pageView() const { return Program::view; }
+    RulerUser() : PageUser("txruler") {}
     bool findRuler()
     {
         return poll([&] {
@@ -53,47 +49,13 @@ struct RulerUser : DesignUser {
             return hRuler && IsWindowVisible(hRuler);
         });
     }
-    void front() const
+    // The view and its ruler are kept clear.
+    RECT watched() const override
     {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    // The program's other top-level windows over the view and its ruler go
-    // aside.
-    void moveAside() const
-    {
-        RECT v, h, both;
-        GetWindowRect(pageView(), &v);
+        RECT v = PageUser::watched(), h = {};
         GetWindowRect(hRuler, &h);
         UnionRect(&v, &v, &h);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    bool steadyPage(RECT* page) const
-    {
-        int n = 0, still = 0;
-        RECT last = {};
-        return poll([&] {
-            if (n++ % 40 == 0) {
-                SendMessageA(pageView(), WM_COMMAND, kZoom100, 0);
-                SendMessageA(pageView(), WM_COMMAND, kToUpperLeft, 0);
-                SendMessageA(pageView(), WM_VSCROLL, SB_TOP, 0);
-            }
-            front();
-            moveAside();
-            *page = boxOf(grabClient(pageView()), kWhite);
-            still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
-            last = *page;
-            return still >= 10;
-        });
+        return v;
     }
     bool editing() const
     {

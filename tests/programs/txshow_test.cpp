@@ -21,63 +21,14 @@
 using namespace designuser;
 
 namespace {
-using progtest::boxOf;
 using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
 const uint32_t kWhite = 0xFFFFFF;
-const int kToUpperLeft = 2100, kZoom100 = 185;
 
-struct EditUser : DesignUser {
-    EditUser() : DesignUser("txshow") {}
-    HWND pageView() const { return Program::view; }
-    void front() const
-    {
-        SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (GetForegroundWindow() != frame) SetForegroundWindow(frame);
-    }
-    // The program's other top-level windows over the view go aside.
-    void moveAside() const
-    {
-        RECT v, both;
-        GetWindowRect(pageView(), &v);
-        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            RECT r;
-            if (owner != pid() || w == frame || !IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&both, &r, &v))
-                continue;
-            SetWindowPos(w, nullptr, sw - 16, sh - 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    void clickAt(POINT p) const
-    {
-        PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p));
-        progtest::postClick(pageView(), p);
-    }
-    // The page at 100 % scrolled to its top, steady for half a second: its
-    // white area.
-    bool steadyPage(RECT* page) const
-    {
-        int n = 0, still = 0;
-        RECT last = {};
-        return poll([&] {
-            if (n++ % 40 == 0) {
-                SendMessageA(pageView(), WM_COMMAND, kZoom100, 0);
-                SendMessageA(pageView(), WM_COMMAND, kToUpperLeft, 0);
-                SendMessageA(pageView(), WM_VSCROLL, SB_TOP, 0);
-            }
-            front();
-            moveAside();
-            *page = boxOf(grabClient(pageView()), kWhite);
-            still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
-            last = *page;
-            return still >= 10;
-        });
-    }
+struct EditUser : PageUser {
+    EditUser() : PageUser("txshow") {}
     // The caret of the program's window thread, in the view's client
     // pixels; empty when the view has none.
     RECT caret() const
