@@ -135,7 +135,8 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
         return header.right > header.left;
     };
     // At 100 % the header, 10080 page units wide, takes 672 pixels at 96 an
-    // inch; it must stay put for half a second while the start settles.
+    // inch; it must stay put for half a second while the start settles (a
+    // start on a loaded machine may take long).
     const int headerWidth = MulDiv(10080, dpi, 1440);
     int zooms = 0, still = 0;
     RECT last = {};
@@ -148,7 +149,8 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
         still = shown && EqualRect(&header, &last) ? still + 1 : 0;
         last = header;
         return still >= 10;
-    })) << "no header at 100 %";
+    }, 2 * progtest::kPatience)) << "no header at 100 %: last seen " << header.left << ", " << header.top << " - "
+                                  << header.right << ", " << header.bottom << "; over the view: " << u.overView().size();
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{1080, 720}, POINT{header.left - 1, header.top - 1});
     auto outside = [&](int32_t x, int32_t y, int dx, int dy) {
         POINT p = m.client(x, y);
