@@ -6,7 +6,9 @@
 // left running: the process is ended in teardown whatever state it is in.
 #pragma once
 #include <windows.h>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -245,6 +247,63 @@ public:
 
 private:
     std::vector<std::pair<HWND, RECT>> moved_;
+};
+
+// A client point of a window on the screen.
+inline POINT onScreen(HWND w, int x, int y)
+{
+    POINT p = {x, y};
+    ClientToScreen(w, &p);
+    return p;
+}
+
+// The page view with its rulers: the corner box guides are pulled from and
+// the top ruler, both kept clear with the view; the real mouse's button and
+// moves for drags from them.
+struct RulerUser : PageUser {
+    HWND corner = nullptr, hRuler = nullptr;
+    explicit RulerUser(const char* name) : PageUser(name) {}
+
+    // The rulers of the active document, once shown.
+    bool findRulers()
+    {
+        return poll([&] {
+            find();
+            corner = doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr;
+            hRuler = nullptr;
+            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r;
+                GetClientRect(c, &r);
+                if (className(c) == "qz_ruler" && r.right > r.bottom) hRuler = c;
+            }
+            return pageView() && corner && hRuler && IsWindowVisible(hRuler);
+        });
+    }
+    bool open(const std::string& path) { return start("\"" + path + "\"") && findRulers(); }
+    RECT watched() const override
+    {
+        RECT v = PageUser::watched(), h = {};
+        GetWindowRect(hRuler, &h);
+        UnionRect(&v, &v, &h);
+        return v;
+    }
+    void button(bool down) const
+    {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof in);
+    }
+    // Moves the pointer from one screen point to another in steps of 8
+    // pixels, each step a move the program sees.
+    void moveAlong(POINT from, POINT to) const
+    {
+        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
+        for (int i = 1; i <= steps; ++i) {
+            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            Sleep(15);
+        }
+    }
 };
 
 }  // namespace designuser

@@ -24,13 +24,6 @@
 using namespace designuser;
 
 namespace {
-POINT onScreen(HWND w, int x, int y)
-{
-    POINT p = {x, y};
-    ClientToScreen(w, &p);
-    return p;
-}
-
 using progtest::boxOf;
 using progtest::grabClient;
 using progtest::kHeaderFill;
@@ -41,35 +34,8 @@ const uint32_t kGuideShown = 0x404000;    // the colour 0x004040 on the screen (
 const uint32_t kDragLine = 0x000080;      // the drag's navy line NOT-XORed onto the white page
 
 // The design program on a copy of the sample form, with its rulers.
-struct GuideUser : PageUser {
-    HWND corner = nullptr, hRuler = nullptr;
-    GuideUser() : PageUser("guides") {}
-
-    bool open(const std::string& path)
-    {
-        if (!start("\"" + path + "\"")) return false;
-        return poll([&] {
-            find();
-            corner = doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr;
-            hRuler = nullptr;
-            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
-                RECT r;
-                GetClientRect(c, &r);
-                if (className(c) == "qz_ruler" && r.right > r.bottom) hRuler = c;
-            }
-            return pageView() && corner && hRuler && IsWindowVisible(hRuler);
-        });
-    }
-    // The view and its ruler are kept clear (a floating tool list that an
-    // earlier start left shown goes aside).
-    RECT watched() const override
-    {
-        RECT v, h;
-        GetWindowRect(pageView(), &v);
-        GetWindowRect(hRuler, &h);
-        UnionRect(&v, &v, &h);
-        return v;
-    }
+struct GuideUser : RulerUser {
+    GuideUser() : RulerUser("guides") {}
     // The pointer over the view clear of the ticks read below: the rulers'
     // tracking line follows it and would hide a tick under it.
     void pointerAside() const
@@ -114,23 +80,6 @@ struct GuideUser : PageUser {
         int n = 0;
         for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
         return n;
-    }
-    void button(bool down) const
-    {
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        SendInput(1, &in, sizeof in);
-    }
-    // Moves the pointer from one screen point to another in steps of 8
-    // pixels, each step a move the program sees.
-    void moveAlong(POINT from, POINT to) const
-    {
-        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
-        for (int i = 1; i <= steps; ++i) {
-            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            Sleep(15);
-        }
     }
 };
 

@@ -43,39 +43,8 @@ const uint32_t kWhite = 0xFFFFFF;
 const uint32_t kBoxFrame = 0xFF0000;     // the input boxes' dotted frames, 0x0000FF on the screen
 const int16_t kTypeEntry = 41;
 
-POINT onScreen(HWND w, int x, int y)
-{
-    POINT p = {x, y};
-    ClientToScreen(w, &p);
-    return p;
-}
-
-struct NewPageUser : PageUser {
-    HWND corner = nullptr, hRuler = nullptr;
-    NewPageUser() : PageUser("newpage") {}
-    bool open(const std::string& path)
-    {
-        if (!start("\"" + path + "\"")) return false;
-        return poll([&] {
-            find();
-            corner = doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr;
-            hRuler = nullptr;
-            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
-                RECT r;
-                GetClientRect(c, &r);
-                if (className(c) == "qz_ruler" && r.right > r.bottom) hRuler = c;
-            }
-            return pageView() && corner && hRuler && IsWindowVisible(hRuler);
-        });
-    }
-    RECT watched() const override
-    {
-        RECT v, h;
-        GetWindowRect(pageView(), &v);
-        GetWindowRect(hRuler, &h);
-        UnionRect(&v, &v, &h);
-        return v;
-    }
+struct NewPageUser : RulerUser {
+    NewPageUser() : RulerUser("newpage") {}
     // The page's white area, steady for a while; at home the view is put
     // at 100 % and at its view origin (To Upper Left) first.
     bool steadyPage(RECT* page, bool home)
@@ -172,21 +141,6 @@ struct NewPageUser : PageUser {
         int n = 0;
         for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
         return n;
-    }
-    void button(bool down) const
-    {
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        SendInput(1, &in, sizeof in);
-    }
-    void moveAlong(POINT from, POINT to) const
-    {
-        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
-        for (int i = 1; i <= steps; ++i) {
-            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            Sleep(15);
-        }
     }
     // Pressed on the corner box (which inverts while held), along the top
     // ruler, down into the page at view x until the drag's line shows

@@ -32,52 +32,14 @@ using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
-
-struct RulerUser : PageUser {
-    HWND hRuler = nullptr;
-    RulerUser() : PageUser("txruler") {}
-    bool findRuler()
-    {
-        return poll([&] {
-            HWND doc = activeDoc();
-            hRuler = nullptr;
-            for (HWND c = doc ? GetWindow(doc, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
-                RECT r;
-                GetClientRect(c, &r);
-                if (className(c) == "qz_ruler" && r.right > r.bottom) hRuler = c;
-            }
-            return hRuler && IsWindowVisible(hRuler);
-        });
-    }
-    // The view and its ruler are kept clear.
-    RECT watched() const override
-    {
-        RECT v = PageUser::watched(), h = {};
-        GetWindowRect(hRuler, &h);
-        UnionRect(&v, &v, &h);
-        return v;
-    }
+struct TextRulerUser : RulerUser {
+    TextRulerUser() : RulerUser("txruler") {}
     bool editing() const
     {
         GUITHREADINFO gi = {};
         gi.cbSize = sizeof gi;
         const DWORD tid = GetWindowThreadProcessId(pageView(), nullptr);
         return GetGUIThreadInfo(tid, &gi) && gi.hwndCaret == pageView();
-    }
-    void button(bool down) const
-    {
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        SendInput(1, &in, sizeof in);
-    }
-    void moveAlong(POINT from, POINT to) const
-    {
-        const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
-        for (int i = 1; i <= steps; ++i) {
-            SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            Sleep(15);
-        }
     }
 };
 
@@ -127,7 +89,7 @@ std::string text(const RECT& r)
 TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhichWrapsAndSavesSo)
 {
     KeptPointer pointer;
-    RulerUser u;
+    TextRulerUser u;
     ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
     const std::string path = u.folder.file("text.qz");
     const SavedText before = savedText(path, "Wrapped");
@@ -140,7 +102,7 @@ TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhich
     SendMessageA(GetDlgItem(ruler, 102), BM_SETCHECK, BST_CHECKED, 0);
     progtest::press(ruler, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(ruler); }));
-    ASSERT_TRUE(u.findRuler());
+    ASSERT_TRUE(u.findRulers());
     // The sample snaps to sixteenths of an inch; the drag here is free
     // (Preference, Snap to Grid).
     PostMessageA(u.frame, WM_COMMAND, 608, 0);
