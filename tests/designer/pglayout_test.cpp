@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "designer/pglayout.h"
+#include "designer/tmplcoll.h"
+#include "foundation/appenv.h"
 #include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/lbl.h"
@@ -16,6 +18,7 @@
 #include "model/pgnewlayout.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/foundation/fltestdir.h"
 
 namespace {
 HWND cur(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
@@ -318,4 +321,99 @@ TEST(NewPageSheet, CancelMakesNoPageAndOkTheChosenSize)
         pgFree(page);
     }
     pgSetLayoutSheet(nullptr);
+}
+
+namespace {
+// A home folder of the test's own for the template collection, the old one
+// put back at the end.
+struct TemplateHome {
+    FlTestDir dir;
+    char old[kFlPathMax] = "";
+    TemplateHome()
+    {
+        appGetHomeDir(old);
+        appSetHomeDir(dir.dir().c_str());
+    }
+    ~TemplateHome()
+    {
+        tmplCloseCollection();
+        appSetHomeDir(old);
+    }
+    std::string path(const char* name) const { return dir.dir() + name; }
+};
+
+bool writeText(const std::string& path, const char* text)
+{
+    return flWriteStringFile(path.c_str(), text, false);
+}
+
+std::vector<std::string> listItems(HWND list)
+{
+    std::vector<std::string> out;
+    const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char t[128] = "";
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t));
+        out.emplace_back(t);
+    }
+    return out;
+}
+}  // namespace
+
+// The first start makes the collection from the control file's
+// [defaulttmpl] lines (a line whose file is missing is left out, other
+// sections are not read); the Template page of "Create New Page" lists it,
+// and the page chosen in its preview becomes the new page.
+TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
+{
+    appSetRuntime(0);
+    TemplateHome home;
+    const std::string sample = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/sample.qz";
+    ASSERT_TRUE(CopyFileA(sample.c_str(), home.path("letters.qz").c_str(), FALSE));
+    ASSERT_TRUE(writeText(home.path(kTmplControl),
+                          "[other]\r\nElsewhere::letters.qz\r\n"
+                          "[defaulttmpl]\r\nLetters::letters.qz\r\nGone::missing.qz\r\n"));
+    MsgRecorder rec;
+    ASSERT_TRUE(tmplOpenCollection(nullptr, kTmplCollection));
+    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_TRUE(flExists(home.path(kTmplCollection).c_str()));
+
+    std::vector<std::string> names, pages;
+    std::string shownPath;
+    GmHandle page = pgNewRecord(nullptr);
+    ASSERT_NE(page, nullptr);
+    int answer = 0;
+    {
+        DialogDriver d({DlgStep()
+                            .run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsTmpl); })
+                            .press(0),
+                        on([&](HWND s) {
+                            HWND t = cur(s);
+                            names = listItems(GetDlgItem(t, 101));
+                            shownPath = textOf(t, 103);
+                            HWND grid = GetWindow(GetDlgItem(t, 102), GW_CHILD);
+                            pages = listItems(grid);
+                            SendMessageA(grid, LB_SETCURSEL, 1, 0);
+                        })});
+        answer = pgLayoutSheet(nullptr, nullptr, &page, true, nullptr);
+    }
+    EXPECT_NE(answer, 0);
+    EXPECT_EQ(names, std::vector<std::string>({"Letters"}));
+    EXPECT_EQ(_stricmp(shownPath.c_str(), home.path("letters.qz").c_str()), 0) << shownPath;
+    ASSERT_GE(pages.size(), 2u);
+    char title[64] = "";
+    pgGetTitleBuf(page, title, 63);
+    EXPECT_STREQ(title, "Details");
+    EXPECT_NE(pgGetFirstObj(page), nullptr);
+    pgFree(page);
+
+    // Opened again, the collection is kept as it is: not seeded twice.
+    tmplCloseCollection();
+    ASSERT_TRUE(tmplOpenCollection(nullptr, kTmplCollection));
+    HWND dlg = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 10, 10, dlg, reinterpret_cast<HMENU>(101), nullptr, nullptr);
+    tmplFillList(dlg);
+    EXPECT_EQ(listItems(GetDlgItem(dlg, 101)), std::vector<std::string>({"Letters"}));
+    DestroyWindow(dlg);
+    EXPECT_EQ(rec.count(), 0u);
 }
