@@ -287,29 +287,11 @@ GmHandle olbPickByPath(HWND owner, const char* caption, const char* path, char* 
     return record;
 }
 
-bool olbDeleteDialog(HWND owner, const char* caption, GmHandle lib)
-{
-    OlbBlock hdr(olbReadLibHdr(owner, lib));
-    if (!hdr.get()) return false;
-    std::vector<std::string> names;
-    {
-        const int32_t slots = olbHdrSlots(hdr.get());
-        GmLock<unsigned char> p(hdr.get());
-        for (int32_t i = 0; i < slots; ++i)
-            if (olbEntryIsValid(&olbEntries(p.get())[i])) names.push_back(entryName(olbEntries(p.get())[i]));
-    }
-    if (names.empty()) {
-        msgMessage(owner, "Nothing to delete", MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
-    std::vector<std::string> chosen;
-    if (!runMulti(owner, caption, names, true, &chosen)) return false;
-    const std::vector<const char*> p = pointers(chosen);
-    olbMarkNamesDeleted(hdr.get(), p.data(), static_cast<int32_t>(p.size()));
-    return olbWriteLibHdr(owner, lib, hdr.get());
-}
-
-bool olbUndeleteDialog(HWND owner, const char* caption, GmHandle lib)
+namespace {
+// The entries that may be marked (the live ones to delete, the deleted ones
+// to bring back), chosen in the multiple pick, marked so and the header
+// written back.
+bool markChosen(HWND owner, const char* caption, GmHandle lib, bool deleting)
 {
     OlbBlock hdr(olbReadLibHdr(owner, lib));
     if (!hdr.get()) return false;
@@ -319,18 +301,27 @@ bool olbUndeleteDialog(HWND owner, const char* caption, GmHandle lib)
         GmLock<unsigned char> p(hdr.get());
         for (int32_t i = 0; i < slots; ++i) {
             const LibEntry& e = olbEntries(p.get())[i];
-            if (e.deleted && e.name[0]) names.push_back(entryName(e));
+            if (deleting ? olbEntryIsValid(&e) : e.deleted && e.name[0]) names.push_back(entryName(e));
         }
     }
     if (names.empty()) {
-        msgMessage(owner, "Nothing to undelete", MB_OK | MB_ICONINFORMATION);
+        msgMessage(owner, deleting ? "Nothing to delete" : "Nothing to undelete", MB_OK | MB_ICONINFORMATION);
         return false;
     }
     std::vector<std::string> chosen;
-    if (!runMulti(owner, caption, names, false, &chosen)) return false;
+    if (!runMulti(owner, caption, names, deleting, &chosen)) return false;
     const std::vector<const char*> p = pointers(chosen);
-    olbUnmarkNamesDeleted(hdr.get(), p.data(), static_cast<int32_t>(p.size()));
+    if (deleting) olbMarkNamesDeleted(hdr.get(), p.data(), static_cast<int32_t>(p.size()));
+    else olbUnmarkNamesDeleted(hdr.get(), p.data(), static_cast<int32_t>(p.size()));
     return olbWriteLibHdr(owner, lib, hdr.get());
+}
+}  // namespace
+
+bool olbDeleteDialog(HWND owner, const char* caption, GmHandle lib) { return markChosen(owner, caption, lib, true); }
+
+bool olbUndeleteDialog(HWND owner, const char* caption, GmHandle lib)
+{
+    return markChosen(owner, caption, lib, false);
 }
 
 bool olbNameDropDown(HWND owner, const char* path, const char* preselect, POINT anchor, int lines, int id,
