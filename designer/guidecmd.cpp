@@ -58,6 +58,19 @@ void showGuides(HWND view)
 {
     if (GmLock<FormRec> f{wsGetForm(view)}) f->viewOptions |= kFrmViewGuides;
 }
+
+// The end of a guide step: a change marks the form and repaints the guide's
+// band (1); none drops the step recorded for it (0).
+int endStep(HWND view, bool changed, int32_t pos, int kind)
+{
+    if (!changed) {
+        udDiscard(view, true);
+        return 0;
+    }
+    wsSetModified(view);
+    repaintBand(view, pos, kind);
+    return 1;
+}
 }  // namespace
 
 int guideCmdAdd(HWND view, int32_t pos, int kind)
@@ -73,15 +86,12 @@ int guideCmdAdd(HWND view, int32_t pos, int kind)
     GmHandle grown = inside ? guideAdd(guides, pos, kind, &added) : nullptr;
     if (!grown || !added) {
         gmFree(grown ? grown : guides);
-        udDiscard(view, true);
-        return 0;
+        return endStep(view, false, pos, kind);
     }
     pgSetGuides(page, grown);
     gmFree(grown);
     showGuides(view);
-    wsSetModified(view);
-    repaintBand(view, pos, kind);
-    return 1;
+    return endStep(view, true, pos, kind);
 }
 
 int guideCmdDelete(HWND view, int32_t pos, int kind)
@@ -92,13 +102,7 @@ int guideCmdDelete(HWND view, int32_t pos, int kind)
     const bool gone = guides && guideDelete(guides, pos, kind);
     if (gone) pgSetGuides(page, guides);
     gmFree(guides);
-    if (!gone) {
-        udDiscard(view, true);
-        return 0;
-    }
-    wsSetModified(view);
-    repaintBand(view, pos, kind);
-    return 1;
+    return endStep(view, gone, pos, kind);
 }
 
 int guideCmdDeleteIndex(HWND view, int i, int kind)
@@ -114,13 +118,7 @@ int guideCmdDeleteIndex(HWND view, int i, int kind)
     }
     if (gone) pgSetGuides(page, guides);
     gmFree(guides);
-    if (!gone) {
-        udDiscard(view, true);
-        return 0;
-    }
-    wsSetModified(view);
-    repaintBand(view, pos, kind);
-    return 1;
+    return endStep(view, gone, pos, kind);
 }
 
 int guideDeleteAll(HWND view)
