@@ -313,21 +313,36 @@ bool rcdFieldInt(GmHandle image, int32_t n, int32_t* out)
     return ok;
 }
 
+namespace {
+// A field value of a floating kind (the field's length, its kind at 4 and
+// the value at 6): true with the value, 0 when it is short or not finite;
+// false for other kinds.
+bool floatingValue(const uint8_t* p, int32_t length, int16_t kind, double* v)
+{
+    *v = 0.0;
+    if (kind == kValFloat) {
+        if (length >= 10 && finiteFloat(p + 6)) {
+            float x;
+            memcpy(&x, p + 6, 4);
+            *v = x;
+        }
+        return true;
+    }
+    if (kind == kValDouble) {
+        if (length >= 14 && finiteDouble(p + 6)) memcpy(v, p + 6, 8);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
 double rcdFieldFloat(GmHandle image, int32_t n)
 {
     GmHandle f = copyField(image, n);
     double v = 0.0;
     if (f) {
         GmLock<uint8_t> p(f);
-        const int32_t length = get32(p.get());
-        const int16_t kind = get16(p.get() + 4);
-        if (kind == kValFloat && length >= 10 && finiteFloat(p.get() + 6)) {
-            float x;
-            memcpy(&x, p.get() + 6, 4);
-            v = x;
-        } else if (kind == kValDouble && length >= 14 && finiteDouble(p.get() + 6)) {
-            memcpy(&v, p.get() + 6, 8);
-        }
+        floatingValue(p.get(), get32(p.get()), get16(p.get() + 4), &v);
     }
     gmFree(f);
     return v;
@@ -340,18 +355,9 @@ double rcdFieldNumber(GmHandle image, int32_t n)
     if (f) {
         GmLock<uint8_t> p(f);
         const int32_t length = get32(p.get());
-        const int16_t kind = get16(p.get() + 4);
-        if (kind == kValFloat || kind == kValDouble) v = 0.0;
-        if (kind == kValFloat && length >= 10 && finiteFloat(p.get() + 6)) {
-            float x;
-            memcpy(&x, p.get() + 6, 4);
-            v = x;
-        } else if (kind == kValDouble && length >= 14 && finiteDouble(p.get() + 6)) {
-            memcpy(&v, p.get() + 6, 8);
-        } else if (kind != kValFloat && kind != kValDouble &&
-                   !valGetDoubleLocked(p.get(), static_cast<uint32_t>(length), &v)) {
+        if (!floatingValue(p.get(), length, get16(p.get() + 4), &v) &&
+            !valGetDoubleLocked(p.get(), static_cast<uint32_t>(length), &v))
             v = 0.0;
-        }
     }
     gmFree(f);
     return v;
