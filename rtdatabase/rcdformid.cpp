@@ -9,6 +9,7 @@
 #include "formlogic/fdb.h"
 #include "foundation/sel.h"
 #include "model/objtypes.h"
+#include "model/qzfmap.h"
 #include "model/pfile.h"
 #include "store/olb.h"
 #include "workspace/wspage.h"
@@ -16,19 +17,6 @@
 
 namespace {
 char g_report[512];
-
-int32_t get32(const uint8_t* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int16_t get16(const uint8_t* p)
-{
-    int16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
 
 // The title field of a head, as far as its first NUL inside the 14 bytes.
 std::string titleOf(const uint8_t* head)
@@ -54,7 +42,7 @@ std::string soundBytes(GmHandle formId)
     if (held < 70) return std::string();
     GmLock<uint8_t> p(formId);
     if (!p) return std::string();
-    const uint32_t total = static_cast<uint32_t>(get32(p.get()));
+    const uint32_t total = static_cast<uint32_t>(qzfGet32(p.get()));
     if (total < 70 || total > held || !fdbIsSound(p.get(), total)) return std::string();
     return std::string(reinterpret_cast<const char*>(p.get()), total);
 }
@@ -109,8 +97,8 @@ int xrcCompareFormHdr(const uint8_t* current, const uint8_t* other)
         snprintf(g_report, sizeof g_report, "The database is for %s, not for the current form.", theirs.c_str());
         return kRcdOtherTitle;
     }
-    if (get16(current + kFormHdrPages) != get16(other + kFormHdrPages)) return kRcdOtherPages;
-    if (get32(current + kFormHdrTime) != get32(other + kFormHdrTime)) return kRcdOtherTime;
+    if (qzfGet16(current + kFormHdrPages) != qzfGet16(other + kFormHdrPages)) return kRcdOtherPages;
+    if (qzfGet32(current + kFormHdrTime) != qzfGet32(other + kFormHdrTime)) return kRcdOtherTime;
     return kRcdCompatible;
 }
 
@@ -129,9 +117,9 @@ int dbCompareFormId(GmHandle current, GmHandle other)
         return code;
     }
     if (code == kRcdOtherTitle) {
-        const int16_t na = get16(pa + 40), nb = get16(pb + 40);
+        const int16_t na = qzfGet16(pa + 40), nb = qzfGet16(pb + 40);
         if (na > 0 && nb > 0 && a.size() >= 74 && b.size() >= 74) {
-            const int32_t la = get32(pa + 70), lb = get32(pb + 70);
+            const int32_t la = qzfGet32(pa + 70), lb = qzfGet32(pb + 70);
             if (la == lb && la >= 40 && memcmp(pa + 70, pb + 70, static_cast<size_t>(la)) == 0) return kRcdCompatible;
         }
     }

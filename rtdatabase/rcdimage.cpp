@@ -6,21 +6,10 @@
 #include "formlogic/fdb.h"
 #include "foundation/valtext.h"
 #include "model/objtypes.h"
+#include "model/qzfmap.h"
 #include "model/qzfobj.h"
 
 namespace {
-int32_t get32(const uint8_t* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int16_t get16(const uint8_t* p)
-{
-    int16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
 void putHead(uint8_t* p, int32_t length, int16_t kind)
 {
     memcpy(p, &length, 4);
@@ -46,9 +35,9 @@ bool walkRange(const uint8_t* p, int32_t from, int32_t end, std::vector<int32_t>
     while (at < end) {
         const int32_t left = end - at;
         if (left < kRcdBlockHead) return false;
-        const int32_t length = get32(p + at);
+        const int32_t length = qzfGet32(p + at);
         if (length < kRcdBlockHead || length > left) return false;
-        if (isContainer(get16(p + at + 4))) {
+        if (isContainer(qzfGet16(p + at + 4))) {
             outer.push_back(at);
             if (!walkRange(p, at + kRcdBlockHead, at + length, outer, visit)) return false;
             outer.pop_back();
@@ -65,8 +54,8 @@ bool walkRange(const uint8_t* p, int32_t from, int32_t end, std::vector<int32_t>
 int32_t imageLength(const uint8_t* p, uint32_t held)
 {
     if (!p || held < kRcdBlockHead) return 0;
-    const int32_t length = get32(p);
-    if (length < kRcdBlockHead || static_cast<uint32_t>(length) > held || get16(p + 4) != kRcdImage) return 0;
+    const int32_t length = qzfGet32(p);
+    if (length < kRcdBlockHead || static_cast<uint32_t>(length) > held || qzfGet16(p + 4) != kRcdImage) return 0;
     return length;
 }
 
@@ -117,7 +106,7 @@ bool isPlainKind(int16_t kind)
 // A value in memory layout from stored bytes; none when they do not read.
 GmHandle fromFileLayout(const uint8_t* p, int32_t n)
 {
-    const int16_t kind = get16(p + 4);
+    const int16_t kind = qzfGet16(p + 4);
     if (isPlainKind(kind)) {
         if (kind == kValText && (n <= kRcdBlockHead || !memchr(p + kRcdBlockHead, 0, n - kRcdBlockHead)))
             return nullptr;
@@ -138,8 +127,8 @@ GmHandle toFileLayout(GmHandle value)
     int16_t kind;
     {
         GmLock<uint8_t> p(value);
-        length = get32(p.get());
-        kind = get16(p.get() + 4);
+        length = qzfGet32(p.get());
+        kind = qzfGet16(p.get() + 4);
     }
     if (isPlainKind(kind)) {
         if (length < kRcdBlockHead || static_cast<uint32_t>(length) > gmSize(value)) return nullptr;
@@ -211,18 +200,18 @@ const uint8_t* rcdGetFieldBlock(const uint8_t* image, uint32_t held, int32_t n)
 const uint8_t* rcdNextField(const uint8_t* field, int32_t left)
 {
     if (!field || left <= kRcdBlockHead) return nullptr;
-    const int32_t length = get32(field);
+    const int32_t length = qzfGet32(field);
     if (length < kRcdBlockHead || length > left) return nullptr;
     left -= length;
     if (left <= 5) return nullptr;
     const uint8_t* p = field + length;
-    while (left > kRcdBlockHead && isContainer(get16(p + 4))) {
+    while (left > kRcdBlockHead && isContainer(qzfGet16(p + 4))) {
         p += kRcdBlockHead;
         left -= kRcdBlockHead;
     }
     if (left < kRcdBlockHead) return nullptr;
-    const int32_t next = get32(p);
-    if (next < kRcdBlockHead || next > left || isContainer(get16(p + 4))) return nullptr;
+    const int32_t next = qzfGet32(p);
+    if (next < kRcdBlockHead || next > left || isContainer(qzfGet16(p + 4))) return nullptr;
     return p;
 }
 
@@ -262,7 +251,7 @@ int16_t rcdFieldKind(GmHandle image)
 {
     if (gmSize(image) < kRcdBlockHead) return -1;
     GmLock<uint8_t> p(image);
-    return p ? get16(p.get() + 4) : -1;
+    return p ? qzfGet16(p.get() + 4) : -1;
 }
 
 int rcdFieldText(char* buffer, GmHandle image, int32_t n, int32_t max)
@@ -271,7 +260,7 @@ int rcdFieldText(char* buffer, GmHandle image, int32_t n, int32_t max)
     FieldAt f;
     if (!p || !fieldAt(p.get(), gmSize(image), n, &f)) return 1;
     const uint8_t* b = p.get() + f.at;
-    const int16_t kind = get16(b + 4);
+    const int16_t kind = qzfGet16(b + 4);
     const char* text = nullptr;
     int32_t room = 0;
     if (kind == kValText) {
@@ -299,13 +288,13 @@ bool rcdFieldInt(GmHandle image, int32_t n, int32_t* out)
     bool ok = false;
     if (f) {
         GmLock<uint8_t> p(f);
-        const int32_t length = get32(p.get());
-        const int16_t kind = get16(p.get() + 4);
+        const int32_t length = qzfGet32(p.get());
+        const int16_t kind = qzfGet16(p.get() + 4);
         if (kind == kValShort && length >= 8) {
-            if (out) *out = get16(p.get() + 6);
+            if (out) *out = qzfGet16(p.get() + 6);
             ok = true;
         } else if (kind == kValLong && length >= 10) {
-            if (out) *out = get32(p.get() + 6);
+            if (out) *out = qzfGet32(p.get() + 6);
             ok = true;
         }
     }
@@ -342,7 +331,7 @@ double rcdFieldFloat(GmHandle image, int32_t n)
     double v = 0.0;
     if (f) {
         GmLock<uint8_t> p(f);
-        floatingValue(p.get(), get32(p.get()), get16(p.get() + 4), &v);
+        floatingValue(p.get(), qzfGet32(p.get()), qzfGet16(p.get() + 4), &v);
     }
     gmFree(f);
     return v;
@@ -354,8 +343,8 @@ double rcdFieldNumber(GmHandle image, int32_t n)
     double v = 0.0;
     if (f) {
         GmLock<uint8_t> p(f);
-        const int32_t length = get32(p.get());
-        if (!floatingValue(p.get(), length, get16(p.get() + 4), &v) &&
+        const int32_t length = qzfGet32(p.get());
+        if (!floatingValue(p.get(), length, qzfGet16(p.get() + 4), &v) &&
             !valGetDoubleLocked(p.get(), static_cast<uint32_t>(length), &v))
             v = 0.0;
     }
@@ -379,7 +368,7 @@ GmHandle rcdFieldValueAny(GmHandle image, int32_t n)
     FieldAt f;
     if (!p || !fieldAt(p.get(), gmSize(image), n, &f)) return nullptr;
     const uint8_t* b = p.get() + f.at;
-    const int16_t kind = get16(b + 4);
+    const int16_t kind = qzfGet16(b + 4);
     if (isNumericKind(kind)) return gmFromBytes(b, f.length);
     switch (kind) {
     case kObtText: case kObtEntry: case kObtButton: case kObtTable: case 51: case kObtKnown90: case kValText:
@@ -432,7 +421,7 @@ bool rcdMakeValueBlock(uint8_t* block, int32_t room, int16_t dataType, const cha
             bool fits;
             {
                 GmLock<uint8_t> p(v);
-                const int32_t size = get32(p.get());
+                const int32_t size = qzfGet32(p.get());
                 fits = size >= kRcdBlockHead && size <= room && static_cast<uint32_t>(size) <= gmSize(v);
                 if (fits) memcpy(block, p.get(), static_cast<size_t>(size));
             }
@@ -515,13 +504,13 @@ GmHandle rcdEmptyPages(int pages)
 
 int rcdReplaceField(GmHandle* image, int32_t n, const uint8_t* block, int32_t length)
 {
-    if (!image || !block || length < kRcdBlockHead || get32(block) != length) return 0;
+    if (!image || !block || length < kRcdBlockHead || qzfGet32(block) != length) return 0;
     FieldAt f;
     int32_t total;
     {
         GmLock<uint8_t> p(*image);
         if (!p || !fieldAt(p.get(), gmSize(*image), n, &f)) return 0;
-        total = get32(p.get());
+        total = qzfGet32(p.get());
         if (f.length == length && memcmp(p.get() + f.at, block, static_cast<size_t>(length)) == 0) return 1;
     }
     const int64_t grown = static_cast<int64_t>(total) - f.length + length;
@@ -539,7 +528,7 @@ int rcdReplaceField(GmHandle* image, int32_t n, const uint8_t* block, int32_t le
     memmove(base + f.at + length, base + f.at + f.length, static_cast<size_t>(total - f.at - f.length));
     memcpy(base + f.at, block, static_cast<size_t>(length));
     for (int32_t c : f.outer) {
-        const int32_t old = get32(base + c);
+        const int32_t old = qzfGet32(base + c);
         const int32_t now = old + delta;
         memcpy(base + c, &now, 4);
     }
@@ -552,7 +541,7 @@ int rcdSetFieldValue(GmHandle* image, int32_t n, GmHandle value, int mode)
     int16_t kind;
     {
         GmLock<uint8_t> p(value);
-        kind = get16(p.get() + 4);
+        kind = qzfGet16(p.get() + 4);
     }
     GmHandle use = value;
     GmHandle sum = nullptr;
@@ -571,7 +560,7 @@ int rcdSetFieldValue(GmHandle* image, int32_t n, GmHandle value, int mode)
     int ok;
     {
         GmLock<uint8_t> p(file);
-        const int32_t length = get32(p.get());
+        const int32_t length = qzfGet32(p.get());
         ok = length >= kRcdBlockHead && static_cast<uint32_t>(length) <= gmSize(file)
                  ? rcdReplaceField(image, n, p.get(), length)
                  : 0;
@@ -589,7 +578,7 @@ GmHandle rcdSetFieldText(GmHandle image, int32_t n, int16_t dataType, const char
     int ok;
     {
         GmLock<uint8_t> p(value);
-        ok = rcdReplaceField(&image, n, p.get(), get32(p.get()));
+        ok = rcdReplaceField(&image, n, p.get(), qzfGet32(p.get()));
     }
     gmFree(value);
     return ok ? image : nullptr;
