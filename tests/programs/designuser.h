@@ -249,6 +249,10 @@ private:
     std::vector<std::pair<HWND, RECT>> moved_;
 };
 
+// The drag's navy line NOT-XORed onto the white page while a guide is
+// pulled.
+const uint32_t kGuideDragLine = 0x000080;
+
 // A client point of a window on the screen.
 inline POINT onScreen(HWND w, int x, int y)
 {
@@ -304,6 +308,43 @@ struct RulerUser : PageUser {
             Sleep(15);
         }
     }
+    // Pixels of the colour in the view's column x.
+    int inColumn(int x, uint32_t rgb) const
+    {
+        const progtest::Shot s = progtest::grabClient(pageView());
+        int n = 0;
+        for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
+        return n;
+    }
+    // Pressed on the corner box (which inverts while held), along the top
+    // ruler, down into the page at view x until the drag's line shows
+    // there, released. False, with the stage that failed, when the corner
+    // took no press or no line showed.
+    bool pullGuide(int x) const
+    {
+        front();
+        const progtest::Shot cornerBefore = progtest::grabClient(corner);
+        const POINT press = onScreen(corner, 8, 8);
+        SetCursorPos(press.x, press.y);
+        button(true);
+        if (!poll([&] { return progtest::grabClient(corner).px != cornerBefore.px; }, 10000)) {
+            button(false);
+            stage = "the corner took no press";
+            return false;
+        }
+        const POINT along = onScreen(hRuler, 40, 8), into = onScreen(pageView(), x, 150);
+        moveAlong(press, along);
+        moveAlong(along, into);
+        int nudge = 0;
+        const bool line = poll([&] {
+            SetCursorPos(into.x, into.y + (++nudge & 1));
+            return inColumn(x, kGuideDragLine) > 20;
+        }, 10000);
+        button(false);
+        stage = line ? "" : "no drag line at " + std::to_string(x);
+        return line;
+    }
+    mutable std::string stage;
 };
 
 }  // namespace designuser

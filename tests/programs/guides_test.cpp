@@ -31,7 +31,6 @@ using progtest::rgbOf;
 using progtest::Shot;
 
 const uint32_t kGuideShown = 0x404000;    // the colour 0x004040 on the screen (red, green, blue)
-const uint32_t kDragLine = 0x000080;      // the drag's navy line NOT-XORed onto the white page
 
 // The design program on a copy of the sample form, with its rulers.
 struct GuideUser : RulerUser {
@@ -72,14 +71,6 @@ struct GuideUser : RulerUser {
         t += ", caption " + windowText(activeDoc());
         for (HWND w : overView()) t += "; over the view: " + className(w) + " \"" + windowText(w) + "\"";
         return t;
-    }
-    // Pixels of the colour in the view's column x.
-    int inColumn(int x, uint32_t rgb) const
-    {
-        const Shot s = grabClient(pageView());
-        int n = 0;
-        for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
-        return n;
     }
 };
 
@@ -135,23 +126,9 @@ TEST(ProgramGuides, AGuidePulledFromTheRulerShowsAndIsSavedWithThePage)
     EXPECT_EQ(u.inColumn(x, kGuideShown), 0);
 
     // Pressed on the corner box (which inverts while held), out to the
-    // right along the ruler, then down into the page to the 2-inch mark.
-    const Shot cornerBefore = grabClient(u.corner);
-    const POINT press = onScreen(u.corner, 8, 8);
-    u.front();
-    SetCursorPos(press.x, press.y);
-    u.button(true);
-    EXPECT_TRUE(poll([&] { return grabClient(u.corner).px != cornerBefore.px; }, 10000)) << "the corner took no press";
-    const POINT along = onScreen(u.hRuler, 40, 8), into = onScreen(u.pageView(), x, 150);
-    u.moveAlong(press, along);
-    u.moveAlong(along, into);
-    // The drag follows: its line crosses the page at the mark.
-    int nudge = 0;
-    EXPECT_TRUE(poll([&] {
-        SetCursorPos(into.x, into.y + (++nudge & 1));
-        return u.inColumn(x, kDragLine) > 20;
-    }, 10000)) << "no drag line at " << x;
-    u.button(false);
+    // right along the ruler, then down into the page to the 2-inch mark:
+    // the drag's line crosses the page there.
+    EXPECT_TRUE(u.pullGuide(x)) << u.stage;
 
     // The dotted guide, and only in its column.
     int dots = 0;

@@ -38,7 +38,6 @@ using progtest::rgbOf;
 using progtest::Shot;
 
 const uint32_t kGuideShown = 0x404000;   // 0x004040 on the screen
-const uint32_t kDragLine = 0x000080;     // the drag's navy line NOT-XORed onto the white page
 const uint32_t kWhite = 0xFFFFFF;
 const uint32_t kBoxFrame = 0xFF0000;     // the input boxes' dotted frames, 0x0000FF on the screen
 const int16_t kTypeEntry = 41;
@@ -135,41 +134,6 @@ struct NewPageUser : RulerUser {
             for (int x = std::max<int>(0, r.left); x < r.right && x < s.w; ++x) n += s.at(x, y) == rgb;
         return n;
     }
-    int inColumn(int x, uint32_t rgb) const
-    {
-        const Shot s = grabClient(pageView());
-        int n = 0;
-        for (int y = 0; x >= 0 && x < s.w && y < s.h; ++y) n += s.at(x, y) == rgb;
-        return n;
-    }
-    // Pressed on the corner box (which inverts while held), along the top
-    // ruler, down into the page at view x until the drag's line shows
-    // there, released. False when the corner took no press.
-    bool pullGuide(int x) const
-    {
-        front();
-        const Shot cornerBefore = grabClient(corner);
-        const POINT press = onScreen(corner, 8, 8);
-        SetCursorPos(press.x, press.y);
-        button(true);
-        if (!poll([&] { return grabClient(corner).px != cornerBefore.px; }, 10000)) {
-            button(false);
-            stage = "the corner took no press";
-            return false;
-        }
-        const POINT along = onScreen(hRuler, 40, 8), into = onScreen(pageView(), x, 150);
-        moveAlong(press, along);
-        moveAlong(along, into);
-        int nudge = 0;
-        const bool line = poll([&] {
-            SetCursorPos(into.x, into.y + (++nudge & 1));
-            return inColumn(x, kDragLine) > 20;
-        }, 10000);
-        button(false);
-        stage = line ? "" : "no drag line";
-        return line;
-    }
-    mutable std::string stage;
 };
 
 // The saved form's page n: its width, its guide block's bytes and its
