@@ -23,3 +23,30 @@ int txPaste(HWND window);
 int txPasteText(HWND window, GmHandle block);
 // The plain text of a range, CR LF at paragraph ends; none when empty.
 GmHandle txGetPlainRange(TxPos start, TxPos end);
+
+// ---- the blocks behind the two formats ----
+// The registration call (null: RegisterClipboardFormatA); installing one
+// forgets the kept id, so the next txRegClipFormat registers through it.
+// Answers the previous call.
+typedef UINT(WINAPI* TxClipRegisterFn)(LPCSTR name);
+TxClipRegisterFn txSetClipRegister(TxClipRegisterFn fn);
+// New block (the caller frees) with the state's full code set, then the
+// rich text normalised from that state, then a NUL; none without memory.
+GmHandle txMakeClipBlock(const TxFmtState* st, const char* rich);
+// New block with a text object's base format as its full code set and its
+// text (line-info codes and soft line ends left out, no normalising); the
+// text alone when the codes do not fit in memory; none for an empty text.
+GmHandle txObjClipText(GmHandle obj);
+// Whether bytes from the clipboard may be pasted as rich text: a NUL within
+// the block, well formed, and no line-info or marker codes.
+bool txClipTextUsable(GmHandle block);
+// Rich text for vertical text: a new block without the faces that are not
+// installed vertical faces and with every escapement and orientation 2700;
+// none when the text needs no change (or without memory).
+GmHandle txVerticalClipText(const char* rich);
+// The text of the open clipboard in the format: the block copied out
+// (private data only when usable, CF_TEXT as rich text of its characters);
+// none when absent or refused.
+GmHandle txClipDataOut(UINT format);
+// What the last paste inserted.
+void txGetPasteRange(TxPos* start, TxPos* end);
