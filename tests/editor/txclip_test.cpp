@@ -120,9 +120,10 @@ protected:
     static std::string z(const std::string& s) { return s + std::string(1, '\0'); }
 };
 
-// The full code set of the format at the word in "Wrapped": Arial of the
-// sample, bold, red, transparent, in the order the private format keeps.
-std::string wordCodeSet()
+// The full code set of a format of "Wrapped": Arial of the sample,
+// transparent, bold or not in the colour, in the order the private format
+// keeps.
+std::string codeSet(bool bold, uint32_t colour)
 {
     return Rt()
         .code(kTxSelOff)
@@ -131,7 +132,7 @@ std::string wordCodeSet()
         .code(kTxItalicOff)
         .code(kTxStrikeOff)
         .code(kTxUnderOff)
-        .code(kTxBoldOn)
+        .code(bold ? kTxBoldOn : kTxBoldOff)
         .code(kTxSubOff)
         .code(kTxSupOff)
         .code(kTxInverseOff)
@@ -144,11 +145,14 @@ std::string wordCodeSet()
         .i16(kTxClipPrec, 0)
         .i16(kTxQuality, 0)
         .i16(kTxPitch, 0)
-        .i32(kTxColor, 0x0000FF)
+        .i32(kTxColor, colour)
         .i32(kTxBackColor, 0xFFFFFF)
         .i16(kTxCharSpacing, 0)
         .s();
 }
+
+// The format at the bold red word.
+std::string wordCodeSet() { return codeSet(true, 0x0000FF); }
 
 TEST_F(TxClip, CopyOfABoldRedWordPutsItsCodeSetTheWordAndANul)
 {
@@ -161,6 +165,26 @@ TEST_F(TxClip, CopyOfABoldRedWordPutsItsCodeSetTheWordAndANul)
     EXPECT_EQ(z("word"), bytesOf(CF_TEXT));
     EXPECT_FALSE(txIsModified());
     EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(TxClip, AWholeTextObjectGoesOnWithItsBaseFormatAndWithoutItsLayout)
+{
+    GmHandle obj = named("Wrapped");
+    ASSERT_NE(nullptr, obj);
+    ASSERT_TRUE(testOpenClipboard(host));
+    EmptyClipboard();
+    EXPECT_EQ(1, txPutObjText(host, obj));
+    CloseClipboard();
+    const std::string text = "This paragraph wraps inside a fixed frame three thousand twips wide, line after "
+                             "line.\rA second paragraph follows.";
+    EXPECT_EQ(z(codeSet(false, 0) + text), bytesOf(priv));
+    EXPECT_EQ(z("This paragraph wraps inside a fixed frame three thousand twips wide, line after "
+                "line.\r\nA second paragraph follows."),
+              bytesOf(CF_TEXT));
+    // What the object clipboard puts there pastes into an edit as rich text.
+    GmHandle block = txObjClipText(obj);
+    EXPECT_TRUE(txClipTextUsable(block));
+    gmFree(block);
 }
 
 TEST_F(TxClip, CopyWithoutASelectionLeavesTheClipboardAlone)
