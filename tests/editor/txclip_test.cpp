@@ -485,6 +485,77 @@ TEST_F(TxClip, PrivateDataForVerticalTextStandsUpright)
     }
 }
 
+TEST_F(TxClip, WhatThereIsToPaste)
+{
+    struct Case {
+        bool plainOnly;
+        bool privateData;
+        bool text;
+        int can;
+    } cases[] = {
+        {false, false, false, 0}, {false, true, false, 1}, {false, false, true, 1},
+        {true, true, false, 0},   {true, false, true, 1},  {true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        setFormatFlags("Growing", kTxEfPlain, c.plainOnly);
+        open("Growing", "x");
+        std::vector<std::pair<UINT, std::string>> formats;
+        if (c.privateData) formats.push_back({priv, z("rich")});
+        if (c.text) formats.push_back({CF_TEXT, z("text")});
+        put(formats);
+        EXPECT_EQ(c.can, txCanPaste()) << c.plainOnly << c.privateData << c.text;
+        txCloseEdit(host);
+    }
+}
+
+TEST_F(TxClip, APasteOverASelectionUndoesAsOneStep)
+{
+    open("Wrapped", "keep this text");
+    txSetSel(pos(0, 5), pos(0, 9));
+    put({{CF_TEXT, z("that")}});
+    EXPECT_EQ(1, txPaste(host));
+    EXPECT_EQ("keep that text", lines());
+    EXPECT_EQ(kTxUndoPaste, txGetUndoKind());
+    EXPECT_EQ(1, txUndo(host));
+    EXPECT_EQ("keep this text", lines());
+}
+
+TEST_F(TxClip, ANumberFieldTakesOnlyANumber)
+{
+    setFormatFlags("Growing", kTxEfPlain, true);
+    struct Case {
+        const char* clip;
+        int pasted;
+        const char* text;
+    } cases[] = {{"12a", 0, "5"}, {"12", 1, "512"}, {"x", 0, "5"}};
+    for (const Case& c : cases) {
+        open("Growing", "5");
+        txSetNumFilter(host, 1, 1, 0, 10, 2, 0, 0, 0);
+        caretAt(0, 1);
+        put({{CF_TEXT, z(c.clip)}});
+        boxes.clear();
+        EXPECT_EQ(c.pasted, txPaste(host)) << c.clip;
+        EXPECT_EQ(c.text, lines()) << c.clip;
+        EXPECT_EQ(c.pasted ? 0u : 1u, boxes.beeps()) << c.clip;
+        txCloseEdit(host);
+    }
+}
+
+TEST_F(TxClip, PrivateDataPastedIntoVerticalTextLosesItsUprightFace)
+{
+    open("Vertical", "v");
+    ASSERT_TRUE(txIsVerticalEdit());
+    caretAt(0, 1);
+    put({{priv, z(Rt().str(kTxFace, "Courier New").i16(kTxEscapement, 0).t("ab").s())}});
+    EXPECT_EQ(1, txPaste(host));
+    const std::string s = lines();
+    EXPECT_NE(std::string::npos, s.find("ab"));
+    EXPECT_EQ(std::string::npos, s.find("Courier New"));
+    TxFmtState st;
+    txFmtStateAt(txGetFirstLine(), static_cast<int32_t>(s.find("ab")) + 1, &st);
+    EXPECT_EQ(2700, st.font.lfEscapement);
+}
+
 TEST_F(TxClip, PastedTextThroughThePastePathIsFreed)
 {
     open("Wrapped", "x");
