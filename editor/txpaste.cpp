@@ -89,6 +89,20 @@ int fitError()
     return kPasteOk;
 }
 
+// Codes of the text that repeat the format at the caret go.
+void normalizeAtCaret(std::string* s)
+{
+    if (s->empty()) return;
+    TxPos caret;
+    txGetCaretPos(&caret);
+    TxFmtState here;
+    txFmtStateAtPos(&caret, &here);
+    std::vector<char> work(s->begin(), s->end());
+    work.push_back('\0');
+    const int32_t n = txNormalizeCodes(work.data(), &here);
+    s->assign(work.data(), static_cast<size_t>(std::max<int32_t>(0, n)));
+}
+
 // The shared insertion of pasted rich text.
 int insertPasted(HWND window, std::string s, bool privateData)
 {
@@ -112,6 +126,7 @@ int insertPasted(HWND window, std::string s, bool privateData)
         txGetCaretPos(&caret);
         txFmtStateAtPos(&caret, &st);
     }
+    normalizeAtCaret(&s);
     const int32_t limit = txGetMaxChars();
     if (limit > 0) {
         const int32_t room = roomLeft(plainOnly);
@@ -141,17 +156,7 @@ int insertPasted(HWND window, std::string s, bool privateData)
         codes.resize(static_cast<size_t>(txPutStateCodes(&codes[0], &st)));
         s += codes;
     }
-    if (!s.empty()) {
-        // Codes that repeat the format at the paste point go.
-        TxPos caret;
-        txGetCaretPos(&caret);
-        TxFmtState here;
-        txFmtStateAtPos(&caret, &here);
-        std::vector<char> work(s.begin(), s.end());
-        work.push_back('\0');
-        const int32_t n = txNormalizeCodes(work.data(), &here);
-        s.assign(work.data(), static_cast<size_t>(std::max<int32_t>(0, n)));
-    }
+    normalizeAtCaret(&s);
     TxPos start = {nullptr, 0}, end = {nullptr, 0};
     if (s.empty() || !txInsertRich(window, s.c_str(), &start, &end)) {
         txAddDirtyLines(txLineAt(firstIndex), nullptr);

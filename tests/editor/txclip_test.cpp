@@ -288,6 +288,18 @@ TEST_F(TxClip, TheTrimQuestionOfAFieldOfTenHoldingEight)
     }
 }
 
+TEST_F(TxClip, ARichTextsLimitCountsBytesWithTheLineInformation)
+{
+    // "abc" takes 3 bytes and its line's 13 of line information: 3 are left.
+    open("Wrapped", "abc", 19);
+    caretAt(0, 3);
+    put({{priv, z(Rt().t("RICHER").s())}});
+    boxes.answer(IDOK);
+    EXPECT_EQ(1, txPaste(host));
+    EXPECT_EQ("abcRIC", lines());
+    EXPECT_EQ(1u, boxes.count());
+}
+
 TEST_F(TxClip, CancellingTheTrimBringsAReplacedSelectionBack)
 {
     setFormatFlags("Growing", kTxEfPlain, true);
