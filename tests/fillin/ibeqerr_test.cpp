@@ -1,10 +1,12 @@
 // Equations of input boxes: the numbers of named fields and table cells they
 // read, the codes they give, and how a failure is told (box, report, beep).
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include "fillin/fiserrlist.h"
 #include "fillin/fiserror.h"
 #include "fillin/ibeqerr.h"
+#include "fillin/ibvalid.h"
 #include "fillin/valnum.h"
 #include "foundation/dw.h"
 #include "formlogic/ibexpr.h"
@@ -188,4 +190,47 @@ TEST_F(IbEquation, TestLookupsStayInForceUntilPutBack)
     ibSetExprLookups(&previous);
     EXPECT_EQ(0, ibEvalEquation(view, 0, "#A+1", &v));
     EXPECT_EQ(3.5, v);
+}
+
+TEST_F(IbEquation, SeededRandomEquationsAndRulesGiveACode)
+{
+    const char* pieces[] = {"#A", "#B", "#E", "#T", "#Nowhere", "#Tab(A1)", "#$Tab(B1)", "#Far(A1)", "#Far(Z99)",
+                            "B1", "A1:B1", "#Tab(A1:B1)", "1", "0.6", "1e308", "-", "+", "*", "/", ">", "<=",
+                            "(", ")", ",", "SQRT(", "MAX(", "SUM(", "LN(", "#", "$", "@12", "::", "\r\n", " "};
+    const int16_t count = static_cast<int16_t>(sizeof pieces / sizeof pieces[0]);
+    std::mt19937 random(71);
+    auto text = [&](int length) {
+        std::string t;
+        for (int i = 0; i < length; ++i) t += pieces[random() % count];
+        return t;
+    };
+    LeakCheck leaks;
+    for (int round = 0; round < 300; ++round) {
+        const int16_t n = static_cast<int16_t>(static_cast<int>(random() % 11) - 1);
+        fisSetTableBox(view, random() % 3 == 0 ? 4 : -1);
+        const std::string equation = text(1 + static_cast<int>(random() % 8));
+        double v = 0;
+        const int code = round % 2 ? ibEvalEquation(view, n, equation.c_str(), &v)
+                                   : ibEvalQuiet(view, n, equation.c_str(), &v);
+        EXPECT_TRUE(code >= -34 && code <= 1) << equation << " " << code;
+        if (code < 0) EXPECT_EQ(0.0, v) << equation;
+        EXPECT_EQ(-1, ibEqContextBox());
+        // The same pieces as an own validation text of box A.
+        {
+            GmLock<InputBoxRec> b(fisGetCurBoxes(view, nullptr));
+            InputBoxRec& a = b.get()[0];
+            gmFree(a.clickCommands);
+            a.clickCommands = gmFromStr(text(1 + static_cast<int>(random() % 8)).c_str());
+            a.propMask = kIbPropValidation;
+        }
+        ibValidate(view, 0);
+    }
+    fisSetTableBox(view, -1);
+    {
+        GmLock<InputBoxRec> b(fisGetCurBoxes(view, nullptr));
+        gmFree(b.get()[0].clickCommands);
+        b.get()[0].clickCommands = nullptr;
+    }
+    fisClearLastError(view);
+    EXPECT_EQ(0, leaks.delta());
 }
