@@ -22,6 +22,7 @@ namespace {
 HWND g_window = nullptr;
 int16_t g_box = -1;
 bool g_quiet = false;
+bool g_running = false;
 
 const char kEquationFailed[] = "Error processing equation.  \r\nPlease see the Error Report window for details";
 
@@ -33,11 +34,13 @@ struct ContextGuard {
         g_window = w;
         g_box = n;
         g_quiet = quiet;
+        g_running = true;
     }
     ~ContextGuard()
     {
         g_box = -1;
         g_quiet = false;
+        g_running = false;
     }
 };
 
@@ -132,6 +135,13 @@ void errReportEquation(HWND w, int16_t n, const char* equation, const char* erro
 
 int ibEqNamedField(const char* name, double* out)
 {
+    // An equation computed outside the wrappers (the design program's typed
+    // "eval") has no form to read: the window of an earlier evaluation may
+    // be gone or show another form.
+    if (!g_running) {
+        if (out) *out = 0;
+        return kIbExprNoField;
+    }
     const int r = ibNumberByName(g_window, name, out);
     if (r == kIbExprNoField && !g_quiet) errReportAdd(g_window, g_box, kIbMsgUnknownField, name, nullptr);
     return r;
@@ -140,6 +150,7 @@ int ibEqNamedField(const char* name, double* out)
 int ibEqCellRef(const char* table, int32_t column, int32_t row, double* out)
 {
     if (out) *out = 0;
+    if (!g_running) return kIbExprNoCell;
     HWND w = g_window;
     const bool inRange = column >= 0 && column < 0x7FFF && row >= 0 && row < 0x7FFF;
     const int16_t c = static_cast<int16_t>(inRange ? column : -1), r = static_cast<int16_t>(inRange ? row : -1);

@@ -9,6 +9,7 @@
 #include "fillin/ibvalid.h"
 #include "fillin/valnum.h"
 #include "foundation/dw.h"
+#include "formlogic/expr.h"
 #include "formlogic/ibexpr.h"
 #include "tests/fillin/ibtest_util.h"
 #include "tests/support/msgrecorder.h"
@@ -95,6 +96,10 @@ TEST_F(IbEquation, NumbersOfFieldsAndCellsOnEveryPage)
         EXPECT_EQ(-1, ibEqContextBox()) << c.equation;
     }
     fisSetTableBox(view, -1);
+    // Outside the wrappers no form is read and nothing is reported.
+    double v = -1;
+    EXPECT_EQ(-32, exprEval("#A+1", &v));
+    EXPECT_EQ(-31, exprEval("#Tab(A1)", &v));
     EXPECT_EQ(0u, boxes.count());
     EXPECT_EQ(nullptr, wsGetOutputWnd(view));
 }
