@@ -14,7 +14,7 @@
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txhost.h"
-#include "editor/txkeysthin.h"
+#include "editor/txkeys.h"
 #include "editor/txredraw.h"
 #include "foundation/dw.h"
 #include "foundation/map.h"
