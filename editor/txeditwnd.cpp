@@ -181,7 +181,8 @@ int txDetachEdit(HWND window, int16_t wp, int32_t lp)
         rebuilt = e.obj;
         if (e.repaint) obInvalidate(window, rebuilt);
     } else if (hasText) {
-        if (e.frameGrows && !e.columns) txRelayout(rebuilt, !e.fixedFrame, true);
+        // A text closed unchanged keeps its geometry exactly.
+        if (e.frameGrows && !e.columns && e.modified) txRelayout(rebuilt, !e.fixedFrame, true);
         if (e.repaint) obInvalidate(window, rebuilt);
     } else if (!e.keepEmpty) {
         if (e.repaint) obInvalidate(window, rebuilt);
