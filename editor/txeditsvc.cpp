@@ -22,8 +22,10 @@ bool txIsForeignEdit() { return false; }
 void txSetEditFrame(HWND window, const RECT* frame)
 {
     if (!txGetEditObj() || !frame) return;
-    txSetFrameRect(frame);
+    // Making the drawing state again takes the object's own frame, so the
+    // new frame is set after it.
     if (window == txGetEditWnd() && txGetEditDCField()) txPrepareEditDC(window);
+    txSetFrameRect(frame);
     if (txIsFixedFrameEdit()) txReflowAll();
     txInvalidateEdit(window, true);
 }

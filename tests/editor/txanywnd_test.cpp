@@ -247,3 +247,32 @@ TEST(TxEditEndRecord, TakingReadsOnlyAWholeRecordOfItsOwnSize)
     EXPECT_FALSE(txTakeEditEndRec(nullptr, &out));
     EXPECT_EQ(0, out.size);
 }
+
+TEST_F(TxAnyWnd, ServicesOnTheOpenEdit)
+{
+    GmHandle obj = edit("Wrapped", "abc def");
+    EXPECT_FALSE(txEditHasSelection());
+    txSetSel(pos(0, 0), pos(0, 3));
+    EXPECT_TRUE(txEditHasSelection());
+    // The frame is replaced.
+    const RECT frame = {1000, 1000, 4000, 2000};
+    txSetEditFrame(host, &frame);
+    RECT now;
+    txGetFrameRect(&now);
+    EXPECT_EQ(frame.left, now.left);
+    EXPECT_EQ(frame.top, now.top);
+    EXPECT_EQ(frame.right, now.right);
+    // The object's colours become the base format's.
+    {
+        GmLock<ObjRec> r(obj);
+        r->fillColor = 0x0000FF;
+        r->backColor = 0x00FF00;
+    }
+    txSyncObjColors(host);
+    TxFmtState base;
+    txGetFmtState(&base, kTxFmtBase);
+    EXPECT_EQ(0x0000FFu, base.textColor);
+    EXPECT_EQ(0x00FF00u, base.backColor);
+    // Edits on a window answer no link clicks.
+    EXPECT_EQ(0, txLinksActive());
+}
