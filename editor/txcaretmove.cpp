@@ -11,6 +11,7 @@
 #include "editor/txtabs.h"
 #include "editor/txundo.h"
 #include "foundation/map.h"
+#include "foundation/msg.h"
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ int toNeighbour(HWND window, int drop, bool up)
     GmHandle line = txGetCaretLine();
     GmHandle to = up ? txPrevLineRec(line) : txNextLineRec(line);
     if (!line || !to || !txIsMultiLineEdit()) {
-        MessageBeep(0);
+        msgBeep();
         return 0;
     }
     const int32_t along = txOffsetX(line, txGetCaretOffset());
@@ -135,7 +136,7 @@ int txCaretRight(HWND window, int drop)
             txCaretToNextLine(window);
         } else {
             const int32_t end = txCaretToLineEnd();
-            if (end == before) MessageBeep(0);
+            if (end == before) msgBeep();
         }
     }
     return 1;
@@ -173,7 +174,7 @@ int txCaretWordLeft(HWND window)
     if (off <= 0) {
         GmHandle prev = txPrevLineRec(line);
         if (!prev || !txIsMultiLineEdit()) {
-            MessageBeep(0);
+            msgBeep();
             return 0;
         }
         moveTo(prev, endBeforeReturn(prev));
@@ -221,7 +222,7 @@ int txCaretWordRight(HWND window)
     if (at >= endBeforeReturn(line) || onReturn) {
         GmHandle next = txNextLineRec(line);
         if (!next || !txIsMultiLineEdit()) {
-            MessageBeep(0);
+            msgBeep();
             return 0;
         }
         moveTo(next, 0);

@@ -12,6 +12,7 @@
 #include "editor/txtabs.h"
 #include "editor/txtype.h"
 #include "editor/txundo.h"
+#include "foundation/msg.h"
 #include "richtext/txcode.h"
 
 namespace {
@@ -181,7 +182,7 @@ int txOnChar(HWND window, WPARAM ch, LPARAM)
         case 9: txTabKey(window); break;
         case 13: txEnterKey(window); break;
         case 27: postEnd(window, 1); return 1;
-        default: MessageBeep(0); return 0;
+        default: msgBeep(); return 0;
         }
     } else {
         char two[2];

@@ -6,6 +6,7 @@
 #include "editor/txanywnd.h"
 #include "editor/txcaretmove.h"
 #include "editor/txkeys.h"
+#include "tests/support/msgrecorder.h"
 
 namespace {
 // Holds modifier keys down in the thread's keyboard state for one scope.
@@ -201,17 +202,21 @@ TEST_F(TxKeys, TwoCharMessagesOfADoubleByteCharacterMakeOne)
 
 TEST_F(TxKeys, ControlCharactersOtherThanTheEditingOnesAreRefused)
 {
+    MsgRecorder rec;
     open("Wrapped", "ab");
     caretAt(0, 2);
     EXPECT_EQ(0, txOnChar(host, 1, 0));
     EXPECT_EQ(0, txOnChar(host, 31, 0));
     EXPECT_EQ("ab", lines());
+    EXPECT_EQ(2u, rec.beeps());
+    EXPECT_EQ(0u, rec.realBoxes());
     EXPECT_EQ(1, txOnChar(host, 8, 0));
     EXPECT_EQ("a", lines());
 }
 
 TEST_F(TxKeys, WordMoves)
 {
+    MsgRecorder rec;
     open("Wrapped", "one two  three\rfour");
     struct {
         Caret from;
@@ -231,6 +236,8 @@ TEST_F(TxKeys, WordMoves)
         EXPECT_EQ(c.answer, c.right ? txCaretWordRight(host) : txCaretWordLeft(host));
         EXPECT_EQ(c.expected, caret());
     }
+    // The two moves that find nothing beep.
+    EXPECT_EQ(2u, rec.beeps());
     // Ctrl with the arrows runs the same moves.
     caretAt(0, 0);
     txSetCaretLine(txLineAt(0));
