@@ -1,7 +1,8 @@
 // Opening, rebuilding and closing the one edit, and parking its state in
 // the edit window while the window does not have the focus.
 #include "editor/txeditlife.h"
-#include "editor/txanywnd.h"
+#include "editor/txfind.h"
+#include "editor/txime.h"
 #include "editor/txedit.h"
 #include "editor/txeditdc.h"
 #include "editor/txeditpos.h"
