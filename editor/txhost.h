@@ -52,7 +52,32 @@ struct TxHostHooks {
     int (*getRulerMarks)(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
     void (*showRulerMarks)(HWND view, int ruler, int word);
     void (*setRulerEdgesMovable)(HWND view, int ruler, bool movable);
+    // ---- the page view's text mode on a label and the child edit window ----
+    // The view's base procedure (the modes' fall-through) and leaving every
+    // mode for the base mode.
+    LRESULT (*callBaseProc)(HWND view, UINT msg, WPARAM wp, LPARAM lp);
+    void (*exitToBase)(HWND view);
+    // The view's own undo step dropped.
+    void (*clearViewUndo)(HWND view);
+    // Selects the object (selection mode), re-links a record whose handle
+    // changed into the page's list, and sets the selected object.
+    void (*selectObj)(HWND view, GmHandle obj);
+    void (*relinkObj)(HWND view, GmHandle obj);
+    void (*setSelObj)(HWND view, GmHandle obj);
+    // The text mode was entered: its prompt and its tool shown.
+    void (*textModeEntered)(HWND view);
+    // Fills a popup of the frame's menu (TxMenuKind) while the text mode runs.
+    void (*fillMenu)(HWND view, HMENU popup, int kind);
+    // The alignment word after an Align Objects command (420 ... 426).
+    uint16_t (*alignForCmd)(uint16_t align, int command);
+    // The field alignment dialog on the word; 0 when cancelled.
+    int (*alignDlg)(HWND view, uint16_t* align);
+    // The Border Style command on the object; 1 when it changed it.
+    int (*borderStyle)(HWND view, GmHandle obj);
 };
+
+// The popups the text mode has filled by the program above the editor.
+enum TxMenuKind { kTxMenuFile = 1, kTxMenuEdit, kTxMenuText, kTxMenuPara, kTxMenuPreference };
 
 // Copies the table; null empties it.
 void txSetHostHooks(const TxHostHooks* hooks);
@@ -83,3 +108,16 @@ void txHostSetRulerMarks(HWND view, int ruler, const int32_t* marks, int count, 
 int txHostGetRulerMarks(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
 void txHostShowRulerMarks(HWND view, int ruler, int word);
 void txHostSetRulerEdgesMovable(HWND view, int ruler, bool movable);
+// The text mode's services; without a table the base procedure is
+// DefWindowProc, the alignment word stays, the dialogs answer 0.
+LRESULT txHostCallBaseProc(HWND view, UINT msg, WPARAM wp, LPARAM lp);
+void txHostExitToBase(HWND view);
+void txHostClearViewUndo(HWND view);
+void txHostSelectObj(HWND view, GmHandle obj);
+void txHostRelinkObj(HWND view, GmHandle obj);
+void txHostSetSelObj(HWND view, GmHandle obj);
+void txHostTextModeEntered(HWND view);
+void txHostFillMenu(HWND view, HMENU popup, int kind);
+uint16_t txHostAlignForCmd(uint16_t align, int command);
+int txHostAlignDlg(HWND view, uint16_t* align);
+int txHostBorderStyle(HWND view, GmHandle obj);
