@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "editing/selcur.h"
 #include "editor/txedit.h"
 #include "editor/txeditstate.h"
 #include "editor/txmode.h"
@@ -65,7 +66,7 @@ struct LabelMode : DocFrame {
     HWND view = nullptr;
     GmHandle label = nullptr;
 
-    void open(const std::string& text, int16_t align, const PageRect& rect)
+    void open(const std::string& text, int16_t align, const PageRect& rect, int16_t frameStyle = 0)
     {
         HWND doc = docNewBlank(frame);
         ASSERT_NE(nullptr, doc);
@@ -74,11 +75,14 @@ struct LabelMode : DocFrame {
         lf.lfHeight = -240;
         lf.lfWeight = 400;
         strcpy(lf.lfFaceName, "Arial");
-        label = txNewSimpleTextWith(nullptr, &lf, align, 0, 0, text.c_str());
+        label = txNewSimpleTextWith(nullptr, &lf, align, frameStyle, 0, text.c_str());
         ASSERT_NE(nullptr, label);
         obSetRect(label, &rect);
         wsAppendObj(view, label);
-        // What the new document posted runs first.
+        // What the new document posted runs first; the label is opened from
+        // the selection, as its edit command does.
+        pump();
+        selSelectObj(view, label);
         pump();
         wsClearModified(view);
         ASSERT_EQ(1, txBeginEdit(view, label, 0, 0));
@@ -235,4 +239,30 @@ TEST_F(LabelMode, PopupsFollowTheModesTable)
     EXPECT_FALSE(enabled(other, 1));
     EXPECT_TRUE(enabled(other, 2));
     DestroyMenu(other);
+}
+
+TEST_F(LabelMode, TheFieldFrameIsDrawnAroundTheEditedText)
+{
+    struct Case {
+        int16_t frameStyle;
+        bool framed;
+    } cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        open("Label", 0x4, PageRect{1440, 1440, 5760, 2880}, c.frameStyle);
+        InvalidateRect(view, nullptr, TRUE);
+        UpdateWindow(view);
+        // The label's left edge, half way down, in the view's pixels.
+        POINT edge[2] = {{1440, 2160}, {1500, 2160}};
+        HDC mapped = wsGetDC(view);
+        LPtoDP(mapped, edge, 2);
+        ReleaseDC(view, mapped);
+        HDC dc = GetDC(view);
+        const COLORREF at = GetPixel(dc, edge[0].x, edge[0].y);
+        const COLORREF inside = GetPixel(dc, edge[1].x, edge[1].y);
+        ReleaseDC(view, dc);
+        EXPECT_EQ(c.framed, at == RGB(0, 0, 0)) << c.frameStyle << " " << std::hex << at;
+        EXPECT_NE(RGB(0, 0, 0), inside);
+        SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
+        pump();
+    }
 }

@@ -100,6 +100,20 @@ TEST_F(TextWindow, TxwinOpensTheWindowAtTheTextArea)
     EXPECT_EQ(win, txGetEditWnd());
     EXPECT_EQ(inner.left, GetWindowLongA(win, kTxwLongCornerX));
     EXPECT_EQ(inner.top, GetWindowLongA(win, kTxwLongCornerY));
+    // The text shows in the window: dark glyph pixels on its background.
+    InvalidateRect(win, nullptr, TRUE);
+    UpdateWindow(win);
+    HDC dc = GetDC(win);
+    int dark = 0;
+    for (int y = 0; y < 108; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF p = GetPixel(dc, x, y);
+            if (GetRValue(p) < 100 && GetGValue(p) < 100 && GetBValue(p) < 100) ++dark;
+        }
+    const COLORREF corner = GetPixel(dc, 199, 107);
+    ReleaseDC(win, dc);
+    EXPECT_GT(dark, 100);
+    EXPECT_EQ(RGB(255, 255, 255), corner);
     SendMessageA(win, WM_CLOSE, 0, 0);
     pump();
 }
