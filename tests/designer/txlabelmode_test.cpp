@@ -15,7 +15,9 @@
 #include "richtext/txattr.h"
 #include "richtext/txcode.h"
 #include "richtext/txtext.h"
+#include "workspace/doc.h"
 #include "workspace/wsobj.h"
+#include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -265,4 +267,54 @@ TEST_F(LabelMode, TheFieldFrameIsDrawnAroundTheEditedText)
         SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
         pump();
     }
+}
+
+TEST_F(LabelMode, AnotherDocumentTakingOverEndsTheModeWithTheText)
+{
+    open("Ab", 0x4, PageRect{1440, 1440, 5760, 2880});
+    txSetCaret(txGetLastLine(), txLineLen(txGetLastLine()));
+    ASSERT_EQ(1, txTypeChar(view, 'c'));
+    HWND other = docNewBlank(frame);
+    ASSERT_NE(nullptr, other);
+    pump();
+    EXPECT_NE(kTxLabelMode, wsGetMode(view));
+    EXPECT_EQ(nullptr, txGetEditObj());
+    EXPECT_EQ(nullptr, txmGetSimpleObj());
+    EXPECT_EQ("Abc", plainOf(simpleText(label)));
+}
+
+TEST_F(LabelMode, TheEndNotificationCarriesTheModifiedFlag)
+{
+    struct Case {
+        bool type;
+        bool modified;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        open("Ab", 0x4, PageRect{1440, 1440, 5760, 2880});
+        // Reopened with the end notice the page view handles.
+        SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
+        pump();
+        wsClearModified(view);
+        ASSERT_EQ(1, txBeginEdit(view, label, 0, 701));
+        pump();
+        if (c.type) ASSERT_EQ(1, txTypeChar(view, 'c'));
+        SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
+        pump();
+        EXPECT_EQ(2, wsGetMode(view));
+        EXPECT_EQ(label, wsGetSelObj(view));
+        EXPECT_EQ(c.modified, wsIsModified(view));
+    }
+}
+
+TEST_F(LabelMode, AnObjectWithoutASimpleBlockDoesNotOpen)
+{
+    open("Ab", 0x4, PageRect{1440, 1440, 5760, 2880});
+    SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
+    pump();
+    GmHandle page = wsGetCurPage(view);
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(0, txBeginEdit(view, page, 0, 0));
+    EXPECT_EQ(0, txBeginEdit(view, nullptr, 0, 0));
+    EXPECT_EQ(2, wsGetMode(view));
+    EXPECT_EQ(nullptr, txGetEditObj());
 }
