@@ -318,3 +318,16 @@ TEST_F(LabelMode, AnObjectWithoutASimpleBlockDoesNotOpen)
     EXPECT_EQ(2, wsGetMode(view));
     EXPECT_EQ(nullptr, txGetEditObj());
 }
+
+TEST_F(LabelMode, KeysGoToTheEditor)
+{
+    open("Abc", 0x4, PageRect{1440, 1440, 5760, 2880});
+    txSetCaret(txGetLastLine(), txLineLen(txGetLastLine()));
+    const int32_t end = txGetCaretOffset();
+    ASSERT_GT(end, 0);
+    SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(0, txGetCaretOffset());
+    SendMessageA(view, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(end, txGetCaretOffset());
+    EXPECT_EQ(kTxLabelMode, wsGetMode(view));
+}

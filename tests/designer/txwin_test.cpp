@@ -18,6 +18,7 @@
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "tests/support/msgrecorder.h"
 
 namespace {
 struct TextWindow : DocFrame {
@@ -168,4 +169,21 @@ TEST_F(TextWindow, TxwinOverAnotherTypeOpensNothing)
     EXPECT_EQ(nullptr, child());
     EXPECT_TRUE(wsHasObj(view, label));
     EXPECT_EQ(nullptr, txGetEditObj());
+}
+
+TEST_F(TextWindow, TxwinOutsideTheSelectionModeSaysSo)
+{
+    open();
+    // The text edited in place: mode 20.
+    SendMessageA(view, WM_COMMAND, 700, 0);
+    pump();
+    ASSERT_EQ(kTxEditMode, wsGetMode(view));
+    MsgRecorder rec;
+    typed("txwin");
+    EXPECT_EQ(nullptr, child());
+    ASSERT_EQ(1u, rec.realBoxes());
+    EXPECT_EQ("The command is effective only in select mode", rec.last().text);
+    EXPECT_EQ(text, txGetEditObj());
+    SendMessageA(view, 1025, 0, 0);
+    pump();
 }
