@@ -200,7 +200,11 @@ void txwPaint(HWND window)
     if (hide) ShowCaret(window);
 }
 
-GmHandle txwClose(HWND window)
+namespace {
+// Ends the edit, moves the object back, posts the end record and frees the
+// window's block and brush; the window itself stays. None when the window
+// was already finished.
+GmHandle finish(HWND window)
 {
     GmHandle block = stateOf(window);
     if (!block) return nullptr;
@@ -234,6 +238,14 @@ GmHandle txwClose(HWND window)
     setClassBrush(window, nullptr);
     SetWindowLongA(window, kTxwLongState, 0);
     gmFree(block);
+    return obj;
+}
+}  // namespace
+
+GmHandle txwClose(HWND window)
+{
+    if (!stateOf(window)) return nullptr;
+    GmHandle obj = finish(window);
     DestroyWindow(window);
     return obj;
 }
@@ -269,14 +281,9 @@ LRESULT CALLBACK txwProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     case 1025: txwClose(window); return 0;
     case 1027: txBuildEditObj(window); return 0;
     case WM_DESTROY:
-        // Destroyed without a close (its parent went): the edit and the
-        // block go with it, so that nothing is left open on a dead window.
-        if (stateOf(window)) {
-            if (txGetEditWnd() == window && txGetEditObj()) txCloseEdit(window);
-            gmFree(stateOf(window));
-            SetWindowLongA(window, kTxwLongState, 0);
-            setClassBrush(window, nullptr);
-        }
+        // Destroyed without a close: the object still goes back to its
+        // corner and its owner, so that it is not lost with the window.
+        finish(window);
         return 0;
     default: break;
     }

@@ -187,3 +187,18 @@ TEST_F(TextWindow, TxwinOutsideTheSelectionModeSaysSo)
     SendMessageA(view, 1025, 0, 0);
     pump();
 }
+
+TEST_F(TextWindow, DestroyedWithoutACloseTheObjectStillComesBack)
+{
+    open();
+    typed("txwin");
+    HWND win = child();
+    ASSERT_NE(nullptr, win);
+    DestroyWindow(win);
+    EXPECT_EQ(nullptr, txGetEditObj());
+    EXPECT_EQ(inner.left, corner().x);
+    EXPECT_EQ(inner.top, corner().y);
+    pump();
+    EXPECT_TRUE(wsHasObj(view, text));
+    EXPECT_EQ(text, wsGetSelObj(view));
+}
