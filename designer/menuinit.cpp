@@ -12,7 +12,7 @@
 #include "editing/hatchmenu.h"
 #include "editing/msel.h"
 #include "editing/udstep.h"
-#include "editor/txmthin.h"
+#include "editor/txmode.h"
 #include "formlogic/fldpropwnd.h"
 #include "formlogic/fldquery.h"
 #include "formlogic/fldrec.h"

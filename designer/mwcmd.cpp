@@ -219,6 +219,9 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     case 970: mwForgetToolWnd(frame, reinterpret_cast<HWND>(lp)); return id == 914;
     case 919: mwToggleCommandLine(frame); return true;
     case 920:
+        // The command line's own notices (its text changing, its focus) are
+        // no typed lines.
+        if (HIWORD(wp)) return true;
         if (view) return false;
         cmdTypedLine(frame, reinterpret_cast<const char*>(lp));
         return true;

@@ -13,7 +13,11 @@
 #include "editing/edmake.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
+#include "editing/edalignthin.h"
 #include "editor/txanywnd.h"
+#include "editor/txhost.h"
+#include "formlogic/fldeditdlgthin.h"
+#include "workspace/tooltables.h"
 #include "model/obmake.h"
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
@@ -27,6 +31,49 @@ namespace {
 bool closeAll(HWND frame) { return mwCloseAllDocs(frame) && mwShutdown(frame) != 0; }
 
 void initMenu(HWND, HMENU popup) { menuOnInitPopup(popup); }
+
+// The page view's text mode: its prompt and tool, the frame's menu fillers
+// and the commands of object editing it runs on the edited label.
+void textModeEntered(HWND)
+{
+    sbarShowPrompt(917);
+    tboxSelectTool(401);
+    tboxEnableTool(217, false);
+}
+
+void fillTextModeMenu(HWND view, HMENU popup, int kind)
+{
+    switch (kind) {
+    case kTxMenuFile: menuInitFile(view, popup); return;
+    case kTxMenuEdit: menuInitTxEditPopup(view, popup); return;
+    case kTxMenuText: menuInitTxStyle(view, popup); return;
+    case kTxMenuPara: menuInitTxPara(view, popup); return;
+    case kTxMenuPreference: menuInitPreference(view, popup); return;
+    default: return;
+    }
+}
+
+int alignDialog(HWND view, uint16_t* align)
+{
+    const uint16_t now = fldAlignDlg(view, *align);
+    if (!now) return 0;
+    *align = now;
+    return 1;
+}
+
+void installTextModeHooks()
+{
+    TxHostHooks h = txGetHostHooks();
+    h.clearViewUndo = udClear;
+    h.selectObj = selSelectObj;
+    h.textModeEntered = textModeEntered;
+    h.fillMenu = fillTextModeMenu;
+    h.alignForCmd = edAlignFlagsForCmd;
+    h.alignDlg = alignDialog;
+    // No Border Style command yet: the border dialog counts as cancelled.
+    h.borderStyle = nullptr;
+    txSetHostHooks(&h);
+}
 }  // namespace
 
 void mwInstallDesignHooks()
@@ -63,4 +110,6 @@ void mwInstallDesignHooks()
     // New objects, pictures and shape templates included, take the current
     // page's defaults.
     obSetFactory(edMakeObj);
+    // The label text mode's services.
+    installTextModeHooks();
 }

@@ -11,6 +11,7 @@
 #include "designer/wsproc.h"
 #include "editing/selmode.h"
 #include "editor/txeditstate.h"
+#include "editor/txmode.h"
 #include "editor/txredraw.h"
 #include "foundation/map.h"
 #include "model/frm.h"
@@ -314,7 +315,8 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
         // The text mode and the edit mode draw the edited text themselves.
         if ((mode == 19 || mode == 20) && !report && txGetEditObj() && txGetEditWnd() == view) {
             const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
-            txPaintEdit(view, dc, &pageUpd);
+            if (mode == 19) txmPaint(view, dc, &pageUpd);
+            else txPaintEdit(view, dc, &pageUpd);
         }
         wsDrawNeighbours(view, dc, &upd);
     }

@@ -3,6 +3,7 @@
 #include "editing/eddraw.h"
 #include "editing/edalignthin.h"
 #include "editing/edclipcmd.h"
+#include "editing/cmdwinthin.h"
 #include "editing/edcmds.h"
 #include "editing/edmove.h"
 #include "editing/edobjinfo.h"
@@ -72,6 +73,7 @@ void nudge(const EdCmdCtx& c) { edNudge(c.ws, c.sel, c.id, c.lp); }
 void align(const EdCmdCtx& c) { edAlignCmd(c.ws, c.sel, c.id, c.lp); }
 void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
+void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
@@ -131,6 +133,7 @@ const EdCmdRow kRows[] = {
     {420, 426, align},
     {kMsCmdMergeText, kMsCmdMergeText, mergeText},
     {kMsCmdTakeList, kMsCmdTakeList, takeList},
+    {920, 920, typedLine},
 };
 
 const EdCmdRow* findRow(int id)

@@ -10,7 +10,7 @@
 #include "editing/shpmodethin.h"
 #include "editing/udstep.h"
 #include "editor/txanywnd.h"
-#include "editor/txmodethin.h"
+#include "editor/txmode.h"
 #include "editor/txpropthin.h"
 #include "foundation/msg.h"
 #include "formlogic/fldeditdlgthin.h"
@@ -254,6 +254,9 @@ bool edEndTextEdit(HWND ws, LPARAM lp)
     const bool read = txTakeEditEndRec(reinterpret_cast<GmHandle>(lp), &end);
     udClear(ws);
     if (!read) return false;
+    // A child edit window took its object out of the page while it was
+    // open: it comes back on top, so that it is neither lost nor left out.
+    if (end.obj && !wsHasObj(ws, end.obj) && obGetType(end.obj) == kObtText) wsAppendObj(ws, end.obj);
     GmHandle obj = end.obj && wsHasObj(ws, end.obj) ? end.obj : nullptr;
     selSelectObj(ws, obj);
     repaint(ws, obj);

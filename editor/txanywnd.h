@@ -36,6 +36,9 @@ static_assert(offsetof(TxEditEndRec, modified) == 15, "modified after refused");
 // Reads an end record sent as lParam and frees it; false (the record freed
 // all the same) when it is none, too short or of another size.
 bool txTakeEditEndRec(GmHandle rec, TxEditEndRec* out);
+// A new end record; none without memory. The receiver of the message that
+// carries it frees it.
+GmHandle txNewEditEndRec(GmHandle obj, int16_t command, int32_t lp, bool refused, bool modified);
 // Builds the record and sends WM_COMMAND (end id) with it; false when no
 // memory was left for it (nothing sent).
 bool txNotifyEditEnd(HWND window, int16_t endId, GmHandle obj, int16_t command, int32_t lp, bool refused,

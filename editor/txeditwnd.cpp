@@ -95,25 +95,30 @@ bool txTakeEditEndRec(GmHandle rec, TxEditEndRec* out)
     return read;
 }
 
+GmHandle txNewEditEndRec(GmHandle obj, int16_t command, int32_t lp, bool refused, bool modified)
+{
+    GmHandle rec = gmReAlloc(nullptr, sizeof(TxEditEndRec));
+    if (!rec) return nullptr;
+    GmLock<TxEditEndRec> e(rec);
+    if (!e) {
+        gmFree(rec);
+        return nullptr;
+    }
+    memset(e.get(), 0, sizeof(TxEditEndRec));
+    e->size = sizeof(TxEditEndRec);
+    e->obj = obj;
+    e->command = command;
+    e->lParam = lp;
+    e->refused = refused ? 1 : 0;
+    e->modified = modified ? 1 : 0;
+    return rec;
+}
+
 bool txNotifyEditEnd(HWND window, int16_t endId, GmHandle obj, int16_t command, int32_t lp, bool refused,
                      bool modified)
 {
-    GmHandle rec = gmReAlloc(nullptr, sizeof(TxEditEndRec));
+    GmHandle rec = txNewEditEndRec(obj, command, lp, refused, modified);
     if (!rec) return false;
-    {
-        GmLock<TxEditEndRec> e(rec);
-        if (!e) {
-            gmFree(rec);
-            return false;
-        }
-        memset(e.get(), 0, sizeof(TxEditEndRec));
-        e->size = sizeof(TxEditEndRec);
-        e->obj = obj;
-        e->command = command;
-        e->lParam = lp;
-        e->refused = refused ? 1 : 0;
-        e->modified = modified ? 1 : 0;
-    }
     SendMessageA(window, WM_COMMAND, static_cast<WPARAM>(static_cast<uint16_t>(endId)), reinterpret_cast<LPARAM>(rec));
     return true;
 }

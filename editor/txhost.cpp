@@ -129,3 +129,52 @@ void txHostResetInsertLabel()
 {
     if (g_hooks.resetInsertLabel) g_hooks.resetInsertLabel();
 }
+LRESULT txHostCallBaseProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (g_hooks.callBaseProc) return g_hooks.callBaseProc(view, msg, wp, lp);
+    return DefWindowProcA(view, msg, wp, lp);
+}
+
+void txHostExitToBase(HWND view)
+{
+    if (g_hooks.exitToBase) g_hooks.exitToBase(view);
+}
+
+void txHostClearViewUndo(HWND view)
+{
+    if (g_hooks.clearViewUndo && view) g_hooks.clearViewUndo(view);
+}
+
+void txHostSelectObj(HWND view, GmHandle obj)
+{
+    if (g_hooks.selectObj && view) g_hooks.selectObj(view, obj);
+}
+
+void txHostRelinkObj(HWND view, GmHandle obj)
+{
+    if (g_hooks.relinkObj && view && obj) g_hooks.relinkObj(view, obj);
+}
+
+void txHostSetSelObj(HWND view, GmHandle obj)
+{
+    if (g_hooks.setSelObj && view) g_hooks.setSelObj(view, obj);
+}
+
+void txHostTextModeEntered(HWND view)
+{
+    if (g_hooks.textModeEntered && view) g_hooks.textModeEntered(view);
+}
+
+void txHostFillMenu(HWND view, HMENU popup, int kind)
+{
+    if (g_hooks.fillMenu && popup) g_hooks.fillMenu(view, popup, kind);
+}
+
+uint16_t txHostAlignForCmd(uint16_t align, int command)
+{
+    return g_hooks.alignForCmd ? g_hooks.alignForCmd(align, command) : align;
+}
+
+int txHostAlignDlg(HWND view, uint16_t* align) { return g_hooks.alignDlg && align ? g_hooks.alignDlg(view, align) : 0; }
+
+int txHostBorderStyle(HWND view, GmHandle obj) { return g_hooks.borderStyle && obj ? g_hooks.borderStyle(view, obj) : 0; }

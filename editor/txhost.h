@@ -65,7 +65,32 @@ struct TxHostHooks {
     bool (*deleteObj)(HWND view, GmHandle obj);
     // Item 206 of the frame's Edit menu reads "&Insert" again.
     void (*resetInsertLabel)();
+    // ---- the page view's text mode on a label and the child edit window ----
+    // The view's base procedure (the modes' fall-through) and leaving every
+    // mode for the base mode.
+    LRESULT (*callBaseProc)(HWND view, UINT msg, WPARAM wp, LPARAM lp);
+    void (*exitToBase)(HWND view);
+    // The view's own undo step dropped.
+    void (*clearViewUndo)(HWND view);
+    // Selects the object (selection mode), re-links a record whose handle
+    // changed into the page's list, and sets the selected object.
+    void (*selectObj)(HWND view, GmHandle obj);
+    void (*relinkObj)(HWND view, GmHandle obj);
+    void (*setSelObj)(HWND view, GmHandle obj);
+    // The text mode was entered: its prompt and its tool shown.
+    void (*textModeEntered)(HWND view);
+    // Fills a popup of the frame's menu (TxMenuKind) while the text mode runs.
+    void (*fillMenu)(HWND view, HMENU popup, int kind);
+    // The alignment word after an Align Objects command (420 ... 426).
+    uint16_t (*alignForCmd)(uint16_t align, int command);
+    // The field alignment dialog on the word; 0 when cancelled.
+    int (*alignDlg)(HWND view, uint16_t* align);
+    // The Border Style command on the object; 1 when it changed it.
+    int (*borderStyle)(HWND view, GmHandle obj);
 };
+
+// The popups the text mode has filled by the program above the editor.
+enum TxMenuKind { kTxMenuFile = 1, kTxMenuEdit, kTxMenuText, kTxMenuPara, kTxMenuPreference };
 
 // Copies the table; null empties it.
 void txSetHostHooks(const TxHostHooks* hooks);
@@ -104,3 +129,16 @@ bool txHostIsFrontDoc(HWND view);
 // False without a table: the object stays.
 bool txHostDeleteObj(HWND view, GmHandle obj);
 void txHostResetInsertLabel();
+// The text mode's services; without a table the base procedure is
+// DefWindowProc, the alignment word stays, the dialogs answer 0.
+LRESULT txHostCallBaseProc(HWND view, UINT msg, WPARAM wp, LPARAM lp);
+void txHostExitToBase(HWND view);
+void txHostClearViewUndo(HWND view);
+void txHostSelectObj(HWND view, GmHandle obj);
+void txHostRelinkObj(HWND view, GmHandle obj);
+void txHostSetSelObj(HWND view, GmHandle obj);
+void txHostTextModeEntered(HWND view);
+void txHostFillMenu(HWND view, HMENU popup, int kind);
+uint16_t txHostAlignForCmd(uint16_t align, int command);
+int txHostAlignDlg(HWND view, uint16_t* align);
+int txHostBorderStyle(HWND view, GmHandle obj);

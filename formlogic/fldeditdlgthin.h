@@ -1,6 +1,7 @@
 // Thin version: the button definition, control edit, entry-reference and calendar dialogs answer OK with the object unchanged, until those dialogs land.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include "foundation/gm.h"
 
 // Each edits *obj (the handle may change and is written back); 1 on OK.
@@ -9,3 +10,6 @@ int ctlEditDlg(HWND ws, GmHandle* control);
 int entRefDlg(HWND ws, GmHandle* obj);
 // The calendar's type data (308 bytes) and its paint-background flag.
 int clndrEditDlg(HWND owner, void* data, int* paintBackground);
+// The field alignment dialog on the word: the new word, 0 when cancelled
+// (the thin version always cancels).
+uint16_t fldAlignDlg(HWND owner, uint16_t align);

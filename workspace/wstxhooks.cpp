@@ -2,7 +2,9 @@
 #include "workspace/wstxhooks.h"
 #include "editor/txhost.h"
 #include "workspace/wshooks.h"
+#include "foundation/map.h"
 #include "workspace/wsmode.h"
+#include "workspace/wsrelink.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
@@ -13,8 +15,23 @@
 namespace {
 int16_t enterMode(HWND view, int16_t mode, WNDPROC proc) { return wsEnterMode(view, mode, proc, 0, 0); }
 void exitMode(HWND view) { wsExitMode(view, true); }
+void exitToBase(HWND view) { wsExitMode(view, false); }
 void setModeCursor(HWND view) { wsSetModeCursor(view); }
-HDC pageDC(HWND view) { return wsIsPageView(view) ? wsGetDC(view) : nullptr; }
+// A child edit window over a page view draws in the view's page units with
+// the text area at its own origin: the view's mapping without its scroll.
+HDC childDC(HWND window)
+{
+    HWND parent = GetParent(window);
+    if (!parent || !wsIsPageView(parent)) return nullptr;
+    wsSelectMapping(parent);
+    int32_t x = 0, y = 0;
+    dcGetScrollOrg(&x, &y);
+    dcSetScrollOrg(0, 0);
+    HDC dc = dcGetPage(window);
+    dcSetScrollOrg(x, y);
+    return dc;
+}
+HDC pageDC(HWND view) { return wsIsPageView(view) ? wsGetDC(view) : childDC(view); }
 GmHandle curPage(HWND view) { return wsIsPageView(view) ? wsGetCurPage(view) : nullptr; }
 void scrollV(HWND view, int32_t d)
 {
@@ -89,7 +106,8 @@ void resetInsertLabel()
 
 void wsRegisterEditorHooks()
 {
-    TxHostHooks h = {};
+    // The program above fills the table's text-mode services; they stay.
+    TxHostHooks h = txGetHostHooks();
     h.setModified = wsSetModified;
     h.getEditSave = wsGetTextEditState;
     h.setEditSave = wsSetTextEditState;
@@ -116,5 +134,9 @@ void wsRegisterEditorHooks()
     h.isFrontDoc = isFrontDoc;
     h.deleteObj = deleteObj;
     h.resetInsertLabel = resetInsertLabel;
+    h.callBaseProc = wsCallBaseProc;
+    h.exitToBase = exitToBase;
+    h.relinkObj = wsRelinkObj;
+    h.setSelObj = wsSetSelObj;
     txSetHostHooks(&h);
 }

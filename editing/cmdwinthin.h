@@ -1,0 +1,11 @@
+// Thin version: the typed command window's lines run only "txwin" until the typed command window lands.
+#pragma once
+#include <windows.h>
+#include "foundation/gm.h"
+
+// Command 920 at the page view: line 0 of the edit window (at most 520
+// characters); an empty line gives the view the focus. 1 on success.
+int cmdWinReadLine(HWND ws, GmHandle sel, HWND edit);
+// One typed line, selection mode only. "txwin" over a text object opens the
+// child edit window on it; any other word does nothing. 1 on success.
+int cmdWinRun(HWND ws, GmHandle sel, const char* text);
