@@ -1,6 +1,7 @@
 // The page view's text mode: opening it on a simple-text object, its mode
 // procedure and commands, writing the text back and ending it.
 #include "editor/txmode.h"
+#include "editor/txime.h"
 #include "editor/txcaret.h"
 #include "editor/txcommand.h"
 #include "editor/txeditlife.h"
@@ -105,7 +106,10 @@ LRESULT CALLBACK txmProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
             closeMode(view);
         }
         break;
-    default: break;
+    default:
+        // The input method sees what the mode does not take before the view.
+        if (txImeProc(view, msg, wp, lp)) return 0;
+        break;
     }
     return txHostCallBaseProc(view, msg, wp, lp);
 }
