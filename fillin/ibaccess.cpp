@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include "fillin/fisstate.h"
+#include "fillin/ibfind.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -100,6 +101,8 @@ void ibUnlockPageBoxes(HWND w, int16_t p)
 
 void ibFreeList(GmHandle boxes, int16_t count)
 {
+    // A new array may come to hold this one's handle with other names.
+    ibDropNameIndex();
     const int16_t n = ibHeldCount(boxes, count);
     {
         GmLock<InputBoxRec> b(boxes);

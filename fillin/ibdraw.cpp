@@ -208,6 +208,30 @@ bool areaOf(HWND w, const InputBoxRec* b, PageRect* out)
     return true;
 }
 
+// The joined repaint: one window at a time, on the UI thread.
+struct Joined {
+    HWND w = nullptr;
+    int depth = 0;
+    bool any = false;
+    PageRect all = {0, 0, 0, 0};
+};
+Joined g_joined;
+
+bool joinArea(HWND w, const PageRect& a)
+{
+    if (g_joined.depth <= 0 || g_joined.w != w) return false;
+    if (!g_joined.any) {
+        g_joined.all = a;
+    } else {
+        if (a.left < g_joined.all.left) g_joined.all.left = a.left;
+        if (a.top < g_joined.all.top) g_joined.all.top = a.top;
+        if (a.right > g_joined.all.right) g_joined.all.right = a.right;
+        if (a.bottom > g_joined.all.bottom) g_joined.all.bottom = a.bottom;
+    }
+    g_joined.any = true;
+    return true;
+}
+
 void refsOf(HWND w, int16_t index)
 {
     int16_t count = 0;
@@ -224,9 +248,31 @@ void ibInvalidateRec(HWND w, const InputBoxRec* box)
     } else {
         PageRect area;
         areaOf(w, box, &area);
-        wndInvalidatePage(w, &area, TRUE);
+        if (!joinArea(w, area)) wndInvalidatePage(w, &area, TRUE);
     }
     if (box->flags & kIbfShownByRefs) refsOf(w, box->index);
+}
+
+bool ibBeginJoinedRepaint(HWND w)
+{
+    if (!w) return false;
+    if (g_joined.depth > 0 && g_joined.w != w) return false;
+    if (g_joined.depth++ == 0) {
+        g_joined.w = w;
+        g_joined.any = false;
+    }
+    return true;
+}
+
+void ibEndJoinedRepaint(HWND w, bool joined)
+{
+    if (!joined || g_joined.depth <= 0 || g_joined.w != w) return;
+    if (--g_joined.depth > 0) return;
+    const bool any = g_joined.any;
+    const PageRect all = g_joined.all;
+    g_joined = Joined();
+    // The window may have closed while the join was open.
+    if (any && IsWindow(w)) wndInvalidatePage(w, &all, TRUE);
 }
 
 void ibInvalidate(HWND w, int16_t n)
