@@ -71,6 +71,7 @@ int ibRunEvent(HWND w, int16_t n, const char* text, uint32_t tag)
         ibStoreEquationResult(w, n, number, code);
         return code >= 0 ? 1 : 0;
     }
+    IbUnpinnedBoxes scripts(w);
     if (text[0] == '@') return fisCallUserFormula(w, n, text);
     // The runner takes the copy over.
     return fisHooks().rcmdRunScript(w, n, gmFromStr(text));

@@ -115,6 +115,7 @@ int ibRunCellEvent(HWND w, int16_t n, uint32_t tag)
 
 int ibRecalcTable(HWND w, int16_t head, int16_t* count)
 {
+    IbPinnedBoxes pinned(w);
     const int16_t previous = fisSetTableBox(w, head);
     const int16_t visited = forCells(w, head, [&](int16_t i, const Shape& c) {
         if (!(c.mask & kFpEquation)) return;
@@ -146,6 +147,7 @@ int ibUpdateTableComputed(HWND w, int16_t head, int16_t* count)
 int ibRecalcAll(HWND w)
 {
     IbJoinedRepaint joined(w);
+    IbPinnedBoxes pinned(w);
     for (int16_t i = 0; i < ibCount(w);) {
         Shape s;
         if (!shapeOf(w, i, &s)) break;
@@ -169,6 +171,7 @@ int ibUpdateComputed(HWND w)
     fisSetComputeFlags(w, static_cast<int16_t>(flags | kUpdating));
     {
         IbJoinedRepaint joined(w);
+        IbPinnedBoxes pinned(w);
         for (int16_t i = 0; i < ibCount(w);) {
             Shape s;
             if (!shapeOf(w, i, &s)) break;
