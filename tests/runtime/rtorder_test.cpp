@@ -227,13 +227,13 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
     GmHandle image = rcdMakeImage(page);
-    EXPECT_EQ("810000003601" "750000002D01"
+    EXPECT_EQ("870000003601" "750000002D01"
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" "060000000000"                       // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
               "0A0000005C0064000000"                                                        // No: 100
-              "060000002D01",                                                               // Summary
+              "0C0000002D01" "060000000000",                                                // Summary: WithTax
               hexOf(blockBytes(image)));
     gmFree(image);
     const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
