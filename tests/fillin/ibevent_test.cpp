@@ -10,10 +10,12 @@
 #include "fillin/iblaunch.h"
 #include "fillin/ibrecalc.h"
 #include "fillin/ibstamp.h"
+#include "fillin/ibtable.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valnum.h"
 #include "formlogic/fdo.h"
 #include "foundation/wnd.h"
+#include "tables/tbops.h"
 #include "tests/fillin/ibtest_util.h"
 #include "tests/support/msgrecorder.h"
 
@@ -406,4 +408,56 @@ TEST_F(IbEvent, BeforeSaveCommandsDecideTheSave)
     }
     DestroyWindow(v);
     EXPECT_EQ(0, leaks.delta());
+}
+
+namespace {
+// A 2 x 2 table of Double cells (column by column) whose cells hold the
+// equations given, row-major, "" for none.
+GmHandle numberTable(const char* name, const std::vector<std::string>& equations)
+{
+    TbSpec s;
+    s.columns = 2;
+    s.rows = 2;
+    s.at = PageRect{720, 720, 0, 0};
+    s.defEditOpts = 536;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) s.entries.push_back({c, r, equations[static_cast<size_t>(r * 2 + c)]});
+    GmHandle t = named(tbMakeTable(s), name);
+    GmLock<ObjRec> rec(t);
+    for (int16_t r = 0; r < 2; ++r)
+        for (int16_t c = 0; c < 2; ++c) {
+            unsigned char* x = tbCellExtraAt(rec.get(), c, r);
+            const int16_t dataType = 7;
+            if (x) memcpy(x, &dataType, sizeof dataType);
+        }
+    return t;
+}
+}  // namespace
+
+// A table's cells compute with its head box, and the page goes on after them.
+TEST_F(IbEvent, TableCellsRecalculateWithTheirTable)
+{
+    show({numberTable("T", {"", "A1*2", "B1+1", "SUM(A1:B1)"}),
+          withProp(field("After", 7, at(720, 2880), kObtEquationField), kFpEquation, "#Before+2"),
+          field("Before", 7, at(720, 3360))});
+    const int16_t a1 = ibFindCell(v, "T", 0, 0);
+    ASSERT_GE(a1, 1);
+    type(a1, "3");
+    type(static_cast<int16_t>(ibCount(v) - 1), "5");
+    ibRecalcAll(v);
+    const struct {
+        int16_t column, row;
+        const char* value;
+    } cases[] = {{0, 0, "3"}, {1, 0, "6"}, {0, 1, "7"}, {1, 1, "9"}};
+    for (const auto& c : cases) EXPECT_EQ(c.value, shown(ibFindCell(v, "T", c.column, c.row))) << c.column << c.row;
+    EXPECT_EQ("7", shown(static_cast<int16_t>(ibCount(v) - 2)));
+    EXPECT_EQ(-1, fisGetTableBox(v));
+    int16_t visited = 0;
+    EXPECT_EQ(1, ibRecalcTable(v, 0, &visited));
+    EXPECT_EQ(5, visited);   // the head and its four cells
+    EXPECT_EQ("", ibCellPropText(v, a1, kFpEquation, 512));
+    EXPECT_EQ("SUM(A1:B1)", ibCellPropText(v, ibFindCell(v, "T", 1, 1), kFpEquation, 512));
+    EXPECT_EQ("SUM(", ibCellPropText(v, ibFindCell(v, "T", 1, 1), kFpEquation, 4));
+    EXPECT_EQ(1, ibRunCellEvent(v, a1, kFpExitCmds));
+    EXPECT_EQ(0u, g_runs.size());
 }
