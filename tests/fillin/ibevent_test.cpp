@@ -461,3 +461,28 @@ TEST_F(IbEvent, TableCellsRecalculateWithTheirTable)
     EXPECT_EQ(1, ibRunCellEvent(v, a1, kFpExitCmds));
     EXPECT_EQ(0u, g_runs.size());
 }
+
+TEST_F(IbEvent, TestRecordCommandSavesTheAskedCount)
+{
+    static std::vector<int32_t> s_counts;
+    s_counts.clear();
+    FisHooks h = fisHooks();
+    h.dbtSaveTestRecords = [](HWND, int32_t count) {
+        s_counts.push_back(count);
+        return 0;
+    };
+    fisSetHooks(&h);
+    show({field("A", 3, at(720, 0))});
+    const struct {
+        int id;
+        const char* argument;
+        std::vector<int32_t> saved;
+    } cases[] = {
+        {31600, "12", {12}}, {31600, nullptr, {5}}, {31600, "", {5}}, {31601, "12", {}}, {1, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        s_counts.clear();
+        EXPECT_EQ(1, ibTestRecordCommand(v, c.id, c.argument)) << c.id;
+        EXPECT_EQ(c.saved, s_counts) << c.id;
+    }
+}
