@@ -486,3 +486,20 @@ TEST_F(IbEvent, TestRecordCommandSavesTheAskedCount)
         EXPECT_EQ(c.saved, s_counts) << c.id;
     }
 }
+
+// A mask holding the equation and another computed bit names no single
+// property: the computed run does nothing, the equation still runs.
+TEST_F(IbEvent, TwoComputedBitsRunNothing)
+{
+    show({withProp(withProp(field("Both", 7, at(720, 0)), kFpEquation, "6*7"), 0x1000, "other"),
+          withProp(field("Eq", 7, at(720, 480)), kFpEquation, "6*7"), field("None", 7, at(720, 960))});
+    EXPECT_EQ(1, ibRunComputed(v, 0));
+    EXPECT_EQ("<none>", shown(0));
+    EXPECT_EQ(0u, g_runs.size());
+    EXPECT_EQ(1, ibRunEquation(v, 0));
+    EXPECT_EQ("42", shown(0));
+    EXPECT_EQ(1, ibRunComputed(v, 1));   // the equation alone is computed
+    EXPECT_EQ("42", shown(1));
+    EXPECT_EQ(0, ibRunEquation(v, 2));   // no equation
+    EXPECT_EQ(1, ibRunComputed(v, 2));
+}
