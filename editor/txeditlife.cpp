@@ -8,6 +8,7 @@
 #include "editor/txedittext.h"
 #include "editor/txhost.h"
 #include "editor/txcaret.h"
+#include "editor/txclip.h"
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txredraw.h"
@@ -222,7 +223,7 @@ bool parkedStillFits(const TxEditState& p)
 UINT txInitEditor()
 {
     txResetEditState(nullptr);
-    return RegisterClipboardFormatA("QZ32Text");
+    return static_cast<UINT>(txRegClipFormat());
 }
 
 int txStartEdit(HWND window, GmHandle obj, int32_t maxChars, int32_t maxExtent)
