@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 #include "fillin/fishooks.h"
-#include "fillin/fispend_eval.h"
-#include "fillin/fispend_udll.h"
+#include "fillin/fisudll.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
+#include "fillin/ibeqerr.h"
 #include "fillin/ibnumber.h"
 #include "fillin/ibrecalc.h"
 #include "fillin/ibstamp.h"
@@ -72,7 +72,7 @@ int ibRunEvent(HWND w, int16_t n, const char* text, uint32_t tag)
         return code >= 0 ? 1 : 0;
     }
     IbUnpinnedBoxes scripts(w);
-    if (text[0] == '@') return fisCallUserFormula(w, n, text);
+    if (text[0] == '@') return ibRunDllFormula(w, n, text);
     // The runner takes the copy over.
     return fisHooks().rcmdRunScript(w, n, gmFromStr(text));
 }

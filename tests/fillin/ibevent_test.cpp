@@ -147,6 +147,7 @@ TEST_F(IbEvent, RecalculationRunsEveryEquationInBoxOrder)
 // Any negative code leaves the box empty, whatever it held.
 TEST_F(IbEvent, AFailedEquationEmptiesItsBox)
 {
+    MsgRecorder rec;
     show({field("A", 7, at(720, 0)), field("Blank", 7, at(720, 480)), equation("E", "1", 2)});
     type(0, "6");
     const struct {
@@ -167,6 +168,8 @@ TEST_F(IbEvent, AFailedEquationEmptiesItsBox)
         EXPECT_EQ(c.result, ibRunEvent(v, 2, c.text, kFpEquation)) << c.text;
         EXPECT_EQ(c.value, shown(2)) << c.text;
     }
+    // Three failures were reported (a field without value is none).
+    EXPECT_EQ(3u, rec.beeps());
     // The store itself: a negative code empties, any other stores.
     ibStoreEquationResult(v, 2, 5.0, 0);
     EXPECT_EQ("5", shown(2));
