@@ -21,3 +21,6 @@ void ibFreeDeferredScript(GmHandle block);
 // Posts WM_COMMAND 9207 with the block, which the message then owns; a
 // block that cannot be posted is freed. True when posted.
 bool ibPostScript(HWND w, GmHandle block);
+// On WM_COMMAND 9207: hands the block's text to the script hook for its box
+// and frees the block; the hook's result, 0 for no block.
+int ibRunDeferredScript(HWND w, GmHandle block);

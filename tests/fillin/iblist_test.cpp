@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "fillin/fisbuild.h"
+#include "fillin/fishooks.h"
 #include "fillin/iblist.h"
 #include "fillin/fispend_defer.h"
 #include "tests/fillin/ibtest_util.h"
@@ -91,5 +92,26 @@ TEST(IbDeferredScript, PostedBlocksCarryTheBoxAndACopy)
         EXPECT_EQ("beep", plain(d->text));
     }
     EXPECT_FALSE(ibPostScript(nullptr, block));   // freed
+    EXPECT_EQ(0, leaks.delta());
+}
+
+TEST(IbDeferredScript, RunningTakesTheBlockAndHandsTheTextOn)
+{
+    LeakCheck leaks;
+    static std::string s_ran;
+    static int16_t s_box;
+    FisHooks h = fisDesignHooks();
+    h.rcmdRunScript = [](HWND, int16_t n, GmHandle text) -> int16_t {
+        s_ran = plain(text);
+        s_box = n;
+        gmFree(text);
+        return 3;
+    };
+    fisSetHooks(&h);
+    EXPECT_EQ(3, ibRunDeferredScript(nullptr, ibDeferScript(2, "open x")));
+    EXPECT_EQ("open x", s_ran);
+    EXPECT_EQ(2, s_box);
+    EXPECT_EQ(0, ibRunDeferredScript(nullptr, nullptr));
+    fisSetHooks(nullptr);
     EXPECT_EQ(0, leaks.delta());
 }
