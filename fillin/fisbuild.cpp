@@ -239,6 +239,7 @@ int fisBuildPage(HWND w, int16_t current, bool openDb)
 
 bool fisEnterPage(HWND w)
 {
+    ibTablesChanged();
     int16_t count = 0;
     GmHandle boxes = fisGetCurBoxes(w, &count);
     const bool rebound = boxes && ibRebindObjects(w, wsGetCurPage(w), boxes, count);

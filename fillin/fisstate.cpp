@@ -146,13 +146,18 @@ GmHandle fisSwapPageTable(HWND w, GmHandle table)
     return fis::with(w, static_cast<GmHandle>(nullptr), [&](FillStateRec* s) {
         GmHandle old = s->pageTable;
         s->pageTable = table;
+        ibTablesChanged();
         return old;
     });
 }
 
 GmHandle fisGetPageTable(HWND w) { return fis::get(w, &FillStateRec::pageTable, static_cast<GmHandle>(nullptr)); }
 
-void fisFreeTables(HWND w) { fisFreePageTable(fis::take(w, &FillStateRec::pageTable)); }
+void fisFreeTables(HWND w)
+{
+    ibTablesChanged();
+    fisFreePageTable(fis::take(w, &FillStateRec::pageTable));
+}
 
 GmHandle fisGetFieldMap(HWND w) { return fis::get(w, &FillStateRec::formId, static_cast<GmHandle>(nullptr)); }
 

@@ -376,5 +376,3 @@ void fisClearCellSel(HWND w);
 
 // Commits the open in-place edit: 0 done, -1 refused (never without boxes).
 int ibCommitEdit(HWND w);
-// Runs the form's commands before a record is saved; 1 (no commands run yet).
-int fisRunBeforeSave(HWND w);

@@ -3,9 +3,39 @@
 #include <cstring>
 #include <initializer_list>
 #include "fillin/fisstate.h"
+#include "fillin/ibfind.h"
 #include "workspace/wspage.h"
 
 namespace {
+// The pinned table and page (see ibPinBoxes).
+struct Pin {
+    HWND w = nullptr;
+    GmHandle table = nullptr;
+    int16_t page = -1;
+    int depth = 0;
+    uint32_t generation = 0;
+};
+Pin g_pin;
+// Counts the changes of box tables, pages and box arrays: a pin taken
+// before a change (a message box's loop may turn the page) is taken again.
+uint32_t g_generation = 0;
+
+void refreshPin()
+{
+    g_pin.table = IsWindow(g_pin.w) ? fisGetPageTable(g_pin.w) : nullptr;
+    g_pin.page = IsWindow(g_pin.w) ? wsGetCurPageIndex(g_pin.w) : -1;
+    g_pin.generation = g_generation;
+}
+
+bool pinnedFor(HWND w)
+{
+    if (g_pin.depth <= 0 || !w || w != g_pin.w) return false;
+    if (g_pin.generation != g_generation) refreshPin();
+    return true;
+}
+GmHandle tableOf(HWND w) { return pinnedFor(w) ? g_pin.table : fisGetPageTable(w); }
+int16_t curPageOf(HWND w) { return pinnedFor(w) ? g_pin.page : wsGetCurPageIndex(w); }
+
 bool entryOf(GmHandle table, int16_t n, PageBoxEntry* out)
 {
     if (n < 0 || n >= fisTableCount(table)) return false;
@@ -47,13 +77,13 @@ GmHandle fisTableGetMap(GmHandle table, int16_t n)
 GmHandle fisGetPageBoxes(HWND w, int16_t n, int16_t* count)
 {
     if (count) *count = 0;
-    return fisGetBoxList(fisGetPageTable(w), n, count);
+    return fisGetBoxList(tableOf(w), n, count);
 }
 
 GmHandle fisGetCurBoxes(HWND w, int16_t* count)
 {
     if (count) *count = 0;
-    return w ? fisGetPageBoxes(w, wsGetCurPageIndex(w), count) : nullptr;
+    return w ? fisGetPageBoxes(w, curPageOf(w), count) : nullptr;
 }
 
 int16_t ibCount(HWND w)
@@ -80,8 +110,40 @@ void ibUnlockList(HWND w)
 
 InputBoxRec* ibLockBox(HWND w, int16_t n)
 {
-    return ibLockPageBox(w, w ? wsGetCurPageIndex(w) : -1, n);
+    return ibLockPageBox(w, w ? curPageOf(w) : -1, n);
 }
+
+bool ibPinBoxes(HWND w)
+{
+    if (!w || (g_pin.depth > 0 && g_pin.w != w)) return false;
+    if (g_pin.depth++ == 0) {
+        g_pin.w = w;
+        refreshPin();
+    }
+    return true;
+}
+
+void ibUnpinBoxes(HWND w, bool pinned)
+{
+    if (!pinned || g_pin.depth <= 0 || g_pin.w != w) return;
+    if (--g_pin.depth == 0) g_pin = Pin();
+}
+
+IbUnpinnedBoxes::IbUnpinnedBoxes(HWND w) : w_(w), was_(pinnedFor(w) ? g_pin.depth : 0)
+{
+    if (was_) g_pin = Pin();
+}
+
+IbUnpinnedBoxes::~IbUnpinnedBoxes()
+{
+    if (!was_) return;
+    // The page may have turned or its tables been rebuilt meanwhile.
+    g_pin.w = w_;
+    g_pin.depth = was_;
+    refreshPin();
+}
+
+void ibTablesChanged() { ++g_generation; }
 
 InputBoxRec* ibLockPageBox(HWND w, int16_t p, int16_t n)
 {
@@ -100,6 +162,9 @@ void ibUnlockPageBoxes(HWND w, int16_t p)
 
 void ibFreeList(GmHandle boxes, int16_t count)
 {
+    // A new array may come to hold this one's handle with other names.
+    ibDropNameIndex();
+    ibTablesChanged();
     const int16_t n = ibHeldCount(boxes, count);
     {
         GmLock<InputBoxRec> b(boxes);
@@ -120,6 +185,7 @@ void ibFreeList(GmHandle boxes, int16_t count)
 
 void ibClearObjects(GmHandle boxes, int16_t count)
 {
+    ibTablesChanged();
     const int16_t n = ibHeldCount(boxes, count);
     GmLock<InputBoxRec> b(boxes);
     for (int16_t i = 0; b && i < n; ++i) b.get()[i].object = nullptr;

@@ -26,6 +26,39 @@ bool ibIsValid(HWND w, int16_t n);
 InputBoxRec* ibLockList(HWND w);
 void ibUnlockList(HWND w);
 InputBoxRec* ibLockBox(HWND w, int16_t n);
+// While a page's equations run, the window's box table and current page
+// are pinned: a pure evaluation cannot change either, and looking them up
+// through the window for every box read costs more than the equations
+// themselves. Scripts and formulas run unpinned (IbUnpinnedBoxes), since
+// they may turn the page or rebuild the tables. True when this call pinned
+// (or nested a pin of the same window); pass its answer to the unpin.
+bool ibPinBoxes(HWND w);
+void ibUnpinBoxes(HWND w, bool pinned);
+class IbPinnedBoxes {
+public:
+    explicit IbPinnedBoxes(HWND w) : w_(w), pinned_(ibPinBoxes(w)) {}
+    ~IbPinnedBoxes() { ibUnpinBoxes(w_, pinned_); }
+    IbPinnedBoxes(const IbPinnedBoxes&) = delete;
+    IbPinnedBoxes& operator=(const IbPinnedBoxes&) = delete;
+private:
+    HWND w_;
+    bool pinned_;
+};
+// Box tables were replaced, a page turned or a box array freed: pins look
+// their table and page up again.
+void ibTablesChanged();
+// Lifts the window's pin for its lifetime and pins the table and page
+// found afterwards.
+class IbUnpinnedBoxes {
+public:
+    explicit IbUnpinnedBoxes(HWND w);
+    ~IbUnpinnedBoxes();
+    IbUnpinnedBoxes(const IbUnpinnedBoxes&) = delete;
+    IbUnpinnedBoxes& operator=(const IbUnpinnedBoxes&) = delete;
+private:
+    HWND w_;
+    int was_;
+};
 // The same for any page p.
 InputBoxRec* ibLockPageBox(HWND w, int16_t p, int16_t n);
 void ibUnlockPageBoxes(HWND w, int16_t p);

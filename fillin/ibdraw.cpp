@@ -23,6 +23,7 @@
 #include <vector>
 #include "model/obpack.h"
 #include "richtext/txbullet.h"
+#include "richtext/txmeasure.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -193,12 +194,12 @@ bool ibDrawMark(HDC dc, PagePoint corner, const PageRect* clip)
 namespace {
 // The page area a box covers: its rectangle with the handle margin, joined
 // with its value's own extent.
-bool areaOf(HWND w, const InputBoxRec* b, PageRect* out)
+bool areaOf(HWND w, const InputBoxRec* b, PageRect* out, HDC dc = nullptr)
 {
     *out = rectOf(b);
     rcAddHandleMargin(out);
     PageRect extent;
-    if (ibValueExtent(w, nullptr, b, &extent) && extent.left < extent.right) {
+    if (ibValueExtent(w, dc, b, &extent) && extent.left < extent.right) {
         rcAddHandleMargin(&extent);
         if (extent.left < out->left) out->left = extent.left;
         if (extent.top < out->top) out->top = extent.top;
@@ -206,6 +207,47 @@ bool areaOf(HWND w, const InputBoxRec* b, PageRect* out)
         if (extent.bottom > out->bottom) out->bottom = extent.bottom;
     }
     return true;
+}
+
+// The joined repaint: one window at a time, on the UI thread. Boxes join
+// with their rectangles; the extents of their values, which take a text
+// measurement each, are added at the end only when the rectangles leave
+// part of the window uncovered.
+struct Joined {
+    HWND w = nullptr;
+    int depth = 0;
+    bool any = false;
+    PageRect all = {0, 0, 0, 0};
+    std::vector<int16_t> boxes;   // kept between joins: no allocation per repaint
+};
+Joined g_joined;
+
+void joinRect(const PageRect& a)
+{
+    if (!g_joined.any) {
+        g_joined.all = a;
+    } else {
+        if (a.left < g_joined.all.left) g_joined.all.left = a.left;
+        if (a.top < g_joined.all.top) g_joined.all.top = a.top;
+        if (a.right > g_joined.all.right) g_joined.all.right = a.right;
+        if (a.bottom > g_joined.all.bottom) g_joined.all.bottom = a.bottom;
+    }
+    g_joined.any = true;
+}
+
+bool joinBox(HWND w, const InputBoxRec* b)
+{
+    if (g_joined.depth <= 0 || g_joined.w != w) return false;
+    PageRect r = rectOf(b);
+    rcAddHandleMargin(&r);
+    joinRect(r);
+    g_joined.boxes.push_back(b->index);
+    return true;
+}
+
+bool covers(const PageRect& a, const PageRect& b)
+{
+    return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
 }
 
 void refsOf(HWND w, int16_t index)
@@ -223,10 +265,52 @@ void ibInvalidateRec(HWND w, const InputBoxRec* box)
         InvalidateRect(box->childWindow, nullptr, TRUE);
     } else {
         PageRect area;
-        areaOf(w, box, &area);
-        wndInvalidatePage(w, &area, TRUE);
+        if (!joinBox(w, box)) {
+            areaOf(w, box, &area);
+            wndInvalidatePage(w, &area, TRUE);
+        }
     }
     if (box->flags & kIbfShownByRefs) refsOf(w, box->index);
+}
+
+bool ibBeginJoinedRepaint(HWND w)
+{
+    if (!w) return false;
+    if (g_joined.depth > 0 && g_joined.w != w) return false;
+    if (g_joined.depth++ == 0) {
+        g_joined.w = w;
+        g_joined.any = false;
+        g_joined.boxes.clear();
+    }
+    return true;
+}
+
+void ibEndJoinedRepaint(HWND w, bool joined)
+{
+    if (!joined || g_joined.depth <= 0 || g_joined.w != w) return;
+    if (--g_joined.depth > 0) return;
+    g_joined.depth = 0;
+    g_joined.w = nullptr;
+    // The window may have closed while the join was open.
+    if (!g_joined.any || !IsWindow(w)) return;
+    PageRect client;
+    wndGetClientPage(w, &client);
+    if (!covers(g_joined.all, client)) {
+        // One measuring DC for all of them.
+        HDC dc = txGetMeasureDC(w, false);
+        for (int16_t n : g_joined.boxes) {
+            const InputBoxRec* b = ibLockBox(w, n);
+            if (!b) continue;
+            const InputBoxRec copy = *b;
+            ibUnlockList(w);
+            PageRect a;
+            areaOf(w, &copy, &a, dc);
+            joinRect(a);
+        }
+        if (dc) txReleaseMeasureDC(w, dc, false);
+    }
+    g_joined.boxes.clear();
+    wndInvalidatePage(w, &g_joined.all, TRUE);
 }
 
 void ibInvalidate(HWND w, int16_t n)

@@ -47,6 +47,22 @@ void ibDrawListSelected(HWND w, HDC dc, int16_t n, const PageRect* clip);
 void ibInvalidateRec(HWND w, const InputBoxRec* box);
 void ibInvalidate(HWND w, int16_t n);
 void ibInvalidateAll(HWND w);
+// While a joined repaint of the window is open, boxes repainted join one
+// area, invalidated once when the outermost join ends (a recalculation that
+// changes many boxes then costs one update). True when this call opened or
+// nested a join for the window; pass its answer to the end.
+bool ibBeginJoinedRepaint(HWND w);
+void ibEndJoinedRepaint(HWND w, bool joined);
+class IbJoinedRepaint {
+public:
+    explicit IbJoinedRepaint(HWND w) : w_(w), joined_(ibBeginJoinedRepaint(w)) {}
+    ~IbJoinedRepaint() { ibEndJoinedRepaint(w_, joined_); }
+    IbJoinedRepaint(const IbJoinedRepaint&) = delete;
+    IbJoinedRepaint& operator=(const IbJoinedRepaint&) = delete;
+private:
+    HWND w_;
+    bool joined_;
+};
 
 // ---- drawing values ----
 void ibDrawBoxes(HWND w, HDC dc, GmHandle boxes, int16_t count, int16_t editBox, const PageRect* clip, bool all,

@@ -1,6 +1,7 @@
 // Finding boxes by name and field number.
 #include "fillin/ibfind.h"
 #include <cstring>
+#include <unordered_map>
 #include "fillin/fisstate.h"
 #include "fillin/fmap.h"
 #include "fillin/ibaccess.h"
@@ -16,6 +17,53 @@ bool named(const InputBoxRec& b, const char* name)
     memcpy(n, b.name, 32);
     n[32] = 0;
     return n[0] && name && *name && _stricmp(n, name) == 0;
+}
+
+uint32_t nameHash(const char* name, size_t most)
+{
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < most && name[i]; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+// The names of the current page's boxes by hash, made once per box array:
+// equations look fields up by name on every run. An entry holds the lowest
+// index of its name, or -2 when two names share a hash (looked up box by
+// box). Every answer is checked against the box itself, and a stale index
+// is made again.
+struct NameIndex {
+    HWND w = nullptr;
+    GmHandle boxes = nullptr;
+    int16_t count = -1;
+    std::unordered_map<uint32_t, int16_t> byHash;
+};
+NameIndex g_names;
+const int16_t kAmbiguous = -2;
+
+void indexNames(HWND w, GmHandle boxes, int16_t count, const InputBoxRec* b)
+{
+    g_names.w = w;
+    g_names.boxes = boxes;
+    g_names.count = count;
+    g_names.byHash.clear();
+    for (int16_t i = 0; i < count; ++i) {
+        if (!b[i].name[0]) continue;
+        const uint32_t h = nameHash(b[i].name, sizeof b[i].name);
+        auto at = g_names.byHash.find(h);
+        if (at == g_names.byHash.end()) g_names.byHash[h] = i;
+        else if (at->second >= 0 && !named(b[at->second], b[i].name)) at->second = kAmbiguous;
+    }
+}
+
+int16_t scanNames(const InputBoxRec* b, int16_t count, const char* name)
+{
+    for (int16_t i = 0; i < count; ++i)
+        if (named(b[i], name)) return i;
+    return -1;
 }
 
 void clearCopy(InputBoxRec* copy)
@@ -68,10 +116,20 @@ int16_t ibFindByName(HWND w, const char* name)
     GmHandle boxes = fisGetCurBoxes(w, &count);
     const int16_t n = ibHeldCount(boxes, count);
     GmLock<InputBoxRec> b(boxes);
-    for (int16_t i = 0; b && i < n; ++i)
-        if (named(b.get()[i], name)) return i;
-    return -1;
+    if (!b || !name || !*name) return -1;
+    const uint32_t h = nameHash(name, strlen(name));
+    bool fresh = g_names.w != w || g_names.boxes != boxes || g_names.count != n;
+    for (;;) {
+        if (fresh) indexNames(w, boxes, n, b.get());
+        auto at = g_names.byHash.find(h);
+        if (at != g_names.byHash.end() && at->second == kAmbiguous) return scanNames(b.get(), n, name);
+        if (at != g_names.byHash.end() && at->second < n && named(b.get()[at->second], name)) return at->second;
+        if (fresh) return at == g_names.byHash.end() ? -1 : scanNames(b.get(), n, name);
+        fresh = true;   // renamed boxes: index them again
+    }
 }
+
+void ibDropNameIndex() { g_names = NameIndex(); }
 
 GmHandle ibFindObjByName(HWND w, const char* name, int16_t* index)
 {

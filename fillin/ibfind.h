@@ -20,6 +20,8 @@ static_assert(sizeof(FmapEntryHead) == 6, "map entry head is 6 bytes");
 
 // The first box of the current page with that name; -1.
 int16_t ibFindByName(HWND w, const char* name);
+// Forgets the names ibFindByName indexed (the box tables were replaced).
+void ibDropNameIndex();
 // Its field object (none when not found) and index (-1).
 GmHandle ibFindObjByName(HWND w, const char* name, int16_t* index);
 // The index of the named box of the current page, its record copied into

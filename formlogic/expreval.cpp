@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 // Precedence by token code; higher binds tighter. 26 and 29 are never read.
@@ -37,6 +39,8 @@ struct Run {
     bool referenceRead;
     bool fieldHadValue;
     bool relocation;
+    bool prefixZero;    // the text's prefix: empty fields count as zero
+    bool prefixComma;   // ... and all-empty makes the result empty
     ExprCellSeenFn seen;
 };
 
@@ -286,7 +290,7 @@ int lookupRule(int rc, double* v)
         g_run.fieldHadValue = true;
         return 0;
     }
-    if (rc == kIbExprEmpty && exprPrefixZero()) {
+    if (rc == kIbExprEmpty && g_run.prefixZero) {
         *v = 0.0;
         return 0;
     }
@@ -307,10 +311,8 @@ int cellValue(const char* table, int32_t column, int32_t row, double* v)
     return ibExprCellValue(table, column, row, v);
 }
 
-int readRange(const char* token, const char* table)
+int readCorners(int32_t c1, int32_t r1, int32_t c2, int32_t r2, const char* table)
 {
-    int32_t c1, r1, c2, r2;
-    if (!exprParseRange(token, &c1, &r1, &c2, &r2)) return kExprBadName;
     for (int32_t r = r1; r <= r2; ++r) {
         for (int32_t c = c1; c <= c2; ++c) {
             double v;
@@ -321,6 +323,13 @@ int readRange(const char* token, const char* table)
     }
     popOp();
     return 0;
+}
+
+int readRange(const char* token, const char* table)
+{
+    int32_t c1, r1, c2, r2;
+    if (!exprParseRange(token, &c1, &r1, &c2, &r2)) return kExprBadName;
+    return readCorners(c1, r1, c2, r2, table);
 }
 
 int readReference(const char* token, int32_t position, int32_t length)
@@ -373,7 +382,7 @@ int finish(double* out)
     if (g_run.nValues != 1) return topOp() == kTokOpen ? kExprUnbalanced : kExprMissingOperator;
     if (g_run.nOps) return topOp() == kTokOpen ? kExprUnbalanced : kExprMissingOperand;
     const ExprValue result = g_run.values[--g_run.nValues];
-    if (exprPrefixComma() && g_run.referenceRead && !g_run.fieldHadValue) {
+    if (g_run.prefixComma && g_run.referenceRead && !g_run.fieldHadValue) {
         *out = 0.0;
         return kExprEmpty;
     }
@@ -399,8 +408,158 @@ void resetRun(bool relocation, ExprCellSeenFn seen)
     g_run.nValues = g_run.nOps = 0;
     g_run.referenceRead = g_run.fieldHadValue = false;
     g_run.relocation = relocation;
+    g_run.prefixZero = exprPrefixZero();
+    g_run.prefixComma = exprPrefixComma();
     g_run.seen = seen;
     exprResetOperandFlag();
+}
+
+// ---- kept equations ----
+// An equation's tokens as scanning and classifying made them, kept by its
+// text: running the same equation again skips both and reads its fields and
+// cells afresh, token by token, stopping where a first run would stop, so
+// results and error codes stay those of a fresh run.
+enum KeptKind : uint8_t { kKeptOperator, kKeptLiteral, kKeptReference, kKeptRange, kKeptBadName };
+struct KeptToken {
+    uint8_t kind;
+    bool table;        // a cell or range of a named table
+    int16_t code;
+    double number;
+    int32_t column, row, column2, row2;
+    std::string name;
+};
+struct KeptEquation {
+    std::string text;
+    bool prefixZero;
+    bool prefixComma;
+    int stop;          // 0 when the text scanned to its end, else the scan's failure after the tokens
+    std::vector<KeptToken> tokens;
+};
+// Forms hold a few thousand equations; past this many the kept ones are
+// dropped and kept again as they run.
+const size_t kKeptMax = 16384;
+std::vector<KeptEquation> g_kept;
+std::unordered_map<uint32_t, size_t> g_keptIndex;
+
+uint32_t textHash(const char* text)
+{
+    uint32_t h = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = (h ^ *p) * 16777619u;
+    return h;
+}
+
+KeptToken keepToken(const char* at, int32_t n)
+{
+    char token[kExprTokenMax];
+    memcpy(token, at, static_cast<size_t>(n));
+    token[n] = '\0';
+    strTrimBlanks(token);
+    for (char* p = token; *p; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    KeptToken k = {};
+    k.code = exprClassify(token);
+    if (k.code != kTokNumber) {
+        k.kind = kKeptOperator;
+        return k;
+    }
+    if (strIsNumber(token) == 1) {
+        k.kind = kKeptLiteral;
+        k.number = strtod(token, nullptr);
+        return k;
+    }
+    char name[kExprTokenMax];
+    k.kind = kKeptBadName;
+    if (!exprParseRef(token, name, &k.column, &k.row)) return k;
+    k.name = name;
+    k.table = token[0] == '#' && name[0];
+    if (k.column != -2) {
+        k.kind = kKeptReference;
+    } else if (exprParseRange(token, &k.column, &k.row, &k.column2, &k.row2)) {
+        k.kind = kKeptRange;
+    }
+    return k;
+}
+
+bool keepEquation(const char* text, KeptEquation* out)
+{
+    if (!exprBuildScanner()) {
+        exprFreeScanner();
+        return false;
+    }
+    out->text = text;
+    std::string prepared = text;
+    strTrimBlanks(&prepared[0]);
+    const char* start = exprStripPrefix(prepared.c_str());
+    out->prefixZero = exprPrefixZero();
+    out->prefixComma = exprPrefixComma();
+    out->stop = 0;
+    exprResetOperandFlag();
+    for (const char* p = start; *p;) {
+        const int32_t n = exprScan(p);
+        if (n == 0) {
+            out->stop = kExprSyntax;
+            break;
+        }
+        if (n >= kExprTokenMax) {
+            out->stop = kExprTokenTooLong;
+            break;
+        }
+        out->tokens.push_back(keepToken(p, n));
+        p += n;
+    }
+    exprFreeScanner();
+    return true;
+}
+
+// The kept form of the text, made now when there is none; null when the
+// scanner cannot be built. Valid until the next call.
+const KeptEquation* keptFor(const char* text, KeptEquation* spare)
+{
+    const uint32_t h = textHash(text);
+    auto found = g_keptIndex.find(h);
+    if (found != g_keptIndex.end() && g_kept[found->second].text == text) return &g_kept[found->second];
+    if (!keepEquation(text, spare)) return nullptr;
+    // Another text of the same hash keeps its place; this one runs unkept.
+    if (found != g_keptIndex.end()) return spare;
+    if (g_kept.size() >= kKeptMax) {
+        g_kept.clear();
+        g_keptIndex.clear();
+    }
+    g_keptIndex[h] = g_kept.size();
+    g_kept.push_back(std::move(*spare));
+    return &g_kept.back();
+}
+
+int runKeptToken(const KeptToken& k)
+{
+    const char* table = k.table ? k.name.c_str() : nullptr;
+    double v = 0;
+    int rc;
+    switch (k.kind) {
+    case kKeptOperator: return k.code == kTokOpen ? pushOp(k.code) : reduce(k.code);
+    case kKeptLiteral: return pushValue(0, k.number);
+    case kKeptBadName: return kExprBadName;
+    case kKeptRange:
+        g_run.referenceRead = true;
+        return readCorners(k.column, k.row, k.column2, k.row2, table);
+    default:
+        g_run.referenceRead = true;
+        if (k.column == -1) rc = lookupRule(fieldValue(k.name.c_str(), &v), &v);
+        else rc = lookupRule(cellValue(table, k.column, k.row, &v), &v);
+        if (rc) return rc;
+        return pushValue(0, v) ? kExprSemantic : 0;
+    }
+}
+
+int runKept(const KeptEquation& e, double* out)
+{
+    g_run.prefixZero = e.prefixZero;
+    g_run.prefixComma = e.prefixComma;
+    for (const KeptToken& k : e.tokens) {
+        const int rc = runKeptToken(k);
+        if (rc) return rc;
+    }
+    return e.stop ? e.stop : finish(out);
 }
 
 const struct {
@@ -434,16 +593,9 @@ int exprEval(const char* text, double* out)
     *out = 0.0;
     g_lastError = 0;
     resetRun(false, nullptr);
-    int rc;
-    if (!exprBuildScanner()) {
-        rc = kExprNoScanner;
-    } else {
-        std::string prepared = text ? text : "";
-        strTrimBlanks(&prepared[0]);
-        const char* start = exprStripPrefix(prepared.c_str());
-        rc = runTokens(start, start, out);
-    }
-    exprFreeScanner();
+    KeptEquation spare;
+    const KeptEquation* e = keptFor(text ? text : "", &spare);
+    const int rc = e ? runKept(*e, out) : kExprNoScanner;
     if (rc == kExprNumber || rc == kExprTruth) return rc;
     if (rc != kExprEmpty) {
         *out = 0.0;

@@ -9,6 +9,7 @@
 #include "rtdatabase/rcdhooks.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rtlisthooks.h"
 #include "runtime/rws.h"
 #include "runtime/rwsthin.h"
 #include "workspace/docframe.h"
@@ -52,6 +53,10 @@ void rtInstallFillInHooks()
     h.optDropDownLists = envDropDownLists;
     h.optDisplayStyle = displayStyle;
     h.rwsDrawBoxValues = rwsDrawPageValues;
+    h.ibListOnly = rtListOnly;
+    h.ibEntryInList = rtEntryInList;
+    h.fisRequestList = rtRequestList;
+    h.fisClearListRequest = rtClearListRequest;
     rcdFillHooks(&h);
     fisSetHooks(&h);
     fisInstallDrawHooks();

@@ -10,6 +10,7 @@
 #include "model/envsetup.h"
 #include "editor/txedit.h"
 #include "fillin/fisstate.h"
+#include "fillin/fispend_defer.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
 #include "formlogic/btnobj.h"
@@ -296,6 +297,8 @@ int testCombo(HWND w, WPARAM, LPARAM)
     return 1;
 }
 
+int runDeferred(HWND w, WPARAM, LPARAM lp) { return ibRunDeferredScript(w, reinterpret_cast<GmHandle>(lp)); }
+
 // Pressing a button object runs its link; links land with the fill-in engine.
 int pressButton(HWND w, WPARAM, LPARAM lp)
 {
@@ -416,7 +419,7 @@ const Entry kTable[] = {
     {9200, 9200, kDoneOrTwo, false, call<rcdRefreshComputed>},
     {9201, 9201, kDoneOrTwo, false, notYet},
     {9205, 9206, kDoneOrTwo, false, notYet},
-    {9207, 9207, kDoneOrZero, true, notYet},
+    {9207, 9207, kDoneOrZero, true, runDeferred},
     {9209, 9209, kDoneOrZero, true, runScriptText},
     {9211, 9211, kDoneOrZero, true, importXfer},
     {9219, 9219, kAlwaysDone, false, notYet},

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "formlogic/fdo.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibevent.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
 #include "foundation/flfile.h"
@@ -94,7 +95,11 @@ int rcdCheckDataCmd(HWND page, LPARAM block)
 
 int rcdSaveNamed(HWND page, GmHandle name, bool confirm)
 {
-    fisRunBeforeSave(page);
+    // The form's own commands may refuse the save.
+    if (!fisRunBeforeSave(page) || !live(page)) {
+        gmFree(name);
+        return 0;
+    }
     char rec[32] = {0};
     if (name) {
         takeName(name, rec);

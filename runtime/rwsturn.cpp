@@ -3,6 +3,7 @@
 #include "runtime/rwsforms.h"
 #include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibrecalc.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
 #include "foundation/msg.h"
@@ -37,6 +38,8 @@ int rwsOpenPageEx(HWND page, int16_t n, bool entry, int, bool view)
     fisDropLastError(page);
     fisEnterPage(page);
     fisClearCurrent(page);
+    // Fields of other pages may have changed since this page was shown.
+    ibRecalcAll(page);
     InvalidateRect(page, nullptr, TRUE);
     const int code = rcmdRunScript(page, -1, nullptr);
     if (!IsWindow(page)) return 0;

@@ -5,7 +5,8 @@
 // value "none") and Date (literal date), a 2 x 2 table of entry cells, the
 // group box Ship with the radio buttons Air and Sea and, beside Sea, the check
 // box Gift, and the counter No (start 100, step 1, kept in the form log); and
-// a second page "Summary" whose entry reference repeats Notes.
+// a second page "Summary" whose entry reference repeats Notes and whose
+// equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
 #include <cstring>
@@ -213,6 +214,9 @@ GmHandle summaryPage()
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     if (GmHandle ref = reference("NotesAgain", "Notes", PageRect{2160, 720, 7200, 1200})) pgAppendObj(p, ref);
+    if (GmHandle tax = withProp(field(kObtEquationField, "WithTax", kReal, 0, kGrouped2, PageRect{2160, 1440, 7200, 1920}),
+                                kFpEquation, "#Total*1.1"))
+        pgAppendObj(p, tax);
     return pgSetTitle(p, "Summary");
 }
 

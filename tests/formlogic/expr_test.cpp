@@ -299,3 +299,36 @@ TEST(Equation, ReferencesParse)
     EXPECT_STREQ(name, "TOTAL");
     EXPECT_EQ(c, -1);
 }
+
+// An equation run again is not scanned again: it reads its fields afresh,
+// in the same order, and stops where its first run stopped.
+TEST(Equation, KeptEquationsReadFieldsAfreshAndStopAlike)
+{
+    ExprTable table;
+    table.fields["B"] = {0, 5};
+    ExprTableGuard guard(&table);
+    // Each text runs with A = 2, then with A = 3.
+    const struct {
+        const char* text;
+        int firstCode, secondCode;
+        double first, second;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {"#A*#B", 0, 0, 10, 15, {"A", "B"}},
+        {" MAX(#A, #B) - MIN(#A, 1) ", 0, 0, 4, 4, {"A", "B", "A"}},
+        {"(#A+#B)/(#A-2)", -1, 0, 0, 8, {"A", "B", "A"}},
+        {"#A+#Nowhere*#B", -32, -32, 0, 0, {"A", "NOWHERE"}},
+        {"#A+ $ #B", -11, -11, 0, 0, {"A"}},
+        {",#A+1", 0, 0, 3, 4, {"A"}},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 2; ++run) {
+            table.fields["A"] = {0, run ? 3.0 : 2.0};
+            table.fieldLog.clear();
+            double v = -1;
+            EXPECT_EQ(run ? c.secondCode : c.firstCode, exprEval(c.text, &v)) << c.text << " run " << run;
+            EXPECT_EQ(run ? c.second : c.first, v) << c.text << " run " << run;
+            EXPECT_EQ(c.reads, table.fieldLog) << c.text << " run " << run;
+        }
+    }
+}

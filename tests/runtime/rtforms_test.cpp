@@ -377,6 +377,11 @@ TEST_F(RtForms, NextPageAtTheEndAsksForTheFirst)
     EXPECT_EQ(1, wsGetCurPageIndex(page));
     SendMessageA(page, WM_COMMAND, 685, 0);
     EXPECT_EQ(n - 1, wsGetCurPageIndex(page));
+    // The last page is recalculated: its table's equation "B3+B4" reads
+    // text cells, which are no entry cells, and is reported with a beep.
+    ASSERT_EQ(1u, rec.count()) << boxTexts(rec);
+    EXPECT_EQ(1u, rec.beeps());
+    rec.clear();
     rec.answer(IDYES);
     SendMessageA(page, WM_COMMAND, 618, 0);
     ASSERT_EQ(1u, rec.count()) << boxTexts(rec);

@@ -9,6 +9,8 @@
 #include "fillin/fisbuild.h"
 #include "fillin/fishooks.h"
 #include "fillin/ibgroup.h"
+#include "fillin/ibnumber.h"
+#include "fillin/ibrecalc.h"
 #include "fillin/ibthin.h"
 #include "fillin/ibvalue.h"
 #include "fillin/prec.h"
@@ -227,13 +229,13 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
     GmHandle image = rcdMakeImage(page);
-    EXPECT_EQ("810000003601" "750000002D01"
+    EXPECT_EQ("870000003601" "750000002D01"
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" "060000000000"                       // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
               "0A0000005C0064000000"                                                        // No: 100
-              "060000002D01",                                                               // Summary
+              "0C0000002D01" "060000000000",                                                // Summary: WithTax
               hexOf(blockBytes(image)));
     gmFree(image);
     const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
@@ -536,4 +538,27 @@ TEST(RtFieldOrder, TabWalksFieldsAndButtons)
     EXPECT_EQ(0, rwsNextField(view, 1));
     EXPECT_EQ(1, fisCurBox(view));
     DestroyWindow(host);
+}
+
+// Turning to the Summary page recalculates it: WithTax reads Total of the
+// Order page.
+TEST_F(RtOrder, TurningToAPageRecalculatesItsEquations)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    EXPECT_EQ(1, ibSetValueTextAt(page, 1, "3", 2));
+    EXPECT_EQ(1, ibSetValueTextAt(page, 2, "2.5", 4));
+    ibRecalcAll(page);   // as leaving a changed box does
+    char out[32];
+    EXPECT_EQ(4, ibGetTextByRef(page, "Total", out, sizeof out));
+    EXPECT_STREQ("7.50", out);
+    EXPECT_EQ(0, ibGetTextByRef(page, "WithTax", out, sizeof out));
+    ASSERT_EQ(1, rwsTurnPageTo(page, 1, true, false));
+    pump();
+    EXPECT_EQ(1, wsGetCurPageIndex(page));
+    EXPECT_EQ(4, ibGetTextByRef(page, "WithTax", out, sizeof out));
+    EXPECT_STREQ("8.25", out);
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
 }
