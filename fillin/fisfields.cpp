@@ -472,6 +472,4 @@ bool fisCellSelRect(HWND w, PageRect* out)
 
 void fisClearCellSel(HWND w) { fisSetCellSel(w, 0, nullptr, nullptr); }
 
-int ibCommitEdit(HWND) { return 0; }
-
 int fisRunBeforeSave(HWND) { return 1; }

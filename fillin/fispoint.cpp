@@ -1,0 +1,119 @@
+// Objects, group members, links and list buttons under a page point.
+#include "fillin/fispoint.h"
+#include <cstring>
+#include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
+#include "formlogic/btnobj.h"
+#include "model/layer.h"
+#include "model/obj.h"
+#include "model/objgeom.h"
+#include "model/objtree.h"
+#include "model/objtypes.h"
+#include "model/pg.h"
+#include "richtext/txpaint.h"
+#include "richtext/txtext.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
+
+namespace {
+#pragma pack(push, 1)
+struct ListButton {
+    int16_t box;
+    int32_t rect[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(ListButton) == 18, "list button entry is 18 bytes");
+
+const int16_t kGroupEntryTypes[] = {kObtButton, kObtText, kObtLabel, kObtSimpleField, kObtTable, kObtReport};
+
+bool contains(GmHandle h, PagePoint p)
+{
+    PageRect r;
+    obGetRect(h, &r);
+    return rcContainsPt(&r, p);
+}
+
+bool shown(GmHandle h)
+{
+    if (obIsHidden(h)) return false;
+    GmLock<ObjRec> r(h);
+    return r && !lyrIsHidden(r->layer);
+}
+
+bool unfilledShape(GmHandle h)
+{
+    GmLock<ObjRec> r(h);
+    return r && obIsClosedShape(r->type) && r->fillKind == 0;
+}
+
+// Depth first: the member, its children, then its next sibling.
+GmHandle memberOfType(GmHandle first, int16_t type, PagePoint p)
+{
+    for (GmHandle m = first; m; m = obGetNextSibling(m)) {
+        if (obGetType(m) == type && contains(m, p)) return m;
+        if (GmHandle inner = memberOfType(obGetFirstChild(m), type, p)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GmHandle fisGroupEntryAt(GmHandle group, PagePoint p)
+{
+    if (!group) return nullptr;
+    for (int16_t type : kGroupEntryTypes)
+        if (GmHandle m = memberOfType(obGetFirstChild(group), type, p)) return m;
+    return nullptr;
+}
+
+GmHandle fisObjectAtPoint(HWND w, PagePoint p)
+{
+    GmHandle page = w ? wsGetCurPage(w) : nullptr;
+    for (GmHandle h = page ? pgGetLastObj(page) : nullptr; h; h = obGetPrev(h)) {
+        if (!shown(h) || !contains(h, p) || unfilledShape(h)) continue;
+        if (obGetType(h) != kObtGroup) return h;
+        GmHandle member = fisGroupEntryAt(h, p);
+        return member ? member : h;
+    }
+    return nullptr;
+}
+
+GmHandle fisLinkAtPoint(HWND w, GmHandle obj, PagePoint p)
+{
+    if (!obj) return nullptr;
+    switch (obGetType(obj)) {
+    case kObtText: return txHitLink(w, obj, p);
+    case kObtLabel: {
+        GmHandle text = txFromSimple(obj);
+        GmHandle link = text ? txHitLink(w, text, p) : nullptr;
+        obFreeTree(text);
+        return link;
+    }
+    case kObtButton: return btnGetCommands(obj);
+    default: return nullptr;
+    }
+}
+
+int16_t fisListButtonAt(HWND w, PagePoint p)
+{
+    int16_t count = 0;
+    GmHandle list = fisGetListButtons(w, &count);
+    if (!list || count <= 0) return -1;
+    int16_t held = static_cast<int16_t>(gmSize(list) / sizeof(ListButton));
+    if (count > held) count = held;
+    int16_t found = -1;
+    for (int16_t i = 0; i < count && found < 0; ++i) {
+        ListButton e;
+        {
+            GmLock<ListButton> b(list);
+            if (!b) break;
+            e = b.get()[i];
+        }
+        const PageRect r = {e.rect[0], e.rect[1], e.rect[2], e.rect[3]};
+        if (!rcContainsPt(&r, p)) continue;
+        const InputBoxRec* box = ibLockBox(w, e.box);
+        const bool hidden = !box || ibIsHidden(box);
+        if (box) ibUnlockList(w);
+        if (!hidden) found = e.box;
+    }
+    return found;
+}

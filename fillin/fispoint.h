@@ -1,0 +1,23 @@
+// What lies under a point of the page besides the input boxes: the object
+// that takes a click, the member of a group that does, the link (or a
+// button's command) under the point, and the list button of a box.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "foundation/geo.h"
+#include "foundation/gm.h"
+
+// The topmost shown object of the current page under the point: a closed
+// shape without fill lets the walk go on; for a group, its member found by
+// fisGroupEntryAt, else the group. None when nothing is hit.
+GmHandle fisObjectAtPoint(HWND w, PagePoint p);
+// The first member of the group (depth first) under the point whose type
+// comes first in the order button, text, simple text, simple field, table,
+// report table; none when none.
+GmHandle fisGroupEntryAt(GmHandle group, PagePoint p);
+// A new text (the caller frees it): the link under the point in a text or
+// simple-text object, or a button's own command text; none when none.
+GmHandle fisLinkAtPoint(HWND w, GmHandle obj, PagePoint p);
+// The box whose list button holds the point (the first in the table whose
+// box is not hidden); -1 none.
+int16_t fisListButtonAt(HWND w, PagePoint p);
