@@ -12,6 +12,7 @@
 #include "model/pg.h"
 #include "richtext/txpaint.h"
 #include "richtext/txtext.h"
+#include "tables/tbops.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -84,6 +85,14 @@ GmHandle fisLinkAtPoint(HWND w, GmHandle obj, PagePoint p)
     case kObtText: return txHitLink(w, obj, p);
     case kObtLabel: {
         GmHandle text = txFromSimple(obj);
+        GmHandle link = text ? txHitLink(w, text, p) : nullptr;
+        obFreeTree(text);
+        return link;
+    }
+    case kObtTable: {
+        int16_t column = 0, row = 0;
+        if (!tbCellAtPoint(obj, p, &column, &row)) return nullptr;
+        GmHandle text = tbCellTextObj(obj, column, row);
         GmHandle link = text ? txHitLink(w, text, p) : nullptr;
         obFreeTree(text);
         return link;

@@ -15,8 +15,9 @@ GmHandle fisObjectAtPoint(HWND w, PagePoint p);
 // comes first in the order button, text, simple text, simple field, table,
 // report table; none when none.
 GmHandle fisGroupEntryAt(GmHandle group, PagePoint p);
-// A new text (the caller frees it): the link under the point in a text or
-// simple-text object, or a button's own command text; none when none.
+// A new text (the caller frees it): the link under the point in a text, a
+// table's cell or a simple-text object, or a button's own command text;
+// none when none.
 GmHandle fisLinkAtPoint(HWND w, GmHandle obj, PagePoint p);
 // The box whose list button holds the point (the first in the table whose
 // box is not hidden); -1 none.

@@ -179,7 +179,23 @@ void ibEditFormat(const InputBoxRec* box, TxFormat* format, int32_t colours[3], 
     }
 }
 
-GmHandle ibMakeEditObj(const InputBoxRec* box)
+namespace {
+// Vertical text is edited as right-to-left vertical text.
+GmHandle markVertical(GmHandle obj)
+{
+    GmLock<ObjRec> o(obj);
+    TxFormat* f = o ? txFormatOf(o.get()) : nullptr;
+    if (f && (f->flags & kTxfVertical)) f->flags |= kTxfRightToLeft;
+    return obj;
+}
+
+GmHandle makeEditObj(const InputBoxRec* box);
+}  // namespace
+
+GmHandle ibMakeEditObj(const InputBoxRec* box) { return markVertical(makeEditObj(box)); }
+
+namespace {
+GmHandle makeEditObj(const InputBoxRec* box)
 {
     if (!box) return nullptr;
     TxFormat f;
@@ -218,6 +234,7 @@ GmHandle ibMakeEditObj(const InputBoxRec* box)
     }
     return copy;
 }
+}  // namespace
 
 GmHandle ibMakeEditObjAt(HWND w, int16_t n)
 {
