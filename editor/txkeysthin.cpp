@@ -1,5 +1,6 @@
 // Thin version: caret keys and clicks of the open edit.
 #include "editor/txkeysthin.h"
+#include "editor/txanywnd.h"
 #include "editor/txcaret.h"
 #include "editor/txeditdc.h"
 #include "editor/txeditstate.h"
@@ -38,11 +39,21 @@ void pageKey(HWND window, bool down)
     TxPos p;
     if (txHitTest(window, at, &p)) txSetCaretAt(&p);
 }
+
+// Tab and the page-turning Ctrl+PgUp and Ctrl+PgDn are the window's in the
+// edit of a table cell or a form's box: it moves between boxes and pages.
+bool windowKey(UINT msg, WPARAM wp)
+{
+    if (msg == WM_CHAR) return wp == '\t';
+    if (wp == VK_TAB) return true;
+    return (wp == VK_PRIOR || wp == VK_NEXT) && (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
 }  // namespace
 
-LRESULT txOnKey(HWND window, UINT msg, WPARAM wp, LPARAM)
+LRESULT txOnKey(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (!txGetEditObj()) return 0;
+    if (txIsCellEdit() && windowKey(msg, wp)) return txForwardProc(window, msg, wp, lp);
     if (msg == WM_KEYUP) {
         txRedrawLines(window);
         return 0;

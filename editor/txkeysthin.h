@@ -6,7 +6,8 @@
 #pragma once
 #include <windows.h>
 
-// WM_KEYDOWN, WM_KEYUP and WM_CHAR; always 0 (every key is taken).
+// WM_KEYDOWN, WM_KEYUP and WM_CHAR; 0 (every key is taken but Tab and
+// Ctrl+PgUp/PgDn in a cell edit, which go on to the window).
 LRESULT txOnKey(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 // The caret to the point; 0.
 LRESULT txOnLButtonDown(HWND window, WPARAM wp, LPARAM lp);

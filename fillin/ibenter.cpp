@@ -109,6 +109,8 @@ int32_t axisDelta(int32_t lo, int32_t hi, int32_t from, int32_t to)
     return d;
 }
 
+bool isControl(int16_t kind) { return kind == kObtButton || kind == kObtCheckbox || kind == kObtRadioButton; }
+
 bool inside(const PageRect& a, const PageRect& b)
 {
     return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
@@ -232,7 +234,9 @@ void ibShowStatus(HWND w, int16_t n)
         memcpy(name, b->name, 32);
         name[32] = 0;
         if (b->kind == kObtTable) snprintf(text, sizeof text, "%s (%d, %d)", name, b->column, b->row);
-        else if (fldIsEntryType(b->kind)) snprintf(text, sizeof text, "%s", name);
+        // Buttons, check boxes and radio buttons are named too, so that the
+        // user walking the form with Tab sees where the focus is.
+        else if (fldIsEntryType(b->kind) || isControl(b->kind)) snprintf(text, sizeof text, "%s", name);
         ibUnlockList(w);
     }
     fisSetStatusText(w, text);

@@ -41,8 +41,8 @@ void ibScrollDelta(const PageRect* box, const PageRect* client, int32_t* dx, int
 // Scrolls the window by that; true when it scrolled.
 bool ibScrollIntoView(HWND w, const PageRect* box);
 
-// The message line for box n: a field's name, a table cell's "%s (%d, %d)"
-// with its column and row from 0; emptied for other boxes.
+// The message line for box n: a field's or control's name, a table cell's
+// "%s (%d, %d)" with its column and row from 0; emptied for other boxes.
 void ibShowStatus(HWND w, int16_t n);
 void fisShowCurStatus(HWND w);
 // While on (the start), activating a box that is not typed into draws its

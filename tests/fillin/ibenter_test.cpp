@@ -232,7 +232,7 @@ TEST_F(IbEnter, ActivationByKindAndTheStatusText)
         const char* status;
         bool frame;
     } cases[] = {
-        {0, true, "Day", true},     {1, false, "", false},          {2, true, "", true},
+        {0, true, "Day", true},     {1, false, "", false},          {2, true, "Go", true},
         {3, true, "", false},       {4, true, "Items (2, 5)", true}, {5, false, "", false},
     };
     for (const auto& c : cases) {
