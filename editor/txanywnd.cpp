@@ -45,7 +45,15 @@ LRESULT CALLBACK txAnyWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_DESTROY:
         // The window goes: its edit closes with it rather than outlive it.
-        if (mine) txCloseEdit(window);
+        // Closing resets the state that holds the window's own procedure,
+        // so it is taken first: the window must still see its WM_DESTROY
+        // to free what it owns.
+        if (mine) {
+            WNDPROC prev = txGetPrevProc(window);
+            txCloseEdit(window);
+            if (prev && prev != txAnyWndProc) return CallWindowProcA(prev, window, msg, wp, lp);
+            return DefWindowProcA(window, msg, wp, lp);
+        }
         break;
     default:
         break;

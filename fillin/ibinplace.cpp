@@ -33,6 +33,16 @@ namespace {
 int g_skipCheck = 0;
 // The entry hint shown last (one for the whole program).
 HWND g_hintWnd = nullptr;
+// The temporary object of the open box edit and its window: the edit does
+// not own it, so that a window destroyed while it is open frees it here.
+GmHandle g_editObj = nullptr;
+HWND g_editObjWnd = nullptr;
+
+void holdEditObj(HWND w, GmHandle obj)
+{
+    g_editObj = obj;
+    g_editObjWnd = w;
+}
 
 bool isNumberType(int16_t t) { return (t >= 4 && t <= 7) || t == 111 || t == 112; }
 bool isTextKept(int16_t t) { return t == 3 || t == 31 || t == 60 || t == 61; }
@@ -262,6 +272,7 @@ bool ibStartEdit(HWND w, int16_t n, PagePoint click)
         obFreeTree(obj);
         return false;
     }
+    holdEditObj(w, obj);
     applyEditSettings(w, type, format);
     const bool plainKeys = (flags & kIbEfPlainKeys) != 0;
     enableTool(kIbToolFont, !plainKeys);
@@ -365,6 +376,7 @@ bool ibReloadEdit(HWND w)
     int32_t format = 0;
     const int16_t type = ibGetTypeFormat(w, n, &format);
     txReloadEdit(w, obj, ibEditLimit(w, n));
+    holdEditObj(w, obj);
     // The reload keeps only the window procedure and the callbacks.
     txSetEndNotify(kIbCmdEditEnded);
     txSetEndRedraw(0);
@@ -388,6 +400,7 @@ int ibOnEditEnded(HWND w, GmHandle notice)
     }
     gmFree(notice);
     if (!sound) return 1;
+    if (rec.obj == g_editObj) holdEditObj(nullptr, nullptr);
     const int16_t n = fisGetEditBox(w);
     if (rec.modified) {
         int again = 0;
@@ -420,6 +433,15 @@ void ibSetNumberEntry(HWND w, int16_t dataType, int32_t format)
     const int16_t decimals = static_cast<int16_t>(kind ? (format >> 8) & 0xFF : 2);
     txSetNumFilter(w, 1, point ? 1 : 0, separators ? 1 : 0, 10, decimals, dataType,
                    formatSymbol((format >> 24) & 0xFF), formatSymbol((format >> 16) & 0xFF));
+}
+
+void ibDropEditObj(HWND w)
+{
+    if (!w || w != g_editObjWnd) return;
+    // Closed without its end notice (the window went with it): the object
+    // would otherwise be lost.
+    if (!editOpenOn(w)) obFreeTree(g_editObj);
+    holdEditObj(nullptr, nullptr);
 }
 
 bool fisIsTextEditing(HWND w) { return wsGetMode(w) == kTxEditMode && editOpenOn(w); }

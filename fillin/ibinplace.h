@@ -70,5 +70,8 @@ int ibOnEditGrown(HWND w, const PageRect* grown);
 // The editor's number entry for the data type and number format: none for
 // format kinds 2 and 4.
 void ibSetNumberEntry(HWND w, int16_t dataType, int32_t format);
+// The page window is being destroyed: the temporary object of a box edit
+// that closed with it (without its end notice) is freed.
+void ibDropEditObj(HWND w);
 // True when the window's mode is the text edit and an edit is open on it.
 bool fisIsTextEditing(HWND w);

@@ -322,6 +322,7 @@ LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         fisSetKeyDown(w, false);
         return 0;
     case WM_DESTROY:
+        ibDropEditObj(w);
         fisFree(w);
         wsOnDestroy(w);
         return 0;

@@ -126,7 +126,6 @@ struct RtTyping : testing::Test {
     }
     void TearDown() override
     {
-        if (txGetEditObj()) txCloseEdit(txGetEditWnd());
         if (IsWindow(host)) DestroyWindow(host);
         DeleteFileA(path.c_str());
         DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
@@ -309,4 +308,28 @@ TEST_F(RtTyping, CommitKeepsTheEditOpen)
     EXPECT_TRUE(ibReloadEdit(view));
     EXPECT_EQ("Bo", editText(view));
     ASSERT_TRUE(ibEndTextEdit(view, 0));
+}
+
+// A page window destroyed with a box's edit open leaves nothing behind that
+// a window destroyed without one does not.
+TEST_F(RtTyping, WindowDestroyedWhileEditingFreesTheEdit)
+{
+    int32_t left[3] = {0, 0, 0};
+    for (int run = 0; run < 3; ++run) {
+        const int editing = run > 0;
+        const int32_t before = gmLiveBlocks();
+        HWND view = formView({ibtest::field("Name", 3, PageRect{720, 720, 5040, 1080})});
+        if (editing) {
+            ASSERT_TRUE(ibActivate(view, 0, PagePoint{0, 0}));
+            typeText(view, "Ann");
+            ASSERT_NE(nullptr, txGetEditObj());
+        } else {
+            fisSetStatusText(view, "Name");
+        }
+        DestroyWindow(view);
+        EXPECT_EQ(nullptr, txGetEditObj());
+        left[run] = gmLiveBlocks() - before;
+    }
+    EXPECT_EQ(left[0], left[1]);
+    EXPECT_EQ(left[0], left[2]);
 }
