@@ -333,3 +333,35 @@ TEST_F(RtTyping, WindowDestroyedWhileEditingFreesTheEdit)
     EXPECT_EQ(left[0], left[1]);
     EXPECT_EQ(left[0], left[2]);
 }
+
+// Entering a box below the window scrolls it into view; entering one in
+// view scrolls nothing.
+TEST_F(RtTyping, EnteringABoxBelowTheWindowScrollsItIn)
+{
+    HWND page = openOrder();
+    ASSERT_NE(page, nullptr);
+    HWND doc = wsGetDocWnd(page);
+    ASSERT_NE(doc, nullptr);
+    MoveWindow(doc, 0, 0, 360, 200, TRUE);
+    pump();
+    auto client = [&] {
+        PageRect c;
+        dcPushMapping();
+        wsSelectMapping(page);
+        wndGetClientPage(page, &c);
+        dcPopMapping();
+        return c;
+    };
+    PageRect gift;
+    ASSERT_TRUE(ibGetRect(page, 14, &gift));
+    const PageRect start = client();
+    ASSERT_LT(start.bottom, gift.top);
+    ASSERT_TRUE(ibActivate(page, 14, PagePoint{0, 0}));
+    const PageRect now = client();
+    EXPECT_GT(now.top, start.top);
+    EXPECT_LE(now.top, gift.top);
+    EXPECT_GE(now.bottom, gift.bottom);
+    // Already in view: nothing moves.
+    ASSERT_TRUE(ibActivate(page, 14, PagePoint{0, 0}));
+    EXPECT_EQ(now.top, client().top);
+}
