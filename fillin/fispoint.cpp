@@ -1,6 +1,8 @@
 // Objects, group members, links and list buttons under a page point.
 #include "fillin/fispoint.h"
 #include <cstring>
+#include <vector>
+#include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "formlogic/btnobj.h"
@@ -125,4 +127,38 @@ int16_t fisListButtonAt(HWND w, PagePoint p)
         if (!hidden) found = e.box;
     }
     return found;
+}
+
+bool ibNeedsListButton(HWND w, const InputBoxRec* box)
+{
+    if (!box) return false;
+    if (box->listItems || (box->propMask & 0x0841) || box->dataType == 110) return true;
+    const bool head = box->kind == kObtTable && box->column == kIbTableHead;
+    if (box->kind == kObtTable && !head && box->cellDbList) return true;
+    if (head || box->kind == kObtReport) return false;
+    InputBoxRec copy = *box;
+    return fisHooks().rwsCheckObjLink(w, &copy);
+}
+
+void fisBuildListButtons(HWND w)
+{
+    if (fisIsDisplayOnly(w)) {
+        fisSetListButtons(w, nullptr, 0);
+        return;
+    }
+    const int32_t width = fisHooks().ibListButtonWidth();
+    const int16_t n = ibCount(w);
+    std::vector<ListButton> entries;
+    for (int16_t i = 0; i < n; ++i) {
+        const InputBoxRec* b = ibLockBox(w, i);
+        if (!b) break;
+        const InputBoxRec box = *b;
+        ibUnlockList(w);
+        if (!ibNeedsListButton(w, &box)) continue;
+        entries.push_back(ListButton{i, {box.rect[2] - width, box.rect[1], box.rect[2], box.rect[3]}});
+    }
+    GmHandle table = entries.empty()
+                         ? nullptr
+                         : gmFromBytes(entries.data(), static_cast<int32_t>(entries.size() * sizeof(ListButton)));
+    fisSetListButtons(w, table, static_cast<int16_t>(table ? entries.size() : 0));
 }

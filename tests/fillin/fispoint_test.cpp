@@ -109,3 +109,56 @@ TEST_F(FisListButtons, FirstShownBoxWhoseButtonHoldsThePoint)
     EXPECT_EQ(-1, fisListButtonAt(view, PagePoint{4100, 2600}));
     EXPECT_EQ(0, fisListButtonAt(view, PagePoint{4100, 1000}));
 }
+
+namespace {
+int32_t buttonWidth() { return 240; }
+}  // namespace
+
+// Boxes with their own list, a list source, Rating, or a cell column's
+// database list get a button at their right edge; a head box and plain boxes
+// none; a display-only form none at all.
+TEST_F(FisListButtons, BuiltForTheBoxesThatOfferAList)
+{
+    FisHooks h = fisDesignHooks();
+    h.ibListButtonWidth = buttonWidth;
+    fisSetHooks(&h);
+    GmHandle b = fistest::boxes({{3, "Plain", nullptr},
+                                 {3, "Own", nullptr},
+                                 {3, "Source", nullptr},
+                                 {110, "Stars", nullptr},
+                                 {3, "Head", nullptr, kObtTable},
+                                 {3, "Cell", nullptr, kObtTable}});
+    {
+        GmLock<InputBoxRec> x(b);
+        x.get()[1].listItems = gmFromStr("a\tb");
+        x.get()[2].propMask = 0x0800;
+        x.get()[4].column = x.get()[4].row = kIbTableHead;
+        x.get()[4].cellDbList = gmFromStr("db");
+        x.get()[5].column = x.get()[5].row = 0;
+        x.get()[5].cellDbList = gmFromStr("db");
+    }
+    installPages({{b, 6}});
+    fisBuildListButtons(view);
+    int16_t count = 0;
+    GmHandle list = fisGetListButtons(view, &count);
+    ASSERT_EQ(4, count);
+    ASSERT_EQ(4u * sizeof(ListButton), gmSize(list));
+    const int16_t want[] = {1, 2, 3, 5};
+    {
+        GmLock<ListButton> e(list);
+        for (int i = 0; i < 4; ++i) {
+            const int16_t n = want[i];
+            EXPECT_EQ(n, e.get()[i].box);
+            EXPECT_EQ(4320 - 240, e.get()[i].rect[0]) << n;
+            EXPECT_EQ(720 + 720 * n, e.get()[i].rect[1]) << n;
+            EXPECT_EQ(4320, e.get()[i].rect[2]) << n;
+            EXPECT_EQ(1200 + 720 * n, e.get()[i].rect[3]) << n;
+        }
+    }
+    EXPECT_EQ(2, fisListButtonAt(view, PagePoint{4200, 2200}));
+    EXPECT_EQ(-1, fisListButtonAt(view, PagePoint{4000, 2200}));
+    setDataFlags(wsGetForm(view), kFdoDisplayCopy);
+    fisBuildListButtons(view);
+    EXPECT_EQ(nullptr, fisGetListButtons(view, &count));
+    EXPECT_EQ(0, count);
+}
