@@ -402,6 +402,8 @@ int ibOnEditEnded(HWND w, GmHandle notice)
     if (!sound) return 1;
     if (rec.obj == g_editObj) holdEditObj(nullptr, nullptr);
     const int16_t n = fisGetEditBox(w);
+    // No edit is open any more: the page paints the box's value again.
+    fisSetEditBox(w, -1);
     if (rec.modified) {
         int again = 0;
         const int r = ibCommitEditObj(w, n, rec.obj, &again);

@@ -5,6 +5,7 @@
 // clears the box.
 #include "tests/runtime/rwstest_util.h"
 #include "shell/envfile.h"
+#include <algorithm>
 #include <string>
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
@@ -91,6 +92,25 @@ std::string statusText()
     char text[64] = "";
     fisGetMsgText(text, sizeof text);
     return text;
+}
+
+// Dark pixels inside box n as the window paints itself.
+int darkInBox(HWND view, int16_t n)
+{
+    RECT c;
+    GetClientRect(view, &c);
+    Dib32 d(c.right, c.bottom, 0xFFFFFF);
+    captureView(view, d);
+    PageRect r;
+    ibGetRect(view, n, &r);
+    const POINT a = devPoint(view, r.left, r.top), b = devPoint(view, r.right, r.bottom);
+    int dark = 0;
+    for (int y = std::max<int>(a.y + 2, 0); y < std::min<int>(b.y - 1, c.bottom); ++y)
+        for (int x = std::max<int>(a.x + 2, 0); x < std::min<int>(b.x - 1, c.right); ++x) {
+            const uint32_t p = d.at(x, y);
+            dark += ((p >> 16) & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && (p & 0xFF) < 96;
+        }
+    return dark;
 }
 
 uint8_t changedMark(HWND view, int16_t n)
@@ -225,13 +245,17 @@ TEST_F(RtTyping, LongIntegerShowsItsThousands)
     MsgRecorder rec;
     HWND view = formView({numberField("Count", 5, kFmtGroupedInteger, 720)});
     ASSERT_EQ(1, ibCount(view));
+    EXPECT_EQ(0, darkInBox(view, 0));
     ASSERT_TRUE(ibActivate(view, 0, PagePoint{0, 0}));
     typeText(view, "1234");
     ASSERT_TRUE(ibEndTextEdit(view, 0));
     EXPECT_EQ(nullptr, txGetEditObj());
+    EXPECT_EQ(-1, fisGetEditBox(view));
     EXPECT_EQ(1234, valGetLong(ibGetValue(view, 0)));
     EXPECT_EQ("1,234", shownNumber(view, 0));
     EXPECT_EQ(1, changedMark(view, 0));
+    // The box paints its value once the edit is gone.
+    EXPECT_GT(darkInBox(view, 0), 10);
     ASSERT_TRUE(ibActivate(view, 0, PagePoint{0, 0}));
     EXPECT_EQ("1,234", editText(view));
     // Ended unchanged, nothing is stored again.
