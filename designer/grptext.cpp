@@ -70,17 +70,8 @@ int grpPutMember(GmHandle group, GmHandle old, GmHandle next, GmHandle obj)
 
 int grpEndEditText(HWND view, LPARAM endRecord)
 {
-    GmHandle rec = reinterpret_cast<GmHandle>(endRecord);
-    TxEditEndRec end = {};
-    bool read = false;
-    if (rec && gmSize(rec) >= sizeof(TxEditEndRec)) {
-        GmLock<TxEditEndRec> e(rec);
-        if (e && e->size == static_cast<int32_t>(sizeof(TxEditEndRec))) {
-            end = *e.get();
-            read = true;
-        }
-    }
-    gmFree(rec);
+    TxEditEndRec end;
+    const bool read = txTakeEditEndRec(reinterpret_cast<GmHandle>(endRecord), &end);
     GmHandle group = wsGetMemberEditGroup(view);
     GmHandle member = wsGetMemberEditObj(view);
     GmHandle parent = nullptr, next = nullptr;

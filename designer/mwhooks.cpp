@@ -51,6 +51,7 @@ void mwInstallDesignHooks()
     views.enableUndo = mwEnableUndoBtn;
     views.enableCutCopyPaste = mwEnableCutCopyPaste;
     views.enableCutCopy = mwEnableCutCopyBtns;
+    views.resetInsertLabel = menuSetInsertLabel;
     wsSetShellHooks(&views);
     // Object editing's read-outs in the status window.
     sbarInstallHooks();

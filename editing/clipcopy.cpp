@@ -12,7 +12,7 @@
 #include "model/obj.h"
 #include "model/objtree.h"
 #include "model/obpack.h"
-#include "richtext/txnorm.h"
+#include "editor/txclip.h"
 #include "richtext/txtext.h"
 
 namespace {
@@ -51,24 +51,8 @@ HGLOBAL freeingText(GmHandle text)
     return g;
 }
 
-// The rich text of a text object (type 40) with its base format as codes in
-// front, as the private text format carries it.
-GmHandle richText(GmHandle text40)
-{
-    TxFmtState st;
-    txObjFmtState(text40, &st);
-    GmHandle t = txGetText(text40);
-    GmHandle clip = txMakeClipText(t, &st);
-    gmFree(t);
-    return clip;
-}
-
-// The texts of a text object: the private rich text and CF_TEXT.
-void putTexts(GmHandle text40)
-{
-    clipPutGlobal(clipTextFormat(), freeingText(richText(text40)));
-    clipPutGlobal(CF_TEXT, freeingText(txGetPlainText(text40)));
-}
+// The texts of a text object: the editor's private rich text and CF_TEXT.
+void putTexts(HWND ws, GmHandle text40) { txPutObjText(ws, text40); }
 
 void putBitmap(HWND ws, GmHandle obj)
 {
@@ -143,7 +127,7 @@ Ready prepare(HWND ws, GmHandle obj, UINT format)
     if (format == clipObjFormat()) {
         r.data = packedGlobal(obj);
     } else if (format == clipTextFormat()) {
-        if (obGetType(obj) == kObtText) r.data = freeingText(richText(obj));
+        if (obGetType(obj) == kObtText) r.data = freeingText(txObjClipText(obj));
     } else if (format == CF_TEXT) {
         r.data = freeingText(plainText(obj));
     } else if (format == CF_BITMAP) {
@@ -183,13 +167,13 @@ bool clipCopyObj(HWND ws, GmHandle obj)
     bool bitmap = true;
     const int16_t type = obGetType(obj);
     if (type == kObtText) {
-        putTexts(obj);
+        putTexts(ws, obj);
         bitmap = !txIsFixedFrame(obj);
     } else if (type == kObtButton) {
         clipPutGlobal(CF_TEXT, freeingText(btnGetLabelDup(obj)));
     } else if (type == kObtLabel) {
         GmHandle text40 = txFromSimple(obj);
-        if (text40) putTexts(text40);
+        if (text40) putTexts(ws, text40);
         obFreeTree(text40);
     } else if (picturesOnly(type)) {
         bitmap = false;

@@ -4,6 +4,7 @@
 #include "editing/clipint.h"
 #include <cstring>
 #include "foundation/msg.h"
+#include "editor/txclip.h"
 
 const char kClipPressOk[] = "Press OK button to continue";
 
@@ -24,7 +25,8 @@ bool anyListed()
 bool clipInit(const char* name)
 {
     g_objFormat = RegisterClipboardFormatA(name && name[0] ? name : "QZ32OBJFormat");
-    g_textFormat = RegisterClipboardFormatA("QZ32Text");
+    // The text format is the editor's: one registration serves both.
+    g_textFormat = static_cast<UINT>(txRegClipFormat());
     return g_objFormat && g_textFormat;
 }
 

@@ -250,18 +250,8 @@ bool edEditText(HWND ws, GmHandle sel)
 
 bool edEndTextEdit(HWND ws, LPARAM lp)
 {
-    GmHandle rec = reinterpret_cast<GmHandle>(lp);
-    TxEditEndRec end = {};
-    bool read = false;
-    if (rec && gmSize(rec) >= sizeof(TxEditEndRec)) {
-        GmLock<TxEditEndRec> e(rec);
-        if (e && e->size == static_cast<int32_t>(sizeof(TxEditEndRec))) {
-            end = *e.get();
-            read = true;
-        }
-    }
-    // The end record is the receiver's to free.
-    gmFree(rec);
+    TxEditEndRec end;
+    const bool read = txTakeEditEndRec(reinterpret_cast<GmHandle>(lp), &end);
     udClear(ws);
     if (!read) return false;
     GmHandle obj = end.obj && wsHasObj(ws, end.obj) ? end.obj : nullptr;

@@ -1,13 +1,15 @@
 // Opening, rebuilding and closing the one edit, and parking its state in
 // the edit window while the window does not have the focus.
 #include "editor/txeditlife.h"
-#include "editor/txanywnd.h"
+#include "editor/txfind.h"
+#include "editor/txime.h"
 #include "editor/txedit.h"
 #include "editor/txeditdc.h"
 #include "editor/txeditpos.h"
 #include "editor/txedittext.h"
 #include "editor/txhost.h"
 #include "editor/txcaret.h"
+#include "editor/txclip.h"
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txredraw.h"
@@ -222,7 +224,7 @@ bool parkedStillFits(const TxEditState& p)
 UINT txInitEditor()
 {
     txResetEditState(nullptr);
-    return RegisterClipboardFormatA("QZ32Text");
+    return static_cast<UINT>(txRegClipFormat());
 }
 
 int txStartEdit(HWND window, GmHandle obj, int32_t maxChars, int32_t maxExtent)

@@ -110,3 +110,22 @@ void txHostSetRulerEdgesMovable(HWND view, int ruler, bool movable)
 {
     if (g_hooks.setRulerEdgesMovable && view) g_hooks.setRulerEdgesMovable(view, ruler, movable);
 }
+
+void txHostEditModeEntered(HWND view)
+{
+    if (g_hooks.editModeEntered) g_hooks.editModeEntered(view);
+}
+
+LRESULT txHostViewCommand(HWND view, int id, LPARAM lp)
+{
+    return g_hooks.viewCommand ? g_hooks.viewCommand(view, id, lp) : 1;
+}
+
+bool txHostIsFrontDoc(HWND view) { return g_hooks.isFrontDoc ? g_hooks.isFrontDoc(view) : true; }
+
+bool txHostDeleteObj(HWND view, GmHandle obj) { return g_hooks.deleteObj ? g_hooks.deleteObj(view, obj) : false; }
+
+void txHostResetInsertLabel()
+{
+    if (g_hooks.resetInsertLabel) g_hooks.resetInsertLabel();
+}

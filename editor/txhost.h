@@ -52,6 +52,19 @@ struct TxHostHooks {
     int (*getRulerMarks)(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
     void (*showRulerMarks)(HWND view, int ruler, int word);
     void (*setRulerEdgesMovable)(HWND view, int ruler, bool movable);
+    // ---- edits on any window ----
+    // Mode 20 entered: the main tool palette shows the text tool (401) and
+    // greys tool 217.
+    void (*editModeEntered)(HWND view);
+    // The view's command dispatcher; 1 for ids it does not know.
+    LRESULT (*viewCommand)(HWND view, int id, LPARAM lp);
+    // The view's document window is the topmost child of the MDI client.
+    bool (*isFrontDoc)(HWND view);
+    // Takes the object off the view's page and frees it; false when it is
+    // not on the page (a group's member stays its group's).
+    bool (*deleteObj)(HWND view, GmHandle obj);
+    // Item 206 of the frame's Edit menu reads "&Insert" again.
+    void (*resetInsertLabel)();
 };
 
 // Copies the table; null empties it.
@@ -83,3 +96,11 @@ void txHostSetRulerMarks(HWND view, int ruler, const int32_t* marks, int count, 
 int txHostGetRulerMarks(HWND view, int ruler, int32_t* marks, int max, int32_t* step);
 void txHostShowRulerMarks(HWND view, int ruler, int word);
 void txHostSetRulerEdgesMovable(HWND view, int ruler, bool movable);
+void txHostEditModeEntered(HWND view);
+// 1 without a table.
+LRESULT txHostViewCommand(HWND view, int id, LPARAM lp);
+// True without a table (a window that is no document is never behind one).
+bool txHostIsFrontDoc(HWND view);
+// False without a table: the object stays.
+bool txHostDeleteObj(HWND view, GmHandle obj);
+void txHostResetInsertLabel();

@@ -1,12 +1,10 @@
-// Thin version: validation of a box, its entry and exit commands and the
-// page's recalculation, until the validation and box-event work lands.
+// Thin version: the entry and exit commands of a box and the page's
+// recalculation, until the box-event work lands.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include "fillin/ibrec.h"
 
-// Whether the box's validation rules pass: always valid here.
-bool ibValidate(HWND w, const InputBoxRec* box);
 // Runs the box's entry (tag 16) or exit (tag 32) commands: none run here; 1.
 int ibRunEntryExit(HWND w, const InputBoxRec* box, int16_t n, int32_t tag);
 // Recalculates every equation of the current page: nothing changes here; 1.

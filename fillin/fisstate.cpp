@@ -2,6 +2,7 @@
 // history, the box tables, the identity block, the record database, the
 // record's name, the form log, the undo snapshot and the current box.
 #include "fillin/fisstate.h"
+#include "fillin/fisudll.h"
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -89,6 +90,8 @@ void fisFree(HWND w)
     fisFreeMapper(w);
     fisFreeHandOver(w);
     fisClearCellSel(w);
+    // A formula library still loaded goes with the window.
+    fisReleaseUserDll(w);
     for (GmHandle FillStateRec::*field :
          {&FillStateRec::counterValue, &FillStateRec::recordName, &FillStateRec::buttonList, &FillStateRec::cmdWork,
           &FillStateRec::cmdBuffer, &FillStateRec::cmdBuffer2, &FillStateRec::batchFile, &FillStateRec::strangerDb,

@@ -6,7 +6,6 @@
 #include "editor/txanywnd.h"
 #include "editor/txeditlife.h"
 #include "editor/txeditstate.h"
-#include "editor/txpend_field.h"
 #include "fillin/fiserrlist.h"
 #include "fillin/fiserror.h"
 #include "fillin/fisstate.h"
@@ -110,6 +109,7 @@ LPARAM clientPoint(HWND w, PagePoint p)
 void applyEditSettings(HWND w, int16_t dataType, int32_t format)
 {
     txSetDblClkEnds(false);
+    txSetLinksActive(1);
     txSetFieldKeys(1);
     const bool numeric = isNumberType(dataType) || dataType == 101 || dataType == 110;
     if (numeric) {

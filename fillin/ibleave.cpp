@@ -14,6 +14,7 @@
 #include "fillin/ibenter.h"
 #include "fillin/ibinplace.h"
 #include "fillin/ibquery.h"
+#include "fillin/ibvalid.h"
 #include "formlogic/fldrec.h"
 #include "foundation/msg.h"
 #include "model/obj.h"
@@ -76,7 +77,7 @@ int leaveChecks(HWND w, int16_t n, InputBoxRec box, bool current)
         if (current) clearFocusFrame(w, n);
         return kIbLeft;
     }
-    if ((box.propMask & 0x0400) && !ibValidate(w, &box)) return kIbStay;
+    if ((box.propMask & 0x0400) && !ibValidate(w, n)) return kIbStay;
     if (box.kind == kObtListField && h.ibListOnly(box.object)) {
         if (!h.ibEntryInList(w, &box)) {
             ibActivate(w, n, PagePoint{0, 0});

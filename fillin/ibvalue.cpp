@@ -1,5 +1,6 @@
 // Box values: storing, fitting and reading.
 #include "fillin/ibvalue.h"
+#include "fillin/ibeqerr.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -388,7 +389,7 @@ bool ibEvalTextValue(HWND w, int16_t n, double* number)
     char text[512];
     valCopyText(v, text, sizeof text);
     double out = 0;
-    const int code = exprEval(text, &out);
+    const int code = ibEvalQuiet(w, n, text, &out);
     if (number) *number = out;
     if (code < 0 && code != -34) {
         GmHandle reason = exprLastErrText();

@@ -1,5 +1,6 @@
-// Thin version: every field and cell is reported missing until the fill-in
-// engine installs its input-box tables (ibSetExprLookups).
+// The lookups equations read fields and cells through. Until the fill-in
+// engine installs its own (ibSetExprEngine), every field and cell is
+// reported missing, which is what the design program's typed "eval" gets.
 #include "formlogic/ibexpr.h"
 
 namespace {
@@ -15,8 +16,17 @@ int noCell(const char*, int32_t, int32_t, double* out)
     return kIbExprNoCell;
 }
 
-const IbExprLookups kEngine = {noField, noCell};
-IbExprLookups g_lookups = kEngine;
+const IbExprLookups kNone = {noField, noCell};
+IbExprLookups g_engine = kNone;
+IbExprLookups g_lookups = kNone;
+
+IbExprLookups filled(const IbExprLookups* lookups, const IbExprLookups& fallback)
+{
+    IbExprLookups l = lookups ? *lookups : fallback;
+    if (!l.field) l.field = fallback.field;
+    if (!l.cell) l.cell = fallback.cell;
+    return l;
+}
 }  // namespace
 
 int ibExprFieldValue(const char* name, double* out) { return g_lookups.field(name, out); }
@@ -29,8 +39,15 @@ int ibExprCellValue(const char* table, int32_t column, int32_t row, double* out)
 IbExprLookups ibSetExprLookups(const IbExprLookups* lookups)
 {
     IbExprLookups previous = g_lookups;
-    g_lookups = lookups ? *lookups : kEngine;
-    if (!g_lookups.field) g_lookups.field = kEngine.field;
-    if (!g_lookups.cell) g_lookups.cell = kEngine.cell;
+    g_lookups = filled(lookups, g_engine);
     return previous;
+}
+
+void ibSetExprEngine(const IbExprLookups* lookups)
+{
+    // A table a test installed stays in force; otherwise the engine's new
+    // table takes over at once.
+    const bool following = g_lookups.field == g_engine.field && g_lookups.cell == g_engine.cell;
+    g_engine = filled(lookups, kNone);
+    if (following) g_lookups = g_engine;
 }

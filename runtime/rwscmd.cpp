@@ -520,11 +520,22 @@ const int* rwsCommandIds(int* n)
     return ids.data();
 }
 
+namespace {
+// Leaves the current box before the focus moves on; a box that must stay
+// (its entry refused) is entered again, its edit open where it was.
+bool leaveForMove(HWND w, int16_t box)
+{
+    const int left = ibLeave(w, box);
+    if (left == kIbStay && IsWindow(w)) ibActivate(w, box, PagePoint{0, 0});
+    return left == kIbLeft;
+}
+}  // namespace
+
 void rwsNextFieldCmd(HWND w, LPARAM arg)
 {
     const int16_t box = fisCurBox(w);
     if (box >= 0) {
-        if (ibLeave(w, box) != 1) return;
+        if (!leaveForMove(w, box)) return;
         if (arg == 1 && rwsPressDefaultButton(w)) return;
         if (fisCurBox(w) == box) rwsNextField(w, box);
         return;
@@ -539,7 +550,7 @@ void rwsPrevFieldCmd(HWND w)
 {
     const int16_t box = fisCurBox(w);
     if (box >= 0) {
-        if (ibLeave(w, box) != 1) return;
+        if (!leaveForMove(w, box)) return;
         if (fisCurBox(w) == box) rwsPrevField(w, box);
         return;
     }

@@ -1,16 +1,18 @@
 // The sample form of texts: a growing text, a paragraph wrapped in a fixed
-// frame 3000 twips wide, a right-aligned text, a text in two columns, a
-// vertical text and a label.
+// frame 3000 twips wide, a text whose first word is bold and red, a
+// right-aligned text, a text in two columns, a vertical text and a label.
 #include "tools/mktext.h"
 #include <windows.h>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include "model/frm.h"
 #include "model/objgeom.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "richtext/txattr.h"
+#include "richtext/txcode.h"
 #include "richtext/txcolumns.h"
 #include "richtext/txtext.h"
 
@@ -46,6 +48,20 @@ GmHandle text(const char* name, const PageRect& rect, int32_t flags, uint16_t al
     if (!h) return nullptr;
     h = txSetText(nullptr, h, body, kTxKindRich);
     return named(h, name);
+}
+
+// "Bold" in bold red, then plain black words.
+std::string styledBody()
+{
+    char code[16];
+    std::string s;
+    s.append(code, static_cast<size_t>(txPutFlagCode(code, kTxBoldOn)));
+    s.append(code, static_cast<size_t>(txPutIntCode(code, kTxColor, 0x000000FF)));
+    s += "Bold";
+    s.append(code, static_cast<size_t>(txPutFlagCode(code, kTxBoldOff)));
+    s.append(code, static_cast<size_t>(txPutIntCode(code, kTxColor, 0)));
+    s += " words, then plain.";
+    return s;
 }
 
 GmHandle label(const char* name, const PageRect& rect, const char* body)
@@ -88,6 +104,7 @@ bool writeTextForm(const std::string& path)
                          text("Wrapped", PageRect{4320, 720, 7320, 2160}, kTxfFixed | kTxfWrap, 0, "Arial",
                               "This paragraph wraps inside a fixed frame three thousand twips wide, line after "
                               "line.\rA second paragraph follows."),
+                         text("Styled", PageRect{720, 1800, 3960, 2160}, 0, 0, "Arial", styledBody().c_str()),
                          text("Right", PageRect{720, 2880, 6480, 3240}, kTxfFixed | kTxfWrap, 2, "Arial",
                               "Set against the right edge"),
                          columns,

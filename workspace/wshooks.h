@@ -31,6 +31,9 @@ struct WsShellHooks {
     // Cut (201) and Copy (202) alone, by the text editor's selection; the
     // runtime refreshes its Paste button after them.
     void (*enableCutCopy)(bool on);
+    // Item 206 of the frame's Edit menu reads "&Insert" again after a text
+    // edit on a page view.
+    void (*resetInsertLabel)();
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);

@@ -6,6 +6,9 @@
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
+#include "workspace/tooltables.h"
+#include "workspace/wsobj.h"
+#include "model/objtree.h"
 
 namespace {
 int16_t enterMode(HWND view, int16_t mode, WNDPROC proc) { return wsEnterMode(view, mode, proc, 0, 0); }
@@ -52,6 +55,36 @@ void setRulerEdgesMovable(HWND view, int ruler, bool movable)
 {
     if (wsIsPageView(view)) rulSetMarkEdit(view, ruler, movable);
 }
+// An edit on the view: the palette shows the text tool and greys tool 217.
+void editModeEntered(HWND)
+{
+    tboxSelectTool(401);
+    tboxEnableTool(217, false);
+}
+LRESULT viewCommand(HWND view, int id, LPARAM lp)
+{
+    const WsShellHooks& shell = wsGetShellHooks();
+    if (!wsIsPageView(view) || !shell.command) return 1;
+    return shell.command(view, static_cast<WPARAM>(id), lp);
+}
+bool isFrontDoc(HWND view)
+{
+    if (!wsIsPageView(view)) return true;
+    HWND doc = wsGetDocWnd(view);
+    HWND client = doc ? GetParent(doc) : nullptr;
+    return !client || GetWindow(client, GW_CHILD) == doc;
+}
+bool deleteObj(HWND view, GmHandle obj)
+{
+    if (!wsIsPageView(view) || !wsRemoveObj(view, obj)) return false;
+    obFreeTree(obj);
+    return true;
+}
+void resetInsertLabel()
+{
+    const WsShellHooks& shell = wsGetShellHooks();
+    if (shell.resetInsertLabel) shell.resetInsertLabel();
+}
 }  // namespace
 
 void wsRegisterEditorHooks()
@@ -78,5 +111,10 @@ void wsRegisterEditorHooks()
     h.getRulerMarks = getRulerMarks;
     h.showRulerMarks = showRulerMarks;
     h.setRulerEdgesMovable = setRulerEdgesMovable;
+    h.editModeEntered = editModeEntered;
+    h.viewCommand = viewCommand;
+    h.isFrontDoc = isFrontDoc;
+    h.deleteObj = deleteObj;
+    h.resetInsertLabel = resetInsertLabel;
     txSetHostHooks(&h);
 }

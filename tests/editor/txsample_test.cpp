@@ -47,7 +47,7 @@ TEST(TxSampleForm, EveryTextOpensAndComesBackUnchanged)
         EXPECT_EQ(nullptr, txGetEditObj());
         EXPECT_EQ(before, recordBytes(h));
     }
-    EXPECT_EQ((std::vector<std::string>{"Growing", "Wrapped", "Right", "Columns", "Vertical"}), names);
+    EXPECT_EQ((std::vector<std::string>{"Growing", "Wrapped", "Styled", "Right", "Columns", "Vertical"}), names);
     EXPECT_EQ(1, labels);
     EXPECT_EQ(1, vertical);
     EXPECT_EQ(0u, boxes.count());

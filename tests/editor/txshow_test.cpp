@@ -14,7 +14,7 @@
 #include "editor/txframe.h"
 #include "editor/txgeom.h"
 #include "editor/txhost.h"
-#include "editor/txkeysthin.h"
+#include "editor/txkeys.h"
 #include "editor/txredraw.h"
 #include "foundation/dw.h"
 #include "foundation/map.h"
@@ -34,6 +34,9 @@ LRESULT CALLBACK hostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND && (wp == kTxCmdFrameGrew || wp == kTxCmdFrameGrewV) && lp)
         g_commands.push_back({wp, *reinterpret_cast<const RECT*>(lp)});
+    // The page keys scroll through the window, as in a view whose edit
+    // procedure hands WM_VSCROLL to the editor.
+    if (msg == WM_VSCROLL && txGetEditObj() && txOnVScroll(w, LOWORD(wp), lp)) return 0;
     return DefWindowProcA(w, msg, wp, lp);
 }
 

@@ -26,6 +26,7 @@
 #include "model/pg.h"
 #include "tables/tbkinds.h"
 #include "tests/programs/designuser.h"
+#include "tests/programs/progclip.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 #include "tests/support/cliplock.h"
@@ -33,6 +34,9 @@
 using namespace designuser;
 
 namespace {
+using progtest::clipList;
+using progtest::joined;
+using progtest::listedBytes;
 using progtest::boxOf;
 using progtest::grabClient;
 using progtest::kHeaderFill;
@@ -110,44 +114,6 @@ std::vector<PageRect> savedBitmaps(const std::string& path)
     return out;
 }
 
-// Runs tools/cliplist with an output file; its lines, none when it failed.
-std::vector<std::string> clipList(const std::string& folder)
-{
-    const std::string out = folder + "\\formats.txt";
-    std::string cmd = "\"" + progtest::builtFile("tools/cliplist.exe") + "\" \"" + out + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    std::vector<std::string> lines;
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return lines;
-    DWORD code = 1001;
-    if (WaitForSingleObject(pi.hProcess, progtest::kPatience) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    if (code != 0) return lines;
-    std::ifstream f(out);
-    for (std::string l; std::getline(f, l);) lines.push_back(l);
-    return lines;
-}
-
-// The byte count cliplist gave for the format of that name; -1 when absent.
-long listedBytes(const std::vector<std::string>& lines, const std::string& name)
-{
-    for (const std::string& l : lines) {
-        std::istringstream in(l);
-        long id = 0, bytes = -1;
-        std::string n;
-        if (in >> id >> n >> bytes && n == name) return bytes;
-    }
-    return -1;
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const std::string& l : lines) s += l + "; ";
-    return s;
-}
 }  // namespace
 
 TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)

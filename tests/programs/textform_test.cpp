@@ -87,7 +87,7 @@ TEST(ProgramTextForm, TextsSavedAndOpenedAgainKeepEveryRecord)
     ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
     const std::string path = u.folder.file("text.qz");
     const std::map<std::string, std::string> original = textRecords(path);
-    ASSERT_EQ(6u, original.size());
+    ASSERT_EQ(7u, original.size());
     ASSERT_TRUE(u.start("\"" + path + "\""));
     ASSERT_TRUE(captionIs(u, path + " - Page 1 of 1 Text")) << u.openDialogs();
 
@@ -112,7 +112,7 @@ TEST(ProgramTextForm, EachTextOpenedForEditingIsWrittenBackUnchanged)
     const std::string path = u.folder.file("text.qz");
     const std::map<std::string, std::string> original = textRecords(path);
     const std::vector<PageRect> texts = textRects(path);
-    ASSERT_EQ(5u, texts.size());
+    ASSERT_EQ(6u, texts.size());
     ASSERT_TRUE(u.start("\"" + path + "\""));
     ASSERT_TRUE(captionIs(u, path + " - Page 1 of 1 Text")) << u.openDialogs();
     HWND view = DesignUser::view(u.activeDoc());

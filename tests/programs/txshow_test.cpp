@@ -154,19 +154,19 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
         return std::abs(c.left - second.x) <= 1 && c.top >= second.y && c.bottom <= second.y + 19;
     })) << text(c) << " for " << second.x << "," << second.y;
 
-    // Down typed four times reaches the last line; once more scrolls the
-    // view by that line's height, 270 page units (18 pixels), and the pixel
-    // the view adds to every scroll.
+    // Down typed four times reaches the last line; once more finds no line
+    // below it: a beep, and neither the caret nor the view moves.
     const RECT band = {para.left, para.top - 40, para.right, para.bottom};
     const int top = inkTop(grabClient(u.pageView()), band);
-    const int lineHeight = MulDiv(270, dpi, 1440) + 1;
+    const POINT last = m.client(4320, 720 + 5 * 270);
     bool typed = false;
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "down down down down down");
         u.front();
-        return typed && inkTop(grabClient(u.pageView()), band) == top - lineHeight;
-    })) << "typed " << typed << " top " << top << " now "
-        << inkTop(grabClient(u.pageView()), band) << " caret " << text(u.caret());
+        c = u.caret();
+        return typed && c.top >= last.y && c.bottom <= last.y + 19;
+    })) << "typed " << typed << " caret " << text(c) << " for " << last.x << "," << last.y;
+    EXPECT_EQ(top, inkTop(grabClient(u.pageView()), band));
 
     // Ended (the edit sends the view its end command, kEdCmdEndTextEdit)
     // and scrolled back to the top: the page shows as it did with the

@@ -57,10 +57,19 @@ void clickBox(HWND view, int16_t n)
     SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
 }
 
-// Characters as the edit types them.
+// Characters as the keyboard sends them.
 void typeText(HWND view, const char* text)
 {
-    for (const char* c = text; *c; ++c) txTypeChar(view, static_cast<unsigned char>(*c));
+    for (const char* c = text; *c; ++c) SendMessageA(view, WM_CHAR, static_cast<unsigned char>(*c), 1);
+}
+
+// Tab as the keyboard sends it (the command it posts is run).
+void pressTab(HWND view)
+{
+    SendMessageA(view, WM_KEYDOWN, VK_TAB, 1);
+    SendMessageA(view, WM_CHAR, '\t', 1);
+    SendMessageA(view, WM_KEYUP, VK_TAB, 0xC0000001);
+    pump();
 }
 
 // The text of the open edit.
@@ -199,9 +208,7 @@ TEST_F(RtTyping, ClickInCustomerTypesAndTabMovesToQty)
     EXPECT_EQ("Customer", statusText());
     typeText(page, "ACME");
     EXPECT_EQ("ACME", editText(page));
-    // What Tab in the edit becomes on the page window.
-    SendMessageA(page, WM_COMMAND, 1, 0);
-    pump();
+    pressTab(page);
     EXPECT_EQ(1, fisCurBox(page));
     EXPECT_EQ(1, fisGetEditBox(page));
     EXPECT_EQ(kTxEditMode, wsGetMode(page));
@@ -209,12 +216,15 @@ TEST_F(RtTyping, ClickInCustomerTypesAndTabMovesToQty)
     // The leave took the changed mark away again.
     EXPECT_EQ(0, changedMark(page, 0));
     EXPECT_EQ("Qty", statusText());
-    // Shift+Tab goes back, the edit showing the value.
+    EXPECT_EQ(0u, rec.realBoxes()) << rec.last().text;
+    // Shift+Tab goes back, the edit showing the value. Qty's rule reads Qty,
+    // which has no value yet: that is said, and the box may be left.
     SendMessageA(page, WM_COMMAND, 2, 0);
     pump();
     EXPECT_EQ(0, fisCurBox(page));
     EXPECT_EQ("ACME", editText(page));
-    EXPECT_EQ(0u, rec.realBoxes()) << rec.last().text;
+    ASSERT_EQ(1u, rec.realBoxes());
+    EXPECT_EQ("No data for validation", rec.last().text);
 }
 
 // Qty (Short Integer) refuses letters as they are typed; 3 is taken; the
@@ -388,4 +398,29 @@ TEST_F(RtTyping, EnteringABoxBelowTheWindowScrollsItIn)
     // Already in view: nothing moves.
     ASSERT_TRUE(ibActivate(page, 14, PagePoint{0, 0}));
     EXPECT_EQ(now.top, client().top);
+}
+
+// Qty's rule refuses 0: its message is shown, Qty stays current with its
+// edit open; 3 passes.
+TEST_F(RtTyping, ValidationKeepsTheFocusOnARefusedEntry)
+{
+    MsgRecorder rec;
+    HWND page = openOrder();
+    ASSERT_NE(page, nullptr);
+    clickBox(page, 1);
+    ASSERT_EQ(1, fisGetEditBox(page));
+    typeText(page, "0");
+    pressTab(page);
+    ASSERT_EQ(1u, rec.realBoxes());
+    EXPECT_EQ("Quantity must be positive", rec.last().text);
+    EXPECT_EQ(1, fisCurBox(page));
+    EXPECT_EQ(1, fisGetEditBox(page));
+    EXPECT_EQ(kTxEditMode, wsGetMode(page));
+    EXPECT_EQ(0, valGetShort(ibGetValue(page, 1)));
+    txSelectAll(page);
+    typeText(page, "3");
+    pressTab(page);
+    EXPECT_EQ(1u, rec.realBoxes());
+    EXPECT_EQ(2, fisCurBox(page));
+    EXPECT_EQ(3, valGetShort(ibGetValue(page, 1)));
 }

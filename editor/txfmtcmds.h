@@ -1,0 +1,23 @@
+// The format commands of the open edit (colours, styles, sizes, faces,
+// spacing, case, paragraph alignment and selection). Each answers 1 when it
+// changed the text, 0 otherwise.
+#pragma once
+#include <windows.h>
+
+int txSwatchColorCmd(HWND window);
+int txColorBarCmd(HWND window, int id);
+int txObjColorCmd(HWND window, int id);
+// Alignment bits: 0 left or bottom, 1 centre, 2 right, 4 top, 8 middle,
+// 0x100 justified.
+int txSetParaAlign(HWND window, int align);
+int txSizeCmd(HWND window);
+// The style command with its flag (1: on).
+int txStyleCmd(HWND window, int id, int on);
+int txFontCmd(HWND window);
+int txLineSpacingCmd(HWND window);
+int txSelectParagraph(HWND window);
+int txCaseCmd(HWND window, int id);
+int txSetSizeCmd(HWND window, const char* text);
+int txSetFaceCmd(HWND window, const char* text);
+int txSpacingCmd(HWND window);
+int txStubCmds(HWND window, int id);
