@@ -75,10 +75,17 @@ LRESULT CALLBACK txAnyWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR: return txOnKey(window, msg, wp, lp);
-    case WM_DESTROY:
+    case WM_DESTROY: {
         // The window goes: its edit closes with it rather than outlive it.
+        // Closing resets the state that holds the window's own procedure,
+        // so it is taken first: the window must still see its WM_DESTROY
+        // to free what it owns.
+        WNDPROC prev = txGetPrevProc(window);
         txCloseEdit(window);
-        return passOn(window, msg, wp, lp);
+        if (txImeProc(window, msg, wp, lp)) return 0;
+        if (prev && prev != txAnyWndProc) return CallWindowProcA(prev, window, msg, wp, lp);
+        return DefWindowProcA(window, msg, wp, lp);
+    }
     default: return passOn(window, msg, wp, lp);
     }
 }

@@ -472,4 +472,3 @@ bool fisCellSelRect(HWND w, PageRect* out)
 
 void fisClearCellSel(HWND w) { fisSetCellSel(w, 0, nullptr, nullptr); }
 
-int ibCommitEdit(HWND) { return 0; }

@@ -374,5 +374,6 @@ int16_t fisGetCellSel(HWND w, GmHandle* boxes);
 bool fisCellSelRect(HWND w, PageRect* out);
 void fisClearCellSel(HWND w);
 
-// Commits the open in-place edit: 0 done, -1 refused (never without boxes).
+// Commits the open in-place edit into its box, the edit staying open: 3 no
+// edit is open, 2 the text was not changed, else 1 stored or -1 refused.
 int ibCommitEdit(HWND w);

@@ -69,11 +69,11 @@ bool moveTo(HWND w, int16_t n, bool* done)
     *done = false;
     const int16_t current = fisCurBox(w);
     if (n == current) return true;
-    if (!ibEndTextEdit(w)) {
+    if (!ibEndTextEdit(w, 0)) {
         info(w, "Please revise your edit entry before selecting the list-button again.");
         return false;
     }
-    switch (ibLeave(w)) {
+    switch (ibLeave(w, current)) {
     case -1:
         if (current >= 0) ibSetCurrent(w, current);
         fisShowLastError(w);

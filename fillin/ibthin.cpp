@@ -1,5 +1,4 @@
-// Thin version: entering a box only makes it current and names it in the
-// message line.
+// Thin version: the message line keeps one text.
 #include "fillin/ibthin.h"
 #include <cstdio>
 #include <cstring>
@@ -19,39 +18,7 @@
 
 namespace {
 char g_msgText[256];
-
-bool reactsToClicks(int16_t type)
-{
-    switch (type) {
-    case kObtButton:
-    case kObtText:
-    case kObtTable:
-    case kObtLabel:
-    case kObtCalendar: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
-
-int16_t ibHitTest(HWND, PagePoint) { return -1; }
-int16_t ibListButtonAt(HWND, PagePoint) { return -1; }
-
-GmHandle ibObjectAt(HWND w, PagePoint p)
-{
-    GmHandle page = w ? wsGetCurPage(w) : nullptr;
-    GmHandle found = nullptr;
-    // Later objects lie on top of earlier ones.
-    for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
-        if (!reactsToClicks(obGetType(h)) || obIsHidden(h)) continue;
-        PageRect r;
-        obGetRect(h, &r);
-        if (rcContainsPt(&r, p)) found = h;
-    }
-    return found;
-}
-
-GmHandle obCommandAt(HWND, GmHandle, PagePoint) { return nullptr; }
 
 void fisShowMsgText(HWND w, const char* text)
 {
@@ -69,27 +36,6 @@ void fisGetMsgText(char* out, size_t size)
     memcpy(out, g_msgText, n);
     out[n] = 0;
 }
-
-bool ibEndTextEdit(HWND) { return true; }
-
-bool ibActivate(HWND w, int16_t n, PagePoint)
-{
-    ibSetCurrent(w, n);
-    const InputBoxRec* b = ibLockBox(w, n);
-    if (!b) return false;
-    char name[33];
-    memcpy(name, b->name, 32);
-    name[32] = 0;
-    char text[64];
-    if (b->kind == kObtTable && b->column != kIbTableHead) snprintf(text, sizeof text, "%s (%d, %d)", name, b->column, b->row);
-    else snprintf(text, sizeof text, "%s", name);
-    ibUnlockList(w);
-    fisSetStatusText(w, text);
-    return true;
-}
-
-int ibLeaveEx(HWND, int16_t) { return 1; }
-int ibLeave(HWND w) { return ibLeaveEx(w, fisCurBox(w)); }
 
 bool fisCommitValues(HWND w)
 {

@@ -202,9 +202,18 @@ int refreshMsgLine(HWND w, WPARAM, LPARAM)
 
 int endEdit(HWND w, WPARAM, LPARAM)
 {
-    ibEndTextEdit(w);
+    ibEndTextEdit(w, 0);
     fisClearCurrent(w);
     return 1;
+}
+
+// The in-place edit of a box ended: its notice block is committed and freed.
+int editEnded(HWND w, WPARAM, LPARAM lp) { return ibOnEditEnded(w, reinterpret_cast<GmHandle>(lp)); }
+
+int editGrown(HWND w, WPARAM, LPARAM lp)
+{
+    const PageRect* grown = reinterpret_cast<const PageRect*>(lp);
+    return grown ? ibOnEditGrown(w, grown) : 0;
 }
 
 int forgetToolWnd(HWND w, WPARAM, LPARAM)
@@ -285,7 +294,7 @@ int cmdWinLine(HWND w, WPARAM, LPARAM)
     HWND doc = wsGetDocWnd(w);
     GmHandle line = rmwCmdWinGetLine(doc ? GetParent(GetParent(doc)) : nullptr);
     if (!line) return -1;
-    ibEndTextEdit(w);
+    ibEndTextEdit(w, 0);
     rcmdRunScript(w, fisCurBox(w), line);
     return 1;
 }
@@ -306,7 +315,7 @@ int pressButton(HWND w, WPARAM, LPARAM lp)
     if (obj && obGetType(obj) == kObtButton) {
         PageRect r;
         obGetRect(obj, &r);
-        if (GmHandle link = obCommandAt(w, obj, PagePoint{r.left, r.top})) rcmdRunScript(w, -1, link);
+        if (GmHandle link = fisLinkAtPoint(w, obj, PagePoint{r.left, r.top})) rcmdRunScript(w, -1, link);
     }
     return 1;
 }
@@ -349,7 +358,7 @@ const Entry kTable[] = {
     {680, 680, kDoneOrTwo, false, call<rwsGoToPageNamed>},
     {684, 684, kDoneOrTwo, false, firstPage},
     {685, 685, kDoneOrTwo, false, lastPage},
-    {701, 701, kDoneOrZero, false, notYet},
+    {701, 701, kDoneOrZero, true, editEnded},
     {720, 720, kAlwaysDone, false, call<rwsSpellMessage>},
     {729, 729, kAlwaysDone, false, call<rwsSpellCheckFields>},
     {810, 810, kAlwaysDone, false, call<authorShow>},
@@ -371,7 +380,7 @@ const Entry kTable[] = {
     {1221, 1221, kDoneOrTwo, false, lastPage},
     {1225, 1225, kNoResult, false, scrollPopup},
     {2100, 2100, kAlwaysDone, false, scrollToTop},
-    {2220, 2220, kNoResult, false, notYet},
+    {2220, 2220, kNoResult, true, editGrown},
     {2250, 2251, kAlwaysDone, false, zoomCommand},
     {5000, 5001, kAlwaysDone, false, notYet},
     {9004, 9005, kNoResult, false, accepted},
@@ -514,11 +523,22 @@ const int* rwsCommandIds(int* n)
     return ids.data();
 }
 
+namespace {
+// Leaves the current box before the focus moves on; a box that must stay
+// (its entry refused) is entered again, its edit open where it was.
+bool leaveForMove(HWND w, int16_t box)
+{
+    const int left = ibLeave(w, box);
+    if (left == kIbStay && IsWindow(w)) ibActivate(w, box, PagePoint{0, 0});
+    return left == kIbLeft;
+}
+}  // namespace
+
 void rwsNextFieldCmd(HWND w, LPARAM arg)
 {
     const int16_t box = fisCurBox(w);
     if (box >= 0) {
-        if (ibLeave(w) != 1) return;
+        if (!leaveForMove(w, box)) return;
         if (arg == 1 && rwsPressDefaultButton(w)) return;
         if (fisCurBox(w) == box) rwsNextField(w, box);
         return;
@@ -533,7 +553,7 @@ void rwsPrevFieldCmd(HWND w)
 {
     const int16_t box = fisCurBox(w);
     if (box >= 0) {
-        if (ibLeave(w) != 1) return;
+        if (!leaveForMove(w, box)) return;
         if (fisCurBox(w) == box) rwsPrevField(w, box);
         return;
     }

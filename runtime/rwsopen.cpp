@@ -135,7 +135,7 @@ void rwsCloseForm(HWND page)
     // Only the very file this form was read from is ever wiped.
     char path[kFlPathMax] = {0};
     if (wipe) wsGetFileName(page, path);
-    ibEndTextEdit(page);
+    ibEndTextEdit(page, 1);
     fisFree(page);
     wsCloseForm(page);
     if (wipe && path[0]) {

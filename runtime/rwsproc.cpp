@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <cstring>
 #include "editing/edtrack.h"
+#include "fillin/fiserror.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
@@ -41,26 +42,55 @@ bool ctrlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 LPARAM packed(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
-// A click on a box: the current box takes it, another box is entered when
-// the current one can be left.
-void clickBox(HWND w, int16_t box, PagePoint)
+// The button's press, the check box's toggle: the page window's commands.
+void actOnControl(HWND w, int16_t box, int16_t kind)
+{
+    switch (kind) {
+    case kObtButton: postCommand(w, kRwsCmdPressButton, reinterpret_cast<LPARAM>(ibGetObject(w, box))); break;
+    case kObtCheckbox: postCommand(w, 9010, 0); break;
+    default: break;
+    }
+}
+
+// A click on a box that takes the focus: the current box keeps it (its
+// edit gets the keyboard or it is entered again at the point); another box
+// is entered when the current one can be left.
+void clickBox(HWND w, int16_t box, PagePoint pt)
 {
     rwsTabClearButton(w, 0);
-    switch (ibGetKind(w, box)) {
+    if (!ibIsTabStop(w, box)) return;
+    const int16_t kind = ibGetKind(w, box);
+    switch (kind) {
+    case kObtButton:
+    case kObtCheckbox:
+    case kObtRadioButton:
+        if (ibGoTo(w, box) && IsWindow(w)) actOnControl(w, box, kind);
+        return;
     case kObtReport: return;
     default: break;
     }
-    if (box == fisCurBox(w)) return;
-    if (!ibEndTextEdit(w)) return;
-    if (ibLeave(w) != 1) return;
-    ibSetCurrent(w, box);
+    if (box == fisCurBox(w)) {
+        if (fisIsTextEditing(w)) SetFocus(w);
+        else ibActivate(w, box, pt);
+        return;
+    }
+    if (!ibEndTextEdit(w, 0)) return;
+    const int16_t cur = fisCurBox(w);
+    const int left = cur >= 0 ? ibLeave(w, cur) : kIbLeft;
+    if (!IsWindow(w)) return;
+    if (left == kIbStay) {
+        ibActivate(w, cur, PagePoint{0, 0});
+        fisShowLastError(w);
+    } else if (left == kIbLeft) {
+        ibActivate(w, box, pt);
+    }
 }
 
 // Runs a link's command text (taken over) unless the current box refuses
 // to be left.
 void runLink(HWND w, GmHandle text)
 {
-    if (ibCount(w) > 0 && !(ibEndTextEdit(w) && ibLeave(w) == 1)) {
+    if (ibCount(w) > 0 && !(ibEndTextEdit(w, 0) && ibLeave(w, fisCurBox(w)) == kIbLeft)) {
         gmFree(text);
         return;
     }
@@ -69,14 +99,14 @@ void runLink(HWND w, GmHandle text)
 
 void objectStatusText(HWND w, PagePoint p)
 {
-    GmHandle obj = ibObjectAt(w, p);
+    GmHandle obj = fisObjectAtPoint(w, p);
     GmHandle text = nullptr;
     if (obj) {
         switch (obGetType(obj)) {
         case kObtText:
         case kObtTable:
-        case kObtLabel: text = obCommandAt(w, obj, p); break;
-        case kObtButton: text = obCommandAt(w, obj, p); break;
+        case kObtLabel: text = fisLinkAtPoint(w, obj, p); break;
+        case kObtButton: text = fisLinkAtPoint(w, obj, p); break;
         default: break;
         }
     }
@@ -124,7 +154,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     const PagePoint pt = pagePoint(w, p);
     if (count > 0) {
         if (wsGetMode(w) == kRwsModeSearch) return;
-        if (ibListButtonAt(w, pt) >= 0) return;
+        if (fisListButtonAt(w, pt) >= 0) return;
         const int16_t box = ibHitTest(w, pt);
         if (box >= 0) {
             clickBox(w, box, pt);
@@ -132,18 +162,18 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
         }
     }
     GmHandle link = nullptr;
-    if (GmHandle obj = ibObjectAt(w, pt)) {
+    if (GmHandle obj = fisObjectAtPoint(w, pt)) {
         rwsTabClearButton(w, 0);
         switch (obGetType(obj)) {
         case kObtButton:
-            if (ibEndTextEdit(w) && ibLeave(w) == 1) {
+            if (ibEndTextEdit(w, 0) && ibLeave(w, fisCurBox(w)) == kIbLeft) {
                 ibSetCurrent(w, -1);
                 postCommand(w, 9713, reinterpret_cast<LPARAM>(obj));
             }
             return;
         case kObtText:
         case kObtTable:
-        case kObtLabel: link = obCommandAt(w, obj, pt); break;
+        case kObtLabel: link = fisLinkAtPoint(w, obj, pt); break;
         case kObtCalendar:
             if (wndTrackLeftClick(w, packed(p)) == 2) postCommand(w, 9229, reinterpret_cast<LPARAM>(obj));
             return;
@@ -171,7 +201,7 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
     if (fisIsDisplayOnly(w)) return;
     const PagePoint pt = pagePoint(w, p);
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
-    if (box < 0 && !ibObjectAt(w, pt)) {
+    if (box < 0 && !fisObjectAtPoint(w, pt)) {
         if (keys & MK_SHIFT) {
             POINT screen = p;
             ClientToScreen(w, &screen);
@@ -180,7 +210,7 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
         return;
     }
     if (box < 0 || box != fisCurBox(w)) return;
-    if (ibListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
+    if (fisListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
 }
 
 int rwsOnKeyDown(HWND w, UINT key, bool)
@@ -292,6 +322,7 @@ LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         fisSetKeyDown(w, false);
         return 0;
     case WM_DESTROY:
+        ibDropEditObj(w);
         fisFree(w);
         wsOnDestroy(w);
         return 0;

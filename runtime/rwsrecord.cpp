@@ -63,7 +63,7 @@ int rcdQuerySave(HWND page, LPARAM)
     if (!live(page)) return 0;
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES) return rcdSaveRecord(page, 0) ? 1 : 0;
-    ibEndTextEdit(page);
+    ibEndTextEdit(page, 1);
     return 1;
 }
 
@@ -170,7 +170,7 @@ int rcdUpdateRecord(HWND page, LPARAM)
 
 int rcdShowRecord(HWND page, GmHandle image, bool focus)
 {
-    ibEndTextEdit(page);
+    ibEndTextEdit(page, 1);
     if (!LoadMRPtoRcdList(page, image)) return 0;
     InvalidateRect(page, nullptr, TRUE);
     if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
@@ -271,7 +271,7 @@ int rcdRetrieveNeighbor(HWND page, int dir)
     if (!fisGetRecordName(page, cur)) return 0;
     char next[32] = {0};
     if (!rcdNeighborName(page, cur, dir, next)) return 0;
-    ibEndTextEdit(page);
+    ibEndTextEdit(page, 1);
     return rcdRetrieveEx(page, gmFromStr(next), true);
 }
 

@@ -56,8 +56,8 @@ int rwsTurnPageTo(HWND page, int16_t n, bool entry, bool view)
     if (n < 0 || n == cur || n >= wsGetPageCount(page)) return 0;
     // A page the user changed at run time is written to the page store first.
     if (pageChanged(wsGetCurPage(page))) frmSaveCurPage(wsGetState(page));
-    ibEndTextEdit(page);
-    ibLeave(page);
+    ibEndTextEdit(page, 1);
+    ibLeave(page, fisCurBox(page));
     // The boxes of the page being left lose their objects with it.
     fisClearPageObjects(page, cur);
     if (!rwsOpenPageEx(page, n, entry, 0, view)) {

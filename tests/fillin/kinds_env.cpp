@@ -5,6 +5,7 @@
 #include "store/uobkinds.h"
 #include "tables/tbkinds.h"
 #include "workspace/wsmodelhooks.h"
+#include "workspace/wstxhooks.h"
 
 namespace {
 bool registerKinds()
@@ -13,6 +14,8 @@ bool registerKinds()
     uobRegisterKind();
     wsRegisterModelHooks();
     ibRegisterModelHooks();
+    // Boxes are typed into through the edit on the page window.
+    wsRegisterEditorHooks();
     return true;
 }
 

@@ -149,6 +149,9 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     EXPECT_TRUE(typeUntil(z, "tab", "Qty")) << textPart(z);
     // The Summary page shows Notes' text through its reference.
     ASSERT_TRUE(z.pressCtrl(VK_NEXT));
+    // Leaving Qty runs its rule, which reads the still empty Qty: that is
+    // said before the page turns.
+    EXPECT_TRUE(z.answerBox("No data for validation", IDOK)) << z.openDialogs();
     EXPECT_TRUE(poll([&] {
         px = z.grab(&w, &h);
         return darkInside(px, w, h, l, 2160, 720, 7200, 1200) > 10;

@@ -53,9 +53,18 @@ TEST(ZoltFields, TabWalksTheOrderFormAndSaveGoesToTheFirstRequiredField)
     const std::vector<std::string> order = {"Customer",     "Qty",          "Price",        "Notes",
                                             "Items (0, 0)", "Items (1, 0)", "Items (0, 1)", "Items (1, 1)",
                                             "Air",          "Sea",          "Gift"};
-    for (const std::string& field : order)
+    for (const std::string& field : order) {
+        if (field == "Price") {
+            // Qty's rule reads Qty, which is still empty: that is said, and
+            // the focus moves on.
+            ASSERT_TRUE(progtest::typeKeys(z.frame, "tab"));
+            ASSERT_TRUE(z.answerBox("No data for validation", IDOK)) << z.openDialogs();
+            ASSERT_TRUE(poll([&] { return messageLine(z) == field; })) << messageLine(z);
+            continue;
+        }
         ASSERT_TRUE(typeUntil(z, "tab", field)) << field << ": the line shows \"" << messageLine(z) << "\""
                                                 << z.openDialogs();
+    }
     for (const char* field : {"Sea", "Air", "Items (1, 1)"})
         EXPECT_TRUE(typeUntil(z, "shift+tab", field)) << field << ": the line shows \"" << messageLine(z) << "\"";
     ASSERT_TRUE(z.pressCtrl('S'));

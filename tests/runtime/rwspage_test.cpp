@@ -125,7 +125,7 @@ TEST_F(RtPage, ClickOnAButtonPostsItsPress)
     ASSERT_NE(view, nullptr);
     drainPosted(view);
     const POINT on = devPoint(view, 2160, 1800);
-    ASSERT_EQ(ibObjectAt(view, PagePoint{2160, 1800}), button);
+    ASSERT_EQ(fisObjectAtPoint(view, PagePoint{2160, 1800}), button);
     SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
     std::vector<Posted> posted = drainPosted(view);
     ASSERT_EQ(posted.size(), 1u);
@@ -141,10 +141,10 @@ TEST_F(RtPage, ClickOnAButtonPostsItsPress)
     SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
     EXPECT_TRUE(drainPosted(view).empty());
     fisSetInputBlocked(view, false);
-    EXPECT_EQ(ibObjectAt(view, PagePoint{4000, 4000}), nullptr);
+    EXPECT_EQ(fisObjectAtPoint(view, PagePoint{4000, 4000}), nullptr);
     // A hidden button takes no clicks.
     obSetHidden(button, true);
-    EXPECT_EQ(ibObjectAt(view, PagePoint{2160, 1800}), nullptr);
+    EXPECT_EQ(fisObjectAtPoint(view, PagePoint{2160, 1800}), nullptr);
 }
 
 TEST_F(RtPage, MouseOverAButtonClearsTheMessageLine)
@@ -182,7 +182,7 @@ TEST_F(RtPage, APressBesideEveryObjectDrawsABandUntilTheRelease)
     ShowWindow(host, SW_SHOW);
     UpdateWindow(view);
     drainPosted(view);
-    ASSERT_EQ(ibObjectAt(view, PagePoint{4000, 4000}), nullptr);
+    ASSERT_EQ(fisObjectAtPoint(view, PagePoint{4000, 4000}), nullptr);
     const POINT from = devPoint(view, 4000, 4000), to = {from.x + 40, from.y + 24};
     const int16_t mode = wsGetMode(view);
     progtest::postDragRest(view, from, to);

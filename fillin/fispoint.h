@@ -1,0 +1,33 @@
+// What lies under a point of the page besides the input boxes: the object
+// that takes a click, the member of a group that does, the link (or a
+// button's command) under the point, and the list button of a box.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "foundation/geo.h"
+#include "foundation/gm.h"
+#include "fillin/ibrec.h"
+
+// The topmost shown object of the current page under the point: a closed
+// shape without fill lets the walk go on; for a group, its member found by
+// fisGroupEntryAt, else the group. None when nothing is hit.
+GmHandle fisObjectAtPoint(HWND w, PagePoint p);
+// The first member of the group (depth first) under the point whose type
+// comes first in the order button, text, simple text, simple field, table,
+// report table; none when none.
+GmHandle fisGroupEntryAt(GmHandle group, PagePoint p);
+// A new text (the caller frees it): the link under the point in a text, a
+// table's cell or a simple-text object, or a button's own command text;
+// none when none.
+GmHandle fisLinkAtPoint(HWND w, GmHandle obj, PagePoint p);
+// A box gets a list button when it has its own list, a list source
+// (property mask 0x0841), data type 110, a cell column's database list, or
+// an object link the runtime answers for (not a table head or report table).
+bool ibNeedsListButton(HWND w, const InputBoxRec* box);
+// The list buttons of the current page's boxes: per box that needs one the
+// box's rectangle with its left edge moved to right - the button width.
+// Display-only forms get none. The table replaces the state's.
+void fisBuildListButtons(HWND w);
+// The box whose list button holds the point (the first in the table whose
+// box is not hidden); -1 none.
+int16_t fisListButtonAt(HWND w, PagePoint p);
