@@ -38,25 +38,6 @@ struct DrawUser : PageUser {
         PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
         progtest::postDrag(pageView(), from, to);
     }
-    // The page at 100 % from its upper left corner, steady for half a
-    // second: its white area.
-    bool steadyPage(RECT* page)
-    {
-        int n = 0, still = 0;
-        RECT last = {};
-        return poll([&] {
-            if (n++ % 40 == 0) {
-                SendMessageA(pageView(), WM_COMMAND, 185, 0);
-                SendMessageA(pageView(), WM_COMMAND, 2100, 0);
-            }
-            front();
-            moveAside();
-            *page = boxOf(grabClient(pageView()), kWhite);
-            still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
-            last = *page;
-            return still >= 10;
-        });
-    }
 };
 
 struct Saved {
