@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "foundation/sel.h"
+#include "foundation/wnd.h"
 #include "graphics/wmfobj.h"
 #include "model/layer.h"
 #include "model/obj.h"
@@ -20,25 +21,12 @@
 #include "workspace/wsobj.h"
 
 namespace {
-// The format's global block copied into a new block (the clipboard's stays
-// its own); none when absent.
-GmHandle copyOut(UINT format)
-{
-    HANDLE data = GetClipboardData(format);
-    const void* p = data ? GlobalLock(data) : nullptr;
-    if (!p) return nullptr;
-    const SIZE_T held = GlobalSize(data);
-    GmHandle copy = held > 0 && held < 0x7FFFFFFF ? gmFromBytes(p, static_cast<int32_t>(held)) : nullptr;
-    GlobalUnlock(data);
-    return copy;
-}
-
 // Text from the clipboard: rich text must be well formed within its block;
 // plain text is cut at its NUL (or at the block's end) and cleaned of
 // control bytes. None when neither holds.
 GmHandle textOut(UINT format, bool rich)
 {
-    GmHandle copy = copyOut(format);
+    GmHandle copy = wndClipboardCopy(format);
     const uint32_t held = gmSize(copy);
     if (!copy || held == 0) {
         gmFree(copy);

@@ -4,6 +4,7 @@
 // characters.
 #include "editor/txclip.h"
 #include <cstring>
+#include "foundation/wnd.h"
 #include <string>
 #include "richtext/txattr.h"
 #include "richtext/txcode.h"
@@ -24,20 +25,6 @@ bool isWorkCode(int kind)
     default:
         return false;
     }
-}
-
-// The block of a clipboard format copied out of the open clipboard; none
-// when absent, empty or not readable.
-GmHandle copyOut(UINT format)
-{
-    if (!format) return nullptr;
-    HANDLE data = GetClipboardData(format);
-    const void* p = data ? GlobalLock(data) : nullptr;
-    if (!p) return nullptr;
-    const SIZE_T held = GlobalSize(data);
-    GmHandle copy = held > 0 && held < 0x7FFFFFFF ? gmFromBytes(p, static_cast<int32_t>(held)) : nullptr;
-    GlobalUnlock(data);
-    return copy;
 }
 
 // CF_TEXT as rich text: cut at its NUL (or at the block's end), control
@@ -101,7 +88,7 @@ bool txClipTextUsable(GmHandle block)
 GmHandle txClipDataOut(UINT format)
 {
     if (!format || !IsClipboardFormatAvailable(format)) return nullptr;
-    GmHandle copy = copyOut(format);
+    GmHandle copy = wndClipboardCopy(format);
     if (format == CF_TEXT) {
         GmHandle rich = plainAsRich(copy);
         gmFree(copy);

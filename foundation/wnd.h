@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "foundation/gm.h"
 
 // Cursor and painting.
 void wndBeginWait();
@@ -24,6 +25,9 @@ void wndSetClassCursor(HWND w, HCURSOR cursor);
 // Opens the clipboard, trying again for a moment while another program
 // (often the desktop's clipboard watcher, just told of a change) holds it.
 bool wndOpenClipboard(HWND owner);
+// The open clipboard's block of the format copied into a new movable block
+// (the clipboard's stays its own); none when absent, empty or unreadable.
+GmHandle wndClipboardCopy(UINT format);
 void wndRepaint(HWND w);
 void wndInvalidateAll(HWND w);
 void wndDrawSeparator(HDC dc, int32_t x1, int32_t x2, int32_t y);
