@@ -144,7 +144,11 @@ int ibUpdateTableComputed(HWND w, int16_t head, int16_t* count)
     return 1;
 }
 
-int ibRecalcAll(HWND w)
+namespace {
+// Walks the page's boxes once, repaints joined: a table (its head box) goes
+// to onTable, which tells how many boxes it took; every other box to onBox.
+template <class OnTable, class OnBox>
+void walkPage(HWND w, OnTable onTable, OnBox onBox)
 {
     IbJoinedRepaint joined(w);
     IbPinnedBoxes pinned(w);
@@ -153,14 +157,24 @@ int ibRecalcAll(HWND w)
         if (!shapeOf(w, i, &s)) break;
         if (s.kind == kObtTable && s.column == kIbTableHead) {
             int16_t visited = 1;
-            ibRecalcTable(w, i, &visited);
+            onTable(i, &visited);
             i = static_cast<int16_t>(i + (visited > 0 ? visited : 1));
             continue;
         }
-        // The store repaints the box when its value changed.
-        if (isFieldKind(s.kind) && (s.mask & kFpEquation)) ibRunProp(w, i, kFpEquation);
+        onBox(i, s);
         ++i;
     }
+}
+}  // namespace
+
+int ibRecalcAll(HWND w)
+{
+    walkPage(
+        w, [&](int16_t i, int16_t* visited) { ibRecalcTable(w, i, visited); },
+        [&](int16_t i, const Shape& s) {
+            // The store repaints the box when its value changed.
+            if (isFieldKind(s.kind) && (s.mask & kFpEquation)) ibRunProp(w, i, kFpEquation);
+        });
     return 1;
 }
 
@@ -169,22 +183,11 @@ int ibUpdateComputed(HWND w)
     const int16_t flags = fisGetComputeFlags(w);
     if (ibCount(w) <= 0 || (flags & kUpdating)) return 1;
     fisSetComputeFlags(w, static_cast<int16_t>(flags | kUpdating));
-    {
-        IbJoinedRepaint joined(w);
-        IbPinnedBoxes pinned(w);
-        for (int16_t i = 0; i < ibCount(w);) {
-            Shape s;
-            if (!shapeOf(w, i, &s)) break;
-            if (s.kind == kObtTable && s.column == kIbTableHead) {
-                int16_t visited = 1;
-                ibUpdateTableComputed(w, i, &visited);
-                i = static_cast<int16_t>(i + (visited > 0 ? visited : 1));
-                continue;
-            }
+    walkPage(
+        w, [&](int16_t i, int16_t* visited) { ibUpdateTableComputed(w, i, visited); },
+        [&](int16_t i, const Shape& s) {
             if (isFieldKind(s.kind)) ibRunComputed(w, i);
-            ++i;
-        }
-    }
+        });
     fisSetComputeFlags(w, static_cast<int16_t>(fisGetComputeFlags(w) & ~kUpdating));
     return 1;
 }
