@@ -28,10 +28,12 @@ private:
     bool owned_ = false;
 };
 
-// OpenClipboard, tried again for up to half a second while it is held.
+// OpenClipboard, tried again for up to five seconds while it is held: under
+// a loaded emulated desktop the clipboard watcher and a program that does not
+// take the lock can hold it for a good while.
 inline bool testOpenClipboard(HWND owner)
 {
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 500; ++i) {
         if (OpenClipboard(owner)) return true;
         Sleep(10);
     }
