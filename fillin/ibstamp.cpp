@@ -70,3 +70,19 @@ int ibStampAll(HWND w)
         if (ibStampValue(w, i)) ibInvalidate(w, i);
     return 1;
 }
+
+int ibStampEmptyAt(HWND w, time_t moment)
+{
+    int stamped = 0;
+    const int16_t count = ibCount(w);
+    for (int16_t i = 0; i < count; ++i) {
+        const InputBoxRec* b = ibLockBox(w, i);
+        if (!b) continue;
+        const bool empty = ibIsStampType(b->dataType) && !b->value;
+        ibUnlockList(w);
+        if (empty && ibStampValueAt(w, i, moment)) ++stamped;
+    }
+    return stamped;
+}
+
+int ibStampEmpty(HWND w) { return ibStampEmptyAt(w, time(nullptr)); }

@@ -22,3 +22,8 @@ bool ibStampValueAt(HWND w, int16_t n, time_t moment);
 bool ibStampValue(HWND w, int16_t n);
 // Stamps every stamp box of the current page, repainting each; 1.
 int ibStampAll(HWND w);
+// Stamps the stamp boxes of the current page that hold no value yet (those
+// of a new record, a page shown for the first time); a box that holds a
+// value, one typed or retrieved, keeps it. The count stamped.
+int ibStampEmptyAt(HWND w, time_t moment);
+int ibStampEmpty(HWND w);

@@ -23,6 +23,7 @@
 #include "model/pg.h"
 #include "model/pgdraw.h"
 #include "runtime/rwsforms.h"
+#include "runtime/rcdresetthin.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"

@@ -55,7 +55,6 @@ int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 int rwsChangeLink(HWND, LPARAM) { return 0; }
 int rcdClearField(HWND, LPARAM) { return 0; }
-int rcdResetAll(HWND, LPARAM) { return 0; }
 int rcdResetPage(HWND, LPARAM) { return 0; }
 int rwsHistBack(HWND, LPARAM) { return 0; }
 int rwsHistForward(HWND, LPARAM) { return 0; }

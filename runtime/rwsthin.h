@@ -26,7 +26,6 @@ int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int rwsChangeLink(HWND view, LPARAM arg);
 int rcdClearField(HWND view, LPARAM arg);
-int rcdResetAll(HWND view, LPARAM arg);
 int rcdResetPage(HWND view, LPARAM arg);
 int rwsHistBack(HWND view, LPARAM arg);
 int rwsHistForward(HWND view, LPARAM arg);

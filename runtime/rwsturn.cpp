@@ -4,6 +4,7 @@
 #include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibrecalc.h"
+#include "fillin/ibstamp.h"
 #include "fillin/ibthin.h"
 #include "fillin/rcmdthin.h"
 #include "foundation/msg.h"
@@ -38,7 +39,9 @@ int rwsOpenPageEx(HWND page, int16_t n, bool entry, int, bool view)
     fisDropLastError(page);
     fisEnterPage(page);
     fisClearCurrent(page);
-    // Fields of other pages may have changed since this page was shown.
+    // A new record's dates and times are now; fields of other pages may have
+    // changed since this page was shown.
+    ibStampEmpty(page);
     ibRecalcAll(page);
     InvalidateRect(page, nullptr, TRUE);
     const int code = rcmdRunScript(page, -1, nullptr);

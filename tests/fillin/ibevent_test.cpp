@@ -506,3 +506,20 @@ TEST_F(IbEvent, TwoComputedBitsRunNothing)
     EXPECT_EQ(0, ibRunEquation(v, 2));   // no equation
     EXPECT_EQ(1, ibRunComputed(v, 2));
 }
+
+// Showing a page stamps only the stamp boxes still empty: a value typed or
+// retrieved stays, a new record's date is today, and nothing is marked.
+TEST_F(IbEvent, OnlyEmptyStampsAreFilled)
+{
+    const time_t noon = 1710504000;   // 15 March 2024, 12:00 UTC
+    show({field("Kept", 18, at(720, 0)), field("New", 18, at(720, 480)), field("Txt", 3, at(720, 960))});
+    type(0, "01/02/2003");
+    wsClearModified(v);
+    EXPECT_EQ(1, ibStampEmptyAt(v, noon));
+    EXPECT_EQ("01/02/2003", shown(0));
+    EXPECT_EQ("03/15/2024", shown(1));
+    EXPECT_EQ("<none>", shown(2));
+    EXPECT_FALSE(wsIsModified(v));
+    EXPECT_EQ(0, ibStampEmptyAt(v, noon + 86400));
+    EXPECT_EQ("03/15/2024", shown(1));
+}

@@ -1,16 +1,20 @@
 // The order form's records as a new user meets them in the runtime: a form
-// whose fields are all empty is not saved, and a record stored in the form's
+// whose fields are all empty is not saved, a record stored in the form's
 // database comes back through Retrieve and its "Select Record" list with
-// its values and its name in the title.
+// its values and its name in the title, and a record typed on the keyboard
+// is saved under the name given, emptied by New Record and retrieved.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <map>
 #include <string>
+#include <vector>
 #include "tests/programs/zoltdbfiles.h"
+#include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
 
 using namespace zoltuser;
 using namespace zoltdb;
+using namespace zoltpage;
 
 namespace {
 std::string bytesOf(const std::string& path)
@@ -23,24 +27,6 @@ std::string bytesOf(const std::string& path)
     if (!s.empty()) ReadFile(h, &s[0], static_cast<DWORD>(s.size()), &got, nullptr);
     CloseHandle(h);
     return s;
-}
-
-// Types the text on the real keyboard with the frame in front.
-void typeText(const Zolt& z, const std::string& text)
-{
-    for (char c : text) {
-        poll([&] {
-            SetForegroundWindow(z.frame);
-            return GetForegroundWindow() == z.frame;
-        });
-        INPUT k[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            k[i].type = INPUT_KEYBOARD;
-            k[i].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
-            k[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
-        }
-        SendInput(2, k, sizeof(INPUT));
-    }
 }
 
 // Picks the only record of the "Select Record" list and presses OK.
@@ -102,32 +88,57 @@ TEST(ZoltDb, RetrieveShowsAStoredRecordWithItsName)
     EXPECT_EQ("Harbour", storedText(in.file("order.qz"), in.file("order.xdb"), "First", "Customer"));
 }
 
-// Waits for typing into boxes, which a later change of the runtime brings.
-TEST(ZoltDb, DISABLED_TypedRecordIsStoredAndRetrievedByName)
+// Typed on the real keyboard, saved under a name, emptied by New Record and
+// brought back by Retrieve.
+TEST(ZoltDb, TypedRecordIsStoredAndRetrievedByName)
 {
     Install in("typeddb");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
     ASSERT_TRUE(writeDatabase(in.file("order.qz"), in.file("order.xdb"), {}, nullptr));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
-    // Customer is the first field: the form opens there.
-    typeText(z, "Harbour\t2");
+    mouseAside(z);
+    Layout l;
+    ASSERT_TRUE(poll([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = z.grab(&w, &h);
+        l = layoutOf(px, w, h);
+        return l.found && l.scale > 0.02;
+    })) << "no red frames on the page";
+    const RECT customer = {2160, 720, 7200, 1200}, qty = {2160, 1440, 7200, 1920};
+    progtest::postClick(z.view, l.at(4000, 960));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
+    mouseAside(z);
+    ASSERT_TRUE(typeUntil(z, "shift+h a r b o u r tab", "Qty")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "2 tab", "Price")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(z.pressCtrl('S'));
     EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
-                            IDOK));
+                            IDOK))
+        << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");
     press(ask, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }));
-    EXPECT_EQ(0u, z.close());
+    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowText(z.doc) << z.openDialogs();
+    // New Record empties the boxes.
+    z.post(9118);
+    auto shows = [&](const RECT& box, const char* text) {
+        return poll([&] {
+            int w = 0, h = 0;
+            const std::vector<uint32_t> px = z.grab(&w, &h);
+            return text ? boxShows(px, w, h, l, box, text) : darkInside(px, w, h, l, 2160, 720, 7200, 1200) == 0;
+        });
+    };
+    EXPECT_TRUE(shows(customer, nullptr)) << z.openDialogs();
+    EXPECT_EQ(std::string::npos, windowText(z.doc).find("[Rec=First]"));
+    // Retrieve offers the stored record; it comes back with its name.
+    ASSERT_TRUE(z.pressCtrl('R'));
+    ASSERT_TRUE(pickOnlyRecord(z)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(shows(customer, "Harbour"));
+    EXPECT_TRUE(shows(qty, "2"));
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
     EXPECT_EQ("Harbour", storedText(in.file("order.qz"), in.file("order.xdb"), "First", "Customer"));
-    Zolt again(in.exe);
-    ASSERT_TRUE(again.open(in.file("order.qz")));
-    again.post(9118);   // New Record empties the form
-    ASSERT_TRUE(again.pressCtrl('R'));
-    EXPECT_TRUE(again.answerBox("First you must select a database. Select a database now?", IDOK));
-    ASSERT_TRUE(pickOnlyRecord(again));
-    EXPECT_TRUE(poll([&] { return windowText(again.doc).find("[Rec=First]") != std::string::npos; }));
-    EXPECT_EQ(0u, again.close());
 }

@@ -13,37 +13,13 @@
 #include <string>
 #include <vector>
 #include "tests/programs/userinput.h"
+#include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
 
 using namespace zoltuser;
+using namespace zoltpage;
 
 namespace {
-const uint32_t kRed = 0xFF0000;
-
-std::string textPart(const Zolt& z)
-{
-    HWND line = FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr);
-    return progtest::controlText(line ? GetDlgItem(line, 199) : nullptr);
-}
-
-// Rests the mouse on the message line: over the page, a moving mouse shows
-// what lies under it in the message line instead.
-void mouseAside(const Zolt& z)
-{
-    RECT r;
-    if (GetWindowRect(FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr), &r))
-        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-bool typeUntil(const Zolt& z, const std::string& keys, const std::string& shown)
-{
-    bool typed = false;
-    return poll([&] {
-        if (!typed) typed = progtest::typeKeys(z.frame, keys);
-        return typed && textPart(z) == shown;
-    });
-}
-
 std::vector<uint8_t> bytesOf(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
@@ -55,48 +31,6 @@ int32_t at32(const std::vector<uint8_t>& b, size_t at)
     int32_t v = 0;
     if (at + 4 <= b.size()) memcpy(&v, &b[at], 4);
     return v;
-}
-
-// The page's layout found from its red: the leftmost red is the left edge of
-// Customer's mark square (page x 1980), the rightmost the frames' right edge
-// (page x 7200), the topmost the mark's and frame's top (page y 720).
-struct Layout {
-    int left = 0, right = 0, top = 0;
-    double scale = 0;   // pixels per page unit
-    bool found = false;
-    int x(int page) const { return left + static_cast<int>((page - 1980) * scale + 0.5); }
-    int y(int page) const { return top + static_cast<int>((page - 720) * scale + 0.5); }
-};
-
-Layout layoutOf(const std::vector<uint32_t>& px, int w, int h)
-{
-    Layout l;
-    l.left = w;
-    l.top = h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[y * w + x] == kRed) {
-                l.left = std::min(l.left, x);
-                l.right = std::max(l.right, x);
-                l.top = std::min(l.top, y);
-                l.found = true;
-            }
-    if (l.found && l.right > l.left) l.scale = double(l.right - l.left) / (7200 - 1980);
-    return l;
-}
-
-// Dark (text) pixels inside the page rectangle, a few pixels in from its
-// edges so that the field's own frame and the red input frame stay out.
-int darkInside(const std::vector<uint32_t>& px, int w, int h, const Layout& l, int left, int top, int right,
-               int bottom)
-{
-    int n = 0;
-    for (int y = l.y(top) + 6; y < l.y(bottom) - 6 && y < h; ++y)
-        for (int x = l.x(left) + 6; x < l.x(right) - 6 && x < w; ++x) {
-            const uint32_t c = px[y * w + x];
-            if (((c >> 16) & 0xFF) < 96 && ((c >> 8) & 0xFF) < 96 && (c & 0xFF) < 96) ++n;
-        }
-    return n;
 }
 
 // Turns on "Show Debug Window" (option bit 0x8) in the set-up file a first
@@ -145,8 +79,8 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     EXPECT_GT(darkInside(px, w, h, l, 2160, 8640, 7200, 9120), 10);
     // Tab makes Customer current, the next Tab moves on to Qty; the text
     // part names the field.
-    EXPECT_TRUE(typeUntil(z, "tab", "Customer")) << textPart(z);
-    EXPECT_TRUE(typeUntil(z, "tab", "Qty")) << textPart(z);
+    EXPECT_TRUE(typeUntil(z, "tab", "Customer")) << messageLine(z);
+    EXPECT_TRUE(typeUntil(z, "tab", "Qty")) << messageLine(z);
     // The Summary page shows Notes' text through its reference.
     ASSERT_TRUE(z.pressCtrl(VK_NEXT));
     // Leaving Qty runs its rule, which reads the still empty Qty: that is

@@ -7,39 +7,11 @@
 #include <string>
 #include <vector>
 #include "tests/programs/userinput.h"
+#include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
 
 using namespace zoltuser;
-
-namespace {
-// What the runtime's message line shows in its text part (control 199),
-// asked of the window itself.
-std::string messageLine(const Zolt& z)
-{
-    HWND line = FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr);
-    return progtest::controlText(line ? GetDlgItem(line, 199) : nullptr);
-}
-
-// Rests the mouse on the message line: over the page, a moving mouse
-// shows what lies under it in the message line instead.
-void mouseAside(const Zolt& z)
-{
-    RECT r;
-    if (GetWindowRect(FindWindowExA(z.frame, nullptr, "kz_kzmsg", nullptr), &r))
-        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-// Types the keys once (the frame brought forward, retried until it is) and
-// waits for the message line to name the field.
-bool typeUntil(const Zolt& z, const std::string& keys, const std::string& shown)
-{
-    bool typed = false;
-    return poll([&] {
-        if (!typed) typed = progtest::typeKeys(z.frame, keys);
-        return typed && messageLine(z) == shown;
-    });
-}
-}  // namespace
+using namespace zoltpage;
 
 TEST(ZoltFields, TabWalksTheOrderFormAndSaveGoesToTheFirstRequiredField)
 {

@@ -1,0 +1,127 @@
+// Typing into the order form in the real runtime window: the Date shows
+// today; a click in Customer opens it for typing, Tab goes on to Qty, a
+// letter is not taken by a number box, Price is shown in its format and
+// Total follows Qty and Price; the Summary page's WithTax follows Total; a
+// quantity of 0 is refused with the rule's message and the caret stays in
+// Qty. What a box shows is compared with the text drawn here at the page's
+// scale.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "tests/programs/userinput.h"
+#include "tests/programs/zoltpage.h"
+#include "tests/programs/zoltuser.h"
+
+using namespace zoltuser;
+using namespace zoltpage;
+
+namespace {
+// The order page's rows (page units), top to bottom.
+RECT row(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
+const RECT kCustomer = row(0), kQty = row(1), kPrice = row(2), kTotal = row(3), kDate = row(5);
+const RECT kWithTax = {2160, 1440, 7200, 1920};   // on the Summary page
+
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+// Today as the runtime stamps a date box: "December 14, 2026".
+std::string today()
+{
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char text[40];
+    wsprintfA(text, "%s %d, %04d", kMonths[t.wMonth - 1], t.wDay, t.wYear);
+    return text;
+}
+
+// Whether the box comes to show the text on the page window.
+bool comesToShow(const Zolt& z, const Layout& l, const RECT& box, const std::string& text)
+{
+    return poll([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = z.grab(&w, &h);
+        return boxShows(px, w, h, l, box, text);
+    });
+}
+
+// The layout of the order page as the page window shows it now.
+Layout layoutNow(const Zolt& z)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = z.grab(&w, &h);
+    return layoutOf(px, w, h);
+}
+
+// Where the runtime's caret lies, in the page window's client pixels; false
+// when it is not in that window.
+bool caretIn(const Zolt& z, RECT* at)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(z.view, nullptr), &info) || info.hwndCaret != z.view) return false;
+    *at = info.rcCaret;
+    return true;
+}
+}  // namespace
+
+TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
+{
+    Install in("typing");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    mouseAside(z);
+    Layout l;
+    ASSERT_TRUE(poll([&] {
+        l = layoutNow(z);
+        return l.found && l.scale > 0.02;
+    })) << "no red frames on the page";
+    // A new record's date is today.
+    EXPECT_TRUE(comesToShow(z, l, kDate, today())) << today();
+    // A click in Customer opens it for typing; Tab goes on to Qty.
+    progtest::postClick(z.view, l.at(4000, 960));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
+    mouseAside(z);
+    ASSERT_TRUE(typeUntil(z, "shift+a shift+c shift+m shift+e tab", "Qty")) << messageLine(z) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kCustomer, "ACME"));
+    // Qty takes no letter: only the 3 typed after it is there.
+    ASSERT_TRUE(typeUntil(z, "x 3 tab", "Price")) << messageLine(z) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kQty, "3"));
+    ASSERT_TRUE(typeUntil(z, "2 . 5 tab", "Notes")) << messageLine(z) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kPrice, "2.50"));
+    EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50"));
+    // The Summary page computes from Total.
+    ASSERT_TRUE(z.pressCtrl(VK_NEXT));
+    EXPECT_TRUE(comesToShow(z, l, kWithTax, "8.25")) << z.openDialogs();
+    // Back on the order page, which shows its end when turned back to: the
+    // user scrolls to its top.
+    ASSERT_TRUE(z.pressCtrl(VK_PRIOR));
+    // (Once: scrolling up at the page's top turns to the page before.)
+    ASSERT_TRUE(poll([&] { return layoutNow(z).found; })) << z.openDialogs();
+    PostMessageA(z.view, WM_VSCROLL, SB_TOP, 0);
+    // The page comes back at the top, placed anew: its layout is found again
+    // once two looks agree.
+    Layout before;
+    ASSERT_TRUE(poll([&] {
+        const Layout now = layoutNow(z);
+        const bool steady = now.found && now.left == before.left && now.top == before.top && now.right == before.right;
+        before = now;
+        return steady;
+    })) << z.openDialogs();
+    l = before;
+    EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50")) << z.openDialogs();
+    // Back in Qty a 0 is refused by its rule: the message, and the caret
+    // stays in Qty.
+    progtest::postClick(z.view, l.at(4000, 1680));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Qty"; })) << messageLine(z) << z.openDialogs();
+    mouseAside(z);
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "end back 0 tab"));
+    EXPECT_TRUE(z.answerBox("Quantity must be positive", IDOK)) << z.openDialogs();
+    RECT caret = {};
+    EXPECT_TRUE(poll([&] { return caretIn(z, &caret); }));
+    EXPECT_GE(caret.top, l.y(kQty.top) - 2);
+    EXPECT_LE(caret.bottom, l.y(kQty.bottom) + 2);
+    EXPECT_EQ("Qty", messageLine(z));
+    z.end();
+}
