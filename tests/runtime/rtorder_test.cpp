@@ -7,6 +7,7 @@
 #include "shell/envfile.h"
 #include <string>
 #include "fillin/fisbuild.h"
+#include "foundation/dt.h"
 #include "fillin/fishooks.h"
 #include "fillin/ibgroup.h"
 #include "fillin/ibnumber.h"
@@ -91,6 +92,32 @@ struct RtOrder : testing::Test {
         return doc;
     }
 };
+// Little-endian hex of a 32-bit word.
+std::string hex32(uint32_t v)
+{
+    char out[9];
+    snprintf(out, sizeof out, "%02X%02X%02X%02X", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, v >> 24);
+    return out;
+}
+
+// A new record's date as its box holds it: a text value block {length,
+// 300, "December 14, 2026" and its NUL}.
+std::string todayBlockHex()
+{
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char text[40];
+    snprintf(text, sizeof text, "%s %d, %04d", months[t.wMonth - 1], t.wDay, t.wYear);
+    std::string out = hex32(6 + static_cast<uint32_t>(strlen(text)) + 1) + "2C01";
+    for (const char* c = text; *c; ++c) {
+        char b[3];
+        snprintf(b, sizeof b, "%02X", static_cast<unsigned char>(*c));
+        out += b;
+    }
+    return out + "00";
+}
 }  // namespace
 
 TEST_F(RtOrder, ClosingAModifiedRecordAsksUnlessTheFormSaysNot)
@@ -218,20 +245,27 @@ TEST_F(RtOrder, SampleHoldsTheOrderFields)
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
 }
 
-// The untouched order form carries its stored value, the controls' states
+// The untouched order form carries its stored value, today in its Date, the controls' states
 // and the counter's first number, and two required fields are empty: saving asks for them first,
 // before any database is chosen; OK makes the first one current.
 TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
 {
     MsgRecorder rec;
     putFile(db, Bytes(4, 0));
+    // The month names come from the string table, as the runtime's frame
+    // loads them.
+    dtInitNames(nullptr);
     HWND doc = open();
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
     GmHandle image = rcdMakeImage(page);
-    EXPECT_EQ("870000003601" "750000002D01"
+    // The Date holds today: the image and its first page grow by the text
+    // and its NUL over an empty block's six bytes.
+    const std::string date = todayBlockHex();
+    const uint32_t grown = static_cast<uint32_t>(date.size() / 2) - 6;
+    EXPECT_EQ(hex32(0x87 + grown) + "3601" + hex32(0x75 + grown) + "2D01" +
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
-              "0B0000002C016E6F6E6500" "060000000000"                       // Notes "none", Date
+              "0B0000002C016E6F6E6500" + date +                              // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
               "0A0000005C0064000000"                                                        // No: 100
