@@ -99,12 +99,7 @@ TEST(ZoltDb, TypedRecordIsStoredAndRetrievedByName)
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
     mouseAside(z);
     Layout l;
-    ASSERT_TRUE(poll([&] {
-        int w = 0, h = 0;
-        const std::vector<uint32_t> px = z.grab(&w, &h);
-        l = layoutOf(px, w, h);
-        return l.found && l.scale > 0.02;
-    })) << "no red frames on the page";
+    ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames on the page";
     const RECT customer = {2160, 720, 7200, 1200}, qty = {2160, 1440, 7200, 1920};
     progtest::postClick(z.view, l.at(4000, 960));
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();

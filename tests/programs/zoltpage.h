@@ -53,6 +53,7 @@ inline bool typeUntil(const Zolt& z, const std::string& keys, const std::string&
 struct Layout {
     int left = 0, right = 0, top = 0;
     double scale = 0;   // pixels per page unit
+    int reds = 0;       // red pixels on the screen
     bool found = false;
     int x(int page) const { return left + static_cast<int>((page - 1980) * scale + 0.5); }
     int y(int page) const { return top + static_cast<int>((page - 720) * scale + 0.5); }
@@ -71,9 +72,35 @@ inline Layout layoutOf(const std::vector<uint32_t>& px, int w, int h)
                 l.right = std::max(l.right, x);
                 l.top = std::min(l.top, y);
                 l.found = true;
+                ++l.reds;
             }
     if (l.found && l.right > l.left) l.scale = double(l.right - l.left) / (7200 - 1980);
     return l;
+}
+
+// The layout of the order page as the page window shows it now.
+inline Layout layoutNow(const Zolt& z)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = z.grab(&w, &h);
+    return layoutOf(px, w, h);
+}
+
+// The layout once the page is painted whole: two looks a moment apart agree
+// (a look while the page paints finds only some of its frames). False when
+// the page never settles.
+inline bool steadyLayout(const Zolt& z, Layout* out)
+{
+    Layout before;
+    return progtest::poll([&] {
+        Sleep(200);
+        const Layout now = layoutNow(z);
+        const bool steady = now.found && now.scale > 0.02 && now.left == before.left && now.top == before.top &&
+                            now.right == before.right;
+        before = now;
+        *out = now;
+        return steady;
+    });
 }
 
 inline bool dark(uint32_t c) { return ((c >> 16) & 0xFF) < 96 && ((c >> 8) & 0xFF) < 96 && (c & 0xFF) < 96; }
@@ -116,10 +143,13 @@ inline Ink inkOf(const std::vector<uint32_t>& px, int stride, int x0, int y0, in
     return ink;
 }
 
-// The text drawn in black Arial of the height in pixels on white, as ink.
-inline Ink drawnInk(const std::string& text, int height)
+// The text drawn as a page draws it: black 12-point Arial (240 page units
+// high) on white, through a mapping of 1440 page units to `inch` pixels;
+// as ink.
+inline Ink drawnInk(const std::string& text, int inch)
 {
-    const int w = height * static_cast<int>(text.size() + 2), h = height * 2;
+    const int em = MulDiv(240, inch, 1440) + 1;
+    const int w = em * static_cast<int>(text.size() + 2), h = em * 3;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
@@ -136,15 +166,18 @@ inline Ink drawnInk(const std::string& text, int height)
         HGDIOBJ oldBmp = SelectObject(mem, bmp);
         RECT all = {0, 0, w, h};
         FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetMapMode(mem, MM_ANISOTROPIC);
+        SetWindowExtEx(mem, 1440, 1440, nullptr);
+        SetViewportExtEx(mem, inch, inch, nullptr);
         LOGFONTA lf = {};
-        lf.lfHeight = -height;
+        lf.lfHeight = -240;
         lf.lfWeight = FW_NORMAL;
         lstrcpyA(lf.lfFaceName, "Arial");
         HFONT font = CreateFontIndirectA(&lf);
         HGDIOBJ oldFont = SelectObject(mem, font);
         SetBkMode(mem, TRANSPARENT);
         SetTextColor(mem, RGB(0, 0, 0));
-        TextOutA(mem, height / 2, height / 2, text.c_str(), static_cast<int>(text.size()));
+        TextOutA(mem, 240, 240, text.c_str(), static_cast<int>(text.size()));
         GdiFlush();
         const uint32_t* p = static_cast<const uint32_t*>(bits);
         std::vector<uint32_t> px(p, p + static_cast<size_t>(w) * h);
@@ -157,6 +190,14 @@ inline Ink drawnInk(const std::string& text, int height)
     if (bmp) DeleteObject(bmp);
     DeleteDC(mem);
     return ink;
+}
+
+// The ink as rows of text, for a failure's message.
+inline std::string inkText(const Ink& ink)
+{
+    std::string out = std::to_string(ink.w) + "x" + std::to_string(ink.h) + "\n";
+    for (int y = 0; y < ink.h; ++y) out += ink.rows.substr(static_cast<size_t>(y) * ink.w, ink.w) + "\n";
+    return out;
 }
 
 // Whether the two inks are one picture: the same size, and at most one
@@ -205,17 +246,24 @@ inline RECT insideFrames(const std::vector<uint32_t>& px, int w, int h, const La
 }
 
 // Whether the box (page rectangle) shows the text in the page's 12-point
-// Arial: its ink, inside its frames, against the text drawn here at the
-// page's scale (a pixel either way for the rounding of the height).
+// Arial: its ink, inside its frames, against the text drawn here through
+// the page's mapping. The layout's scale comes from the red frames' width,
+// a pixel or two off the view's own pixels an inch: the whole numbers
+// around it are tried. *why, when given, gets the shown and drawn inks of
+// a mismatch.
 inline bool boxShows(const std::vector<uint32_t>& px, int w, int h, const Layout& l, const RECT& box,
-                     const std::string& text)
+                     const std::string& text, std::string* why = nullptr)
 {
     const RECT in = insideFrames(px, w, h, l, box);
-    if (in.right <= in.left || in.bottom <= in.top) return false;
+    if (in.right <= in.left || in.bottom <= in.top) {
+        if (why) *why = "no frame found around the box";
+        return false;
+    }
     const Ink shown = inkOf(px, w, in.left, in.top, in.right, in.bottom);
-    const int height = static_cast<int>(240 * l.scale + 0.5);
-    for (int d : {0, -1, 1})
-        if (sameInk(shown, drawnInk(text, height + d))) return true;
+    const int inch = static_cast<int>(l.scale * 1440 + 0.5);
+    for (int d : {0, 1, -1, 2, -2})
+        if (sameInk(shown, drawnInk(text, inch + d))) return true;
+    if (why) *why = "shown " + inkText(shown) + "drawn at " + std::to_string(inch) + " an inch " + inkText(drawnInk(text, inch));
     return false;
 }
 

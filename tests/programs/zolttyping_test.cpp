@@ -7,6 +7,7 @@
 // scale.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "tests/programs/userinput.h"
@@ -35,22 +36,18 @@ std::string today()
     return text;
 }
 
-// Whether the box comes to show the text on the page window.
-bool comesToShow(const Zolt& z, const Layout& l, const RECT& box, const std::string& text)
+// Whether the box comes to show the text on the page window; a failure
+// says what the box showed.
+testing::AssertionResult comesToShow(const Zolt& z, const Layout& l, const RECT& box, const std::string& text)
 {
-    return poll([&] {
+    std::string why;
+    const bool shows = poll([&] {
         int w = 0, h = 0;
         const std::vector<uint32_t> px = z.grab(&w, &h);
-        return boxShows(px, w, h, l, box, text);
+        return boxShows(px, w, h, l, box, text, &why);
     });
-}
-
-// The layout of the order page as the page window shows it now.
-Layout layoutNow(const Zolt& z)
-{
-    int w = 0, h = 0;
-    const std::vector<uint32_t> px = z.grab(&w, &h);
-    return layoutOf(px, w, h);
+    if (shows) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << text << "\" not shown: " << why << "scale " << l.scale;
 }
 
 // Where the runtime's caret lies, in the page window's client pixels; false
@@ -73,10 +70,7 @@ TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
     mouseAside(z);
     Layout l;
-    ASSERT_TRUE(poll([&] {
-        l = layoutNow(z);
-        return l.found && l.scale > 0.02;
-    })) << "no red frames on the page";
+    ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames on the page";
     // A new record's date is today.
     EXPECT_TRUE(comesToShow(z, l, kDate, today())) << today();
     // A click in Customer opens it for typing; Tab goes on to Qty.
@@ -101,15 +95,10 @@ TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
     ASSERT_TRUE(poll([&] { return layoutNow(z).found; })) << z.openDialogs();
     PostMessageA(z.view, WM_VSCROLL, SB_TOP, 0);
     // The page comes back at the top, placed anew: its layout is found again
-    // once two looks agree.
-    Layout before;
-    ASSERT_TRUE(poll([&] {
-        const Layout now = layoutNow(z);
-        const bool steady = now.found && now.left == before.left && now.top == before.top && now.right == before.right;
-        before = now;
-        return steady;
-    })) << z.openDialogs();
-    l = before;
+    // once all its red shows as at first.
+    const int reds = l.reds;
+    ASSERT_TRUE(poll([&] { return steadyLayout(z, &l) && std::abs(l.reds - reds) * 50 <= reds; }))
+        << l.reds << " red pixels for " << reds << z.openDialogs();
     EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50")) << z.openDialogs();
     // Back in Qty a 0 is refused by its rule: the message, and the caret
     // stays in Qty.
@@ -119,9 +108,10 @@ TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
     ASSERT_TRUE(progtest::typeKeys(z.frame, "end back 0 tab"));
     EXPECT_TRUE(z.answerBox("Quantity must be positive", IDOK)) << z.openDialogs();
     RECT caret = {};
-    EXPECT_TRUE(poll([&] { return caretIn(z, &caret); }));
-    EXPECT_GE(caret.top, l.y(kQty.top) - 2);
-    EXPECT_LE(caret.bottom, l.y(kQty.bottom) + 2);
+    EXPECT_TRUE(poll([&] {
+        return caretIn(z, &caret) && caret.top >= l.y(kQty.top) - 2 && caret.bottom <= l.y(kQty.bottom) + 2;
+    })) << "caret " << caret.left << "," << caret.top << "-" << caret.right << "," << caret.bottom << " for Qty at "
+        << l.y(kQty.top) << "-" << l.y(kQty.bottom);
     EXPECT_EQ("Qty", messageLine(z));
     z.end();
 }
