@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "fillin/fishooks.h"
 #include "formlogic/fdb.h"
+#include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "rtdatabase/dbuerr.h"
 #include "rtdatabase/dbuhooks.h"
@@ -299,4 +300,38 @@ TEST_F(DbuKeys, HooksAnswerThroughTheUtilities)
         gmFree(list);
         EXPECT_EQ(0, leaks.delta());
     }
+}
+
+TEST_F(DbuKeys, OpenByPathLeavesTheFileAtTheLibHdr)
+{
+    OrderDb db(fiveRows());
+    const Bytes file = fileBytes(db.path);
+    uint32_t size = 0;
+    GmHandle formId = nullptr;
+    int32_t left = 0, time = 0;
+    HANDLE h = fdbOpenDb(db.path.c_str(), &size, &formId, &left, &time);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(file.size(), size);
+    EXPECT_EQ(OrderDb::hdrAt(file), flTell(h));
+    EXPECT_EQ(static_cast<int32_t>(file.size() - OrderDb::hdrAt(file)), left);
+    EXPECT_EQ(flModifyTime(db.path.c_str()), time);
+    EXPECT_EQ(static_cast<uint32_t>(get32(file, 40)), gmSize(formId) >= 4 ? *static_cast<uint32_t*>(gmLock(formId)) : 0u);
+    gmUnlock(formId);
+    gmFree(formId);
+    flClose(h);
+    // Its own codes; the utilities' word stays as it was.
+    dbuSetErr(6060);
+    Bytes bad = file;
+    bad[16] = 'G';   // the type word "FORMDB"
+    putFile(db.dir + "hdr.xdb", bad);
+    time = 5;
+    EXPECT_EQ(INVALID_HANDLE_VALUE, fdbOpenDb((db.dir + "hdr.xdb").c_str(), &size, &formId, &left, &time));
+    EXPECT_EQ(kFdbErrHeader, fdbGetError());
+    EXPECT_EQ(nullptr, formId);
+    EXPECT_EQ(0, time);
+    EXPECT_EQ(nullptr, dbuGetKeyList((db.dir + "hdr.xdb").c_str(), "Customer", nullptr, nullptr));
+    EXPECT_EQ(6060, dbuGetErr());
+    putFile(db.dir + "empty.xdb", Bytes());
+    EXPECT_EQ(INVALID_HANDLE_VALUE, fdbOpenDb((db.dir + "empty.xdb").c_str(), nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(kFdbErrRead, fdbGetError());
 }
