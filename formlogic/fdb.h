@@ -124,6 +124,10 @@ enum {
 HANDLE fdbOpen(const char* path, uint32_t* fileSize, GmHandle* formId, int32_t* left,
                uint32_t* mode);
 int16_t fdbGetError();
+// fdbOpen for the database tools: the same checks and error word, with the
+// modification time of the path (seconds since 1970, 0 when unknown) in
+// place of its stat mode; the file is left positioned at the LibHdr.
+HANDLE fdbOpenDb(const char* path, uint32_t* fileSize, GmHandle* formId, int32_t* left, int32_t* modTime);
 // The FormID of a database file (a new block), none on failure.
 GmHandle fdbRead(const char* path);
 // The named fields of a database file as a delimited list (a new block).

@@ -2,6 +2,7 @@
 // renaming one of its fields.
 #include "formlogic/fdbwalk.h"
 #include "foundation/flfile.h"
+#include "foundation/flpath.h"
 #include "model/qzfhdr.h"
 #include <sys/stat.h>
 #include <cstring>
@@ -69,6 +70,14 @@ HANDLE fdbOpen(const char* path, uint32_t* fileSize, GmHandle* formId, int32_t* 
 }
 
 int16_t fdbGetError() { return g_error; }
+
+HANDLE fdbOpenDb(const char* path, uint32_t* fileSize, GmHandle* formId, int32_t* left, int32_t* modTime)
+{
+    if (modTime) *modTime = 0;
+    HANDLE h = fdbOpen(path, fileSize, formId, left, nullptr);
+    if (h != INVALID_HANDLE_VALUE && modTime) *modTime = flModifyTime(path);
+    return h;
+}
 
 GmHandle fdbRead(const char* path)
 {

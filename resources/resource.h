@@ -23,7 +23,7 @@
 //   5100         object editing: a field that is no number (resources/strings/editing.rc)
 //   5207         page files: another form file unreadable (resources/strings/pagefiles.rc)
 //   6010 .. 6025 runtime: fill-in entry checks and number errors (resources/strings/fillin.rc)
-//   6050 .. 6053 runtime: reading form database definitions (resources/strings/dbutil.rc)
+//   6050 .. 6065 runtime: reading form database definitions, database utilities (resources/strings/dbutil.rc)
 //   6081 .. 6083, 6094 runtime: presenting forms (resources/strings/rtforms.rc)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)

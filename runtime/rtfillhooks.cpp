@@ -6,6 +6,7 @@
 #include "fillin/rcmdthin.h"
 #include "foundation/mwrec.h"
 #include "model/envrtopt.h"
+#include "rtdatabase/dbuhooks.h"
 #include "rtdatabase/rcdhooks.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
@@ -58,6 +59,7 @@ void rtInstallFillInHooks()
     h.fisRequestList = rtRequestList;
     h.fisClearListRequest = rtClearListRequest;
     rcdFillHooks(&h);
+    dbuFillHooks(&h);
     fisSetHooks(&h);
     fisInstallDrawHooks();
 }
