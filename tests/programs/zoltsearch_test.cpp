@@ -25,11 +25,14 @@ std::vector<std::string> listed(HWND list)
     std::vector<std::string> names;
     const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < n; ++i) {
-        char name[64] = "";
+        // Asked in wide characters: the text crosses to this process as such.
+        wchar_t name[64] = L"";
         DWORD_PTR got = 0;
-        SendMessageTimeoutA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name), SMTO_ABORTIFHUNG,
+        SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name), SMTO_ABORTIFHUNG,
                             5000, &got);
-        names.push_back(name);
+        std::string narrow;
+        for (const wchar_t* c = name; *c; ++c) narrow += static_cast<char>(*c);
+        names.push_back(narrow);
     }
     return names;
 }
@@ -64,23 +67,24 @@ TEST(ZoltSearch, AWordFindsTheRecordAndItsDoubleClickBringsItBack)
     z.post(9080);
     HWND dlg = z.waitDialog("Search Database");
     ASSERT_NE(nullptr, dlg) << z.openDialogs();
-    EXPECT_EQ(in.file("order.xdb"), windowText(GetDlgItem(dlg, 102)));
+    EXPECT_EQ(in.file("order.xdb"), progtest::controlText(GetDlgItem(dlg, 102)));
     // The words are typed where the focus is: the search text.
     bool typed = false;
     ASSERT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(dlg, "h a r b o u r");
-        return typed && windowText(GetDlgItem(dlg, 100)) == "harbour";
-    })) << windowText(GetDlgItem(dlg, 100));
+        return typed && progtest::controlText(GetDlgItem(dlg, 100)) == "harbour";
+    })) << progtest::controlText(GetDlgItem(dlg, 100));
     press(dlg, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(GetDlgItem(dlg, 111)) == kFound; }))
-        << windowText(GetDlgItem(dlg, 111)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return progtest::controlText(GetDlgItem(dlg, 111)) == kFound; }))
+        << progtest::controlText(GetDlgItem(dlg, 111)) << z.openDialogs();
 
     // The DataView lists the record found.
     HWND dv = progtest::waitTop(z.pid(), "kz_dataview", "DataView");
     ASSERT_NE(nullptr, dv);
     HWND list = FindWindowExA(dv, nullptr, "ListBox", nullptr);
     ASSERT_NE(nullptr, list);
-    EXPECT_TRUE(poll([&] { return listed(list) == std::vector<std::string>{"First"}; }));
+    EXPECT_TRUE(poll([&] { return listed(list) == std::vector<std::string>{"First"}; }))
+        << listed(list).size() << (listed(list).empty() ? "" : listed(list)[0]);
     RECT r, area;
     GetWindowRect(dv, &r);
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
