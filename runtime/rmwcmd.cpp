@@ -25,7 +25,7 @@
 #include "runtime/fsuthin.h"
 #include "runtime/itxthin.h"
 #include "runtime/rmwframe.h"
-#include "runtime/rmwsearchthin.h"
+#include "runtime/rmwsearch.h"
 #include "runtime/rpagecmdthin.h"
 #include "runtime/rtstart.h"
 #include "runtime/rmwruler.h"
@@ -242,7 +242,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 9195: rtOpenStartFile(frame, 1); return true;
     case 9196: dbTokenEditor(frame); return true;
     case 9210:
-    case 9412: dvShowDb(view); return true;
+    case 9412: dvShowDb(view ? view : frame, view, nullptr); return true;
     case 9213: return true;   // the query view lands with the database tools
     case 9310:
         if (!rmwDocLimitReached(client))

@@ -7,6 +7,7 @@
 #include "runtime/rmwcmd.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwpastetool.h"
+#include "runtime/rmwsearch.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rws.h"
 #include "shell/mwproc.h"
@@ -75,4 +76,5 @@ void rmwInstallHooks()
     views.setRulersShown = fisSetRulers;
     views.enableCutCopy = enableCutCopy;
     wsSetShellHooks(&views);
+    rmwInstallSearch();
 }

@@ -12,6 +12,7 @@
 #include "runtime/fsuthin.h"
 #include "runtime/navthin.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rmwsearch.h"
 #include "runtime/rws.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -64,6 +65,7 @@ void fillEdit(HMENU m, HWND view)
     enablePos(m, kEditSelectAll, true);
     enablePos(m, kEditUpdateDates, true);
     enablePos(m, kEditRecalc, true);
+    enablePos(m, kEditSearchDb, rmwSearchOffered(view));
     const int16_t box = fisCurBox(view);
     if (box >= 0) {
         enablePos(m, kEditResetPage, true);
@@ -73,7 +75,6 @@ void fillEdit(HMENU m, HWND view)
         (void)kEditCut;
         (void)kEditCopy;
         (void)kEditPaste;
-        (void)kEditSearchDb;
         (void)kEditSortColumn;
     }
 }

@@ -5,7 +5,7 @@
 #include "runtime/itxthin.h"
 #include "runtime/navthin.h"
 #include "runtime/rmwframe.h"
-#include "runtime/rmwsearchthin.h"
+#include "runtime/rmwsearch.h"
 
 namespace {
 bool dialogTakes(HWND dlg, MSG* m) { return dlg && IsDialogMessageA(dlg, m); }

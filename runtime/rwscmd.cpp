@@ -24,6 +24,7 @@
 #include "model/pgdraw.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rcdresetthin.h"
+#include "runtime/rmwsearch.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"
@@ -288,6 +289,8 @@ int importXfer(HWND w, WPARAM, LPARAM lp)
     return rcdImportXfer(w, lp) ? 1 : 0;
 }
 
+int recordSearch(HWND w, WPARAM wp, LPARAM lp) { return rmwSearchCmd(w, LOWORD(wp), lp); }
+
 int loadStranger(HWND, WPARAM, LPARAM lp) { return lp ? 0 : -1; }
 
 int cmdWinLine(HWND w, WPARAM, LPARAM)
@@ -388,9 +391,9 @@ const Entry kTable[] = {
     {9006, 9006, kAlwaysDone, false, accepted},
     {9007, 9007, kAlwaysDone, true, freeNameBlock},
     {9010, 9012, kAlwaysDone, false, accepted},
-    {9078, 9081, kAlwaysDone, false, notYet},
-    {9087, 9087, kAlwaysDone, false, notYet},
-    {9088, 9088, kAlwaysDone, true, notYet},
+    {9078, 9081, kAlwaysDone, false, recordSearch},
+    {9087, 9087, kAlwaysDone, false, recordSearch},
+    {9088, 9088, kAlwaysDone, true, recordSearch},
     {9094, 9094, kDoneOrZero, false, call<rcdUpdateRecord>},
     {9101, 9101, kDoneOrTwo, false, closeForm},
     {9102, 9102, kDoneOrZero, false, call<rcdRecordOptions>},
