@@ -118,6 +118,37 @@ bool walk(const uint8_t* p, int32_t length, Visit visit)
 }
 
 bool hasBlank(const char* s) { return strchr(s, ' ') != nullptr; }
+
+enum Found { kNotFound, kFound, kHasCodes };
+// The substring search of a text without codes, in one pass: the common
+// case of values typed into fields. A text holding a code byte answers
+// kHasCodes at the first one and is left to the rich-text search.
+Found plainFind(const char* s, const char* w, bool ignoreCase)
+{
+    const unsigned char first = static_cast<unsigned char>(w[0]);
+    const int want = ignoreCase ? fold(first) : first;
+    for (const char* p = s;; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == 0) return kNotFound;
+        if (c == kTxCodeOpen || c == kTxObjOpen) return kHasCodes;
+        if ((ignoreCase ? fold(c) : c) != want) continue;
+        size_t k = 1;
+        for (;; ++k) {
+            const unsigned char x = static_cast<unsigned char>(w[k]);
+            if (!x) return kFound;
+            const unsigned char y = static_cast<unsigned char>(p[k]);
+            if (y == kTxCodeOpen || y == kTxObjOpen) return kHasCodes;
+            if (ignoreCase ? fold(x) != fold(y) : x != y) break;
+        }
+    }
+}
+
+bool findAnywhere(const char* s, const char* w, bool matchCase)
+{
+    const Found f = plainFind(s, w, !matchCase);
+    if (f != kHasCodes) return f == kFound;
+    return (matchCase ? txstrstr(s, w, nullptr, nullptr) : txstristr(s, w, nullptr, nullptr)) != 0;
+}
 }  // namespace
 
 bool hitIsDelim(unsigned char c) { return g_delims.on[c]; }
@@ -162,8 +193,7 @@ bool hitTextMatches(const char* text, const char* search, bool matchCase, int16_
     if (mode == kHitWord && hasBlank(search)) mode = kHitAnywhere;
     switch (mode) {
     case kHitPrefix: return matchWord(text, search, true, !matchCase, nullptr, nullptr) != 0;
-    case kHitAnywhere:
-        return (matchCase ? txstrstr(text, search, nullptr, nullptr) : txstristr(text, search, nullptr, nullptr)) != 0;
+    case kHitAnywhere: return findAnywhere(text, search, matchCase);
     default: return matchWord(text, search, false, !matchCase, nullptr, nullptr) != 0;
     }
 }
@@ -254,7 +284,7 @@ int32_t rcdFindTextIn(const uint8_t* image, uint32_t held, const HitWords* words
                      bool all = true;
                      if (l->words->mode == kHitAnywhere) {
                          const char* w = l->words->words[0];
-                         all = (l->matchCase ? txstrstr(text, w, nullptr, nullptr) : txstristr(text, w, nullptr, nullptr)) != 0;
+                         all = findAnywhere(text, w, l->matchCase);
                      } else {
                          for (int16_t i = 0; i < l->words->count && all; ++i)
                              all = matchWord(text, l->words->words[i], false, !l->matchCase, nullptr, nullptr) != 0;

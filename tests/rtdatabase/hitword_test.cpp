@@ -54,6 +54,27 @@ TEST(WordMatch, WholeWordsPrefixesAndCodes)
     }
 }
 
+TEST(WordMatch, AnywhereStepsOverAttributeCodesOnly)
+{
+    struct {
+        std::string text;
+        const char* search;
+        bool matchCase;
+        bool hit;
+    } cases[] = {
+        {"ab" + kBold + "cd", "bc", true, true},
+        {"ab" + kBold + "cd", "BC", false, true},
+        {"ab" + kObj + "cd", "bc", true, false},
+        {"xx" + kBold + "aab", "aab", true, true},
+        {"aaab", "aab", true, true},
+        {"aaab", "AAB", true, false},
+        {"aaab", "AAB", false, true},
+        {"aa", "aab", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.hit, hitTextMatches(c.text.c_str(), c.search, c.matchCase, kHitAnywhere)) << c.search;
+}
+
 TEST(WordMatch, LongWordsAreComparedByTheirFirst256Characters)
 {
     const std::string w300(300, 'q'), w256(256, 'q'), w255(255, 'q');
