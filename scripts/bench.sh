@@ -15,6 +15,12 @@
 # its rounds (the four take turns). Figures are of this machine: where 32-bit
 # programs run through an emulator, CPU work is slowed, which the floor pays
 # too and CopyFileA does not.
+# The search rows: srhFieldText (mode 2, case off) over databases of 12,500
+# to 200,000 records against the sqlite3 command-line program (run natively,
+# the same rows loaded from a text file, LIKE '%word%' on the notes) and
+# against the same-process floor (the same rows read and compared by a plain
+# loop); the notes give mode 0, srhAllFields (against LIKE on every text
+# column), microseconds per record and the hit counts.
 # Below the table, benchparts shows where a 200-page round spends its time,
 # step by step (ms and microseconds per record).
 set -uo pipefail
@@ -23,7 +29,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" >/dev/null
-cmake --build "$BUILD" --target benchpages benchparts benchpaint benchstart benchrecalc zolt >/dev/null || exit 1
+cmake --build "$BUILD" --target benchpages benchparts benchpaint benchstart benchrecalc benchsearch zolt >/dev/null || exit 1
 start_wine
 out="$(mktemp -d)"
 # The forms the benches write go to the build folder, never the checkout.
@@ -34,7 +40,31 @@ wine "$BUILD/bench/benchpaint.exe" >"$out/paint" 2>"$out/paint.err" </dev/null
 wine "$BUILD/bench/benchstart.exe" "$(winepath -w "$BUILD/zolt.exe" 2>/dev/null)" \
   >"$out/start" 2>"$out/start.err" </dev/null
 wine "$BUILD/bench/benchrecalc.exe" >"$out/recalc" 2>"$out/recalc.err" </dev/null
+mkdir -p "$BUILD/bench/search"
+wine "$BUILD/bench/benchsearch.exe" "$(winepath -w "$BUILD/bench/search" 2>/dev/null)" \
+  >"$out/search" 2>"$out/search.err" </dev/null
 stop_wine
+# The reference: sqlite3 loads each size's rows and times the two queries
+# five times each; medians in ms, then the two counts.
+sqlite_times() {
+  local q1="select count(*) from r where notes like '%harbour%';"
+  local q2="select count(*) from r where name like '%harbour%' or notes like '%harbour%';"
+  { printf '.mode tabs\ncreate table r(name text, notes text, num real);\n.import %s r\n.timer on\n' "$1"
+    for i in 1 2 3 4 5; do echo "$q1"; done
+    for i in 1 2 3 4 5; do echo "$q2"; done; } | sqlite3 :memory: 2>&1 | awk '
+    /^Run Time/ { t[n++] = $4 * 1000; next } /^[0-9]+$/ { c[m++] = $1 }
+    function med(a, from,   i, j, v, s) { for (i = 0; i < 5; i++) v[i] = a[from + i]
+      for (i = 0; i < 5; i++) for (j = i + 1; j < 5; j++) if (v[j] < v[i]) { s = v[i]; v[i] = v[j]; v[j] = s }
+      return v[2] }
+    END { printf "%.3f\t%.3f\t%s\t%s\n", med(t, 0), med(t, 5), c[0], c[5] }'
+}
+: >"$out/sqlite"
+if command -v sqlite3 >/dev/null; then
+  tr -d '\r' <"$out/search" | while IFS=$'\t' read -r _ n _; do
+    printf '%s\t%s\n' "$n" "$(sqlite_times "$BUILD/bench/search/search_$n.txt")" >>"$out/sqlite"
+  done
+fi
+rm -rf "$BUILD/bench/search"
 
 printf '%-38s %10s %12s %7s %9s %7s  %s\n' "bench" "program ms" "reference ms" "ratio" "floor ms" \
   "x floor" "notes"
@@ -51,9 +81,19 @@ tr -d '\r' <"$out/start" | awk -F'\t' '{
 tr -d '\r' <"$out/recalc" | awk -F'\t' '{
   printf "%-38s %10s %12s %7s %9s %7s  %s\n", "recalc, " $2, $3, $4, $5, $4, $5,
          "ibRecalcAll / C++, " $6 " unequal" }'
+tr -d '\r' <"$out/search" | awk -F'\t' -v sq="$out/sqlite" '
+  BEGIN { while ((getline l < sq) > 0) { split(l, f, "\t"); s1[f[1]] = f[2]; s2[f[1]] = f[3]; h1[f[1]] = f[4]; h2[f[1]] = f[5] } }
+  { n = $2; r = (n in s1) ? s1[n] : "-"; ra = (n in s1 && s1[n] > 0) ? sprintf("%.1f", $3 / s1[n]) : "-"
+    printf "%-38s %10s %12s %7s %9s %7s  %s\n", "search, " n " records, mode 2", $3, r, ra, $6,
+           sprintf("%.1f", $6 > 0 ? $3 / $6 : 0),
+           sprintf("%.2f us/rec (sqlite %s, floor %.2f); mode 0 %s ms (x floor %.1f); all fields %s ms (sqlite %s, x %s, x floor %.1f); hits %s/%s/%s/%s, sqlite %s/%s",
+                   $3 * 1000 / n, (n in s1) ? sprintf("%.2f", s1[n] * 1000 / n) : "-", $6 * 1000 / n, $4,
+                   $6 > 0 ? $4 / $6 : 0, $5, (n in s2) ? s2[n] : "-",
+                   (n in s2 && s2[n] > 0) ? sprintf("%.1f", $5 / s2[n]) : "-", $6 > 0 ? $5 / $6 : 0,
+                   $7, $8, $9, $10, (n in h1) ? h1[n] : "-", (n in h2) ? h2[n] : "-") }'
 echo
 tr -d '\r' <"$out/parts" | awk -F'\t' '{ printf "%-44s %10s %10s\n", $1, $2, $3 }'
-for f in pages parts paint start recalc; do
+for f in pages parts paint start recalc search; do
   if [ -s "$out/$f.err" ]; then echo "--- $f:"; tr -d '\r' <"$out/$f.err" | head -5; fi
 done
 rm -rf "$out"

@@ -4,10 +4,12 @@
 set -euo pipefail
 # fonts-wine: the font Wine draws caption buttons with; fonts-wqy-microhei:
 # the Traditional Chinese glyphs of the Chinese menus (scripts/env.sh links
-# both into each Wine prefix); python3: the build draws the tool faces.
+# both into each Wine prefix); python3: the build draws the tool faces;
+# sqlite3: the reference program of the search bench (run natively by
+# scripts/bench.sh, never linked into the programs).
 PKGS="cmake ninja-build googletest g++-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache
-      fonts-wine fonts-wqy-microhei python3"
+      fonts-wine fonts-wqy-microhei python3 sqlite3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
