@@ -4,7 +4,7 @@
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "rtdatabase/rcddb.h"
-#include "rtdatabase/srhallthin.h"
+#include "rtdatabase/srhengine.h"
 #include "runtime/dvthin.h"
 #include "store/olb.h"
 #include "workspace/wsview.h"
