@@ -7,6 +7,7 @@
 // (0 = the first line) it runs that step for eight seconds instead while a
 // sampler counts where the program stands, and prints the counts.
 #include "bench/benchform.h"
+#include "bench/benchsample.h"
 #include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
@@ -30,48 +31,6 @@ GmHandle firstObjOf(GmHandle page)
 {
     PgLock p(page);
     return p ? p.data()->firstObj : nullptr;
-}
-
-// A sampling profiler: a thread stops the main thread every millisecond and
-// counts where it stood. Samples inside the program are printed by address
-// (resolve them with nm), those in system modules by module name.
-struct Sampler {
-    HANDLE target;
-    volatile bool stop;
-    // Filled without allocating: the stopped thread may hold the heap's lock.
-    DWORD eips[1 << 16];
-    int n;
-};
-
-DWORD WINAPI sample(void* arg)
-{
-    Sampler* s = static_cast<Sampler*>(arg);
-    while (!s->stop) {
-        Sleep(1);
-        if (SuspendThread(s->target) == static_cast<DWORD>(-1)) continue;
-        CONTEXT c;
-        c.ContextFlags = CONTEXT_CONTROL;
-        if (GetThreadContext(s->target, &c) && s->n < (1 << 16)) s->eips[s->n++] = c.Eip;
-        ResumeThread(s->target);
-    }
-    return 0;
-}
-
-void printProfile(const Sampler& s)
-{
-    std::map<DWORD, int> hits;
-    for (int i = 0; i < s.n; ++i) ++hits[s.eips[i]];
-    std::map<std::string, int> modules;
-    for (const auto& h : hits) {
-        HMODULE m = nullptr;
-        char name[MAX_PATH] = "?";
-        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               reinterpret_cast<LPCSTR>(h.first), &m))
-            GetModuleFileNameA(m, name, sizeof name);
-        if (m == GetModuleHandleA(nullptr)) printf("exe\t%08lx\t%d\n", h.first, h.second);
-        else modules[name] += h.second;
-    }
-    for (const auto& m : modules) printf("dll\t%s\t%d\n", m.first.c_str(), m.second);
 }
 
 struct Step {

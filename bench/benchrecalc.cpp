@@ -7,6 +7,7 @@
 // parentheses, a square root, and a chain to the previous field. Rounds
 // alternate between the two; both must give the same numbers (1e-12
 // relative). Prints one line: the medians in ms and their ratio.
+#include "bench/benchsample.h"
 #include "bench/benchutil.h"
 #include <cmath>
 #include <map>
@@ -124,47 +125,6 @@ LRESULT CALLBACK pageProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     default: return DefWindowProcA(w, msg, wp, lp);
     }
-}
-
-// With "profile": a thread stops the main thread every millisecond while
-// recalculations run for five seconds and counts where it stood (program
-// addresses, resolve them with nm; system modules by name).
-struct Sampler {
-    HANDLE target;
-    volatile bool stop;
-    DWORD eips[1 << 16];   // filled without allocating
-    int n;
-};
-
-DWORD WINAPI sample(void* arg)
-{
-    Sampler* s = static_cast<Sampler*>(arg);
-    while (!s->stop) {
-        Sleep(1);
-        if (SuspendThread(s->target) == static_cast<DWORD>(-1)) continue;
-        CONTEXT c;
-        c.ContextFlags = CONTEXT_CONTROL;
-        if (GetThreadContext(s->target, &c) && s->n < (1 << 16)) s->eips[s->n++] = c.Eip;
-        ResumeThread(s->target);
-    }
-    return 0;
-}
-
-void printProfile(const Sampler& s)
-{
-    std::map<DWORD, int> hits;
-    for (int i = 0; i < s.n; ++i) ++hits[s.eips[i]];
-    std::map<std::string, int> modules;
-    for (const auto& h : hits) {
-        HMODULE m = nullptr;
-        char name[MAX_PATH] = "?";
-        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               reinterpret_cast<LPCSTR>(h.first), &m))
-            GetModuleFileNameA(m, name, sizeof name);
-        if (m == GetModuleHandleA(nullptr)) printf("exe\t%08lx\t%d\n", h.first, h.second);
-        else modules[name] += h.second;
-    }
-    for (const auto& m : modules) printf("dll\t%s\t%d\n", m.first.c_str(), m.second);
 }
 
 void setInput(HWND page, int k, double v)

@@ -353,14 +353,20 @@ int readReference(const char* token, int32_t position, int32_t length)
     return pushValue(0, v) ? kExprSemantic : 0;
 }
 
-int readToken(const char* base, const char* at, int32_t n)
+// The scanned token as the classifier reads it: trimmed, upper case.
+void tokenText(char* token, const char* at, int32_t n)
 {
-    char token[kExprTokenMax];
     memcpy(token, at, static_cast<size_t>(n));
     token[n] = '\0';
     strTrimBlanks(token);
     for (char* p = token; *p; ++p)
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+}
+
+int readToken(const char* base, const char* at, int32_t n)
+{
+    char token[kExprTokenMax];
+    tokenText(token, at, n);
     const int16_t code = exprClassify(token);
     if (code != kTokNumber) return code == kTokOpen ? pushOp(code) : reduce(code);
     if (strIsNumber(token) == 1) return pushValue(0, strtod(token, nullptr));
@@ -451,11 +457,7 @@ uint32_t textHash(const char* text)
 KeptToken keepToken(const char* at, int32_t n)
 {
     char token[kExprTokenMax];
-    memcpy(token, at, static_cast<size_t>(n));
-    token[n] = '\0';
-    strTrimBlanks(token);
-    for (char* p = token; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    tokenText(token, at, n);
     KeptToken k = {};
     k.code = exprClassify(token);
     if (k.code != kTokNumber) {
