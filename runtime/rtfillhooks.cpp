@@ -8,6 +8,7 @@
 #include "model/envrtopt.h"
 #include "rtdatabase/dbuhooks.h"
 #include "rtdatabase/rcdhooks.h"
+#include "rtcommands/rcmdhooks.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rtlisthooks.h"
@@ -60,6 +61,7 @@ void rtInstallFillInHooks()
     h.fisClearListRequest = rtClearListRequest;
     rcdFillHooks(&h);
     dbuFillHooks(&h);
+    rcmdInstallFillInHooks(&h);
     fisSetHooks(&h);
     fisInstallDrawHooks();
 }

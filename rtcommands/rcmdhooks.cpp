@@ -1,0 +1,14 @@
+// The command language's bodies of the fill-in engine's hooks.
+#include "rtcommands/rcmdhooks.h"
+#include "fillin/fishooks.h"
+#include "rtcommands/rcmdfield.h"
+#include "rtcommands/rcmdstate.h"
+
+void rcmdInstallFillInHooks(FisHooks* hooks)
+{
+    if (!hooks) return;
+    hooks->rcmdClearResult = rcmdClearResult;
+    hooks->rcmdLastResult = rcmdLastResult;
+    hooks->rcmdAllowFocus = rcmdAllowFocus;
+    hooks->rcmdGetFieldRef = rcmdFindFieldBox;
+}
