@@ -126,3 +126,19 @@ TEST_F(RcmdBuffer, FileNotFound)
     ASSERT_TRUE(fisGetLastError(page_, text, sizeof text));
     EXPECT_NE(std::string(text).find("Could not find file: C:\\none.txt"), std::string::npos) << text;
 }
+
+TEST_F(RcmdBuffer, NoMemoryLeavesTheBufferEmpty)
+{
+    const int32_t before = gmLiveBlocks();
+    gmFailAfter(1);
+    rcmdSetBufferText(page_, "lost");
+    gmFailAfter(0);
+    EXPECT_EQ(fisGetCmdBuffer(page_, nullptr), nullptr);
+    gmFailAfter(1);
+    rcmdSetBufferLong(page_, 5);
+    gmFailAfter(0);
+    char text[8];
+    rcmdGetBufferText(page_, text, sizeof text);
+    rcmdSetBufferText(page_, nullptr);
+    EXPECT_EQ(gmLiveBlocks(), before);
+}

@@ -152,3 +152,17 @@ TEST_F(RcmdField, StateStartsAndFreesItsTarget)
     EXPECT_FALSE(rcmdGetTargetFile(view, name, sizeof name));
     EXPECT_EQ(gmLiveBlocks(), before);
 }
+
+TEST_F(RcmdField, StateWithoutMemory)
+{
+    const int32_t before = gmLiveBlocks();
+    gmFailAfter(1);
+    EXPECT_FALSE(rcmdCreateState(view));
+    gmFailAfter(0);
+    EXPECT_EQ(rcmdGetFocusBox(view), -1);
+    EXPECT_EQ(rcmdFocusAllowed(view), 1);
+    rcmdSetTargetFile(view, "x.qz");
+    char name[8];
+    EXPECT_FALSE(rcmdGetTargetFile(view, name, sizeof name));
+    EXPECT_EQ(gmLiveBlocks(), before);
+}
