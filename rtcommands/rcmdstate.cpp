@@ -4,17 +4,30 @@
 #include "fillin/fisstate.h"
 
 namespace {
-// Runs f on the locked record; answers fallback when the window has none.
+// Runs f on the locked record, made on first use; answers fallback when the
+// window has no fill-in state (or no memory for the record).
 template <class T, class F>
 T withState(HWND w, T fallback, F f)
 {
-    GmHandle h = fisGetCmdWork(w);
-    if (gmSize(h) < sizeof(RcmdState)) return fallback;
-    GmLock<RcmdState> s(h);
+    RcmdState* s = rcmdLockState(w);
     if (!s) return fallback;
-    return f(s.get());
+    const T r = f(s);
+    rcmdUnlockState(w);
+    return r;
 }
 }  // namespace
+
+RcmdState* rcmdLockState(HWND w)
+{
+    GmHandle h = fisGetCmdWork(w);
+    if (gmSize(h) < sizeof(RcmdState)) {
+        if (!rcmdCreateState(w)) return nullptr;
+        h = fisGetCmdWork(w);
+    }
+    return static_cast<RcmdState*>(gmLock(h));
+}
+
+void rcmdUnlockState(HWND w) { gmUnlock(fisGetCmdWork(w)); }
 
 bool rcmdCreateState(HWND w)
 {
@@ -115,6 +128,10 @@ bool rcmdGetTargetFile(HWND w, char* out, size_t size)
 
 void rcmdFreeState(HWND w)
 {
-    rcmdSetTargetFile(w, nullptr);
+    GmHandle h = fisGetCmdWork(w);
+    if (gmSize(h) >= sizeof(RcmdState)) {
+        GmLock<RcmdState> s(h);
+        if (s) gmFree(s->targetFile);
+    }
     fisSetCmdWork(w, nullptr);
 }

@@ -1,8 +1,9 @@
 // The command state of a page window (RcmdState): what links the commands
 // of one script to each other and to the fill-in engine. Its block is kept
-// in the window's fill-in state (the command work handle). Every accessor
-// takes the page window, accepts one without a state and then does nothing
-// and answers the field's none value.
+// in the window's fill-in state (the command work handle) and made on first
+// use. Every accessor takes the page window, accepts one without a fill-in
+// state and then does nothing and answers the field's none value (focus
+// box and edited box -1, the leaving flag 1, others 0).
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -29,6 +30,10 @@ static_assert(offsetof(RcmdState, focusBox) == 12, "focus box");
 static_assert(offsetof(RcmdState, valueChanged) == 14, "value-changed flag");
 static_assert(offsetof(RcmdState, targetFile) == 30, "target file");
 
+// The window's locked record, made and set up on first use; null without a
+// fill-in state. rcmdUnlockState unlocks it.
+RcmdState* rcmdLockState(HWND w);
+void rcmdUnlockState(HWND w);
 // Makes a fresh state for the window (a previous one and its target file
 // are freed); false without a fill-in state or memory.
 bool rcmdCreateState(HWND w);

@@ -4,6 +4,7 @@
 #include <string>
 #include "fillin/fishooks.h"
 #include "fillin/ibfind.h"
+#include "fillin/fisstate.h"
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdhooks.h"
 #include "rtcommands/rcmdstate.h"
@@ -149,7 +150,7 @@ TEST_F(RcmdField, StateStartsAndFreesItsTarget)
     EXPECT_FALSE(rcmdGetTargetFile(view, name, sizeof name));
     rcmdSetTargetFile(view, "x.qz");
     rcmdFreeState(view);
-    EXPECT_FALSE(rcmdGetTargetFile(view, name, sizeof name));
+    EXPECT_EQ(fisGetCmdWork(view), nullptr);
     EXPECT_EQ(gmLiveBlocks(), before);
 }
 
@@ -159,10 +160,16 @@ TEST_F(RcmdField, StateWithoutMemory)
     gmFailAfter(1);
     EXPECT_FALSE(rcmdCreateState(view));
     gmFailAfter(0);
+    // Without a fill-in state nothing is made; with one the record comes on
+    // first use.
+    EXPECT_EQ(rcmdLockState(nullptr), nullptr);
+    EXPECT_EQ(rcmdGetFocusBox(nullptr), -1);
+    EXPECT_EQ(rcmdGetEditedBox(nullptr), -1);
+    EXPECT_EQ(rcmdFocusAllowed(nullptr), 1);
     EXPECT_EQ(rcmdGetFocusBox(view), -1);
-    EXPECT_EQ(rcmdFocusAllowed(view), 1);
     rcmdSetTargetFile(view, "x.qz");
     char name[8];
-    EXPECT_FALSE(rcmdGetTargetFile(view, name, sizeof name));
+    EXPECT_TRUE(rcmdGetTargetFile(view, name, sizeof name));
+    rcmdFreeState(view);
     EXPECT_EQ(gmLiveBlocks(), before);
 }
