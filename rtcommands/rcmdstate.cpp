@@ -68,16 +68,22 @@ int32_t rcmdFocusAllowed(HWND w) { return withState(w, 1, [](RcmdState* s) { ret
 
 void rcmdSetFocusBox(HWND w, int16_t box)
 {
-    withState(w, 0, [&](RcmdState* s) { return static_cast<int>(s->focusBox = box); });
+    withState(w, 0, [&](RcmdState* s) {
+        s->recordLoaded = 0;
+        return static_cast<int>(s->focusBox = box);
+    });
 }
 int16_t rcmdGetFocusBox(HWND w)
 {
     return static_cast<int16_t>(withState(w, -1, [](RcmdState* s) { return static_cast<int>(s->focusBox); }));
 }
 
-void rcmdSetRecordLoaded(HWND w, int32_t loaded)
+void rcmdMarkRecordLoaded(HWND w)
 {
-    withState(w, 0, [&](RcmdState* s) { return s->recordLoaded = loaded; });
+    withState(w, 0, [](RcmdState* s) {
+        s->focusBox = -1;
+        return s->recordLoaded = 1;
+    });
 }
 int32_t rcmdGetRecordLoaded(HWND w) { return withState(w, 0, [](RcmdState* s) { return s->recordLoaded; }); }
 
@@ -91,6 +97,7 @@ void rcmdSetEditedBox(HWND w, int32_t box)
 {
     withState(w, 0, [&](RcmdState* s) { return s->editedBox = box; });
 }
+void rcmdSetEditedBoxToCurrent(HWND w) { rcmdSetEditedBox(w, fisCurBox(w)); }
 int32_t rcmdGetEditedBox(HWND w) { return withState(w, -1, [](RcmdState* s) { return s->editedBox; }); }
 
 int32_t rcmdEnterScript(HWND w) { return withState(w, 0, [](RcmdState* s) { return ++s->depth; }); }

@@ -43,13 +43,16 @@ void rcmdClearResult(HWND w);
 // 0 while the engine leaves a box, 1 otherwise.
 void rcmdAllowFocus(HWND w, int flag);
 int32_t rcmdFocusAllowed(HWND w);
+// Also clears the record-loaded flag.
 void rcmdSetFocusBox(HWND w, int16_t box);
 int16_t rcmdGetFocusBox(HWND w);
-void rcmdSetRecordLoaded(HWND w, int32_t loaded);
+// A command loaded a record: focus box -1, record-loaded flag 1.
+void rcmdMarkRecordLoaded(HWND w);
 int32_t rcmdGetRecordLoaded(HWND w);
 void rcmdSetValueChanged(HWND w, int32_t changed);
 int32_t rcmdGetValueChanged(HWND w);
 void rcmdSetEditedBox(HWND w, int32_t box);
+void rcmdSetEditedBoxToCurrent(HWND w);
 int32_t rcmdGetEditedBox(HWND w);
 // Depth of running scripts: entering answers the new depth.
 int32_t rcmdEnterScript(HWND w);

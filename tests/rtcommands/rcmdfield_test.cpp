@@ -141,6 +141,16 @@ TEST_F(RcmdField, StateStartsAndFreesItsTarget)
     EXPECT_EQ(rcmdLeaveScript(view), 1);
     rcmdSetFocusBox(view, 4);
     EXPECT_EQ(rcmdGetFocusBox(view), 4);
+    rcmdMarkRecordLoaded(view);
+    EXPECT_EQ(rcmdGetFocusBox(view), -1);
+    EXPECT_EQ(rcmdGetRecordLoaded(view), 1);
+    rcmdSetFocusBox(view, 2);
+    EXPECT_EQ(rcmdGetRecordLoaded(view), 0);
+    EXPECT_EQ(rcmdGetFocusBox(view), 2);
+    rcmdSetEditedBoxToCurrent(view);
+    EXPECT_EQ(rcmdGetEditedBox(view), fisCurBox(view));
+    rcmdSetValueChanged(view, 1);
+    EXPECT_EQ(rcmdGetValueChanged(view), 1);
     rcmdSetTargetFile(view, "C:\\forms\\order.qz");
     char name[8];
     EXPECT_TRUE(rcmdGetTargetFile(view, name, sizeof name));
