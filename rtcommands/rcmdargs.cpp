@@ -188,3 +188,12 @@ GmHandle rcmdWordList(const char* text, char separator, int32_t* count, int* err
     if (h && count) *count = static_cast<int32_t>(words.size());
     return h;
 }
+
+std::string rcmdTrimArg(const char* text)
+{
+    if (!text) return std::string();
+    const std::string s(text);
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}

@@ -2,6 +2,7 @@
 // a cell, option words, signs, numbers, integers and word lists.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "foundation/gm.h"
 
 // The argument errors the commands report (rcmdArgError).
@@ -36,3 +37,6 @@ GmHandle rcmdIntegerList(const char* text, int32_t* count, int* error);
 // block (the caller's), each followed by the separator; none with error -1
 // when a word has 32 or more characters, none with count 0 for no word.
 GmHandle rcmdWordList(const char* text, char separator, int32_t* count, int* error);
+
+// The argument without blanks at either end; empty for none.
+std::string rcmdTrimArg(const char* text);

@@ -160,8 +160,6 @@ void handOverText(const std::string& text, size_t* pos)
 
 bool rcmdFromData() { return g_dataDepth > 0; }
 
-const char* rcmdCurrentLine() { return g_line.c_str(); }
-
 bool rcmdDataMayAct(HWND owner)
 {
     if (!rcmdFromData()) return true;

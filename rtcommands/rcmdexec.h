@@ -25,8 +25,6 @@ int rcmdRunHandOver(HWND frame, HWND page);
 
 // True while the running line was taken from data.
 bool rcmdFromData();
-// The line being run, as written (empty between lines).
-const char* rcmdCurrentLine();
 // Asks before a line taken from data starts a program, opens a link or
 // writes a file, whatever the confirmation setting; true when it may (the
 // form's own lines always may).

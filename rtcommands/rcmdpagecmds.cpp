@@ -9,8 +9,8 @@
 #include "fillin/ibstamp.h"
 #include "foundation/flpath.h"
 #include "foundation/gm.h"
-#include "model/frmpath.h"
 #include "rtcommands/rcmdexec.h"
+#include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdhandlers.h"
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
@@ -41,15 +41,6 @@ enum : int16_t {
 
 LRESULT send(HWND page, WPARAM id, LPARAM lp = 0) { return SendMessageA(page, WM_COMMAND, id, lp); }
 
-std::string trimmed(const char* text)
-{
-    if (!text) return std::string();
-    std::string s(text);
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 void editedBoxIsCurrent(HWND page) { rcmdSetEditedBox(page, fisCurBox(page)); }
 
 // True when the path lies in the folder or below it.
@@ -70,7 +61,7 @@ int16_t rcmdUpdateRecord(const RcmdCall& c)
 
 int16_t rcmdSaveRecordToDb(const RcmdCall& c)
 {
-    const std::string name = trimmed(c.arg);
+    const std::string name = rcmdTrimArg(c.arg);
     GmHandle block = name.empty() ? nullptr : gmFromStr(name.c_str());
     send(c.page, kCmdSaveToDb, reinterpret_cast<LPARAM>(block));
     return kRcmdDone;
@@ -94,29 +85,18 @@ int16_t rcmdStepRecord(const RcmdCall& c)
 
 int16_t rcmdExport(const RcmdCall& c)
 {
-    const std::string name = trimmed(c.arg);
+    const std::string name = rcmdTrimArg(c.arg);
     if (name.empty()) return kRcmdFailed;
-    GmHandle path = frmResolvePath(c.page, name.c_str());
-    if (!path) return kRcmdFailed;
-    bool allowed = false;
-    {
-        // A script writes only inside its form's folder: a name cannot lead
-        // the record out of it.
-        GmLock<char> p(path);
-        char folder[MAX_PATH] = "";
-        wsGetFolder(c.page, folder);
-        char normal[MAX_PATH] = "";
-        if (p && strlen(p.get()) < sizeof normal) {
-            strcpy(normal, p.get());
-            allowed = flNormalizePath(normal) && inside(normal, folder);
-        }
-    }
-    if (!allowed || !rcmdDataMayAct(c.page)) {
-        gmFree(path);
+    char path[kFlPathMax] = "";
+    // A script writes only inside its form's folder: a name cannot lead the
+    // record out of it.
+    if (!flResolvePathBuf(path, name.c_str(), c.base) || !flNormalizePath(path) || !inside(path, c.base))
         return kRcmdFailed;
-    }
+    if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
+    GmHandle block = gmFromStr(path);
+    if (!block) return kRcmdFailed;
     // The page window takes the block over.
-    send(c.page, c.id == kIdExpoXrc ? kCmdExportXfer : kCmdExportText, reinterpret_cast<LPARAM>(path));
+    send(c.page, c.id == kIdExpoXrc ? kCmdExportXfer : kCmdExportText, reinterpret_cast<LPARAM>(block));
     return kRcmdDone;
 }
 

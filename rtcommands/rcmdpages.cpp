@@ -4,6 +4,7 @@
 #include <string>
 #include "fillin/fisstate.h"
 #include "foundation/gm.h"
+#include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdhandlers.h"
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
@@ -24,14 +25,6 @@ enum : int16_t { kIdPrevPage = 20473, kIdGoBack = 20506 };
 
 void post(HWND page, WPARAM id, LPARAM lp = 0) { PostMessageA(page, WM_COMMAND, id, lp); }
 
-std::string trimmed(const char* text)
-{
-    if (!text) return std::string();
-    std::string s(text);
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 }  // namespace
 
 int16_t rcmdFirstPage(const RcmdCall& c)
@@ -71,7 +64,7 @@ int16_t rcmdStepHistory(const RcmdCall& c)
 
 int16_t rcmdGoPageName(const RcmdCall& c)
 {
-    const std::string name = trimmed(c.arg);
+    const std::string name = rcmdTrimArg(c.arg);
     if (name.empty()) return kRcmdDone;
     GmHandle block = gmFromStr(name.c_str());
     if (!block) return kRcmdFailed;
@@ -82,7 +75,7 @@ int16_t rcmdGoPageName(const RcmdCall& c)
 
 int16_t rcmdGoPageNum(const RcmdCall& c)
 {
-    if (trimmed(c.arg).empty()) return kRcmdDone;
+    if (rcmdTrimArg(c.arg).empty()) return kRcmdDone;
     const long n = strtol(c.arg, nullptr, 10);
     post(c.page, kCmdGoPageIndex, n - 1 > 0 ? static_cast<LPARAM>(n - 1) : 0);
     return kRcmdPageTurn;

@@ -11,6 +11,7 @@
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "rtcommands/rcmdexec.h"
+#include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdhandlers.h"
 #include "rtcommands/rcmdlines.h"
 
@@ -25,28 +26,19 @@ enum : WPARAM {
 enum : int16_t { kIdPlayNow = 20352 };
 const int32_t kDefaultTestCount = 5;
 
-std::string trimmed(const char* text)
-{
-    if (!text) return std::string();
-    std::string s(text);
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 HWND ownerOf(const RcmdCall& c) { return c.page ? c.page : c.frame; }
 }  // namespace
 
 int16_t rcmdHelpOnKey(const RcmdCall& c)
 {
-    const std::string key = trimmed(c.arg);
+    const std::string key = rcmdTrimArg(c.arg);
     hlpShowKeyword(ownerOf(c), key.c_str());
     return kRcmdDone;
 }
 
 int16_t rcmdPlay(const RcmdCall& c)
 {
-    const std::string name = trimmed(c.arg);
+    const std::string name = rcmdTrimArg(c.arg);
     if (name.empty()) return kRcmdDone;
     GmHandle path = flResolvePath(name.c_str(), c.base);
     if (!path) return kRcmdDone;
@@ -66,7 +58,7 @@ int16_t rcmdPlay(const RcmdCall& c)
 
 int16_t rcmdSys(const RcmdCall& c)
 {
-    const std::string line = trimmed(c.arg);
+    const std::string line = rcmdTrimArg(c.arg);
     if (line.empty()) return kRcmdDone;
     if (rcmdFromData()) {
         // The question about data already asked for this very line.
@@ -84,7 +76,7 @@ int16_t rcmdExit(const RcmdCall& c)
 
 int16_t rcmdMail(const RcmdCall& c)
 {
-    const std::string address = trimmed(c.arg);
+    const std::string address = rcmdTrimArg(c.arg);
     if (!rcmdDataMayAct(ownerOf(c))) return kRcmdFailed;
     wndSendMail(ownerOf(c), address.c_str());
     return kRcmdDone;
@@ -106,7 +98,7 @@ int16_t rcmdEnd(const RcmdCall&) { return kRcmdEnd; }
 
 int16_t rcmdDbTestSave(const RcmdCall& c)
 {
-    const std::string count = trimmed(c.arg);
+    const std::string count = rcmdTrimArg(c.arg);
     const int32_t n = count.empty() ? kDefaultTestCount : static_cast<int32_t>(strtol(count.c_str(), nullptr, 10));
     fisHooks().dbtSaveTestRecords(c.page, n);
     return kRcmdDone;
@@ -118,7 +110,7 @@ int16_t rcmdRefuse(const RcmdCall&) { return kRcmdFailed; }
 
 int16_t rcmdOpenLibrary(const RcmdCall& c)
 {
-    const std::string name = trimmed(c.arg);
+    const std::string name = rcmdTrimArg(c.arg);
     if (name.empty()) return kRcmdDone;
     GmHandle path = flResolvePath(name.c_str(), c.base);
     if (!path) return kRcmdDone;

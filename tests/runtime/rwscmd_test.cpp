@@ -86,9 +86,10 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
     const std::set<int> stays = idSet({{30, 32}, {34, 37}, {39, 39}, {179, 179}, {1225, 1225}, {2220, 2220},
                                        {9004, 9005}, {9220, 9220}});
     // What the services that work today answer with lParam 0 on page 1 of 3
-    // (a new record and the data check succeed on an unchanged form):
-    // the rest fail (their modules have not landed) or miss their argument.
-    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9118, 9151, 9260, 9700, 9710};
+    // (a new record and the data check succeed on an unchanged form; taking
+    // a hand-over succeeds with none pending): the rest fail (their modules
+    // have not landed) or miss their argument.
+    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9118, 9151, 9260, 9700, 9710, 9731};
     const std::set<int> noArgument = {9088, 9209, 9211, 9425, 9431};
     const std::set<int> closesForm = {9101, 9117, 9119};
 
