@@ -133,6 +133,10 @@ int ibLeaveEx(HWND w, int16_t n)
         ibUnlockList(w);
     }
     const int result = leaveChecks(w, n, box, n == fisCurBox(w));
+    // Exit commands that turned the page or opened a form have left the box
+    // for good: it is no longer current, so the page turn they asked for
+    // does not leave it, and run them, a second time.
+    if (result == kIbWindowChanged && IsWindow(w) && fisCurBox(w) == n) ibSetCurrent(w, -1);
     if (result == kIbLeft && IsWindow(w)) {
         if (wsIsModified(w)) fisRefreshCountersIfStale(w);
         fisCloseErrorTip(w);

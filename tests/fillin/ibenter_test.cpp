@@ -206,7 +206,9 @@ TEST_F(IbEnter, GoToActivatesOnlyWhenTheBoxWasLeft)
         bool moved;
         int16_t current;
     } cases[] = {
-        {-1, 2, 3, true, 2}, {0, 2, 0, true, 2}, {0, 2, 3, false, 0}, {0, 2, 2, false, 0}, {1, -1, 1, true, -1},
+        {-1, 2, 3, true, 2}, {0, 2, 0, true, 2}, {0, 2, 3, false, 0}, {1, -1, 1, true, -1},
+        // A page turned or a form opened: the box was left, and stays left.
+        {0, 2, 2, false, -1}, {1, 2, 11, false, -1},
     };
     for (const auto& c : cases) {
         ibSetCurrent(view, c.from);
