@@ -1,4 +1,4 @@
-// Thin version: the command language's text import and command text, until the command language lands.
+// Thin version: the text import's run dialog and extended setting, until the text import lands.
 #include "runtime/itxthin.h"
 #include "foundation/gm.h"
 
@@ -8,8 +8,3 @@ void itxGetExtended(char* out)
     if (out) out[0] = 0;
 }
 void itxSetExtended(const char*) {}
-int rcmdRunText(HWND, GmHandle text)
-{
-    gmFree(text);
-    return 0;
-}

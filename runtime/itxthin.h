@@ -1,4 +1,4 @@
-// Thin version: the command language's text import and command text, until the command language lands.
+// Thin version: the text import's run dialog and extended setting, until the text import lands.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
@@ -7,5 +7,3 @@ HWND itxGetRunDialog();
 // The extended text-import setting (out holds 256 bytes; "" when none).
 void itxGetExtended(char* out);
 void itxSetExtended(const char* text);
-// Runs command text that belongs to no page window (the block is freed); 0.
-int rcmdRunText(HWND frame, GmHandle text);

@@ -3,14 +3,15 @@
 #include <windows.h>
 #include "fillin/fisdraw.h"
 #include "fillin/fishooks.h"
-#include "fillin/rcmdthin.h"
 #include "foundation/mwrec.h"
 #include "model/envrtopt.h"
 #include "rtdatabase/dbuhooks.h"
 #include "rtdatabase/rcdhooks.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdhooks.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rtcmdhost.h"
 #include "runtime/rtlisthooks.h"
 #include "runtime/rws.h"
 #include "runtime/rwsthin.h"
@@ -19,8 +20,6 @@
 namespace {
 const int kButtonPixels = 16;
 const int kPageUnitsPerInch = 1440;
-
-int16_t runScript(HWND w, int16_t n, GmHandle text) { return static_cast<int16_t>(rcmdRunScript(w, n, text)); }
 
 void setToolMode(int mode)
 {
@@ -42,7 +41,7 @@ int32_t rtListButtonWidth()
 void rtInstallFillInHooks()
 {
     FisHooks h = fisDesignHooks();
-    h.rcmdRunScript = runScript;
+    h.rcmdRunScript = rcmdRunScript;
     h.ibListButtonWidth = rtListButtonWidth;
     h.rcdClearUndo = rcdClearUndo;
     h.rcdSaveUndo = rcdSaveUndo;
@@ -64,4 +63,5 @@ void rtInstallFillInHooks()
     rcmdInstallFillInHooks(&h);
     fisSetHooks(&h);
     fisInstallDrawHooks();
+    rtInstallCommandHost();
 }

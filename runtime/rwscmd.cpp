@@ -2,6 +2,7 @@
 // records its result (1 done; 2 or 0 failed; -1 not handled or nothing to
 // record) in the workspace state, with the done flag in the fill-in state,
 // for the command language to read back.
+#include "rtcommands/rcmdexec.h"
 #include "runtime/rws.h"
 #include <mmsystem.h>
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "fillin/fisstate.h"
 #include "fillin/fispend_defer.h"
 #include "fillin/ibthin.h"
-#include "fillin/rcmdthin.h"
 #include "formlogic/btnobj.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
@@ -25,6 +25,7 @@
 #include "runtime/rwsforms.h"
 #include "runtime/rcdresetthin.h"
 #include "runtime/rmwsearch.h"
+#include "runtime/rtcmdhost.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"
@@ -119,10 +120,16 @@ int zoomCommand(HWND w, WPARAM wp, LPARAM)
 
 int playSoundFile(HWND, WPARAM, LPARAM lp)
 {
+    // The path block is the page window's: it is freed once played.
     GmHandle name = reinterpret_cast<GmHandle>(lp);
-    GmLock<char> t(name);
-    if (!t || !memchr(t.get(), 0, gmSize(name))) return 0;
-    return PlaySoundA(t.get(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) ? 1 : 0;
+    int played = 0;
+    {
+        GmLock<char> t(name);
+        if (t && memchr(t.get(), 0, gmSize(name)))
+            played = PlaySoundA(t.get(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) ? 1 : 0;
+    }
+    gmFree(name);
+    return played;
 }
 
 int redraw(HWND w, WPARAM, LPARAM)

@@ -1,5 +1,7 @@
 // The runtime page window's procedures and its mouse, key, character and
 // drop handlers. Handlers work in page units of the window's own mapping.
+#include "rtcommands/rcmdexec.h"
+#include "rtcommands/rcmdstate.h"
 #include "runtime/rws.h"
 #include <shellapi.h>
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
-#include "fillin/rcmdthin.h"
 #include "foundation/map.h"
 #include "foundation/mnu.h"
 #include "foundation/wnd.h"
@@ -309,6 +310,7 @@ void rwsOnDropFiles(HWND w, HDROP drop)
 void rwsOnClose(HWND w)
 {
     rwsCloseFile(w, 0);
+    rcmdFreeState(w);
     fisFree(w);
     wsOnDestroy(w);
 }
@@ -323,7 +325,8 @@ LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_DESTROY:
         ibDropEditObj(w);
-        fisFree(w);
+        rcmdFreeState(w);
+    fisFree(w);
         wsOnDestroy(w);
         return 0;
     default: break;
@@ -371,7 +374,8 @@ LRESULT CALLBACK rwsQuietWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_DESTROY:
-        fisFree(w);
+        rcmdFreeState(w);
+    fisFree(w);
         wsOnDestroy(w);
         return 0;
     default: break;

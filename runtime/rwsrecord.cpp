@@ -1,6 +1,7 @@
 // Record binding of a runtime page window: leaving a changed record, saving,
 // updating, retrieving, deleting and starting records, over the record
 // store's entries.
+#include "rtcommands/rcmdexec.h"
 #include "runtime/rwsforms.h"
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,6 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibevent.h"
 #include "fillin/ibthin.h"
-#include "fillin/rcmdthin.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "model/envrtopt.h"

@@ -71,7 +71,6 @@ int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
-int rcmdTakeHandOver(HWND, LPARAM) { return 0; }
 int rwsSpellMessage(HWND, LPARAM) { return 0; }
 int rwsSpellCheckFields(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }

@@ -1,8 +1,8 @@
 // Thin version: the runtime services that the page window's dispatcher and
 // its input handlers reach, until their own modules land: forms, records,
-// history, printing, View Mode, full screen, pick lists, spelling, the
-// database tools and the command language's hand-over. Each takes the page
-// window and the command's argument, does nothing and answers 0 (failed).
+// history, printing, View Mode, full screen, pick lists, spelling and the
+// database tools. Each takes the page window and the command's argument,
+// does nothing and answers 0 (failed).
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -42,7 +42,6 @@ int plOnSelect(HWND view, LPARAM arg);
 int plOnLinkedSelect(HWND view, LPARAM arg);
 int plOnObjLinkSelect(HWND view, LPARAM arg);
 int rwsEditSelectionList(HWND view, LPARAM arg);
-int rcmdTakeHandOver(HWND view, LPARAM arg);
 int rwsSpellMessage(HWND view, LPARAM arg);
 int rwsSpellCheckFields(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);

@@ -1,12 +1,12 @@
 // Opening and turning pages of a presented form, with the questions at the
 // form's ends.
+#include "rtcommands/rcmdexec.h"
 #include "runtime/rwsforms.h"
 #include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibrecalc.h"
 #include "fillin/ibstamp.h"
 #include "fillin/ibthin.h"
-#include "fillin/rcmdthin.h"
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgs.h"

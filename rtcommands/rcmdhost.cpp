@@ -1,0 +1,53 @@
+// The none bodies of the runtime services and the installed table.
+#include "rtcommands/rcmdhost.h"
+
+namespace {
+void noSetHandOver(HWND, GmHandle a, GmHandle b, GmHandle c, GmHandle d, const FisHandOver*, GmHandle e)
+{
+    // Nobody takes the handles over: they are freed here.
+    gmFree(a);
+    gmFree(b);
+    gmFree(c);
+    gmFree(d);
+    gmFree(e);
+}
+GmHandle noGetHandOver(HWND, FisHandOver* data)
+{
+    if (data) *data = FisHandOver{};
+    return nullptr;
+}
+void noClearHandOver(HWND) {}
+GmHandle noHandOverFile(HWND) { return nullptr; }
+void noFocusFirstField(HWND) {}
+bool noStepHistory(HWND, int) { return false; }
+bool noStepRecord(HWND, int) { return false; }
+void noLog(const char*) {}
+
+const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noClearHandOver, noHandOverFile,
+                        noFocusFirstField, noStepHistory, noStepRecord,  noLog};
+RcmdHost g_host = kNone;
+
+template <typename F>
+void take(F* to, F from, F none)
+{
+    *to = from ? from : none;
+}
+}  // namespace
+
+const RcmdHost& rcmdHost() { return g_host; }
+
+void rcmdSetHost(const RcmdHost* host)
+{
+    if (!host) {
+        g_host = kNone;
+        return;
+    }
+    take(&g_host.setHandOver, host->setHandOver, kNone.setHandOver);
+    take(&g_host.getHandOver, host->getHandOver, kNone.getHandOver);
+    take(&g_host.clearHandOver, host->clearHandOver, kNone.clearHandOver);
+    take(&g_host.getHandOverFile, host->getHandOverFile, kNone.getHandOverFile);
+    take(&g_host.focusFirstField, host->focusFirstField, kNone.focusFirstField);
+    take(&g_host.canStepHistory, host->canStepHistory, kNone.canStepHistory);
+    take(&g_host.stepRecord, host->stepRecord, kNone.stepRecord);
+    take(&g_host.logMessage, host->logMessage, kNone.logMessage);
+}

@@ -1,0 +1,38 @@
+// What the command language reaches of the runtime's own shell: the main
+// frame's hand-over record, the first enterable field, the page history and
+// the message log. The runtime installs its bodies at start
+// (rtInstallCommandHost); until then each answers none and does nothing.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+#include "foundation/gm.h"
+#include "fillin/fisstate.h"
+
+struct RcmdHost {
+    // Replaces the frame's hand-over (the handles pass to the frame): the
+    // form's file name, a copy of its field map, its record image, the
+    // target file name, the page window's hand-over data and the commands.
+    void (*setHandOver)(HWND frame, GmHandle formFile, GmHandle fieldMap, GmHandle recordImage,
+                        GmHandle targetFile, const FisHandOver* data, GmHandle commands);
+    // The stored commands (the frame's) and hand-over data; none when empty.
+    GmHandle (*getHandOver)(HWND frame, FisHandOver* data);
+    // Frees everything the hand-over holds.
+    void (*clearHandOver)(HWND frame);
+    // The hand-over's target file name (the frame's), or none.
+    GmHandle (*getHandOverFile)(HWND frame);
+    // Makes the page window take the first enterable field.
+    void (*focusFirstField)(HWND page);
+    // The page history can go back (forward when dir > 0).
+    bool (*canStepHistory)(HWND page, int dir);
+    // Shows the next (dir 1) or previous (-1) record of the page's
+    // database; true when it moved.
+    bool (*stepRecord)(HWND page, int dir);
+    // Appends a line to the runtime's message log.
+    void (*logMessage)(const char* text);
+};
+
+const RcmdHost& rcmdHost();
+// Installs the runtime's bodies (null fields keep the none answer); null
+// puts the none bodies back.
+void rcmdSetHost(const RcmdHost* host);

@@ -1,0 +1,16 @@
+// Thin version: the command groups that later work builds answer 0 (failed) and do nothing.
+#include "rtcommands/rcmdhandlers.h"
+
+int16_t rcmdFormCommand(const RcmdCall&) { return 0; }
+int16_t rcmdRecordCommand(const RcmdCall&) { return 0; }
+int16_t rcmdReportTableCommand(const RcmdCall&) { return 0; }
+int16_t rcmdCartCommand(const RcmdCall&) { return 0; }
+int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
+int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
+int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }
+int16_t rcmdBatchCommand(const RcmdCall&) { return 0; }
+int16_t rcmdFieldCommand(const RcmdCall&) { return 0; }
+int16_t rcmdConditionCommand(const RcmdCall&) { return 0; }
+int16_t rcmdDateCommand(const RcmdCall&) { return 0; }
+int16_t rcmdScriptCommand(const RcmdCall&) { return 0; }
+int16_t rcmdObjectCommand(const RcmdCall&) { return 0; }

@@ -1,0 +1,52 @@
+// The frame's hand-over record, the first field, the record steps and the
+// message log, as the command language reaches them.
+#include "runtime/rtcmdhost.h"
+#include <cstring>
+#include "foundation/mwrec.h"
+#include "rtcommands/rcmdexec.h"
+#include "rtcommands/rcmdhost.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rtcounter.h"
+#include "runtime/rwsforms.h"
+
+namespace {
+static_assert(sizeof(RmwFieldMap) == sizeof(FisHandOver), "the frame keeps the window's hand-over data as is");
+
+void setHandOver(HWND frame, GmHandle formFile, GmHandle fieldMap, GmHandle recordImage, GmHandle targetFile,
+                 const FisHandOver* data, GmHandle commands)
+{
+    RmwFieldMap map = {};
+    if (data) memcpy(&map, data, sizeof map);
+    rmwSetHandOver(frame, formFile, fieldMap, recordImage, targetFile, data ? &map : nullptr, commands);
+}
+
+GmHandle getHandOver(HWND frame, FisHandOver* data)
+{
+    RmwFieldMap map = {};
+    GmHandle commands = rmwGetHandOver(frame, nullptr, nullptr, nullptr, nullptr, &map);
+    if (data) memcpy(data, &map, sizeof map);
+    return commands;
+}
+
+void focusFirstField(HWND page) { rwsFocusFirstField(page, 0); }
+
+bool stepRecord(HWND page, int dir) { return rcdRetrieveNeighbor(page, dir) > 0; }
+}  // namespace
+
+void rtInstallCommandHost()
+{
+    RcmdHost h = {};
+    h.setHandOver = setHandOver;
+    h.getHandOver = getHandOver;
+    h.clearHandOver = rmwClearHandOver;
+    h.getHandOverFile = rmwGetHandOverFile;
+    h.focusFirstField = focusFirstField;
+    h.stepRecord = stepRecord;
+    h.logMessage = rtLogMessage;
+    rcmdSetHost(&h);
+}
+
+int rcmdTakeHandOver(HWND view, LPARAM)
+{
+    return rcmdRunHandOver(mwGetFrame(), view) == 1 ? 1 : 0;
+}
