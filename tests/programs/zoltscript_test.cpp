@@ -45,6 +45,15 @@ bool answered(HWND box)
     return poll([&] { return !IsWindow(box) || !IsWindowVisible(box); });
 }
 
+// Every message posted to the program before this call has been taken off
+// its queue: the probe's answer to a request posted now has come back. A box
+// those messages opened is up by then (its own loop answers the probe).
+bool settled(const Zolt& z)
+{
+    progtest::Probe probe;
+    return probe.attach(z.frame) && !probe.report(1).empty();
+}
+
 bool titleShows(const Zolt& z, const std::string& part) { return windowText(z.doc).find(part) != std::string::npos; }
 
 // Stores a number setting as the programs read it (REG_DWORD).
@@ -120,13 +129,17 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     ASSERT_TRUE(box) << z.openDialogs() << windowText(z.doc);
     EXPECT_TRUE(answered(box)) << z.openDialogs();
     if (c.turns) {
-        EXPECT_TRUE(poll([&] { return titleShows(z, " - Page 2 of 2 "); })) << windowText(z.doc) << z.openDialogs();
+        // The page turns; a box that came up instead is told below.
+        poll([&] { return titleShows(z, " - Page 2 of 2 ") || !dialogsOf(z.pid()).empty(); });
     } else {
         // The script has ended once the focus moved on: the page has not
         // turned.
         EXPECT_TRUE(poll([&] { return messageLine(z) == "Qty"; })) << messageLine(z) << z.openDialogs();
-        EXPECT_TRUE(titleShows(z, " - Page 1 of 2 ")) << windowText(z.doc);
     }
+    // Nothing more was asked for: the page is where it turned (or stayed),
+    // and no box is up.
+    ASSERT_TRUE(settled(z));
+    EXPECT_TRUE(titleShows(z, c.turns ? " - Page 2 of 2 " : " - Page 1 of 2 ")) << windowText(z.doc);
     EXPECT_EQ("(no dialog)", z.openDialogs());
     z.end();
 }
