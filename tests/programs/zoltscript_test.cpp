@@ -145,17 +145,14 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
 }
 }  // namespace
 
-TEST(ZoltScript, UnknownCommandIsReportedAndTheScriptGoesOnUnlessEiff)
+TEST(ZoltScript, UnknownCommandIsReportedAndTheScriptGoesOnToTurnThePage)
 {
-    const LeaveCase cases[] = {
-        {"nosuch\r\nnextpage", true},
-        {"nosuch -EIFF\r\nnextpage", false},
-    };
-    int n = 0;
-    for (const LeaveCase& c : cases) {
-        SCOPED_TRACE(c.commands);
-        leaveCustomer(c, "script" + std::to_string(n++));
-    }
+    leaveCustomer({"nosuch\r\nnextpage", true}, "scriptgoes");
+}
+
+TEST(ZoltScript, EiffStopsTheScriptAtTheFailingLine)
+{
+    leaveCustomer({"nosuch -EIFF\r\nnextpage", false}, "scripteiff");
 }
 
 TEST(ZoltScript, CommandWindowRunsExitInDeveloperMode)
