@@ -14,4 +14,12 @@ bool writeDatabase(const std::string& form, const std::string& db, const std::ma
 std::string storedText(const std::string& form, const std::string& db, const char* record, const char* fieldName);
 // A form of one text field without a value of its own.
 bool writePlainForm(const std::string& path);
+// A copy of the form at from written to to, the named field of its first
+// page carrying the text as its exit commands; false when the form could not
+// be read or saved or has no such field.
+bool writeExitCommands(const std::string& from, const std::string& to, const char* fieldName,
+                       const std::string& commands);
+// The exit commands of the named field of the form's first page, read from
+// the file; "<none>" when it has none.
+std::string exitCommandsOf(const std::string& form, const char* fieldName);
 }  // namespace zoltdb
