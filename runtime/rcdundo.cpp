@@ -5,7 +5,6 @@
 #include "fillin/ibaccess.h"
 #include "fillin/prec.h"
 #include "rtdatabase/rcdstore.h"
-#include "runtime/rwsthin.h"
 
 namespace {
 // Copies of the values of the selected cells: {int16 count, count handles}.
@@ -67,4 +66,19 @@ void rcdFreeUndo(HWND, GmHandle data, int16_t kind)
         }
     }
     gmFree(data);
+}
+
+void rcdClearUndo(HWND view) { fisSetUndo(view, nullptr, 0); }
+
+GmHandle rcdTakeUndo(HWND view, int16_t* kind)
+{
+    if (kind) *kind = 0;
+    FillStateRec* s = fisLock(view);
+    if (!s) return nullptr;
+    GmHandle data = s->undoData;
+    if (kind) *kind = data ? s->undoKind : 0;
+    s->undoData = nullptr;
+    s->undoKind = 0;
+    fisUnlock(view);
+    return data;
 }

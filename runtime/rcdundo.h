@@ -19,3 +19,8 @@ int rcdSaveUndo(HWND view, int16_t kind, int16_t n, GmHandle data);
 // file named after the line feed (when it exists) and the text, others the
 // block.
 void rcdFreeUndo(HWND view, GmHandle data, int16_t kind);
+// Discards the snapshot (freed by its kind).
+void rcdClearUndo(HWND view);
+// Moves the snapshot out of the window, unfreed: the caller frees it with
+// rcdFreeUndo. None (kind 0) without one.
+GmHandle rcdTakeUndo(HWND view, int16_t* kind);

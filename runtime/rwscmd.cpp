@@ -23,7 +23,8 @@
 #include "model/pg.h"
 #include "model/pgdraw.h"
 #include "runtime/rwsforms.h"
-#include "runtime/rcdresetthin.h"
+#include "runtime/rcdreset.h"
+#include "runtime/rcdundo.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwsthin.h"
@@ -587,7 +588,9 @@ LRESULT rwsCommand(HWND w, WPARAM wp, LPARAM lp)
 {
     const int id = LOWORD(wp);
     if (rwsIsBoxCommand(w, id)) return 1;
-    if (!rwsKeepsUndo(id)) rcdClearUndo(w);
+    // Object-relative ids beyond the page's boxes belong to objects too:
+    // they leave the snapshot as box commands do.
+    if (!rwsKeepsUndo(id) && !(id >= kRwsBoxCmdBase && id < kRwsBoxCmdBase + 10000)) rcdClearUndo(w);
     const Entry* e = findEntry(id);
     if (!e || (e->pointerArg && sentFromOtherThread())) {
         wsSetCmdResult(w, -1);

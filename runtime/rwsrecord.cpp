@@ -13,7 +13,7 @@
 #include "foundation/msg.h"
 #include "model/envrtopt.h"
 #include "rtdatabase/rcdstore.h"
-#include "runtime/rcdresetthin.h"
+#include "runtime/rcdreset.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/wspage.h"

@@ -1,5 +1,5 @@
-// Thin version: the services answer failure without acting, except the page
-// turns and the undo drop the table and the keys need.
+// Thin version: the services answer failure without acting, except the few
+// the table and the keys need.
 #include "runtime/rwsthin.h"
 #include <cstring>
 #include <string>
@@ -19,7 +19,6 @@ int rwsSetFieldObject(HWND, LPARAM) { return 0; }
 int rwsDropLibraryObject(HWND, LPARAM) { return 0; }
 int rwsSelectPage(HWND, LPARAM) { return 0; }
 int rwsGoToPageNamed(HWND, LPARAM) { return 0; }
-int rcdUndo(HWND, LPARAM) { return 0; }
 // Record options: "File Option" on the window's form log; a default
 // database that changed takes effect at the next opening, and says so.
 namespace {
@@ -54,13 +53,10 @@ int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 int rwsChangeLink(HWND, LPARAM) { return 0; }
-int rcdClearField(HWND, LPARAM) { return 0; }
-int rcdResetPage(HWND, LPARAM) { return 0; }
 int rwsHistBack(HWND, LPARAM) { return 0; }
 int rwsHistForward(HWND, LPARAM) { return 0; }
 int rwsHistShow(HWND, LPARAM) { return 0; }
 int rwsHistRestoreRecord(HWND, LPARAM) { return 0; }
-int rcdRefreshComputed(HWND, LPARAM) { return 0; }
 int rcdImportXfer(HWND, LPARAM) { return 0; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsMoveRowsUp(HWND, LPARAM) { return 0; }
@@ -79,8 +75,4 @@ int vmEnter(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
 int rwsDoubleClick(HWND, LPARAM) { return 0; }
 int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
-
-#include "fillin/fisstate.h"
-
-void rcdClearUndo(HWND view) { fisSetUndo(view, nullptr, 0); }
 

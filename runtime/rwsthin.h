@@ -18,20 +18,16 @@ int rwsSetFieldObject(HWND view, LPARAM arg);
 int rwsDropLibraryObject(HWND view, LPARAM arg);
 int rwsSelectPage(HWND view, LPARAM arg);
 int rwsGoToPageNamed(HWND view, LPARAM arg);
-int rcdUndo(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
 int rwsFindObject(HWND view, LPARAM arg);
 int rwsTextImportSetup(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int rwsChangeLink(HWND view, LPARAM arg);
-int rcdClearField(HWND view, LPARAM arg);
-int rcdResetPage(HWND view, LPARAM arg);
 int rwsHistBack(HWND view, LPARAM arg);
 int rwsHistForward(HWND view, LPARAM arg);
 int rwsHistShow(HWND view, LPARAM arg);
 int rwsHistRestoreRecord(HWND view, LPARAM arg);
-int rcdRefreshComputed(HWND view, LPARAM arg);
 int rcdImportXfer(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
 int rwsMoveRowsUp(HWND view, LPARAM arg);
@@ -50,6 +46,3 @@ int vmEnter(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
 int rwsDoubleClick(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);
-
-// Drops the data-entry undo snapshot.
-void rcdClearUndo(HWND view);

@@ -10,6 +10,7 @@
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgs.h"
+#include "runtime/rcdundo.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
