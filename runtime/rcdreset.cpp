@@ -96,7 +96,7 @@ void restoreBackup(GmHandle text)
     if (!t || !memchr(t.get(), 0, gmSize(text))) return;
     const char* lf = strchr(t.get(), '\n');
     if (!lf || !lf[1] || lf == t.get()) return;
-    const std::string file(t.get(), lf);
+    const std::string file(t.get(), static_cast<size_t>(lf - t.get()));
     const char* backup = lf + 1;
     if (GetFileAttributesA(backup) == INVALID_FILE_ATTRIBUTES) return;
     CopyFileA(backup, file.c_str(), FALSE);

@@ -4,7 +4,8 @@
 // (the Edit menu offers Undo only while there is something to undo); Clear
 // Field empties it, and Ctrl+Z brings it back again. Notes is found on the
 // screen by its red rules, the only solid red lines of the page; what it
-// shows is read from its dark (text) pixels between them.
+// shows is read from the pixels between them that are none of its own
+// colours.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -67,7 +68,12 @@ Notes notesNow(const Zolt& z)
     return notesOf(px, w, h);
 }
 
-// Dark pixels in Notes' text area now.
+// Ink: a pixel of none of the field's own colours (its grey background,
+// its red or navy rules, white). The text is black while typed and shown in
+// the field's green afterwards.
+bool ink(uint32_t v) { return v != 0xE0E0E0 && v != kRule && v != 0x000080 && v != 0xFFFFFF; }
+
+// Ink pixels in Notes' text area now.
 int inkIn(const Zolt& z, const Notes& n)
 {
     int w = 0, h = 0;
@@ -75,7 +81,7 @@ int inkIn(const Zolt& z, const Notes& n)
     const RECT a = n.textArea();
     int count = 0;
     for (int y = a.top; y < a.bottom && y < h; ++y)
-        for (int x = a.left; x < a.right && x < w; ++x) count += dark(px[y * w + x]);
+        for (int x = a.left; x < a.right && x < w; ++x) count += ink(px[y * w + x]);
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/envfile.h"
 #include <string>
 #include "foundation/app.h"
+#include "foundation/dt.h"
 #include "fillin/ibfind.h"
 #include "fillin/ibvalue.h"
 #include "rtdatabase/rcdstore.h"
@@ -235,6 +236,8 @@ TEST(RcdReset, UndoThroughTheDispatcher)
     SendMessageA(w.view, WM_COMMAND, 9150, 0);   // no current box
     EXPECT_EQ(2, wsGetCmdResult(w.view));
     EXPECT_EQ("typed", w.text(0));
+    SendMessageA(w.view, WM_COMMAND, 9200, 0);
+    EXPECT_EQ(1, wsGetCmdResult(w.view));
 }
 
 TEST(RcdReset, UndoOfAPortCopiesTheBackupBackAndDeletesIt)
@@ -432,6 +435,9 @@ TEST(RcdReset, OrderFormResetsToItsInitialValuesAndComesBack)
     envLoadSetup(nullptr);
     envSetFlags(0);
     rulRegisterClasses(GetModuleHandleA(nullptr));
+    // The month names come from the string table, as the runtime's frame
+    // loads them.
+    dtInitNames(nullptr);
     MsgRecorder rec;
     HWND host = newHost();
     CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
