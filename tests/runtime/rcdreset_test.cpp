@@ -91,6 +91,13 @@ TEST(RcdReset, ResetPageEmptiesTheBoxesAndUndoBringsThemBackOnce)
         int pages;
         bool markedBefore, markedAfter;
     } cases[] = {{1, true, false}, {2, false, true}, {3, false, true}};
+    {
+        // Once before counting: what the first window and reset of the
+        // process make for good (message line, title, tool state) is no leak.
+        RtPage warm(1, boxes({{3, "Name", textValue("abc")}}), 1);
+        rcdResetPage(warm.view);
+        rcdUndo(warm.view);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pages);
         MsgRecorder rec;
