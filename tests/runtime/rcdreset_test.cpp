@@ -343,6 +343,25 @@ TEST(RcdReset, ResetAllKeepsTheRecordImageForUndo)
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
 }
 
+TEST(RcdReset, UndoOfOtherKindsFreesTheirBlock)
+{
+    // A table's order (restored by the table), and kinds nothing restores:
+    // answered once, freed.
+    for (int16_t kind : {3, 5, 7}) {
+        SCOPED_TRACE(kind);
+        LeakCheck leaks;
+        {
+            RtPage w(1, boxes({{3, "A", textValue("x")}}), 1);
+            fisSetUndo(w.view, gmFromStr("order"), kind);
+            EXPECT_EQ(kind, w.undoKind());
+            EXPECT_EQ(1, rcdUndo(w.view));
+            EXPECT_EQ("x", w.text(0));
+            EXPECT_EQ(0, rcdUndo(w.view));
+        }
+        EXPECT_EQ(0, leaks.delta());
+    }
+}
+
 TEST(RcdReset, RefreshComputedAnswersOne)
 {
     RtPage w(1, boxes({{3, "A", textValue("x")}}), 1);
