@@ -159,14 +159,15 @@ TEST(ZoltEnv, ZoomPopupTwoHundredPercentDoublesThePage)
         Sleep(100);
         return before > 8 && unitSpacing(ruler) == before;
     })) << "no unit marks on the ruler";
-    // The popup comes up at the mouse; the second row is "200%".
+    // The popup comes up at the mouse; Home goes to its first row, the
+    // second row is "200%".
     RECT r;
     GetWindowRect(z.view, &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     z.post(kCmdZoomPopup);
     HWND menu = nullptr;
     ASSERT_TRUE(poll([&] { return (menu = z.popupMenu()) != nullptr; })) << "no zoom popup";
-    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageA(menu, WM_KEYDOWN, key, 0);
+    for (WPARAM key : {VK_HOME, VK_DOWN, VK_RETURN}) PostMessageA(menu, WM_KEYDOWN, key, 0);
     EXPECT_TRUE(poll([&] { return z.popupMenu() == nullptr; }));
     int after = 0;
     EXPECT_TRUE(poll([&] {

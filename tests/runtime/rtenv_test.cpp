@@ -424,9 +424,10 @@ TEST_F(RtEnv, ZoomToTheSameZoomDoesNothingAndAZoomKeepsTheCurrentField)
     HWND view = open();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(0, rwsZoomCmd(nullptr, 181));
-    EXPECT_EQ(1, rwsZoomCmd(view, 185));
-    EXPECT_EQ(100, wsGetZoomPercent(view));
-    EXPECT_EQ(0, rwsZoomCmd(view, 185));
+    EXPECT_EQ(1, rwsZoomCmd(view, 186));
+    EXPECT_EQ(50, wsGetZoomPercent(view));
+    EXPECT_EQ(0, rwsZoomCmd(view, 186));
+    EXPECT_EQ(50, wsGetZoomPercent(view));
     // The box lowest on the page, made current.
     int16_t lowest = -1;
     PageRect low = {0, 0, 0, 0};
