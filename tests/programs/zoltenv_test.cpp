@@ -119,7 +119,7 @@ int unitSpacing(HWND ruler)
 TEST(ZoltEnv, UntickedPageBorderLeavesThePageAndSurvivesARestart)
 {
     Install in("env");
-    ASSERT_TRUE(in.copyIn(sampleFile("sample.qz"), "sample.qz"));
+    ASSERT_TRUE(in.addSample("sample.qz"));
     {
         Zolt z(in.exe);
         ASSERT_TRUE(z.open(in.file("sample.qz"))) << z.openDialogs();
@@ -146,7 +146,7 @@ TEST(ZoltEnv, UntickedPageBorderLeavesThePageAndSurvivesARestart)
 TEST(ZoltEnv, ZoomPopupTwoHundredPercentDoublesThePage)
 {
     Install in("envzoom");
-    ASSERT_TRUE(in.copyIn(sampleFile("sample.qz"), "sample.qz"));
+    ASSERT_TRUE(in.addSample("sample.qz"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("sample.qz"))) << z.openDialogs();
     z.post(kCmdRuler);
