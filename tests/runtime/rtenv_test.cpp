@@ -120,9 +120,9 @@ struct RtEnv : testing::Test {
         DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
         appSetRuntime(0);
     }
-    HWND open()
+    HWND open(int16_t page = 0)
     {
-        HWND doc = rwsOpenNew(host, path.c_str(), 0, true);
+        HWND doc = rwsOpenNew(host, path.c_str(), page, true);
         pump();
         return doc ? docGetView(doc) : nullptr;
     }
@@ -421,7 +421,8 @@ TEST(RtZoomPopup, CellPopupEnablesByItsFlags)
 
 TEST_F(RtEnv, ZoomToTheSameZoomDoesNothingAndAZoomKeepsTheCurrentField)
 {
-    HWND view = open();
+    // The sample's fourth page, "Fields".
+    HWND view = open(3);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(0, rwsZoomCmd(nullptr, 181));
     EXPECT_EQ(1, rwsZoomCmd(view, 186));
