@@ -451,3 +451,30 @@ TEST_F(RtEnv, ZoomToTheSameZoomDoesNothingAndAZoomKeepsTheCurrentField)
     EXPECT_TRUE(IntersectRect(&in, &dev, &client)) << dev.left << "," << dev.top << " in " << client.right << "x"
                                                     << client.bottom;
 }
+
+TEST_F(RtEnv, SmoothFontEdgeAndAStyleRadioAreTakenOnOk)
+{
+    envSetSmoothText(1);
+    envSetWsBkStyle(0);
+    HWND view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(1, rwsZoomCmd(view, 188));
+    bool smoothShown = false;
+    EXPECT_EQ(1, sheet({on([&](HWND s) {
+                   smoothShown = ticked(cur(s), kEnvSmooth);
+                   setTick(cur(s), kEnvSmooth, false);
+                   goPage(s, 2);
+                   CheckRadioButton(cur(s), kEnvBkCustom, kEnvBkSystem, kEnvBkBlue);
+                   click(cur(s), kEnvBkBlue);
+               })},
+                       view));
+    EXPECT_TRUE(smoothShown);
+    EXPECT_EQ(0, envGetSmoothText());
+    EXPECT_EQ(3, envGetWsBkStyle());
+    RECT rc;
+    GetClientRect(view, &rc);
+    Dib32 d(rc.right, rc.bottom);
+    captureView(view, d);
+    EXPECT_GT(d.count(0x0000FF), rc.right * rc.bottom / 10);
+    envSetSmoothText(0);
+}
