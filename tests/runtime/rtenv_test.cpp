@@ -12,6 +12,7 @@
 #include "model/envrtopt.h"
 #include "runtime/rmwenv.h"
 #include "runtime/rmwview.h"
+#include "runtime/rtfillhooks.h"
 #include "runtime/rwsforms.h"
 #include "shell/envfile.h"
 #include "tests/support/dlgdriver.h"
@@ -86,10 +87,22 @@ struct RtEnv : testing::Test {
     HWND host = nullptr;
     HWND client = nullptr;
     std::string path;
+    int16_t savedStyle = 0, savedZoomCode = 0, savedZoom = 0, savedScroll = 0;
+    COLORREF savedCustom = 0;
+    uint16_t savedFlags = 0;
     void SetUp() override
     {
         appSetRuntime(1);
         envLoadSetup(nullptr);
+        savedStyle = envGetWsBkStyle();
+        savedCustom = envGetWsBkCustom();
+        savedFlags = envGetFlags();
+        savedZoomCode = envGetZoomCode();
+        savedZoom = envGetZoom();
+        savedScroll = envGetScrollStyle();
+        // The runtime's fill-in hooks as its start-up installs them (the
+        // error report follows "Show Debug Window" through them).
+        rtInstallFillInHooks();
         ensureRtClasses();
         rulRegisterClasses(GetModuleHandleA(nullptr));
         host = newHost();
@@ -107,14 +120,21 @@ struct RtEnv : testing::Test {
     }
     void TearDown() override
     {
-        // The workspace goes back to white for the tests after, and the
-        // page-window class takes that brush (a custom one is deleted).
-        envSetWsBkStyle(0);
+        // The workspace goes back to the colour it had for the tests after,
+        // and the page-window class takes a live brush of it (a custom one
+        // the sheet replaced is deleted).
+        envSetWsBkStyle(savedStyle);
+        envSetWsBkCustom(savedCustom);
+        HBRUSH brush = envMakeWsBkBrush();
         if (HWND any = newRtView(host, nullptr)) {
-            SetClassLongPtrA(any, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(envGetWsBkBrush()));
+            SetClassLongPtrA(any, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
             DestroyWindow(any);
         }
-        envSetFlags(0);
+        // The zoom the views zoomed to went to the environment too.
+        envSetFlags(savedFlags);
+        envSetZoomCode(savedZoomCode);
+        envSetZoom(savedZoom);
+        envSetScrollStyle(savedScroll);
         if (IsWindow(host)) DestroyWindow(host);
         DeleteFileA(path.c_str());
         DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
