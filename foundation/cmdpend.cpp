@@ -96,8 +96,6 @@ const CmdPending kRows[] = {
     {9096, 9096, R, 112, "New Project"},
     // Preference
     {656, 656, D, 93, "Environment sheet"},
-    {656, 656, R, 76, "Environment sheet"},
-    {657, 657, R, 76, "Label Source Editor"},
     {9320, 9320, R, 112, "Form Setup"},
     // Help
     {809, 809, B, 93, "About box"},
@@ -114,8 +112,6 @@ const CmdPending kRows[] = {
     {1200, 1200, D, 116, "New Page popup"},
     {707, 707, D, 91, "Column Format"},
     {2200, 2210, D, 78, "Text flow tools"},
-    // Tool buttons of the runtime
-    {191, 191, R, 76, "Scale popup"},
 };
 }  // namespace
 

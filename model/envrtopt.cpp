@@ -16,5 +16,11 @@ bool envConfirmPrograms() { return !optionBit(kEnvRtNoConfirmPrograms); }
 bool envShowDebugWindow() { return optionBit(kEnvRtDebugWindow); }
 bool envSizedDisplay() { return optionBit(kEnvRtSizedDisplay); }
 bool envAskAfterLastEntry() { return !optionBit(kEnvRtNoAskAfterLast); }
+int envOriginCode() { return optionBit(kEnvRtSizedDisplay) ? 2 : 0; }
+void envSetAskAtLastEntry(bool ask)
+{
+    const uint16_t flags = envGetFlags();
+    envSetFlags(static_cast<uint16_t>(ask ? flags & ~kEnvRtNoAskAfterLast : flags | kEnvRtNoAskAfterLast));
+}
 bool envDropDownLists() { return optionBit(kEnvRtDropDownLists); }
 bool envDropDownRetrieve() { return optionBit(kEnvRtDropDownRetrieve); }

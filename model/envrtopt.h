@@ -29,8 +29,13 @@ bool envConfirmPrograms();
 bool envShowDebugWindow();
 // Whether page windows are sized to their page (bit 0x80).
 bool envSizedDisplay();
+// The view origin code bit 0x80 ("Top-Left Margin") stands for: 2 when set,
+// else 0.
+int envOriginCode();
 // "Ask for action after finishing the last entry": true when bit 0x400 is clear.
 bool envAskAfterLastEntry();
+// Sets bit 0x400 to the opposite of the flag: asking on clears it.
+void envSetAskAtLastEntry(bool ask);
 bool envDropDownLists();
 // "Use drop-down (instead of dialog) for retrieving records".
 bool envDropDownRetrieve();

@@ -25,6 +25,7 @@
 //   6010 .. 6025 runtime: fill-in entry checks and number errors (resources/strings/fillin.rc)
 //   6050 .. 6065 runtime: reading form database definitions, database utilities (resources/strings/dbutil.rc)
 //   6081 .. 6083, 6094 runtime: presenting forms (resources/strings/rtforms.rc)
+//   6095         runtime: the Environment sheet (resources/strings/rtenv.rc, zolt only)
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)

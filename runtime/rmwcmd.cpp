@@ -30,7 +30,8 @@
 #include "runtime/rpagecmdthin.h"
 #include "runtime/rtstart.h"
 #include "runtime/rmwruler.h"
-#include "runtime/rviewthin.h"
+#include "runtime/rmwenv.h"
+#include "runtime/rmwview.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwsthin.h"
@@ -149,7 +150,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 606: rmwToggleRuler(frame, view); return true;
     case 607: rmwToggleStatus(frame); return true;
     case 609: rmwToggleToolBar(frame); return true;
-    case 656: rmwEnvironmentSheet(frame); return true;
+    case 656: rmwEnvironmentSheet(frame, view); return true;
     case 657: rmwEditLabelSource(frame); return true;
     case 727: spChooseDictionary(frame); return true;
     case 728: spChooseLanguage(frame); return true;

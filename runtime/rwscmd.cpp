@@ -26,6 +26,7 @@
 #include "runtime/rcdreset.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwsearch.h"
+#include "runtime/rmwview.h"
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
@@ -111,11 +112,7 @@ int barCommand(HWND w, WPARAM wp, LPARAM lp)
 
 int zoomCommand(HWND w, WPARAM wp, LPARAM)
 {
-    const int16_t code = static_cast<int16_t>(envCmdToZoom(LOWORD(wp)));
-    PageRect page = {0, 0, 0, 0};
-    GmHandle p = wsGetCurPage(w);
-    if (p) pgGetPageRect(p, &page);
-    wsSetZoom(w, code, dcZoomFromCode(code), p ? &page : nullptr, nullptr, 0);
+    rwsZoomCmd(w, LOWORD(wp));
     return 1;
 }
 

@@ -43,8 +43,8 @@ TEST(CmdPending, LookUpByProgram)
         {202, true, 0},      // the runtime's Copy has its own state
         {809, false, 93},    // About, both programs
         {809, true, 93},
-        {657, false, 0},     // the same command: built in one program, waiting in the other
-        {657, true, 76},
+        {656, false, 93},    // the same command: waiting in one program, built in the other
+        {656, true, 0},
         {306, false, 0},     // the rectangle tool is built
         {501, false, 116},   // Pattern
         {400, false, 0},     // the selection tool leaves any mode

@@ -109,7 +109,7 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877}, {&progtest::kRuntime, 866},
         {&progtest::kRuntime, 9210}, {&progtest::kRuntime, 9191}, {&progtest::kRuntime, 9192},
         {&progtest::kRuntime, 626}, {&progtest::kRuntime, 720}, {&progtest::kRuntime, 9096},
-        {&progtest::kRuntime, 656}, {&progtest::kRuntime, 9320}, {&progtest::kRuntime, 809},
+        {&progtest::kRuntime, 9320}, {&progtest::kRuntime, 809},
     };
     for (const progtest::ProgramKind* kind : {&progtest::kDesign, &progtest::kRuntime}) {
         UserFolder f(std::string("grey") + kind->exe);
@@ -127,11 +127,11 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
             EXPECT_FALSE(offered) << kind->exe << ": " << c.id << " is offered";
         }
         if (kind == &progtest::kRuntime) {
-            // The tool bar's Scale and Slide Show buttons are disabled.
+            // The tool bar's Slide Show button is disabled; Scale has its popup.
             HWND bar = FindWindowExA(p.frame, nullptr, "ToolbarWindow32", nullptr);
             ASSERT_NE(nullptr, bar);
-            for (int id : {191, 877})
-                EXPECT_EQ(0, SendMessageA(bar, TB_ISBUTTONENABLED, static_cast<WPARAM>(id), 0)) << id;
+            EXPECT_EQ(0, SendMessageA(bar, TB_ISBUTTONENABLED, 877, 0));
+            EXPECT_NE(0, SendMessageA(bar, TB_ISBUTTONENABLED, 191, 0));
             EXPECT_NE(0, SendMessageA(bar, TB_ISBUTTONENABLED, 625, 0));
         } else {
             // Undo and Paste have their bodies: the Edit popup is offered on

@@ -193,8 +193,9 @@ TEST_F(RtFrame, ToolBarStartsInItsResetState)
     EXPECT_EQ(4, separators);
     EXPECT_TRUE(enabled(170));
     EXPECT_TRUE(enabled(9100));
-    // The Scale button waits for its popup (a command not built yet).
-    EXPECT_FALSE(enabled(191));
+    // Scale offers its popup without a form too: a zoom chosen then is the
+    // one the next form opens with.
+    EXPECT_TRUE(enabled(191));
     for (int id : {9101, 9118, 617, 618, 1201, 877, 2100, 439, 201, 735}) EXPECT_FALSE(enabled(id)) << id;
     for (int id : {9132, 9131, 9130, 9133}) EXPECT_TRUE(hidden(id)) << id;
     EXPECT_FALSE(hidden(9100));
