@@ -292,9 +292,9 @@ int16_t rcmdFieldCommand(const RcmdCall& c)
     case kIdGetRandom: return randomNumber(c);
     case kIdNumeral: return rcmdNumeral(c);
     case kIdCopyToClipboard: return copyToClipboard(c);
-    case kIdLoadList:
-    case kIdResetList:
-    case kIdEditList:
+    case kIdLoadList: return rcmdLoadList(c);
+    case kIdResetList: return rcmdResetList(c);
+    case kIdEditList: return rcmdEditList(c);
     default: return kRcmdFailed;
     }
 }

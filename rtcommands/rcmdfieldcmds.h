@@ -53,3 +53,6 @@ int16_t rcmdFullName(const RcmdCall& c);
 int16_t rcmdFullAddress(const RcmdCall& c);
 int16_t rcmdRemoveBlankLines(const RcmdCall& c);
 int16_t rcmdAddDate(const RcmdCall& c);
+int16_t rcmdLoadList(const RcmdCall& c);
+int16_t rcmdResetList(const RcmdCall& c);
+int16_t rcmdEditList(const RcmdCall& c);

@@ -11,6 +11,8 @@
 #include "rtcommands/rcmdstate.h"
 #include "rtcommands/rcmdvalues.h"
 #include "tests/rtcommands/rcmdcmdtest_util.h"
+#include "formlogic/fldrec.h"
+#include "model/objtypes.h"
 #include "workspace/wsview.h"
 
 using namespace rcmdtest;
@@ -297,4 +299,71 @@ TEST_F(RcmdFields, NumeralWritesTheAmountInWords)
     EXPECT_TRUE(rcmdAmountWords(1e300, &words));
     EXPECT_GT(words.size(), 200u);
     EXPECT_EQ(words.substr(words.size() - 11), " and 00/100");
+}
+
+namespace {
+struct RcmdLists : Commands {
+    GmHandle listOnly = nullptr;
+    void SetUp() override
+    {
+        Commands::SetUp();
+        listOnly = ibtest::field("O", 3, ibtest::at(0, 0));
+        dataIn<EntryFieldData>(listOnly)->linkOptions = kFloListOnly;
+        GmHandle page = fistest::boxes({{3, "L", nullptr, kObtListField},
+                                        {3, "E", nullptr, kObtEntry},
+                                        {3, "O", nullptr, kObtEntry}});
+        {
+            GmLock<InputBoxRec> b(page);
+            b.get()[2].object = listOnly;
+        }
+        installPages({{page, 3}});
+    }
+    void TearDown() override
+    {
+        Commands::TearDown();
+        gmFree(listOnly);
+    }
+    std::string ownSource(int16_t n)
+    {
+        InputBoxRec* b = ibLockPageBox(view, 0, n);
+        std::string s = "<none>";
+        if (b && b->members) {
+            GmLock<char> t(b->members);
+            s = t.get();
+        }
+        if (b) ibUnlockPageBoxes(view, 0);
+        return s;
+    }
+};
+}  // namespace
+
+TEST_F(RcmdLists, LoadAndResetTheBoxsOwnListSource)
+{
+    struct Case {
+        const char* line;
+        int result;
+        int box;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"loadlist L sizes.txt Shirts", 1, 0, "sizes.txt\nShirts"},
+        {"loadlist L, colors.txt, Paint", 1, 0, "colors.txt\nPaint"},
+        {"loadlist O C:\\my lists\\a.txt[Big Ones]", 1, 2, "C:\\my lists\\a.txt\nBig Ones"},
+        {"loadlist E sizes.txt Shirts", 0, 1, "<none>"},   // no list-only entry field
+        {"loadlist L sizes.txt", 0, 0, "C:\\my lists\\a.txt\nBig Ones"},
+        {"resetlist O", 1, 2, "<none>"},
+        {"resetlist E", 0, 1, "<none>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(line(c.line), c.result) << c.line;
+        if (c.result == 0 && c.box == 0) continue;
+        EXPECT_EQ(ownSource(static_cast<int16_t>(c.box)), c.source) << c.line;
+    }
+    EXPECT_NE(takeError().find("loadlist command parameter error."), std::string::npos);
+    EXPECT_EQ(line("loadlist nosuch a.txt b"), 0);
+    EXPECT_NE(takeError().find("Field specified in the loadlist command not found."), std::string::npos);
+    EXPECT_EQ(line("resetlist nosuch"), 0);
+    EXPECT_NE(takeError().find("Field specified in the resetlist command not found."), std::string::npos);
+    EXPECT_EQ(line("editlist E"), 0);
+    EXPECT_NE(takeError().find("editlist command parameter error."), std::string::npos);
 }
