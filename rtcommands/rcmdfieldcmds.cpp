@@ -66,7 +66,8 @@ int16_t putValue(const RcmdCall& c)
     if (!rcmdFindBox(c.page, c.arg, c.word, &page, &box, &rest)) return kRcmdFailed;
     if (fldIsNumericType(box.dataType)) {
         double v = 0, old = 0;
-        if (!rcmdNumberArg(c.page, rest, &v)) return kRcmdDone;
+        // A missing number, or one that is not finite, changes nothing.
+        if (!rcmdNumberArg(c.page, rest, &v) || !std::isfinite(v)) return kRcmdDone;
         GmHandle now = liveValue(c.page, page, box.index);
         if (now && numberOf(now, &old) && old == v) return kRcmdDone;
         GmHandle block = valNewForType(box.dataType, v);

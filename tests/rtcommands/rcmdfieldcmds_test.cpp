@@ -5,8 +5,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 #include "fillin/valnum.h"
 #include "rtcommands/rcmdbuffer.h"
+#include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdfieldcmds.h"
 #include "rtcommands/rcmdstate.h"
 #include "rtcommands/rcmdvalues.h"
@@ -61,6 +63,9 @@ TEST_F(RcmdFields, PutAddAndSubtract)
         {nullptr, "put N 12", 1, kN, "12"},
         {"7", "set N", 1, kN, "7"},
         {nullptr, "repl N x", 1, kN, "7"},
+        {nullptr, "put N 1e400", 1, kN, "7"},
+        {"nan", "put N", 1, kN, "7"},
+        {nullptr, "add N inf", 1, kN, "7"},
         {nullptr, "add N 0", 1, kN, "7"},
         {nullptr, "add N 5", 1, kN, "12"},
         {"3", "add N", 1, kN, "15"},
@@ -366,4 +371,75 @@ TEST_F(RcmdLists, LoadAndResetTheBoxsOwnListSource)
     EXPECT_NE(takeError().find("Field specified in the resetlist command not found."), std::string::npos);
     EXPECT_EQ(line("editlist E"), 0);
     EXPECT_NE(takeError().find("editlist command parameter error."), std::string::npos);
+}
+
+namespace {
+std::vector<std::string>& copied()
+{
+    static std::vector<std::string> c;
+    return c;
+}
+int fakeCopy(HWND, GmHandle value, int32_t format)
+{
+    char text[64] = "";
+    if (valKind(value) == kValText) valCopyText(value, text, sizeof text);
+    else snprintf(text, sizeof text, "kind %d format %d", valKind(value), static_cast<int>(format));
+    copied().push_back(text);
+    return 1;
+}
+}  // namespace
+
+TEST_F(RcmdFields, CopyToClipboardGoesThroughTheRuntime)
+{
+    RcmdHost host = rcmdHost();
+    host.copyFieldValue = fakeCopy;
+    rcmdSetHost(&host);
+    copied().clear();
+    EXPECT_EQ(line("copytocb T"), 1);
+    EXPECT_EQ(line("copytocb City"), 1);
+    EXPECT_EQ(line("copytocb R"), 1);
+    EXPECT_EQ(line("copytocb N"), 1);   // no value: nothing to copy
+    const std::vector<std::string> expected = {"ab", "Springfield", "kind 94 format 517"};
+    EXPECT_EQ(copied(), expected);
+}
+
+namespace {
+struct RcmdFieldsEnd : Commands {
+    GmHandle total = nullptr;
+    void SetUp() override
+    {
+        Commands::SetUp();
+        total = ibtest::withProp(ibtest::field("Total", 7, ibtest::at(720, 2000), kObtEquationField), kFpEquation,
+                                 "#Qty*2");
+        GmHandle page = fistest::boxes({{4, "Qty", nullptr},
+                                        {7, "Total", nullptr, kObtEquationField},
+                                        {3, "Note", nullptr}});
+        {
+            GmLock<InputBoxRec> b(page);
+            b.get()[1].object = total;
+            b.get()[1].propMask = kFpEquation;
+        }
+        installPages({{page, 3}});
+    }
+    void TearDown() override
+    {
+        Commands::TearDown();
+        gmFree(total);
+    }
+};
+}  // namespace
+
+TEST_F(RcmdFieldsEnd, NumbersRecalculateOnceTheScriptEnds)
+{
+    ShowWindow(host, SW_SHOWNOACTIVATE);
+    ShowWindow(view, SW_SHOWNOACTIVATE);
+    UpdateWindow(view);
+    EXPECT_EQ(script("put Qty 3\r\ncopy Total, Note\r\nput Qty 4"), 1);
+    // Total had no value while the script ran; it follows Qty at the end.
+    EXPECT_EQ(value(2), "<none>");
+    EXPECT_EQ(value(1), "8");
+    EXPECT_FALSE(fisGetRecalcPending(view));
+    EXPECT_TRUE(wsIsModified(view));
+    RECT dirty = {};
+    EXPECT_TRUE(GetUpdateRect(view, &dirty, FALSE));
 }
