@@ -51,8 +51,11 @@ int16_t rcmdOutputCommand(const RcmdCall& c);
 int16_t rcmdDataViewCommand(const RcmdCall& c);
 int16_t rcmdMergeCommand(const RcmdCall& c);
 int16_t rcmdBatchCommand(const RcmdCall& c);
+int16_t rcmdScriptCommand(const RcmdCall& c);
+int16_t rcmdObjectCommand(const RcmdCall& c);
+
+// Field values (rcmdfieldcmds.cpp), conditions and message boxes
+// (rcmdcond.cpp), dates and times (rcmddates.cpp).
 int16_t rcmdFieldCommand(const RcmdCall& c);
 int16_t rcmdConditionCommand(const RcmdCall& c);
 int16_t rcmdDateCommand(const RcmdCall& c);
-int16_t rcmdScriptCommand(const RcmdCall& c);
-int16_t rcmdObjectCommand(const RcmdCall& c);

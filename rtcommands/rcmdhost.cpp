@@ -22,9 +22,10 @@ void noFocusFirstField(HWND) {}
 bool noStepHistory(HWND, int) { return false; }
 bool noStepRecord(HWND, int) { return false; }
 void noLog(const char*) {}
+int noCopyFieldValue(HWND, GmHandle, int32_t) { return 0; }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noClearHandOver, noHandOverFile,
-                        noFocusFirstField, noStepHistory, noStepRecord,  noLog};
+                        noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -50,4 +51,5 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.canStepHistory, host->canStepHistory, kNone.canStepHistory);
     take(&g_host.stepRecord, host->stepRecord, kNone.stepRecord);
     take(&g_host.logMessage, host->logMessage, kNone.logMessage);
+    take(&g_host.copyFieldValue, host->copyFieldValue, kNone.copyFieldValue);
 }

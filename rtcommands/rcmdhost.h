@@ -30,6 +30,9 @@ struct RcmdHost {
     bool (*stepRecord)(HWND page, int dir);
     // Appends a line to the runtime's message log.
     void (*logMessage)(const char* text);
+    // Puts a field's value block (the caller keeps it) on the clipboard,
+    // numbers written with the number format; 1 when put.
+    int (*copyFieldValue)(HWND page, GmHandle value, int32_t format);
 };
 
 const RcmdHost& rcmdHost();

@@ -9,8 +9,5 @@ int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
 int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
 int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }
 int16_t rcmdBatchCommand(const RcmdCall&) { return 0; }
-int16_t rcmdFieldCommand(const RcmdCall&) { return 0; }
-int16_t rcmdConditionCommand(const RcmdCall&) { return 0; }
-int16_t rcmdDateCommand(const RcmdCall&) { return 0; }
 int16_t rcmdScriptCommand(const RcmdCall&) { return 0; }
 int16_t rcmdObjectCommand(const RcmdCall&) { return 0; }

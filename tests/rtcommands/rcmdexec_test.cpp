@@ -11,6 +11,7 @@
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdlookup.h"
 #include "tests/rtcommands/rcmdtest_util.h"
+#include "tests/support/dlgdriver.h"
 
 using namespace rcmdtest;
 
@@ -243,6 +244,8 @@ TEST_F(RcmdExec, RandomScriptsAnswerACodeAndLeakNothing)
     const char* junk[] = {"", " ", ">", "-EIFF", "-eiff", "-", "A", "(", "1e400", "-5", "\n", "\r\n", ",", "x y z"};
     // The window's command state is made once, on first use.
     ASSERT_TRUE(rcmdCreateState(view));
+    // seldate shows the date dialog: cancelled at once.
+    DialogDriver cancelDialogs({});
     for (int round = 0; round < 300; ++round) {
         LeakCheck leaks;
         std::string s;
