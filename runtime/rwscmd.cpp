@@ -26,6 +26,7 @@
 #include "runtime/rcdresetthin.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rtcmdhost.h"
+#include "runtime/rwshist.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"

@@ -56,10 +56,6 @@ int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 int rwsChangeLink(HWND, LPARAM) { return 0; }
 int rcdClearField(HWND, LPARAM) { return 0; }
 int rcdResetPage(HWND, LPARAM) { return 0; }
-int rwsHistBack(HWND, LPARAM) { return 0; }
-int rwsHistForward(HWND, LPARAM) { return 0; }
-int rwsHistShow(HWND, LPARAM) { return 0; }
-int rwsHistRestoreRecord(HWND, LPARAM) { return 0; }
 int rcdRefreshComputed(HWND, LPARAM) { return 0; }
 int rcdImportXfer(HWND, LPARAM) { return 0; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
