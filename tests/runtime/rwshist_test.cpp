@@ -17,6 +17,7 @@
 #include "runtime/rwsforms.h"
 #include "runtime/rwshist.h"
 #include "tests/support/damage.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
@@ -263,8 +264,14 @@ struct StoreLog {
         static int n = 0;
         return n;
     }
+    static bool& noImage()
+    {
+        static bool no = false;
+        return no;
+    }
     static GmHandle make(HWND)
     {
+        if (noImage()) return nullptr;
         // One page record holding the short 7.
         Bytes b(22, 0);
         put32(b, 0, 22);
@@ -306,6 +313,7 @@ struct RtHistory : testing::Test {
         rulRegisterClasses(GetModuleHandleA(nullptr));
         rcdSetStore(&kStore);
         StoreLog::loads() = 0;
+        StoreLog::noImage() = false;
         host = newHost();
         ASSERT_NE(host, nullptr);
         CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
@@ -448,6 +456,23 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     EXPECT_EQ(0u, rec.count());
 }
 
+TEST_F(RtHistory, ARecordNotWrittenLeavesTheEntryWithoutOne)
+{
+    MsgRecorder rec;
+    HWND page = openPage();
+    ASSERT_NE(nullptr, page);
+    const std::string before = tempFile("rwshist_before.tmp", "kept before");
+    ASSERT_TRUE(rwsHistKeep(fisGetHistory(page), 0, kRwsHistRecordFile, gmFromStr(before.c_str())));
+    StoreLog::noImage() = true;
+    EXPECT_EQ(1, rwsHistSaveRecord(page));
+    PageHistoryEntry e;
+    ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 0, &e));
+    EXPECT_EQ(0, e.recordKind);
+    EXPECT_EQ(nullptr, e.record);
+    EXPECT_FALSE(exists(before));
+    EXPECT_EQ(0u, rec.count());
+}
+
 TEST_F(RtHistory, AnUnreadableRecordFileLeavesThePageAsOpened)
 {
     MsgRecorder rec;
@@ -527,17 +552,27 @@ TEST_F(RtHistory, GoMenuFollowsTheHistoryAndThePages)
 
 TEST_F(RtHistory, HistoryListOpensTheChosenPage)
 {
+    MsgRecorder rec;
     HWND page = openPage();
     ASSERT_NE(nullptr, page);
     ASSERT_EQ(1, rwsTurnPageTo(page, 2, true, false));
-    // The joined targets are what the list shows, in order.
-    GmHandle joined = rwsHistJoinTargets(fisGetHistory(page));
-    {
-        GmLock<char> t(joined);
-        ASSERT_TRUE(t);
-        EXPECT_EQ(target(1) + "\n" + target(3), std::string(t.get()));
-    }
-    gmFree(joined);
+    pump();
+    // The list shows the targets in order; the first chosen opens page 1
+    // as a new page of the history.
+    DialogDriver d({DlgStep().select(1000, 0).press(IDOK)});
+    EXPECT_EQ(1, rwsHistShow(page));
+    ASSERT_GE(d.seen().size(), 1u);
+    EXPECT_EQ("History", d.seen(0).before.caption);
+    EXPECT_EQ((std::vector<std::string>{target(1), target(3)}), d.seen(0).before.items(1000));
+    pump();
+    EXPECT_EQ(0, wsGetCurPageIndex(page));
+    EXPECT_EQ((std::vector<std::string>{target(1), target(3), target(1)}), targets(page));
+    // Cancel opens nothing.
+    DialogDriver cancel({DlgStep().press(IDCANCEL)});
+    EXPECT_EQ(0, rwsHistShow(page));
+    pump();
+    EXPECT_EQ(3, rwsHistCount(fisGetHistory(page)));
+    EXPECT_EQ(0u, rec.count());
 }
 
 namespace {
