@@ -106,8 +106,8 @@ TEST(RwsHistList, BytesOfANewList)
 {
     GmHandle list = rwsHistAdd(nullptr, "C:\\f.qz,3", kRwsHistPage);
     ASSERT_NE(nullptr, list);
-    const Bytes want = {33, 0, 0, 0, 0, 0, 1, 0, 0, 0,                          // head: 33, 0, 1 entry, current 0
-                        23, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,              // entry: 23, 0, kind 1, none
+    const Bytes want = {34, 0, 0, 0, 0, 0, 1, 0, 0, 0,                          // head: 34, 0, 1 entry, current 0
+                        24, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,              // entry: 24, 0, kind 1, none
                         'C', ':', '\\', 'f', '.', 'q', 'z', ',', '3', 0};
     GmLock<uint8_t> p(list);
     ASSERT_GE(gmSize(list), want.size());
@@ -627,4 +627,26 @@ TEST_F(RtHistory, PageTextGivesALinePerFilledTableRow)
     EXPECT_NE(std::string::npos, all.find(table + "(1)=\"r0c0\"\t"));
     EXPECT_NE(std::string::npos, all.find(table + "(2)=\"r1c0\"\t"));
     EXPECT_EQ(std::string::npos, all.find(table + "(3)="));
+}
+
+TEST_F(RtHistory, ImportingARecordOfAnotherDatabase)
+{
+    MsgRecorder rec;
+    HWND page = openPage();
+    ASSERT_NE(nullptr, page);
+    // A database of the same form: its FormID fits, so the record loads as
+    // it is.
+    const std::string db = path + ".other.xdb";
+    ASSERT_EQ(1, rcdCreateFormDb(page, db.c_str()));
+    EXPECT_EQ(1, rcdImportFromDb(page, db.c_str(), "Jones"));
+    EXPECT_EQ(1, StoreLog::loads());
+    EXPECT_EQ(0, rcdImportFromDb(page, db.c_str(), "Nobody"));
+    EXPECT_EQ(0, rcdImportFromDb(page, (path + ".none.xdb").c_str(), "Jones"));
+    EXPECT_EQ(0, rcdImportFromDb(page, db.c_str(), ""));
+    GmHandle value = gmFromStr("x");
+    EXPECT_EQ(0, rcdImportByField(page, (path + ".none.xdb").c_str(), "Name", value));
+    EXPECT_EQ(0, rcdImportByField(page, db.c_str(), "Name", nullptr));
+    gmFree(value);
+    EXPECT_EQ(1, StoreLog::loads());
+    DeleteFileA(db.c_str());
 }
