@@ -133,7 +133,7 @@ int rwsHistSaveRecord(HWND page, LPARAM)
     // entry without one rather than with a stale record.
     rwsHistKeep(list, cur, kRwsHistNoRecord, nullptr);
     char path[kFlPathMax] = "";
-    if (image && flMakeTempName(path, false, true)) {
+    if (image && flMakeTempName(path, false, false)) {
         if (live(page) && xrcWriteFile(page, path, image, "")) {
             list = fisGetHistory(page);
             // An entry that cannot take it releases it, deleting the file.

@@ -2,6 +2,7 @@
 // current one, the oldest at 32,000, damaged blocks), and a page window's
 // history under Back, Forward, kept records and the text of its values.
 #include "tests/runtime/rwstest_util.h"
+#include "shell/envfile.h"
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@
 
 namespace {
 // A list block made by hand: the targets in order, the current entry, and
-// the records of the entries (none where not given).
-Bytes listBytes(const std::vector<std::string>& targets, int16_t current, int16_t count = -1)
+// the head's count (kAsMany: the number of targets).
+const int kAsMany = -100000;
+Bytes listBytes(const std::vector<std::string>& targets, int16_t current, int count = kAsMany)
 {
     Bytes b(10, 0);
     for (const std::string& t : targets) {
@@ -37,7 +39,7 @@ Bytes listBytes(const std::vector<std::string>& targets, int16_t current, int16_
         memcpy(&b[at + 14], t.c_str(), t.size() + 1);
     }
     put32(b, 0, static_cast<int32_t>(b.size()));
-    put16(b, 6, count < 0 ? static_cast<int>(targets.size()) : count);
+    put16(b, 6, count == kAsMany ? static_cast<int>(targets.size()) : count);
     put16(b, 8, current);
     return b;
 }
@@ -425,6 +427,7 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
         file = t.get();
     }
     EXPECT_TRUE(exists(file));
+    printf("after save %u\n", (unsigned)rec.count());
     // The record file reads back raw with the form's FormID.
     ASSERT_EQ(1, rwsTurnPageTo(page, 1, true, false));
     GmHandle formId = nullptr;
@@ -440,6 +443,7 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     EXPECT_EQ(nullptr, rwsHistRecordOf(page, target(2).c_str(), &formId));
     EXPECT_TRUE(exists(file));
 
+    printf("before back %u\n", (unsigned)rec.count());
     rcdSetRecordName(page, "Smith");
     wsSetModified(page);
     SendMessageA(page, WM_COMMAND, 9191, 0);
@@ -453,6 +457,7 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 0, &e));
     EXPECT_EQ(0, e.recordKind);
     EXPECT_EQ(nullptr, e.record);
+    for (const RecordedBox& b : rec.boxes()) printf("BOX [%s] [%s] %x\n", b.text.c_str(), b.caption.c_str(), b.type);
     EXPECT_EQ(0u, rec.count());
 }
 
@@ -539,7 +544,9 @@ TEST_F(RtHistory, GoMenuFollowsTheHistoryAndThePages)
         {"turned, with a start file", true, true, {false, true, false, true, false, false, false}},
     };
     for (const Row& r : rows) {
-        if (r.turn) ASSERT_EQ(1, rwsTurnPageTo(page, 1, true, false));
+        if (r.turn) {
+            ASSERT_EQ(1, rwsTurnPageTo(page, 1, true, false));
+        }
         envSetStartFile(r.start ? "welcome.qz" : "");
         rwsInitGoMenu(page, go);
         for (int i = 0; i < 7; ++i) EXPECT_EQ(r.want[i], grey(i)) << r.what << " " << i;
@@ -590,43 +597,64 @@ struct CellAt {
 };
 }  // namespace
 
+std::string dataText(HWND page)
+{
+    GmHandle text = rwsPageDataText(page);
+    std::string all;
+    {
+        GmLock<char> t(text);
+        if (t) all = t.get();
+    }
+    gmFree(text);
+    return all;
+}
+
+TEST_F(RtHistory, PageTextOfTheSampleForm)
+{
+    HWND page = openPage();
+    ASSERT_NE(nullptr, page);
+    const std::string all = dataText(page);
+    printf("%s", all.c_str());
+    // Every box a line, in page and box order; the sample's one table has
+    // no filled row, its report table no rows.
+    EXPECT_EQ(0u, all.find("Kind0=\r\nKind1=\r\n")) << all;
+    EXPECT_NE(std::string::npos, all.find("Check1=1\r\nCheck2=1\r\n")) << all;
+    EXPECT_NE(std::string::npos, all.find("\r\nTable=\r\nReport=\r\n")) << all;
+}
+
 TEST_F(RtHistory, PageTextGivesALinePerFilledTableRow)
 {
     HWND page = openPage();
     ASSERT_NE(nullptr, page);
-    // The first table of the form with its entry cells.
-    std::string table;
-    std::vector<CellAt> cells;
-    for (int16_t p = 0; p < wsGetPageCount(page) && table.empty(); ++p) {
-        int16_t count = 0;
+    // Boxes 0 to 6 of a page made into a table "Tbl" of two columns
+    // and three rows: its head, then the cells row by row; rows 1 and 2
+    // filled, row 3 empty.
+    struct Cell {
+        int16_t column, row;
+        const char* value;
+    } cells[] = {{0, 0, "a"}, {1, 0, "b"}, {0, 1, "c"}, {1, 1, ""}, {0, 2, nullptr}, {1, 2, nullptr}};
+    // The first page with eight boxes or more.
+    int16_t p = 0, count = 0;
+    while (p < wsGetPageCount(page) && (fisGetPageBoxes(page, p, &count), count < 8)) ++p;
+    ASSERT_LT(p, wsGetPageCount(page));
+    {
         GmHandle list = fisGetPageBoxes(page, p, &count);
         GmLock<InputBoxRec> b(list);
-        for (int16_t i = 0; b && i < count && table.empty(); ++i) {
-            if (b.get()[i].kind != kObtTable || b.get()[i].column != kIbTableHead) continue;
-            table = b.get()[i].name;
-            for (int16_t j = static_cast<int16_t>(i + 1); j < count && b.get()[j].kind == kObtTable &&
-                                                          b.get()[j].column < kIbNotInTable;
-                 ++j)
-                cells.push_back({p, j, b.get()[j].column, b.get()[j].row});
+        ASSERT_TRUE(b);
+        strcpy(b.get()[0].name, "Tbl");
+        b.get()[0].kind = kObtTable;
+        b.get()[0].column = b.get()[0].row = kIbTableHead;
+        for (int i = 0; i < 6; ++i) {
+            b.get()[i + 1].kind = kObtTable;
+            b.get()[i + 1].column = cells[i].column;
+            b.get()[i + 1].row = cells[i].row;
         }
+        strcpy(b.get()[7].name, "After");
     }
-    ASSERT_FALSE(table.empty());
-    // Every cell emptied, then rows 1 and 2 filled.
-    for (const CellAt& c : cells)
-        ibSetPageValue(page, c.page, c.box,
-                       c.row < 2 ? textValue("r" + std::to_string(c.row) + "c" + std::to_string(c.column)) : nullptr);
-    GmHandle text = rwsPageDataText(page);
-    ASSERT_NE(nullptr, text);
-    std::string all;
-    {
-        GmLock<char> t(text);
-        all = t.get();
-    }
-    gmFree(text);
-    printf("%s\n", all.c_str());
-    EXPECT_NE(std::string::npos, all.find(table + "(1)=\"r0c0\"\t"));
-    EXPECT_NE(std::string::npos, all.find(table + "(2)=\"r1c0\"\t"));
-    EXPECT_EQ(std::string::npos, all.find(table + "(3)="));
+    for (int i = 0; i < 6; ++i)
+        ibSetPageValue(page, p, static_cast<int16_t>(i + 1), cells[i].value ? textValue(cells[i].value) : nullptr);
+    const std::string all = dataText(page);
+    EXPECT_NE(std::string::npos, all.find("\r\nTbl(1)=\"a\"\t\"b\"\t\r\nTbl(2)=\"c\"\t\"\"\t\r\nAfter=")) << all;
 }
 
 TEST_F(RtHistory, ImportingARecordOfAnotherDatabase)
