@@ -427,7 +427,6 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
         file = t.get();
     }
     EXPECT_TRUE(exists(file));
-    printf("after save %u\n", (unsigned)rec.count());
     // The record file reads back raw with the form's FormID.
     ASSERT_EQ(1, rwsTurnPageTo(page, 1, true, false));
     GmHandle formId = nullptr;
@@ -443,7 +442,6 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     EXPECT_EQ(nullptr, rwsHistRecordOf(page, target(2).c_str(), &formId));
     EXPECT_TRUE(exists(file));
 
-    printf("before back %u\n", (unsigned)rec.count());
     rcdSetRecordName(page, "Smith");
     wsSetModified(page);
     SendMessageA(page, WM_COMMAND, 9191, 0);
@@ -457,7 +455,6 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 0, &e));
     EXPECT_EQ(0, e.recordKind);
     EXPECT_EQ(nullptr, e.record);
-    for (const RecordedBox& b : rec.boxes()) printf("BOX [%s] [%s] %x\n", b.text.c_str(), b.caption.c_str(), b.type);
     EXPECT_EQ(0u, rec.count());
 }
 
@@ -591,10 +588,6 @@ GmHandle textValue(const std::string& text)
     memcpy(&b[6], text.c_str(), text.size());
     return gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
 }
-
-struct CellAt {
-    int16_t page, box, column, row;
-};
 }  // namespace
 
 std::string dataText(HWND page)
@@ -614,7 +607,6 @@ TEST_F(RtHistory, PageTextOfTheSampleForm)
     HWND page = openPage();
     ASSERT_NE(nullptr, page);
     const std::string all = dataText(page);
-    printf("%s", all.c_str());
     // Every box a line, in page and box order; the sample's one table has
     // no filled row, its report table no rows.
     EXPECT_EQ(0u, all.find("Kind0=\r\nKind1=\r\n")) << all;
@@ -654,7 +646,7 @@ TEST_F(RtHistory, PageTextGivesALinePerFilledTableRow)
     for (int i = 0; i < 6; ++i)
         ibSetPageValue(page, p, static_cast<int16_t>(i + 1), cells[i].value ? textValue(cells[i].value) : nullptr);
     const std::string all = dataText(page);
-    EXPECT_NE(std::string::npos, all.find("\r\nTbl(1)=\"a\"\t\"b\"\t\r\nTbl(2)=\"c\"\t\"\"\t\r\nAfter=")) << all;
+    EXPECT_EQ(0u, all.find("Tbl(1)=\"a\"\t\"b\"\t\r\nTbl(2)=\"c\"\t\"\"\t\r\nAfter=")) << all;
 }
 
 TEST_F(RtHistory, ImportingARecordOfAnotherDatabase)
