@@ -385,6 +385,32 @@ TEST_F(RtHistory, BackAndForwardWalkTheTurnedPages)
     EXPECT_EQ(0u, rec.count());
 }
 
+TEST_F(RtHistory, ANewPageAfterBackDropsTheForwardFiles)
+{
+    MsgRecorder rec;
+    HWND page = openPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(1, rwsTurnPageTo(page, 2, true, false));
+    ASSERT_EQ(1, rwsHistSaveRecord(page));
+    PageHistoryEntry e;
+    ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 1, &e));
+    ASSERT_EQ(kRwsHistRecordFile, e.recordKind);
+    std::string file;
+    {
+        GmLock<char> t(e.record);
+        ASSERT_TRUE(t);
+        file = t.get();
+    }
+    SendMessageA(page, WM_COMMAND, 9191, 0);
+    pump();
+    EXPECT_TRUE(exists(file));   // kept with the Forward entry
+    SendMessageA(page, WM_COMMAND, 618, 0);
+    pump();
+    EXPECT_FALSE(exists(file));
+    EXPECT_EQ((std::vector<std::string>{target(1), target(2)}), targets(page));
+    EXPECT_EQ(0u, rec.count());
+}
+
 TEST_F(RtHistory, NothingBeforeOrAfterSaysSo)
 {
     MsgRecorder rec;
