@@ -411,6 +411,26 @@ TEST_F(RtHistory, ANewPageAfterBackDropsTheForwardFiles)
     EXPECT_EQ(0u, rec.count());
 }
 
+TEST_F(RtHistory, ClosingTheFormDeletesTheKeptFiles)
+{
+    MsgRecorder rec;
+    HWND page = openPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(1, rwsHistSaveRecord(page));
+    PageHistoryEntry e;
+    ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 0, &e));
+    std::string file;
+    {
+        GmLock<char> t(e.record);
+        ASSERT_TRUE(t);
+        file = t.get();
+    }
+    EXPECT_TRUE(exists(file));
+    rwsCloseForm(page);
+    EXPECT_EQ(nullptr, fisGetHistory(page));
+    EXPECT_FALSE(exists(file));
+}
+
 TEST_F(RtHistory, NothingBeforeOrAfterSaysSo)
 {
     MsgRecorder rec;
