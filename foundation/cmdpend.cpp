@@ -24,8 +24,6 @@ const CmdPending kRows[] = {
     {877, 877, R, 112, "Full Screen"},
     {866, 866, R, 110, "Panoramic View"},
     // Go
-    {9191, 9192, R, 76, "Back, Forward"},
-    {9194, 9194, R, 76, "History of pages"},
     {626, 626, R, 111, "Select Page"},
     // Modify
     {404, 404, D, 119, "Composite"},

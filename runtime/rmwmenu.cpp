@@ -14,6 +14,7 @@
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rws.h"
+#include "runtime/rwshist.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
@@ -176,7 +177,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
         for (int id : {kDbSaveRecord, 9104, 9094, 9122}) enableId(popup, id, data);
         break;
     }
-    case 9191: break;   // the history items land with the page history
+    case 9191: rwsInitGoMenu(view, popup); break;
     case 9205: break;   // sorting lands with the database tools
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet
     default: break;

@@ -7,6 +7,7 @@
 #include "foundation/cmdpend.h"
 #include "shell/mwproc.h"
 #include "runtime/rws.h"
+#include "runtime/rwshist.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -191,6 +192,7 @@ int rmwUpdateTools(HWND view, LPARAM)
     const bool editing = wsGetMode(view) == kRwsModeTextEdit;
     enableAll(bar, {460, 455, 735}, editing);
     rmwUpdatePageTools(view, bar);
+    rwsHistUpdateTools(view);
     return 1;
 }
 

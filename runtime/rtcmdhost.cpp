@@ -8,6 +8,7 @@
 #include "runtime/rmwframe.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rwsforms.h"
+#include "runtime/rwshist.h"
 
 namespace {
 static_assert(sizeof(RmwFieldMap) == sizeof(FisHandOver), "the frame keeps the window's hand-over data as is");
@@ -31,6 +32,8 @@ GmHandle getHandOver(HWND frame, FisHandOver* data)
 void focusFirstField(HWND page) { rwsFocusFirstField(page, 0); }
 
 bool stepRecord(HWND page, int dir) { return rcdRetrieveNeighbor(page, dir) > 0; }
+
+bool canStepHistory(HWND page, int dir) { return dir < 0 ? rwsHistCanBack(page) : rwsHistCanForward(page); }
 }  // namespace
 
 void rtInstallCommandHost()
@@ -42,6 +45,7 @@ void rtInstallCommandHost()
     h.getHandOverFile = rmwGetHandOverFile;
     h.focusFirstField = focusFirstField;
     h.stepRecord = stepRecord;
+    h.canStepHistory = canStepHistory;
     h.logMessage = rtLogMessage;
     rcmdSetHost(&h);
 }

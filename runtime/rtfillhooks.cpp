@@ -14,6 +14,7 @@
 #include "runtime/rtcmdhost.h"
 #include "runtime/rtlisthooks.h"
 #include "runtime/rws.h"
+#include "runtime/rwshist.h"
 #include "runtime/rwsthin.h"
 #include "workspace/docframe.h"
 
@@ -58,6 +59,7 @@ void rtInstallFillInHooks()
     h.ibEntryInList = rtEntryInList;
     h.fisRequestList = rtRequestList;
     h.fisClearListRequest = rtClearListRequest;
+    h.fisFreeHistoryList = rwsHistFree;
     rcdFillHooks(&h);
     dbuFillHooks(&h);
     rcmdInstallFillInHooks(&h);

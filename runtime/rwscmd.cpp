@@ -28,6 +28,7 @@
 #include "runtime/rmwsearch.h"
 #include "runtime/rmwview.h"
 #include "runtime/rtcmdhost.h"
+#include "runtime/rwshist.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"

@@ -15,6 +15,7 @@
 #include "model/pfile.h"
 #include "model/pgs.h"
 #include "model/qzfhdr.h"
+#include "runtime/rwshist.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/docframe.h"
@@ -339,8 +340,12 @@ int rwsGoTo(HWND page, LPARAM rec)
     GmHandle r = reinterpret_cast<GmHandle>(rec);
     char path[kFlPathMax] = {0};
     const int16_t i = goToIndex(page, r, path);
+    const bool keepRecord = rwsGoToFlag(r) != 0;
     rwsFreeGoTo(r);
-    return i < 0 ? 0 : rwsOpenFileAt(page, path, i);
+    if (i < 0) return 0;
+    // Back from the page jumped to brings this record back.
+    if (keepRecord) rwsHistSaveRecord(page);
+    return rwsOpenFileAt(page, path, i);
 }
 
 int rwsGoToHere(HWND page, GmHandle rec) { return rwsGoTo(page, reinterpret_cast<LPARAM>(rec)); }

@@ -10,7 +10,11 @@
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgs.h"
+<<<<<<< HEAD
 #include "runtime/rcdundo.h"
+=======
+#include "runtime/rwshist.h"
+>>>>>>> h76-hist
 #include "runtime/rwsthin.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -38,6 +42,7 @@ int rwsOpenPageEx(HWND page, int16_t n, bool entry, int, bool view)
     wsRefitPage(page, view);
     rcdClearUndo(page);
     fisDropLastError(page);
+    if (!wsIsReport(page)) rwsHistPush(page);
     fisEnterPage(page);
     fisClearCurrent(page);
     // A new record's dates and times are now; fields of other pages may have

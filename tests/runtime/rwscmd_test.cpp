@@ -89,7 +89,7 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
     // (a new record and the data check succeed on an unchanged form; taking
     // a hand-over succeeds with none pending): the rest fail (their modules
     // have not landed) or miss their argument.
-    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9118, 9151, 9153, 9200, 9260, 9700, 9710, 9731};
+    const std::set<int> succeed = {618, 619, 684, 685, 1220, 1221, 9118, 9151, 9153, 9197, 9200, 9260, 9700, 9710, 9731};
     const std::set<int> noArgument = {9088, 9209, 9211, 9425, 9431};
     const std::set<int> closesForm = {9101, 9117, 9119};
 
