@@ -53,16 +53,6 @@ int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 int rwsChangeLink(HWND, LPARAM) { return 0; }
-<<<<<<< HEAD
-int rwsHistBack(HWND, LPARAM) { return 0; }
-int rwsHistForward(HWND, LPARAM) { return 0; }
-int rwsHistShow(HWND, LPARAM) { return 0; }
-int rwsHistRestoreRecord(HWND, LPARAM) { return 0; }
-=======
-int rcdClearField(HWND, LPARAM) { return 0; }
-int rcdResetPage(HWND, LPARAM) { return 0; }
-int rcdRefreshComputed(HWND, LPARAM) { return 0; }
->>>>>>> h76-hist
 int rcdImportXfer(HWND, LPARAM) { return 0; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsMoveRowsUp(HWND, LPARAM) { return 0; }

@@ -24,16 +24,6 @@ int rwsTextImportSetup(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int rwsChangeLink(HWND view, LPARAM arg);
-<<<<<<< HEAD
-int rwsHistBack(HWND view, LPARAM arg);
-int rwsHistForward(HWND view, LPARAM arg);
-int rwsHistShow(HWND view, LPARAM arg);
-int rwsHistRestoreRecord(HWND view, LPARAM arg);
-=======
-int rcdClearField(HWND view, LPARAM arg);
-int rcdResetPage(HWND view, LPARAM arg);
-int rcdRefreshComputed(HWND view, LPARAM arg);
->>>>>>> h76-hist
 int rcdImportXfer(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
 int rwsMoveRowsUp(HWND view, LPARAM arg);

@@ -10,11 +10,8 @@
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgs.h"
-<<<<<<< HEAD
 #include "runtime/rcdundo.h"
-=======
 #include "runtime/rwshist.h"
->>>>>>> h76-hist
 #include "runtime/rwsthin.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
