@@ -14,6 +14,8 @@
 #include "runtime/rtcmdhost.h"
 #include "runtime/rtlisthooks.h"
 #include "runtime/rws.h"
+#include "runtime/rwsclip.h"
+#include "runtime/rwslink.h"
 #include "runtime/rwsthin.h"
 #include "workspace/docframe.h"
 
@@ -28,6 +30,10 @@ void setToolMode(int mode)
 }
 
 int16_t displayStyle() { return envSizedDisplay() ? 2 : 0; }
+
+bool copyFieldValue(HWND w, GmHandle value, int32_t format) { return rwsCopyFieldValue(w, value, format) != 0; }
+bool canPasteFieldValue(HWND w) { return rwsCanPasteFieldValue(w) != 0; }
+void reportLinkError(HWND w, InputBoxRec* box, const char* path, int code) { rwsLinkReport(w, box, path, code); }
 }  // namespace
 
 int32_t rtListButtonWidth()
@@ -58,6 +64,11 @@ void rtInstallFillInHooks()
     h.ibEntryInList = rtEntryInList;
     h.fisRequestList = rtRequestList;
     h.fisClearListRequest = rtClearListRequest;
+    h.rwsCopyFieldValue = copyFieldValue;
+    h.rwsPasteObject = rwsPasteFieldValue;
+    h.rwsCanPaste = canPasteFieldValue;
+    h.rwsReportLinkError = reportLinkError;
+    h.rwsRetrieveRecord = rwsLinkOnLeave;
     rcdFillHooks(&h);
     dbuFillHooks(&h);
     rcmdInstallFillInHooks(&h);
