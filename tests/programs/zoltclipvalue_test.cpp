@@ -1,7 +1,7 @@
 // A field's value onto the clipboard as a new user puts it there: the
 // sample form's "Fields" page, Tab typed until the message line names
-// "Notes", a click into it, a word typed on the real keyboard, Esc to end
-// the typing, then Copy: another process finds the word as text.
+// "Notes", a click into it, a word typed on the real keyboard, then Ctrl+A
+// and Ctrl+C: another process finds the word as text.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -85,13 +85,14 @@ TEST(ZoltClipValue, CopyPutsTheTypedNotesOnTheClipboardAsText)
     progtest::postClick(z.view, POINT{caret.left + 2, (caret.top + caret.bottom) / 2});
     mouseAside(z);
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Notes"; })) << messageLine(z);
-    ASSERT_TRUE(progtest::typeKeys(z.frame, "h e l l o esc"));
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "h e l l o"));
     putClipboardText("before");
-    // Copy, as the Edit menu and the tool bar send it.
+    // Select All and Copy on the keyboard: the Edit menu offers Copy while
+    // the typed text is selected, so the frame's accelerator passes it on.
     std::string got;
+    bool typed = false;
     EXPECT_TRUE(poll([&] {
-        PostMessageA(z.frame, WM_COMMAND, 202, 0);
-        Sleep(200);
+        if (!typed) typed = progtest::typeKeys(z.frame, "ctrl+a ctrl+c");
         got = clipboardText();
         return got == "hello";
     })) << "the clipboard holds \"" << got << "\"" << z.openDialogs();
