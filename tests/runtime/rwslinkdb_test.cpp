@@ -73,7 +73,7 @@ protected:
     }
     RcdStore fake = {};
     const RcdStore* before = nullptr;
-    DbHooks hooks;
+    // The runtime's fill-in hooks stay as this program installed them.
     MsgRecorder boxes;
 };
 
