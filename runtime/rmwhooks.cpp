@@ -14,15 +14,6 @@
 #include "workspace/wshooks.h"
 
 namespace {
-// Cut and Copy of the runtime tool bar follow the text editor's selection;
-// Paste follows the clipboard.
-void enableCutCopy(bool on)
-{
-    rmwEnableTool(201, on);
-    rmwEnableTool(202, on);
-    rmwUpdatePasteTool();
-}
-
 // The runtime builds its own children; until its body makes the MDI client
 // the shared one is made here.
 bool onCreate(HWND frame)
@@ -74,7 +65,9 @@ void rmwInstallHooks()
     // The rulers of a page window follow its fill-in state, not the form.
     views.rulersShown = fisGetRulers;
     views.setRulersShown = fisSetRulers;
-    views.enableCutCopy = enableCutCopy;
+    // Cut and Copy of the runtime tool bar follow the text editor's
+    // selection; Paste follows the clipboard.
+    views.enableCutCopy = rmwSetEditTools;
     wsSetShellHooks(&views);
     rmwInstallSearch();
 }

@@ -6,7 +6,9 @@
 #include "workspace/docframe.h"
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibinplace.h"
 #include "fillin/ibquery.h"
+#include "fillin/ibvalue.h"
 #include "fillin/ibthin.h"
 #include "foundation/mru.h"
 #include "runtime/fsuthin.h"
@@ -15,6 +17,8 @@
 #include "runtime/rmwsearch.h"
 #include "runtime/rws.h"
 #include "runtime/rwshist.h"
+#include "runtime/rwsclip.h"
+#include "runtime/rwseditmenu.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
@@ -63,6 +67,16 @@ void fillEdit(HMENU m, HWND view)
     if (wsGetMode(view) == kRwsModeView || ibCount(view) <= 0) return;
     int16_t kind = 0;
     enablePos(m, kEditUndo, fisGetUndo(view, &kind) != nullptr);
+    bool cutCopy = false;
+    if (fisIsTextEditing(view)) {
+        int16_t f[kRwsEditStates] = {};
+        rwsEditMenuStates(view, nullptr, f);
+        enablePos(m, kEditUndo, f[0] != 0);
+        enablePos(m, kEditCut, f[2] != 0);
+        enablePos(m, kEditCopy, f[3] != 0);
+        enablePos(m, kEditPaste, f[4] != 0);
+        cutCopy = f[2] != 0;
+    }
     enablePos(m, kEditSelectAll, true);
     enablePos(m, kEditUpdateDates, true);
     enablePos(m, kEditRecalc, true);
@@ -73,9 +87,15 @@ void fillEdit(HMENU m, HWND view)
         enablePos(m, kEditResetAll, wsGetPageCount(view) > 1);
         const int16_t k = ibGetKind(view, box);
         enablePos(m, kEditClearField, k != 44 && k != 57);
-        (void)kEditCut;
-        (void)kEditCopy;
-        (void)kEditPaste;
+        // Picture boxes copy and take their values whole.
+        const int16_t type = ibGetDataType(view, box);
+        if (type == 10 || type == 11) {
+            if (!cutCopy && ibGetValue(view, box)) {
+                enablePos(m, kEditCut, true);
+                enablePos(m, kEditCopy, true);
+            }
+            enablePos(m, kEditPaste, rwsClipHasData(view) != 0);
+        }
         (void)kEditSortColumn;
     }
 }

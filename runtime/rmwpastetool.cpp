@@ -1,4 +1,13 @@
-// Thin version: the Paste button is left as it is until the runtime clipboard lands.
+// The runtime tool bar's Cut, Copy and Paste buttons.
 #include "runtime/rmwpastetool.h"
+#include "editor/txclip.h"
+#include "runtime/rmwframe.h"
 
-void rmwUpdatePasteTool() {}
+void rmwUpdatePasteTool() { rmwEnableTool(203, txCanPaste() != 0); }
+
+void rmwSetEditTools(bool on)
+{
+    rmwEnableTool(201, on);
+    rmwEnableTool(202, on);
+    rmwUpdatePasteTool();
+}

@@ -7,6 +7,7 @@
 #include "rtcommands/rcmdhost.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rtcounter.h"
+#include "runtime/rwsclip.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwshist.h"
 
@@ -47,6 +48,7 @@ void rtInstallCommandHost()
     h.stepRecord = stepRecord;
     h.canStepHistory = canStepHistory;
     h.logMessage = rtLogMessage;
+    h.copyFieldValue = rwsCopyFieldValue;
     rcmdSetHost(&h);
 }
 

@@ -15,6 +15,8 @@
 #include "runtime/rtlisthooks.h"
 #include "runtime/rws.h"
 #include "runtime/rwshist.h"
+#include "runtime/rwsclip.h"
+#include "runtime/rwslink.h"
 #include "runtime/rwsthin.h"
 #include "workspace/docframe.h"
 
@@ -29,6 +31,10 @@ void setToolMode(int mode)
 }
 
 int16_t displayStyle() { return envSizedDisplay() ? 2 : 0; }
+
+bool copyFieldValue(HWND w, GmHandle value, int32_t format) { return rwsCopyFieldValue(w, value, format) != 0; }
+bool canPasteFieldValue(HWND w) { return rwsCanPasteFieldValue(w) != 0; }
+void reportLinkError(HWND w, InputBoxRec* box, const char* path, int code) { rwsLinkReport(w, box, path, code); }
 }  // namespace
 
 int32_t rtListButtonWidth()
@@ -60,6 +66,11 @@ void rtInstallFillInHooks()
     h.fisRequestList = rtRequestList;
     h.fisClearListRequest = rtClearListRequest;
     h.fisFreeHistoryList = rwsHistFree;
+    h.rwsCopyFieldValue = copyFieldValue;
+    h.rwsPasteObject = rwsPasteFieldValue;
+    h.rwsCanPaste = canPasteFieldValue;
+    h.rwsReportLinkError = reportLinkError;
+    h.rwsRetrieveRecord = rwsLinkOnLeave;
     rcdFillHooks(&h);
     dbuFillHooks(&h);
     rcmdInstallFillInHooks(&h);

@@ -10,6 +10,7 @@
 #include <vector>
 #include "model/envsetup.h"
 #include "editor/txedit.h"
+#include "fillin/fiscopythin.h"
 #include "fillin/fisstate.h"
 #include "fillin/fispend_defer.h"
 #include "fillin/ibthin.h"
@@ -316,6 +317,13 @@ int testCombo(HWND w, WPARAM, LPARAM)
     return 1;
 }
 
+// Copy of the current box's value (an open text edit copies its own selection).
+int copyValue(HWND w, WPARAM, LPARAM)
+{
+    fisCopyCurValue(w);
+    return 1;
+}
+
 int runDeferred(HWND w, WPARAM, LPARAM lp) { return ibRunDeferredScript(w, reinterpret_cast<GmHandle>(lp)); }
 
 // Pressing a button object runs its link; links land with the fill-in engine.
@@ -354,7 +362,8 @@ const Entry kTable[] = {
     {180, 180, kAlwaysDone, false, notYet},
     {181, 189, kAlwaysDone, false, zoomCommand},
     {200, 200, kAlwaysDone, false, call<rcdUndo>},
-    {201, 202, kAlwaysDone, false, notYet},
+    {201, 201, kAlwaysDone, false, notYet},
+    {202, 202, kAlwaysDone, false, copyValue},
     {203, 203, kDoneOrTwo, false, notYet},
     {216, 216, kAlwaysDone, false, redraw},
     {439, 439, kAlwaysDone, false, scrollToEnd},

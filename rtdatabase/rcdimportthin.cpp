@@ -1,0 +1,5 @@
+// Thin version: the record store's loading stands in for the import by field names.
+#include "rtdatabase/rcdimportthin.h"
+#include "rtdatabase/rcdstore.h"
+
+int rcdImportImage(HWND page, GmHandle image) { return image ? rcdStore().loadImage(page, image) : 0; }
