@@ -76,6 +76,17 @@ struct RtPage {
     }
 };
 
+// The first page window of the process makes state the runtime keeps for
+// the rest of its run; the block counts start after it.
+void afterFirstPageWindow()
+{
+    static const bool made = [] {
+        RtPage first(1, boxes({{3, "A", nullptr}}), 1);
+        return true;
+    }();
+    (void)made;
+}
+
 // The snapshot's bytes as far as its length word goes.
 std::string undoHex(HWND view)
 {
@@ -85,6 +96,7 @@ std::string undoHex(HWND view)
 
 TEST(RcdReset, ResetPageEmptiesTheBoxesAndUndoBringsThemBackOnce)
 {
+    afterFirstPageWindow();
     // One page: the reset form is as stored, the mark cleared; longer forms
     // differ from their record now, the mark set.
     const struct {
@@ -132,6 +144,7 @@ TEST(RcdReset, ResetPageEmptiesTheBoxesAndUndoBringsThemBackOnce)
 
 TEST(RcdReset, ClearFieldOverCellsThenUndoRestoresEveryCell)
 {
+    afterFirstPageWindow();
     MsgRecorder rec;
     LeakCheck leaks;
     {
@@ -159,6 +172,7 @@ TEST(RcdReset, ClearFieldOverCellsThenUndoRestoresEveryCell)
 
 TEST(RcdReset, ClearFieldClearsOnlyWhatHeldAValue)
 {
+    afterFirstPageWindow();
     // The current box, or a selection of cells: cleared (1, marked, a
     // snapshot) only when something held a value.
     const struct {
@@ -249,6 +263,7 @@ TEST(RcdReset, UndoThroughTheDispatcher)
 
 TEST(RcdReset, UndoOfAPortCopiesTheBackupBackAndDeletesIt)
 {
+    afterFirstPageWindow();
     const std::string file = tempPath("port.xdb"), backup = tempPath("port.bak");
     const struct {
         bool backupThere;
@@ -345,6 +360,7 @@ TEST(RcdReset, ResetAllKeepsTheRecordImageForUndo)
 
 TEST(RcdReset, UndoOfOtherKindsFreesTheirBlock)
 {
+    afterFirstPageWindow();
     // A table's order (restored by the table), and kinds nothing restores:
     // answered once, freed.
     for (int16_t kind : {3, 5, 7}) {
@@ -374,6 +390,7 @@ TEST(RcdReset, RefreshComputedAnswersOne)
 
 TEST(RcdReset, DamagedSnapshotsRestoreWithoutHarm)
 {
+    afterFirstPageWindow();
     // Page records, cell lists and port texts as damage may leave them: each
     // restored without a fault, answered 1 once, and freed.
     Rng rng(0x5EED0127);
