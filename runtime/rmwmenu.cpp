@@ -71,7 +71,8 @@ void fillEdit(HMENU m, HWND view)
     if (fisIsTextEditing(view)) {
         int16_t f[kRwsEditStates] = {};
         rwsEditMenuStates(view, nullptr, f);
-        enablePos(m, kEditUndo, f[0] != 0);
+        // The edit's own step, or the page's values before a reset or clear.
+        enablePos(m, kEditUndo, f[0] != 0 || fisGetUndo(view, &kind) != nullptr);
         enablePos(m, kEditCut, f[2] != 0);
         enablePos(m, kEditCopy, f[3] != 0);
         enablePos(m, kEditPaste, f[4] != 0);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 #include "model/envsetup.h"
+#include "editor/txeditstate.h"
+#include "editor/txundo.h"
 #include "editor/txedit.h"
 #include "fillin/fiscopythin.h"
 #include "fillin/fisstate.h"
@@ -324,6 +326,15 @@ int copyValue(HWND w, WPARAM, LPARAM)
     return 1;
 }
 
+// Undo takes back the page's values first (a reset or clear), else the
+// open edit's own last step.
+int undoCmd(HWND w, WPARAM, LPARAM)
+{
+    if (rcdHasUndo(w)) return rcdUndo(w, 0);
+    if (fisIsTextEditing(w) && txCanUndo()) return txUndo(txGetEditWnd());
+    return 0;
+}
+
 int runDeferred(HWND w, WPARAM, LPARAM lp) { return ibRunDeferredScript(w, reinterpret_cast<GmHandle>(lp)); }
 
 // Pressing a button object runs its link; links land with the fill-in engine.
@@ -361,7 +372,7 @@ const Entry kTable[] = {
     {179, 179, kNoResult, false, notYet},
     {180, 180, kAlwaysDone, false, notYet},
     {181, 189, kAlwaysDone, false, zoomCommand},
-    {200, 200, kAlwaysDone, false, call<rcdUndo>},
+    {200, 200, kAlwaysDone, false, undoCmd},
     {201, 201, kAlwaysDone, false, notYet},
     {202, 202, kAlwaysDone, false, copyValue},
     {203, 203, kDoneOrTwo, false, notYet},

@@ -129,7 +129,8 @@ TEST(ZoltUndo, ResetPageAndClearFieldAreUndoneByCtrlZ)
 
     progtest::Probe probe;
     ASSERT_TRUE(probe.attach(z.frame));
-    EXPECT_FALSE(undoOffered(probe));
+    // The open edit's typing is its own step to undo.
+    EXPECT_TRUE(undoOffered(probe));
 
     // Reset Page empties it; Ctrl+Z brings the text back, once.
     z.post(9153);
