@@ -197,3 +197,19 @@ std::string rcmdTrimArg(const char* text)
     if (a == std::string::npos) return std::string();
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
+
+std::vector<std::string> rcmdSplitWords(const char* text)
+{
+    std::vector<std::string> out;
+    std::string w;
+    for (const char* p = text ? text : "";; ++p) {
+        if (*p == '\0' || *p == ' ' || *p == ',' || *p == '\t') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+            if (*p == '\0') break;
+        } else {
+            w += *p;
+        }
+    }
+    return out;
+}

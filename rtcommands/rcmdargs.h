@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "foundation/gm.h"
 
 // The argument errors the commands report (rcmdArgError).
@@ -40,3 +41,5 @@ GmHandle rcmdWordList(const char* text, char separator, int32_t* count, int* err
 
 // The argument without blanks at either end; empty for none.
 std::string rcmdTrimArg(const char* text);
+// The words of an argument, split at blanks, tabs and commas.
+std::vector<std::string> rcmdSplitWords(const char* text);

@@ -40,22 +40,6 @@ enum : int16_t {
 };
 const int32_t kDefaultStyleNumber = 9;
 
-std::vector<std::string> words(const char* text)
-{
-    std::vector<std::string> out;
-    std::string w;
-    for (const char* p = text ? text : "";; ++p) {
-        if (*p == '\0' || *p == ' ' || *p == ',' || *p == '\t') {
-            if (!w.empty()) out.push_back(w);
-            w.clear();
-            if (*p == '\0') break;
-        } else {
-            w += *p;
-        }
-    }
-    return out;
-}
-
 bool isInteger(const std::string& s, int32_t* out)
 {
     if (s.empty()) return false;
@@ -81,7 +65,7 @@ int16_t selectDate(const RcmdCall& c)
 {
     int32_t number = kDefaultStyleNumber;
     std::string field;
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     if (!w.empty() && w[0][0] == '-' && isInteger(w[0].substr(1), &number)) {
         if (w.size() > 1) field = w[1];
     } else if (w.size() == 1) {
@@ -117,7 +101,7 @@ int16_t selectDate(const RcmdCall& c)
 // cvttowkday, cvttowkdaya, cvttowkdayn datefield targetfield
 int16_t weekday(const RcmdCall& c)
 {
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     if (w.size() != 2) return kRcmdFailed;
     const int16_t current = wsGetCurPageIndex(c.page);
     int16_t page, targetPage;
@@ -139,7 +123,7 @@ int16_t weekday(const RcmdCall& c)
 // cvtdate datefield targetfield n
 int16_t convertDate(const RcmdCall& c)
 {
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     int32_t number = 0;
     if (w.size() != 3 || !isInteger(w[2], &number)) return kRcmdFailed;
     const int16_t current = wsGetCurPageIndex(c.page);
@@ -169,7 +153,7 @@ int16_t daysInMonth(const RcmdCall& c)
 // getSunday [datefield [targetfield]]
 int16_t sunday(const RcmdCall& c)
 {
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     DateRec date = {};
     if (w.empty()) {
         if (!dtFromValueBlock(fisGetCmdBuffer(c.page, nullptr), &date)) return kRcmdFailed;
@@ -202,7 +186,7 @@ int16_t today(const RcmdCall& c)
 // getsysdate [[-]n] [field]
 int16_t systemDate(const RcmdCall& c)
 {
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     int32_t number = kDefaultStyleNumber;
     std::string field;
     if (w.size() >= 2) {
@@ -233,7 +217,7 @@ int16_t systemDate(const RcmdCall& c)
 int16_t systemTime(const RcmdCall& c)
 {
     int32_t style = 9;
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     if (!w.empty()) isInteger(w[0], &style);
     char text[kDtTextMax] = "";
     dtFormatNowTime(text, static_cast<int16_t>(style));
@@ -249,7 +233,7 @@ int16_t stamp(const RcmdCall& c)
     int32_t number = 0;
     bool codeGiven = false;
     std::string field;
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     if (!w.empty() && w[0][0] == '-' && isInteger(w[0].substr(1), &number)) {
         if (w.size() > 1) field = w[1];
     } else if (w.size() == 1) {
@@ -282,7 +266,7 @@ int16_t extremeDate(const RcmdCall& c)
 {
     const bool latest = c.id == kIdDateMax;
     const char* name = latest ? "datemax" : "datemin";
-    std::vector<std::string> w = words(c.arg);
+    std::vector<std::string> w = rcmdSplitWords(c.arg);
     int32_t number = kDefaultStyleNumber;
     size_t first = 0;
     if (!w.empty() && w[0][0] == '-' && isInteger(w[0].substr(1), &number)) first = 1;

@@ -27,23 +27,6 @@ std::string trim(const std::string& s)
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-// Words split at blanks and commas.
-std::vector<std::string> words(const char* text)
-{
-    std::vector<std::string> out;
-    std::string w;
-    for (const char* p = text ? text : ""; ; ++p) {
-        if (*p == '\0' || *p == ' ' || *p == ',' || *p == '\t') {
-            if (!w.empty()) out.push_back(w);
-            w.clear();
-            if (*p == '\0') break;
-        } else {
-            w += *p;
-        }
-    }
-    return out;
-}
-
 // A field's text, trimmed and cut to most characters; empty when the field
 // is not found.
 std::string partText(HWND w, const std::string& ref, size_t most)
@@ -106,7 +89,7 @@ int16_t rcmdFullName(const RcmdCall& c)
     char option[kRcmdOptionSize] = "";
     const char* arg = rcmdOptionWord(c.arg ? c.arg : "", option);
     const bool lastFirst = option[0] == 'L' || option[0] == 'l';
-    std::vector<std::string> parts = words(arg);
+    std::vector<std::string> parts = rcmdSplitWords(arg);
     if (parts.size() > 3) parts.resize(3);
     std::string first, middle, last;
     std::vector<std::string> t;
@@ -139,7 +122,7 @@ int16_t rcmdFullAddress(const RcmdCall& c)
     while (*arg == ' ') ++arg;
     bool oneLine = false;
     // The option word: S, with or without its minus, asks for one line.
-    std::vector<std::string> parts = words(arg);
+    std::vector<std::string> parts = rcmdSplitWords(arg);
     if (!parts.empty() && (parts[0][0] == '-' || parts[0] == "S" || parts[0] == "s")) {
         const std::string o = parts[0][0] == '-' ? parts[0].substr(1) : parts[0];
         oneLine = !o.empty() && (o[0] == 'S' || o[0] == 's');
