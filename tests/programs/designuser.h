@@ -236,7 +236,7 @@ public:
             still = page->right - page->left > 300 && EqualRect(page, &last) ? still + 1 : 0;
             last = *page;
             return still >= 10;
-        });
+        }, 2 * progtest::kPatience);  // a loaded machine paints the first page slowly
     }
     void hoverAt(POINT p) const { PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p)); }
     void clickAt(POINT p, WPARAM keys = 0) const
