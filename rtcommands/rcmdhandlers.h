@@ -52,6 +52,8 @@ int16_t rcmdDataViewCommand(const RcmdCall& c);
 int16_t rcmdMergeCommand(const RcmdCall& c);
 int16_t rcmdBatchCommand(const RcmdCall& c);
 int16_t rcmdScriptCommand(const RcmdCall& c);
+
+// Object commands (rcmdobject.cpp).
 int16_t rcmdObjectCommand(const RcmdCall& c);
 
 // Field values (rcmdfieldcmds.cpp), conditions and message boxes
