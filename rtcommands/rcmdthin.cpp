@@ -9,5 +9,4 @@ int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
 int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
 int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }
 int16_t rcmdBatchCommand(const RcmdCall&) { return 0; }
-int16_t rcmdScriptCommand(const RcmdCall&) { return 0; }
 int16_t rcmdObjectCommand(const RcmdCall&) { return 0; }
