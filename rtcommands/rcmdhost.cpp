@@ -23,9 +23,11 @@ bool noStepHistory(HWND, int) { return false; }
 bool noStepRecord(HWND, int) { return false; }
 void noLog(const char*) {}
 int noCopyFieldValue(HWND, GmHandle, int32_t) { return 0; }
+HWND noOpenForm(HWND, const char*) { return nullptr; }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noClearHandOver, noHandOverFile,
-                        noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue};
+                        noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
+                        noOpenForm};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -52,4 +54,5 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.stepRecord, host->stepRecord, kNone.stepRecord);
     take(&g_host.logMessage, host->logMessage, kNone.logMessage);
     take(&g_host.copyFieldValue, host->copyFieldValue, kNone.copyFieldValue);
+    take(&g_host.openForm, host->openForm, kNone.openForm);
 }

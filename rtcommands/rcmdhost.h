@@ -33,6 +33,9 @@ struct RcmdHost {
     // Puts a field's value block (the caller keeps it) on the clipboard,
     // numbers written with the number format; 1 when put.
     int (*copyFieldValue)(HWND page, GmHandle value, int32_t format);
+    // Opens the form file in a new document window; its page window, or
+    // none when it could not be opened.
+    HWND (*openForm)(HWND frame, const char* path);
 };
 
 const RcmdHost& rcmdHost();

@@ -10,8 +10,6 @@ int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
 int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
 int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }
 int16_t rcmdBatchCommand(const RcmdCall&) { return 0; }
-int16_t rcmdScriptCommand(const RcmdCall&) { return 0; }
-
 // Pressing a button from a script comes with the button work.
 int16_t rcmdPush(HWND, GmHandle, const char*) { return 0; }
 int16_t rcmdFastPush(HWND, GmHandle, const char*) { return 0; }

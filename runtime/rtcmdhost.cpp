@@ -10,6 +10,7 @@
 #include "runtime/rwsclip.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwshist.h"
+#include "workspace/docframe.h"
 
 namespace {
 static_assert(sizeof(RmwFieldMap) == sizeof(FisHandOver), "the frame keeps the window's hand-over data as is");
@@ -35,6 +36,12 @@ void focusFirstField(HWND page) { rwsFocusFirstField(page, 0); }
 bool stepRecord(HWND page, int dir) { return rcdRetrieveNeighbor(page, dir) > 0; }
 
 bool canStepHistory(HWND page, int dir) { return dir < 0 ? rwsHistCanBack(page) : rwsHistCanForward(page); }
+
+HWND openForm(HWND frame, const char* path)
+{
+    if (!rwsOpenNew(frame, path, 0, 1)) return nullptr;
+    return mwFindDocWs(frame, path);
+}
 }  // namespace
 
 void rtInstallCommandHost()
@@ -49,6 +56,7 @@ void rtInstallCommandHost()
     h.canStepHistory = canStepHistory;
     h.logMessage = rtLogMessage;
     h.copyFieldValue = rwsCopyFieldValue;
+    h.openForm = openForm;
     rcmdSetHost(&h);
 }
 

@@ -1,0 +1,181 @@
+// punt and punt2: one field's value, or every field of the form, passed to
+// the form of another file, which is opened when it is not open yet. The
+// receiving form takes each value into its field of the same name.
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "fillin/fiserror.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibinplace.h"
+#include "foundation/flpath.h"
+#include "foundation/mwrec.h"
+#include "rtcommands/rcmdargs.h"
+#include "rtcommands/rcmdbuffer.h"
+#include "rtcommands/rcmddispatch.h"
+#include "rtcommands/rcmdfieldcmds.h"
+#include "rtcommands/rcmdhost.h"
+#include "rtcommands/rcmdlines.h"
+#include "rtcommands/rcmdscript.h"
+#include "rtcommands/rcmdstate.h"
+#include "workspace/docframe.h"
+#include "workspace/wspage.h"
+
+namespace {
+enum : int16_t { kIdPunt = 20377 };
+enum : WPARAM { kCmdTakeHandOver = 9731 };
+
+#pragma pack(push, 1)
+// What punt hands one field over in.
+struct FieldTransfer {
+    int32_t size;
+    int16_t kind;
+    GmHandle name;
+    GmHandle value;
+};
+#pragma pack(pop)
+static_assert(sizeof(FieldTransfer) == 14, "field transfer packet is 14 bytes");
+static_assert(offsetof(FieldTransfer, name) == 6, "name after the kind");
+static_assert(offsetof(FieldTransfer, value) == 10, "value after the name");
+
+// The reference of a box as a command writes it: its name, with the cell
+// ("T(B3)") for a cell of a table.
+std::string referenceOf(const InputBoxRec& b)
+{
+    std::string ref = b.name;
+    if (b.column == kIbNotInTable || b.column == kIbTableHead || b.column < 0 || b.row < 0) return ref;
+    std::string letters;
+    int col = b.column;
+    if (col >= 26) letters += static_cast<char>('A' + col / 26 - 1);
+    letters += static_cast<char>('A' + col % 26);
+    return ref + "(" + letters + std::to_string(b.row + 1) + ")";
+}
+
+// Stores a copy of the value into the target's box of that reference;
+// true when it was stored.
+bool storeInto(HWND target, const std::string& ref, GmHandle value, bool reloadEdit)
+{
+    int16_t page = -1;
+    InputBoxRec box;
+    if (!value || !rcmdFindBox(target, ref.c_str(), nullptr, &page, &box, nullptr)) return false;
+    GmHandle copy = gmDup(value);
+    if (!copy) return false;
+    rcmdStoreNoting(target, page, box, copy);
+    if (reloadEdit && page == wsGetCurPageIndex(target) && fisGetEditBox(target) == box.index) ibReloadEdit(target);
+    return true;
+}
+
+// Every valued box of every page of the source into the target's box of
+// the same name; true when one was taken.
+bool storeRecord(HWND source, HWND target)
+{
+    bool any = false;
+    const int16_t pages = wsGetPageCount(source);
+    for (int16_t p = 0; p < pages; ++p) {
+        int16_t count = 0;
+        if (!fisGetPageBoxes(source, p, &count)) continue;
+        for (int16_t i = 0; i < count; ++i) {
+            InputBoxRec* b = ibLockPageBox(source, p, i);
+            if (!b) break;
+            const InputBoxRec copy = *b;
+            ibUnlockPageBoxes(source, p);
+            if (copy.column == kIbTableHead || !copy.value || !copy.name[0]) continue;
+            any = storeInto(target, referenceOf(copy), copy.value, false) || any;
+        }
+    }
+    return any;
+}
+}  // namespace
+
+int16_t rcmdPunt(const RcmdCall& c)
+{
+    const bool punt = c.id == kIdPunt;
+    const std::string arg = rcmdTrimArg(c.arg);
+    if (arg.empty()) {
+        rcmdReportError(c.page, "Syntax error in punt command.", nullptr);
+        return kRcmdFailed;
+    }
+    if (ibCommitEdit(c.page) < 0) {
+        fisShowLastError(c.page);
+        return kRcmdFailed;
+    }
+    std::string file = arg, fieldRef;
+    const size_t comma = arg.find(',');
+    if (comma != std::string::npos) {
+        fieldRef = rcmdTrimArg(arg.substr(0, comma).c_str());
+        file = rcmdTrimArg(arg.substr(comma + 1).c_str());
+    }
+    // The packet: one field's name and value, or the whole record.
+    FieldTransfer packet = {static_cast<int32_t>(sizeof(FieldTransfer)), 0, nullptr, nullptr};
+    if (!fieldRef.empty()) {
+        int16_t page = -1;
+        InputBoxRec box;
+        if (rcmdFindBox(c.page, fieldRef.c_str(), nullptr, &page, &box, nullptr)) {
+            if (InputBoxRec* b = ibLockPageBox(c.page, page, box.index)) {
+                if (b->value) {
+                    packet.name = gmFromStr(referenceOf(*b).c_str());
+                    packet.value = gmDup(b->value);
+                }
+                ibUnlockPageBoxes(c.page, page);
+            }
+        }
+        if (!packet.value) {
+            gmFree(packet.name);
+            return kRcmdFailed;
+        }
+    }
+    struct PacketGuard {
+        FieldTransfer* p;
+        ~PacketGuard()
+        {
+            gmFree(p->name);
+            gmFree(p->value);
+        }
+    } guard{&packet};
+    if (file.empty()) return kRcmdFailed;
+    char path[kFlPathMax] = "";
+    if (!flResolvePathBuf(path, file.c_str(), c.base ? c.base : "") || !flNormalizePath(path)) return kRcmdFailed;
+
+    HWND frame = mwGetFrame();
+    HWND target = mwFindDocWs(frame, path);
+    bool opened = false;
+    if (!target) {
+        target = rcmdHost().openForm(frame, path);
+        opened = target != nullptr;
+    } else if (target && punt) {
+        mwActivateDoc(frame, path);
+    }
+    // Opening may have run the source's scripts or closed it.
+    if (!IsWindow(c.page)) return kRcmdFailed;
+    if (!target) {
+        char text[kFlPathMax + 64];
+        snprintf(text, sizeof text, "Failed to open punt target file: %s", path);
+        rcmdReportError(c.page, text, nullptr);
+        return kRcmdFailed;
+    }
+    if (target == c.page) return kRcmdFailed;
+    bool moved = false;
+    if (packet.value) {
+        std::string name;
+        {
+            GmLock<char> n(packet.name);
+            if (n) name = n.get();
+        }
+        moved = storeInto(target, name, packet.value, punt);
+    } else {
+        moved = storeRecord(c.page, target);
+    }
+    if (!moved) return kRcmdFailed;
+    rcmdSetTargetFile(c.page, path);
+    if (!punt) {
+        // The user stays on the source form.
+        char own[kFlPathMax] = "";
+        if (wsGetFileName(c.page, own) && own[0]) mwActivateDoc(frame, own);
+    }
+    if (opened && punt) {
+        PostMessageA(frame, WM_COMMAND, kCmdTakeHandOver, 0);
+        return kRcmdOpening;
+    }
+    return kRcmdDone;
+}
