@@ -1,11 +1,20 @@
-// Thin version: a script posted to the page window to run later (a
-// deferred script block), until buttons and their deferred runs land.
+// Deferred scripts: blocks posted to a page window with command 9207 and
+// run when it arrives. The blocks in flight are remembered, so that a
+// command 9207 from elsewhere is never taken for one.
 #include "fillin/fispend_defer.h"
+#include <set>
 #include "fillin/fishooks.h"
 
 namespace {
 enum { kRunDeferredScript = 9207 };
+
+// Window messages are handled on the one user-interface thread.
+std::set<GmHandle>& posted()
+{
+    static std::set<GmHandle> blocks;
+    return blocks;
 }
+}  // namespace
 
 GmHandle ibDeferScript(int16_t box, const char* text)
 {
@@ -31,14 +40,22 @@ void ibFreeDeferredScript(GmHandle block)
 
 bool ibPostScript(HWND w, GmHandle block)
 {
-    if (block && w && PostMessageA(w, WM_COMMAND, kRunDeferredScript, reinterpret_cast<LPARAM>(block))) return true;
+    if (ibIsPostedScript(block)) return false;   // already on its way
+    if (block && w) {
+        posted().insert(block);
+        if (PostMessageA(w, WM_COMMAND, kRunDeferredScript, reinterpret_cast<LPARAM>(block))) return true;
+        posted().erase(block);
+    }
     ibFreeDeferredScript(block);
     return false;
 }
 
+bool ibIsPostedScript(GmHandle block) { return block && posted().count(block) != 0; }
+
 int ibRunDeferredScript(HWND w, GmHandle block)
 {
-    if (!block) return 0;
+    if (!ibIsPostedScript(block)) return 0;
+    posted().erase(block);
     IbDeferredScript d = {-1, nullptr};
     {
         GmLock<IbDeferredScript> p(block);

@@ -1,5 +1,5 @@
-// Thin version: a script posted to the page window to run later (a
-// deferred script block), until buttons and their deferred runs land.
+// A script posted to the page window to run later (a deferred script
+// block): list items and buttons hand their commands over this way.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -22,5 +22,9 @@ void ibFreeDeferredScript(GmHandle block);
 // block that cannot be posted is freed. True when posted.
 bool ibPostScript(HWND w, GmHandle block);
 // On WM_COMMAND 9207: hands the block's text to the script hook for its box
-// and frees the block; the hook's result, 0 for no block.
+// and frees the block; the hook's result. Only a block that ibPostScript
+// posted and that has not run yet is taken: anything else that arrives
+// with the command (0 included) is left alone and answers 0.
 int ibRunDeferredScript(HWND w, GmHandle block);
+// True while the block waits in a queue for its run.
+bool ibIsPostedScript(GmHandle block);

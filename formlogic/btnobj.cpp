@@ -201,6 +201,19 @@ GmHandle btnGetLabelDup(GmHandle h)
     return present ? blockOf(s) : nullptr;
 }
 
+GmHandle btnGetLinkDup(GmHandle h)
+{
+    bool present = false;
+    std::string s = propText(h, kBtnCommandTag, &present);
+    return present ? blockOf(s) : nullptr;
+}
+
+int16_t btnGetAction(GmHandle h)
+{
+    BtnLock b(h);
+    return b.get() ? b.get()->action : static_cast<int16_t>(0);
+}
+
 bool btnIsDefault(GmHandle h)
 {
     BtnLock b(h);

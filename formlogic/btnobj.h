@@ -66,6 +66,10 @@ void btnSetOwnList(GmHandle h);
 // with it unlocked.
 const char* btnLockLabel(GmHandle h);
 GmHandle btnGetLabelDup(GmHandle h);                 // new block, the caller frees it
+// The link text (a path, a page, a command list) as a new string block the
+// caller frees; none without one.
+GmHandle btnGetLinkDup(GmHandle h);
+int16_t btnGetAction(GmHandle h);                    // 0 for none or no button
 bool btnIsDefault(GmHandle h);
 // New blocks with the command text; null without one.
 GmHandle btnGetCommands(GmHandle h);

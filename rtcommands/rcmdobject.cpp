@@ -1,10 +1,12 @@
 // The object commands' target and dispatch, and the commands that act on a
-// box rather than on geometry: focus, redraw, evalobj and eval.
+// box rather than on geometry: push, fastpush, focus, redraw, evalobj and
+// eval.
 #include "rtcommands/rcmdobject.h"
 #include <cmath>
 #include <cstring>
 #include <string>
 #include "fillin/fisstate.h"
+#include "fillin/ibbutton.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibenter.h"
@@ -206,6 +208,25 @@ int16_t rcmdBoxOfObject(HWND w, GmHandle object)
         if (b[i].object == object) found = i;
     if (b) ibUnlockList(w);
     return found;
+}
+
+// A press as a click would make it: the flash, then the button's action.
+int16_t rcmdPush(HWND w, GmHandle object, const char*)
+{
+    if (!object || obGetType(object) != kObtButton) return kRcmdFailed;
+    const int16_t box = rcmdBoxOfObject(w, object);
+    if (box >= 0)
+        ibPressBox(w, box);
+    else
+        ibPressButtonObject(w, object);
+    return kRcmdDone;
+}
+
+int16_t rcmdFastPush(HWND w, GmHandle object, const char*)
+{
+    if (!object || obGetType(object) != kObtButton) return kRcmdFailed;
+    ibRunButton(w, object, rcmdBoxOfObject(w, object));
+    return kRcmdDone;
 }
 
 int16_t rcmdFocus(HWND w, GmHandle object, const char*) { return focusOn(w, object, rcmdBoxOfObject(w, object)); }

@@ -1,10 +1,10 @@
 // Commands that reach the program, its frame and the outside world: help,
 // sounds, programs, mail, opening and closing forms, leaving.
 #include <windows.h>
-#include <mmsystem.h>
 #include <cstdlib>
 #include <string>
 #include "fillin/fishooks.h"
+#include "fillin/ibbutton.h"
 #include "fillin/iblaunch.h"
 #include "foundation/flpath.h"
 #include "foundation/gm.h"
@@ -17,7 +17,6 @@
 
 namespace {
 enum : WPARAM {
-    kCmdPlaySound = 160,
     kCmdOpenLibrary = 159,
     kCmdCloseAll = 138,
     kCmdOpen = 9100,
@@ -36,23 +35,17 @@ int16_t rcmdHelpOnKey(const RcmdCall& c)
     return kRcmdDone;
 }
 
+// "play" goes on while the sound plays; "playnow" waits for its end.
 int16_t rcmdPlay(const RcmdCall& c)
 {
     const std::string name = rcmdTrimArg(c.arg);
     if (name.empty()) return kRcmdDone;
     GmHandle path = flResolvePath(name.c_str(), c.base);
     if (!path) return kRcmdDone;
-    if (c.page) {
-        // The page window's sound command takes the block over.
-        SendMessageA(c.page, WM_COMMAND, kCmdPlaySound, reinterpret_cast<LPARAM>(path));
-        return kRcmdDone;
-    }
-    {
-        GmLock<char> p(path);
-        const DWORD when = c.id == kIdPlayNow ? SND_ASYNC : SND_ASYNC | SND_NOSTOP;
-        if (p) PlaySoundA(p.get(), nullptr, when | SND_FILENAME | SND_NODEFAULT);
-    }
-    gmFree(path);
+    if (c.id == kIdPlayNow)
+        ibPlaySound(ownerOf(c), path);
+    else
+        ibPlaySoundAsync(ownerOf(c), path);
     return kRcmdDone;
 }
 

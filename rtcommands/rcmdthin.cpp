@@ -1,6 +1,5 @@
 // Thin version: the command groups that later work builds answer 0 (failed) and do nothing.
 #include "rtcommands/rcmdhandlers.h"
-#include "rtcommands/rcmdobject.h"
 
 int16_t rcmdFormCommand(const RcmdCall&) { return 0; }
 int16_t rcmdRecordCommand(const RcmdCall&) { return 0; }
@@ -10,6 +9,3 @@ int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
 int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
 int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }
 int16_t rcmdBatchCommand(const RcmdCall&) { return 0; }
-// Pressing a button from a script comes with the button work.
-int16_t rcmdPush(HWND, GmHandle, const char*) { return 0; }
-int16_t rcmdFastPush(HWND, GmHandle, const char*) { return 0; }

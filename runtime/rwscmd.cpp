@@ -12,6 +12,8 @@
 #include "editor/txeditstate.h"
 #include "editor/txundo.h"
 #include "editor/txedit.h"
+#include "fillin/ibbutton.h"
+#include "fillin/ibquery.h"
 #include "fillin/fiscopythin.h"
 #include "fillin/fisstate.h"
 #include "fillin/fispend_defer.h"
@@ -120,19 +122,8 @@ int zoomCommand(HWND w, WPARAM wp, LPARAM)
     return 1;
 }
 
-int playSoundFile(HWND, WPARAM, LPARAM lp)
-{
-    // The path block is the page window's: it is freed once played.
-    GmHandle name = reinterpret_cast<GmHandle>(lp);
-    int played = 0;
-    {
-        GmLock<char> t(name);
-        if (t && memchr(t.get(), 0, gmSize(name)))
-            played = PlaySoundA(t.get(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) ? 1 : 0;
-    }
-    gmFree(name);
-    return played;
-}
+// The path block is the page window's: it is freed once played.
+int playSoundFile(HWND w, WPARAM, LPARAM lp) { return ibPlaySoundAsync(w, reinterpret_cast<GmHandle>(lp)); }
 
 int redraw(HWND w, WPARAM, LPARAM)
 {
@@ -337,15 +328,20 @@ int undoCmd(HWND w, WPARAM, LPARAM)
 
 int runDeferred(HWND w, WPARAM, LPARAM lp) { return ibRunDeferredScript(w, reinterpret_cast<GmHandle>(lp)); }
 
-// Pressing a button object runs its link; links land with the fill-in engine.
+// A button object pressed with the mouse: only an object of this window's
+// current page is taken, whatever else arrives with the command.
 int pressButton(HWND w, WPARAM, LPARAM lp)
 {
     GmHandle obj = reinterpret_cast<GmHandle>(lp);
-    if (obj && obGetType(obj) == kObtButton) {
-        PageRect r;
-        obGetRect(obj, &r);
-        if (GmHandle link = fisLinkAtPoint(w, obj, PagePoint{r.left, r.top})) rcmdRunScript(w, -1, link);
-    }
+    if (ibIsPageObject(w, obj) && obGetType(obj) == kObtButton) ibTrackButton(w, obj, -1);
+    return 1;
+}
+
+// Return released on a button box: its action.
+int runBoxLink(HWND w, WPARAM, LPARAM lp)
+{
+    const int16_t n = static_cast<int16_t>(lp);
+    if (lp >= 0 && lp < ibCount(w) && ibGetKind(w, n) == kObtButton) ibRunLink(w, n);
     return 1;
 }
 
@@ -416,7 +412,8 @@ const Entry kTable[] = {
     {9004, 9005, kNoResult, false, accepted},
     {9006, 9006, kAlwaysDone, false, accepted},
     {9007, 9007, kAlwaysDone, true, freeNameBlock},
-    {9010, 9012, kAlwaysDone, false, accepted},
+    {9010, 9011, kAlwaysDone, false, accepted},
+    {9012, 9012, kAlwaysDone, false, runBoxLink},
     {9078, 9081, kAlwaysDone, false, recordSearch},
     {9087, 9087, kAlwaysDone, false, recordSearch},
     {9088, 9088, kAlwaysDone, true, recordSearch},

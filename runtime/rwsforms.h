@@ -204,3 +204,5 @@ int rwsPrevPage(HWND page, bool wrap = false);
 int rwsNextPage(HWND page, bool wrap = false);
 int rwsFirstPage(HWND page);
 int rwsLastPage(HWND page);
+// Turns to the page whose name the block (freed) holds; 0 when none has it.
+int rwsGoToPageNamed(HWND page, LPARAM name);

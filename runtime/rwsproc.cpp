@@ -8,6 +8,8 @@
 #include "editing/edtrack.h"
 #include "fillin/fiserror.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibbutton.h"
+#include "fillin/ibdraw.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "foundation/map.h"
@@ -47,7 +49,7 @@ LPARAM packed(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<W
 void actOnControl(HWND w, int16_t box, int16_t kind)
 {
     switch (kind) {
-    case kObtButton: postCommand(w, kRwsCmdPressButton, reinterpret_cast<LPARAM>(ibGetObject(w, box))); break;
+    case kObtButton: ibTrackButton(w, ibGetObject(w, box), box); break;
     case kObtCheckbox: postCommand(w, 9010, 0); break;
     default: break;
     }
@@ -98,19 +100,10 @@ void runLink(HWND w, GmHandle text)
     rcmdRunScript(w, -1, text);
 }
 
-void objectStatusText(HWND w, PagePoint p)
+// Shows the text (taken over) in the message line, with the hand over a
+// text and the arrow without one.
+void showText(HWND w, GmHandle text)
 {
-    GmHandle obj = fisObjectAtPoint(w, p);
-    GmHandle text = nullptr;
-    if (obj) {
-        switch (obGetType(obj)) {
-        case kObtText:
-        case kObtTable:
-        case kObtLabel: text = fisLinkAtPoint(w, obj, p); break;
-        case kObtButton: text = fisLinkAtPoint(w, obj, p); break;
-        default: break;
-        }
-    }
     char line[256] = {0};
     if (text) {
         GmLock<char> t(text);
@@ -124,6 +117,22 @@ void objectStatusText(HWND w, PagePoint p)
     gmFree(text);
     rwsSetHandCursor(w, line[0] != 0);
     fisSetStatusText(w, line);
+}
+
+void objectStatusText(HWND w, PagePoint p)
+{
+    GmHandle obj = fisObjectAtPoint(w, p);
+    GmHandle text = nullptr;
+    if (obj) {
+        switch (obGetType(obj)) {
+        case kObtText:
+        case kObtTable:
+        case kObtLabel: text = fisLinkAtPoint(w, obj, p); break;
+        case kObtButton: text = ibButtonText(w, obj); break;
+        default: break;
+        }
+    }
+    showText(w, text);
 }
 
 void popupOne(HWND w, POINT p, int16_t id, const char* text)
@@ -193,7 +202,11 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
 void rwsOnMouseMove(HWND w, WPARAM, POINT p)
 {
     const PagePoint pt = pagePoint(w, p);
-    if (ibCount(w) > 0 && ibHitTest(w, pt) >= 0) return;
+    const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
+    if (box >= 0) {
+        if (ibGetKind(w, box) == kObtButton) showText(w, ibButtonText(w, ibGetObject(w, box)));
+        return;
+    }
     objectStatusText(w, pt);
 }
 
@@ -214,7 +227,20 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
     if (fisListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
 }
 
-int rwsOnKeyDown(HWND w, UINT key, bool)
+namespace {
+// Return held on the current button shows it pressed until released.
+void showButtonPressed(HWND w)
+{
+    const int16_t box = fisCurBox(w);
+    if (box >= 0) {
+        if (ibGetKind(w, box) == kObtButton) ibInvertBox(w, box);
+    } else if (GmHandle obj = fisGetFocusedButtonObj(w)) {
+        ibInvertObjectRect(w, obj);
+    }
+}
+}  // namespace
+
+int rwsOnKeyDown(HWND w, UINT key, bool wasDown)
 {
     if (key == VK_DELETE) {
         postCommand(w, 9150, 0);
@@ -222,7 +248,9 @@ int rwsOnKeyDown(HWND w, UINT key, bool)
     }
     fisClearHotObj(w);
     switch (key) {
-    case VK_RETURN: return 0;
+    case VK_RETURN:
+        if (!wasDown) showButtonPressed(w);
+        return 0;
     case VK_PRIOR:
         if (ctrlHeld()) postCommand(w, 617, 0);
         else PostMessageA(w, WM_VSCROLL, SB_PAGEUP, 0);
@@ -247,7 +275,21 @@ int rwsOnKeyDown(HWND w, UINT key, bool)
     }
 }
 
-void rwsOnKeyUp(HWND, UINT, bool) {}
+// Return released on the current button: the pressed look goes and the
+// button acts.
+void rwsOnKeyUp(HWND w, UINT key, bool wasDown)
+{
+    if (key != VK_RETURN || !wasDown) return;
+    const int16_t box = fisCurBox(w);
+    if (box >= 0) {
+        if (ibGetKind(w, box) != kObtButton) return;
+        ibInvertBox(w, box);
+        ibRunLink(w, box);
+    } else if (GmHandle obj = fisGetFocusedButtonObj(w)) {
+        ibInvertObjectRect(w, obj);
+        ibRunButton(w, obj, -1);
+    }
+}
 
 int rwsOnChar(HWND w, UINT ch)
 {

@@ -18,7 +18,6 @@ int rmwFaxSetup(HWND, LPARAM) { return 0; }
 int rwsSetFieldObject(HWND, LPARAM) { return 0; }
 int rwsDropLibraryObject(HWND, LPARAM) { return 0; }
 int rwsSelectPage(HWND, LPARAM) { return 0; }
-int rwsGoToPageNamed(HWND, LPARAM) { return 0; }
 // Record options: "File Option" on the window's form log; a default
 // database that changed takes effect at the next opening, and says so.
 namespace {

@@ -17,7 +17,6 @@ int rmwFaxSetup(HWND view, LPARAM arg);
 int rwsSetFieldObject(HWND view, LPARAM arg);
 int rwsDropLibraryObject(HWND view, LPARAM arg);
 int rwsSelectPage(HWND view, LPARAM arg);
-int rwsGoToPageNamed(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
 int rwsFindObject(HWND view, LPARAM arg);
 int rwsTextImportSetup(HWND view, LPARAM arg);

@@ -2,6 +2,8 @@
 // form's ends.
 #include "rtcommands/rcmdexec.h"
 #include "runtime/rwsforms.h"
+#include <cstring>
+#include <string>
 #include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibrecalc.h"
@@ -122,4 +124,20 @@ int rwsLastPage(HWND page)
         return 1;
     }
     return rwsTurnPageTo(page, last, true, false);
+}
+
+// Command 680: the block names a page of this form; it is freed here.
+int rwsGoToPageNamed(HWND page, LPARAM arg)
+{
+    GmHandle block = reinterpret_cast<GmHandle>(arg);
+    std::string name;
+    {
+        GmLock<char> t(block);
+        if (t) name.assign(t.get(), strnlen(t.get(), gmSize(block)));
+    }
+    gmFree(block);
+    GmHandle ws = wsGetState(page);
+    const int i = ws && !name.empty() ? wsFindPageByTitle(ws, name.c_str()) : -1;
+    if (i < 0) return 0;
+    return rwsTurnPageTo(page, static_cast<int16_t>(i), true, false);
 }

@@ -4,13 +4,15 @@
 // format), Total (equation "#Qty*#Price"), Notes (text, required, stored
 // value "none") and Date (literal date), a 2 x 2 table of entry cells, the
 // group box Ship with the radio buttons Air and Sea and, beside Sea, the check
-// box Gift, and the counter No (start 100, step 1, kept in the form log); and
-// a second page "Summary" whose entry reference repeats Notes and whose
+// box Gift, the counter No (start 100, step 1, kept in the form log) and the
+// button Fill, whose script puts "Filled by button" in Notes and asks whether
+// to add one to Qty; and a second page "Summary" whose entry reference repeats Notes and whose
 // equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "formlogic/btnobj.h"
 #include "formlogic/cmdfile.h"
 #include "formlogic/cntobj.h"
 #include "formlogic/fldobj.h"
@@ -220,6 +222,19 @@ GmHandle summaryPage()
     return pgSetTitle(p, "Summary");
 }
 
+// A button running its own command list.
+GmHandle scriptButton(const char* name, const char* label, const char* script, const PageRect& r)
+{
+    LOGFONTA lf;
+    font(&lf);
+    GmHandle h = btnNew(name, &lf, &r, 0xC0C0C0);
+    if (!h) return nullptr;
+    h = btnSetProp(h, kBtnLabelTag, label, static_cast<int32_t>(strlen(label)) + 1);
+    h = btnSetProp(h, kBtnCommandTag, script, static_cast<int32_t>(strlen(script)) + 1);
+    btnSetOwnList(h);
+    return h;
+}
+
 GmHandle orderPage()
 {
     const int32_t left = 2160, right = 7200;
@@ -249,6 +264,9 @@ GmHandle orderPage()
     objs.push_back(control(kObtRadioButton, "Sea", "Sea", PageRect{left + 360, 7560, left + 2160, 7920}));
     objs.push_back(control(kObtCheckbox, "Gift", "Gift", PageRect{left + 2880, 7560, left + 4680, 7920}));
     objs.push_back(counter("No", 100, 1, PageRect{left, 8640, right, 9120}));
+    objs.push_back(scriptButton("Fill", "Fill",
+                                "put Notes Filled by button\r\nmsg -OC Add one to Qty?\r\nifok add Qty 1",
+                                PageRect{left, 9360, left + 1800, 9840}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)

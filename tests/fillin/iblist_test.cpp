@@ -95,7 +95,7 @@ TEST(IbDeferredScript, PostedBlocksCarryTheBoxAndACopy)
     EXPECT_EQ(0, leaks.delta());
 }
 
-TEST(IbDeferredScript, RunningTakesTheBlockAndHandsTheTextOn)
+TEST(IbDeferredScript, RunningTakesOnlyAPostedBlockAndHandsTheTextOn)
 {
     LeakCheck leaks;
     static std::string s_ran;
@@ -108,10 +108,31 @@ TEST(IbDeferredScript, RunningTakesTheBlockAndHandsTheTextOn)
         return 3;
     };
     fisSetHooks(&h);
-    EXPECT_EQ(3, ibRunDeferredScript(nullptr, ibDeferScript(2, "open x")));
+    HWND w = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, w);
+    // A block nobody posted, and a value that is no block at all, are left alone.
+    GmHandle stray = ibDeferScript(2, "open y");
+    EXPECT_EQ(0, ibRunDeferredScript(w, stray));
+    ibFreeDeferredScript(stray);
+    EXPECT_EQ(0, ibRunDeferredScript(w, reinterpret_cast<GmHandle>(static_cast<uintptr_t>(0x1234))));
+    EXPECT_EQ(0, ibRunDeferredScript(w, nullptr));
+    EXPECT_EQ("", s_ran);
+
+    GmHandle block = ibDeferScript(2, "open x");
+    ASSERT_TRUE(ibPostScript(w, block));
+    EXPECT_FALSE(ibPostScript(w, block));   // already on its way: neither posted again nor freed
+    MSG m = {};
+    ASSERT_TRUE(PeekMessageA(&m, w, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(9207u, m.wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(block), m.lParam);
+    EXPECT_FALSE(PeekMessageA(&m, w, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(3, ibRunDeferredScript(w, block));
     EXPECT_EQ("open x", s_ran);
     EXPECT_EQ(2, s_box);
-    EXPECT_EQ(0, ibRunDeferredScript(nullptr, nullptr));
+    s_ran.clear();
+    EXPECT_EQ(0, ibRunDeferredScript(w, block));   // ran once only
+    EXPECT_EQ("", s_ran);
+    DestroyWindow(w);
     fisSetHooks(nullptr);
     EXPECT_EQ(0, leaks.delta());
 }

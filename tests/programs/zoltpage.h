@@ -4,6 +4,7 @@
 // drawing of that text at the page's scale), and keys typed until the
 // message line names a field.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
@@ -265,6 +266,20 @@ inline bool boxShows(const std::vector<uint32_t>& px, int w, int h, const Layout
         if (sameInk(shown, drawnInk(text, inch + d))) return true;
     if (why) *why = "shown " + inkText(shown) + "drawn at " + std::to_string(inch) + " an inch " + inkText(drawnInk(text, inch));
     return false;
+}
+
+// Whether the box comes to show the text on the page window; a failure
+// says what the box showed.
+inline testing::AssertionResult comesToShow(const Zolt& z, const Layout& l, const RECT& box, const std::string& text)
+{
+    std::string why;
+    const bool shows = progtest::poll([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = z.grab(&w, &h);
+        return boxShows(px, w, h, l, box, text, &why);
+    });
+    if (shows) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << text << "\" not shown: " << why << "scale " << l.scale;
 }
 
 }  // namespace zoltpage

@@ -36,20 +36,6 @@ std::string today()
     return text;
 }
 
-// Whether the box comes to show the text on the page window; a failure
-// says what the box showed.
-testing::AssertionResult comesToShow(const Zolt& z, const Layout& l, const RECT& box, const std::string& text)
-{
-    std::string why;
-    const bool shows = poll([&] {
-        int w = 0, h = 0;
-        const std::vector<uint32_t> px = z.grab(&w, &h);
-        return boxShows(px, w, h, l, box, text, &why);
-    });
-    if (shows) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "\"" << text << "\" not shown: " << why << "scale " << l.scale;
-}
-
 // Where the runtime's caret lies, in the page window's client pixels; false
 // when it is not in that window.
 bool caretIn(const Zolt& z, RECT* at)

@@ -34,8 +34,8 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
     const Case cases[] = {
         {"helponkey Totals", 1, ""},
         {"play", 1, ""},
-        {"play ding.wav", 1, "send page 160 \"C:\\forms\\ding.wav\""},
-        {"playnow sub\\ding.wav", 1, "send page 160 \"C:\\forms\\sub\\ding.wav\""},
+        {"play ding.wav", 1, ""},
+        {"playnow sub\\ding.wav", 1, ""},
         {"sys", 1, ""},
         {"sys notepad.exe x.txt", 1, ""},
         {"exit", 13, "post frame 9110 0"},

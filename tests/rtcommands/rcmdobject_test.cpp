@@ -2,6 +2,7 @@
 // of the page, the protection of data-entry boxes, focus, redraw, evalobj
 // and eval.
 #include <gtest/gtest.h>
+#include "formlogic/btnobj.h"
 #include <cmath>
 #include <string>
 #include "fillin/valnum.h"
@@ -288,9 +289,30 @@ TEST_F(RcmdObjects, Eval)
     }
 }
 
-TEST_F(RcmdObjects, PushStaysWithTheButtons)
+TEST_F(RcmdObjects, PushRunsButtonsOnly)
 {
-    EXPECT_EQ(line("push B"), 0);
-    EXPECT_EQ(line("fastpush B"), 0);
+    // A button of the page that is no box; its action turns to the next page.
+    LOGFONTA font = {};
+    font.lfHeight = -240;
+    strcpy(font.lfFaceName, "Arial");
+    const PageRect at = ibtest::at(4320, 4320);
+    GmHandle next = btnNew("Next", &font, &at, 0x00C0C0C0);
+    {
+        GmLock<ObjRec> r(next);
+        ButtonData* d = btnDataOf(r.get());
+        ASSERT_NE(d, nullptr);
+        d->action = 63;
+    }
+    pgAppendObj(wsGetCurPage(view), next);
+    log.take();
+    EXPECT_EQ(line("push Next"), 1);
+    EXPECT_EQ(log.take(), "send page 618 0");
+    EXPECT_EQ(line("fastpush Next"), 1);
+    EXPECT_EQ(log.take(), "send page 618 0");
+    EXPECT_EQ(line("push B"), 1);   // the box's button, which has no action
+    EXPECT_EQ(line("fastpush B"), 1);
     EXPECT_EQ(line("push R0"), 0);
+    EXPECT_EQ(line("fastpush F"), 0);
+    EXPECT_EQ(line("push nosuch"), 0);
+    EXPECT_EQ(log.take(), "");
 }
