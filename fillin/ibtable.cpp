@@ -7,6 +7,7 @@
 #include "fillin/ibbuild.h"
 #include "fillin/ibfind.h"
 #include "fillin/ibsetup.h"
+#include "fillin/ibvalue.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
 #include "richtext/txformat.h"
@@ -168,4 +169,24 @@ bool ibCellFormat(const InputBoxRec* cell, TxFormat* format, int32_t colours[3])
             colours[2] = static_cast<int32_t>(alt);
     }
     return true;
+}
+
+int ibClearCellsAfter(HWND w, int16_t p, int16_t n)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetPageBoxes(w, p, &count);
+    if (n < 0 || n >= count) return 0;
+    GmLock<InputBoxRec> b(boxes);
+    if (!b) return 0;
+    const GmHandle table = b.get()[n].object;
+    if (b.get()[n].kind != kObtTable || !table) return 2;
+    bool freed = false;
+    for (int16_t i = n + 1; i < count; ++i) {
+        InputBoxRec& x = b.get()[i];
+        if (x.object != table || x.column == kIbTableHead) break;
+        if (!x.value) continue;
+        ibFreeValue(&x);
+        freed = true;
+    }
+    return freed ? 1 : 2;
 }

@@ -34,3 +34,7 @@ bool ibGetCell(HWND w, int16_t n, int16_t* column, int16_t* row);
 // its three colours, the alternate row colour applied; false for a box that
 // is no cell or a cell its table does not hold.
 bool ibCellFormat(const InputBoxRec* cell, TxFormat* format, int32_t colours[3]);
+// Frees the values of the boxes after box n of page p while they are cells
+// of the same table object: 1 when a value was freed, 2 when there was
+// nothing to clear (0 for no such box).
+int ibClearCellsAfter(HWND w, int16_t p, int16_t n);

@@ -5,12 +5,16 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include "model/objtypes.h"
+#include "fillin/ibdraw.h"
+#include "fillin/ibtable.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
 #include "fillin/valnum.h"
 #include "formlogic/fldvaluetype.h"
+#include "richtext/txtext.h"
 #include "foundation/valtext.h"
 #include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdbuffer.h"
@@ -90,6 +94,43 @@ int16_t putValue(const RcmdCall& c)
     return kRcmdDone;
 }
 
+std::string plainOf(GmHandle v)
+{
+    GmHandle t = valKind(v) == kValText ? v : valAsText(v, 0);
+    std::string s;
+    if (char* p = valText(t)) {
+        s = p;
+        gmUnlock(t);
+    }
+    if (t != v) gmFree(t);
+    return s;
+}
+
+// add to a rich-text field (values of kind 40): the argument, or a text or
+// rich-text buffer, goes on as plain text after the formatted value.
+int16_t appendRich(const RcmdCall& c, int16_t page, const InputBoxRec& box, GmHandle now, const char* rest)
+{
+    std::string add = rcmdTrimArg(rest);
+    if (add.empty()) {
+        GmHandle buffer = fisGetCmdBuffer(c.page, nullptr);
+        if (valKind(buffer) != kValText && valKind(buffer) != kObtText) return kRcmdDone;
+        add = plainOf(buffer);
+    }
+    if (add.empty()) return kRcmdDone;
+    GmHandle v = nullptr;
+    if (valKind(now) == kObtText) {
+        GmHandle copy = gmDup(now);
+        v = copy ? txAppendText(nullptr, copy, add.c_str(), kTxKindPlain) : nullptr;
+        if (!v) gmFree(copy);
+    } else {
+        GmHandle t = textBlock(plainOf(now) + add);
+        v = t ? ibValueAsRichText(&box, t, 0) : nullptr;
+        gmFree(t);
+    }
+    if (v) rcmdStoreNoting(c.page, page, box, v);
+    return kRcmdDone;
+}
+
 // add and subtract (sign -1)
 int16_t addValue(const RcmdCall& c, int sign)
 {
@@ -107,6 +148,7 @@ int16_t addValue(const RcmdCall& c, int sign)
         return kRcmdDone;
     }
     if (sign < 0) return kRcmdDone;
+    if (fldTypeToValueKind(box.dataType) == kObtText) return appendRich(c, page, box, now, rest);
     std::string add = rcmdTrimArg(rest);
     if (add.empty()) {
         // Without a value the buffer's value is appended when its kind fits
@@ -229,9 +271,14 @@ int16_t clearFields(const RcmdCall& c)
         if (isCurrent && fisGetEditBox(c.page) >= 0) SendMessageA(c.page, WM_COMMAND, kCmdEndEdit, 0);
         InputBoxRec* b = ibLockPageBox(c.page, page, box.index);
         if (!b) continue;
-        const bool had = b->value != nullptr;
+        bool had = b->value != nullptr;
         ibFreeValue(b);
         ibUnlockPageBoxes(c.page, page);
+        // A cell takes the cells after it in its table along.
+        if (box.kind == kObtTable && box.column != kIbTableHead && ibClearCellsAfter(c.page, page, box.index) == 1) {
+            had = true;
+            if (page == current) ibInvalidateAll(c.page);
+        }
         if (!had) continue;
         // Clearing the current box itself asks for no recalculation.
         const bool pending = fisGetRecalcPending(c.page);

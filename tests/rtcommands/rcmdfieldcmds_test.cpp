@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "fillin/ibtable.h"
+#include "fillin/valconv.h"
 #include "fillin/valnum.h"
 #include "rtcommands/rcmdbuffer.h"
 #include "rtcommands/rcmdhost.h"
@@ -137,6 +139,73 @@ TEST_F(RcmdFields, ClearAloneEmptiesOnlyTheBuffer)
     EXPECT_TRUE(fisGetRecalcPending(view));
     const std::string word32 = "clear T " + std::string(32, 'W');
     EXPECT_EQ(line(word32.c_str()), 0);
+}
+
+TEST_F(RcmdFields, AddToARichTextFieldAppendsPlainText)
+{
+    installPages({{fistest::boxes({{14, "Rich", nullptr}, {3, "T", textValue("ab")}}), 2}});
+    auto plain = [&] {
+        InputBoxRec* b = ibLockPageBox(view, 0, 0);
+        GmHandle v = b ? b->value : nullptr;
+        const int16_t kind = valKind(v);
+        GmHandle t = v ? valAsText(v, 0) : nullptr;
+        if (b) ibUnlockPageBoxes(view, 0);
+        std::string s = std::to_string(kind) + ":";
+        if (char* p = valText(t)) {
+            s += p;
+            gmUnlock(t);
+        }
+        gmFree(t);
+        return s;
+    };
+    EXPECT_EQ(line("add Rich Hello"), 1);
+    EXPECT_EQ(plain(), "40:Hello");
+    rcmdSetBufferText(view, ", world");
+    EXPECT_EQ(line("add Rich"), 1);
+    EXPECT_EQ(plain(), "40:Hello, world");
+    // A number in the buffer does not fit a rich-text field.
+    rcmdSetBufferValue(view, valNewDouble(nullptr, 3));
+    EXPECT_EQ(line("add Rich"), 1);
+    EXPECT_EQ(plain(), "40:Hello, world");
+    // A rich-text buffer goes on as its plain text.
+    InputBoxRec* b = ibLockPageBox(view, 0, 0);
+    GmHandle rich = gmDup(b->value);
+    ibUnlockPageBoxes(view, 0);
+    rcmdSetBufferValue(view, rich);
+    EXPECT_EQ(line("add Rich"), 1);
+    EXPECT_EQ(plain(), "40:Hello, worldHello, world");
+    EXPECT_TRUE(wsIsModified(view));
+}
+
+TEST_F(RcmdFields, ClearingACellClearsTheCellsAfterItInItsTable)
+{
+    // Table T: head, cells A1 B1 A2; then table U: head, its cell A1.
+    GmHandle t = ibtest::entryTable("T", 2, 2, 720, 720);
+    GmHandle u = ibtest::entryTable("U", 1, 1, 720, 4320);
+    GmHandle boxes = fistest::boxes({{0, "T", nullptr, kObtTable}, {3, "T", textValue("a1"), kObtTable},
+                                     {3, "T", textValue("b1"), kObtTable}, {3, "T", textValue("a2"), kObtTable},
+                                     {0, "U", nullptr, kObtTable}, {3, "U", textValue("u1"), kObtTable}});
+    {
+        GmLock<InputBoxRec> x(boxes);
+        const int16_t cols[] = {kIbTableHead, 0, 1, 0, kIbTableHead, 0}, rows[] = {kIbTableHead, 0, 0, 1, kIbTableHead, 0};
+        for (int i = 0; i < 6; ++i) {
+            x.get()[i].column = cols[i];
+            x.get()[i].row = rows[i];
+            x.get()[i].object = i < 4 ? t : u;
+        }
+    }
+    installPages({{boxes, 6}});
+    EXPECT_EQ(line("clear T(B1)"), 1);
+    EXPECT_EQ(value(1), "a1");
+    EXPECT_EQ(value(2), "<none>");
+    EXPECT_EQ(value(3), "<none>");
+    EXPECT_EQ(value(5), "u1");   // another table stays
+    EXPECT_TRUE(wsIsModified(view));
+    EXPECT_EQ(line("clear T(A1)"), 1);
+    EXPECT_EQ(value(1), "<none>");
+    EXPECT_EQ(value(5), "u1");
+    obFreeTree(t);
+    obFreeTree(u);
 }
 
 TEST_F(RcmdFields, ChangingTheEditedBoxAsksForTheEditorReload)
