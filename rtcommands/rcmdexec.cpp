@@ -1,4 +1,5 @@
 // The line loops of scripts and texts and the hand-over between windows.
+#include "rtdatabase/rcdstore.h"
 #include "rtcommands/rcmdexec.h"
 #include <cstring>
 #include <string>
@@ -129,13 +130,11 @@ void handOverScript(HWND w, const std::string& text, size_t pos)
     if (commands.empty() || !rcmdGetTargetFile(w, target, sizeof target)) return;
     char file[MAX_PATH] = "";
     wsGetFileName(w, file);
-    GmHandle fieldMap = nullptr;
-    int32_t count = 0;
-    if (GmHandle entries = fisGetMapper(w, &count)) fieldMap = gmDup(entries);
     FisHandOver data = {};
     fisGetHandOver(w, &data);
-    rcmdHost().setHandOver(mwGetFrame(), gmFromStr(file), fieldMap, fisHooks().rcdBuildImage(w), gmFromStr(target),
-                           &data, gmFromStr(commands.c_str()));
+    // The form's values go along with its identity block, which names them.
+    rcmdHost().setHandOver(mwGetFrame(), gmFromStr(file), fisDupFormId(w), rcdMakeImage(w), gmFromStr(target), &data,
+                           gmFromStr(commands.c_str()));
     g_handOverFromData = g_dataDepth > 0;
     // The data now travels with the frame's record.
     fisClearHandOver(w);

@@ -16,6 +16,11 @@ GmHandle noGetHandOver(HWND, FisHandOver* data)
     if (data) *data = FisHandOver{};
     return nullptr;
 }
+GmHandle noHandOverRecord(HWND, GmHandle* formId)
+{
+    if (formId) *formId = nullptr;
+    return nullptr;
+}
 void noClearHandOver(HWND) {}
 GmHandle noHandOverFile(HWND) { return nullptr; }
 void noFocusFirstField(HWND) {}
@@ -25,7 +30,7 @@ void noLog(const char*) {}
 int noCopyFieldValue(HWND, GmHandle, int32_t) { return 0; }
 HWND noOpenForm(HWND, const char*) { return nullptr; }
 
-const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noClearHandOver, noHandOverFile,
+const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noHandOverRecord, noClearHandOver, noHandOverFile,
                         noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
                         noOpenForm};
 RcmdHost g_host = kNone;
@@ -47,6 +52,7 @@ void rcmdSetHost(const RcmdHost* host)
     }
     take(&g_host.setHandOver, host->setHandOver, kNone.setHandOver);
     take(&g_host.getHandOver, host->getHandOver, kNone.getHandOver);
+    take(&g_host.getHandOverRecord, host->getHandOverRecord, kNone.getHandOverRecord);
     take(&g_host.clearHandOver, host->clearHandOver, kNone.clearHandOver);
     take(&g_host.getHandOverFile, host->getHandOverFile, kNone.getHandOverFile);
     take(&g_host.focusFirstField, host->focusFirstField, kNone.focusFirstField);

@@ -11,12 +11,15 @@
 
 struct RcmdHost {
     // Replaces the frame's hand-over (the handles pass to the frame): the
-    // form's file name, a copy of its field map, its record image, the
+    // form's file name, its identity block (FormID), its record image, the
     // target file name, the page window's hand-over data and the commands.
-    void (*setHandOver)(HWND frame, GmHandle formFile, GmHandle fieldMap, GmHandle recordImage,
+    void (*setHandOver)(HWND frame, GmHandle formFile, GmHandle formId, GmHandle recordImage,
                         GmHandle targetFile, const FisHandOver* data, GmHandle commands);
     // The stored commands (the frame's) and hand-over data; none when empty.
     GmHandle (*getHandOver)(HWND frame, FisHandOver* data);
+    // Copies of the hand-over's record image (answered) and the identity
+    // block that names its fields (*formId); none when it holds none.
+    GmHandle (*getHandOverRecord)(HWND frame, GmHandle* formId);
     // Frees everything the hand-over holds.
     void (*clearHandOver)(HWND frame);
     // The hand-over's target file name (the frame's), or none.

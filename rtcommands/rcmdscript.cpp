@@ -146,8 +146,7 @@ int16_t rcmdScriptCommand(const RcmdCall& c)
     case kIdPageDialog: return kRcmdFailed;
     case kIdPunt:
     case kIdPunt2: return rcmdPunt(c);
-    // The record carried by the frame's hand-over comes with the record work.
-    case kIdTransferData: return kRcmdFailed;
+    case kIdTransferData: return rcmdTransferData(c);
     default: return kRcmdFailed;
     }
 }

@@ -14,3 +14,4 @@ int16_t rcmdSaveBufferText(const RcmdCall& c);  // savebufftx
 int16_t rcmdHideShow(const RcmdCall& c);        // hide, show
 int16_t rcmdMarkRequired(const RcmdCall& c);    // mrf
 int16_t rcmdPunt(const RcmdCall& c);            // punt, punt2
+int16_t rcmdTransferData(const RcmdCall& c);

@@ -1,6 +1,8 @@
 // punt and punt2: one field's value, or every field of the form, passed to
 // the form of another file, which is opened when it is not open yet. The
-// receiving form takes each value into its field of the same name.
+// receiving form takes each value into its field of the same name. And
+// transferdata: the values a hand-over brought from the form that opened
+// this one.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,8 @@
 #include "fillin/ibinplace.h"
 #include "foundation/flpath.h"
 #include "foundation/mwrec.h"
+#include "rtdatabase/rcdimage.h"
+#include "rtdatabase/rcdimportthin.h"
 #include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdbuffer.h"
 #include "rtcommands/rcmddispatch.h"
@@ -21,6 +25,7 @@
 #include "rtcommands/rcmdstate.h"
 #include "workspace/docframe.h"
 #include "workspace/wspage.h"
+#include "workspace/wsview.h"
 
 namespace {
 enum : int16_t { kIdPunt = 20377 };
@@ -177,5 +182,84 @@ int16_t rcmdPunt(const RcmdCall& c)
         PostMessageA(frame, WM_COMMAND, kCmdTakeHandOver, 0);
         return kRcmdOpening;
     }
+    return kRcmdDone;
+}
+
+namespace {
+bool sameBlock(GmHandle a, GmHandle b)
+{
+    if (!a || !b || gmSize(a) != gmSize(b)) return false;
+    GmLock<char> x(a), y(b);
+    return x && y && memcmp(x.get(), y.get(), gmSize(a)) == 0;
+}
+
+// The image's value of the field named so in the identity block into this
+// form's box of that name; true when it was stored.
+bool takeNamed(HWND w, GmHandle image, GmHandle formId, const std::string& name, bool* any)
+{
+    GmHandle v = rcdGetNamedValue(image, formId, name.c_str());
+    const bool stored = v && storeInto(w, name, v, true);
+    gmFree(v);
+    if (stored && any) *any = true;
+    return stored;
+}
+
+// Every named box of every page of this form from the image, by name.
+bool takeByName(HWND w, GmHandle image, GmHandle formId)
+{
+    bool any = false;
+    const int16_t pages = wsGetPageCount(w);
+    for (int16_t p = 0; p < pages; ++p) {
+        int16_t count = 0;
+        if (!fisGetPageBoxes(w, p, &count)) continue;
+        for (int16_t i = 0; i < count; ++i) {
+            InputBoxRec* b = ibLockPageBox(w, p, i);
+            if (!b) break;
+            const InputBoxRec copy = *b;
+            ibUnlockPageBoxes(w, p);
+            if (copy.column != kIbNotInTable || !copy.name[0]) continue;
+            takeNamed(w, image, formId, copy.name, &any);
+        }
+    }
+    return any;
+}
+}  // namespace
+
+int16_t rcmdTransferData(const RcmdCall& c)
+{
+    GmHandle formId = nullptr;
+    GmHandle image = rcmdHost().getHandOverRecord(c.frame, &formId);
+    if (image && formId && c.page) {
+        if (!rcmdTrimArg(c.arg).empty()) {
+            int32_t count = 0;
+            int error = 0;
+            GmHandle words = rcmdWordList(c.arg, '\n', &count, &error);
+            std::string list;
+            if (words && !error) {
+                GmLock<char> t(words);
+                list.assign(t.get(), strnlen(t.get(), gmSize(words)));
+            }
+            gmFree(words);
+            size_t start = 0;
+            while (start < list.size()) {
+                size_t end = list.find('\n', start);
+                if (end == std::string::npos) end = list.size();
+                const std::string name = list.substr(start, end - start);
+                start = end + 1;
+                if (!name.empty()) takeNamed(c.page, image, formId, name, nullptr);
+            }
+        } else {
+            GmHandle own = fisDupFormId(c.page);
+            // The same layout loads whole; another goes field by field by name.
+            if (sameBlock(own, formId)) {
+                if (rcdImportImage(c.page, image) == 1) wsSetModified(c.page);
+            } else {
+                takeByName(c.page, image, formId);
+            }
+            gmFree(own);
+        }
+    }
+    gmFree(image);
+    gmFree(formId);
     return kRcmdDone;
 }

@@ -31,6 +31,14 @@ GmHandle getHandOver(HWND frame, FisHandOver* data)
     return commands;
 }
 
+GmHandle getHandOverRecord(HWND frame, GmHandle* formId)
+{
+    GmHandle id = nullptr, image = nullptr;
+    rmwGetHandOver(frame, nullptr, &id, &image, nullptr, nullptr);
+    if (formId) *formId = id ? gmDup(id) : nullptr;
+    return image ? gmDup(image) : nullptr;
+}
+
 void focusFirstField(HWND page) { rwsFocusFirstField(page, 0); }
 
 bool stepRecord(HWND page, int dir) { return rcdRetrieveNeighbor(page, dir) > 0; }
@@ -49,6 +57,7 @@ void rtInstallCommandHost()
     RcmdHost h = {};
     h.setHandOver = setHandOver;
     h.getHandOver = getHandOver;
+    h.getHandOverRecord = getHandOverRecord;
     h.clearHandOver = rmwClearHandOver;
     h.getHandOverFile = rmwGetHandOverFile;
     h.focusFirstField = focusFirstField;

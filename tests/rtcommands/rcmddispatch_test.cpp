@@ -204,7 +204,7 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"savebufftx x", 0, ""},
         {"punt A", 0, ""},
         {"punt2 A", 0, ""},
-        {"transferdata", 0, ""},
+        {"transferdata", 1, ""},
         {"resetcc", 1, ""},
         {"loadcounter", 1, ""},
         {"seldate A", 0, ""},
