@@ -58,6 +58,22 @@ void uncheckAll(HMENU m)
 
 bool shownPages(HWND view) { return view && wsGetPageCount(view) > 0; }
 
+// The "&Text" menu: the text-format state while a text, rich-text or
+// memo box is edited; else only its last item, the spelling popup.
+void fillText(HMENU popup, HWND view)
+{
+    const int16_t box = view ? fisCurBox(view) : -1;
+    const int16_t type = box >= 0 ? ibGetDataType(view, box) : 0;
+    if (view && fisIsTextEditing(view) && (type == 3 || type == 14 || type == 31)) {
+        rwsInitFormatMenu(view, popup);
+        return;
+    }
+    uncheckAll(popup);
+    const int n = GetMenuItemCount(popup);
+    for (int i = 0; i < n - 1; ++i) enablePos(popup, i, false);
+    if (n > 0) enablePos(popup, n - 1, true);
+}
+
 void fillEdit(HMENU m, HWND view)
 {
     for (int i = 0; i < kEditPositions; ++i) enablePos(m, i, false);
@@ -163,12 +179,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
         }
         break;
     case 200: fillEdit(popup, view); break;
-    case 460: {
-        const int n = GetMenuItemCount(popup);
-        for (int i = 0; i < n - 1; ++i) enablePos(popup, i, mode == kRwsModeTextEdit);
-        enablePos(popup, n - 1, true);
-        break;
-    }
+    case 460: fillText(popup, view); break;
     case 464: allPositions(popup, mode == kRwsModeTextEdit); break;
     case 609:
         allPositions(popup, true);
