@@ -138,6 +138,15 @@ double pathLength(const PagePoint* p, int16_t n)
     return sum;
 }
 
+int64_t advanceSum(GmHandle glyphs, int32_t n, bool vertical)
+{
+    GmLock<TxGlyph> g(glyphs);
+    int64_t sum = 0;
+    for (int32_t i = 0; g && i < n; ++i)
+        sum += vertical ? g.get()[i].bottom - g.get()[i].top : g.get()[i].right - g.get()[i].left;
+    return sum;
+}
+
 bool hasText(GmHandle h)
 {
     GmLock<ObjRec> r(h);
@@ -211,7 +220,12 @@ int fitTo(HWND window, GmHandle* text, GmHandle path, Placing how)
     }
     gmFree(points);
     if (how != Placing::Nodes) txAlignToPath(h, path);
-    if (placed <= 0) return 0;
+    if (placed <= 0) {
+        // The arc-length stops need memory: with boxes that have length, a
+        // failed placement is a failed allocation.
+        if (how == Placing::Arc && advanceSum(glyphs.h, glyphs.n, vertical) > 0) before.restore();
+        return 0;
+    }
     if (how == Placing::Nodes) {
         GmHandle out;
         {

@@ -18,7 +18,7 @@
 namespace {
 
 struct TxFlow : EdClipView {
-    GmHandle addText(const char* text)
+    GmHandle addText(const char* text, bool append = true)
     {
         TxFormat f;
         LOGFONTA lf = {};
@@ -29,7 +29,7 @@ struct TxFlow : EdClipView {
         const int32_t colors[3] = {0, 0, 0xFFFFFF};
         const PageRect rc = {1000, 1000, 4000, 1600};
         GmHandle h = txCreateObj(&rc, colors, &f, text);
-        wsAppendObj(view, h);
+        if (append) wsAppendObj(view, h);
         return h;
     }
     // The record without its list links, which a restored copy does not share.
@@ -172,4 +172,28 @@ TEST_F(TxFlow, CommandsStartTheFlowOrSayWhy)
     EXPECT_EQ("Must select a text object in order to use this function", boxes.boxes()[0].text);
     EXPECT_EQ("Must select a text object, or group or chain object that contains a text and a curve.",
               boxes.boxes()[1].text);
+}
+
+TEST_F(TxFlow, AGroupOfCurveAndTextIsFittedAtOnce)
+{
+    GmHandle text = addText("abc", false);
+    const PagePoint pts[4] = {{1000, 3000}, {2000, 2500}, {3000, 2500}, {4000, 3000}};
+    GmHandle block = gmFromBytes(pts, sizeof pts);
+    GmHandle curve = plnNewPolyline(block, 4);
+    gmFree(block);
+    {
+        GmLock<ObjRec> r(curve);
+        r->type = kObtBezier;
+    }
+    GmHandle group = obMakeGroup(kObtGroup, curve, text, nullptr);
+    wsAppendObj(view, group);
+    edCommand(view, group, 2201, 0);
+    GmHandle member = obGetNextSibling(obGetFirstChild(group));
+    EXPECT_TRUE(flags(member) & kTxfCurve);
+    EXPECT_EQ(0, count(member, kTxPos));   // the one-shot fitting writes turns only
+    EXPECT_GT(count(member, kTxOrientation), 0);
+    EXPECT_EQ(kUdObjMenu, stepKind());
+    edCommand(view, group, 200, 0);
+    GmHandle back = wsGetFirstObj(view);
+    EXPECT_EQ(0, flags(obGetNextSibling(obGetFirstChild(back))) & kTxfCurve);
 }

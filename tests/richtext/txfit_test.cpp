@@ -224,14 +224,15 @@ TEST(TxStraighten, OneLineWithoutPlacementCodes)
     EXPECT_EQ("abcde", visibleText(h));
     EXPECT_EQ(1, txCountLines(h));
     EXPECT_EQ(1, countKind(h, kTxHeight));
-    GmLock<ObjRec> r(h);
-    TxFormat* f = txFormatOf(r.get());
-    EXPECT_EQ(0, r->rotation);
-    EXPECT_TRUE(r->flags & kObfNoRotate);
-    EXPECT_FALSE(f->flags & kTxfOrigin);
-    EXPECT_FALSE(f->flags & kTxfWrap);
-    EXPECT_EQ(0, f->originX);
-    r.~GmLock();
+    {
+        GmLock<ObjRec> r(h);
+        TxFormat* f = txFormatOf(r.get());
+        EXPECT_EQ(0, r->rotation);
+        EXPECT_TRUE(r->flags & kObfNoRotate);
+        EXPECT_FALSE(f->flags & kTxfOrigin);
+        EXPECT_FALSE(f->flags & kTxfWrap);
+        EXPECT_EQ(0, f->originX);
+    }
     gmFree(h);
 }
 
@@ -251,13 +252,14 @@ TEST(TxUnfit, ClearsTheFittedFlags)
         EXPECT_EQ("ab", visibleText(h));
         EXPECT_EQ(0, countKind(h, kTxPos));
         EXPECT_EQ(0, countKind(h, kTxOrientation));
-        GmLock<ObjRec> r(h);
-        TxFormat* f = txFormatOf(r.get());
-        EXPECT_EQ(0, f->flags & (kTxfCurve | kTxfNodes));
-        EXPECT_EQ(0, f->layoutFlags & 1);
-        EXPECT_TRUE(f->flags & kTxfWrap);
-        EXPECT_EQ(vertical, (r->flags & kObfNoRotate) != 0) << vertical;
-        r.~GmLock();
+        {
+            GmLock<ObjRec> r(h);
+            TxFormat* f = txFormatOf(r.get());
+            EXPECT_EQ(0, f->flags & (kTxfCurve | kTxfNodes));
+            EXPECT_EQ(0, f->layoutFlags & 1);
+            EXPECT_TRUE(f->flags & kTxfWrap);
+            EXPECT_EQ(vertical, (r->flags & kObfNoRotate) != 0) << vertical;
+        }
         gmFree(h);
     }
 }
@@ -409,4 +411,82 @@ TEST(TxGuides, BaseCurveAndNodesUnderTheText)
         EXPECT_EQ(p.get()[0].y, p.get()[2].y);
     }
     for (GmHandle x : {pts, curve, nodes, h}) gmFree(x);
+}
+
+TEST(TxAlignToPath, CornerOnTheFirstPoint)
+{
+    struct Case {
+        int16_t type;
+        bool vertical, moved;
+        PageRect want;
+    } cases[] = {
+        {kObtPolyline, false, true, {5000, 5000, 8000, 6000}},
+        {kObtBezier, false, true, {5000, 5000, 8000, 6000}},
+        {kObtPolyline, true, true, {5000, 6000, 8000, 7000}},
+        {kObtPolygon, false, false, {0, 0, 3000, 1000}},
+    };
+    for (const Case& c : cases) {
+        GmHandle h = makeText({0, 0, 3000, 1000}, pitchFormat(c.vertical ? kTxfVertical : 0), "ab");
+        {
+            GmLock<ObjRec> r(h);
+            r->cx = 1500, r->cy = 500, r->width = 3000, r->height = 1000;
+        }
+        GmHandle path = pathOf(c.type, {{5000, 6000}, {6000, 6000}, {7000, 6500}, {8000, 6000}});
+        EXPECT_EQ(c.moved, txAlignToPath(h, path)) << c.type;
+        PageRect rc = rectOf(h);
+        EXPECT_EQ(c.want.left, rc.left) << c.type << c.vertical;
+        EXPECT_EQ(c.want.top, rc.top);
+        EXPECT_EQ(c.want.right, rc.right);
+        EXPECT_EQ(c.want.bottom, rc.bottom);
+        gmFree(path);
+        gmFree(h);
+    }
+}
+
+TEST(TxFitToCurve, VerticalTextTurnsBy2700More)
+{
+    GmHandle h = makeText({0, 0, 1000, 3000}, pitchFormat(kTxfVertical), "ab");
+    GmHandle curve = pathOf(kObtBezier, {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}});
+    ASSERT_EQ(1, txFitToCurve(nullptr, &h, curve));
+    // A rightward curve: the first character turns by -2700 from none.
+    EXPECT_EQ("a", visibleText(h).substr(0, 1));
+    int16_t v = 0;
+    {
+        GmLock<ObjRec> r(h);
+        const char* c = txFindKind(txTextOf(r.get()), kTxOrientation);
+        if (c) memcpy(&v, c + 3, 2);
+    }
+    EXPECT_EQ(-2700, v);
+    gmFree(curve);
+    gmFree(h);
+}
+
+TEST(TxFitToCurve, OutOfMemoryKeepsTheObject)
+{
+    GmHandle curve = pathOf(kObtBezier, {{0, 5000}, {1000, 4000}, {2000, 4000}, {3000, 5000}});
+    int failed = 0, fitted = 0;
+    for (int n = 1; n < 60; ++n) {
+        GmHandle h = makeText({0, 0, 3000, 1000}, pitchFormat(), "abcd");
+        const std::string before = objBytes(h);
+        int ok;
+        {
+            MsgRecorder rec;
+            LeakCheck leaks;
+            gmFailAfter(n);
+            ok = txFitToCurveFull(nullptr, &h, curve);
+            gmFailAfter(0);
+            EXPECT_EQ(0, leaks.delta()) << n;
+        }
+        if (!ok) {
+            ++failed;
+            EXPECT_EQ(before, objBytes(h)) << n;
+        } else {
+            ++fitted;
+            EXPECT_EQ(4, countKind(h, kTxPos)) << n;
+        }
+        gmFree(h);
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(fitted, 0);
+    gmFree(curve);
 }
