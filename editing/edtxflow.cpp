@@ -1,4 +1,5 @@
 #include "editing/edtxflow.h"
+#include <cstring>
 #include "editing/epeditthin.h"
 #include "editing/udstep.h"
 #include "model/obdraw.h"
@@ -93,17 +94,31 @@ int flowOn(HWND ws, GmHandle text, bool curve)
         if (!r || r->type != 40) return 0;
     }
     GmHandle packed = obPackTree(text);
-    if (!packed) return 0;
+    GmHandle bytes = packed ? gmDup(text) : nullptr;
+    if (!bytes) {
+        gmFree(packed);
+        return 0;
+    }
     invalidate(ws, text);
     txStraighten(text);
     txRelayoutKeepCorner(text);
     GmHandle guide = curve ? txMakeBaseCurve(ws, text) : txMakeBaseNodes(ws, text);
     if (!guide) {
-        // Put the text back as it was before the command.
-        udRestorePacked(ws, text, nullptr, packed, kUdObjMenu);
+        // The text goes back as it was before the command, written in place
+        // when its block is large enough so that this needs no memory.
+        if (gmSize(text) >= gmSize(bytes)) {
+            GmLock<> d(text);
+            GmLock<> b(bytes);
+            memcpy(d.get(), b.get(), gmSize(bytes));
+        } else {
+            gmCopy(text, bytes);
+        }
+        invalidate(ws, text);
+        gmFree(bytes);
         gmFree(packed);
         return 0;
     }
+    gmFree(bytes);
     Flow& f = flow();
     f.target = text;
     f.packed = packed;

@@ -4,6 +4,7 @@
 #include "editing/udstep.h"
 #include "foundation/msg.h"
 #include "model/obdraw.h"
+#include "model/obgroup.h"
 #include "model/obpack.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"
@@ -22,16 +23,21 @@ int16_t typeOf(GmHandle h)
 
 void say(HWND ws, const char* text) { msgMessage(ws, text, MB_OK | MB_ICONINFORMATION); }
 
+bool textAndPath(GmHandle sel, bool curve, GmHandle* text, GmHandle* path);
+
 void straighten(HWND ws, GmHandle sel)
 {
-    if (typeOf(sel) != kObtText) {
+    GmHandle text = sel, path = nullptr;
+    const bool grouped = typeOf(sel) != kObtText;
+    if (grouped && !textAndPath(sel, true, &text, &path)) {
         say(ws, "Must select a text object in order to use this function");
         return;
     }
     udRecord(ws, sel, nullptr, kUdChange, 0);
     obInvalidate(ws, sel);
-    GmHandle out = txUnfit(sel);
-    obInvalidate(ws, out ? out : sel);
+    txUnfit(text);
+    if (grouped) obGetGroupRect(nullptr, sel);
+    obInvalidate(ws, sel);
     wsSetModified(ws);
 }
 
@@ -78,6 +84,8 @@ void flow(HWND ws, GmHandle sel, bool curve)
     const int ok = curve ? txFitToCurve(ws, &fitted, path) : txFitToNodes(ws, &fitted, path);
     obInvalidate(ws, sel);
     if (ok) {
+        obGetGroupRect(nullptr, sel);
+        obInvalidate(ws, sel);
         udRecord(ws, sel, packed, kUdObjMenu, 0);
         wsSetModified(ws);
     } else {

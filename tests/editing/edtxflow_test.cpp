@@ -196,4 +196,37 @@ TEST_F(TxFlow, AGroupOfCurveAndTextIsFittedAtOnce)
     edCommand(view, group, 200, 0);
     GmHandle back = wsGetFirstObj(view);
     EXPECT_EQ(0, flags(obGetNextSibling(obGetFirstChild(back))) & kTxfCurve);
+    // Fitted again, then straightened as a group: kind 1.
+    edCommand(view, back, 2201, 0);
+    GmHandle again = obGetNextSibling(obGetFirstChild(back));
+    ASSERT_TRUE(flags(again) & kTxfCurve);
+    edCommand(view, back, 2200, 0);
+    EXPECT_EQ(0, flags(again) & kTxfCurve);
+    EXPECT_EQ(0, count(again, kTxOrientation));
+    EXPECT_EQ(kUdChange, stepKind());
+}
+
+TEST_F(TxFlow, OutOfMemoryAtTheStartKeepsTheText)
+{
+    GmHandle text = addText("abc");
+    const std::string before = body(text);
+    int started = 0, refused = 0;
+    for (int n = 1; n < 30 && !started; ++n) {
+        MsgRecorder boxes;
+        gmFailAfter(n);
+        const int ok = txFlowOnCurve(view, text);
+        gmFailAfter(0);
+        if (ok) {
+            ++started;
+            GmHandle guide = wsGetLastObj(view);
+            txCurveEditNotify(view, kTxFlowEnded, 0, guide);
+        } else {
+            ++refused;
+            EXPECT_EQ(before, body(text)) << n;
+            EXPECT_EQ(nullptr, txFlowTarget());
+        }
+    }
+    EXPECT_EQ(1, started);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(before, body(wsGetFirstObj(view)));
 }
