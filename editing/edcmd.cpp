@@ -9,6 +9,7 @@
 #include "editing/edobjinfo.h"
 #include "editing/edrotate.h"
 #include "editing/msel.h"
+#include "editing/txfxthin.h"
 
 namespace {
 struct EdCmdCtx {
@@ -74,6 +75,7 @@ void align(const EdCmdCtx& c) { edAlignCmd(c.ws, c.sel, c.id, c.lp); }
 void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
+void textEffect(const EdCmdCtx& c) { txfxCommand(c.ws, c.sel, c.id); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
@@ -134,6 +136,8 @@ const EdCmdRow kRows[] = {
     {kMsCmdMergeText, kMsCmdMergeText, mergeText},
     {kMsCmdTakeList, kMsCmdTakeList, takeList},
     {920, 920, typedLine},
+    {kTxfxStraighten, kTxfxFlowCurve, textEffect},
+    {kTxfxFlowNodes, kTxfxFlowNodes, textEffect},
 };
 
 const EdCmdRow* findRow(int id)

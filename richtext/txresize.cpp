@@ -292,9 +292,40 @@ GmHandle txResizeScale(GmHandle h, const PageRect* rectIn, bool force)
     return out ? out : h;
 }
 
+GmHandle txResizeFitted(GmHandle h, const PageRect* rectIn, bool force)
+{
+    const PageRect rect = normalised(rectIn);
+    if (!force && sameSize(h, &rect)) return h;
+    bool onNodes = false;
+    {
+        GmLock<ObjRec> r(h);
+        TxFormat* f = r ? txFormatOf(r.get()) : nullptr;
+        if (!f) return h;
+        const double sx = ratio(rect.right - rect.left, r->width);
+        const double sy = ratio(rect.bottom - rect.top, r->height);
+        f->originX = clampI32(f->originX * sx);
+        f->originY = clampI32(f->originY * sy);
+        if (char* t = txTextOf(r.get())) {
+            for (char* p = txFindKind(t, kTxPos); p; p = txFindKind(p + txCodeLen(p), kTxPos)) {
+                int32_t xy[2];
+                memcpy(xy, p + 3, 8);
+                xy[0] = clampI32(xy[0] * sx);
+                xy[1] = clampI32(xy[1] * sy);
+                memcpy(p + 3, xy, 8);
+                onNodes = true;
+            }
+        }
+        // Glyphs placed by offsets keep their font: only the places move.
+        if (onNodes) storeRect(r.get(), &rect, 1.0, 1.0);
+    }
+    if (onNodes) return h;
+    return txResizeScale(h, &rect, true);
+}
+
 GmHandle txResizeEx(GmHandle h, const PageRect* rect, bool force)
 {
     if (!h || !rect) return h;
+    if (txIsCurved(h)) return txResizeFitted(h, rect, force);
     if (txIsFixedFrame(h)) return txResizeFixed(h, rect, force);
     return txResizeScale(h, rect, force);
 }

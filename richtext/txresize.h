@@ -1,8 +1,8 @@
 // Text objects taking a new rectangle: fixed-frame text re-wraps, free text
 // scales its fonts, tab stops and size codes; and the tab-stop array kept in
 // step with the text width through a split of the record into its parts.
-// Text fitted to curves and nodes scales like free text until its own
-// resizing lands.
+// Text fitted to nodes moves its glyph offsets; text fitted to a curve
+// scales like free text.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,7 @@ GmHandle txResize(GmHandle h, const PageRect* rect);
 GmHandle txResizeEx(GmHandle h, const PageRect* rect, bool force);
 GmHandle txResizeFixed(GmHandle h, const PageRect* rect, bool force);
 GmHandle txResizeScale(GmHandle h, const PageRect* rect, bool force);
+GmHandle txResizeFitted(GmHandle h, const PageRect* rect, bool force);
 GmHandle txAdjustTabs(GmHandle h);
 
 // 1 with the four new blocks in parts, 0 without memory (nothing made).
