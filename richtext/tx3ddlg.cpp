@@ -35,6 +35,7 @@ struct Tx3dEditState {
     HWND page = nullptr;
     bool ready = false;
     bool changed = false;       // a live change reached the object
+    bool refusing = false;      // a refused depth is being reported
 };
 Tx3dEditState g_edit;
 
@@ -84,11 +85,15 @@ void showData(HWND dlg)
     SetDlgItemInt(dlg, kTx3dIdDepthY, static_cast<UINT>(d->depthY / kPointUnits), TRUE);
 }
 
+// The box and the return of the focus move the focus out of edits; their
+// kill-focus notices must not report the same depth again.
 void refusedDepth(HWND dlg, int id)
 {
+    g_edit.refusing = true;
     msgError(dlg, kDepthRefused);
     SendDlgItemMessageA(dlg, id, EM_SETSEL, 0, -1);
     SetFocus(GetDlgItem(dlg, id));
+    g_edit.refusing = false;
 }
 
 // Reads the controls into the working copy; false (nothing changed, the
@@ -138,7 +143,7 @@ void repaintPage()
 
 void liveChange(HWND dlg)
 {
-    if (!g_edit.ready || !applyControls(dlg)) return;
+    if (!g_edit.ready || g_edit.refusing || !applyControls(dlg)) return;
     if (tx3dStoreData(g_edit.obj, g_edit.work)) {
         g_edit.changed = true;
         repaintPage();
@@ -316,7 +321,7 @@ int tx3dEdit(HWND page, GmHandle h)
         gmFree(work);
         return 0;
     }
-    g_edit = Tx3dEditState{work, h, backup, page, false, false};
+    g_edit = Tx3dEditState{work, h, backup, page, false, false, false};
     const INT_PTR ok = DialogBoxParamA(GetModuleHandleA(nullptr), "tx3d", page, tx3dDlgProc, 0);
     if (ok == 1) {
         tx3dStoreData(h, g_edit.work);
