@@ -22,6 +22,7 @@
 #include "model/obj.h"
 #include "model/objtree.h"
 #include "model/obpack.h"
+#include "richtext/tx3d.h"
 #include "store/usrdlgthin.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
@@ -200,7 +201,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtGrid:
     case kObtGridPart1:
     case kObtGridPart2: done = editGrid(ws, sel, type); break;
-    case kObt3DText: done = plain(ws, sel, [&](GmHandle* o) { return usr3DTextDlg(ws, o); }); break;
+    case kObt3DText: done = plain(ws, sel, [&](GmHandle* o) { return tx3dEdit(ws, *o); }); break;
     case kObtEntry:
     case kObtListField:
     case kObtEquationField:

@@ -1,6 +1,7 @@
 // Choosing a drawing tool: the tool table, the shape parameters a tool asks
 // for, and the drawing side's command entry.
 #include <cstdlib>
+#include "editing/ed3dtext.h"
 #include "editing/eddraw.h"
 #include "editing/notethin.h"
 #include "editing/penthin.h"
@@ -142,6 +143,9 @@ int edChooseTool(HWND ws, int command, int16_t kind)
     case -40: wsEnterMode(ws, kEdDrawMode, edTextToolProc, command, 0); break;
     case kObtPolyline: case kObtPolygon: case kObtPolyHV: penEnterPolyline(ws, kind); break;
     case kObtBezier: case kObtClosedCurve: penEnterCurve(ws, kind); break;
+    case kObt3DText:
+        if (!ed3DTextTool(ws)) backToSelection(ws);
+        break;
     default: {
         bool cancelled = false;
         if (usrSpecialTool(ws, kind, &cancelled)) {

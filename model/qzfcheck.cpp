@@ -85,6 +85,30 @@ bool entryRefFits(const unsigned char* d, int64_t data)
     memcpy(&own, d, 4);
     return own > 78 && own <= data && memchr(d + 78, 0, static_cast<size_t>(own - 78));
 }
+// 3-D text: 126 fixed bytes, the size field equal to them plus the entries'
+// length, every entry (int32 length with its 8-byte head, int32 tag) inside
+// that length, and the text entry ending in its NUL.
+bool text3DFits(const unsigned char* d, int64_t data)
+{
+    if (data < 126) return false;
+    int32_t size, count, bytes;
+    memcpy(&size, d, 4);
+    memcpy(&count, d + 118, 4);
+    memcpy(&bytes, d + 122, 4);
+    if (count < 0 || bytes < 0 || size != 126 + int64_t(bytes) || size > data) return false;
+    const unsigned char* e = d + 126;
+    int64_t at = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (at + 8 > bytes) return false;
+        int32_t len, tag;
+        memcpy(&len, e + at, 4);
+        memcpy(&tag, e + at + 4, 4);
+        if (len < 8 || at + len > bytes) return false;
+        if (tag == 1 && (len == 8 || e[at + len - 1] != 0)) return false;
+        at += len;
+    }
+    return at == bytes;
+}
 }  // namespace
 
 bool qzfTypeDataFits(GmHandle h)
@@ -102,6 +126,8 @@ bool qzfTypeDataFits(GmHandle h)
         return counterFits(obDataAt(r.get(), 0, 0), data);
     case kObtEntryReference:
         return entryRefFits(obDataAt(r.get(), 0, 0), data);
+    case kObt3DText:
+        return text3DFits(obDataAt(r.get(), 0, 0), data);
     default: {
         auto dataFits = obKindSlot(r->type, &ObKindOps::dataFits);
         bool fits = true;

@@ -7,5 +7,6 @@
 // True for types without such counts; false when the type data of a point
 // list, box shape, arrow or composite does not fit the record, or when a
 // field's or control's tagged list, a control's label or command pair, a
-// counter's trailing block or an entry reference's name lies outside it.
+// counter's trailing block, an entry reference's name or a 3-D text's
+// entries (or its text's NUL) lie outside it.
 bool qzfTypeDataFits(GmHandle h);

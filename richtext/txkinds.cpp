@@ -4,6 +4,7 @@
 #include "richtext/txcode.h"
 #include "richtext/txcolor.h"
 #include "richtext/txobj.h"
+#include "richtext/tx3d.h"
 #include "richtext/txpaint.h"
 #include "richtext/txresize.h"
 #include "richtext/txtext.h"

@@ -1,7 +1,6 @@
-// Text objects (40), labels (138) and 3-D texts (39) as the object model
-// dispatches them. Text objects paint through richtext/txpaint.h; 3-D texts
-// draw nothing yet and keep their stored length and rectangle
-// (graphics/grplace.h).
+// Text objects (40) and labels (138) as the object model dispatches them.
+// Text objects paint through richtext/txpaint.h; 3-D texts (39) are in
+// richtext/tx3d.h.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -18,9 +17,3 @@ void txScaleObj(GmHandle h, const PageRect* rect);
 
 // The type-138 draw handler: the simple-text block in its frame.
 void txDrawSimpleObj(HDC dc, ObjRec* r);
-
-void tx3dDraw(HDC dc, ObjRec* r);
-int32_t tx3dCalcSize(ObjRec* r);
-void tx3dRotate(GmHandle h, PagePoint pivot, int16_t angle);
-void tx3dScale(GmHandle h, const PageRect* rect);
-PageRect* tx3dCalcRect(PageRect* out, GmHandle h);

@@ -148,10 +148,11 @@ TEST(QzfGolden, Field)
 
 TEST(QzfGolden, ThreeDText)
 {
-    checkGolden({"3D text", 39, 39, 120, 126, 5, true,
-                 {{0, 0, 4, 4, 100, 106}, same(4, 4, 2, 9), same(6, 6, 4, 11), same(26, 26, 4, 12),
+    // No entries: the size is the fixed part's (the reader checks it).
+    checkGolden({"3D text", 39, 39, 120, 126, 0, true,
+                 {{0, 0, 4, 4, 120, 126}, same(4, 4, 2, 9), same(6, 6, 4, 11), same(26, 26, 4, 12),
                   font(30, 30), same(80, 90, 4, 13), same(84, 94, 4, 14), same(88, 98, 4, 15),
-                  same(96, 102, 4, 16), same(116, 122, 4, 5)}});
+                  same(96, 102, 4, 16), same(116, 122, 4, 0)}});
 }
 
 TEST(QzfGolden, Button)

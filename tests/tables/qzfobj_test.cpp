@@ -59,7 +59,17 @@ const Shape kShapes[] = {
          put16(d + 104, tail - 6);
      }},
     {"3D text", {39}, 126, -20, {30}, {},
-     [](uint8_t* d, int32_t tail) { put32(d + 122, tail); }},
+     [](uint8_t* d, int32_t tail) {
+         // The size covers the entries; one text entry (length, tag 1, the
+         // characters and their NUL) fills the tail: the reader checks them.
+         put32(d, 126 + tail);
+         put32(d + 114, 1);
+         put32(d + 118, 1);
+         put32(d + 122, tail);
+         put32(d + 126, tail);
+         put32(d + 130, 1);
+         d[126 + tail - 1] = 0;
+     }},
     {"button", {43}, 86, 0, {8}, {},
      [](uint8_t* d, int32_t tail) { put16(d + 84, tail); put32(d, tail + 86); put16(d + 68, 9); }},
     {"check", {44, 57, 58}, 80, -24, {4}, {{76, 4}},

@@ -93,6 +93,9 @@ GmHandle fileRecord(int t)
     // A counter's and an entry reference's own length is checked on reading.
     const int32_t own = t == 96 ? 94 : 100;
     if (t == 96 || t == 116) memcpy(p.get() + kQzfHeadSize, &own, 4);
+    // A 3-D text's size word names its fixed part (no entries).
+    const int32_t text3D = 120;
+    if (t == 39) memcpy(p.get() + kQzfHeadSize, &text3D, 4);
     return h;
 }
 }  // namespace
