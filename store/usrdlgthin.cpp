@@ -2,7 +2,6 @@
 #include "store/usrdlgthin.h"
 
 int usrEditDlg(HWND, GmHandle*) { return 1; }
-int usr3DTextDlg(HWND, GmHandle*) { return 1; }
 int usrImageFileDlg(HWND, GmHandle*) { return 1; }
 int usrChartDlg(HWND, GmHandle*) { return 1; }
 int usrAnchorDlg(HWND, GmHandle*) { return 1; }
