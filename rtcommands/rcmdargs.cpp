@@ -213,3 +213,15 @@ std::vector<std::string> rcmdSplitWords(const char* text)
     }
     return out;
 }
+
+bool rcmdFieldNames(const char* text, std::vector<std::string>* names)
+{
+    std::vector<std::string> words = rcmdSplitWords(text);
+    for (const std::string& w : words)
+        if (w.size() >= 32) {
+            names->clear();
+            return false;
+        }
+    *names = std::move(words);
+    return true;
+}

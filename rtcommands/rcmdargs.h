@@ -43,3 +43,6 @@ GmHandle rcmdWordList(const char* text, char separator, int32_t* count, int* err
 std::string rcmdTrimArg(const char* text);
 // The words of an argument, split at blanks, tabs and commas.
 std::vector<std::string> rcmdSplitWords(const char* text);
+// The same for a list of field names: false (no names) when a word has 32
+// or more characters.
+bool rcmdFieldNames(const char* text, std::vector<std::string>* names);

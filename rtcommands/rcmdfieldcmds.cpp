@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include "model/objtypes.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibtable.h"
@@ -246,24 +247,10 @@ int16_t clearFields(const RcmdCall& c)
         fisClearCmdBuffer(c.page);
         return kRcmdDone;
     }
-    int32_t count = 0;
-    int error = 0;
-    GmHandle words = rcmdWordList(c.arg, '\n', &count, &error);
-    if (error) return kRcmdFailed;
-    std::string list;
-    if (words) {
-        GmLock<char> t(words);
-        list.assign(t.get(), gmSize(words));
-    }
-    gmFree(words);
+    std::vector<std::string> names;
+    if (!rcmdFieldNames(c.arg, &names)) return kRcmdFailed;
     const int16_t current = wsGetCurPageIndex(c.page);
-    size_t start = 0;
-    while (start < list.size()) {
-        size_t end = list.find('\n', start);
-        if (end == std::string::npos) end = list.size();
-        const std::string word = list.substr(start, end - start);
-        start = end + 1;
-        if (word.empty() || word[0] == '\0') continue;
+    for (const std::string& word : names) {
         int16_t page;
         InputBoxRec box;
         if (!rcmdFindBox(c.page, word.c_str(), nullptr, &page, &box, nullptr)) continue;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "fillin/fiserror.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
@@ -231,23 +232,9 @@ int16_t rcmdTransferData(const RcmdCall& c)
     GmHandle image = rcmdHost().getHandOverRecord(c.frame, &formId);
     if (image && formId && c.page) {
         if (!rcmdTrimArg(c.arg).empty()) {
-            int32_t count = 0;
-            int error = 0;
-            GmHandle words = rcmdWordList(c.arg, '\n', &count, &error);
-            std::string list;
-            if (words && !error) {
-                GmLock<char> t(words);
-                list.assign(t.get(), strnlen(t.get(), gmSize(words)));
-            }
-            gmFree(words);
-            size_t start = 0;
-            while (start < list.size()) {
-                size_t end = list.find('\n', start);
-                if (end == std::string::npos) end = list.size();
-                const std::string name = list.substr(start, end - start);
-                start = end + 1;
-                if (!name.empty()) takeNamed(c.page, image, formId, name, nullptr);
-            }
+            std::vector<std::string> names;
+            rcmdFieldNames(c.arg, &names);
+            for (const std::string& name : names) takeNamed(c.page, image, formId, name, nullptr);
         } else {
             GmHandle own = fisDupFormId(c.page);
             // The same layout loads whole; another goes field by field by name.
