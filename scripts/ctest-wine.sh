@@ -26,7 +26,9 @@ if [ $rc -ne 0 ]; then
   echo "Failed tests:"
   grep -aoE '^\[  FAILED  \] [A-Za-z_][A-Za-z_0-9/]*\.[A-Za-z_0-9/]+' "$BUILD/ctest.log" | awk '{ print "  " $4 }' | sort -u
   grep -aE '^\[  (TIMEOUT|CRASHED) \]' "$BUILD/ctest.log"
-  grep -aE '^\s*(Failure|Expected|Which is|  Actual|Value of)|\.cpp:[0-9]+: Failure' "$BUILD/ctest.log" | head -60
+  # Each failure with the few lines after it: the values and what the test
+  # said of them.
+  awk '/\.cpp:[0-9]+: Failure/ { n = 8 } n > 0 { if (/^\[/) { n = 0; next } print; n-- }' "$BUILD/ctest.log" | head -80
 fi
 grep -aE 'tests passed, [0-9]+ tests failed out of' "$BUILD/ctest.log" || echo "ctest produced no summary (status $rc)"
 exit $rc

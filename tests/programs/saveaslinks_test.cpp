@@ -17,14 +17,19 @@ const uint32_t kLinkedPng = 0x28C828, kLinkedJpeg = 0x2828C8;
 // linked pictures paint.
 bool showsLinkedPictures(progtest::Program& p, std::string* why)
 {
-    PostMessageA(p.view, WM_COMMAND, 619, 2);
-    PostMessageA(p.view, WM_COMMAND, 189, 0);
     RECT png = {}, jpeg = {};
+    int polls = 0;
     const bool both = poll([&] {
+        // Asked again now and then: a start still settling may show its
+        // first page after the first asking.
+        if (polls++ % 40 == 0) {
+            PostMessageA(p.view, WM_COMMAND, 619, 2);
+            PostMessageA(p.view, WM_COMMAND, 189, 0);
+        }
         progtest::Shot s = progtest::grabClient(p.view);
         return progtest::boxOf(s, kLinkedPng, 0, &png) && progtest::boxOf(s, kLinkedJpeg, 24, &jpeg) &&
                png.right - png.left > 20 && jpeg.right - jpeg.left > 20;
-    });
+    }, 2 * progtest::kPatience);
     if (!both) *why = "linked PNG " + std::to_string(png.right - png.left) + " wide, JPEG " +
                       std::to_string(jpeg.right - jpeg.left) + " wide";
     return both;
