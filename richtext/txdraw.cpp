@@ -435,10 +435,10 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
             width = std::max(width, penWidth(pen));
             int32_t turn = st->font.lfOrientation - before;
             if (changed) fonts.select(st);
-            if (turn && !(st->layoutFlags & 0x1)) {
-                txRotateAdjust(m, before, turn, &pen.x, &pen.y);
-                pen.angle = st->font.lfOrientation;
-            }
+            // The pen runs along the state's orientation; only text not
+            // fitted to a curve is shifted to keep turned characters in place.
+            if (turn && !(st->layoutFlags & 0x1)) txRotateAdjust(m, before, turn, &pen.x, &pen.y);
+            pen.angle = st->font.lfOrientation;
             txApplyStateColours(target, m, st);
             if (!fit) SetTextCharacterExtra(target, txSpacingUnits(st->charSpacing));
         } else if (b == kTxObjOpen) {

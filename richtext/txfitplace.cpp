@@ -15,13 +15,16 @@ const double kPi = 3.141592653589793;
 
 int32_t roundHalf(double v) { return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
-// Direction from a to b in degrees, 0..360, page y growing downward (a chord
-// going up the page turns counter-clockwise); 0 for coinciding points.
+// Direction from a to b in degrees, 0..360, measured in page coordinates
+// (y growing downward, so a chord going down the page is 90 and one going up
+// 270); 0 for coinciding points. The fitted text turns its escapement by
+// minus the angle, which GDI turns counter-clockwise: the character then
+// runs along the chord.
 double direction(PagePoint a, PagePoint b)
 {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     if (dx == 0 && dy == 0) return 0;
-    double deg = std::atan2(-dy, dx) * 180.0 / kPi;
+    double deg = std::atan2(dy, dx) * 180.0 / kPi;
     if (deg < 0) deg += 360.0;
     if (deg >= 360.0) deg -= 360.0;
     return deg;
@@ -42,7 +45,8 @@ void putBox(const TxGlyph& g, PagePoint p, int32_t tenths, bool vertical, RECT* 
     RECT b = vertical ? RECT{p.x, p.y, p.x + w, p.y + h} : RECT{p.x, p.y - h, p.x + w, p.y};
     *plain = b;
     PagePoint c[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
-    if (tenths % 3600) geoRotatePtsAbout(c, 4, p, -tenths * 0.1 * kPi / 180.0);
+    // (A positive turn is clockwise on the page, as the chord's angle.)
+    if (tenths % 3600) geoRotatePtsAbout(c, 4, p, tenths * 0.1 * kPi / 180.0);
     PageRect r;
     rcBoundPts(c, 4, &r);
     *turned = RECT{r.left, r.top, r.right, r.bottom};

@@ -150,7 +150,8 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
         last = header;
         return still >= 10;
     }, 2 * progtest::kPatience)) << "no header at 100 %: last seen " << header.left << ", " << header.top << " - "
-                                  << header.right << ", " << header.bottom << "; over the view: " << u.overView().size();
+                                  << header.right << ", " << header.bottom << "; over the view: " << u.overView().size()
+                                  << progtest::screenState(u.pageView()) << u.openDialogs();
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{1080, 720}, POINT{header.left - 1, header.top - 1});
     auto outside = [&](int32_t x, int32_t y, int dx, int dy) {
         POINT p = m.client(x, y);

@@ -143,7 +143,9 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
     const int headerWidth = MulDiv(10080, dpi, 1440);
-    ASSERT_TRUE(poll(headerShows)) << "the page did not show";
+    // (A start on a loaded machine may paint its first page slowly.)
+    ASSERT_TRUE(poll(headerShows, 2 * progtest::kPatience))
+        << "the page did not show" << progtest::screenState(u.pageView()) << u.openDialogs();
     // The view may still move as the program's start settles (its rulers
     // come): the header must stay where it is for half a second.
     int zooms = 0, still = 0;

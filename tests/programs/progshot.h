@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace progtest {
@@ -138,6 +140,84 @@ inline RECT boxOf(const Shot& s, uint32_t rgb)
 {
     RECT b;
     return boxOf(s, rgb, 0, &b) ? b : RECT{0, 0, 0, 0};
+}
+
+// The shot written as a 24-bit bitmap file (for looking at a run's screen
+// afterwards); false when the file could not be written.
+inline bool saveBmp(const Shot& s, const std::string& path)
+{
+    if (s.w <= 0 || s.h <= 0) return false;
+    const DWORD row = (static_cast<DWORD>(s.w) * 3 + 3) & ~3u, image = row * static_cast<DWORD>(s.h);
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = fh.bfOffBits + image;
+    ih.biSize = sizeof ih;
+    ih.biWidth = s.w;
+    ih.biHeight = s.h;
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    ih.biSizeImage = image;
+    std::vector<unsigned char> bits(image, 0);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const uint32_t v = s.at(x, y);
+            unsigned char* p = &bits[static_cast<size_t>(s.h - 1 - y) * row + static_cast<size_t>(x) * 3];
+            p[0] = v & 0xFF;
+            p[1] = (v >> 8) & 0xFF;
+            p[2] = (v >> 16) & 0xFF;
+        }
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD done = 0;
+    bool ok = WriteFile(f, &fh, sizeof fh, &done, nullptr) && WriteFile(f, &ih, sizeof ih, &done, nullptr) &&
+              WriteFile(f, bits.data(), image, &done, nullptr) && done == image;
+    CloseHandle(f);
+    return ok;
+}
+
+// What the screen shows of a window, for a failure's message: whether it is
+// shown, its client size, the window (and its process) on top at its
+// middle, the window in front, and the commonest colours of its pixels.
+inline std::string screenState(HWND w)
+{
+    auto name = [](HWND h) {
+        char cls[64] = "", title[64] = "";
+        if (h) {
+            GetClassNameA(h, cls, sizeof cls);
+            GetWindowTextA(h, title, sizeof title);
+        }
+        DWORD pid = 0;
+        if (h) GetWindowThreadProcessId(h, &pid);
+        return std::string(cls) + " \"" + title + "\" (process " + std::to_string(pid) + ")";
+    };
+    RECT c = {}, onScreen = {};
+    GetClientRect(w, &c);
+    GetWindowRect(w, &onScreen);
+    POINT mid = {(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
+    DWORD self = 0;
+    if (w) GetWindowThreadProcessId(w, &self);
+    std::string out = " [window " + name(w) + (IsWindowVisible(w) ? " shown" : " hidden") + ", client " +
+                      std::to_string(c.right) + "x" + std::to_string(c.bottom) + "; at its middle " +
+                      name(WindowFromPoint(mid)) + "; in front " + name(GetForegroundWindow()) + "; colours";
+    const Shot s = grabClient(w);
+    std::vector<std::pair<size_t, uint32_t>> counts;
+    std::vector<uint32_t> px = s.px;
+    std::sort(px.begin(), px.end());
+    for (size_t i = 0; i < px.size();) {
+        size_t j = i;
+        while (j < px.size() && px[j] == px[i]) ++j;
+        counts.push_back({j - i, px[i]});
+        i = j;
+    }
+    std::sort(counts.rbegin(), counts.rend());
+    char one[32];
+    for (size_t i = 0; i < counts.size() && i < 6; ++i) {
+        snprintf(one, sizeof one, " %06X:%lu", static_cast<unsigned>(counts[i].second), static_cast<unsigned long>(counts[i].first));
+        out += one;
+    }
+    return out + " of " + std::to_string(counts.size()) + "]";
 }
 
 inline size_t countColour(const std::vector<uint32_t>& px, uint32_t rgb)

@@ -31,7 +31,8 @@ bool showsLinkedPictures(progtest::Program& p, std::string* why)
                png.right - png.left > 20 && jpeg.right - jpeg.left > 20;
     }, 2 * progtest::kPatience);
     if (!both) *why = "linked PNG " + std::to_string(png.right - png.left) + " wide, JPEG " +
-                      std::to_string(jpeg.right - jpeg.left) + " wide";
+                      std::to_string(jpeg.right - jpeg.left) + " wide" + progtest::screenState(p.view) +
+                      p.openDialogs();
     return both;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // Text fitted to curves and nodes: the chord walk, the three placements,
 // the fitted text, straightening, unfitting, resizing and failures.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "richtext/txformat.h"
 #include "richtext/txpaint.h"
 #include "richtext/txresize.h"
+#include "tests/foundation/dibcanvas.h"
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/msgrecorder.h"
 
@@ -88,8 +90,8 @@ TEST(TxChordWalk, FindsWhereALengthEnds)
     } cases[] = {
         {{{0, 0}, {100, 0}, {200, 0}, {300, 0}}, 150, 1, 2, 0.0, {150, 0}},
         {{{0, 0}, {-100, 0}, {-200, 0}, {-300, 0}}, 150, 1, 2, 180.0, {-150, 0}},
-        {{{0, 0}, {0, -100}, {0, -200}}, 50, 1, 1, 90.0, {0, -50}},
-        {{{0, 0}, {0, 100}, {0, 200}}, 100, 1, 1, 270.0, {0, 100}},
+        {{{0, 0}, {0, -100}, {0, -200}}, 50, 1, 1, 270.0, {0, -50}},
+        {{{0, 0}, {0, 100}, {0, 200}}, 100, 1, 1, 90.0, {0, 100}},
         {{{0, 0}, {100, 0}, {200, 0}, {300, 0}}, 250, 0, 0, 0.0, {0, 0}},
         {{{0, 0}, {100, 0}, {200, 0}, {300, 0}}, 400, 0, 0, 0.0, {0, 0}},
     };
@@ -121,8 +123,8 @@ TEST(TxPlaceOnCurve, CharactersPastTheCurveFollowUnbent)
     RECT bound, first;
     EXPECT_EQ(3, txPlaceOnCurve(false, g.data(), 5, pts.data(), 5, &bound, &first));
     EXPECT_EQ(0, g[0].angle);
-    EXPECT_EQ(900, g[1].angle);
-    EXPECT_EQ(900, g[2].angle);
+    EXPECT_EQ(2700, g[1].angle);   // up the page
+    EXPECT_EQ(2700, g[2].angle);
     EXPECT_EQ(0, first.left);
     EXPECT_EQ(-200, first.top);
     EXPECT_EQ(100, first.right);
@@ -133,9 +135,9 @@ TEST(TxPlaceOnCurve, CharactersPastTheCurveFollowUnbent)
     EXPECT_EQ(100, bound.right);
     EXPECT_EQ(0, bound.bottom);
     // Without offsets: only the turns, the last two characters plain.
-    std::string want = "a" + turn(-900) + "bcde";
+    std::string want = "a" + turn(-2700) + "bcde";
     EXPECT_EQ(want, built(txBuildFittedText("abcde", g.data(), 3, false)));
-    std::string withOffsets = pos(0, 0) + "a" + pos(100, 0) + turn(-900) + "b" + pos(100, -100) + "cde";
+    std::string withOffsets = pos(0, 0) + "a" + pos(100, 0) + turn(-2700) + "b" + pos(100, -100) + "cde";
     EXPECT_EQ(withOffsets, built(txBuildFittedText("abcde", g.data(), 3, true)));
 }
 
@@ -145,9 +147,9 @@ TEST(TxPlaceOnCurve, VerticalTextAnglesCarry2700)
     auto g = boxes(2, 300, 100);
     RECT bound, first;
     ASSERT_EQ(2, txPlaceOnCurve(true, g.data(), 2, pts.data(), 4, &bound, &first));
-    // Chord straight down is 270 degrees; stored with 2700 added.
-    EXPECT_EQ(5400, g[0].angle);
-    EXPECT_EQ(5400, g[1].angle);
+    // Chord straight down the page is 90 degrees; stored with 2700 added.
+    EXPECT_EQ(3600, g[0].angle);
+    EXPECT_EQ(3600, g[1].angle);
     // First box by its top-left corner on the first point.
     EXPECT_EQ(0, first.left);
     EXPECT_EQ(0, first.top);
@@ -168,7 +170,7 @@ TEST(TxPlaceAlongPath, EveryCharacterLandsOnThePath)
         EXPECT_EQ(wantY[i], g[i].y) << i;
     }
     EXPECT_EQ(0, g[0].angle);
-    EXPECT_EQ(900, g[3].angle);
+    EXPECT_EQ(2700, g[3].angle);   // up the page
 }
 
 TEST(TxPlaceAlongPath, FailsWithoutLength)
@@ -489,4 +491,73 @@ TEST(TxFitToCurve, OutOfMemoryKeepsTheObject)
     EXPECT_GT(failed, 0);
     EXPECT_GT(fitted, 0);
     gmFree(curve);
+}
+
+namespace {
+
+// An arch 3960 wide and 1440 high (its top at 1800), as a Bezier with its
+// points about its centre, moved to (3060, 2160).
+GmHandle archCurve()
+{
+    GmHandle c = pathOf(kObtBezier, {{-1980, 720}, {-900, -720}, {900, -720}, {1980, 720}});
+    GmLock<ObjRec> r(c);
+    r->cx = 3060;
+    r->cy = 2160;
+    return c;
+}
+
+} // namespace
+
+// Drawn at 15 page units a pixel, every character of a text fitted to an
+// arch stands on the arch: in each column its ink lies at most a line (21
+// pixels) and a little above the arch, never far above it as a text drawn
+// straight along the first character's angle would.
+TEST(TxFitToCurve, DrawnCharactersFollowTheArch)
+{
+    GmHandle curve = archCurve();
+    TxFormat f = pitchFormat();
+    f.font.lfHeight = -320;
+    f.fixedPitch = 0;
+    GmHandle h = makeText({1080, 1080, 5040, 1440}, f, "Along the curve of the arch");
+    ASSERT_EQ(1, txFitToCurve(nullptr, &h, curve));
+    int16_t n = 0;
+    GmHandle flat = bzGetPagePoints(curve, &n);
+    ASSERT_TRUE(flat);
+    DibCanvas c(400, 300);
+    SetMapMode(c.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(c.dc(), 15, 15, nullptr);
+    SetViewportExtEx(c.dc(), 1, 1, nullptr);
+    {
+        GmLock<ObjRec> r(h);
+        txDraw(c.dc(), r.get());
+    }
+    GdiFlush();
+    // The arch's top in each column, from its flattened points.
+    std::vector<int> archTop(400, 1 << 20);
+    {
+        GmLock<PagePoint> p(flat);
+        for (int i = 0; i + 1 < n; ++i)
+            for (int k = 0; k <= 16; ++k) {
+                const double t = k / 16.0;
+                const int x = static_cast<int>((p.get()[i].x + (p.get()[i + 1].x - p.get()[i].x) * t) / 15);
+                const int y = static_cast<int>((p.get()[i].y + (p.get()[i + 1].y - p.get()[i].y) * t) / 15);
+                if (x >= 0 && x < 400) archTop[x] = std::min(archTop[x], y);
+            }
+    }
+    int inked = 0, worst = 0, rightmost = 0;
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 300; ++y)
+            if (c.at(x, y) != 0xFFFFFF) {
+                ++inked;
+                rightmost = std::max(rightmost, x);
+                if (archTop[x] < (1 << 20)) worst = std::max(worst, archTop[x] - y);
+                break;
+            }
+    EXPECT_GT(inked, 60);
+    EXPECT_LE(worst, 30) << "ink stands " << worst << " pixels over the arch";
+    // The text runs past the arch's top (x 204) and down its right side.
+    EXPECT_GT(rightmost, 240);
+    gmFree(flat);
+    gmFree(curve);
+    gmFree(h);
 }
