@@ -44,4 +44,3 @@ bool fisCommitValues(HWND w)
     return true;
 }
 
-bool ibInitLinkedDb(HWND, InputBoxRec*) { return false; }

@@ -12,6 +12,7 @@
 #include "fillin/ibinplace.h"
 #include "fillin/ibleave.h"
 #include "fillin/fispoint.h"
+#include "fillin/iblinkthin.h"
 
 // Writes the text into the message line (none or empty clears it): the
 // frame's "kz_kzmsg" window keeps it as its window text. The engine's
@@ -22,5 +23,3 @@ void fisGetMsgText(char* out, size_t size);
 // Ends the open in-place edit into its box and refreshes the counter
 // boxes; true.
 bool fisCommitValues(HWND w);
-// Links the box to its field's database: none are linked yet; false.
-bool ibInitLinkedDb(HWND w, InputBoxRec* box);

@@ -55,6 +55,9 @@ FlOsHooks flGetOsHooks();
 
 // Opening, creating, closing.
 bool flExists(const char* path);
+// The stat mode of a path (tried again without a trailing "\\" or "/");
+// 0 when the path does not exist.
+uint32_t flStatMode(const char* path);
 HANDLE flOpenReadEx(const char* path, uint32_t* size, bool report);
 HANDLE flOpenRead(const char* path);
 HANDLE flOpenReadQuiet(const char* path);

@@ -1,6 +1,8 @@
 // Opening and creating files, the file error table and its reports, and the
 // table of system calls that tests replace.
 #include "foundation/flfile.h"
+#include <sys/stat.h>
+#include <string>
 #include "foundation/flbuffer.h"
 #include "foundation/msg.h"
 #include <cstdio>
@@ -105,6 +107,19 @@ void flWarnLines(HWND owner, const char* line1, const char* line2, const char* l
         strcat(text, l);
     }
     msgWarning(owner, text);
+}
+
+uint32_t flStatMode(const char* path)
+{
+    if (blank(path)) return 0;
+    struct _stat st;
+    if (_stat(path, &st) == 0) return static_cast<uint32_t>(st.st_mode);
+    std::string trimmed = path;
+    if (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/')) {
+        trimmed.pop_back();
+        if (_stat(trimmed.c_str(), &st) == 0) return static_cast<uint32_t>(st.st_mode);
+    }
+    return 0;
 }
 
 bool flExists(const char* path)

@@ -3,3 +3,7 @@
 #include "rtdatabase/rcdstore.h"
 
 int rcdImportImage(HWND page, GmHandle image) { return image ? rcdStore().loadImage(page, image) : 0; }
+
+GmHandle rcdNewXfer(GmHandle, GmHandle, GmHandle image, const char*) { return gmDup(image); }
+
+int rcdImportXferPacket(HWND page, GmHandle xfer) { return rcdImportImage(page, xfer); }

@@ -71,6 +71,8 @@ void rtInstallFillInHooks()
     h.rwsCanPaste = canPasteFieldValue;
     h.rwsReportLinkError = reportLinkError;
     h.rwsRetrieveRecord = rwsLinkOnLeave;
+    h.rwsCheckObjLink = rwsCheckObjLink;
+    h.rwsPickLinkedRecord = rwsLinkPick;
     rcdFillHooks(&h);
     dbuFillHooks(&h);
     rcmdInstallFillInHooks(&h);

@@ -34,6 +34,7 @@
 #include "runtime/rmwview.h"
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwshist.h"
+#include "runtime/rwslink.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"

@@ -51,8 +51,8 @@ int rwsFindObject(HWND, LPARAM) { return 0; }
 int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
-int rwsChangeLink(HWND, LPARAM) { return 0; }
 int rcdImportXfer(HWND, LPARAM) { return 0; }
+bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsMoveRowsUp(HWND, LPARAM) { return 0; }
 int rwsMoveRowsDown(HWND, LPARAM) { return 0; }

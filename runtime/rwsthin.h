@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "fillin/ibrec.h"
 #include "runtime/rmwframe.h"
 
 int rwsPrintCmd(HWND view, LPARAM arg);
@@ -22,7 +23,6 @@ int rwsFindObject(HWND view, LPARAM arg);
 int rwsTextImportSetup(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
-int rwsChangeLink(HWND view, LPARAM arg);
 int rcdImportXfer(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
 int rwsMoveRowsUp(HWND view, LPARAM arg);
@@ -32,6 +32,8 @@ int rwsSelectFieldFile(HWND view, LPARAM arg);
 int plOnSelect(HWND view, LPARAM arg);
 int plOnLinkedSelect(HWND view, LPARAM arg);
 int plOnObjLinkSelect(HWND view, LPARAM arg);
+// The drop-down list of a linked box's keys; false (none is shown yet).
+bool plDropDownObjLink(HWND view, InputBoxRec* box);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int rwsSpellMessage(HWND view, LPARAM arg);
 int rwsSpellCheckFields(HWND view, LPARAM arg);
