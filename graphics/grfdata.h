@@ -452,6 +452,13 @@ int grfCountDataText(const char* text, int32_t* perLine, int32_t* lines);
 // non-empty line; null unless the text is well formed with n per line.
 GmHandle grfParseNumbers(const char* text, int32_t n, int32_t* lines);
 GmHandle grfParseValues(const char* text, int32_t* lines);
+// Line by line without allocating: the next line of the text at *cursor
+// (its length without the break), the cursor moved past its CR, LF or CR LF;
+// false at the end of the text.
+bool grfNextLine(const char** cursor, const char** line, int32_t* len);
+// The numbers of one line of an XY or TS text: answers their count and
+// stores at most max of them in out.
+int32_t grfSplitNumbers(const char* line, int32_t len, double* out, int32_t max);
 
 // Pie and bar data texts: each non-empty line "value [colour [label]]".
 enum {
