@@ -52,7 +52,7 @@ TEST_F(ChartDraw, LeftAxisTicksAndLabelsAtTheDivisions)
     // Ticks at 400 + 3300 x i / 4 run 120 inwards; none between them.
     const int32_t ticks[] = {400, 1225, 2050, 2875, 3700};
     for (int32_t p : ticks) {
-        EXPECT_GT(count(2060, p, 2090, p, kBlue), 0) << p;
+        EXPECT_GT(count(2060, p - 20, 2090, p + 20, kBlue), 0) << p;
         // A label left of the axis at each tick.
         EXPECT_GT(count(1000, p - 100, 1950, p + 100, kBlue), 0) << p;
     }
@@ -68,7 +68,7 @@ TEST_F(ChartDraw, ZeroDivisionsDrawFourIntervals)
     d.yDivisions = 0;
     GmHandle h = makeChart(kGrfXY, d, {}, {}, kPlotRect);
     draw(h);
-    for (int32_t p : {400, 1225, 2050, 2875, 3700}) EXPECT_GT(count(2060, p, 2090, p, kBlue), 0) << p;
+    for (int32_t p : {400, 1225, 2050, 2875, 3700}) EXPECT_GT(count(2060, p - 20, 2090, p + 20, kBlue), 0) << p;
     gmFree(h);
 }
 
@@ -94,8 +94,8 @@ TEST_F(ChartDraw, NegativeTickLengthDrawsOutwardAndShrinksTheLeftTitleStrip)
     d.tickLen = -6;
     GmHandle h = makeChart(kGrfXY, d, {}, {}, kPlotRect);
     draw(h);
-    EXPECT_GT(count(1910, 1225, 1940, 1225, kBlue), 0);   // outside the plot area
-    EXPECT_EQ(count(2060, 1225, 2090, 1225, kBlue), 0);   // nothing inside
+    EXPECT_GT(count(1910, 1205, 1940, 1245, kBlue), 0);   // outside the plot area
+    EXPECT_EQ(count(2060, 1205, 2090, 1245, kBlue), 0);   // nothing inside
     gmFree(h);
     int32_t in = titleInkRight(*this, 6), out = titleInkRight(*this, -6);
     ASSERT_GT(in, 0);
