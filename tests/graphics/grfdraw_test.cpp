@@ -362,3 +362,46 @@ TEST_F(ChartDraw, PieSummingToZeroKeepsItsAngles)
     gmFree(h);
 }
 }  // namespace
+
+namespace {
+TEST_F(ChartDraw, SecondaryTicksBetweenTheMainOnes)
+{
+    PlotChartData d = plotFixed();
+    d.axisFlags = kGrfAxisLeft;
+    d.ySubDivisions = 2;
+    d.subTickLen = 3;   // 60 inwards
+    GmHandle h = makeChart(kGrfXY, d, {}, {}, kPlotRect);
+    draw(h);
+    // Main step 3300 / 4 = 825: secondary ticks half way, at 400 + 412.
+    EXPECT_GT(count(2020, 792, 2045, 832, kBlue), 0);
+    EXPECT_EQ(count(2075, 792, 2100, 832, kBlue), 0);   // shorter than a main tick
+    gmFree(h);
+}
+
+TEST_F(ChartDraw, BottomAxisLabelsPushTheBottomTitleDown)
+{
+    // With the bottom axis the title's strip starts below the labels (1.5
+    // text heights under the plot area); without it at the plot area. The
+    // title is centred in its strip, so its last ink row moves down by
+    // about 0.75 text heights.
+    int32_t tops[2];
+    for (int withAxis = 0; withAxis < 2; ++withAxis) {
+        PlotChartData d = plotFixed();
+        d.marginBottom = 80;   // plot area bottom at 4500 - 1600 = 2900
+        d.axisFlags = withAxis ? kGrfAxisBottom : 0;
+        GmHandle h = makeChart(kGrfXY, d, {{kGrfTagBottom, "Year"}}, {}, kPlotRect);
+        canvas.clear();
+        draw(h);
+        gmFree(h);
+        tops[withAxis] = -1;
+        // Last ink row under the plot area around the title's centre; the
+        // label of the tick at 3800 lies above the title.
+        for (int y = 4490 / 15; y > 2950 / 15 && tops[withAxis] < 0; --y)
+            if (canvas.countInRow(y, 3500 / 15, 4100 / 15, kBlue) > 0) tops[withAxis] = y;
+    }
+    ASSERT_GT(tops[0], 0);
+    ASSERT_GT(tops[1], 0);
+    EXPECT_GE(tops[1], tops[0] + 7);
+    EXPECT_LE(tops[1], tops[0] + 15);
+}
+}  // namespace
