@@ -310,3 +310,37 @@ TEST_F(ChartDamage, HugeValuesDrawBoundedLabels)
     gmFree(h);
 }
 }  // namespace
+
+#include "tests/support/dlgdriver.h"
+
+namespace {
+int g_recorded = 0;
+void countChange(HWND, GmHandle) { ++g_recorded; }
+
+TEST(ChartFont, SizeDialogStoresTheSizeAfterTheUndoStep)
+{
+    GrfHooks hooks = {nullptr, countChange};
+    grfSetHooks(&hooks);
+    g_recorded = 0;
+    PlotChartData d = plotFixed();
+    GmHandle h = makeChart(kGrfXY, d, {}, {}, PageRect{0, 0, 4000, 4000});
+    {
+        DialogDriver drv({dlgPress(IDCANCEL)});
+        EXPECT_EQ(grfChooseFont(nullptr, h, true), 0);
+        EXPECT_EQ(drv.seen(0).before.text(1102), "10");
+    }
+    EXPECT_EQ(g_recorded, 0);
+    {
+        DialogDriver drv({dlgSetPress(1102, "14", IDOK)});
+        EXPECT_EQ(grfChooseFont(nullptr, h, true), 1);
+    }
+    EXPECT_EQ(g_recorded, 1);
+    {
+        GmLock<ObjRec> r(h);
+        EXPECT_EQ(grfPlotData(r.get())->fontSize, 14);
+        EXPECT_STREQ(grfPlotData(r.get())->face, "Arial");
+    }
+    grfSetHooks(nullptr);
+    gmFree(h);
+}
+}  // namespace
