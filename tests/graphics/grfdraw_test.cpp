@@ -405,3 +405,34 @@ TEST_F(ChartDraw, BottomAxisLabelsPushTheBottomTitleDown)
     EXPECT_LE(tops[1], tops[0] + 15);
 }
 }  // namespace
+
+#include "model/obdisp.h"
+#include "model/obdraw.h"
+
+namespace {
+TEST_F(ChartDraw, TheObjectModelDrawsAndResizesChartsThroughTheirRow)
+{
+    PieChartData d = pieFixed();
+    GmHandle pie = makeChart(kGrfPie, d, {}, {sliceItem(1, RGB(255, 0, 0), ""), sliceItem(1, RGB(0, 255, 0), "")},
+                             kPieRect);
+    ASSERT_TRUE(grfPieValidate(pie));
+    obDraw(dc, pie);
+    GdiFlush();
+    EXPECT_EQ(at(3000, 2250 - 1000), kRed);     // upper half
+    EXPECT_EQ(at(3000, 2250 + 1000), kGreen);   // lower half
+    gmFree(pie);
+
+    BarChartData b = barFixed();
+    b.barWidth = 30;
+    GmHandle bar = makeChart(kGrfBar, b, {}, {barItem(1, 0, "")}, PageRect{0, 0, 4000, 3000});
+    const PageRect wide = {0, 0, 8000, 3000};
+    EXPECT_TRUE(obScaleOther(bar, &wide));
+    {
+        GmLock<ObjRec> r(bar);
+        EXPECT_EQ(grfBarData(r.get())->marginLeft, 40);
+        EXPECT_EQ(grfBarData(r.get())->marginTop, 20);
+        EXPECT_EQ(grfBarData(r.get())->barWidth, 60);
+    }
+    gmFree(bar);
+}
+}  // namespace
