@@ -81,7 +81,14 @@ public:
     {
         exe = folder.file("qzedit.exe");
         if (!exists(exe) && !folder.copyIn(builtFile("qzedit.exe"), "qzedit.exe")) return false;
-        return Program::start(args, [&] { return client && !docs().empty() && view(docs().front()); });
+        if (!Program::start(args, [&] { return client && !docs().empty() && view(docs().front()); })) return false;
+        // The readiness test looks at the windows again after the last
+        // look that set the handles: the view may have come between the
+        // two, so the handles are looked up until they hold it too.
+        return poll([&] {
+            find();
+            return Program::view != nullptr;
+        });
     }
 
     HWND activeDoc() const
