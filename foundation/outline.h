@@ -30,6 +30,9 @@ GmHandle geoPiePts(const PageRect* r, int16_t start, int16_t end, int16_t rotati
 GmHandle geoPiePtsFromPts(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x1,
                           int32_t y1, int32_t x2, int32_t y2, int16_t rotation, int16_t* count);
 bool geoPieBound(const PageRect* r, int16_t start, int16_t end, int16_t rotation, PageRect* out);
+// 1 and the bounding rectangle of the pie's outline (the arc between the
+// angles plus the centre, no centre for a full turn); 0 when memory runs out.
+int geoPieBounds(const PageRect* r, int16_t start, int16_t end, int16_t rotation, PageRect* out);
 GmHandle geoEllipsePtsRotated(int32_t left, int32_t top, int32_t right, int32_t bottom,
                               int16_t rotation, int16_t* count);
 double geoAngleFromCentre(const PageRect* r, int32_t x, int32_t y);

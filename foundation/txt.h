@@ -18,6 +18,10 @@ int32_t txtAlignX(const PageRect* r, int32_t width, int16_t flags);
 int32_t txtAlignY(const PageRect* r, int32_t height, int16_t flags);
 void txtOutAligned(HDC dc, const PageRect* r, const char* text, int16_t count, int16_t flags);
 void txtOutAlignedVert(HDC dc, const PageRect* r, const char* text, int16_t count, int16_t flags);
+// Aligned output of a text whose font has an escapement of 2700 (running
+// down the page): aligned as a box of the extent's height across and its
+// width down, the text starting at that box's left edge plus the height.
+void txtOutRotated(HDC dc, const PageRect* r, const char* text, int16_t count, int16_t flags);
 void txtBoundRect(HDC dc, PageRect* r, const char* text, int16_t count, int16_t flags);
 // Draws the text aligned, or cut with "..." from the left edge when too wide.
 void txtOutEllipsis(HDC dc, const PageRect* r, const char* text, int16_t count, int16_t flags);

@@ -38,10 +38,6 @@ void rtgDraw(HDC, ObjRec*) {}
 int32_t rtgCalcSize(ObjRec* r) { return grKeepLength(r); }
 void rtgScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 
-void grfDraw(HDC, ObjRec*) {}
-int32_t grfCalcSize(ObjRec* r) { return grKeepLength(r); }
-void grfSetRect(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-
 void noteDraw(HDC, ObjRec*) {}
 int32_t noteCalcSize(ObjRec* r) { return grKeepLength(r); }
 
