@@ -6,6 +6,8 @@
 #include "editing/edtrack.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
+#include "graphics/grfdata.h"
+#include "graphics/grfnew.h"
 #include "graphics/grfsel.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
@@ -16,11 +18,6 @@
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
-
-// Fills a chart record the factory has just made (header set, fill kind 1)
-// with an empty chart of its kind and its titles; answers the possibly moved
-// handle.
-GmHandle grfInitNew(GmHandle obj, const PageRect* rect, const char* face, int32_t size);
 
 namespace {
 const int32_t kChartFontSize = 10;
@@ -103,22 +100,20 @@ GmHandle edMakeChart(HWND ws, int16_t kind, const PageRect* rect)
     }
     {
         GmLock<ObjRec> r(obj);
-        if (!r) return obj;
-        r->fillKind = 1;
+        if (r.get()) r->fillKind = 1;
     }
     char face[LF_FACESIZE] = "";
     defaultFace(ws, face, sizeof face);
     GmHandle chart = grfInitNew(obj, rect, face, kChartFontSize);
-    if (!chart) chart = obj;
-    // When memory ran out before the chart data was stored, the record is
-    // dropped, so that a chart without its fixed part never reaches a page.
-    bool filled = false;
-    {
+    // When memory ran out on the way the record is dropped, so that a chart
+    // short of its data never reaches a page.
+    bool sound = false;
+    if (chart) {
         GmLock<ObjRec> r(chart);
-        filled = r && r->length > kObHeaderSize + r->nameLen;
+        sound = grfCheckRec(r.get());
     }
-    if (!filled) {
-        gmFree(chart);
+    if (!sound) {
+        gmFree(chart ? chart : obj);
         return nullptr;
     }
     return chart;

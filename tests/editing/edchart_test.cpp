@@ -25,6 +25,8 @@ struct ChartTool : SelView {
     // The tool's command with the dialog answered by the kind's list text.
     DialogDriver* choose(const char* listText)
     {
+        // One script at a time: the last one ends before the next starts.
+        driver.reset();
         driver.reset(new DialogDriver({DlgStep().selectText(kGrfSelIdList, listText).press(IDOK)}));
         command(1358);
         return driver.get();
@@ -56,11 +58,12 @@ TEST(ChartToolRow, TheGraphButtonIsTheChartTool)
 TEST_F(ChartTool, BarChartAndADragMakeAnEmptyBarChartWithItsThreeTitles)
 {
     const size_t before = count();
-    DialogDriver* d = choose("Bar Chart");
-    ASSERT_EQ(d->stepsRun(), 1u);
-    EXPECT_EQ(d->seen(0).before.caption, "Graph Type");
+    DialogDriver d({dlgPress(0), DlgStep().selectText(kGrfSelIdList, "Bar Chart").press(IDOK)});
+    command(1358);
+    ASSERT_EQ(d.stepsRun(), 2u);
+    EXPECT_EQ(d.seen(0).before.caption, "Graph Type");
     // The tool passes the XY plot as the preselected kind.
-    EXPECT_EQ(d->seen(0).before.at(kGrfSelIdList).selected, std::vector<int>{0});
+    EXPECT_EQ(d.seen(0).before.at(kGrfSelIdList).selected, std::vector<int>{0});
     ASSERT_EQ(wsGetMode(view), kEdDrawMode);
     EXPECT_EQ(wsGetSelType(view), kObtBarChart);
     drag(px(1440, 1440), px(5760, 4320));
