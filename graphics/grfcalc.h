@@ -64,8 +64,11 @@ int32_t grfBarDefaultWidth(int32_t plotWidth, int32_t count);
 int32_t grfBarGap(int32_t plotWidth, int32_t count, int32_t o);
 int32_t grfBarCentre(int32_t x0, int32_t o, int32_t gap, int32_t i);
 
-// Shrinks margins (points) that do not fit the rectangle: see the module
-// notes in grfdraw.cpp. Answers 1 when a margin changed.
+// Shrinks margins (points) that do not fit the rectangle: when the two
+// horizontal margins in page units, less 40, exceed the width, both become
+// margin x (width / 2) / (left + right), truncated; the vertical ones
+// likewise with the height. A width or height of 0 (or less) changes
+// nothing. Answers 1 when a margin changed.
 int grfFitMargins(int32_t width, int32_t height, int32_t* l, int32_t* t, int32_t* r, int32_t* b);
 // A point value times the factor, rounded (halves away from zero).
 int32_t grfScalePoints(int32_t points, double factor);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "foundation/fnt.h"
 #include "graphics/grfcalc.h"
+#include "graphics/grfset.h"
 #include "model/obdraw.h"
 #include "model/objgeom.h"
 
@@ -69,32 +70,28 @@ bool grfPieValidate(GmHandle h)
 
 bool grfBarValidate(GmHandle h)
 {
+    {
+        GmLock<ObjRec> r(h);
+        BarChartData* d = r ? grfBarData(r.get()) : nullptr;
+        if (!d) return false;
+        if (!grfMarginsFit(r->width, r->height, d->marginLeft, d->marginTop, d->marginRight, d->marginBottom))
+            return false;
+    }
+    grfBarDataRange(h);
     GmLock<ObjRec> r(h);
     BarChartData* d = r ? grfBarData(r.get()) : nullptr;
     if (!d) return false;
-    if (!grfMarginsFit(r->width, r->height, d->marginLeft, d->marginTop, d->marginRight, d->marginBottom))
-        return false;
-    std::vector<ChartBar*> bars = barsOf(r.get());
-    if (!bars.empty()) {
-        double lo = bars[0]->value, hi = lo;
-        for (ChartBar* b : bars) {
-            double v = b->value;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        d->dataYMin = lo;
-        d->dataYMax = hi;
-    }
     if (d->plotYMin == d->plotYMax) {
         d->plotYMin = d->dataYMin;
         d->plotYMax = d->dataYMax;
         if (d->plotYMin > 0 && d->plotYMax > 0) d->plotYMin = 0;
     }
-    if (!bars.empty() && d->barWidth == 0) {
+    size_t bars = barsOf(r.get()).size();
+    if (bars > 0 && d->barWidth == 0) {
         PageRect a;
         obGetRectLocked(r.get(), &a);
         grfInsetMargins(&a, d->marginLeft, d->marginTop, d->marginRight, d->marginBottom);
-        d->barWidth = grfBarDefaultWidth(a.right - a.left, static_cast<int32_t>(bars.size()));
+        d->barWidth = grfBarDefaultWidth(a.right - a.left, static_cast<int32_t>(bars));
     }
     return true;
 }
