@@ -7,6 +7,7 @@
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "graphics/grfdata.h"
+#include "graphics/grfdraw.h"
 #include "graphics/grfnew.h"
 #include "graphics/grfsel.h"
 #include "model/obdraw.h"
@@ -145,4 +146,19 @@ LRESULT CALLBACK edChartModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
     case kWsMsgModeEntered: return 0;
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }
+}
+
+bool edChartFont(HWND ws, GmHandle sel, bool sizeOnly)
+{
+    if (!sel || !isChartKind(obGetType(sel)) || !wsHasObj(ws, sel)) return false;
+    if (!udRecordDelete(ws, sel)) return false;
+    if (!grfChooseFont(ws, sel, sizeOnly)) {
+        udClear(ws);
+        return false;
+    }
+    // The dialog ran a message loop: the view may have gone meanwhile.
+    if (!IsWindow(ws) || !wsGetState(ws) || !wsHasObj(ws, sel)) return false;
+    selSelectObj(ws, sel);
+    wsSetModified(ws);
+    return true;
 }

@@ -22,3 +22,8 @@ LRESULT CALLBACK edChartModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp);
 // the view's default face, 10 points. None when memory runs out or the kind
 // is no chart kind. The caller frees it or adds it to a page.
 GmHandle edMakeChart(HWND ws, int16_t kind, const PageRect* rect);
+// The font command (sizeOnly false: the font dialog) and the font size
+// command (the size dialog) on a chart of the view: the undo step recorded
+// first and dropped again on Cancel; on OK the chart stays selected and the
+// form is modified. False for other types and on Cancel.
+bool edChartFont(HWND ws, GmHandle sel, bool sizeOnly);

@@ -204,4 +204,78 @@ TEST_F(ChartTool, NoMemoryMakesNoChartAndLeaksNothing)
     EXPECT_EQ(edMakeChart(view, kObtRectangle, &r), nullptr);
     EXPECT_EQ(edMakeChart(view, kObtBarChart, nullptr), nullptr);
 }
+
+struct ChartFont : ChartTool {
+    GmHandle chart = nullptr;
+    void SetUp() override
+    {
+        ChartTool::SetUp();
+        const PageRect r = {1440, 1440, 5760, 4320};
+        chart = edMakeChart(view, kObtBarChart, &r);
+        ASSERT_NE(chart, nullptr);
+        wsAppendObj(view, chart);
+        selSelectObj(view, chart);
+        settle();
+    }
+    int32_t fontSize(GmHandle h)
+    {
+        GmLock<ObjRec> r(h);
+        BarChartData* b = grfBarData(r.get());
+        return b ? b->fontSize : -1;
+    }
+};
+
+TEST_F(ChartFont, TheSizeCommandSetsTheChartsSizeUndoably)
+{
+    DialogDriver d({dlgSetPress(1102, "14", IDOK)});
+    command(455);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    EXPECT_EQ(d.seen(0).before.caption, "Font Size");
+    EXPECT_EQ(fontSize(chart), 14);
+    EXPECT_EQ(current(), chart);
+    EXPECT_EQ(undoKind(), 1);
+    EXPECT_TRUE(wsIsModified(view));
+    EXPECT_EQ(tag(chart, kGrfTagTop), "Bar Chart");
+    GmHandle back = undo();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(fontSize(back), 10);
+}
+
+TEST_F(ChartFont, CancelKeepsTheSizeAndRecordsNothing)
+{
+    DialogDriver d({dlgPress(IDCANCEL)});
+    command(455);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    EXPECT_EQ(fontSize(chart), 10);
+    EXPECT_EQ(undoKind(), 0);
+}
+
+TEST_F(ChartFont, TheFontCommandOpensTheFontDialogOnTheChart)
+{
+    // The size the common chooser hands back under the test display is the
+    // chooser's business (foundation); here: the dialog, the undo step and
+    // the modified form.
+    DialogDriver d({dlgPress(IDOK)});
+    command(460);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    EXPECT_EQ(d.seen(0).before.at(1138).className, "COMBOBOX");
+    EXPECT_FALSE(d.seen(0).after.open);
+    EXPECT_EQ(current(), chart);
+    EXPECT_EQ(undoKind(), 1);
+    EXPECT_TRUE(wsIsModified(view));
+    EXPECT_EQ(tag(chart, kGrfTagTop), "Bar Chart");
+}
+
+TEST_F(ChartFont, OtherTypesHaveNoFontCommandHere)
+{
+    GmHandle box = add(1440, 5040, 1440, 720);
+    selSelectObj(view, box);
+    settle();
+    DialogDriver d({dlgPress(IDCANCEL)});
+    command(455);
+    command(460);
+    EXPECT_EQ(d.stepsRun(), 0u);
+    EXPECT_EQ(undoKind(), 0);
+    EXPECT_FALSE(edChartFont(view, nullptr, true));
+}
 }  // namespace
