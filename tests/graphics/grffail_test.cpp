@@ -55,7 +55,9 @@ void sweep(const char* what, int16_t kind, const std::function<bool(GmHandle)>& 
         gmFailAfter(k);
         const bool done = change(h);
         gmFailAfter(0);
-        if (!done) EXPECT_EQ(recBytes(h), before) << what << " failing at " << k;
+        if (!done) {
+            EXPECT_EQ(recBytes(h), before) << what << " failing at " << k;
+        }
         {
             GmLock<ObjRec> r(h);
             EXPECT_TRUE(grfCheckRec(r.get())) << what << " failing at " << k;
@@ -131,7 +133,9 @@ TEST(GrfFailing, BuildersAnswerNoneOrAWholeResult)
             GmHandle h = b.second();
             gmFailAfter(0);
             const bool failed = boxes.count() > 0;
-            if (failed) EXPECT_EQ(h, nullptr) << b.first << " failing at " << k;
+            if (failed) {
+                EXPECT_EQ(h, nullptr) << b.first << " failing at " << k;
+            }
             gmFree(h);
             EXPECT_EQ(leaks.delta(), 0) << b.first;
             if (!failed) break;

@@ -8,6 +8,8 @@
 #include "graphics/grfitem.h"
 #include "graphics/grfnew.h"
 #include "graphics/grfset.h"
+#include "model/obdisp.h"
+#include "model/qzfobj.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -411,5 +413,38 @@ TEST(GrfRecord, SeriesGettersCopyItemsAndTexts)
     h = grfCreateFromText(&kRect, kGrfXY, "", "", "", "");
     EXPECT_EQ(grfGetSeriesText(h, 0), nullptr);   // an empty text
     gmFree(h);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST(GrfRecord, SizedByTheKindDispatchAndReadBackByteForByte)
+{
+    LeakCheck leaks;
+    MsgRecorder boxes;
+    const char* texts[] = {"1 2\n3 4", "5 red A\n\n10 blue B", "1\n3\n2", "1 red North\n1\n2"};
+    for (int16_t kind : {kGrfXY, kGrfBar, kGrfTS, kGrfPie}) {
+        GmHandle h = grfCreateFromText(&kRect, kind, texts[kind - kGrfXY], "Title", "Y", "X");
+        const int32_t length = recLength(h);
+        EXPECT_EQ(obGetRecSize(h, 0), length) << kind;
+        const std::vector<uint8_t> before = recBytes(h);
+        GmHandle file = qzfObjToFile(h);
+        ASSERT_NE(file, nullptr) << kind;
+        GmHandle back;
+        {
+            GmLock<unsigned char> f(file);
+            int32_t n;
+            memcpy(&n, f.get(), 4);
+            back = qzfObjFromFile(f.get(), static_cast<uint32_t>(n));
+        }
+        ASSERT_NE(back, nullptr) << kind;
+        EXPECT_EQ(recLength(back), length) << kind;
+        // The type data comes back byte for byte.
+        const std::vector<uint8_t> after = recBytes(back);
+        EXPECT_EQ(std::vector<uint8_t>(after.begin() + 86, after.end()),
+                  std::vector<uint8_t>(before.begin() + 86, before.end())) << kind;
+        gmFree(file);
+        gmFree(back);
+        gmFree(h);
+    }
+    EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(leaks.delta(), 0);
 }

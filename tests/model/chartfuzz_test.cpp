@@ -135,7 +135,7 @@ std::string walk(GmHandle h)
     for (int i = 0; i < count; ++i) {
         int16_t n;
         memcpy(&n, d + at + 4, 2);
-        if (n < 1 || at + 6 + n > own || d[at + 6 + n - 1] != 0 && !memchr(d + at + 6, 0, n)) return "tag entry";
+        if (n < 1 || at + 6 + n > own || !memchr(d + at + 6, 0, n)) return "tag entry";
         at += 6 + n;
     }
     if (at != own) return "tag entries";
