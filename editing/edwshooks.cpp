@@ -1,5 +1,8 @@
 // The page view's object-editing table, filled from this library.
 #include "editing/edwshooks.h"
+#include "editor/txsymbol.h"
+#include "foundation/app.h"
+#include "graphics/grfdraw.h"
 #include "editing/edutil.h"
 #include "editing/filloptthin.h"
 #include "editing/udstep.h"
@@ -12,4 +15,13 @@ void edInstallWsHooks()
     h.imageFillOption = dlgImageFillOption;
     h.undoCleanup = udStepCleanup;
     wsSetEditHooks(&h);
+    // Charts draw their point symbols with the editor's symbols and record
+    // a font change as an undo step of the design program (the runtime
+    // keeps no undo steps of objects).
+    GrfHooks g = {};
+    g.drawSymbol = txDrawSymbol;
+    g.recordChange = [](HWND ws, GmHandle obj) {
+        if (!appIsRuntime()) udRecord(ws, obj, nullptr, kUdChange, 0);
+    };
+    grfSetHooks(&g);
 }

@@ -238,4 +238,3 @@ int32_t grfGetSize(ObjRec* r)
 }
 
 // The size slot of the kind dispatch.
-int32_t grfCalcSize(ObjRec* r) { return grfGetSize(r); }

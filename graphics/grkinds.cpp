@@ -6,6 +6,7 @@
 #include "graphics/grfill.h"
 #include "graphics/grgroup.h"
 #include "graphics/grlnend.h"
+#include "graphics/grfnew.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
@@ -127,7 +128,7 @@ bool size(ObjRec* r, int32_t* n)
     case kObtRating: *n = rtgCalcSize(r); break;
     case kObtImageFile: *n = imgFileCalcSize(r); break;
     case kObtImage: *n = imgObjCalcSize(r); break;
-    case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: *n = grfCalcSize(r); break;
+    case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: *n = grfGetSize(r); break;
     case kObtEnhancedMF: *n = emfCalcSize(r); break;
     case kObtNote: *n = noteCalcSize(r); break;
     case kObtRulerLine1: case kObtRulerLine2: *n = rulCalcSize(r); break;

@@ -41,7 +41,6 @@ int32_t rtgCalcSize(ObjRec* r);
 void rtgScale(GmHandle h, const PageRect* rect);
 
 void grfDraw(HDC dc, ObjRec* r);  // graphics/grfdraw.h
-int32_t grfCalcSize(ObjRec* r);  // grfGetSize, graphics/grfnew.h
 bool grfSetRect(GmHandle h, const PageRect* rect);  // graphics/grfdraw.h
 
 void noteDraw(HDC dc, ObjRec* r);

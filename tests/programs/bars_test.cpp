@@ -4,6 +4,7 @@
 // next page below the first.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <string>
 #include "tests/programs/progrun.h"
 #include "tests/programs/progshot.h"
@@ -84,25 +85,27 @@ TEST(ProgramBars, DesignProgramScrollsZoomsAndTurnsPages)
     RECT zoomed = waitBox(p.view, kOrangeMark, [&](const RECT& b) { return b.right > 0 && b.right - b.left != w0; });
     EXPECT_NEAR((zoomed.right - zoomed.left) * 100.0 / w0, 110.0, 6.0);
 
-    // Fit window: the whole page centred.
+    // Fit window: the whole page centred (a loaded machine may take a
+    // while to lay the fitted page out).
     PostMessageA(p.view, WM_COMMAND, 189, 0);
-    Sleep(300);
     Shot s;
-    uint32_t bg = 0;
-    for (int i = 0; i < 100; ++i) {
+    int left = 0, right = 0;
+    auto measure = [&] {
         s = grabClient(p.view);
-        bg = s.at(0, s.h / 2);
-        if (s.at(s.w - 1, s.h / 2) == bg && s.at(s.w / 2, s.h / 2) != bg) break;
-        Sleep(50);
-    }
-    int left = 0, right = s.w - 1;
-    while (left < s.w && s.at(left, s.h / 2) == bg) ++left;
-    while (right > 0 && s.at(right, s.h / 2) == bg) --right;
-    // The sheet's shadow falls to the right of the page: not part of it.
-    const uint32_t shadow = s.at(right, s.h / 2);
-    if (left < s.w && shadow != s.at(left, s.h / 2))
-        while (right > 0 && s.at(right, s.h / 2) == shadow) --right;
-    EXPECT_NEAR(left, s.w - 1 - right, 3);
+        if (s.w <= 0) return false;
+        const uint32_t bg = s.at(0, s.h / 2);
+        if (s.at(s.w - 1, s.h / 2) != bg || s.at(s.w / 2, s.h / 2) == bg) return false;
+        left = 0;
+        right = s.w - 1;
+        while (left < s.w && s.at(left, s.h / 2) == bg) ++left;
+        while (right > 0 && s.at(right, s.h / 2) == bg) --right;
+        // The sheet's shadow falls to the right of the page: not part of it.
+        const uint32_t shadow = s.at(right, s.h / 2);
+        if (left < s.w && shadow != s.at(left, s.h / 2))
+            while (right > 0 && s.at(right, s.h / 2) == shadow) --right;
+        return std::abs(left - (s.w - 1 - right)) <= 3;
+    };
+    EXPECT_TRUE(poll(measure, 2 * progtest::kPatience)) << "left " << left << ", right " << s.w - 1 - right;
     EXPECT_GT(left, 0);
 
     // "2" and Enter shows page 2.

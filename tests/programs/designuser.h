@@ -224,7 +224,7 @@ public:
     {
         int n = 0, still = 0;
         RECT last = {};
-        return poll([&] {
+        const bool steady = poll([&] {
             if (n++ % 40 == 0) {
                 SendMessageA(pageView(), WM_COMMAND, 185, 0);   // 100 %
                 SendMessageA(pageView(), WM_COMMAND, 2100, 0);  // to the upper left
@@ -237,7 +237,14 @@ public:
             last = *page;
             return still >= 10;
         }, 2 * progtest::kPatience);  // a loaded machine paints the first page slowly
+        if (!steady)
+            steadyWhy = "the page last seen at " + std::to_string(page->left) + "," + std::to_string(page->top) + "-" +
+                        std::to_string(page->right) + "," + std::to_string(page->bottom) + ", steady " +
+                        std::to_string(still) + " times" + progtest::screenState(pageView()) + openDialogs();
+        return steady;
     }
+    // Why steadyPage last failed.
+    std::string steadyWhy;
     void hoverAt(POINT p) const { PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(p)); }
     void clickAt(POINT p, WPARAM keys = 0) const
     {

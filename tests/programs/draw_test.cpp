@@ -92,7 +92,7 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
         << windowText(u.activeDoc());
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
-    ASSERT_TRUE(u.steadyPage(&page)) << page.left << "," << page.top << " " << u.openDialogs();
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     ASSERT_EQ(width(blackIn(u.pageView(), page)), 0) << "the empty page shows black";
 
     // Rectangle, Ellipse and Line, each dragged out on the page.
@@ -154,7 +154,7 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     ASSERT_TRUE(u.start("\"" + path + "\""));
     WaitForInputIdle(u.pi.hProcess, 10000);
     RECT page2 = {};
-    ASSERT_TRUE(u.steadyPage(&page2)) << u.openDialogs();
+    ASSERT_TRUE(u.steadyPage(&page2)) << u.steadyWhy;
     RECT shown = {};
     EXPECT_TRUE(poll([&] {
         shown = blackIn(u.pageView(), page2);

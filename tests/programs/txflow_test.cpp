@@ -225,7 +225,7 @@ TEST(ProgramTextEffects, TextsFlowOnTheirGuidesAndA3DTextIsMadeSavedAndShownInTh
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
     RECT page = {};
-    ASSERT_TRUE(u.steadyPage(&page)) << u.openDialogs();
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
 
     // Before: both texts straight, above their guides.

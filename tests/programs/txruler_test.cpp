@@ -109,7 +109,7 @@ TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhich
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
-    ASSERT_TRUE(u.steadyPage(&page)) << text(page) << " " << u.openDialogs();
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
