@@ -2,6 +2,7 @@
 #include "editing/edcmd.h"
 #include "editing/eddraw.h"
 #include "editing/edalignthin.h"
+#include "editing/edchart.h"
 #include "editing/edclipcmd.h"
 #include "editing/cmdwinthin.h"
 #include "editing/edcmds.h"
@@ -26,6 +27,9 @@ struct EdCmdRow {
 };
 
 void undo(const EdCmdCtx& c) { edUndoCmd(c.ws, c.sel); }
+// Font (460) and font size (455) of a selected chart; other types have no
+// font command here.
+void objFont(const EdCmdCtx& c) { edChartFont(c.ws, c.sel, c.id == 455); }
 void paste(const EdCmdCtx& c) { edPasteMode(c.ws); }
 void pasteAt(const EdCmdCtx& c) { edPasteAt(c.ws, c.lp); }
 void cut(const EdCmdCtx& c) { edCut(c.ws, c.sel); }
@@ -138,6 +142,8 @@ const EdCmdRow kRows[] = {
     {920, 920, typedLine},
     {kTxfxStraighten, kTxfxFlowCurve, textEffect},
     {kTxfxFlowNodes, kTxfxFlowNodes, textEffect},
+    {455, 455, objFont},
+    {460, 460, objFont},
 };
 
 const EdCmdRow* findRow(int id)

@@ -381,7 +381,7 @@ TEST_F(Draw, VariantsChooseTheirShapeAndUnknownOnesNothing)
     command(313, 14);
     EXPECT_EQ(wsGetMode(view), 2);
     // Special tools take their kinds and cancel.
-    command(1358, 133);
+    command(1357, 414);
     EXPECT_EQ(wsGetMode(view), 2);
 }
 
