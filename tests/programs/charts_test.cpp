@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "graphics/grfdata.h"
 #include "graphics/grfnew.h"
 #include "model/frm.h"
 #include "model/obj.h"
@@ -142,6 +143,30 @@ Seen look(const Shot& s)
 struct ChartUser : PageUser {
     ChartUser() : PageUser("charts") {}
 };
+
+// The charts of the saved form's first page: kind and the top, left and
+// bottom titles.
+struct SavedChart {
+    int16_t type;
+    std::string top, left, bottom;
+};
+std::vector<SavedChart> savedCharts(const std::string& path)
+{
+    std::vector<SavedChart> out;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
+        GmLock<ObjRec> r(h);
+        if (!grfIsChart(r->type)) continue;
+        auto text = [&](uint32_t tag) {
+            const char* t = grfTagText(r.get(), tag);
+            return std::string(t ? t : "<none>");
+        };
+        out.push_back({r->type, text(kGrfTagTop), text(kGrfTagLeft), text(kGrfTagBottom)});
+    }
+    frmFree(form);
+    return out;
+}
 }  // namespace
 
 TEST(ProgramCharts, FourChartsArePaintedByBothProgramsAndSavedAsTheyWere)
@@ -195,4 +220,64 @@ TEST(ProgramCharts, FourChartsArePaintedByBothProgramsAndSavedAsTheyWere)
     }, 2 * progtest::kPatience)) << run.why;
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\charts-zolt.bmp");
     EXPECT_EQ(0u, z.close());
+}
+
+TEST(ProgramCharts, TheChartToolMakesAnEmptyBarChartOfTheTypeChosen)
+{
+    KeptPointer pointer;
+    obkRegisterAll();
+    ChartUser u;
+    ASSERT_TRUE(u.folder.addSample());
+    ASSERT_TRUE(u.start("\"" + u.folder.file("sample.qz") + "\"")) << u.openDialogs();
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+
+    // The chart tool asks for the graph type first.
+    progtest::postCommand(u.pageView(), 1358);
+    HWND dlg = u.waitDialog("Graph Type");
+    ASSERT_TRUE(dlg) << u.openDialogs();
+    HWND list = GetDlgItem(dlg, 100);
+    ASSERT_NE(LB_ERR, SendMessageA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Bar Chart")));
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    press(dlg, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << u.openDialogs();
+
+    // A drag over an empty stretch of the page makes the chart there.
+    const POINT from = {page.left + 100, page.top + 420}, to = {page.left + 380, page.top + 620};
+    const RECT area = {from.x, from.y, to.x, to.y};
+    const Shot before = grabClient(u.pageView());
+    auto blackIn = [&](const Shot& s) {
+        int n = 0;
+        for (int y = area.top; y < area.bottom && y < s.h; ++y)
+            for (int x = area.left; x < area.right && x < s.w; ++x) n += s.at(x, y) == 0x000000;
+        return n;
+    };
+    const int blackBefore = blackIn(before);
+    PostMessageA(u.pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
+    progtest::postDrag(u.pageView(), from, to);
+    // Saved once the chart shows: its frame, axis and titles.
+    int blackAfter = 0;
+    const bool shown = poll([&] {
+        u.front();
+        u.moveAside();
+        blackAfter = blackIn(grabClient(u.pageView()));
+        return blackAfter > blackBefore + 40;
+    });
+    if (const char* dir = getenv("QUILLVANE_SHOTS"))
+        progtest::saveBmp(grabClient(u.pageView()), std::string(dir) + "\\chart-tool.bmp");
+    ASSERT_TRUE(shown) << blackBefore << " black pixels before, " << blackAfter << " after" << u.openDialogs();
+    const std::string path = u.folder.file("withchart.qz");
+    std::vector<SavedChart> charts;
+    u.post(103);
+    ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
+    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    EXPECT_EQ(0u, u.closeBack());
+    charts = savedCharts(path);
+    ASSERT_EQ(1u, charts.size());
+    EXPECT_EQ(kObtBarChart, charts[0].type);
+    EXPECT_EQ("Bar Chart", charts[0].top);
+    EXPECT_EQ("Y-Value", charts[0].left);
+    EXPECT_EQ("X-Value", charts[0].bottom);
 }
