@@ -2,12 +2,14 @@
 // first page holds an XY plot, a TS plot, a bar chart and a pie chart made
 // from data texts is painted by the design program and by the runtime,
 // probed where the slices, bars and points must lie; saved and opened
-// again, every record reads back the same.
+// again, every record reads back the same. The chart tool, its "Graph
+// Type" dialog driven to "Bar Chart" and a drag make an empty bar chart.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "graphics/grfdata.h"
@@ -31,7 +33,7 @@ using progtest::grabClient;
 using progtest::Shot;
 
 // The slice and bar colours the data texts name (0x00RRGGBB).
-const uint32_t kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF;
+const uint32_t kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF, kMagenta = 0xC800C8;
 
 const PageRect kXY = {720, 720, 5400, 3960}, kTS = {5760, 720, 10440, 3960};
 const PageRect kBar = {720, 4320, 5400, 7560}, kPie = {5760, 4320, 10440, 7560};
@@ -48,7 +50,18 @@ bool writeFixture(const std::string& path)
     obFreeListTrees(pgGetFirstObj(page));
     pgSetFirstObj(page, nullptr);
     pgAppendObj(page, grfCreateFromText(&kXY, kObtXYPlot, "1\t2\r\n2\t4\r\n3\t3", "Growth", "Y", "X"));
-    pgAppendObj(page, grfCreateFromText(&kTS, kObtTSPlot, "1\r\n3\r\n2", "Series", "Y", "T"));
+    // The TS plot's points in a colour of their own.
+    GmHandle ts = grfCreateFromText(&kTS, kObtTSPlot, "1\r\n3\r\n2", "Series", "Y", "T");
+    {
+        GmLock<ObjRec> r(ts);
+        unsigned char* data = grfTypeData(r.get());
+        if (!data) return false;
+        int32_t own = 0;
+        memcpy(&own, data, 4);
+        ChartSeries* series = reinterpret_cast<ChartSeries*>(data + own + sizeof(ChartSeriesList));
+        series->style.color = RGB(200, 0, 200);
+    }
+    pgAppendObj(page, ts);
     pgAppendObj(page, grfCreateFromText(&kBar, kObtBarChart, "5 red North\r\n10 lime South\r\n7.5 blue East",
                                         "Sales", "Units", "Region"));
     pgAppendObj(page, grfCreateFromText(&kPie, kObtPieChart, "1 red North\r\n1 lime South\r\n2 blue West", "Share",
@@ -95,8 +108,42 @@ RECT boxIn(const Shot& s, uint32_t rgb, RECT area)
 // 180-360 degrees, counter-clockwise from three o'clock), 10 degrees in
 // and 0.85 of the radius out (clear of the labels at the middle), and
 // the bars: three of equal width, equally spaced, heights 5 : 10 : 7.5.
+// The TS plot's three points (values 1, 3, 2 at x = 1, 2, 3): magenta
+// symbols equally spaced across, the second highest, the third half-way
+// between the first and the second.
+bool tsPointsShow(const Shot& s, std::string* why)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < s.w; ++x)
+        for (int y = 0; y < s.h; ++y)
+            if (s.at(x, y) == kMagenta) {
+                columns.push_back(x);
+                break;
+            }
+    // Runs of neighbouring columns are one symbol each.
+    std::vector<std::pair<int, int>> runs;
+    for (int x : columns) {
+        if (runs.empty() || x > runs.back().second + 1) runs.push_back({x, x});
+        else runs.back().second = x;
+    }
+    char buf[200];
+    snprintf(buf, sizeof buf, "; %d magenta symbols", static_cast<int>(runs.size()));
+    *why += buf;
+    if (runs.size() != 3) return false;
+    int cx[3], cy[3];
+    for (int i = 0; i < 3; ++i) {
+        const RECT b = boxIn(s, kMagenta, RECT{runs[i].first, 0, runs[i].second + 1, s.h});
+        cx[i] = (b.left + b.right) / 2;
+        cy[i] = (b.top + b.bottom) / 2;
+    }
+    snprintf(buf, sizeof buf, " at %d,%d %d,%d %d,%d", cx[0], cy[0], cx[1], cy[1], cx[2], cy[2]);
+    *why += buf;
+    return std::abs((cx[1] - cx[0]) - (cx[2] - cx[1])) <= 2 && cx[1] > cx[0] && cy[1] < cy[2] && cy[2] < cy[0] &&
+           std::abs(2 * cy[2] - (cy[0] + cy[1])) <= 3;
+}
+
 struct Seen {
-    bool pie = false, bars = false;
+    bool pie = false, bars = false, points = false;
     std::string why;
 };
 Seen look(const Shot& s)
@@ -137,6 +184,7 @@ Seen look(const Shot& s)
     snprintf(buf, sizeof buf, "; bars at %d, %d, %d wide %d, %d, %d high %d, %d, %d, bottoms %ld, %ld, %ld", c1, c2,
              c3, w1, w2, w3, h1, h2, h3, br.bottom, bg.bottom, bb.bottom);
     seen.why += buf;
+    seen.points = tsPointsShow(s, &seen.why);
     return seen;
 }
 
@@ -194,7 +242,7 @@ TEST(ProgramCharts, FourChartsArePaintedByBothProgramsAndSavedAsTheyWere)
         u.moveAside();
         shot = grabClient(u.pageView());
         design = look(shot);
-        return design.pie && design.bars;
+        return design.pie && design.bars && design.points;
     }, 2 * progtest::kPatience)) << design.why;
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\charts-design.bmp");
 
@@ -216,7 +264,7 @@ TEST(ProgramCharts, FourChartsArePaintedByBothProgramsAndSavedAsTheyWere)
     EXPECT_TRUE(poll([&] {
         shot = grabClient(z.view);
         run = look(shot);
-        return run.pie && run.bars;
+        return run.pie && run.bars && run.points;
     }, 2 * progtest::kPatience)) << run.why;
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\charts-zolt.bmp");
     EXPECT_EQ(0u, z.close());
