@@ -199,6 +199,9 @@ TEST(QzfObj, GenericTypesKeepTheirDataAndAreFourteenShorter)
     MsgRecorder boxes;
     for (int type : kGenericTypes) {
         SCOPED_TRACE(type);
+        // Charts are read by their own rules: bytes of no chart are refused
+        // (their round trip with chart data: tests/graphics/grfrec_test.cpp).
+        if (type >= 134 && type <= 137) continue;
         GmHandle mem = newRecord(static_cast<int16_t>(type), type % 2 ? "Shape" : nullptr, type == 402 ? 137 : (type == 8 || type == 11 || type == 500) ? 60 : 37);
         {
             // Counts and sizes that fit the data: the reader refuses others.

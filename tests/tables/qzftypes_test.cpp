@@ -130,8 +130,9 @@ TEST(QzfTypes, ReaderConvertsExactlyTheListedTypes)
         GmHandle f = fileRecord(t);
         boxes.clear();
         GmHandle m = obFromFileRecord(f);
-        if (t == 45 || t == 54) {
-            // A table block of zeros has no cells: damaged, refused.
+        if (t == 45 || t == 54 || (t >= 134 && t <= 137)) {
+            // A table block of zeros has no cells, a chart's zeros no record
+            // code: damaged, refused.
             EXPECT_EQ(m, nullptr) << t;
             ASSERT_EQ(boxes.count(), 1u) << t;
             EXPECT_EQ(boxes.last().text, "Reading object failed") << t;
