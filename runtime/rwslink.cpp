@@ -7,6 +7,7 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibfind.h"
+#include "fillin/iblinkthin.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
 #include "formlogic/fdb.h"
@@ -22,13 +23,7 @@ namespace {
 // The full path of the box's linked database; empty without one.
 std::string linkedPath(HWND w, const InputBoxRec* box)
 {
-    std::string link;
-    {
-        GmLock<char> t(box->linkedDbPath);
-        if (t) link.assign(t.get(), strnlen(t.get(), gmSize(box->linkedDbPath)));
-    }
-    if (link.empty()) return link;
-    GmHandle full = dbuGetDbPath(w, link.c_str());
+    GmHandle full = ibLinkPath(w, box);
     std::string path;
     {
         GmLock<char> t(full);
