@@ -337,6 +337,20 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
         *fits = size >= static_cast<int32_t>(sizeof(CmpData)) && size == data;
         return true;
     }
+    case kObtRating:
+        // The size word names the whole type data, which is always 34 bytes.
+        *fits = data == kRatingDataSize && obDataI32(r, 0, -1) == kRatingDataSize;
+        return true;
+    case kObtDimensionSpan:
+        *fits = data == kDimSpanDataSize && obDataI16(r, 0, -1) == 2;
+        return true;
+    case kObtMarkRect: {
+        // Its two size fields must describe bytes the record holds.
+        int32_t base = obDataI32(r, kFstSizeAt, -1);
+        int16_t extra = obDataI16(r, kFstExtraAt, -1);
+        *fits = base >= 0 && extra >= 0 && static_cast<int64_t>(base) + extra <= data;
+        return true;
+    }
     default:
         return false;
     }

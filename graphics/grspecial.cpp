@@ -80,6 +80,32 @@ void rotatePair(PagePoint* pts, double radians)
 {
     geoRotatePts(pts, 2, radians);
 }
+
+// The span's rectangle from its points and extension lines, stored.
+void spanRect(GmHandle h, PageRect* out)
+{
+    GmLock<ObjRec> r(h);
+    *out = PageRect{0, 0, 0, 0};
+    if (!r) return;
+    DimSpanData d;
+    if (!readSpan(r.get(), &d) || !spanInRange(r.get(), d)) {
+        obGetRectLocked(r.get(), out);
+        return;
+    }
+    PagePoint pts[2] = {{d.p0.x + r->cx, d.p0.y + r->cy}, {d.p1.x + r->cx, d.p1.y + r->cy}};
+    PageRect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    unionPts(&box, pts, 2);
+    PagePoint ext[2];
+    dimExtLineStart(pts, d.extA, d.extB, ext);
+    unionPts(&box, ext, 2);
+    dimExtLine(pts, d.extA, d.extB, ext);
+    unionPts(&box, ext, 2);
+    obSetRectLocked(r.get(), &box);
+    d.p0 = PagePoint{pts[0].x - r->cx, pts[0].y - r->cy};
+    d.p1 = PagePoint{pts[1].x - r->cx, pts[1].y - r->cy};
+    writeSpan(r.get(), d);
+    *out = box;
+}
 }  // namespace
 
 // ---- ratings
@@ -253,28 +279,7 @@ int32_t dimCalcSize(ObjRec* r)
 PageRect* dimCalcRect(PageRect* out, GmHandle h)
 {
     PageRect own;
-    if (!out) out = &own;
-    GmLock<ObjRec> r(h);
-    *out = PageRect{0, 0, 0, 0};
-    if (!r) return out;
-    DimSpanData d;
-    if (!readSpan(r.get(), &d) || !spanInRange(r.get(), d)) {
-        obGetRectLocked(r.get(), out);
-        return out;
-    }
-    PagePoint pts[2] = {{d.p0.x + r->cx, d.p0.y + r->cy}, {d.p1.x + r->cx, d.p1.y + r->cy}};
-    PageRect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    unionPts(&box, pts, 2);
-    PagePoint ext[2];
-    dimExtLineStart(pts, d.extA, d.extB, ext);
-    unionPts(&box, ext, 2);
-    dimExtLine(pts, d.extA, d.extB, ext);
-    unionPts(&box, ext, 2);
-    obSetRectLocked(r.get(), &box);
-    d.p0 = PagePoint{pts[0].x - r->cx, pts[0].y - r->cy};
-    d.p1 = PagePoint{pts[1].x - r->cx, pts[1].y - r->cy};
-    writeSpan(r.get(), d);
-    *out = box;
+    spanRect(h, out ? out : &own);
     return out;
 }
 

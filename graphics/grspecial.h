@@ -35,6 +35,8 @@ static_assert(offsetof(DimSpanData, extB) == 22, "extension b");
 static_assert(offsetof(DimSpanData, endKind) == 26, "line end");
 
 const int32_t kRatingRecSize = 120;
+const int32_t kRatingDataSize = 34;
+const int32_t kDimSpanDataSize = 32;
 // The two fields of a placeholder's type data that make up its size.
 const int32_t kFstSizeAt = 0;
 const int32_t kFstExtraAt = 62;

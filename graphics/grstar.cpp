@@ -51,7 +51,7 @@ bool starRowLayout(const PageRect* rect, int16_t style, StarRowLayout* out)
     int64_t w = static_cast<int64_t>(rect->right) - rect->left;
     int64_t h = static_cast<int64_t>(rect->bottom) - rect->top;
     // The slots take n stars and n - 1 quarter-star gaps.
-    double cell = static_cast<double>(w) / (n + (n - 1) / 4);
+    double cell = static_cast<double>(w) / (n + (n - 1) / 4.0);
     out->cell = static_cast<int32_t>(cell);
     int32_t s = out->cell * 4 / 5;
     if (s >= h) s = static_cast<int32_t>(h);

@@ -33,3 +33,9 @@ void starDrawRow(HDC dc, const PageRect* rect, int16_t style, int16_t value, con
                  uint16_t align);
 // The same, aligned to the left.
 void starDrawRatingRow(HDC dc, const PageRect* rect, int16_t style, int16_t value, const int32_t colours[3]);
+
+// The "Select Rating" chooser ("selrating", the runtime's template) with
+// rows of 1 ... count stars in the colours (black and red when none). On OK
+// *value becomes the chosen row's number; answers the dialog's result (1 for
+// OK, 0 for Cancel or when it could not be shown, value kept).
+INT_PTR starChooseRating(HWND parent, int16_t count, int16_t* value, const int32_t colours[3]);
