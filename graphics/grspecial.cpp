@@ -1,4 +1,5 @@
 #include "graphics/grspecial.h"
+#include "graphics/grspecdata.h"
 #include "graphics/grlnend.h"
 #include "graphics/grplace.h"
 #include "graphics/grstar.h"

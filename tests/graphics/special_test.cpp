@@ -2,6 +2,7 @@
 // layout numbers, pixels on a memory canvas and records read back.
 #include <gtest/gtest.h>
 #include "graphics/grspecial.h"
+#include "graphics/grspecdata.h"
 #include "graphics/grstar.h"
 #include "foundation/app.h"
 #include "model/obdisp.h"
