@@ -411,3 +411,28 @@ TEST(DimSpan, RotateTurnsAboutThePivot)
     EXPECT_EQ((PagePoint{d.p1.x + hdr.cx, d.p1.y + hdr.cy}), (PagePoint{0, -1100}));
     gmFree(h);
 }
+
+TEST(Rating, NoRecordWhenMemoryRunsOut)
+{
+    MsgRecorder boxes;
+    LeakCheck leaks;
+    const PageRect rect{0, 0, 1450, 400};
+    gmFailAfter(1);
+    GmHandle h = ratNewObj(&rect, 3, 0, kRedBlack);
+    gmFailAfter(0);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST_F(StarRow, NoStarsWhenThePointsCannotBeAllocated)
+{
+    MsgRecorder boxes;
+    LeakCheck leaks;
+    const PageRect row{0, 0, 1450, 400};
+    gmFailAfter(1);
+    starDrawRow(dc, &row, 0, 3, kRedBlack, 0);
+    gmFailAfter(0);
+    EXPECT_EQ(slots(), std::vector<uint32_t>(5, kWhite));
+    EXPECT_EQ(leaks.delta(), 0);
+}
