@@ -8,6 +8,7 @@
 #include "foundation/drw.h"
 #include "graphics/grlnend.h"
 #include "graphics/grmisc.h"
+#include "graphics/grspecial.h"
 #include "model/obdata.h"
 #include "model/obfill.h"
 #include "model/obj.h"

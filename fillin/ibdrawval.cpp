@@ -1,5 +1,6 @@
 // Drawing box values by kind and data type; values turned into objects.
 #include "fillin/ibdrawval.h"
+#include <algorithm>
 #include <cstring>
 #include "fillin/ibaccess.h"
 #include "fillin/ibbuild.h"
@@ -14,6 +15,8 @@
 #include "formlogic/numfmt.h"
 #include "foundation/valtext.h"
 #include "graphics/fldframe.h"
+#include "graphics/grspecial.h"
+#include "graphics/grstar.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
@@ -66,29 +69,9 @@ void placeholder(HDC dc, const InputBoxRec* box)
     DeleteObject(pen);
 }
 
-// Stars of a rating: five-pointed, side by side in the rectangle.
-void drawStars(HDC dc, const PageRect& r, int32_t stars, const int32_t colours[3], int16_t)
-{
-    if (stars <= 0 || r.right <= r.left || r.bottom <= r.top) return;
-    const int32_t size = r.bottom - r.top;
-    const int saved = SaveDC(dc);
-    HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(colours[0]));
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colours[1]));
-    SelectObject(dc, pen);
-    SelectObject(dc, brush);
-    static const double kX[10] = {0.5, 0.61, 0.98, 0.68, 0.79, 0.5, 0.21, 0.32, 0.02, 0.39};
-    static const double kY[10] = {0.02, 0.38, 0.38, 0.6, 0.97, 0.75, 0.97, 0.6, 0.38, 0.38};
-    for (int32_t i = 0; i < stars; ++i) {
-        const int32_t left = r.left + i * size;
-        if (left + size > r.right) break;
-        POINT pts[10];
-        for (int k = 0; k < 10; ++k) pts[k] = {left + static_cast<LONG>(kX[k] * size), r.top + static_cast<LONG>(kY[k] * size)};
-        Polygon(dc, pts, 10);
-    }
-    RestoreDC(dc, saved);
-    DeleteObject(pen);
-    DeleteObject(brush);
-}
+// A rating value as a row of stars; the row style of input boxes is 0 (five
+// places). Values are held to 16 bits as ratings store them.
+int16_t starsOf(int32_t value) { return static_cast<int16_t>(std::max(0, std::min(value, 32767))); }
 }  // namespace
 
 int32_t ibNumberColour(GmHandle value, int32_t format, int32_t own) { return negativeRed(value, format) ? kRedText : own; }
@@ -189,10 +172,24 @@ void ibDrawRating(HDC dc, const InputBoxRec* box)
             colours[2] = o->backColor;
         }
     }
-    drawStars(dc, r, valGetLong(box->value), colours, box->alignment);
+    starDrawRow(dc, &r, 0, starsOf(valGetLong(box->value)), colours, static_cast<uint16_t>(box->alignment));
 }
 
-GmHandle ibRatingObject(const InputBoxRec*) { return nullptr; }
+GmHandle ibRatingObject(const InputBoxRec* box)
+{
+    if (!box || !box->value) return nullptr;
+    const PageRect r = {box->rect[0], box->rect[1], box->rect[2], box->rect[3]};
+    int32_t colours[3] = {0, 0, 0xFFFFFF};
+    {
+        GmLock<ObjRec> o(box->object);
+        if (o) {
+            colours[0] = o->lineColor;
+            colours[1] = o->fillColor;
+            colours[2] = o->backColor;
+        }
+    }
+    return ratNewObj(&r, starsOf(valGetLong(box->value)), 0, colours);
+}
 
 GmHandle ibValueAsObject(HWND w, const InputBoxRec* box)
 {

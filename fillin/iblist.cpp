@@ -16,7 +16,7 @@
 #include "foundation/lsedit.h"
 #include "foundation/msg.h"
 #include "foundation/mwrec.h"
-#include "graphics/dlgratingthin.h"
+#include "graphics/grstar.h"
 #include "model/objtypes.h"
 #include "richtext/txformat.h"
 #include "workspace/wspage.h"
@@ -122,7 +122,7 @@ bool ibPickRating(HWND w, int16_t n)
     Facts f;
     if (!factsOf(w, n, &f)) return false;
     int16_t choice = 1;
-    if (!dlgPickRating(w, kRatingStars, &choice, f.colours)) return false;
+    if (starChooseRating(w, kRatingStars, &choice, f.colours) != IDOK) return false;
     if (ibSetNumber(w, n, choice) == 1) {
         ibInvalidate(w, n);
         wsSetModified(w);

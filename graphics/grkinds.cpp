@@ -10,6 +10,7 @@
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
 #include "graphics/grpline.h"
+#include "graphics/grspecial.h"
 #include "graphics/grshape.h"
 #include "graphics/imgfile.h"
 #include "graphics/imglayer.h"
@@ -58,14 +59,13 @@ bool draw(HDC dc, ObjRec* r)
     case kObtBrushLine: brlDraw(dc, r); break;
     case kObtDimensionSpan: dimDraw(dc, r); break;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdDraw(dc, r); break;
-    case kObtMarkRect: mrkDraw(dc, r); break;
+    case kObtMarkRect: fstDraw(dc, r); break;
     case kObtMetaPict: wmfDraw(dc, r); break;
-    case kObtRating: rtgDraw(dc, r); break;
+    case kObtRating: ratDraw(dc, r); break;
     case kObtImageFile: imgFileDraw(dc, r); break;
     case kObtImage: imgObjDraw(dc, r); break;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: grfDraw(dc, r); break;
     case kObtEnhancedMF: emfDraw(dc, r); break;
-    case kObtNote: noteDraw(dc, r); break;
     case kObtRulerLine1: case kObtRulerLine2: rulDraw(dc, r); break;
     case kObtHorzRule: hruleDraw(dc, r); break;
     case kObtPagePicture: drawPagePicture(dc, r); break;
@@ -123,14 +123,13 @@ bool size(ObjRec* r, int32_t* n)
     case kObtBrushLine: *n = brlCalcSize(r); break;
     case kObtDimensionSpan: *n = dimCalcSize(r); break;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: *n = grdCalcSize(r); break;
-    case kObtMarkRect: *n = mrkCalcSize(r); break;
+    case kObtMarkRect: *n = fstCalcSize(r); break;
     case kObtMetaPict: *n = wmfCalcSize(r); break;
-    case kObtRating: *n = rtgCalcSize(r); break;
+    case kObtRating: *n = ratCalcSize(r); break;
     case kObtImageFile: *n = imgFileCalcSize(r); break;
     case kObtImage: *n = imgObjCalcSize(r); break;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: *n = grfGetSize(r); break;
     case kObtEnhancedMF: *n = emfCalcSize(r); break;
-    case kObtNote: *n = noteCalcSize(r); break;
     case kObtRulerLine1: case kObtRulerLine2: *n = rulCalcSize(r); break;
     case kObtHorzRule: *n = hruleCalcSize(r); break;
     case kObtPagePicture: *n = pgimgCalcSize(r); break;
@@ -186,9 +185,9 @@ ObkDone scale(GmHandle h, const PageRect* rect)
     case kObtBrushLine: brlScale(h, rect); return ObkDone::Done;
     case kObtDimensionSpan: dimScale(h, rect); return ObkDone::Done;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdSetRect(h, rect); return ObkDone::Done;
-    case kObtMarkRect: mrkScale(h, rect); return ObkDone::Done;
+    case kObtMarkRect: fstScale(h, rect); return ObkDone::Done;
     case kObtMetaPict: wmfScale(h, rect); return ObkDone::Done;
-    case kObtRating: rtgScale(h, rect); return ObkDone::Done;
+    case kObtRating: ratScale(h, rect); return ObkDone::Done;
     case kObtImage: imgObjScale(h, rect); return ObkDone::Done;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart:
         grfSetRect(h, rect);
@@ -338,6 +337,20 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
         *fits = size >= static_cast<int32_t>(sizeof(CmpData)) && size == data;
         return true;
     }
+    case kObtRating:
+        // The size word names the whole type data, which is always 34 bytes.
+        *fits = data == kRatingDataSize && obDataI32(r, 0, -1) == kRatingDataSize;
+        return true;
+    case kObtDimensionSpan:
+        *fits = data == kDimSpanDataSize && obDataI16(r, 0, -1) == 2;
+        return true;
+    case kObtMarkRect: {
+        // Its two size fields must describe bytes the record holds.
+        int32_t base = obDataI32(r, kFstSizeAt, -1);
+        int16_t extra = obDataI16(r, kFstExtraAt, -1);
+        *fits = base >= 0 && extra >= 0 && static_cast<int64_t>(base) + extra <= data;
+        return true;
+    }
     default:
         return false;
     }
@@ -371,7 +384,7 @@ const int16_t kGraphicsTypes[] = {
     kObtCircle, kObtEllipse, kObtPie, kObtArc, kObtDiamond, kObtPolyline, kObtPolygon, kObtPolyHV,
     kObtBezier, kObtClosedCurve, kObtLineKind22, kObtBrushLine, kObtDimensionSpan, kObtGrid, kObtCube,
     kObtMarkRect, kObtBitmap, kObtMetaPict, kObtRating, kObtImageFile, kObtImage, kObtGroup, kObtChain,
-    kObtOldComposite, kObtXYPlot, kObtBarChart, kObtTSPlot, kObtPieChart, kObtEnhancedMF, kObtNote,
+    kObtOldComposite, kObtXYPlot, kObtBarChart, kObtTSPlot, kObtPieChart, kObtEnhancedMF,
     kObtArrow, kObtRulerLine1, kObtRulerLine2, kObtHorzRule, kObtGridPart1, kObtGridPart2,
     kObtComposite, kObtPlaceable802, kObtPlaceable803, kObtPagePicture,
 };

@@ -17,12 +17,6 @@ void brlDrawOutline(HDC dc, ObjRec* r);
 void brlMirrorH(GmHandle h);
 void brlMirrorV(GmHandle h);
 
-void dimDraw(HDC dc, ObjRec* r);
-int32_t dimCalcSize(ObjRec* r);
-void dimRotate(GmHandle h, PagePoint pivot, int16_t angle);
-void dimScale(GmHandle h, const PageRect* rect);
-PageRect* dimCalcRect(PageRect* out, GmHandle h);
-
 void grdDraw(HDC dc, ObjRec* r);
 int32_t grdCalcSize(ObjRec* r);
 void grdRotate(GmHandle h, PagePoint pivot, int16_t angle);
@@ -32,19 +26,8 @@ PageRect* grdPartCalcRect(PageRect* out, GmHandle h);
 PageRect* grdPartCalcRect2(PageRect* out, GmHandle h);
 GmHandle grdGetOutline(ObjRec* r, int16_t* count);
 
-void mrkDraw(HDC dc, ObjRec* r);
-int32_t mrkCalcSize(ObjRec* r);
-void mrkScale(GmHandle h, const PageRect* rect);
-
-void rtgDraw(HDC dc, ObjRec* r);
-int32_t rtgCalcSize(ObjRec* r);
-void rtgScale(GmHandle h, const PageRect* rect);
-
 void grfDraw(HDC dc, ObjRec* r);  // graphics/grfdraw.h
 bool grfSetRect(GmHandle h, const PageRect* rect);  // graphics/grfdraw.h
-
-void noteDraw(HDC dc, ObjRec* r);
-int32_t noteCalcSize(ObjRec* r);
 
 void rulDraw(HDC dc, ObjRec* r);
 int32_t rulCalcSize(ObjRec* r);

@@ -8,6 +8,7 @@
 #include "richtext/txpaint.h"
 #include "richtext/txresize.h"
 #include "richtext/txtext.h"
+#include "richtext/txnote.h"
 #include "model/obkind.h"
 #include "model/objtree.h"
 
@@ -99,4 +100,5 @@ const int16_t kTextTypes[] = {kObtText, kObtLabel, kObt3DText};
 void txRegisterKinds()
 {
     obRegisterKinds(kTextTypes, static_cast<int>(sizeof kTextTypes / sizeof kTextTypes[0]), &kTextOps);
+    noteRegisterKind();
 }
