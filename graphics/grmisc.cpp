@@ -21,15 +21,6 @@ void dimRotate(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, piv
 void dimScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 PageRect* dimCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
 
-void grdDraw(HDC, ObjRec*) {}
-int32_t grdCalcSize(ObjRec* r) { return grKeepLength(r); }
-void grdRotate(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, pivot, angle); }
-void grdSetRect(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* grdSnapSize(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-PageRect* grdPartCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-PageRect* grdPartCalcRect2(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-GmHandle grdGetOutline(ObjRec* r, int16_t* count) { return obCornerOutline(r, count); }
-
 void mrkDraw(HDC, ObjRec*) {}
 int32_t mrkCalcSize(ObjRec* r) { return grKeepLength(r); }
 void mrkScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
@@ -40,11 +31,3 @@ void rtgScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 
 void noteDraw(HDC, ObjRec*) {}
 int32_t noteCalcSize(ObjRec* r) { return grKeepLength(r); }
-
-void rulDraw(HDC, ObjRec*) {}
-int32_t rulCalcSize(ObjRec* r) { return grKeepLength(r); }
-void rulScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* rulCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-
-void hruleDraw(HDC, ObjRec*) {}
-int32_t hruleCalcSize(ObjRec* r) { return grKeepLength(r); }
