@@ -10,6 +10,7 @@
 #include "graphics/grgrid.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
+#include "graphics/grpgref.h"
 #include "graphics/grpline.h"
 #include "graphics/grrule.h"
 #include "graphics/grshape.h"
@@ -25,19 +26,6 @@
 #include <cstring>
 
 namespace {
-// Page pictures draw pages, and a page may hold a picture of the page that
-// shows it; nesting stops at this depth instead of exhausting the stack.
-const int kMaxPagePictureDepth = 4;
-int g_pagePictureDepth = 0;
-
-void drawPagePicture(HDC dc, ObjRec* r)
-{
-    if (g_pagePictureDepth >= kMaxPagePictureDepth) return;
-    ++g_pagePictureDepth;
-    pgimgDraw(dc, r);
-    --g_pagePictureDepth;
-}
-
 bool draw(HDC dc, ObjRec* r)
 {
     switch (r->type) {
@@ -71,7 +59,7 @@ bool draw(HDC dc, ObjRec* r)
     case kObtEnhancedMF: emfDraw(dc, r); break;
     case kObtNote: noteDraw(dc, r); break;
     case kObtRulerLine1: case kObtRulerLine2: case kObtHorzRule: rulDrawLine(dc, r); break;
-    case kObtPagePicture: drawPagePicture(dc, r); break;
+    case kObtPagePicture: pgrDraw(dc, r); break;
     default: return false;
     }
     return true;
@@ -137,7 +125,7 @@ bool size(ObjRec* r, int32_t* n)
     case kObtEnhancedMF: *n = emfCalcSize(r); break;
     case kObtNote: *n = noteCalcSize(r); break;
     case kObtRulerLine1: case kObtRulerLine2: case kObtHorzRule: *n = rulCalcSize(r); break;
-    case kObtPagePicture: *n = pgimgCalcSize(r); break;
+    case kObtPagePicture: *n = pgrCalcSize(r); break;
     default: return false;
     }
     return true;
@@ -343,6 +331,11 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
     case kObtGrid: case kObtGridPart1: case kObtGridPart2:
         *fits = static_cast<int64_t>(sizeof(GridData)) + obFillExtraSize(r->fillKind) <= data;
         return true;
+    case kObtPagePicture: {
+        int32_t size = obDataI32(r, 0, -1);
+        *fits = size >= static_cast<int32_t>(sizeof(PageRefData)) && size <= data;
+        return true;
+    }
     case kObtComposite: case kObtOldComposite: {
         // The size word names the whole type data.
         int32_t size = obDataI32(r, 0, -1);

@@ -254,8 +254,8 @@ TEST_F(GridDraw, TurnedGridDrawsTurnedLines)
     grdRotate(g, PagePoint{1500, 1500}, 450);
     obDraw(dc, g);
     // The inner lines lie on the diagonals now.
-    EXPECT_EQ(at(1500 + 283, 1500 - 283), kBlack);
-    EXPECT_EQ(at(1500 - 283, 1500 - 283), kBlack);
+    EXPECT_EQ(at(1500 + 300, 1500 - 300), kBlack);
+    EXPECT_EQ(at(1500 - 300, 1500 - 300), kBlack);
     EXPECT_EQ(at(1500, 1500 - 400), kWhite) << "no upright line left";
     EXPECT_EQ(at(1500 - 400, 1500), kWhite);
     gmFree(g);
