@@ -4,6 +4,7 @@
 #include <cstring>
 #include "foundation/outline.h"
 #include "graphics/grgrid.h"
+#include "graphics/grpgref.h"
 #include "graphics/grrule.h"
 #include "model/obdisp.h"
 #include "model/obdraw.h"
@@ -313,4 +314,63 @@ TEST(RegularPolygon, FiveCornersFromTheTop)
     }
     gmFree(s);
     EXPECT_EQ(geoRegularPolygon(2, 500, 190), nullptr);
+}
+
+namespace {
+int16_t g_askedPage = -1;
+int g_pageCalls = 0;
+GmHandle g_nested = nullptr;
+bool drawAskedPage(HWND, HDC dc, int16_t page)
+{
+    g_askedPage = page;
+    ++g_pageCalls;
+    if (g_nested) obDraw(dc, g_nested);   // a page reference on the page drawn
+    return true;
+}
+
+GmHandle pageRef(int32_t size, int16_t page, int32_t dataBytes = 6)
+{
+    GmHandle o = newObj(kObtPagePicture, dataBytes);
+    GmLock<ObjRec> r(o);
+    obDataSetI32(r.get(), 0, size);
+    obDataSetI16(r.get(), 4, page);
+    return o;
+}
+}  // namespace
+
+TEST_F(GridDraw, PageReferenceDrawsItsPageOnce)
+{
+    struct Case {
+        int32_t size;
+        int16_t page;
+        int32_t bytes;
+        int wantCalls;
+        int16_t wantPage;
+        int32_t wantSize;
+    } cases[] = {
+        {6, 3, 6, 1, 3, 92},
+        {6, 0, 6, 1, 0, 92},
+        {8, 2, 8, 1, 2, 94},
+        {4, 2, 6, 0, -1, 92},      // size word too small: nothing drawn, length kept
+        {60, 2, 6, 0, -1, 92},     // size word beyond the record
+        {6, -1, 6, 0, -1, 92},
+    };
+    pgrSetPageDrawer(drawAskedPage);
+    for (const Case& c : cases) {
+        g_askedPage = -1;
+        g_pageCalls = 0;
+        GmHandle h = pageRef(c.size, c.page, c.bytes);
+        g_nested = pageRef(6, 1);
+        obDraw(dc, h);
+        EXPECT_EQ(g_pageCalls, c.wantCalls) << c.size << " " << c.page;
+        EXPECT_EQ(g_askedPage, c.wantPage);
+        {
+            GmLock<ObjRec> r(h);
+            EXPECT_EQ(obSizeByType(r.get(), 0), c.wantSize);
+        }
+        gmFree(g_nested);
+        g_nested = nullptr;
+        gmFree(h);
+    }
+    pgrSetPageDrawer(nullptr);
 }
