@@ -7,6 +7,7 @@
 #include <vector>
 #include "foundation/drw.h"
 #include "graphics/grlnend.h"
+#include "graphics/grgrid.h"
 #include "graphics/grmisc.h"
 #include "model/obdata.h"
 #include "model/obfill.h"

@@ -4,6 +4,6 @@
 #include <windows.h>
 #include <cstdint>
 
-// False when the view has no page n. A page loaded for the drawing is
-// unloaded again unless it is the view's current page.
+// False when the view has no page n or n is its current page. A page loaded
+// for the drawing is unloaded again.
 bool wsDrawPageRef(HWND view, HDC dc, int16_t n);
