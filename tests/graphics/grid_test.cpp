@@ -4,11 +4,13 @@
 #include <cstring>
 #include "foundation/outline.h"
 #include "graphics/grgrid.h"
+#include "graphics/grfill.h"
 #include "graphics/grpgref.h"
 #include "graphics/grrule.h"
 #include "model/obdisp.h"
 #include "model/obdraw.h"
 #include "tests/graphics/grtest_util.h"
+#include "tests/support/msgrecorder.h"
 
 namespace {
 const uint32_t kWhite = 0xFFFFFF;
@@ -373,4 +375,37 @@ TEST_F(GridDraw, PageReferenceDrawsItsPageOnce)
         gmFree(h);
     }
     pgrSetPageDrawer(nullptr);
+}
+
+TEST(Grid, OutlineWithoutMemoryIsNone)
+{
+    GmHandle g = gridObj(kObtGrid, 1000, 600, 2, 2);
+    {
+        GmLock<ObjRec> r(g);
+        LeakCheck leaks;
+        gmFailAfter(1);
+        int16_t n = 7;
+        EXPECT_EQ(grdGetOutline(r.get(), &n), nullptr);
+        gmFailAfter(0);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(leaks.delta(), 0);
+    }
+    gmFree(g);
+}
+
+TEST_F(GridDraw, DrawingWithoutMemoryLeaksNothing)
+{
+    GmHandle g = gridObj(kObtGrid, 1200, 1200, 4, 4, kFillGradient);
+    {
+        GmLock<ObjRec> r(g);
+        shpInitGradFill(reinterpret_cast<FillGradient*>(grdGetFillRec(r.get())));
+    }
+    LeakCheck leaks;
+    for (int n = 1; n <= 6; ++n) {
+        gmFailAfter(n);
+        obDraw(dc, g);
+        gmFailAfter(0);
+    }
+    EXPECT_EQ(leaks.delta(), 0);
+    gmFree(g);
 }
