@@ -3,7 +3,7 @@
 #include "editing/kinddata.h"
 #include "foundation/msg.h"
 #include "foundation/valdlg.h"
-#include "graphics/grmisc.h"
+#include "graphics/grgrid.h"
 #include "model/obdata.h"
 
 namespace {

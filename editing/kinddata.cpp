@@ -7,6 +7,7 @@
 #include <vector>
 #include "foundation/drw.h"
 #include "graphics/grlnend.h"
+#include "graphics/grgrid.h"
 #include "graphics/grmisc.h"
 #include "graphics/grspecial.h"
 #include "model/obdata.h"

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include "foundation/geo.h"
 #include "foundation/gm.h"
+#include "graphics/grgrid.h"
 
 struct FillGradient;
 
@@ -26,13 +27,6 @@ enum { kGrdDataSize = 20, kCubePoints = 6, kDimDataSize = 32, kObj55DataSize = 6
 enum { kDimDefaultMark = 7 };
 
 #pragma pack(push, 1)
-struct GridData {
-    int32_t width;
-    int32_t height;
-    int16_t columns;
-    int16_t rows;
-    uint8_t reserved[8];
-};
 struct DimSpanData {
     int16_t count;         // 2
     PagePoint pts[2];      // relative to the centre

@@ -56,6 +56,12 @@ GmHandle geoRotatedRectPts(const PageRect* r, int16_t rotation, int16_t* count);
 // None for fewer than 3 corners (points).
 GmHandle geoPolygonPts(int16_t corners, int32_t radius, int16_t* count);
 GmHandle geoStarPts(int16_t points, int32_t outer, int32_t inner, int16_t* count);
+// The same star under the name the rating stars use: 2n points, none for n < 3.
+inline GmHandle geoRegularPolygon(int16_t n, int32_t outer, int32_t inner, int16_t* count = nullptr)
+{
+    int16_t own = 0;
+    return geoStarPts(n, outer, inner, count ? count : &own);
+}
 void drwPolygonShape(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
                      int16_t corners);
 void drwStarShape(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -7,10 +7,13 @@
 #include "graphics/grgroup.h"
 #include "graphics/grlnend.h"
 #include "graphics/grfnew.h"
+#include "graphics/grgrid.h"
 #include "graphics/grmisc.h"
 #include "graphics/grpict.h"
+#include "graphics/grpgref.h"
 #include "graphics/grpline.h"
 #include "graphics/grspecial.h"
+#include "graphics/grrule.h"
 #include "graphics/grshape.h"
 #include "graphics/imgfile.h"
 #include "graphics/imglayer.h"
@@ -24,19 +27,6 @@
 #include <cstring>
 
 namespace {
-// Page pictures draw pages, and a page may hold a picture of the page that
-// shows it; nesting stops at this depth instead of exhausting the stack.
-const int kMaxPagePictureDepth = 4;
-int g_pagePictureDepth = 0;
-
-void drawPagePicture(HDC dc, ObjRec* r)
-{
-    if (g_pagePictureDepth >= kMaxPagePictureDepth) return;
-    ++g_pagePictureDepth;
-    pgimgDraw(dc, r);
-    --g_pagePictureDepth;
-}
-
 bool draw(HDC dc, ObjRec* r)
 {
     switch (r->type) {
@@ -58,7 +48,9 @@ bool draw(HDC dc, ObjRec* r)
     case kObtComposite: cmpDraw(dc, r); break;
     case kObtBrushLine: brlDraw(dc, r); break;
     case kObtDimensionSpan: dimDraw(dc, r); break;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdDraw(dc, r); break;
+    case kObtGrid: grdDraw(dc, r); break;
+    case kObtGridPart1: grdHDraw(dc, r); break;
+    case kObtGridPart2: grdVDraw(dc, r); break;
     case kObtMarkRect: fstDraw(dc, r); break;
     case kObtMetaPict: wmfDraw(dc, r); break;
     case kObtRating: ratDraw(dc, r); break;
@@ -66,9 +58,8 @@ bool draw(HDC dc, ObjRec* r)
     case kObtImage: imgObjDraw(dc, r); break;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: grfDraw(dc, r); break;
     case kObtEnhancedMF: emfDraw(dc, r); break;
-    case kObtRulerLine1: case kObtRulerLine2: rulDraw(dc, r); break;
-    case kObtHorzRule: hruleDraw(dc, r); break;
-    case kObtPagePicture: drawPagePicture(dc, r); break;
+    case kObtRulerLine1: case kObtRulerLine2: case kObtHorzRule: rulDrawLine(dc, r); break;
+    case kObtPagePicture: pgrDraw(dc, r); break;
     default: return false;
     }
     return true;
@@ -122,7 +113,9 @@ bool size(ObjRec* r, int32_t* n)
     case kObtOldComposite: case kObtComposite: *n = cmpCalcSize(r); break;
     case kObtBrushLine: *n = brlCalcSize(r); break;
     case kObtDimensionSpan: *n = dimCalcSize(r); break;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: *n = grdCalcSize(r); break;
+    case kObtGrid: *n = grdCalcSize(r); break;
+    case kObtGridPart1: *n = grdHCalcSize(r); break;
+    case kObtGridPart2: *n = grdVCalcSize(r); break;
     case kObtMarkRect: *n = fstCalcSize(r); break;
     case kObtMetaPict: *n = wmfCalcSize(r); break;
     case kObtRating: *n = ratCalcSize(r); break;
@@ -130,9 +123,8 @@ bool size(ObjRec* r, int32_t* n)
     case kObtImage: *n = imgObjCalcSize(r); break;
     case kObtXYPlot: case kObtBarChart: case kObtTSPlot: case kObtPieChart: *n = grfGetSize(r); break;
     case kObtEnhancedMF: *n = emfCalcSize(r); break;
-    case kObtRulerLine1: case kObtRulerLine2: *n = rulCalcSize(r); break;
-    case kObtHorzRule: *n = hruleCalcSize(r); break;
-    case kObtPagePicture: *n = pgimgCalcSize(r); break;
+    case kObtRulerLine1: case kObtRulerLine2: case kObtHorzRule: *n = rulCalcSize(r); break;
+    case kObtPagePicture: *n = pgrCalcSize(r); break;
     default: return false;
     }
     return true;
@@ -157,7 +149,9 @@ ObkDone rotate(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtComposite: cmpRotate(h, pivot, angle); return ObkDone::DoneNoFill;
     case kObtBrushLine: brlRotate(h, pivot, angle); return ObkDone::Done;
     case kObtDimensionSpan: dimRotate(h, pivot, angle); return ObkDone::Done;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdRotate(h, pivot, angle); return ObkDone::Done;
+    case kObtGrid: grdRotate(h, pivot, angle); return ObkDone::Done;
+    case kObtGridPart1: grdHRotate(h, pivot, angle); return ObkDone::Done;
+    case kObtGridPart2: grdVRotate(h, pivot, angle); return ObkDone::Done;
     case kObtImage: imgObjRotate(h, pivot, angle); return ObkDone::Done;
     case kObtEnhancedMF: emfRotate(h, pivot, angle); return ObkDone::Done;
     default: return ObkDone::NotMine;
@@ -184,7 +178,9 @@ ObkDone scale(GmHandle h, const PageRect* rect)
     case kObtComposite: cmpScale(h, rect); return ObkDone::DoneNoFill;
     case kObtBrushLine: brlScale(h, rect); return ObkDone::Done;
     case kObtDimensionSpan: dimScale(h, rect); return ObkDone::Done;
-    case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdSetRect(h, rect); return ObkDone::Done;
+    case kObtGrid: grdSetRect(h, rect); return ObkDone::Done;
+    case kObtGridPart1: grdHSetRect(h, rect); return ObkDone::Done;
+    case kObtGridPart2: grdVSetRect(h, rect); return ObkDone::Done;
     case kObtMarkRect: fstScale(h, rect); return ObkDone::Done;
     case kObtMetaPict: wmfScale(h, rect); return ObkDone::Done;
     case kObtRating: ratScale(h, rect); return ObkDone::Done;
@@ -193,7 +189,7 @@ ObkDone scale(GmHandle h, const PageRect* rect)
         grfSetRect(h, rect);
         return ObkDone::Done;
     case kObtEnhancedMF: emfScale(h, rect); return ObkDone::Done;
-    case kObtRulerLine1: case kObtRulerLine2: rulScale(h, rect); return ObkDone::Done;
+    case kObtRulerLine1: case kObtRulerLine2: plnScaleToRect(h, rect); return ObkDone::DoneNoFill;
     default: return ObkDone::NotMine;
     }
 }
@@ -222,12 +218,12 @@ bool rect(GmHandle h, PageRect* out)
     // The rarer ones store it; the stored one is answered.
     case kObtBrushLine: brlCalcRect(&own, h); break;
     case kObtGrid: grdSnapSize(&own, h); break;
-    case kObtGridPart1: grdPartCalcRect(&own, h); break;
-    case kObtGridPart2: grdPartCalcRect2(&own, h); break;
+    case kObtGridPart1: grdHSnapSize(&own, h); break;
+    case kObtGridPart2: grdVSnapSize(&own, h); break;
     case kObtMetaPict: wmfRect(&own, h); break;
     case kObtImage: imgObjRect(&own, h); break;
     case kObtEnhancedMF: emfRect(&own, h); break;
-    case kObtRulerLine1: case kObtRulerLine2: rulCalcRect(&own, h); break;
+    case kObtRulerLine1: case kObtRulerLine2: plnCalcRect(&own, h); break;
     default: return false;
     }
     if (out) obGetRect(h, out);
@@ -331,6 +327,14 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
     case kObtArrow:
         *fits = static_cast<int64_t>(sizeof(ArrowData)) + obFillExtraSize(r->fillKind) <= data;
         return true;
+    case kObtGrid: case kObtGridPart1: case kObtGridPart2:
+        *fits = static_cast<int64_t>(sizeof(GridData)) + obFillExtraSize(r->fillKind) <= data;
+        return true;
+    case kObtPagePicture: {
+        int32_t size = obDataI32(r, 0, -1);
+        *fits = size >= static_cast<int32_t>(sizeof(PageRefData)) && size <= data;
+        return true;
+    }
     case kObtComposite: case kObtOldComposite: {
         // The size word names the whole type data.
         int32_t size = obDataI32(r, 0, -1);

@@ -15,19 +15,3 @@ void brlDrawOutline(HDC, ObjRec*) {}
 void brlMirrorH(GmHandle) {}
 void brlMirrorV(GmHandle) {}
 
-void grdDraw(HDC, ObjRec*) {}
-int32_t grdCalcSize(ObjRec* r) { return grKeepLength(r); }
-void grdRotate(GmHandle h, PagePoint pivot, int16_t angle) { grTurnCentre(h, pivot, angle); }
-void grdSetRect(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* grdSnapSize(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-PageRect* grdPartCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-PageRect* grdPartCalcRect2(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-GmHandle grdGetOutline(ObjRec* r, int16_t* count) { return obCornerOutline(r, count); }
-
-void rulDraw(HDC, ObjRec*) {}
-int32_t rulCalcSize(ObjRec* r) { return grKeepLength(r); }
-void rulScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
-PageRect* rulCalcRect(PageRect* out, GmHandle h) { return grStoredRect(out, h); }
-
-void hruleDraw(HDC, ObjRec*) {}
-int32_t hruleCalcSize(ObjRec* r) { return grKeepLength(r); }

@@ -17,22 +17,7 @@ void brlDrawOutline(HDC dc, ObjRec* r);
 void brlMirrorH(GmHandle h);
 void brlMirrorV(GmHandle h);
 
-void grdDraw(HDC dc, ObjRec* r);
-int32_t grdCalcSize(ObjRec* r);
-void grdRotate(GmHandle h, PagePoint pivot, int16_t angle);
-void grdSetRect(GmHandle h, const PageRect* rect);
-PageRect* grdSnapSize(PageRect* out, GmHandle h);
-PageRect* grdPartCalcRect(PageRect* out, GmHandle h);
-PageRect* grdPartCalcRect2(PageRect* out, GmHandle h);
-GmHandle grdGetOutline(ObjRec* r, int16_t* count);
 
 void grfDraw(HDC dc, ObjRec* r);  // graphics/grfdraw.h
 bool grfSetRect(GmHandle h, const PageRect* rect);  // graphics/grfdraw.h
 
-void rulDraw(HDC dc, ObjRec* r);
-int32_t rulCalcSize(ObjRec* r);
-void rulScale(GmHandle h, const PageRect* rect);
-PageRect* rulCalcRect(PageRect* out, GmHandle h);
-
-void hruleDraw(HDC dc, ObjRec* r);
-int32_t hruleCalcSize(ObjRec* r);

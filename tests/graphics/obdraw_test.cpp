@@ -7,6 +7,7 @@
 #include "model/obgeo.h"
 #include "model/layer.h"
 #include "model/shadow.h"
+#include "graphics/grpgref.h"
 #include "graphics/grpict.h"
 #include "foundation/map.h"
 #include "tests/foundation/dibcanvas.h"
@@ -54,7 +55,7 @@ struct Draw : testing::Test {
     {
         obSetNoPrintMode(false);
         obSetHiddenTypesSource(nullptr);
-        pgimgSetPageDrawer(nullptr);
+        pgrSetPageDrawer(nullptr);
         lyrResetState();
         dcExitMapping();
     }
@@ -229,23 +230,27 @@ TEST_F(Draw, TilingAnObjectWithoutSizeDrawsNothing)
 namespace {
 int g_pageDraws = 0;
 GmHandle g_picturePage = nullptr;
-void drawPageShowingItself(HDC dc, int16_t)
+bool drawPageShowingItself(HWND view, HDC dc, int16_t)
 {
     ++g_pageDraws;
-    obDrawList(obGetDrawWnd(), dc, g_picturePage, nullptr);
+    obDrawList(view, dc, g_picturePage, nullptr);
+    return true;
 }
 }  // namespace
 
-TEST_F(Draw, PagePicturesShowingEachOtherStopAtTheDepthGuard)
+TEST_F(Draw, APageReferenceOnThePageItDrawsIsNotDrawnAgain)
 {
     g_pageDraws = 0;
-    g_picturePage = newObj(kObtPagePicture, 2);
+    g_picturePage = newObj(kObtPagePicture, 6);
+    {
+        GmLock<ObjRec> p(g_picturePage);
+        obDataSetI32(p.get(), 0, 6);
+    }
     PageRect r = {0, 0, 1500, 1500};
     obSetRect(g_picturePage, &r);
-    pgimgSetPageDrawer(drawPageShowingItself);
+    pgrSetPageDrawer(drawPageShowingItself);
     obDrawList(nullptr, dc, g_picturePage, nullptr);
-    EXPECT_GT(g_pageDraws, 0);
-    EXPECT_LE(g_pageDraws, 8);
+    EXPECT_EQ(g_pageDraws, 1);
     gmFree(g_picturePage);
 }
 

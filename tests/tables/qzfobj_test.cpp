@@ -202,14 +202,14 @@ TEST(QzfObj, GenericTypesKeepTheirDataAndAreFourteenShorter)
         // Charts are read by their own rules: bytes of no chart are refused
         // (their round trip with chart data: tests/graphics/grfrec_test.cpp).
         if (type >= 134 && type <= 137) continue;
-        GmHandle mem = newRecord(static_cast<int16_t>(type), type % 2 ? "Shape" : nullptr, type == 402 ? 137 : (type == 8 || type == 11 || type == 500) ? 60 : 37);
+        GmHandle mem = newRecord(static_cast<int16_t>(type), type % 2 ? "Shape" : nullptr, type == 402 ? 137 : (type == 8 || type == 11 || type == 500) ? 60 : (type == 35 || type == 491 || type == 492) ? 44 : 37);
         {
             // Counts and sizes that fit the data: the reader refuses others.
             GmLock<ObjRec> r(mem);
             const int32_t data = r->length - kObHeaderSize - r->nameLen;
             if ((type >= 2 && type <= 5) || type == 14 || type == 15 || (type >= 17 && type <= 19) || type == 36)
                 obDataSetI16(r.get(), 0, 1);
-            if (type == 500) obDataSetI32(r.get(), 0, data);
+            if (type == 500 || type == 1006) obDataSetI32(r.get(), 0, data);
         }
         const int32_t length = header(mem).length;
         GmHandle back = roundTrip(mem, length - 14);

@@ -89,7 +89,7 @@ GmHandle fileRecord(int t)
     memcpy(p.get() + 4, &type, 2);
     p.get()[6] = 1;
     // A composite's size word names its whole type data.
-    if (t == 85 || t == 500) memcpy(p.get() + kQzfHeadSize, &kData, 4);
+    if (t == 85 || t == 500 || t == 1006) memcpy(p.get() + kQzfHeadSize, &kData, 4);
     // A counter's and an entry reference's own length is checked on reading.
     const int32_t own = t == 96 ? 94 : 100;
     if (t == 96 || t == 116) memcpy(p.get() + kQzfHeadSize, &own, 4);
