@@ -3,6 +3,7 @@
 #include "graphics/grkinds.h"
 #include "graphics/bmpobj.h"
 #include "graphics/grarrow.h"
+#include "graphics/grbrush.h"
 #include "graphics/grfill.h"
 #include "graphics/grgroup.h"
 #include "graphics/grlnend.h"
@@ -55,7 +56,7 @@ bool draw(HDC dc, ObjRec* r)
     case kObtArrow: arwDraw(dc, r); break;
     case kObtBitmap: bmpDraw(dc, r); break;
     case kObtComposite: cmpDraw(dc, r); break;
-    case kObtBrushLine: brlDraw(dc, r); break;
+    case kObtBrushLine: blnDraw(dc, r); break;
     case kObtDimensionSpan: dimDraw(dc, r); break;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdDraw(dc, r); break;
     case kObtMarkRect: mrkDraw(dc, r); break;
@@ -84,7 +85,7 @@ bool drawShadow(HDC dc, ObjRec* r, int32_t color, int32_t dx, int32_t dy)
 bool drawDragOutline(HDC dc, ObjRec* r)
 {
     if (r->type != kObtBrushLine) return false;
-    brlDrawOutline(dc, r);
+    blnDrawSkeleton(dc, r);
     return true;
 }
 
@@ -120,7 +121,7 @@ bool size(ObjRec* r, int32_t* n)
     case kObtBitmap: *n = bmpCalcSize(r); break;
     case kObtGroup: case kObtChain: *n = grpCalcSize(r); break;
     case kObtOldComposite: case kObtComposite: *n = cmpCalcSize(r); break;
-    case kObtBrushLine: *n = brlCalcSize(r); break;
+    case kObtBrushLine: *n = blnCalcSize(r); break;
     case kObtDimensionSpan: *n = dimCalcSize(r); break;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: *n = grdCalcSize(r); break;
     case kObtMarkRect: *n = mrkCalcSize(r); break;
@@ -156,7 +157,7 @@ ObkDone rotate(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtDiamond: dmdRotate(h, pivot, angle); return ObkDone::Done;
     case kObtArrow: arwRotate(h, pivot, angle); return ObkDone::DoneNoFill;
     case kObtComposite: cmpRotate(h, pivot, angle); return ObkDone::DoneNoFill;
-    case kObtBrushLine: brlRotate(h, pivot, angle); return ObkDone::Done;
+    case kObtBrushLine: blnRotate(h, pivot, angle); return ObkDone::Done;
     case kObtDimensionSpan: dimRotate(h, pivot, angle); return ObkDone::Done;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdRotate(h, pivot, angle); return ObkDone::Done;
     case kObtImage: imgObjRotate(h, pivot, angle); return ObkDone::Done;
@@ -183,7 +184,7 @@ ObkDone scale(GmHandle h, const PageRect* rect)
     case kObtDiamond: dmdScale(h, rect); return ObkDone::Done;
     case kObtArrow: arwScale(h, rect); return ObkDone::Done;
     case kObtComposite: cmpScale(h, rect); return ObkDone::DoneNoFill;
-    case kObtBrushLine: brlScale(h, rect); return ObkDone::Done;
+    case kObtBrushLine: blnScale(h, rect); return ObkDone::Done;
     case kObtDimensionSpan: dimScale(h, rect); return ObkDone::Done;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: grdSetRect(h, rect); return ObkDone::Done;
     case kObtMarkRect: mrkScale(h, rect); return ObkDone::Done;
@@ -221,7 +222,7 @@ bool rect(GmHandle h, PageRect* out)
         if (out) *out = own;
         return true;
     // The rarer ones store it; the stored one is answered.
-    case kObtBrushLine: brlCalcRect(&own, h); break;
+    case kObtBrushLine: blnCalcRect(&own, h); break;
     case kObtGrid: grdSnapSize(&own, h); break;
     case kObtGridPart1: grdPartCalcRect(&own, h); break;
     case kObtGridPart2: grdPartCalcRect2(&own, h); break;
@@ -238,7 +239,7 @@ bool rect(GmHandle h, PageRect* out)
 bool mirrorH(GmHandle h)
 {
     switch (obGetType(h)) {
-    case kObtBrushLine: brlMirrorH(h); return true;
+    case kObtBrushLine: blnMirrorX(h); return true;
     case kObtComposite: cmpFlipH(h); return true;
     case kObtBitmap: imgApplyEffect(h, 7, 0, 0, nullptr); return true;
     default: return false;
@@ -248,7 +249,7 @@ bool mirrorH(GmHandle h)
 bool mirrorV(GmHandle h)
 {
     switch (obGetType(h)) {
-    case kObtBrushLine: brlMirrorV(h); return true;
+    case kObtBrushLine: blnMirrorY(h); return true;
     case kObtComposite: cmpFlipV(h); return true;
     case kObtBitmap: imgApplyEffect(h, 6, 0, 0, nullptr); return true;
     default: return false;
@@ -331,6 +332,9 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
     }
     case kObtArrow:
         *fits = static_cast<int64_t>(sizeof(ArrowData)) + obFillExtraSize(r->fillKind) <= data;
+        return true;
+    case kObtBrushLine:
+        *fits = blnDataFits(obDataAt(r, 0, 0), data);
         return true;
     case kObtComposite: case kObtOldComposite: {
         // The size word names the whole type data.

@@ -8,15 +8,6 @@
 #include "model/obj.h"
 #include "model/objgeom.h"
 
-void brlDraw(HDC dc, ObjRec* r);
-int32_t brlCalcSize(ObjRec* r);
-void brlRotate(GmHandle h, PagePoint pivot, int16_t angle);
-void brlScale(GmHandle h, const PageRect* rect);
-PageRect* brlCalcRect(PageRect* out, GmHandle h);
-void brlDrawOutline(HDC dc, ObjRec* r);
-void brlMirrorH(GmHandle h);
-void brlMirrorV(GmHandle h);
-
 void dimDraw(HDC dc, ObjRec* r);
 int32_t dimCalcSize(ObjRec* r);
 void dimRotate(GmHandle h, PagePoint pivot, int16_t angle);
