@@ -160,6 +160,83 @@ TEST_F(BrushTool, ADoubleClickEndsTheToolAndDropsAnEmptyBrushLine)
     EXPECT_EQ(before, top().size());
 }
 
+std::vector<PagePoint> pagePoints(GmHandle obj, int32_t i)
+{
+    std::vector<PagePoint> v;
+    BrushLineSegment* s = blnLockSegment(obj, i);
+    if (!s) return v;
+    ObjRec r = header(obj);
+    for (int32_t k = 0; k < s->pointCount; ++k) v.push_back({blnSegPoints(s)[k].x + r.cx, blnSegPoints(s)[k].y + r.cy});
+    gmUnlock(obj);
+    return v;
+}
+
+TEST_F(BrushTool, AnEndHandleDragStretchesAndTurnsTheSegment)
+{
+    GmHandle obj = start();
+    stroke(1500);
+    send(kBlnCmdToggle);
+    blnSelectSegment(view, obj, 0);
+    std::vector<PagePoint> before = pagePoints(obj, 0);
+    ASSERT_GE(before.size(), 4u);
+    const PagePoint first = before.front(), last = before.back();
+    drag(px(first.x, first.y), px(first.x, first.y + 1500));
+    std::vector<PagePoint> after = pagePoints(obj, 0);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NEAR(last.x, after.back().x, 2);
+    EXPECT_NEAR(last.y, after.back().y, 2);
+    EXPECT_NEAR(first.x, after.front().x, 16);
+    EXPECT_NEAR(first.y + 1500, after.front().y, 16);
+    EXPECT_EQ(1, undoKind());
+}
+
+TEST_F(BrushTool, ARightDragOnAHandleTurnsTheSegment)
+{
+    GmHandle obj = start();
+    stroke(1500);
+    send(kBlnCmdToggle);
+    blnSelectSegment(view, obj, 0);
+    std::vector<PagePoint> before = pagePoints(obj, 0);
+    const PagePoint first = before.front();
+    moveTo(px(first.x, first.y));
+    progtest::postDrag(view, px(first.x, first.y), px(first.x, first.y + 1200), progtest::Button::Right, 0);
+    settle();
+    std::vector<PagePoint> after = pagePoints(obj, 0);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_TRUE(after.front().x != first.x || after.front().y != first.y);
+    EXPECT_EQ(1, undoKind());
+}
+
+TEST_F(BrushTool, EscEndsTheCaptureKeepingTheStrokeSoFar)
+{
+    GmHandle obj = start();
+    moveTo(px(1500, 1500));
+    progtest::postPress(view, px(1500, 1500), progtest::Button::Left, 0);
+    progtest::postMoves(view, px(1500, 1500), px(4500, 2400), progtest::Button::Left, 0);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    settle();
+    EXPECT_NE(view, GetCapture());
+    EXPECT_EQ(1, blnSegCount(obj));
+    EXPECT_EQ(kBlnToolMode, wsGetMode(view));
+}
+
+TEST_F(BrushTool, MoveCommandsMoveOnlyACurrentSegment)
+{
+    GmHandle obj = start();
+    stroke(1500);
+    send(kBlnCmdToggle);
+    int32_t sx = 0, sy = 0;
+    wsGetSnapStep(view, &sx, &sy);
+    ObjRec before = header(obj);
+    send(760);
+    EXPECT_EQ(before.cx, header(obj).cx);
+    blnSelectSegment(view, obj, 0);
+    send(760);
+    EXPECT_EQ(before.cx + sx, header(obj).cx);
+    send(763);
+    EXPECT_EQ(before.cy + sy, header(obj).cy);
+}
+
 TEST_F(BrushTool, TheEditCommandReentersWithTheObject)
 {
     GmHandle obj = start();
