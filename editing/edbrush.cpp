@@ -231,6 +231,8 @@ void blnEndTool(HWND ws)
     g_bln.attr = nullptr;
 }
 
+static void paintHandles(HWND ws, GmHandle obj);
+
 LRESULT CALLBACK blnModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -242,6 +244,12 @@ LRESULT CALLBACK blnModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         else blnEditClick(ws, lp);
         return 0;
     case WM_RBUTTONDOWN: blnRightClick(ws, lp); return 0;
+    case WM_PAINT: {
+        // The page paints first; the current stroke's end handles go on top.
+        LRESULT r = wsCallBaseProc(ws, msg, wp, lp);
+        paintHandles(ws, g_bln.obj);
+        return r;
+    }
     case WM_MOUSEMOVE:
         if (g_bln.state == kBlnStateEdit) blnSetEditCursor(ws, lp);
         return 0;
@@ -250,6 +258,20 @@ LRESULT CALLBACK blnModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         return wsCallBaseProc(ws, msg, wp, lp);
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }
+}
+
+static void paintHandles(HWND ws, GmHandle obj)
+{
+    PagePoint ends[2];
+    if (!obj || !blnIsEditState() || !blnSegEnds(obj, blnGetCurSeg(obj), ends)) return;
+    HDC dc = wsGetDC(ws);
+    if (!dc) return;
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    for (PagePoint p : ends) drwHandle(dc, p, 0);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    ReleaseDC(ws, dc);
 }
 
 bool blnIsEditState() { return g_bln.state == kBlnStateEdit; }
@@ -339,5 +361,7 @@ void blnPaintEdited(HWND, HDC dc, GmHandle obj)
     blnDrawH(dc, obj);
     PagePoint ends[2];
     if (!blnSegEnds(obj, blnGetCurSeg(obj), ends)) return;
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     for (PagePoint p : ends) drwHandle(dc, p, 0);
+    SelectObject(dc, oldBrush);
 }

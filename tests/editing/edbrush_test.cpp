@@ -237,6 +237,39 @@ TEST_F(BrushTool, MoveCommandsMoveOnlyACurrentSegment)
     EXPECT_EQ(before.cy + sy, header(obj).cy);
 }
 
+TEST_F(BrushTool, TheCurrentStrokeShowsItsEndHandles)
+{
+    GmHandle obj = start();
+    stroke(1500);
+    PagePoint ends[2];
+    {
+        std::vector<PagePoint> v = pagePoints(obj, 0);
+        ends[0] = v.front();
+        ends[1] = v.back();
+    }
+    HDC dc = GetDC(view);
+    // In create mode no handles are shown.
+    InvalidateRect(view, nullptr, TRUE);
+    settle();
+    for (PagePoint e : ends) {
+        POINT c = px(e.x, e.y);
+        EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, c.x - 2, c.y - 2));
+    }
+    send(kBlnCmdToggle);
+    blnSelectSegment(view, obj, 0);
+    InvalidateRect(view, nullptr, TRUE);
+    settle();
+    for (PagePoint e : ends) {
+        // Off the stroke, whose profile narrows to nothing at its ends.
+        POINT c = px(e.x, e.y);
+        EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, c.x - 2, c.y - 2));
+        EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, c.x + 2, c.y - 2));
+    }
+    POINT off = px(ends[0].x - 600, ends[0].y - 600);
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, off.x, off.y));
+    ReleaseDC(view, dc);
+}
+
 TEST_F(BrushTool, TheEditCommandReentersWithTheObject)
 {
     GmHandle obj = start();
