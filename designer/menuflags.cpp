@@ -84,8 +84,8 @@ Flags menuEditFlags(const MenuView& v)
         std::fill(f.begin(), f.end(), 0);
     } else if (v.mode == 47 || v.mode == 48) {
         f[3] = 0;
-        // The brush line's current stroke is not known here: Delete stays grey.
-        f[6] = 0;
+        // Cut and Delete remove the brush tool's current stroke.
+        f[2] = f[6] = v.mode == 47 && v.brushSegSelected;
     }
     return f;
 }

@@ -25,6 +25,7 @@
 #include "graphics/grfill.h"
 #include "graphics/imgfile.h"
 #include "designer/bpcmd.h"
+#include "editing/edbrush.h"
 #include "model/envsetup.h"
 #include "model/frm.h"
 #include "model/obj.h"
@@ -143,6 +144,11 @@ MenuView menuReadView(HWND view)
     HWND doc = wsGetDocWnd(view);
     v.minimised = doc && IsIconic(doc);
     v.mode = wsGetMode(view);
+    if (v.mode == kBlnToolMode) {
+        int a = 0, b = 0, c = 0, d = 0;
+        blnQueryMenuState(view, &a, &b, &c, &d);
+        v.brushSegSelected = a != 0;
+    }
     v.canUndo = udCheck(view);
     v.multiCount = msCount();
     v.pageCount = wsGetPageCount(view);

@@ -49,6 +49,7 @@ struct MenuView {
     int txAlign = 0;
     bool txVertical = false;
     bool hasPassword = false;
+    bool brushSegSelected = false;   // the brush tool has a current stroke
 };
 
 // Positions of the File popup as the resource defines it, before the custom

@@ -1,6 +1,7 @@
 // The edit-object command by type, the in-place text edit and its end, the
 // Text Property and user-object commands and the multiple-selection tool.
 #include <cstring>
+#include "editing/edbrush.h"
 #include "editing/edcmds.h"
 #include "editing/epeditthin.h"
 #include "editing/grddlg.h"
@@ -193,6 +194,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtClosedCurve: return epEditCurve(ws, sel, command);
     case kObtDimensionSpan: return dimEnterEdit(ws, sel);
     case kObtCube: return cubeEnterEdit(ws, sel);
+    case kObtBrushLine: return blnStartTool(ws, sel);
     case kObtNote: return noteEdit(ws, sel);
     case kObtText: PostMessageA(ws, WM_COMMAND, kEdCmdEditText, 0); return 1;
     case kObtLabel: return txBeginEdit(ws, sel, 0, 0);

@@ -2,6 +2,7 @@
 // for, and the drawing side's command entry.
 #include <cstdlib>
 #include "editing/ed3dtext.h"
+#include "editing/edbrush.h"
 #include "editing/edchart.h"
 #include "editing/eddraw.h"
 #include "editing/notethin.h"
@@ -148,6 +149,7 @@ int edChooseTool(HWND ws, int command, int16_t kind)
         if (!ed3DTextTool(ws)) backToSelection(ws);
         break;
     case kEdToolChart: if (!edChartTool(ws, command)) backToSelection(ws); break;
+    case kObtBrushLine: if (!blnStartTool(ws, nullptr)) backToSelection(ws); break;
     default: {
         bool cancelled = false;
         if (usrSpecialTool(ws, kind, &cancelled)) {

@@ -8,7 +8,7 @@
 #include "foundation/drw.h"
 #include "graphics/grlnend.h"
 #include "graphics/grgrid.h"
-#include "graphics/grmisc.h"
+#include "graphics/grfdraw.h"
 #include "graphics/grspecial.h"
 #include "model/obdata.h"
 #include "model/obfill.h"
@@ -207,9 +207,10 @@ GmHandle dimInitData(GmHandle rec, const PagePoint* pts, int16_t markKind, int32
         }
         DimSpanData d = {};
         d.count = 2;
-        for (int i = 0; i < 2; ++i) d.pts[i] = PagePoint{pts[i].x - r->cx, pts[i].y - r->cy};
-        d.e1 = d.e2 = d.markSize = size;
-        d.markKind = markKind ? markKind : static_cast<int16_t>(kDimDefaultMark);
+        d.p0 = PagePoint{pts[0].x - r->cx, pts[0].y - r->cy};
+        d.p1 = PagePoint{pts[1].x - r->cx, pts[1].y - r->cy};
+        d.extA = d.extB = d.endSize = size;
+        d.endKind = markKind ? markKind : static_cast<int16_t>(kDimDefaultMark);
         memcpy(dataOf(r.get()), &d, sizeof d);
     }
     PageRect b;

@@ -8,8 +8,7 @@
 //   rest zero. A negative count is not set yet; a cell is at least 15 page
 //   units wide and high.
 // Cube type data (36): a point list of 6 points relative to the centre.
-// Dimension span type data (31), 32 bytes: a point list of 2 points, int32
-//   e1, int32 e2, int16 end-mark kind, int32 end-mark size.
+// Dimension span type data (31): DimSpanData, graphics/grspecdata.h.
 // Type-55 data, 64 bytes: int32 64, int16 0, int16 font size in points, the
 //   face name, zero after it.
 #pragma once
@@ -19,6 +18,7 @@
 #include "foundation/geo.h"
 #include "foundation/gm.h"
 #include "graphics/grgrid.h"
+#include "graphics/grspecdata.h"
 
 struct FillGradient;
 
@@ -27,14 +27,6 @@ enum { kGrdDataSize = 20, kCubePoints = 6, kDimDataSize = 32, kObj55DataSize = 6
 enum { kDimDefaultMark = 7 };
 
 #pragma pack(push, 1)
-struct DimSpanData {
-    int16_t count;         // 2
-    PagePoint pts[2];      // relative to the centre
-    int32_t e1;
-    int32_t e2;
-    int16_t markKind;
-    int32_t markSize;
-};
 struct Obj55Data {
     int32_t size;          // 64
     int16_t reserved;
@@ -46,10 +38,6 @@ struct Obj55Data {
 static_assert(sizeof(GridData) == kGrdDataSize, "grid data is 20 bytes");
 static_assert(offsetof(GridData, columns) == 8, "grid columns at 8");
 static_assert(offsetof(GridData, rows) == 10, "grid rows at 10");
-static_assert(sizeof(DimSpanData) == kDimDataSize, "dimension span data is 32 bytes");
-static_assert(offsetof(DimSpanData, e1) == 18, "dimension e1 at 18");
-static_assert(offsetof(DimSpanData, markKind) == 26, "dimension mark kind at 26");
-static_assert(offsetof(DimSpanData, markSize) == 28, "dimension mark size at 28");
 static_assert(sizeof(Obj55Data) == kObj55DataSize, "type-55 data is 64 bytes");
 static_assert(offsetof(Obj55Data, points) == 6, "type-55 points at 6");
 static_assert(offsetof(Obj55Data, face) == 8, "type-55 face at 8");

@@ -3,7 +3,6 @@
 #include "graphics/grfdraw.h"
 #include "graphics/grfitem.h"
 #include "graphics/grfset.h"
-#include "graphics/grmisc.h"
 #include "graphics/grplace.h"
 #include "model/nm.h"
 #include "model/objgeom.h"

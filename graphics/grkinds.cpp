@@ -3,12 +3,13 @@
 #include "graphics/grkinds.h"
 #include "graphics/bmpobj.h"
 #include "graphics/grarrow.h"
+#include "graphics/grbrush.h"
 #include "graphics/grfill.h"
 #include "graphics/grgroup.h"
 #include "graphics/grlnend.h"
 #include "graphics/grfnew.h"
 #include "graphics/grgrid.h"
-#include "graphics/grmisc.h"
+#include "graphics/grfdraw.h"
 #include "graphics/grpict.h"
 #include "graphics/grpgref.h"
 #include "graphics/grpline.h"
@@ -46,7 +47,7 @@ bool draw(HDC dc, ObjRec* r)
     case kObtArrow: arwDraw(dc, r); break;
     case kObtBitmap: bmpDraw(dc, r); break;
     case kObtComposite: cmpDraw(dc, r); break;
-    case kObtBrushLine: brlDraw(dc, r); break;
+    case kObtBrushLine: blnDraw(dc, r); break;
     case kObtDimensionSpan: dimDraw(dc, r); break;
     case kObtGrid: grdDraw(dc, r); break;
     case kObtGridPart1: grdHDraw(dc, r); break;
@@ -75,7 +76,7 @@ bool drawShadow(HDC dc, ObjRec* r, int32_t color, int32_t dx, int32_t dy)
 bool drawDragOutline(HDC dc, ObjRec* r)
 {
     if (r->type != kObtBrushLine) return false;
-    brlDrawOutline(dc, r);
+    blnDrawSkeleton(dc, r);
     return true;
 }
 
@@ -111,7 +112,7 @@ bool size(ObjRec* r, int32_t* n)
     case kObtBitmap: *n = bmpCalcSize(r); break;
     case kObtGroup: case kObtChain: *n = grpCalcSize(r); break;
     case kObtOldComposite: case kObtComposite: *n = cmpCalcSize(r); break;
-    case kObtBrushLine: *n = brlCalcSize(r); break;
+    case kObtBrushLine: *n = blnCalcSize(r); break;
     case kObtDimensionSpan: *n = dimCalcSize(r); break;
     case kObtGrid: *n = grdCalcSize(r); break;
     case kObtGridPart1: *n = grdHCalcSize(r); break;
@@ -147,7 +148,7 @@ ObkDone rotate(GmHandle h, PagePoint pivot, int16_t angle)
     case kObtDiamond: dmdRotate(h, pivot, angle); return ObkDone::Done;
     case kObtArrow: arwRotate(h, pivot, angle); return ObkDone::DoneNoFill;
     case kObtComposite: cmpRotate(h, pivot, angle); return ObkDone::DoneNoFill;
-    case kObtBrushLine: brlRotate(h, pivot, angle); return ObkDone::Done;
+    case kObtBrushLine: blnRotate(h, pivot, angle); return ObkDone::Done;
     case kObtDimensionSpan: dimRotate(h, pivot, angle); return ObkDone::Done;
     case kObtGrid: grdRotate(h, pivot, angle); return ObkDone::Done;
     case kObtGridPart1: grdHRotate(h, pivot, angle); return ObkDone::Done;
@@ -176,7 +177,7 @@ ObkDone scale(GmHandle h, const PageRect* rect)
     case kObtDiamond: dmdScale(h, rect); return ObkDone::Done;
     case kObtArrow: arwScale(h, rect); return ObkDone::Done;
     case kObtComposite: cmpScale(h, rect); return ObkDone::DoneNoFill;
-    case kObtBrushLine: brlScale(h, rect); return ObkDone::Done;
+    case kObtBrushLine: blnScale(h, rect); return ObkDone::Done;
     case kObtDimensionSpan: dimScale(h, rect); return ObkDone::Done;
     case kObtGrid: grdSetRect(h, rect); return ObkDone::Done;
     case kObtGridPart1: grdHSetRect(h, rect); return ObkDone::Done;
@@ -216,7 +217,7 @@ bool rect(GmHandle h, PageRect* out)
         if (out) *out = own;
         return true;
     // The rarer ones store it; the stored one is answered.
-    case kObtBrushLine: brlCalcRect(&own, h); break;
+    case kObtBrushLine: blnCalcRect(&own, h); break;
     case kObtGrid: grdSnapSize(&own, h); break;
     case kObtGridPart1: grdHSnapSize(&own, h); break;
     case kObtGridPart2: grdVSnapSize(&own, h); break;
@@ -233,7 +234,7 @@ bool rect(GmHandle h, PageRect* out)
 bool mirrorH(GmHandle h)
 {
     switch (obGetType(h)) {
-    case kObtBrushLine: brlMirrorH(h); return true;
+    case kObtBrushLine: blnMirrorX(h); return true;
     case kObtComposite: cmpFlipH(h); return true;
     case kObtBitmap: imgApplyEffect(h, 7, 0, 0, nullptr); return true;
     default: return false;
@@ -243,7 +244,7 @@ bool mirrorH(GmHandle h)
 bool mirrorV(GmHandle h)
 {
     switch (obGetType(h)) {
-    case kObtBrushLine: brlMirrorV(h); return true;
+    case kObtBrushLine: blnMirrorY(h); return true;
     case kObtComposite: cmpFlipV(h); return true;
     case kObtBitmap: imgApplyEffect(h, 6, 0, 0, nullptr); return true;
     default: return false;
@@ -335,6 +336,9 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
         *fits = size >= static_cast<int32_t>(sizeof(PageRefData)) && size <= data;
         return true;
     }
+    case kObtBrushLine:
+        *fits = blnDataFits(obDataAt(r, 0, 0), data);
+        return true;
     case kObtComposite: case kObtOldComposite: {
         // The size word names the whole type data.
         int32_t size = obDataI32(r, 0, -1);

@@ -121,6 +121,7 @@ TEST(MenuFlags, EditByModeAndSelection)
         bool editable, paste, undo;
         int objects;
         const char* flags;
+        bool stroke = false;
     } cases[] = {
         {"mode 2, a selection", 2, 7, true, true, true, 2, "11111 11011 1"},
         {"mode 2, a locked selection", 2, 7, false, false, false, 2, "01010 11011 1"},
@@ -129,6 +130,7 @@ TEST(MenuFlags, EditByModeAndSelection)
         {"mode 5 never selects all", 5, 7, true, false, true, 2, "11110 11010 1"},
         {"mode 33 greys undo too", 33, 7, true, true, true, 2, "00000 00000 0"},
         {"mode 47", 47, 0, true, true, true, 2, "10000 00000 0"},
+        {"mode 47 with a current stroke", 47, 0, true, true, true, 2, "10100 01000 0", true},
         {"mode 0", 0, 7, true, true, true, 2, "10000 00000 0"},
     };
     for (const Case& c : cases) {
@@ -137,6 +139,7 @@ TEST(MenuFlags, EditByModeAndSelection)
         v.canPaste = c.paste;
         v.canUndo = c.undo;
         v.objCount = c.objects;
+        v.brushSegSelected = c.stroke;
         EXPECT_EQ(shown(bits(c.flags)), shown(menuEditFlags(v))) << c.what;
     }
 }

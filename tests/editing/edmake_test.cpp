@@ -582,12 +582,12 @@ TEST_F(Factory, GridsCubesSpansAndType55)
         EXPECT_EQ(obGetRecSize(h, 0), 86 + 32);
         DimSpanData d = dataAs<DimSpanData>(h);
         EXPECT_EQ(d.count, 2);
-        EXPECT_EQ(d.pts[0], (PagePoint{-1000, 0}));
-        EXPECT_EQ(d.pts[1], (PagePoint{1000, 0}));
-        EXPECT_EQ(d.markKind, s.kind);
-        EXPECT_EQ(d.e1, s.pageSize);
-        EXPECT_EQ(d.e2, s.pageSize);
-        EXPECT_EQ(d.markSize, s.pageSize);
+        EXPECT_EQ(d.p0, (PagePoint{-1000, 0}));
+        EXPECT_EQ(d.p1, (PagePoint{1000, 0}));
+        EXPECT_EQ(d.endKind, s.kind);
+        EXPECT_EQ(d.extA, s.pageSize);
+        EXPECT_EQ(d.extB, s.pageSize);
+        EXPECT_EQ(d.endSize, s.pageSize);
         EXPECT_EQ(header(h).flags & 0x30000u, 0u);
         gmFree(h);
     }

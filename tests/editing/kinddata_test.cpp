@@ -212,12 +212,12 @@ TEST(KindData, CubeSpanAndType55Records)
     DimSpanData d = {};
     memcpy(&d, typeData(span).data(), sizeof d);
     EXPECT_EQ(d.count, 2);
-    EXPECT_EQ(d.pts[0], (PagePoint{1000, -500}));
-    EXPECT_EQ(d.pts[1], (PagePoint{-1000, 500}));
-    EXPECT_EQ(d.markKind, 7);
-    EXPECT_EQ(d.e1, 150);
-    EXPECT_EQ(d.e2, 150);
-    EXPECT_EQ(d.markSize, 150);
+    EXPECT_EQ(d.p0, (PagePoint{1000, -500}));
+    EXPECT_EQ(d.p1, (PagePoint{-1000, 500}));
+    EXPECT_EQ(d.endKind, 7);
+    EXPECT_EQ(d.extA, 150);
+    EXPECT_EQ(d.extB, 150);
+    EXPECT_EQ(d.endSize, 150);
     gmFree(span);
 
     LOGFONTA lf = {};

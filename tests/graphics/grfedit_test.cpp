@@ -3,7 +3,6 @@
 #include <cstring>
 #include "graphics/grfcalc.h"
 #include "graphics/grfdraw.h"
-#include "graphics/grmisc.h"
 #include "tests/graphics/grftest_util.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
