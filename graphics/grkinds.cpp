@@ -353,10 +353,12 @@ bool dataFits(ObjRec* r, int64_t data, bool* fits)
         *fits = data == kDimSpanDataSize && obDataI16(r, 0, -1) == 2;
         return true;
     case kObtMarkRect: {
-        // Its two size fields must describe bytes the record holds.
+        // Its two size fields must describe bytes the record holds, the
+        // fields themselves among them.
         int32_t base = obDataI32(r, kFstSizeAt, -1);
         int16_t extra = obDataI16(r, kFstExtraAt, -1);
-        *fits = base >= 0 && extra >= 0 && static_cast<int64_t>(base) + extra <= data;
+        *fits = base >= 0 && extra >= 0 && static_cast<int64_t>(base) + extra >= kFstMinData &&
+                static_cast<int64_t>(base) + extra <= data;
         return true;
     }
     default:

@@ -201,9 +201,11 @@ int32_t fstCalcSize(ObjRec* r)
     int32_t base = obDataI32(r, kFstSizeAt, -1);
     int16_t extra = obDataI16(r, kFstExtraAt, -1);
     int64_t total = static_cast<int64_t>(kObHeaderSize) + r->nameLen + base + extra;
-    // Sizes that do not describe the record's own bytes (negative, or past
-    // its length) leave the length as it is rather than trusting them.
-    if (base < 0 || extra < 0 || total > r->length) return grKeepLength(r);
+    // Sizes that do not describe the record's own bytes (negative, short of
+    // the two size fields themselves, or past its length) leave the length as
+    // it is rather than trusting them.
+    if (base < 0 || extra < 0 || static_cast<int64_t>(base) + extra < kFstMinData || total > r->length)
+        return grKeepLength(r);
     r->length = static_cast<int32_t>(total);
     return r->length;
 }

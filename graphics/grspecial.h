@@ -13,6 +13,8 @@ const int32_t kDimSpanDataSize = 32;
 // The two fields of a placeholder's type data that make up its size.
 const int32_t kFstSizeAt = 0;
 const int32_t kFstExtraAt = 62;
+// The fewest type data bytes a placeholder holds: its two size fields.
+const int32_t kFstMinData = 64;
 
 // Ratings.
 void ratDraw(HDC dc, ObjRec* r);

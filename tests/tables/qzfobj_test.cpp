@@ -202,14 +202,23 @@ TEST(QzfObj, GenericTypesKeepTheirDataAndAreFourteenShorter)
         // Charts are read by their own rules: bytes of no chart are refused
         // (their round trip with chart data: tests/graphics/grfrec_test.cpp).
         if (type >= 134 && type <= 137) continue;
-        GmHandle mem = newRecord(static_cast<int16_t>(type), type % 2 ? "Shape" : nullptr, type == 402 ? 137 : (type == 8 || type == 11 || type == 500) ? 60 : (type == 35 || type == 491 || type == 492) ? 44 : 37);
+        // Brush lines, spans, placeholders and ratings hold exactly their
+        // stated bytes.
+        const int32_t bytes = type == 402 ? 137
+                              : (type == 8 || type == 11 || type == 500) ? 60
+                              : (type == 35 || type == 491 || type == 492) ? 44
+                              : type == 26 ? 12 : type == 31 ? 32 : type == 55 ? 64 : type == 65 ? 34 : 37;
+        GmHandle mem = newRecord(static_cast<int16_t>(type), type % 2 ? "Shape" : nullptr, bytes);
         {
             // Counts and sizes that fit the data: the reader refuses others.
             GmLock<ObjRec> r(mem);
             const int32_t data = r->length - kObHeaderSize - r->nameLen;
             if ((type >= 2 && type <= 5) || type == 14 || type == 15 || (type >= 17 && type <= 19) || type == 36)
                 obDataSetI16(r.get(), 0, 1);
-            if (type == 500 || type == 1006) obDataSetI32(r.get(), 0, data);
+            if (type == 26 || type == 55 || type == 65 || type == 500 || type == 1006) obDataSetI32(r.get(), 0, data);
+            if (type == 26) obDataSetI32(r.get(), 4, 0);    // no segments
+            if (type == 31) obDataSetI16(r.get(), 0, 2);    // two points
+            if (type == 55) obDataSetI16(r.get(), 62, 0);   // nothing after the fixed part
         }
         const int32_t length = header(mem).length;
         GmHandle back = roundTrip(mem, length - 14);

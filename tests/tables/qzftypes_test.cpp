@@ -89,7 +89,8 @@ GmHandle fileRecord(int t)
     memcpy(p.get() + 4, &type, 2);
     p.get()[6] = 1;
     // A composite's size word names its whole type data.
-    if (t == 85 || t == 500 || t == 1006) memcpy(p.get() + kQzfHeadSize, &kData, 4);
+    // So does a placeholder's first size field.
+    if (t == 55 || t == 85 || t == 500 || t == 1006) memcpy(p.get() + kQzfHeadSize, &kData, 4);
     // A counter's and an entry reference's own length is checked on reading.
     const int32_t own = t == 96 ? 94 : 100;
     if (t == 96 || t == 116) memcpy(p.get() + kQzfHeadSize, &own, 4);
@@ -130,9 +131,10 @@ TEST(QzfTypes, ReaderConvertsExactlyTheListedTypes)
         GmHandle f = fileRecord(t);
         boxes.clear();
         GmHandle m = obFromFileRecord(f);
-        if (t == 45 || t == 54 || (t >= 134 && t <= 137)) {
+        if (t == 26 || t == 31 || t == 45 || t == 54 || t == 65 || (t >= 134 && t <= 137)) {
             // A table block of zeros has no cells, a chart's zeros no record
-            // code: damaged, refused.
+            // code; a brush line's, a span's and a rating's zeros do not
+            // describe their bytes: damaged, refused.
             EXPECT_EQ(m, nullptr) << t;
             ASSERT_EQ(boxes.count(), 1u) << t;
             EXPECT_EQ(boxes.last().text, "Reading object failed") << t;
