@@ -17,6 +17,7 @@
 #include "foundation/msg.h"
 #include "foundation/str.h"
 #include "foundation/wnd.h"
+#include "graphics/imgeffect.h"
 #include "graphics/imglayer.h"
 #include "model/obdisp.h"
 #include "model/obj.h"
@@ -62,8 +63,9 @@ PagePoint rectCentre(GmHandle obj)
 // record; it takes the old one's place in the page.
 GmHandle rotateBitmap(HWND ws, GmHandle obj, int16_t delta)
 {
-    GmHandle out = nullptr;
-    if (!imgApplyEffect(obj, kEffectRotate, -delta, 0, &out) || !out || out == obj) return obj;
+    int16_t changed = 0;
+    GmHandle out = imgApplyEffect(obj, kEffectRotate, static_cast<int16_t>(-delta), 0, &changed);
+    if (!changed || !out || out == obj) return obj;
     wsReplaceObj(ws, obj, out);
     return out;
 }

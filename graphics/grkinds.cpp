@@ -9,6 +9,7 @@
 #include "graphics/grlnend.h"
 #include "graphics/grfnew.h"
 #include "graphics/grgrid.h"
+#include "graphics/imgeffect.h"
 #include "graphics/grfdraw.h"
 #include "graphics/grpict.h"
 #include "graphics/grpgref.h"

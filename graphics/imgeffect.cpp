@@ -1,5 +1,8 @@
-// Placeholder: picture effects come with the commands that call them; until
-// then no effect changes a picture.
-#include "graphics/imglayer.h"
+// Thin version: no effect changes a picture until the effects are written.
+#include "graphics/imgeffect.h"
 
-int imgApplyEffect(GmHandle, int16_t, int32_t, int32_t, void*) { return 0; }
+GmHandle imgApplyEffect(GmHandle h, int16_t, int16_t, int16_t, int16_t* changed)
+{
+    if (changed) *changed = 0;
+    return h;
+}

@@ -163,5 +163,4 @@ int imgScanAvailable(HWND window);
 int imgScanSelectSource(HWND window);
 GmHandle imgScanAcquire(HWND window, int16_t sizeMode);
 
-// Placeholder: picture effects come with the commands that call them.
-int imgApplyEffect(GmHandle h, int16_t effect, int32_t a, int32_t b, void* out);
+// Picture effects of bitmap objects: graphics/imgeffect.h.
