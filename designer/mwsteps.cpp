@@ -7,6 +7,7 @@
 #include "shell/fdlg.h"
 #include "foundation/mwrec.h"
 #include "editing/clipfmt.h"
+#include "editing/edbrush.h"
 #include "editor/txeditlife.h"
 #include "editing/ptnlib.h"
 #include "editor/txedit.h"
@@ -89,6 +90,9 @@ bool mwTranslateLoopMessage(HWND frame, HWND client, HACCEL keys, MSG* msg)
     // never move between its controls, and the frame's keys would fire.
     if (HWND sheet = fldPropWnd())
         if (IsDialogMessageA(sheet, msg)) return true;
+    // So is the brush tool's attribute window.
+    if (HWND attr = blnAttrWindow())
+        if (IsDialogMessageA(attr, msg)) return true;
     if (client && IsWindow(client) && TranslateMDISysAccel(client, msg)) return true;
     return keys && frame && IsWindow(frame) && TranslateAcceleratorA(frame, keys, msg);
 }

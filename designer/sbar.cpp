@@ -435,5 +435,6 @@ void sbarInstallHooks()
         sbarShowObjName(name);
         sbarRefreshMode();
     };
+    h.showPrompt = sbarShowPrompt;
     edSetStatusHooks(&h);
 }

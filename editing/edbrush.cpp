@@ -5,6 +5,7 @@
 #include <cstring>
 #include "editing/edbrushint.h"
 #include "editing/edmake.h"
+#include "editing/edstatus.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "foundation/map.h"
@@ -18,6 +19,7 @@
 #include "workspace/clr.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
+#include "workspace/tooltables.h"
 #include "workspace/wsview.h"
 
 BlnToolState g_bln = {kBlnStateCreate, 200, 3, nullptr, nullptr, nullptr};
@@ -53,7 +55,7 @@ void toggleState(HWND ws)
     g_bln.state = g_bln.state == kBlnStateCreate ? kBlnStateEdit : kBlnStateCreate;
     blnInvalidateSeg(ws, obj, blnGetCurSeg(obj));
     blnSetCurSeg(obj, -1);
-    if (g_bln.attr) SetWindowTextA(g_bln.attr, blnIsEditState() ? "Edit Mode" : "Create Mode");
+    blnRetitleAttrWindow();
 }
 
 void stepSegment(HWND ws, GmHandle obj, int cmd)
@@ -135,7 +137,7 @@ bool editCommand(HWND ws, int cmd, LPARAM lp)
 bool command(HWND ws, int cmd, LPARAM lp)
 {
     switch (cmd) {
-    case 808: return true;
+    case 808: hlpShowKeyword(ws, "Brush Line"); return true;
     case kBlnCmdDone: PostMessageA(ws, kWsMsgEndMode, 0, 0); return true;
     case kBlnCmdToggle: toggleState(ws); return true;
     default: break;
@@ -227,17 +229,25 @@ void blnEndTool(HWND ws)
     }
     wsExitMode(ws, false);
     if (obj && wsHasObj(ws, obj)) selSelectObj(ws, obj);
-    if (g_bln.attr) DestroyWindow(g_bln.attr);
+    HWND attr = g_bln.attr;
     g_bln.attr = nullptr;
+    if (attr && IsWindow(attr)) DestroyWindow(attr);
 }
 
 static void paintHandles(HWND ws, GmHandle obj);
+
+// The mode's prompt in the status window and its button on the tool palette.
+static void modeEntered()
+{
+    edStatusShowPrompt(kBlnPrompt);
+    tboxSelectTool(kBlnToolButton);
+}
 
 LRESULT CALLBACK blnModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case kWsMsgEndMode: blnEndTool(ws); return 0;
-    case kWsMsgModeEntered: return 0;
+    case kWsMsgModeEntered: modeEntered(); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (g_bln.state == kBlnStateCreate) blnCreateClick(ws, lp);

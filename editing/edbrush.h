@@ -10,6 +10,9 @@
 enum : int16_t { kBlnToolMode = 47 };
 enum : int32_t { kBlnStateCreate = 100, kBlnStateEdit = 101 };
 enum : int { kBlnCmdDone = 923, kBlnCmdToggle = 924 };
+// The status prompt the mode shows (a string-table id) and its tool-palette button.
+enum : int { kBlnPrompt = 9012 };
+enum : int16_t { kBlnToolButton = 401 };
 
 // Enters the tool on the view: with a brush line, in edit mode on it; with
 // none, a new empty brush line appended to the page, in create mode.
@@ -39,3 +42,9 @@ int16_t blnGetProfileSetting();
 bool blnApplyWidthText(HWND ws, const char* text);
 // A profile kind chosen: the setting and, in edit mode, the current segment.
 void blnApplyProfile(HWND ws, int16_t kind);
+// The attribute window while it is open, else none.
+HWND blnAttrWindow();
+// One item of the attribute window's profile list on any context: a
+// straight stroke of the kind across the item on white, a red frame when
+// selected.
+void blnDrawProfileItem(HDC dc, const RECT& item, int16_t kind, bool selected);

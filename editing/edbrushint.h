@@ -31,6 +31,11 @@ int blnHitEndHandle(GmHandle obj, PagePoint p);
 int32_t blnHitSegment(GmHandle obj, PagePoint p);
 // Captures a stroke from a press; the points in page units.
 GmHandle blnCaptureStroke(HWND ws, LPARAM lp, int32_t* count);
-// The attribute window: shown beside the view; the width shown in points.
+// The attribute window ("LAATTR"): made once and placed beside the view by
+// the alignment flags (wndPlaceBeside), or brought up to date when it is
+// open; titled by the tool's state. value is not used.
 HWND blnShowAttrWindow(HWND ws, int value, int alignment);
+// Its title again after the state changed.
+void blnRetitleAttrWindow();
+// The width shown in points.
 void blnShowWidth(int32_t twips);

@@ -4,6 +4,7 @@
 #include <vector>
 #include "editing/edbrush.h"
 #include "editing/edbrushint.h"
+#include "editing/edtrack.h"
 #include "editing/udstep.h"
 #include "foundation/map.h"
 #include "foundation/mrk.h"
@@ -19,6 +20,14 @@ namespace {
 
 // The curve tolerance of node editing, in screen pixels.
 const int32_t kFitTolerancePx = 6;
+
+// One of the program's cursors by name; the system cursor when the program
+// has none of that name.
+HCURSOR programCursor(HWND ws, const char* name, LPCSTR fallback)
+{
+    HCURSOR c = LoadCursorA(wndGetInstance(ws), name);
+    return c ? c : LoadCursorA(nullptr, fallback);
+}
 
 PagePoint pageAt(HWND ws, LPARAM lp)
 {
@@ -126,56 +135,136 @@ void stretchRotate(std::vector<PagePoint>& v, PagePoint fixed, PagePoint from, P
     }
 }
 
-void endDrag(HWND ws, GmHandle obj, int h, PagePoint to)
+// The colour of the rubber band that shows a segment being moved.
+const COLORREF kSegDragColour = RGB(0xC4, 0xC4, 0xC4);
+
+// The curve through the points (whole Bezier pieces only), in page units.
+void drawCurve(HDC dc, const std::vector<PagePoint>& v)
 {
-    int32_t cur = blnGetCurSeg(obj);
-    std::vector<PagePoint> v = segPagePoints(obj, cur);
-    if (v.size() < 2) return;
-    PagePoint fixed = h == 1 ? v.back() : v.front(), from = h == 1 ? v.front() : v.back();
-    if (to.x == from.x && to.y == from.y) return;
-    udRecordDelete(ws, obj);
-    blnInvalidateSeg(ws, obj, cur);
-    stretchRotate(v, fixed, from, to);
-    setSegPagePoints(obj, cur, v);
-    blnInvalidateSeg(ws, obj, cur);
-    wsSetModified(ws);
+    const size_t n = v.size() < 4 ? 0 : v.size() - (v.size() - 1) % 3;
+    if (n < 4 || n > 30001) return;
+    std::vector<POINT> p(n);
+    for (size_t k = 0; k < n; ++k) p[k] = {v[k].x, v[k].y};
+    PolyBezier(dc, p.data(), static_cast<DWORD>(n));
 }
 
-void dragSegment(HWND ws, GmHandle obj, PagePoint from, PagePoint to)
+// The end point being dragged: the segment's page points, the fixed end
+// and the dragged end where the drag began.
+struct EndDrag {
+    std::vector<PagePoint> pts;
+    PagePoint fixed, from;
+};
+
+void endFeedback(HDC dc, PagePoint* track, void* data)
 {
-    if (to.x == from.x && to.y == from.y) return;
-    int32_t cur = blnGetCurSeg(obj);
-    udRecordDelete(ws, obj);
-    blnInvalidateSeg(ws, obj, cur);
-    blnMoveCurSeg(obj, to.x - from.x, to.y - from.y);
-    blnInvalidateSeg(ws, obj, cur);
-    wsSetModified(ws);
+    const EndDrag& d = *static_cast<const EndDrag*>(data);
+    std::vector<PagePoint> v = d.pts;
+    stretchRotate(v, d.fixed, d.from, track[1]);
+    drawCurve(dc, v);
 }
 
-void dragRotate(HWND ws, GmHandle obj, PagePoint press, PagePoint to)
+void segFeedback(HDC dc, PagePoint* track, void* data)
 {
-    int32_t cur = blnGetCurSeg(obj);
-    std::vector<PagePoint> v = segPagePoints(obj, cur);
-    if (v.empty()) return;
-    PageRect b = {v[0].x, v[0].y, v[0].x, v[0].y};
-    for (PagePoint p : v) {
-        b.left = p.x < b.left ? p.x : b.left;
-        b.right = p.x > b.right ? p.x : b.right;
-        b.top = p.y < b.top ? p.y : b.top;
-        b.bottom = p.y > b.bottom ? p.y : b.bottom;
+    std::vector<PagePoint> v = *static_cast<const std::vector<PagePoint>*>(data);
+    for (PagePoint& p : v) {
+        p.x += track[1].x - track[0].x;
+        p.y += track[1].y - track[0].y;
     }
-    double cx = (double(b.left) + b.right) / 2, cy = (double(b.top) + b.bottom) / 2;
-    double a = std::atan2(to.y - cy, to.x - cx) - std::atan2(press.y - cy, press.x - cx);
-    if (a == 0) return;
+    drawCurve(dc, v);
+}
+
+// The segment turned about the centre of its points' box by the angle from
+// (press - centre) to (mouse - centre).
+struct TurnDrag {
+    std::vector<PagePoint> pts;
+    double cx, cy;
+};
+
+void turnPoints(std::vector<PagePoint>& v, double cx, double cy, PagePoint press, PagePoint to)
+{
+    const double a = std::atan2(to.y - cy, to.x - cx) - std::atan2(press.y - cy, press.x - cx);
     const double c = std::cos(a), s = std::sin(a);
-    udRecordDelete(ws, obj);
-    blnInvalidateSeg(ws, obj, cur);
     for (PagePoint& p : v) {
         double dx = p.x - cx, dy = p.y - cy;
         p.x = geoRound(cx + dx * c - dy * s);
         p.y = geoRound(cy + dx * s + dy * c);
     }
-    setSegPagePoints(obj, cur, v);
+}
+
+void turnFeedback(HDC dc, PagePoint* track, void* data)
+{
+    const TurnDrag& d = *static_cast<const TurnDrag*>(data);
+    std::vector<PagePoint> v = d.pts;
+    turnPoints(v, d.cx, d.cy, track[0], track[1]);
+    drawCurve(dc, v);
+}
+
+// Drags end h of the current segment from a left press; at release the
+// segment takes the shown transform after an undo step.
+void dragEndPoint(HWND ws, GmHandle obj, int h, LPARAM lp)
+{
+    const int32_t cur = blnGetCurSeg(obj);
+    EndDrag d;
+    d.pts = segPagePoints(obj, cur);
+    if (d.pts.size() < 2) return;
+    d.fixed = h == 1 ? d.pts.back() : d.pts.front();
+    d.from = h == 1 ? d.pts.front() : d.pts.back();
+    PagePoint track[2];
+    if (!edTrackDrag(ws, WM_LBUTTONDOWN, lp, false, 0, track, endFeedback, &d, false, RGB(0, 0, 0))) return;
+    const PagePoint to = track[1];
+    if (to.x == d.from.x && to.y == d.from.y) return;
+    udRecordDelete(ws, obj);
+    blnInvalidateSeg(ws, obj, cur);
+    stretchRotate(d.pts, d.fixed, d.from, to);
+    setSegPagePoints(obj, cur, d.pts);
+    blnInvalidateSeg(ws, obj, cur);
+    wsSetModified(ws);
+}
+
+// Moves the current segment by a drag from a left press, on the grid when
+// the form snaps.
+void dragSegment(HWND ws, GmHandle obj, LPARAM lp)
+{
+    const int32_t cur = blnGetCurSeg(obj);
+    std::vector<PagePoint> v = segPagePoints(obj, cur);
+    if (v.empty()) return;
+    PagePoint track[2];
+    if (!edTrackDrag(ws, WM_LBUTTONDOWN, lp, wsIsSnapOn(ws), wsGetDivisions(ws), track, segFeedback, &v, false,
+                     kSegDragColour))
+        return;
+    const int32_t dx = track[1].x - track[0].x, dy = track[1].y - track[0].y;
+    if (dx == 0 && dy == 0) return;
+    udRecordDelete(ws, obj);
+    blnInvalidateSeg(ws, obj, cur);
+    blnMoveCurSeg(obj, dx, dy);
+    blnInvalidateSeg(ws, obj, cur);
+    wsSetModified(ws);
+}
+
+// Turns the current segment by a right drag (no snapping).
+void dragRotate(HWND ws, GmHandle obj, LPARAM lp)
+{
+    const int32_t cur = blnGetCurSeg(obj);
+    TurnDrag d;
+    d.pts = segPagePoints(obj, cur);
+    if (d.pts.empty()) return;
+    PageRect b = {d.pts[0].x, d.pts[0].y, d.pts[0].x, d.pts[0].y};
+    for (PagePoint p : d.pts) {
+        b.left = p.x < b.left ? p.x : b.left;
+        b.right = p.x > b.right ? p.x : b.right;
+        b.top = p.y < b.top ? p.y : b.top;
+        b.bottom = p.y > b.bottom ? p.y : b.bottom;
+    }
+    d.cx = (double(b.left) + b.right) / 2;
+    d.cy = (double(b.top) + b.bottom) / 2;
+    PagePoint track[2];
+    if (!edTrackDrag(ws, WM_RBUTTONDOWN, lp, false, 0, track, turnFeedback, &d, false, RGB(0, 0, 0))) return;
+    const double a = std::atan2(track[1].y - d.cy, track[1].x - d.cx) - std::atan2(track[0].y - d.cy, track[0].x - d.cx);
+    if (a == 0) return;
+    udRecordDelete(ws, obj);
+    blnInvalidateSeg(ws, obj, cur);
+    turnPoints(d.pts, d.cx, d.cy, track[0], track[1]);
+    setSegPagePoints(obj, cur, d.pts);
     blnInvalidateSeg(ws, obj, cur);
     wsSetModified(ws);
 }
@@ -188,15 +277,20 @@ GmHandle blnCaptureStroke(HWND ws, LPARAM lp, int32_t* count)
     std::vector<PagePoint> path;
     path.push_back(pageAt(ws, lp));
     HDC dc = wsGetDC(ws);
-    HPEN pen = CreatePen(PS_SOLID, 1, clrGetFgColor());
-    HGDIOBJ old = dc ? SelectObject(dc, pen) : nullptr;
+    HPEN ink = CreatePen(PS_SOLID, 1, clrGetFgColor());
+    HGDIOBJ old = dc ? SelectObject(dc, ink) : nullptr;
     PagePoint last = path.back();
+    // The pen cursor while the stroke is drawn; the view's own afterwards.
+    HCURSOR pen = programCursor(ws, "PEN", IDC_CROSS);
+    const LONG_PTR before = SetClassLongPtrA(ws, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(pen));
+    SetCursor(pen);
     followToRelease(ws, WM_LBUTTONUP, &last, &path, dc);
+    SetClassLongPtrA(ws, GCLP_HCURSOR, before);
     if (dc) {
         SelectObject(dc, old);
         ReleaseDC(ws, dc);
     }
-    DeleteObject(pen);
+    DeleteObject(ink);
     if (path.size() < 2) return nullptr;
     GmHandle h = gmFromBytes(path.data(), static_cast<int32_t>(path.size() * sizeof(PagePoint)));
     if (h) *count = static_cast<int32_t>(path.size());
@@ -278,9 +372,7 @@ void blnEditClick(HWND ws, LPARAM lp)
         return;
     }
     if (h) {
-        if (click != 0) return;
-        PagePoint to = p;
-        if (followToRelease(ws, WM_LBUTTONUP, &to, nullptr, nullptr)) endDrag(ws, obj, h, to);
+        if (click == 0) dragEndPoint(ws, obj, h, lp);
         return;
     }
     int32_t s = blnHitSegment(obj, p), cur = blnGetCurSeg(obj);
@@ -289,10 +381,7 @@ void blnEditClick(HWND ws, LPARAM lp)
         blnSelectSegment(ws, obj, s);
         blnInvalidateSeg(ws, obj, s);
     }
-    if (click == 0 && s >= 0) {
-        PagePoint to = p;
-        if (followToRelease(ws, WM_LBUTTONUP, &to, nullptr, nullptr)) dragSegment(ws, obj, p, to);
-    }
+    if (click == 0 && s >= 0) dragSegment(ws, obj, lp);
 }
 
 HMENU blnMakePopup()
@@ -312,8 +401,7 @@ void blnRightClick(HWND ws, LPARAM lp)
     const int click = wndTrackRightClick(ws, lp);
     if (click == 2 || (click == 1 && h)) return;
     if (click == 0 && h) {
-        PagePoint to = p;
-        if (followToRelease(ws, WM_RBUTTONUP, &to, nullptr, nullptr)) dragRotate(ws, obj, p, to);
+        dragRotate(ws, obj, lp);
         return;
     }
     HMENU m = blnMakePopup();
@@ -328,13 +416,9 @@ void blnSetEditCursor(HWND ws, LPARAM lp)
 {
     GmHandle obj = g_bln.obj;
     PagePoint p = pageAt(ws, lp);
-    LPCSTR id = blnHitEndHandle(obj, p) ? IDC_CROSS : blnHitSegment(obj, p) >= 0 ? IDC_HAND : IDC_ARROW;
-    HCURSOR c = LoadCursorA(nullptr, id);
+    HCURSOR c = blnHitEndHandle(obj, p)       ? LoadCursorA(nullptr, IDC_CROSS)
+                : blnHitSegment(obj, p) >= 0 ? programCursor(ws, "linesel", IDC_HAND)
+                                             : LoadCursorA(nullptr, IDC_ARROW);
     SetClassLongPtrA(ws, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(c));
     SetCursor(c);
 }
-
-// Thin version: the attribute window is not made yet; the width and profile
-// settings are changed through blnApplyWidthText and blnApplyProfile.
-HWND blnShowAttrWindow(HWND, int, int) { return g_bln.attr; }
-void blnShowWidth(int32_t) {}

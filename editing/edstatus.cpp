@@ -33,3 +33,8 @@ void edStatusShowObjName(const char* name)
 {
     if (g_status.showObjName) g_status.showObjName(name ? name : "");
 }
+
+void edStatusShowPrompt(int stringId)
+{
+    if (g_status.showPrompt) g_status.showPrompt(stringId);
+}

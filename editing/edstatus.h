@@ -14,6 +14,8 @@ struct EdStatusHooks {
     void (*showRotation)(int angle);
     // The name of the selected object ("" for none or an unnamed one).
     void (*showObjName)(const char* name);
+    // An edit mode's prompt, by its string-table id.
+    void (*showPrompt)(int stringId);
 };
 // Copies the table; null empties it.
 void edSetStatusHooks(const EdStatusHooks* hooks);
@@ -24,3 +26,4 @@ void edStatusBeginDrag(int32_t x, int32_t y);
 void edStatusEndDrag();
 void edStatusShowRotation(int angle);
 void edStatusShowObjName(const char* name);
+void edStatusShowPrompt(int stringId);

@@ -58,10 +58,13 @@ struct ChoosingGuard {
     ~ChoosingGuard() { g_choosing = false; }
 };
 
+// The kinds whose choice makes the frame swatch active. Not the brush line
+// (26): its strokes take the foreground colour and its tool recolours them
+// from the foreground swatch, so choosing it leaves the swatch alone.
 bool isLineKind(int16_t kind)
 {
     switch (kind) {
-    case 2: case 3: case 4: case 5: case 14: case 17: case 18: case 22: case 26: case 402: case 413: return true;
+    case 2: case 3: case 4: case 5: case 14: case 17: case 18: case 22: case 402: case 413: return true;
     default: return false;
     }
 }

@@ -12,7 +12,8 @@ comes from the drawing code: keep every outline dark, and let light fills
 be light, so a greyed face still shows its shape.
 
 The cursors are "paste" (an arrow over a small sheet), "move" (four arrows
-from a centre) and "stop" (a barred ring), 32 x 32 monochrome.
+from a centre), "stop" (a barred ring) and "linesel" (an arrow over a
+curved stroke), 32 x 32 monochrome.
 
 Usage: python3 scripts/toolfaces.py OUTDIR
 writes OUTDIR/resources/tools.rc, OUTDIR/resources/bitmaps/tools/*.bmp,
@@ -1954,6 +1955,29 @@ def stop_cursor():
     return [''.join(r) for r in g]
 
 
+def linesel_cursor():
+    # The brush tool's cursor over a stroke it can pick: the arrow, and a
+    # curved stroke under its lower right, black with a white edge.
+    g = grid()
+    cursor_arrow(g)
+    ink = set()
+    for k in range(0, 121):
+        t = k / 120.0
+        x = 13 + 16 * t
+        y = 27 - 10 * math.sin(math.pi * t)
+        for dx in (0, 1):
+            for dy in (0, 1):
+                ink.add((int(round(x)) + dx, int(round(y)) + dy))
+    for (x, y) in ink:
+        for (nx, ny) in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < 32 and 0 <= ny < 32 and (nx, ny) not in ink and g[ny][nx] == '.':
+                g[ny][nx] = 'o'
+    for (x, y) in ink:
+        if 0 <= x < 32 and 0 <= y < 32:
+            g[y][x] = '#'
+    return [''.join(r) for r in g]
+
+
 def main(out):
     faces = os.path.join(out, 'resources', 'bitmaps', 'tools')
     cursors = os.path.join(out, 'resources', 'cursors')
@@ -1985,6 +2009,8 @@ def main(out):
     cursor(os.path.join(cursors, 'stop.cur'), stop_cursor(), (15, 15))
     # "move" is the page view's cursor over the selection it can move.
     cursor(os.path.join(cursors, 'move.cur'), move_cursor(), (15, 15))
+    # "linesel" is the brush tool's cursor over a stroke in edit mode.
+    cursor(os.path.join(cursors, 'linesel.cur'), linesel_cursor(), (0, 0))
     text = '\n'.join(lines) + '\n'
     rc = os.path.join(out, 'resources', 'tools.rc')
     # Rewritten only when it changes, so the programs' resources are not
