@@ -51,15 +51,6 @@ bool isSquareKind(int16_t k)
     }
 }
 
-bool isSpecialShape(int16_t k)
-{
-    switch (k) {
-    case 400: case 401: case 404: case 405: case 406: case 407: case 408: case 409: case 410: case 421:
-    case 422: case 431: case 432: case 441: case 442: case 480: case 481: return true;
-    default: return false;
-    }
-}
-
 PageRect normal(PagePoint a, PagePoint b)
 {
     return PageRect{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
