@@ -56,7 +56,7 @@ bool recompute(HWND dlg, FmtDlg* d)
         char text[32];
         GetDlgItemTextA(dlg, kFmtDecimals, text, sizeof text);
         strTrimBlanks(text);
-        if (!strIsInteger(text)) return false;
+        if (!text[0] || !strIsInteger(text)) return false;
         decimals = strtol(text, nullptr, 10);
         if (decimals > kFmtMaxDecimals) {
             char message[128];

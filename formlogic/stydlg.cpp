@@ -19,8 +19,12 @@ const KindRadio kKindRadios[] = {
 };
 const int16_t kRectangleRadio = 1101;
 
-int16_t radioOfLine(int32_t lineType) { return static_cast<int16_t>(kStyLineFirst + (lineType >> 8)); }
-int32_t lineOfRadio(int id) { return (id - kStyLineFirst) << 8; }
+// Radios 1200-1206 stand for line types 0x000-0x600; 1207 is the blank line.
+int16_t radioOfLine(int32_t lineType)
+{
+    return lineType == kLineNone ? kStyLineLast : static_cast<int16_t>(kStyLineFirst + (lineType >> 8));
+}
+int32_t lineOfRadio(int id) { return id == kStyLineLast ? kLineNone : (id - kStyLineFirst) << 8; }
 
 // The line samples are drawn on the dialog's face; the frame sample
 // paints its own white ground.

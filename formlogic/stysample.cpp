@@ -42,7 +42,12 @@ HPEN makePen(HDC dc, int32_t lineType)
     int16_t style = 0;
     geoLineStyleToPen(lineType, &width, &style);
     if (style != PS_SOLID) return CreatePen(style, 1, RGB(0, 0, 0));
-    return CreatePen(PS_SOLID, penPixels(dc, lineType), RGB(0, 0, 0));
+    const int px = penPixels(dc, lineType);
+    if (px == 1) return CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    // Flat ends, so that a wide line starts and stops where a thin one does.
+    LOGBRUSH lb = {BS_SOLID, RGB(0, 0, 0), 0};
+    return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, static_cast<DWORD>(px), &lb, 0,
+                        nullptr);
 }
 
 void hline(HDC dc, int x0, int x1, int y)

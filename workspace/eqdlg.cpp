@@ -80,17 +80,24 @@ void insertFrom(HWND dlg, int16_t listId, const char* prefix)
     dlgFocusItem(dlg, kEqText);
 }
 
-// False while the text is empty: OK then does nothing.
-bool onOk(HWND dlg, EqDlg* d)
+// What OK does: nothing while the text is empty, else end the dialog; a
+// text that could not be stored ends it as cancelled.
+enum OkAction { kOkStay, kOkDone, kOkFailed };
+
+OkAction onOk(HWND dlg, EqDlg* d)
 {
     GmHandle typed = dlgGetTextHandle(dlg, kEqText, nullptr);
-    if (!typed) return false;
+    if (!typed) return GetWindowTextLengthA(GetDlgItem(dlg, kEqText)) > 0 ? kOkFailed : kOkStay;
+    bool blank = true;
     {
         GmLock<char> p(typed);
         d->text = eqNormalize(p.get());
+        for (const char* c = p.get(); c && *c && blank; ++c) blank = strchr(" \t\r\n", *c) != nullptr;
     }
     gmFree(typed);
-    return true;
+    // Blanks alone normalise to no text; any other text that gives none
+    // ran out of memory, and must not be taken for a removed equation.
+    return d->text || blank ? kOkDone : kOkFailed;
 }
 
 INT_PTR CALLBACK eqProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
@@ -105,7 +112,11 @@ INT_PTR CALLBACK eqProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (!d) break;
         switch (LOWORD(wp)) {
         case IDOK:
-            if (onOk(dlg, d)) EndDialog(dlg, IDOK);
+            switch (onOk(dlg, d)) {
+            case kOkDone: EndDialog(dlg, IDOK); break;
+            case kOkFailed: EndDialog(dlg, IDCANCEL); break;
+            case kOkStay: break;
+            }
             return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
         case kEqInsertOperator: insertFrom(dlg, kEqOperators, nullptr); return TRUE;
