@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "foundation/fldlg.h"
+#include "foundation/msg.h"
 #include "formlogic/cmdfile.h"
 #include "formlogic/fldoptdlg.h"
 #include "model/fopen.h"
@@ -455,5 +456,52 @@ TEST_F(ListSource, ThePasswordStaysOnlyWithRuntimeEditing)
     EXPECT_EQ(set, 0);
     EXPECT_EQ(password, nullptr);
     EXPECT_EQ(editable, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(ListSource, ThePasswordButtonSetsANewPassword)
+{
+    colours();
+    ref = gmFromStr("colors.dat\nShades");
+    editable = 1;
+    DialogDriver d({DlgStep().press(kListPassword),
+                    DlgStep().set(102, "abc").set(103, "abc").press(IDOK),
+                    DlgStep().press(IDOK)});
+    ASSERT_TRUE(run());
+    EXPECT_FALSE(d.overran());
+    EXPECT_EQ(textOf(password), "abc");
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(editable, 1);
+}
+
+std::vector<std::string> g_keywords;
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup) g_keywords.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    return nullptr;
+}
+
+TEST(FieldOptionHelp, EachDialogOpensItsKeyword)
+{
+    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    g_keywords.clear();
+    GmHandle block = nullptr, name = nullptr, map = nullptr, items = nullptr, ref = nullptr, pw = nullptr;
+    int32_t options = 0;
+    int a = 0, b = 0, c = 0, e = 0, f = 0, g = 0, h = 0;
+    {
+        DialogDriver d({DlgStep().press(kValidHelp), dlgPress(IDCANCEL), DlgStep().press(kLinkHelp), dlgPress(IDCANCEL),
+                        DlgStep().press(kListHelp), dlgPress(IDCANCEL), DlgStep().press(kListHelp), dlgPress(IDCANCEL)});
+        fldValidDlg(nullptr, &block);
+        dbLinkDlg(nullptr, nullptr, &name, &map, &options);
+        lstBuiltInDlg(nullptr, &items, &a, &b, &c, &e, &f);
+        lstSourceDlg(nullptr, &ref, &a, &b, &c, &e, &f, &pw, &g, &h);
+    }
+    hlpFreeFile();
+    hlpSetViewer(previous);
+    EXPECT_EQ(g_keywords, (std::vector<std::string>{"Field Validation", "Database Link", "Edit Build-In List",
+                                                    "List Source Dialog"}));
 }
 }  // namespace

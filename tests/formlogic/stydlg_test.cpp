@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "foundation/msg.h"
 #include "formlogic/stydlg.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -401,5 +402,28 @@ TEST(StySample, TheRoundedSampleCutsItsCorners)
     EXPECT_FALSE(m.black(0, 0));
     EXPECT_TRUE(m.black(0, 21));
     EXPECT_TRUE(m.black(30, 0));
+}
+}  // namespace
+
+namespace {
+std::vector<std::string> g_keywords;
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup) g_keywords.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    return nullptr;
+}
+
+TEST(NumberFormat, HelpOpensItsKeyword)
+{
+    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    g_keywords.clear();
+    int32_t code = 1;
+    DialogDriver d({DlgStep().press(kFmtHelp), dlgPress(IDCANCEL)});
+    EXPECT_FALSE(fmtNumberDlg(nullptr, &code));
+    hlpFreeFile();
+    hlpSetViewer(previous);
+    EXPECT_EQ(g_keywords, std::vector<std::string>{"Numeric Format Dialog Box"});
 }
 }  // namespace

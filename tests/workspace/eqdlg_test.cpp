@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "foundation/appenv.h"
+#include "foundation/msg.h"
 #include "formlogic/eqnorm.h"
 #include "formlogic/fldrec.h"
 #include "model/frm.h"
@@ -249,5 +250,28 @@ TEST_F(EqDlgTest, AnEquationFieldBecomesComputedAndBack)
     EXPECT_EQ(f->fillMode, 1);
     EXPECT_EQ(fldGetPropDup(field, kFpEquation), nullptr);
     gmFree(field);
+}
+}  // namespace
+
+namespace {
+std::vector<std::string> g_keywords;
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup) g_keywords.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    return nullptr;
+}
+
+TEST(EqHelp, HelpOpensTheEquationKeyword)
+{
+    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    g_keywords.clear();
+    GmHandle text = nullptr;
+    DialogDriver d({DlgStep().press(kEqHelp), dlgPress(IDCANCEL)});
+    EXPECT_FALSE(eqEditDlg(nullptr, "Equation", &text, kEqMaxChars));
+    hlpFreeFile();
+    hlpSetViewer(previous);
+    EXPECT_EQ(g_keywords, std::vector<std::string>{"Equation"});
 }
 }  // namespace
