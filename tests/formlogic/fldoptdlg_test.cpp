@@ -273,6 +273,19 @@ TEST_F(DbLink, BrowseStartsInTheFormsFolderAndFillsBothTexts)
     EXPECT_EQ(name, nullptr);   // cancelled at the end
 }
 
+TEST_F(DbLink, ACancelledChooserChangesNothing)
+{
+    GmHandle name = gmFromStr("c.xdb"), map = nullptr;
+    int32_t options = 0;
+    DialogDriver d({DlgStep().press(kLinkBrowse), DlgStep().press(IDOK)});
+    ASSERT_TRUE(dbLinkDlg(nullptr, nullptr, &name, &map, &options));
+    ASSERT_EQ(g_fileAsked.size(), 1u);
+    EXPECT_NE(g_fileAsked[0].find("/" + folder), std::string::npos) << g_fileAsked[0];
+    EXPECT_EQ(d.seen(0).after.text(kLinkName), folder + "c.xdb");
+    EXPECT_EQ(textOf(name), "c.xdb");
+    gmFree(name);
+}
+
 // ---- typed-in list ----
 
 TEST(BuiltInList, ShowsAndReturnsTheItemsAndOptions)
@@ -425,6 +438,22 @@ TEST_F(ListSource, AFileWithoutSectionsIsReported)
     EXPECT_EQ(boxes.boxes()[1].text, "Section (topic) name not selected. Revise?");
     EXPECT_TRUE(d.seen(0).before.items(kListSection).empty());
     EXPECT_EQ(textOf(ref), "plain.dat");
+}
+
+TEST_F(ListSource, BrowseStartsInTheFormsFolderAndRefreshesTheSections)
+{
+    colours();
+    g_fileAnswers.push_back(folder + "colors.dat");
+    DialogDriver d({DlgStep().press(kListBrowse), DlgStep().press(kListBrowse), DlgStep().press(IDCANCEL)});
+    EXPECT_FALSE(run());
+    ASSERT_EQ(g_fileAsked.size(), 2u);
+    EXPECT_EQ(g_fileAsked[0].find("Select List Source File/dat/List Source (*.dat)|*.dat|/"), 0u) << g_fileAsked[0];
+    EXPECT_NE(g_fileAsked[0].find(dir.path("forms")), std::string::npos) << g_fileAsked[0];
+    EXPECT_EQ(d.seen(0).after.text(kListFile), folder + "colors.dat");
+    EXPECT_EQ(d.seen(0).after.items(kListSection), (std::vector<std::string>{"Shades", "Tones"}));
+    // The second chooser, cancelled, changed nothing.
+    EXPECT_EQ(d.seen(1).after.text(kListFile), folder + "colors.dat");
+    EXPECT_EQ(ref, nullptr);
 }
 
 TEST_F(ListSource, AnEmptyFileNameClearsEverything)
