@@ -1,0 +1,115 @@
+// "efvalid": the validation rule of an entry or list field.
+//
+// Validation block: +0 int32 total length, +4 int16 kind (115), +6 int16
+// count, then the rules; each rule +0 int32 size, +4 four zero bytes, +8
+// int16 0, +10 int16 condition length, +12 int16 message length, +14 the
+// condition characters followed by the message characters.
+#include <cstring>
+#include "foundation/dlg.h"
+#include "foundation/msg.h"
+#include "formlogic/cmdfile.h"
+#include "formlogic/fldoptdlg.h"
+
+namespace {
+enum { kListHead = 8, kRuleHead = 14, kValidationListKind = 115, kRuleTextMax = 4096 };
+
+int16_t readI16(const unsigned char* p)
+{
+    int16_t v;
+    memcpy(&v, p, 2);
+    return v;
+}
+
+int32_t readI32(const unsigned char* p)
+{
+    int32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+struct ValidDlg {
+    GmHandle block;
+    GmHandle result;
+};
+
+void copyText(char* out, int32_t n, const unsigned char* p, int32_t length)
+{
+    if (length > n - 1) length = n - 1;
+    memcpy(out, p, static_cast<size_t>(length));
+    out[length] = 0;
+}
+
+void onInit(HWND dlg, ValidDlg* v)
+{
+    static char condition[kRuleTextMax + 1], message[kRuleTextMax + 1];
+    fldReadFirstRule(v->block, condition, message, sizeof condition);
+    dlgLimitText(dlg, kValidCondition, kRuleTextMax);
+    dlgLimitText(dlg, kValidMessage, kRuleTextMax);
+    SetDlgItemTextA(dlg, kValidCondition, condition);
+    SetDlgItemTextA(dlg, kValidMessage, message);
+}
+
+// The new block, or none for an empty condition; false when it could not
+// be made (the allocator has reported it).
+bool onOk(HWND dlg, ValidDlg* v)
+{
+    static char condition[kRuleTextMax + 1], message[kRuleTextMax + 1];
+    GetDlgItemTextA(dlg, kValidCondition, condition, sizeof condition);
+    GetDlgItemTextA(dlg, kValidMessage, message, sizeof message);
+    v->result = nullptr;
+    if (!condition[0]) return true;
+    v->result = cmdValidationBlock(condition, message);
+    return v->result != nullptr;
+}
+
+INT_PTR CALLBACK validProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    ValidDlg* v = reinterpret_cast<ValidDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dlg, DWLP_USER, lp);
+        onInit(dlg, reinterpret_cast<ValidDlg*>(lp));
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDOK: EndDialog(dlg, onOk(dlg, v) ? IDOK : IDCANCEL); return TRUE;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+        case kValidHelp: hlpShowKeyword(dlg, "Field Validation"); return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+}  // namespace
+
+bool fldReadFirstRule(GmHandle block, char* condition, char* message, int32_t n)
+{
+    if (!condition || !message || n < 1) return false;
+    condition[0] = message[0] = 0;
+    const int32_t avail = static_cast<int32_t>(gmSize(block));
+    GmLock<unsigned char> p(block);
+    if (!p || avail < kListHead + kRuleHead) return false;
+    const int32_t total = readI32(p.get());
+    if (total < kListHead + kRuleHead || total > avail) return false;
+    if (readI16(p.get() + 4) != kValidationListKind || readI16(p.get() + 6) < 1) return false;
+    const unsigned char* rule = p.get() + kListHead;
+    const int32_t size = readI32(rule);
+    if (size < kRuleHead || size > total - kListHead) return false;
+    const int16_t a = readI16(rule + 10), b = readI16(rule + 12);
+    if (a < 0 || b < 0 || kRuleHead + a + b > size) return false;
+    copyText(condition, n, rule + kRuleHead, a);
+    copyText(message, n, rule + kRuleHead + a, b);
+    return true;
+}
+
+bool fldValidDlg(HWND owner, GmHandle* block)
+{
+    if (!block) return false;
+    ValidDlg v = {*block, nullptr};
+    const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "efvalid", owner, validProc,
+                                      reinterpret_cast<LPARAM>(&v));
+    if (r != IDOK) return false;
+    gmFree(*block);
+    *block = v.result;
+    return true;
+}
