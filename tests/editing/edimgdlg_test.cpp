@@ -11,6 +11,7 @@
 #include "foundation/dib.h"
 #include "graphics/bmpmake.h"
 #include "graphics/bmpobj.h"
+#include "model/obdata.h"
 #include "tests/support/dib32.h"
 #include "tests/support/dlgdriver.h"
 
@@ -552,4 +553,110 @@ TEST_F(ImgDlgView, TheEdgeColourIsRememberedBetweenDialogs)
     ASSERT_EQ(d2.stepsRun(), 1u);
     EXPECT_EQ(d2.seen(0).before.at(131).checked, BST_CHECKED);
     imgSetSoftenBlack(false);
+}
+
+// --- bad input ----------------------------------------------------------------
+
+TEST(ImgSoftenPixels, APalettePictureIsWidenedToTrueColour)
+{
+    // 4 x 2 pixels of 8 bits, all palette entry 1 (grey 100).
+    GmHandle dib = gmReAlloc(nullptr, 40 + 2 * 4 + 2 * 4);
+    {
+        GmLock<unsigned char> p(dib);
+        BITMAPINFOHEADER bi = {};
+        bi.biSize = 40;
+        bi.biWidth = 4;
+        bi.biHeight = 2;
+        bi.biPlanes = 1;
+        bi.biBitCount = 8;
+        bi.biClrUsed = 2;
+        bi.biSizeImage = 8;
+        memcpy(p.get(), &bi, 40);
+        const unsigned char palette[8] = {0, 0, 0, 0, 100, 100, 100, 0};
+        memcpy(p.get() + 40, palette, 8);
+        memset(p.get() + 48, 1, 8);
+    }
+    GmHandle o = bmpNewFromDibH(dib, PagePoint{0, 0}, 1);
+    gmFree(dib);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(imgSoftenEdges(o, kImgSoftEach, kImgEdgeLeft, 1, 0, false, nullptr), 1);
+    EXPECT_EQ(pixelAt(o, 0, 0), grey(255));
+    EXPECT_EQ(pixelAt(o, 0, 1), grey(255));
+    EXPECT_EQ(pixelAt(o, 1, 0), kGrey);
+    gmFree(o);
+}
+
+TEST(ImgSoftenPixels, ADeviceDependentPictureIsLeftAlone)
+{
+    GmHandle o = greyPicture(8, 8);
+    {
+        GmLock<ObjRec> r(o);
+        ASSERT_TRUE(obDataSetI16(r.get(), 0, kBmpModeBitmap));
+    }
+    const std::vector<unsigned char> before = bytesOf(o);
+    EXPECT_EQ(imgSoftenEdges(o, kImgSoftRect, 0, 2, 0, false, nullptr), 0);
+    EXPECT_EQ(bytesOf(o), before);
+    gmFree(o);
+}
+
+TEST(ImgSoftenPixels, AFailedAllocationLeavesThePictureAndLeaksNothing)
+{
+    MsgRecorder quiet;
+    for (int n = 1; n <= 6; ++n) {
+        GmHandle o = greyPicture(12, 10);
+        const std::vector<unsigned char> before = bytesOf(o);
+        int rc = -1;
+        {
+            LeakCheck leaks;
+            gmFailAfter(n);
+            rc = imgSoftenEdges(o, kImgSoftRect, 0, 3, 0, false, nullptr);
+            gmFailAfter(0);
+            EXPECT_EQ(leaks.delta(), 0) << n;
+        }
+        if (rc == 0) EXPECT_EQ(bytesOf(o), before) << n;
+        gmFree(o);
+    }
+}
+
+TEST_F(ImgDlgView, NoCopyForTheDialogMeansNoDialog)
+{
+    int (*const dialogs[])(HWND, GmHandle) = {imgSoftenDlg, imgNoiseDlg, imgOilDlg};
+    const std::vector<unsigned char> before = bytesOf(pic);
+    for (auto dlg : dialogs) {
+        DialogDriver d({dlgPress(IDOK)});
+        LeakCheck leaks;
+        gmFailAfter(1);
+        EXPECT_EQ(dlg(view, pic), 0);
+        gmFailAfter(0);
+        EXPECT_EQ(d.stepsRun(), 0u);
+        EXPECT_EQ(leaks.delta(), 0);
+    }
+    for (int live = 0; live < 2; ++live) {
+        DialogDriver d({dlgPress(IDOK)});
+        LeakCheck leaks;
+        GmHandle h = pic;
+        gmFailAfter(1);
+        EXPECT_EQ(live ? imgSefDlg(view, &h) : imgColorDlg(view, &h, nullptr, nullptr, nullptr, nullptr), 0);
+        gmFailAfter(0);
+        EXPECT_EQ(d.stepsRun(), 0u);
+        EXPECT_EQ(leaks.delta(), 0);
+        EXPECT_EQ(h, pic);
+    }
+    EXPECT_EQ(bytesOf(pic), before);
+}
+
+TEST_F(ImgDlgView, ADialogLeavesNoBlockBehind)
+{
+    // Warm up the module's own lasting blocks (the undo step) first.
+    udRecord(view, pic, nullptr, kUdChange, 0);
+    int (*const commands[])(HWND, GmHandle) = {imgColorCommand, imgEffectsCommand, imgSoftenCommand,
+                                                imgNoiseCommand, imgOilCommand};
+    for (auto cmd : commands) {
+        udClear(view);
+        LeakCheck leaks;
+        DialogDriver d({dlgPress(IDCANCEL)});
+        EXPECT_EQ(cmd(view, pic), 0);
+        EXPECT_EQ(d.stepsRun(), 1u);
+        EXPECT_EQ(leaks.delta(), 0);
+    }
 }
