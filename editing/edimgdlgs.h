@@ -76,8 +76,9 @@ GmHandle imgSefApply(GmHandle obj, const int16_t values[5]);
 // Soften Edges' shapes, edge bits and intensity scale.
 enum { kImgSoftRect = 1, kImgSoftEllipse = 2, kImgSoftEach = 3 };
 enum { kImgEdgeLeft = 1, kImgEdgeRight = 2, kImgEdgeTop = 4, kImgEdgeBottom = 8 };
-// Lightens (change > 0, toward white) or darkens (toward black) one 8-bit
-// channel by change thousandths of the way, rounded.
+// Lightens (change > 0) or darkens one 8-bit channel by change thousandths
+// of the full range (-1000..1000), rounded half away from zero and held to
+// 0..255: the same step as the brightness effect.
 uint8_t imgShiftChannel(uint8_t v, int32_t change);
 // Softens the picture's edges in the object (a bitmap record) in place:
 // shape 1 rectangular and 2 elliptical rings growing out from the picture

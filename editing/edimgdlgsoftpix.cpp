@@ -142,8 +142,12 @@ uint8_t imgShiftChannel(uint8_t v, int32_t change)
 {
     if (change > 1000) change = 1000;
     if (change < -1000) change = -1000;
-    if (change >= 0) return static_cast<uint8_t>(v + ((255 - v) * change + 500) / 1000);
-    return static_cast<uint8_t>(v - (v * -change + 500) / 1000);
+    // The brightness effect's step: change thousandths of the full range,
+    // rounded half away from zero, so that 1000 always reaches white.
+    const int32_t n = change * 255;
+    const int32_t delta = n >= 0 ? (n + 500) / 1000 : -((-n + 500) / 1000);
+    const int32_t out = v + delta;
+    return static_cast<uint8_t>(out < 0 ? 0 : out > 255 ? 255 : out);
 }
 
 int imgSoftenEdges(GmHandle obj, int16_t shape, int16_t edges, int32_t size, int32_t steps, bool black,

@@ -16,7 +16,7 @@
 #include "tests/support/dlgdriver.h"
 
 namespace {
-const uint32_t kGrey = 0x646464;   // 100, 100, 100
+const uint32_t kGrey = 0x282828;   // 40, 40, 40
 
 // A w x h 24-bit picture of one colour (0xRRGGBB) as a new bitmap object.
 GmHandle greyPicture(int w, int h, uint32_t rgb = kGrey)
@@ -113,8 +113,9 @@ TEST(ImgSoftenPixels, ChannelShiftsTowardWhiteOrBlack)
 {
     const struct {
         int v, change, want;
-    } cases[] = {{100, 334, 152}, {100, 668, 204}, {100, 1000, 255}, {100, 2000, 255}, {100, 0, 100},
-                 {100, -334, 67}, {100, -1000, 0},  {0, -1000, 0},    {255, 500, 255}, {0, 500, 128}};
+    } cases[] = {{100, 334, 185}, {40, 334, 125}, {40, 668, 210}, {100, 668, 255}, {40, 1000, 255},
+                 {100, 2000, 255}, {100, 0, 100},  {40, 100, 66},   {100, -334, 15}, {200, -334, 115},
+                 {200, -668, 30},  {100, -1000, 0}, {255, 500, 255}, {0, 500, 128},  {0, 2, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(imgShiftChannel(static_cast<uint8_t>(c.v), c.change), c.want) << c.v << " by " << c.change;
 }
@@ -123,23 +124,23 @@ TEST(ImgSoftenPixels, RectangularTenInThreeStepsMakesRingsOfThreePixels)
 {
     GmHandle o = greyPicture(40, 30);
     ASSERT_EQ(imgSoftenEdges(o, kImgSoftRect, 0, 10, 3, false, nullptr), 1);
-    // Inner rectangle 10..30 x 10..20; rings 7-9 at 334, 4-6 at 668, 1-3 at
-    // 1000; the outermost row and column keep their grey.
+    // Inner rectangle 10..30 x 10..20; rings 7-9 at 334 (+85), 4-6 at 668
+    // (+170), 1-3 at 1000; the outermost row and column keep their grey.
     expectProbes(o,
-                 {{0, 15, kGrey}, {1, 15, grey(255)}, {3, 15, grey(255)}, {4, 15, grey(204)}, {6, 15, grey(204)},
-                  {7, 15, grey(152)}, {9, 15, grey(152)}, {10, 15, kGrey}, {20, 15, kGrey}, {29, 15, kGrey},
-                  {30, 15, grey(152)}, {36, 15, grey(255)}, {38, 15, grey(255)}, {39, 15, kGrey},
-                  {20, 0, kGrey}, {20, 2, grey(255)}, {20, 5, grey(204)}, {20, 8, grey(152)}, {20, 29, kGrey},
-                  {0, 0, kGrey}, {1, 1, grey(255)}, {8, 8, grey(152)}},
+                 {{0, 15, kGrey}, {1, 15, grey(255)}, {3, 15, grey(255)}, {4, 15, grey(210)}, {6, 15, grey(210)},
+                  {7, 15, grey(125)}, {9, 15, grey(125)}, {10, 15, kGrey}, {20, 15, kGrey}, {29, 15, kGrey},
+                  {30, 15, grey(125)}, {36, 15, grey(255)}, {38, 15, grey(255)}, {39, 15, kGrey},
+                  {20, 0, kGrey}, {20, 2, grey(255)}, {20, 5, grey(210)}, {20, 8, grey(125)}, {20, 29, kGrey},
+                  {0, 0, kGrey}, {1, 1, grey(255)}, {8, 8, grey(125)}},
                  "white");
     gmFree(o);
 }
 
 TEST(ImgSoftenPixels, BlackDarkensTheSameRings)
 {
-    GmHandle o = greyPicture(40, 30);
+    GmHandle o = greyPicture(40, 30, grey(200));
     ASSERT_EQ(imgSoftenEdges(o, kImgSoftRect, 0, 10, 3, true, nullptr), 1);
-    expectProbes(o, {{0, 15, kGrey}, {2, 15, 0}, {5, 15, grey(33)}, {8, 15, grey(67)}, {15, 15, kGrey}},
+    expectProbes(o, {{0, 15, grey(200)}, {2, 15, 0}, {5, 15, grey(30)}, {8, 15, grey(115)}, {15, 15, grey(200)}},
                  "black");
     gmFree(o);
 }
@@ -148,9 +149,9 @@ TEST(ImgSoftenPixels, IndividualEdgesLeftAndTopLightenTheCornerTwice)
 {
     GmHandle o = greyPicture(40, 30);
     ASSERT_EQ(imgSoftenEdges(o, kImgSoftEach, kImgEdgeLeft | kImgEdgeTop, 10, 0, false, nullptr), 1);
-    // Ten strips of one pixel, 100 more each toward the edge.
+    // Ten strips of one pixel, 100 more each toward the edge (+26 a step).
     expectProbes(o,
-                 {{9, 20, grey(116)}, {20, 9, grey(116)}, {9, 9, grey(130)}, {0, 20, grey(255)},
+                 {{9, 20, grey(66)}, {20, 9, grey(66)}, {9, 9, grey(92)}, {8, 20, grey(91)}, {0, 20, grey(255)},
                   {0, 0, grey(255)}, {20, 20, kGrey}, {10, 20, kGrey}, {39, 20, kGrey}, {20, 29, kGrey}},
                  "left and top");
     gmFree(o);
@@ -532,7 +533,7 @@ TEST_F(ImgDlgView, SoftenEdgesPreviewShowsTheWorkAndOkPutsItOnThePage)
     EXPECT_EQ(greyAtZero, 1200);
     EXPECT_EQ(greyAfterRings, 336);
     EXPECT_EQ(pageDuring, before);
-    expectProbes(pic, {{0, 15, kGrey}, {2, 15, grey(255)}, {5, 15, grey(204)}, {8, 15, grey(152)}, {15, 15, kGrey}},
+    expectProbes(pic, {{0, 15, kGrey}, {2, 15, grey(255)}, {5, 15, grey(210)}, {8, 15, grey(125)}, {15, 15, kGrey}},
                  "after OK");
     EXPECT_EQ(undoKind(), kUdChange);
     EXPECT_TRUE(wsIsModified(view));
@@ -559,7 +560,7 @@ TEST_F(ImgDlgView, TheEdgeColourIsRememberedBetweenDialogs)
 
 TEST(ImgSoftenPixels, APalettePictureIsWidenedToTrueColour)
 {
-    // 4 x 2 pixels of 8 bits, all palette entry 1 (grey 100).
+    // 4 x 2 pixels of 8 bits, all palette entry 1 (grey 40).
     GmHandle dib = gmReAlloc(nullptr, 40 + 2 * 4 + 2 * 4);
     {
         GmLock<unsigned char> p(dib);
@@ -572,7 +573,7 @@ TEST(ImgSoftenPixels, APalettePictureIsWidenedToTrueColour)
         bi.biClrUsed = 2;
         bi.biSizeImage = 8;
         memcpy(p.get(), &bi, 40);
-        const unsigned char palette[8] = {0, 0, 0, 0, 100, 100, 100, 0};
+        const unsigned char palette[8] = {0, 0, 0, 0, 40, 40, 40, 0};
         memcpy(p.get() + 40, palette, 8);
         memset(p.get() + 48, 1, 8);
     }
