@@ -11,6 +11,7 @@
 #include "foundation/dib.h"
 #include "graphics/bmpmake.h"
 #include "graphics/bmpobj.h"
+#include "graphics/imgeffect.h"
 #include "model/obdata.h"
 #include "tests/support/dib32.h"
 #include "tests/support/dlgdriver.h"
@@ -660,4 +661,91 @@ TEST_F(ImgDlgView, ADialogLeavesNoBlockBehind)
         EXPECT_EQ(d.stepsRun(), 1u);
         EXPECT_EQ(leaks.delta(), 0);
     }
+}
+
+// --- with the effects' pixels -------------------------------------------------
+
+TEST_F(ImgDlgView, InstantPreviewChangesThePageAndCancelPutsItBackBitForBit)
+{
+    const std::vector<unsigned char> before = bytesOf(pic);
+    uint32_t afterOne = 0, afterTwo = 0;
+    DialogDriver d({DlgStep()
+                        .scroll(1009, SB_PAGERIGHT, false)
+                        .run([&](HWND) { afterOne = pixelAt(pic, 5, 5); })
+                        .scroll(1011, SB_PAGERIGHT, false)
+                        .scroll(1013, SB_PAGERIGHT, false)
+                        .scroll(1009, SB_PAGERIGHT, false)
+                        .run([&](HWND) { afterTwo = pixelAt(pic, 5, 5); })
+                        .press(IDCANCEL)});
+    EXPECT_EQ(imgColorCommand(view, pic), 0);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    EXPECT_EQ(afterOne, grey(66));   // brightness 10: +26 on every channel
+    EXPECT_NE(afterTwo, kGrey);
+    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(undoKind(), 0);
+}
+
+TEST_F(ImgDlgView, WithoutInstantPreviewOnlyOkChangesThePage)
+{
+    std::vector<unsigned char> during;
+    const std::vector<unsigned char> before = bytesOf(pic);
+    DialogDriver d({DlgStep()
+                        .check(200, false)
+                        .scroll(1009, SB_PAGERIGHT, false)
+                        .command(1008, EN_KILLFOCUS)
+                        .run([&](HWND) { during = bytesOf(pic); })
+                        .press(IDOK)});
+    EXPECT_EQ(imgColorCommand(view, pic), 1);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(pixelAt(pic, 5, 5), grey(66));
+    EXPECT_EQ(undoKind(), kUdChange);
+    GmHandle back = undo();
+    EXPECT_EQ(pixelAt(back, 5, 5), kGrey);
+}
+
+TEST_F(ImgDlgView, BrightnessFiftyTypedAndOkBrightensThePicture)
+{
+    DialogDriver d({dlgSetPress(1008, "50", IDOK)});
+    EXPECT_EQ(imgColorCommand(view, pic), 1);
+    EXPECT_EQ(pixelAt(pic, 20, 15), grey(168));   // +127.5, rounded up
+    EXPECT_TRUE(wsIsModified(view));
+}
+
+TEST_F(ImgDlgView, SpecialEffectsPreviewAndCancel)
+{
+    const std::vector<unsigned char> before = bytesOf(pic);
+    uint32_t solarized = 0;
+    DialogDriver d({DlgStep()
+                        .set(1041, "10")
+                        .command(1041, EN_KILLFOCUS)
+                        .run([&](HWND) { solarized = pixelAt(pic, 5, 5); })
+                        .press(IDCANCEL)});
+    EXPECT_EQ(imgEffectsCommand(view, pic), 0);
+    // Threshold 26 (10 % of 255): grey 40 lies above it and is inverted.
+    EXPECT_EQ(solarized, grey(215));
+    EXPECT_EQ(bytesOf(pic), before);
+}
+
+TEST_F(ImgDlgView, AddNoiseWorksOnTheCopyUntilOk)
+{
+    imgFxSetNoiseSeed(7);
+    const std::vector<unsigned char> before = bytesOf(pic);
+    std::vector<unsigned char> during;
+    int greyInPreview = -1;
+    DialogDriver d({DlgStep()
+                        .set(210, "60")
+                        .command(210, EN_KILLFOCUS)
+                        .run([&](HWND dlg) {
+                            during = bytesOf(pic);
+                            Dib32* shot = nullptr;
+                            capturePreview(dlg, &shot);
+                            greyInPreview = shot->count(kGrey);
+                            delete shot;
+                        })
+                        .press(IDOK)});
+    EXPECT_EQ(imgNoiseCommand(view, pic), 1);
+    EXPECT_EQ(during, before);
+    EXPECT_LT(greyInPreview, 1200);
+    EXPECT_NE(bytesOf(pic), before);
+    EXPECT_EQ(undoKind(), kUdChange);
 }
