@@ -11,6 +11,7 @@
 #include "designer/viewcmd.h"
 #include "designer/wspagecmd.h"
 #include "editing/edcmd.h"
+#include "editing/edimgcmd.h"
 #include "editing/selhit.h"
 #include "editor/txedit.h"
 #include "editor/txtabs.h"
@@ -425,5 +426,11 @@ LRESULT wsSvcRemoveObj(const WsCmdCtx& c)
 LRESULT wsSvcSlideShow(const WsCmdCtx& c)
 {
     wsPackFormHeader(c.view);
+    return 0;
+}
+
+LRESULT wsSvcBitmapMenu(const WsCmdCtx& c)
+{
+    imgMenuCommand(c.view, c.id, c.sel);
     return 0;
 }

@@ -62,3 +62,5 @@ LRESULT wsSvcAutoSave(const WsCmdCtx& c);
 LRESULT wsSvcToolWndGone(const WsCmdCtx& c);
 LRESULT wsSvcRemoveObj(const WsCmdCtx& c);
 LRESULT wsSvcSlideShow(const WsCmdCtx& c);
+// The Bitmap menu's picture commands (574 to 593, 745 to 747).
+LRESULT wsSvcBitmapMenu(const WsCmdCtx& c);

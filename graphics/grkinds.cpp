@@ -237,7 +237,10 @@ bool mirrorH(GmHandle h)
     switch (obGetType(h)) {
     case kObtBrushLine: blnMirrorX(h); return true;
     case kObtComposite: cmpFlipH(h); return true;
-    case kObtBitmap: imgApplyEffect(h, 7, 0, 0, nullptr); return true;
+    // The picture is rewritten inside the object's own block (handles are
+    // stable), so the page goes on holding this handle; a picture that
+    // cannot be turned keeps its pixels.
+    case kObtBitmap: imgApplyEffect(h, kFxReverse, 0, 0, nullptr); return true;
     default: return false;
     }
 }
@@ -247,7 +250,7 @@ bool mirrorV(GmHandle h)
     switch (obGetType(h)) {
     case kObtBrushLine: blnMirrorY(h); return true;
     case kObtComposite: cmpFlipV(h); return true;
-    case kObtBitmap: imgApplyEffect(h, 6, 0, 0, nullptr); return true;
+    case kObtBitmap: imgApplyEffect(h, kFxFlip, 0, 0, nullptr); return true;
     default: return false;
     }
 }

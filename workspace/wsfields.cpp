@@ -86,6 +86,8 @@ bool wsHasCropRect(HWND view)
     });
 }
 
+bool wsHasCropRegion(HWND view) { return wsHasCropRect(view); }
+
 bool wsGetCropRegion(HWND view, PageRect* r, int16_t* shape)
 {
     withState(view, [&](WsState* s) {

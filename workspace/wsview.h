@@ -132,6 +132,8 @@ void wsSetCropShape(HWND view, int16_t shape);
 void wsSetCropRect(HWND view, const PageRect* r);
 void wsClearCropRect(HWND view);
 bool wsHasCropRect(HWND view);
+// True when a crop region of some size is set (the same as wsHasCropRect).
+bool wsHasCropRegion(HWND view);
 bool wsGetCropRegion(HWND view, PageRect* r, int16_t* shape);
 int32_t wsGetPasteKind(HWND view);
 void wsSetPasteKind(HWND view, int32_t kind);

@@ -6,6 +6,9 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/wszoom.h"
 #include "workspace/wsstate.h"
+#include "editing/udstep.h"
+#include "graphics/bmpmake.h"
+#include "workspace/wsobj.h"
 
 namespace {
 struct WsCmd : testing::Test {
@@ -56,7 +59,7 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {712, "fpmToggle"},         {713, "fpmRecompute"},   {301, "edCommand"},      {1397, "edCommand"},
         {396, "wsScrollToObj"},     {399, "selSetCurrent"},  {400, "edSelectTool"},   {931, "edSelectTool"},
         {439, "wsScrollToPageEnd"}, {440, "wsScrollStyleCmd"}, {443, "hlpShowKeyword"}, {486, "txSetTraceFlag"},
-        {525, "tbCommand"},         {631, "tbCommand"},      {652, "tableDefaultInfo"}, {574, "imgCommand"},
+        {525, "tbCommand"},         {631, "tbCommand"},      {652, "tableDefaultInfo"}, {574, "imgMenuCommand"},
         {2241, "imgCommand"},       {594, "bpCommand"},      {1199, "bpCommand"},     {612, "wsPageCommand"},
         {617, "wsPageCommand"},     {618, "wsPageCommand"},  {619, "pgGoToMode"},     {684, "pgGoToMode"},
         {1220, "pgCmdHome"},        {1250, "pgGoToMode"},    {625, "wsPageDropDown"}, {960, "wsPageDropDownNotify"},
@@ -256,4 +259,44 @@ TEST_F(WsCmd, SaveAndClosePostsSaveThenClose)
     EXPECT_EQ(FileDialogScript::get().runs, 1);
     EXPECT_EQ(FileDialogScript::get().title, "Save As");
     EXPECT_TRUE(hasCommand(hostLog(), 110));
+}
+
+TEST_F(WsCmd, TheBitmapMenuTurnsTheSelectedPictureGrayAsOneStep)
+{
+    MsgRecorder rec;
+    for (int id : {574, 575, 577, 585, 587, 589, 590, 593, 745, 746, 747}) EXPECT_EQ(service(id), "imgMenuCommand") << id;
+    for (int id : {749, 1104, 2241}) EXPECT_EQ(service(id), "imgCommand") << id;
+    GmHandle dib = gmReAlloc(nullptr, 40 + 4);
+    {
+        GmLock<BITMAPINFOHEADER> h(dib);
+        h->biSize = 40;
+        h->biWidth = 1;
+        h->biHeight = 1;
+        h->biPlanes = 1;
+        h->biBitCount = 24;
+        h->biSizeImage = 4;
+        unsigned char* px = reinterpret_cast<unsigned char*>(h.get()) + 40;
+        px[0] = 0x00;   // blue
+        px[1] = 0x00;
+        px[2] = 0xFF;   // red
+    }
+    GmHandle obj = bmpNewFromDibH(dib, PagePoint{1440, 1440}, 1);
+    gmFree(dib);
+    ASSERT_NE(obj, nullptr);
+    wsAppendObj(view, obj);
+    wsSetSelObj(view, obj);
+    EXPECT_EQ(wsCommand(view, 574, 0), 0);
+    GmHandle copy = bmpGetDibCopy(obj);
+    ASSERT_NE(copy, nullptr);
+    {
+        GmLock<unsigned char> p(copy);
+        const unsigned char* px = p.get() + 40;
+        EXPECT_EQ(px[0], 0x4D);
+        EXPECT_EQ(px[1], 0x4D);
+        EXPECT_EQ(px[2], 0x4D);
+    }
+    gmFree(copy);
+    EXPECT_NE(udGetSaved(view), nullptr);
+    EXPECT_EQ(rec.count(), 0u);
+    udClear(view);
 }
