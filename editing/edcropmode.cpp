@@ -15,6 +15,7 @@
 #include "model/objtypes.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
+#include "workspace/wsobj.h"
 #include "workspace/wsrelink.h"
 #include "workspace/wsview.h"
 #include <algorithm>
@@ -25,6 +26,11 @@ const int kEdgePixels = 2;
 
 // The one object in crop mode.
 GmHandle g_obj = nullptr;
+
+// The object in crop mode while it is still on the page. A command that
+// replaced or removed it meanwhile leaves none, so that a freed handle is
+// never cropped.
+GmHandle liveObj(HWND ws) { return g_obj && wsHasObj(ws, g_obj) ? g_obj : nullptr; }
 
 // The edge tolerance in page units, on the view's mapping.
 int16_t edgeTolerance(HWND ws)
@@ -102,8 +108,8 @@ void cropEnterMode(HWND ws, GmHandle obj, int16_t shape)
         msgWarningId(ws, kTextLocked);
         return;
     }
-    const int16_t mode = wsGetMode(ws);
-    if (mode != kSelMode || mode == kCropMode) return;
+    // Only from the selection mode, which also keeps a second entry out.
+    if (wsGetMode(ws) != kSelMode) return;
     g_obj = obj;
     wsSetCropShape(ws, shape);
     wsClearCropRect(ws);
@@ -124,7 +130,7 @@ LRESULT CALLBACK cropModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 
 void cropLeaveMode(HWND ws)
 {
-    GmHandle obj = g_obj;
+    GmHandle obj = liveObj(ws);
     PageRect area = {};
     if (obj) obGetRect(obj, &area);
     PageRect region;
@@ -132,7 +138,7 @@ void cropLeaveMode(HWND ws)
     if (wsGetCropRegion(ws, &region, nullptr)) rcUnion(&area, &area, &region);
     invalidateArea(ws, area);
     wsNestMode(ws, kCropMode, nullptr, false);
-    selSetCurrent(ws, obj);
+    if (obj) selSetCurrent(ws, obj);
     g_obj = nullptr;
     wsClearCropRect(ws);
 }
@@ -200,7 +206,7 @@ bool cropTrackRegion(HWND ws, LPARAM lp)
         return false;
     PageRect dragged, obj = {}, cut;
     rcFromTwoPts(pts[0], pts[1], &dragged);
-    if (g_obj) obGetRect(g_obj, &obj);
+    if (GmHandle o = liveObj(ws)) obGetRect(o, &obj);
     if (rcIntersect(&cut, &dragged, &obj)) wsSetCropRect(ws, &cut);
     cropDrawOutline(ws, nullptr);
     return true;
@@ -210,7 +216,7 @@ void cropApply(HWND ws)
 {
     PageRect region;
     int16_t shape = 0;
-    GmHandle obj = g_obj;
+    GmHandle obj = liveObj(ws);
     if (!obj || !wsGetCropRegion(ws, &region, &shape)) return;
     PageRect area;
     obGetRect(obj, &area);

@@ -295,3 +295,19 @@ TEST_F(CropView, APixelRangeRefusesOtherObjectsAndLockedOnes)
     EXPECT_EQ(boxes.last().text, "The object is locked and can not be changed");
     EXPECT_EQ(pixSize(pic), "10x10");
 }
+
+TEST_F(CropView, AnObjectTakenOffThePageMeanwhileIsNotCropped)
+{
+    GmHandle o = enter(0);
+    drag(px(1200, 1200), px(2190, 1815));
+    ASSERT_EQ(region(), "1440,1440,2190,1815");
+    // Taken out (notice 397 first, as a command removing it sends).
+    ASSERT_EQ(wsRemoveObj(view, o), 1);
+    click(px(1800, 1620));
+    settle();
+    EXPECT_EQ(wsGetMode(view), 2);
+    EXPECT_EQ(region(), "none");
+    EXPECT_EQ(pixSize(o), "100x50");
+    EXPECT_EQ(undoKind(), 0);
+    obFreeTree(o);
+}
