@@ -10,6 +10,8 @@
 #include "designer/fpm.h"
 #include "designer/wsproc.h"
 #include "editing/selmode.h"
+#include "editing/edcrop.h"
+#include "editing/selcur.h"
 #include "editor/txeditstate.h"
 #include "editor/txmode.h"
 #include "editor/txredraw.h"
@@ -331,6 +333,9 @@ void wsPaint(HWND view)
     wsPaintOn(view, dc, &ps.rcPaint);
     // The edit mode's marks over the page: the selection's handles and the like.
     if (!wsIsReport(view)) edPaintModeFeedback(view, dc);
+    // A crop region keeps its outline over the repainted page.
+    const int16_t mode = wsGetMode(view);
+    if (mode == kSelMode || mode == kCropMode) cropDrawOutline(view, dc);
     EndPaint(view, &ps);
     prnNotePaint(view);
 }

@@ -1978,6 +1978,52 @@ def linesel_cursor():
     return [''.join(r) for r in g]
 
 
+def crop_cursor():
+    # Two crossing corner brackets, the crop tool's sign, white outlined in
+    # black; the hot spot where the upright of the first meets the bar of
+    # the second.
+    g = grid()
+    inside = set()
+    for k in range(4, 26):
+        for w in (0, 1):
+            inside.add((7 + w, k))       # upright of the first bracket
+            inside.add((k, 23 + w))      # its foot
+            inside.add((k + 2, 7 + w))   # bar of the second bracket
+            inside.add((24 + w, k + 2))  # its side
+    for (x, y) in inside:
+        g[y][x] = 'o'
+    for (x, y) in inside:
+        for (nx, ny) in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < 32 and 0 <= ny < 32 and (nx, ny) not in inside:
+                g[ny][nx] = '#'
+    return [''.join(r) for r in g]
+
+
+def cut_cursor():
+    # Open scissors: two blades crossing at the hot spot, two rings below.
+    g = grid()
+    c = 15
+    inside = set()
+    for k in range(-12, 4):
+        for w in (0, 1):
+            inside.add((c + k + w, c + k))   # blade from the top left
+            inside.add((c - k - w, c + k))   # blade from the top right
+    for (rx, ry) in ((c - 6, c + 9), (c + 6, c + 9)):
+        for y in range(32):
+            for x in range(32):
+                d = ((x - rx) ** 2 + (y - ry) ** 2) ** 0.5
+                if 2.5 <= d < 4.5:
+                    inside.add((x, y))
+    for (x, y) in inside:
+        if 0 <= x < 32 and 0 <= y < 32:
+            g[y][x] = 'o'
+    for (x, y) in inside:
+        for (nx, ny) in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < 32 and 0 <= ny < 32 and (nx, ny) not in inside:
+                g[ny][nx] = '#'
+    return [''.join(r) for r in g]
+
+
 def main(out):
     faces = os.path.join(out, 'resources', 'bitmaps', 'tools')
     cursors = os.path.join(out, 'resources', 'cursors')
@@ -2011,6 +2057,9 @@ def main(out):
     cursor(os.path.join(cursors, 'move.cur'), move_cursor(), (15, 15))
     # "linesel" is the brush tool's cursor over a stroke in edit mode.
     cursor(os.path.join(cursors, 'linesel.cur'), linesel_cursor(), (0, 0))
+    # The crop mode's cursors: "crop" over the page, "cut" inside the region.
+    cursor(os.path.join(cursors, 'crop.cur'), crop_cursor(), (7, 7))
+    cursor(os.path.join(cursors, 'cut.cur'), cut_cursor(), (15, 15))
     text = '\n'.join(lines) + '\n'
     rc = os.path.join(out, 'resources', 'tools.rc')
     # Rewritten only when it changes, so the programs' resources are not
