@@ -2,9 +2,11 @@
 // font attributes of controls and buttons, and control labels.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+#include "formlogic/btnfit.h"
 #include "formlogic/btnobj.h"
 #include "formlogic/cmdpair.h"
 #include "formlogic/ctlobj.h"
@@ -15,6 +17,7 @@
 #include "richtext/txtext.h"
 #include "tests/formlogic/btnmake.h"
 #include "tests/formlogic/fldmake.h"
+#include "tests/foundation/fltestdir.h"
 
 namespace {
 const PageRect kRect = {0, 0, 2000, 400};
@@ -221,4 +224,63 @@ TEST(PropertyFonts, LabelUnderFailingMemoryLeavesTheControlWhole)
         obFreeRecord(box);
     }
     EXPECT_TRUE(sawFailure);
+}
+
+namespace {
+// A bitmap file of w x h pixels, 24 bits, one colour.
+void writeBmp(const std::string& path, int32_t w, int32_t h)
+{
+    const int32_t row = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> bytes(54 + static_cast<size_t>(row * h), 0x80);
+    auto p32 = [&](size_t at, uint32_t v) { memcpy(&bytes[at], &v, 4); };
+    auto p16 = [&](size_t at, uint16_t v) { memcpy(&bytes[at], &v, 2); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    p32(2, static_cast<uint32_t>(bytes.size()));
+    p32(6, 0);
+    p32(10, 54);
+    p32(14, 40);
+    p32(18, static_cast<uint32_t>(w));
+    p32(22, static_cast<uint32_t>(h));
+    p16(26, 1);
+    p16(28, 24);
+    p32(30, 0);
+    p32(34, static_cast<uint32_t>(row * h));
+    p32(38, 2835);
+    p32(42, 2835);
+    p32(46, 0);
+    p32(50, 0);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+}  // namespace
+
+TEST(ButtonPicture, TheButtonTakesThePicturesSizeAroundItsCentre)
+{
+    FlTestDir dir;
+    const std::string bmp = dir.dir() + "face.bmp";
+    writeBmp(bmp, 40, 20);
+    GmHandle h = makeButton("B1", {1000, 1000, 3000, 2000}, 0, nullptr, "Go");
+    h = btnSetProp(h, kBtnPictureTag, bmp.c_str(), static_cast<int32_t>(bmp.size() + 1));
+    EXPECT_TRUE(btnFitPicture(nullptr, h));
+    PageRect r;
+    obGetRect(h, &r);
+    // 96 pixels to the inch at 100 %: 15 twips a pixel.
+    EXPECT_EQ(r.right - r.left, 600);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    EXPECT_EQ(r.left, 1700);
+    EXPECT_EQ(r.top, 1350);
+    EXPECT_FALSE(btnFitPicture(nullptr, h));   // already that size
+
+    GmHandle none = makeButton("B2", {0, 0, 2000, 1000}, 0, nullptr, "Go");
+    EXPECT_FALSE(btnFitPicture(nullptr, none));
+    const std::string gone = dir.dir() + "gone.bmp";
+    none = btnSetProp(none, kBtnPictureTag, gone.c_str(), static_cast<int32_t>(gone.size() + 1));
+    EXPECT_FALSE(btnFitPicture(nullptr, none));
+    obGetRect(none, &r);
+    EXPECT_EQ(r.right - r.left, 2000);
+    gmFree(h);
+    gmFree(none);
 }
