@@ -16,6 +16,7 @@
 #include "model/obdraw.h"
 #include "model/layer.h"
 #include "model/obj.h"
+#include "workspace/ctledit.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsview.h"
@@ -39,7 +40,7 @@ void openProperties(HWND view, GmHandle obj)
     case kTypeButton: changed = btnDefineDlg(view, &edited, 0); break;
     case kTypeCheck:
     case kTypeRadio:
-    case kTypeGroupBox: changed = ctlEditDlg(view, &edited); break;
+    case kTypeGroupBox: changed = ctlEditDlg(view, &edited, 0); break;
     default: return;   // tables keep their cell properties to the table editor
     }
     if (!changed) return;

@@ -25,6 +25,7 @@
 #include "model/obpack.h"
 #include "richtext/tx3d.h"
 #include "store/usrdlgthin.h"
+#include "workspace/ctledit.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
@@ -216,7 +217,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
         break;
     case kObtCheckbox:
     case kObtRadioButton:
-    case kObtGroupBox: done = withUndo(ws, sel, [&](GmHandle* o) { return ctlEditDlg(ws, o); }); break;
+    case kObtGroupBox: done = withUndo(ws, sel, [&](GmHandle* o) { return ctlEditDlg(ws, o, 1); }); break;
     case kObtCalendar: done = editCalendar(ws, sel); break;
     case kObtImageFile: done = plain(ws, sel, [&](GmHandle* o) { return usrImageFileDlg(ws, o); }); break;
     case kObtEntryReference: done = withUndo(ws, sel, [&](GmHandle* o) { return entRefDlg(ws, o); }); break;

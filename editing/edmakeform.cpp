@@ -6,7 +6,7 @@
 #include "formlogic/btnobj.h"
 #include "formlogic/calinitthin.h"
 #include "formlogic/ctlobj.h"
-#include "formlogic/fldcompthin.h"
+#include "formlogic/fldattr.h"
 #include "formlogic/fldrec.h"
 #include "model/objgeom.h"
 #include "richtext/txtext.h"
@@ -61,7 +61,7 @@ EdDone makeControl(EdMakeCtx& c)
     {
         GmLock<ObjRec> r(c.h);
         length = r->length;
-        need = kCtlRecFixed + r->nameLen;
+        need = ctlFixedSize + r->nameLen;
     }
     if (length < need && edGrow(c.h, need - length) < 0) return EdDone::Failed;
     {

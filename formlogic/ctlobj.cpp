@@ -65,7 +65,7 @@ int32_t ctlCalcSize(ObjRec* r)
 {
     CtlFieldData* d = ctlDataOf(r);
     if (!d || d->propBytes < 0) return r ? r->length : 0;
-    const int32_t n = kCtlRecFixed + r->nameLen + d->labelLen + d->propBytes;
+    const int32_t n = ctlFixedSize + r->nameLen + d->labelLen + d->propBytes;
     if (n > r->length) return r->length;
     r->length = n;
     return n;
@@ -107,6 +107,29 @@ GmHandle ctlGetLabelDup(GmHandle h)
     memcpy(p.get(), label, n);
     p.get()[n] = 0;
     return out;
+}
+
+bool ctlSetLabel(GmHandle h, const char* label)
+{
+    const size_t len = label ? strlen(label) : 0;
+    if (len >= 0xFFFF) return false;
+    const int32_t newLen = len ? static_cast<int32_t>(len + 1) : 0;
+    int32_t at, oldLen, length;
+    {
+        CtlLock c(h);
+        if (!c.get()) return false;
+        at = kObHeaderSize + c.rec()->nameLen + kCtlFixedSize;
+        oldLen = c.get()->labelLen;
+        length = c.rec()->length;
+    }
+    if (!gmReplaceBytes(h, length, at, oldLen, label, newLen)) return false;
+    GmLock<ObjRec> r(h);
+    CtlFieldData* d = r ? reinterpret_cast<CtlFieldData*>(obDataAt(r.get(), 0, kCtlFixedSize)) : nullptr;
+    if (!d) return false;
+    r->length = length - oldLen + newLen;
+    d->labelLen = static_cast<uint16_t>(newLen);
+    d->labelWidth = 0;
+    return true;
 }
 
 const unsigned char* ctlPropList(const CtlFieldData* d)

@@ -35,7 +35,9 @@ static_assert(offsetof(CtlFieldData, propBytes) == 72, "property bytes");
 static_assert(offsetof(CtlFieldData, checkStyle) == 74, "check style");
 
 const int32_t kCtlFixedSize = 80;
-const int32_t kCtlRecFixed = 166;   // header and fixed part, before the name is counted
+// Header and fixed part, before the name is counted: the bytes a new
+// control is made with.
+const int32_t ctlFixedSize = 166;
 enum : int16_t { kCtlLeftText = 0x1, kCtlChecked = 0x2, kCtl3D = 0x4, kCtlNoBorder = 0x1000 };
 enum : uint32_t { kCtlCommandsTag = 512 };
 
@@ -48,6 +50,9 @@ bool ctlIsChecked(GmHandle h);
 void ctlSetChecked(GmHandle h, bool on);
 bool ctlHasLabel(GmHandle h);
 GmHandle ctlGetLabelDup(GmHandle h);                 // new block, the caller frees it
+// Stores the label (length with its NUL; none or empty: no label) and
+// adjusts the record size; false, the record unchanged, without memory.
+bool ctlSetLabel(GmHandle h, const char* label);
 const unsigned char* ctlPropList(const CtlFieldData* d);
 GmHandle ctlGetPropDup(GmHandle h, uint32_t tag);    // new block, the caller frees it
 GmHandle ctlSetProp(GmHandle h, uint32_t tag, const void* data, int32_t length);

@@ -50,3 +50,10 @@ bool dlgRectFormat(const RECT& r, char* out, size_t size)
 void dlgRectLoad(const char* text) { dlgRectParse(text, &g_entryDlg); }
 
 bool dlgRectSave(char* out, size_t size) { return dlgRectFormat(g_entryDlg, out, size); }
+
+RECT dlgRectGet() { return g_entryDlg; }
+
+void dlgRectRemember(const RECT& r)
+{
+    if (r.right > r.left && r.bottom > r.top) g_entryDlg = r;
+}

@@ -15,3 +15,7 @@ bool dlgRectFormat(const RECT& r, char* out, size_t size);
 // saved back at shutdown when it is not empty.
 void dlgRectLoad(const char* text);
 bool dlgRectSave(char* out, size_t size);
+// The entry dialog's rectangle as loaded or last remembered (empty when
+// none), and remembering a new one (an empty one is not taken).
+RECT dlgRectGet();
+void dlgRectRemember(const RECT& r);

@@ -205,7 +205,7 @@ int applyList(int16_t t, int n)
     return pushValue(0, r);
 }
 
-int closeParen();
+int exprCloseParen();
 
 // Applies an operator popped from the stack; a list function takes `n`
 // arguments.
@@ -217,7 +217,7 @@ int apply(int16_t t, int n)
     if (isOneArgument(t) || t == kTokNegate) return applyFunction(t);
     if (isList(t)) return applyList(t, n);
     if (t == kTokOpen) return pushOp(t);
-    if (t == kTokClose) return closeParen();
+    if (t == kTokClose) return exprCloseParen();
     if (t == kTokComma) {
         if (g_run.nValues < 1) return kExprMissingOperand;
         --g_run.nValues;
@@ -228,7 +228,7 @@ int apply(int16_t t, int n)
 
 // Reading an operator: everything above it that binds at least as tightly
 // is applied first, so equal precedence groups from the left.
-int reduce(int16_t t)
+int exprReduce(int16_t t)
 {
     for (;;) {
         const int16_t top = topOp();
@@ -261,7 +261,7 @@ int closeArguments()
     return apply(f, commas + 1);
 }
 
-int closeParen()
+int exprCloseParen()
 {
     int16_t a = popOp();
     if (a == kNone) return kExprUnbalanced;
@@ -368,7 +368,7 @@ int readToken(const char* base, const char* at, int32_t n)
     char token[kExprTokenMax];
     tokenText(token, at, n);
     const int16_t code = exprClassify(token);
-    if (code != kTokNumber) return code == kTokOpen ? pushOp(code) : reduce(code);
+    if (code != kTokNumber) return code == kTokOpen ? pushOp(code) : exprReduce(code);
     if (strIsNumber(token) == 1) return pushValue(0, strtod(token, nullptr));
     return readReference(token, static_cast<int32_t>(at - base), n);
 }
@@ -381,7 +381,7 @@ int finish(double* out)
         if (t == kTokOpen) return kExprUnbalanced;
         if (t == kTokComma) return kExprSyntax;
         if (!hasApply(t)) return kExprBadOperator;
-        int rc = reduce(t);
+        int rc = exprReduce(t);
         if (rc) return rc;
         popOp();
     }
@@ -538,7 +538,7 @@ int runKeptToken(const KeptToken& k)
     double v = 0;
     int rc;
     switch (k.kind) {
-    case kKeptOperator: return k.code == kTokOpen ? pushOp(k.code) : reduce(k.code);
+    case kKeptOperator: return k.code == kTokOpen ? pushOp(k.code) : exprReduce(k.code);
     case kKeptLiteral: return pushValue(0, k.number);
     case kKeptBadName: return kExprBadName;
     case kKeptRange:

@@ -2,7 +2,6 @@
 #include "formlogic/fldeditdlgthin.h"
 
 int btnDefineDlg(HWND, GmHandle*, int) { return 1; }
-int ctlEditDlg(HWND, GmHandle*) { return 1; }
 int entRefDlg(HWND, GmHandle*) { return 1; }
 int clndrEditDlg(HWND, void*, int*) { return 1; }
 

@@ -358,7 +358,7 @@ GmHandle fldGrowToText(GmHandle h)
     {
         GmLock<char> t(text);
         const uint32_t n = gmSize(text);
-        if (t && n > 0 && memchr(t.get(), 0, n)) txFitRectToText(t.get(), &fmt, &grown, true);
+        if (t && n > 0 && memchr(t.get(), 0, n)) txFitRectToTextGrow(t.get(), &fmt, &grown);
     }
     gmFree(text);
     // The text laid out as a text object over the fitted rectangle has the

@@ -1,5 +1,6 @@
 // Field data types and their classes.
 #include "formlogic/fldvaluetype.h"
+#include "foundation/app.h"
 #include <cstring>
 
 namespace {
@@ -117,8 +118,9 @@ int16_t fldDateStyle(int16_t type)
     }
 }
 
-int16_t fldTypeDefaultFormat(int16_t type)
+int16_t fldDefaultFormat(int16_t type)
 {
+    if (appIsRuntime()) return 0;
     switch (type) {
     case 4: case 5: return 1;
     case 6: case 7: return 515;

@@ -33,8 +33,11 @@ int16_t fldTypeToValueKind(int16_t type);
 // Date style of a date type (9 -> 1, 15 -> 2, 16 -> 3, 18 -> 25, 19 -> 26);
 // -1 for every other id.
 int16_t fldDateStyle(int16_t type);
-// Display format a field gets when its type is chosen in the design program.
-int16_t fldTypeDefaultFormat(int16_t type);
+// Display format a field gets when its type is chosen in the design program
+// (packed number formats): 4 and 5 give 1, 6 and 7 give 515, 10-12 give 8,
+// 60 gives 25, any other type 0; the runtime never changes a format, so
+// there every type gives 0.
+int16_t fldDefaultFormat(int16_t type);
 // Value checks of the SQL date and time types in data entry: every text
 // passes (answers 1).
 int fldCheckSqlDate(const char* text, int32_t flags);

@@ -26,6 +26,11 @@ int txFitHeight(HWND owner, GmHandle h);
 int txFitVertWidth(HWND owner, GmHandle h);
 void txFitRectToText(const char* text, const TxFormat* fmt, PageRect* rect, bool growOnly);
 void txFitRectToTextAlways(const char* text, const TxFormat* fmt, PageRect* rect);
+// The grow-only fit: the rectangle is only ever enlarged to the text.
+inline void txFitRectToTextGrow(const char* text, const TxFormat* fmt, PageRect* rect)
+{
+    txFitRectToText(text, fmt, rect, true);
+}
 // New unlinked text objects (the caller frees or links them); none when
 // nothing moves on or without memory, the object then unchanged.
 GmHandle txSplitAt(HWND owner, GmHandle h, const PageRect* limit, GmHandle* kept);

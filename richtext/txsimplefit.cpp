@@ -25,7 +25,7 @@ GmHandle txFromSimple(GmHandle h)
     GmHandle out;
     {
         GmLock<char> t(text);
-        if (t) txFitRectToText(t.get(), &fmt, &rect, true);
+        if (t) txFitRectToTextGrow(t.get(), &fmt, &rect);
         out = txCreateObj(&rect, colors, &fmt, t ? t.get() : "");
     }
     gmFree(text);

@@ -63,7 +63,7 @@ TEST(FieldTypes, ValueKindsStylesAndFormats)
     for (const Case& c : cases) {
         EXPECT_EQ(fldTypeToValueKind(c.type), c.kind) << c.type;
         EXPECT_EQ(fldDateStyle(c.type), c.style) << c.type;
-        EXPECT_EQ(fldTypeDefaultFormat(c.type), c.format) << c.type;
+        EXPECT_EQ(fldDefaultFormat(c.type), c.format) << c.type;
     }
 }
 
