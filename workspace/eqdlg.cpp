@@ -8,7 +8,7 @@
 #include "foundation/ls.h"
 #include "foundation/msg.h"
 #include "formlogic/eqnorm.h"
-#include "formlogic/fldcompthin.h"
+#include "formlogic/fldattr.h"
 #include "formlogic/fldrec.h"
 #include "model/tag.h"
 #include "workspace/docframe.h"
