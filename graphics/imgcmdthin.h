@@ -1,4 +1,4 @@
-// Thin version: picture import, export, scanning and effects commands of the
+// Thin version: picture import, export and scanning commands of the
 // design page view, until the picture commands land.
 #pragma once
 #include <windows.h>
