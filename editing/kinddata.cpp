@@ -9,7 +9,7 @@
 #include "graphics/grlnend.h"
 #include "graphics/grgrid.h"
 #include "graphics/grfdraw.h"
-#include "graphics/grspecial.h"
+#include "graphics/grratspan.h"
 #include "model/obdata.h"
 #include "model/obfill.h"
 #include "model/obj.h"

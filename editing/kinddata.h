@@ -8,7 +8,7 @@
 //   rest zero. A negative count is not set yet; a cell is at least 15 page
 //   units wide and high.
 // Cube type data (36): a point list of 6 points relative to the centre.
-// Dimension span type data (31): DimSpanData, graphics/grspecdata.h.
+// Dimension span type data (31): DimSpanData, graphics/grratspandata.h.
 // Type-55 data, 64 bytes: int32 64, int16 0, int16 font size in points, the
 //   face name, zero after it.
 #pragma once
@@ -18,7 +18,7 @@
 #include "foundation/geo.h"
 #include "foundation/gm.h"
 #include "graphics/grgrid.h"
-#include "graphics/grspecdata.h"
+#include "graphics/grratspandata.h"
 
 struct FillGradient;
 

@@ -15,7 +15,7 @@
 #include "formlogic/numfmt.h"
 #include "foundation/valtext.h"
 #include "graphics/fldframe.h"
-#include "graphics/grspecial.h"
+#include "graphics/grratspan.h"
 #include "graphics/grstar.h"
 #include "model/obdraw.h"
 #include "model/obj.h"

@@ -14,7 +14,7 @@
 #include "graphics/grpict.h"
 #include "graphics/grpgref.h"
 #include "graphics/grpline.h"
-#include "graphics/grspecial.h"
+#include "graphics/grratspan.h"
 #include "graphics/grrule.h"
 #include "graphics/grshape.h"
 #include "graphics/imgfile.h"

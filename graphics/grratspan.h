@@ -1,5 +1,5 @@
 // Ratings (type 65), field placeholders (type 55) and dimension spans
-// (type 31): their operations. Their type data: graphics/grspecdata.h.
+// (type 31): their operations. Their type data: graphics/grratspandata.h.
 #pragma once
 #include <windows.h>
 #include <cstddef>

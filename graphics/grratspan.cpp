@@ -1,5 +1,5 @@
-#include "graphics/grspecial.h"
-#include "graphics/grspecdata.h"
+#include "graphics/grratspan.h"
+#include "graphics/grratspandata.h"
 #include "graphics/grlnend.h"
 #include "graphics/grplace.h"
 #include "graphics/grstar.h"

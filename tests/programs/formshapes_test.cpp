@@ -17,7 +17,7 @@
 #include "editing/kinddata.h"
 #include "graphics/grbrush.h"
 #include "graphics/grpgref.h"
-#include "graphics/grspecial.h"
+#include "graphics/grratspan.h"
 #include "model/frm.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
@@ -255,8 +255,8 @@ std::vector<int32_t> strokeColours(const std::string& path)
     return out;
 }
 
-struct SpecialsUser : PageUser {
-    SpecialsUser() : PageUser("specials") {}
+struct FormShapesUser : PageUser {
+    FormShapesUser() : PageUser("formshapes") {}
     // A wavy stroke across the band: a drag through four points.
     void stroke(const OnShot& m, const PageRect& band) const
     {
@@ -291,13 +291,13 @@ void clickCell(HWND bar, int cell)
 }
 }  // namespace
 
-TEST(ProgramSpecials, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsStrokes)
+TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsStrokes)
 {
     KeptPointer pointer;
     obkRegisterAll();
-    SpecialsUser u;
-    ASSERT_TRUE(u.folder.addSample("specials.qz"));
-    const std::string fixture = u.folder.file("specials.qz");
+    FormShapesUser u;
+    ASSERT_TRUE(u.folder.addSample("formshapes.qz"));
+    const std::string fixture = u.folder.file("formshapes.qz");
     ASSERT_TRUE(writeFixture(fixture));
     const std::vector<std::string> written = savedRecords(fixture);
     ASSERT_EQ(7u, written.size());
@@ -376,7 +376,7 @@ TEST(ProgramSpecials, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsStro
         return red > 300 && first > 300;
     })) << red << " red pixels in the second band, " << first << " black in the first" << u.openDialogs();
     progtest::postCommand(u.pageView(), 923);
-    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(grabClient(u.pageView()), std::string(dir) + "\\specials-design.bmp");
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(grabClient(u.pageView()), std::string(dir) + "\\formshapes-design.bmp");
 
     // Saved under another name and read back: the records written and the
     // brush line with a black and a red stroke.
@@ -394,7 +394,7 @@ TEST(ProgramSpecials, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsStro
 
     // The runtime: the same objects, the placeholder's shadow without its
     // box, and both strokes.
-    zoltuser::Install in("specialsrt");
+    zoltuser::Install in("formshapesrt");
     ASSERT_TRUE(in.copyIn(again, "again.qz"));
     zoltuser::Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("again.qz"))) << z.openDialogs();
@@ -418,6 +418,6 @@ TEST(ProgramSpecials, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsStro
         black = countIn(shot, kBlack, m.at(kStroke1));
         return common(run) && run.cyan == 0 && run.shadow > 20 && red > 300 && black > 300;
     }, 2 * progtest::kPatience)) << run.why << "; strokes " << black << " black, " << red << " red";
-    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\specials-zolt.bmp");
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\formshapes-zolt.bmp");
     EXPECT_EQ(0u, z.close());
 }

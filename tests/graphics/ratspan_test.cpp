@@ -1,8 +1,8 @@
 // Rating stars, ratings, field placeholders and dimension spans: fixed
 // layout numbers, pixels on a memory canvas and records read back.
 #include <gtest/gtest.h>
-#include "graphics/grspecial.h"
-#include "graphics/grspecdata.h"
+#include "graphics/grratspan.h"
+#include "graphics/grratspandata.h"
 #include "graphics/grstar.h"
 #include "foundation/app.h"
 #include "model/obdisp.h"
