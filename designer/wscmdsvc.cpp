@@ -17,7 +17,7 @@
 #include "editor/txtabs.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
-#include "graphics/imgcmdthin.h"
+#include "editing/edpiccmd.h"
 #include "designer/bpcmd.h"
 #include "model/objgeom.h"
 #include "model/pgdraw.h"

@@ -10,7 +10,7 @@
 #include "editing/edcmd.h"
 #include "editing/selhit.h"
 #include "foundation/flfile.h"
-#include "graphics/imgcmdthin.h"
+#include "editing/edpiccmd.h"
 #include "model/obj.h"
 #include "tables/tbcmdthin.h"
 #include "workspace/bl.h"
