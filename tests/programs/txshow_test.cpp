@@ -125,11 +125,13 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     progtest::postCommand(u.pageView(), kEdCmdEditText);
     // The caret stands at the end of the text: after "follows." (810 page
     // units) on the last line, 2 pixels wide.
+    // The editor may make its caret before it places it: wait until it
+    // stands within the paragraph.
     RECT c = {};
     ASSERT_TRUE(poll([&] {
         c = u.caret();
-        return c.right > c.left;
-    })) << "no caret";
+        return c.right > c.left && c.left >= para.left && c.top >= para.top && c.bottom <= para.bottom + 20;
+    })) << "no caret in the paragraph: " << text(c);
     const POINT end = m.client(4320 + 810, 720 + 5 * 270);
     EXPECT_EQ(2, c.right - c.left) << text(c);
     EXPECT_NEAR(end.x, c.left, 1) << text(c);
