@@ -10,6 +10,7 @@
 #include "foundation/map.h"
 #include "richtext/txformat.h"
 #include "richtext/txtext.h"
+#include "richtext/txcode.h"
 #include "tables/tbcur.h"
 #include "tables/tbedit.h"
 #include "tables/tbgeom.h"
@@ -171,7 +172,7 @@ struct TbCellTest : testing::Test {
         std::string s;
         {
             GmLock<char> p(t);
-            s = p.get();
+            s.assign(p.get(), static_cast<size_t>(txstrlen(p.get())));
         }
         gmFree(t);
         return s;
