@@ -13,12 +13,18 @@
 // Feedback of a drag (see edTrackDrag): draws from the two track points; a
 // second identical call erases.
 typedef void (*TbFeedbackFn)(HDC dc, PagePoint* pts, void* data);
+// Shows the selection's state: the anchor's colours (frame, text,
+// background) and font, the selection's name, whether a cell text is open
+// and whether Cut and Copy apply.
+typedef void (*TbSelStateFn)(HWND view, const int32_t colours[3], const LOGFONTA* font, const char* name,
+                             bool textOpen, bool cutCopy);
 
 struct TbViewHooks {
     // Opens the text edit on the object inside the view; 0 when it failed.
     int (*startEdit)(HWND view, GmHandle obj, int32_t pageHeight);
-    // Rebuilds the edited object from the editor without closing the edit;
-    // *changed tells whether the text was changed. None without an edit.
+    // Rebuilds the edited object from the editor without closing the edit
+    // and answers it (still the editor's); *changed tells whether the text
+    // was changed. None without an edit.
     GmHandle (*editResult)(HWND view, bool* changed);
     // Closes the edit and hands back the object (the caller frees it).
     GmHandle (*endEdit)(HWND view);
@@ -45,11 +51,7 @@ struct TbViewHooks {
                       COLORREF colour);
     // Rulers and status window show a client position during a drag.
     void (*showPos)(HWND view, LPARAM packed);
-    // The selection's state: the anchor's colours (frame, text, background)
-    // and font, the selection's name, whether a cell text is open and
-    // whether Cut and Copy apply.
-    void (*showSelState)(HWND view, const int32_t colours[3], const LOGFONTA* font, const char* name, bool textOpen,
-                         bool cutCopy);
+    TbSelStateFn showSelState;
     // The edited object's selection handles: invalidates handles 5 and 7
     // (width) or 4 and 6 (height), or recomputes them all.
     void (*invalidateHandles)(HWND view, bool width);

@@ -87,7 +87,7 @@ void tbTabStep(const TbHead* head, bool forward, int16_t* column, int16_t* row)
     const int step = forward ? 1 : -1;
     if (head->tabSeq == 1) {
         wrapStep(column, row, head->columns, head->rows, step, step);
-    } else if (tbIsVerticalLocked(head)) {
+    } else if (head->flags & 0x80) {
         // Columns of vertical text run from right to left.
         wrapStep(row, column, head->rows, head->columns, step, -step);
     } else {
