@@ -238,4 +238,16 @@ TEST_F(TbMouse, APressOnAColumnBorderDragsIt)
     EXPECT_EQ(tbEditWidths()[0], 1350);
     EXPECT_EQ(tbUndoPendingKind(), 6);
 }
+TEST_F(TbMouse, ADragBesideTheTableClosesTheTextAndSelectsNothing)
+{
+    open(TbSpec{});
+    click(px(1), py(1));
+    ASSERT_TRUE(tbHasCurCell());
+    post(WM_MOUSEMOVE, 280, 150, MK_LBUTTON);
+    post(WM_LBUTTONUP, 280, 150);
+    tbOnLButtonDown(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(250, 180));
+    EXPECT_FALSE(tbHasCurCell());
+    EXPECT_EQ(tbFake().closes, 1);
+    EXPECT_EQ(range(), (std::vector<int>{-1, -1, -1, -1}));
+}
 }  // namespace
