@@ -87,3 +87,42 @@ TEST_F(TbOverlay, TheSelectionFrameFollowsTheSelection)
     EXPECT_EQ(shot.at(11, 25), kWhite);
 }
 }  // namespace
+
+namespace {
+struct InvalCase {
+    int kind;   // 0 cell (1, 1), 1 to the end from (1, 1), 2 from column 2, 3 from row 3
+    RECT inner;
+};
+
+TEST_F(TbCellTest, InvalidationCoversTheCellsAndLittleMore)
+{
+    open(TbSpec{});
+    const InvalCase cases[] = {
+        {0, {70, 40, 130, 70}},
+        {1, {70, 40, 190, 130}},
+        {2, {130, 10, 190, 130}},
+        {3, {10, 100, 190, 130}},
+    };
+    for (const InvalCase& k : cases) {
+        ValidateRect(view, nullptr);
+        if (k.kind == 0) tbInvalidateCell(view, 1, 1, false);
+        if (k.kind == 1) tbInvalidateToEnd(view, 1, 1, false);
+        if (k.kind == 2) tbInvalidateFromCol(view, 2, false);
+        if (k.kind == 3) tbInvalidateFromRow(view, 3, false);
+        RECT r;
+        ASSERT_TRUE(GetUpdateRect(view, &r, FALSE)) << k.kind;
+        EXPECT_LE(r.left, k.inner.left) << k.kind;
+        EXPECT_LE(r.top, k.inner.top) << k.kind;
+        EXPECT_GE(r.right, k.inner.right) << k.kind;
+        EXPECT_GE(r.bottom, k.inner.bottom) << k.kind;
+        EXPECT_GT(r.left, k.inner.left - 10) << k.kind;
+        EXPECT_GT(r.top, k.inner.top - 10) << k.kind;
+        EXPECT_LT(r.right, k.inner.right + 10) << k.kind;
+        EXPECT_LT(r.bottom, k.inner.bottom + 10) << k.kind;
+    }
+    ValidateRect(view, nullptr);
+    tbInvalidateCell(view, static_cast<int16_t>(0x8000), 0, false);
+    RECT r;
+    EXPECT_FALSE(GetUpdateRect(view, &r, FALSE));
+}
+}  // namespace
