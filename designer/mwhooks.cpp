@@ -22,7 +22,9 @@
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
 #include "shell/mwtoolflags.h"
+#include "richtext/txformat.h"
 #include "shell/shellthin.h"
+#include "tables/tbhooks.h"
 #include "workspace/docframe.h"
 #include "workspace/wshooks.h"
 #include "workspace/wsview.h"
@@ -74,6 +76,30 @@ void installTextModeHooks()
     h.borderStyle = nullptr;
     txSetHostHooks(&h);
 }
+
+// Table cell editing shows the selected cell's font in the status window's
+// font boxes besides what object editing shows of the selection.
+TbSelStateFn g_tbSelState = nullptr;
+
+void tableSelState(HWND view, const int32_t colours[3], const LOGFONTA* font, const char* name, bool textOpen,
+                   bool cutCopy)
+{
+    if (g_tbSelState) g_tbSelState(view, colours, font, name, textOpen, cutCopy);
+    if (!font) return;
+    TxFormat f = {};
+    f.font = *font;
+    sbarShowFont(&f);
+}
+
+void installTableStatus()
+{
+    TbViewHooks h = tbGetViewHooks();
+    // Installed once per start-up path: never wrap the wrapper.
+    if (h.showSelState == tableSelState) return;
+    g_tbSelState = h.showSelState;
+    h.showSelState = tableSelState;
+    tbSetViewHooks(&h);
+}
 }  // namespace
 
 void mwInstallDesignHooks()
@@ -112,4 +138,5 @@ void mwInstallDesignHooks()
     obSetFactory(edMakeObj);
     // The label text mode's services.
     installTextModeHooks();
+    installTableStatus();
 }

@@ -1,4 +1,5 @@
 #include "shell/mwservices.h"
+#include "editing/edtbhooks.h"
 #include "editing/edwshooks.h"
 #include "fillin/ibmodelhooks.h"
 #include "store/olb.h"
@@ -16,4 +17,5 @@ void mwInstallServices()
     wsRegisterEditorHooks();
     ibRegisterModelHooks();
     edInstallWsHooks();
+    edInstallTbHooks();
 }

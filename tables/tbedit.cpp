@@ -11,10 +11,10 @@
 #include "model/tag.h"
 #include "model/objgeom.h"
 #include "richtext/txcode.h"
-#include "tables/tbcurthin.h"
+#include "tables/tbcur.h"
 #include "tables/tbgeom.h"
 #include "tables/tbops.h"
-#include "tables/tbselthin.h"
+#include "tables/tbsel.h"
 
 namespace {
 struct EditState {
@@ -183,7 +183,7 @@ bool tbOpenEdit(GmHandle obj)
     g.widthsP = static_cast<int32_t*>(gmLock(g.widths));
     g.heightsP = static_cast<int32_t*>(gmLock(g.heights));
     tbSelReset();
-    tbBeginCellEdit(nullptr, -1, -1);
+    tbClearCurCell();
     if (h->extraBytes) {
         g.extras = gmFromBytes(a.extras, h->extraBytes);
         if (!g.extras) { tbCloseEdit(); return false; }
@@ -198,10 +198,10 @@ bool tbOpenEdit(GmHandle obj)
     return true;
 }
 
-GmHandle tbCommitEdit(HWND, GmHandle obj)
+GmHandle tbCommitEdit(HWND view, GmHandle obj)
 {
     if (!g.headP || !obj) return nullptr;
-    tbFlushCellEdit();
+    tbFlushCellEdit(view);
     if (!tbCommitDbLinks()) return nullptr;
     TbHead* h = g.headP;
     // Lengths claimed by the cells; a drifted pool is rebuilt while storing.

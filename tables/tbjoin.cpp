@@ -8,11 +8,11 @@
 #include "model/tag.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
-#include "tables/tbcurthin.h"
+#include "tables/tbcur.h"
 #include "tables/tbedit.h"
 #include "tables/tbgeom.h"
 #include "tables/tbops.h"
-#include "tables/tbselthin.h"
+#include "tables/tbsel.h"
 
 namespace {
 TbCell cellRec(int16_t c, int16_t r)
@@ -241,7 +241,7 @@ void tbFixJoins()
 bool tbJoin(HWND view)
 {
     TbCell a, e;
-    if (tbIsCellEditing() || !tbSelGet(&a, &e)) return false;
+    if (tbHasCurCell() || !tbSelGet(&a, &e)) return false;
     if (tbIsOneJoin(&a, &e)) {
         msgMessageId(view, 974, MB_ICONINFORMATION);
         return false;
@@ -264,7 +264,7 @@ bool tbJoin(HWND view)
 bool tbUnjoin(HWND view)
 {
     TbCell a, e;
-    if (tbIsCellEditing() || !tbSelGet(&a, &e) || !tbIsOneJoin(&a, &e)) return false;
+    if (tbHasCurCell() || !tbSelGet(&a, &e) || !tbIsOneJoin(&a, &e)) return false;
     redraw(view);
     const uint16_t opts = tbEditHead()->defEditOpts;
     for (int16_t r = a.row; r <= e.row; ++r)

@@ -2,7 +2,7 @@
 // again, and repairing a table made from a copied range. Only one table is
 // edited at a time, so while another is open the object stays as it is
 // (opening would drop that table's working copies).
-#include "tables/tbcurthin.h"
+#include "tables/tbcur.h"
 #include "tables/tbedit.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"

@@ -29,7 +29,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
-#include "tables/tbselthin.h"
+#include "tables/tbsel.h"
 #include "shell/mwservices.h"
 #include "tools/mkorder.h"
 #include "tools/mktext.h"

@@ -9,7 +9,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
-#include "tables/tbselthin.h"
+#include "tables/tbsel.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
 

@@ -11,7 +11,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
-#include "tables/tbselthin.h"
+#include "tables/tbsel.h"
 #include "tests/foundation/dibcanvas.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"

@@ -1,0 +1,6 @@
+// Fills the table cell editing's hook table (tables/tbhooks.h) with the text
+// editor, the page view's scrolling and drag loop, and object editing's
+// handles and read-outs.
+#pragma once
+
+void edInstallTbHooks();
