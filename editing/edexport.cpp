@@ -79,7 +79,12 @@ int xptAskFile(HWND owner, char* path, int16_t* format)
     // The format follows the filter entry, never the typed extension.
     const DWORD index = s.ofn.nFilterIndex;
     *format = index >= kXptBmp && index <= kXptTif ? static_cast<int16_t>(index) : static_cast<int16_t>(kXptBmp);
-    if (!hasExt(name)) flAddDefaultExt(name, xptExtOfFormat(*format));
+    // Only the name's own part counts: a dot in a folder name is no extension.
+    const char* ext = xptExtOfFormat(*format);
+    if (!hasExt(name) && strlen(name) + 1 + strlen(ext) < sizeof name) {
+        strcat(name, ".");
+        strcat(name, ext);
+    }
     strcpy(path, name);
     return 1;
 }
