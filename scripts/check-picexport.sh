@@ -15,7 +15,8 @@ n=0
 while read -r file format width height; do
   [ -n "${file:-}" ] || continue
   n=$((n + 1))
-  got=$(identify -format '%m %w %h\n' "$dir/$file" 2>&1 | head -1)
+  # identify names a Windows bitmap by its header version (BMP3).
+  got=$(identify -format '%m %w %h\n' "$dir/$file" 2>&1 | head -1 | sed 's/^BMP[23] /BMP /')
   if [ "$got" != "$format $width $height" ]; then
     echo "$file: expected $format $width $height, identify says: $got"
     bad=1

@@ -68,7 +68,10 @@ public:
         HWND combo = nullptr;
         if (!poll([&] { return (combo = GetDlgItem(dlg, kFilterCombo)) != nullptr; }, 5000)) return false;
         SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(entry - 1), 0);
+        // The dialog takes the entry when the choice ends, as a user's pick
+        // from the list ends it.
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
         return answerFileDialog("Get Export File Name", path);
     }
     // Presses OK on the "JPEG file saved" box once it shows.
@@ -80,6 +83,19 @@ public:
         return poll([&] { return !IsWindow(box); });
     }
 };
+
+// The names in a folder, for failure messages.
+std::string listing(const std::string& dir)
+{
+    std::string out;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do out += std::string(" ") + fd.cFileName;
+    while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return out;
+}
 
 bool written(const std::string& path)
 {
@@ -113,7 +129,7 @@ TEST(ProgramPicExport, GeneralExportJpegAndConvertWritePictures)
     // General Export without a selection: the page, as TIFF.
     progtest::postCommand(u.pageView(), 105);
     ASSERT_TRUE(u.exportAs(4, u.folder.file("page1"))) << u.failure << u.openDialogs();
-    ASSERT_TRUE(written(u.folder.file("page1.tif"))) << u.openDialogs();
+    ASSERT_TRUE(written(u.folder.file("page1.tif"))) << u.openDialogs() << listing(u.folder.dir);
 
     // The pictures page; a click selects the linked PNG.
     PostMessageA(u.pageView(), WM_COMMAND, 619, 2);
@@ -126,7 +142,7 @@ TEST(ProgramPicExport, GeneralExportJpegAndConvertWritePictures)
     u.clickAt({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
     progtest::postCommand(u.pageView(), 105);
     ASSERT_TRUE(u.exportAs(1, u.folder.file("linked.bmp"))) << u.failure << u.openDialogs();
-    ASSERT_TRUE(written(u.folder.file("linked.bmp"))) << u.openDialogs();
+    ASSERT_TRUE(written(u.folder.file("linked.bmp"))) << u.openDialogs() << listing(u.folder.dir);
 
     // Export to JPEG of the same selection.
     progtest::postCommand(u.pageView(), 1101);
