@@ -21,7 +21,6 @@ struct SaveDlg {
     char* fileName;
     char preview[kFlPathMax];
     // The convert dialog's own picture, filled by Open, and its file.
-    bool convert;
     ImgBitmapDesc source;
     char sourceName[kFlPathMax];
 };
@@ -279,7 +278,6 @@ int jpgCmdConvert(HWND owner, char* fileName)
     SaveDlg st = {};
     st.picture = &st.source;
     st.fileName = fileName;
-    st.convert = true;
     DialogBoxParamA(instanceOf(owner), "jpgicvtsave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
     if (st.preview[0]) DeleteFileA(st.preview);
     imgDescFree(&st.source);
