@@ -29,6 +29,7 @@
 #include "foundation/ftw.h"
 #include "foundation/msg.h"
 #include "foundation/stx.h"
+#include "graphics/imgviewer.h"
 #include "model/pgs.h"
 #include "model/pgwin.h"
 #include "workspace/bl.h"
@@ -123,6 +124,7 @@ int mwRegisterClasses(HINSTANCE inst, const char* className)
     if (!ftwRegister(inst)) return 0;
     if (!blRegisterClass(inst)) return 0;
     stxRegister(inst);
+    ivwRegisterClass(inst);
     return 1;
 }
 

@@ -4,6 +4,8 @@
 #include "graphics/jpgsave.h"
 #include "graphics/imglayer.h"
 #include "graphics/jpgopt.h"
+#include "graphics/imgviewer.h"
+#include "foundation/cfg.h"
 #include "foundation/dlg.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
@@ -18,7 +20,15 @@ struct SaveDlg {
     ImgBitmapDesc* picture;
     char* fileName;
     char preview[kFlPathMax];
+    // The convert dialog's own picture, filled by Open, and its file.
+    ImgBitmapDesc source;
+    char sourceName[kFlPathMax];
 };
+
+const char kSourceSetting[] = "ImageFileSrc_Path";
+const char kPictureFilter[] =
+    "All Image File\0*.bmp;*.dib;*.jpg;*.jff;*.jtf;*.pcx;*.png;*.tif\0Bitmap (*.bmp)\0*.bmp;*.dib\0"
+    "JPEG (*.jpg)\0*.jpg;*.jff;*.jtf\0PCX (*.pcx)\0*.pcx\0TIFF (*.tif)\0*.tif\0All (*.*)\0*.*\0";
 
 SaveDlg* stateOf(HWND dlg) { return reinterpret_cast<SaveDlg*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
@@ -85,10 +95,71 @@ void onPreview(HWND dlg, SaveDlg* st)
     InvalidateRect(GetDlgItem(dlg, kJpgIdResult), nullptr, TRUE);
 }
 
+// Opens the viewer on a copy of the path; the viewer owns the copy.
+void viewFile(HWND dlg, const char* path)
+{
+    GmHandle name = gmFromStr(path);
+    if (name && !ivwOpen(dlg, name)) gmFree(name);
+}
+
 void onMaxView(HWND dlg, SaveDlg* st)
 {
-    if (st->preview[0] && fileSize(st->preview) == 0)
+    if (!st->preview[0]) return;
+    if (fileSize(st->preview) == 0)
         msgWarning(dlg, "Please click the Preview button first before viewing it in maximum size.");
+    else
+        viewFile(dlg, st->preview);
+}
+
+void onViewSource(HWND dlg, SaveDlg* st)
+{
+    if (st->sourceName[0] && flExists(st->sourceName)) viewFile(dlg, st->sourceName);
+}
+
+void setNumber(HWND dlg, int id, uint32_t n)
+{
+    char text[16];
+    jpgFormatSize(n, text);
+    SetDlgItemTextA(dlg, id, text);
+}
+
+// Open: a source other than the one held replaces it; the sizes show what
+// is held now.
+void onOpen(HWND dlg, SaveDlg* st)
+{
+    char path[kFlPathMax] = "";
+    char folder[kCfgMaxText] = "";
+    if (cfgGetStr(kSourceSetting, folder) > 0 && strlen(folder) + 1 < sizeof path) {
+        strcpy(path, folder);
+        if (path[strlen(path) - 1] != '\\') strcat(path, "\\");
+    }
+    if (!flOpenDialog(dlg, "Open an Image File", path, nullptr, kPictureFilter)) return;
+    SetDlgItemTextA(dlg, kJpgIdSource, path);
+    GetDlgItemTextA(dlg, kJpgIdSource, path, sizeof path);
+    uint32_t bytes = st->source.dib ? fileSize(st->sourceName) : 0;
+    if (lstrcmpiA(path, st->sourceName) != 0 && path[0]) {
+        if (st->preview[0]) DeleteFileA(st->preview);
+        imgDescFree(&st->source);
+        memset(&st->source, 0, sizeof st->source);
+        bytes = 0;
+        if (imgLoadFile(path, &st->source) == kImgOk) bytes = fileSize(path);
+        else memset(&st->source, 0, sizeof st->source);
+        strcpy(st->sourceName, path);
+    }
+    if (st->source.dib && bytes) {
+        setNumber(dlg, kJpgIdSourceSize, bytes);
+        setNumber(dlg, kJpgIdSourceWidth, static_cast<uint32_t>(st->source.width));
+        setNumber(dlg, kJpgIdSourceHeight, static_cast<uint32_t>(st->source.height));
+    } else {
+        SetDlgItemTextA(dlg, kJpgIdSourceSize, "");
+        SetDlgItemTextA(dlg, kJpgIdSourceWidth, "");
+        SetDlgItemTextA(dlg, kJpgIdSourceHeight, "");
+    }
+    SetDlgItemTextA(dlg, kJpgIdResultSize, "");
+    SetDlgItemTextA(dlg, kJpgIdTarget, "");
+    InvalidateRect(GetDlgItem(dlg, kJpgIdSourceView), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(dlg, kJpgIdResult), nullptr, TRUE);
+    cfgSetDirOf(kSourceSetting, path);
 }
 
 void onSaveNow(HWND dlg, SaveDlg* st)
@@ -120,6 +191,16 @@ void onDrawResult(const DRAWITEMSTRUCT* di, SaveDlg* st)
     if (!imgPaintDesc(di->hDC, &d, &r, SRCCOPY, 8, 9, true)) imgDescFree(&d);
 }
 
+// The source preview: the opened picture shrunk to the button, never
+// enlarged, the picture kept.
+void onDrawSource(const DRAWITEMSTRUCT* di, SaveDlg* st)
+{
+    FillRect(di->hDC, &di->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (!st->source.dib) return;
+    PageRect r = {di->rcItem.left, di->rcItem.top, di->rcItem.right, di->rcItem.bottom};
+    imgPaintDesc(di->hDC, &st->source, &r, SRCCOPY, 8, 9, false);
+}
+
 INT_PTR CALLBACK saveProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
@@ -136,6 +217,7 @@ INT_PTR CALLBACK saveProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
         if (di->CtlID == kJpgIdResult && (di->itemAction & ODA_DRAWENTIRE)) onDrawResult(di, st);
+        if (di->CtlID == kJpgIdSourceView && (di->itemAction & ODA_DRAWENTIRE)) onDrawSource(di, st);
         return TRUE;
     }
     case WM_COMMAND:
@@ -143,6 +225,8 @@ INT_PTR CALLBACK saveProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case kJpgIdSaveTo: onSaveTo(dlg); return TRUE;
         case kJpgIdPreview: onPreview(dlg, st); return TRUE;
         case kJpgIdMaxView: onMaxView(dlg, st); return TRUE;
+        case kJpgIdOpen: onOpen(dlg, st); return TRUE;
+        case kJpgIdViewSource: onViewSource(dlg, st); return TRUE;
         case IDOK: onSaveNow(dlg, st); return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         case kJpgIdHelp: hlpShowKeyword(dlg, "Save to JPEG file"); return TRUE;
@@ -181,8 +265,21 @@ int jpgWriteFile(HWND dlg, const char* path)
 
 int jpgSaveDlg(HWND owner, ImgBitmapDesc* picture, char* fileName)
 {
-    SaveDlg st = {picture, fileName, ""};
+    SaveDlg st = {};
+    st.picture = picture;
+    st.fileName = fileName;
     DialogBoxParamA(instanceOf(owner), "jpgisave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
     if (st.preview[0]) DeleteFileA(st.preview);
+    return 0;
+}
+
+int jpgCmdConvert(HWND owner, char* fileName)
+{
+    SaveDlg st = {};
+    st.picture = &st.source;
+    st.fileName = fileName;
+    DialogBoxParamA(instanceOf(owner), "jpgicvtsave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
+    if (st.preview[0]) DeleteFileA(st.preview);
+    imgDescFree(&st.source);
     return 0;
 }

@@ -26,3 +26,18 @@ size_t xptGetLastPath(char* out)
 
 void xptSetFormat(int16_t code) { g_format = code; }
 int16_t xptGetFormat() { return g_format; }
+
+namespace {
+const char* const kExts[] = {"bmp", "jpg", "pcx", "tif"};
+}  // namespace
+
+int16_t xptFormatOfExt(const char* ext)
+{
+    if (!ext) return kXptNone;
+    if (*ext == '.') ++ext;
+    for (int16_t i = 0; i < 4; ++i)
+        if (lstrcmpiA(ext, kExts[i]) == 0) return static_cast<int16_t>(i + 1);
+    return kXptNone;
+}
+
+const char* xptExtOfFormat(int16_t code) { return code >= kXptBmp && code <= kXptTif ? kExts[code - 1] : nullptr; }

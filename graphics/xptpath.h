@@ -1,4 +1,5 @@
-// Thin version: the export's remembered last path and current format code, until picture export lands.
+// The export's remembered last path and current format code, and the
+// export formats with their extensions.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,3 +14,9 @@ bool xptSetLastPath(const char* path);
 size_t xptGetLastPath(char* out);
 void xptSetFormat(int16_t code);
 int16_t xptGetFormat();
+
+// "bmp", ".JPG" ... → the format code (one leading dot skipped, case
+// ignored); 0 for any other extension or none.
+int16_t xptFormatOfExt(const char* ext);
+// The extension of a format code without its dot; null for other codes.
+const char* xptExtOfFormat(int16_t code);

@@ -7,6 +7,7 @@
 #include "fillin/msgline.h"
 #include "foundation/ftw.h"
 #include "foundation/stx.h"
+#include "graphics/imgviewer.h"
 #include "shell/mwshared.h"
 #include "runtime/rws.h"
 #include "workspace/bl.h"
@@ -40,5 +41,6 @@ bool rmwRegisterClasses(HINSTANCE inst, const char* className)
     stxRegister(inst);
     ftwRegister(inst);
     blRegisterClass(inst);
+    ivwRegisterClass(inst);
     return true;
 }

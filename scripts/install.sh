@@ -6,7 +6,8 @@ set -euo pipefail
 # the Traditional Chinese glyphs of the Chinese menus (scripts/env.sh links
 # both into each Wine prefix); python3: the build draws the tool faces;
 # sqlite3: the reference program of the search bench (run natively by
-# scripts/bench.sh, never linked into the programs).
+# scripts/bench.sh, never linked into the programs); imagemagick: identify
+# reads the pictures the program tests export (scripts/check-picexport.sh).
 PKGS="cmake ninja-build googletest g++-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache
       fonts-wine fonts-wqy-microhei python3 sqlite3"
