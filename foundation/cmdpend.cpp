@@ -8,9 +8,8 @@ const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
 
 const CmdPending kRows[] = {
     // File
-    {104, 105, D, 82, "Import, General Export"},
+    {105, 105, D, 82, "General Export"},
     {1101, 1101, D, 82, "Export to JPEG"},
-    {141, 142, D, 82, "Scan Now, Select TWAIN Source"},
     {9102, 9102, R, 87, "File Option sheet"},
     {106, 106, R, 111, "Print"},
     {9134, 9134, R, 111, "Special Print"},
