@@ -13,7 +13,9 @@ GmHandle qzfReadPageNames(HWND owner, const char* path, GmHandle dir, int count)
     // hold is a damaged file, not a longer list.
     const int held = dir ? static_cast<int>(gmSize(dir) / sizeof(PageEntry)) : 0;
     if (count > held) count = held;
-    return qzfPageTitlesInFile(owner, path, dir, count, false);
+    // Numbered ("2. Details"): the page chooser takes the index from the
+    // number, so pages without a title or with equal titles stay apart.
+    return qzfPageTitlesInFile(owner, path, dir, count, true);
 }
 
 GmHandle qzfReadPageOf(HWND owner, const char* path, GmHandle dir, int index)

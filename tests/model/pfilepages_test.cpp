@@ -40,7 +40,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(OtherPages, NamesOnePerPageEachEndedByEscape)
+TEST_F(OtherPages, NamesNumberedOnePerPageEachEndedByEscape)
 {
     MsgRecorder boxes;
     LeakCheck leaks;
@@ -48,11 +48,11 @@ TEST_F(OtherPages, NamesOnePerPageEachEndedByEscape)
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(frmGetPageCount(form), 3);
     GmHandle list = qzfReadPageNames(nullptr, path.c_str(), frmGetPgd(form), 3);
-    EXPECT_EQ(text(list), "\x1b" "Details\x1b" "\x1b");
+    EXPECT_EQ(text(list), "1. \x1b" "2. Details\x1b" "3. \x1b");
     gmFree(list);
     // A count beyond the directory reads only the pages it holds.
     list = qzfReadPageNames(nullptr, path.c_str(), frmGetPgd(form), 40);
-    EXPECT_EQ(text(list), "\x1b" "Details\x1b" "\x1b");
+    EXPECT_EQ(text(list), "1. \x1b" "2. Details\x1b" "3. \x1b");
     gmFree(list);
     frmFree(form);
     EXPECT_EQ(boxes.count(), 0u);
