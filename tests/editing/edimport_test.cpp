@@ -241,9 +241,17 @@ TEST_F(Import, TextOverTheLimitAsksThenKeepsTheFirstFourMillionBytes)
     boxes.answer(IDOK);
     GmHandle alone = impImportText(view, path.c_str());
     ASSERT_NE(alone, nullptr);
-    const std::string t = textOf(alone);
-    EXPECT_EQ(t.size(), 4000000u);
-    EXPECT_EQ(t.substr(3999990), "uvwxyzabc ");
+    // Read in place: a second copy of four million bytes may not fit the
+    // test's address space.
+    GmHandle plain = txGetPlainText(alone);
+    ASSERT_NE(plain, nullptr);
+    {
+        GmLock<char> p(plain);
+        const size_t n = strnlen(p.get(), gmSize(plain));
+        EXPECT_EQ(n, 4000000u);
+        if (n >= 10) EXPECT_EQ(std::string(p.get() + n - 10, 10), "uvwxyzabc ");
+    }
+    gmFree(plain);
     obFreeTree(alone);
 }
 
