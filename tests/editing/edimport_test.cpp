@@ -467,8 +467,11 @@ TEST_F(Import, OutOfMemoryAnywhereAddsNothingAndLeaksNothing)
         {picture("small.bmp", 20, 10)}, {textFile("note.txt", 300)}, {pageFile("one.qz", form)},
     };
     for (const auto& c : kCases) {
+        // Each allocation in turn fails, until the import runs past the last
+        // one: a run that adds nothing leaves no block behind.
         bool done = false;
-        for (int n = 1; n < 400 && !done; ++n) {
+        int refused = 0;
+        for (int n = 1; n < 2000 && !done; ++n) {
             wsFreeObjList(view, wsGetFirstObj(view));
             wsSetFirstObj(view, nullptr);
             udClear(view);
@@ -478,13 +481,15 @@ TEST_F(Import, OutOfMemoryAnywhereAddsNothingAndLeaksNothing)
             gmFailAfter(n);
             add(c.path);
             gmFailAfter(0);
-            const size_t after = objs().size();
-            done = after > before;
-            if (!done) {
+            const bool added = objs().size() > before;
+            done = added && boxes.count() == 0;
+            if (!added) {
+                ++refused;
                 EXPECT_EQ(leaks.delta(), 0) << c.path << " failing allocation " << n;
             }
         }
         EXPECT_TRUE(done) << c.path;
+        EXPECT_GT(refused, 0) << c.path;
     }
 }
 
