@@ -2,11 +2,31 @@
 #include "designer/bpcmd.h"
 #include "designer/mwpage.h"
 #include "designer/pgnav.h"
+#include "editing/edimport.h"
 #include "editing/udstep.h"
+#include "model/pg.h"
 #include "workspace/docframe.h"
 #include "workspace/ws.h"
 #include "workspace/wsbase.h"
 #include "workspace/wsview.h"
+
+namespace {
+// 1191: the objects of a chosen template page move onto the page shown, as
+// one undo step; a template of another kind is let go.
+LRESULT fromTemplate(HWND view)
+{
+    int kind = 0;
+    GmHandle tmpl = pageTemplateDlg(view, &kind);
+    if (!tmpl) return 0;
+    if (kind != 2 || !pgGetFirstObj(tmpl)) {
+        pgFree(tmpl);
+        return 0;
+    }
+    impMergePageObjs(view, tmpl, true);
+    docSetTitle(wsGetDocWnd(view));
+    return 1;
+}
+}  // namespace
 
 LRESULT bpCommand(HWND view, int id, LPARAM lp)
 {
@@ -17,6 +37,7 @@ LRESULT bpCommand(HWND view, int id, LPARAM lp)
         wsBaseMenuState(wsGetState(view), reinterpret_cast<HMENU>(lp));
         return 0;
     case kCmdBaseNothing: return 0;
+    case kCmdBaseFromTemplate: return fromTemplate(view);
     default: break;
     }
     udClear(view);

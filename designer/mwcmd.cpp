@@ -21,6 +21,7 @@
 #include "designer/viewcmd.h"
 #include "shell/envzoomcmd.h"
 #include "shell/shellthin.h"
+#include "graphics/imglayer.h"
 #include "shell/tipshow.h"
 #include "foundation/fax.h"
 #include "foundation/flfile.h"
@@ -169,7 +170,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
         return true;
     }
     case 138: mwCloseAllDocs(frame); return true;
-    case 142: twainSelectSource(frame); return true;
+    case 142: imgScanSelectSource(view ? view : frame); return true;
     case 152: cmdTypedLine(frame, nullptr); return true;
     case 170: favRun(frame); return true;
     case 1200:

@@ -2,6 +2,7 @@
 // dropped on it and when a menu of it opens.
 #include <windows.h>
 #include <shellapi.h>
+#include <vector>
 #include "workspace/docframe.h"
 #include "designer/mwframe.h"
 #include "model/envsetup.h"
@@ -10,7 +11,9 @@
 #include "editing/edcmd.h"
 #include "editing/selhit.h"
 #include "foundation/flfile.h"
+#include "editing/edimport.h"
 #include "editing/edpiccmd.h"
+#include "foundation/map.h"
 #include "model/obj.h"
 #include "tables/tbcmdthin.h"
 #include "workspace/bl.h"
@@ -20,7 +23,6 @@
 
 namespace {
 const int kCmdCut = 201, kCmdCopy = 202, kCmdPaste = 203, kCmdUndo = 200;
-const int kCmdImportDropped = 132;
 }  // namespace
 
 int wsGetEditBtnState(HWND view)
@@ -62,13 +64,18 @@ void wsOnDropFiles(HWND view, HDROP drop)
     }
     POINT at = {0, 0};
     DragQueryPoint(drop, &at);
+    ImpDrop file = {nullptr, PagePoint{0, 0}};
+    dcDevToPagePt(MAKELPARAM(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)), &file.at);
     const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    char path[kFlPathMax];
     for (UINT i = 0; i < n && view == mwGetActiveWs(); ++i) {
+        // Each name is read whole, whatever its length: the import refuses
+        // the ones too long for a file name with the file-name error.
         const UINT len = DragQueryFileA(drop, i, nullptr, 0);
-        if (len == 0 || len >= 520 || len >= kFlPathMax) continue;
-        DragQueryFileA(drop, i, path, sizeof path);
-        imgCommand(view, nullptr, kCmdImportDropped, reinterpret_cast<LPARAM>(path));
+        if (len == 0) continue;
+        std::vector<char> path(len + 1, 0);
+        if (DragQueryFileA(drop, i, path.data(), len + 1) != len) continue;
+        file.path = path.data();
+        imgCommand(view, nullptr, kCmdImportDropped, reinterpret_cast<LPARAM>(&file));
     }
     DragFinish(drop);
     SetFocus(view);

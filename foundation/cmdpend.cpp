@@ -8,8 +8,6 @@ const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
 
 const CmdPending kRows[] = {
     // File
-    {104, 104, D, 82, "Import"},
-    {141, 142, D, 82, "Scan Now, Select TWAIN Source"},
     {9102, 9102, R, 87, "File Option sheet"},
     {106, 106, R, 111, "Print"},
     {9134, 9134, R, 111, "Special Print"},

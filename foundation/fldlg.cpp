@@ -217,3 +217,8 @@ bool dlgBrowseFile(HWND dlg, const char* title, const char* defExt, const char* 
 {
     return dlgBrowseFileDef(dlg, title, nullptr, defExt, filter, editId, open);
 }
+
+BOOL flRunDialog(bool save, OPENFILENAMEA* ofn)
+{
+    return ofn ? g_run(save, ofn) : FALSE;
+}

@@ -52,3 +52,6 @@ bool dlgBrowseFileDef(HWND dlg, const char* title, const char* defFolder, const 
                       const char* filter, int editId, bool open);
 bool dlgBrowseFile(HWND dlg, const char* title, const char* defExt, const char* filter,
                    int editId, bool open);
+
+// Runs a dialog the caller set up itself, through the installed runner.
+BOOL flRunDialog(bool save, OPENFILENAMEA* ofn);

@@ -1,4 +1,5 @@
-// Thin version: the import's remembered last path, until picture import lands.
+// The import's remembered last path: read from the settings at start, kept
+// after each import through the File menu, written back at exit.
 #pragma once
 #include <cstddef>
 

@@ -160,3 +160,12 @@ GmHandle qzfFormDumpText(GmHandle packet);
 // its page titles; *count takes its page count.
 GmHandle qzfFormPageTitles(HWND owner, GmHandle path, int16_t* count, bool numbered);
 GmHandle qzfFormPageTitlesNumbered(HWND owner, GmHandle path, int16_t* count);
+
+// The pages of another page file for an import. Both show what failed.
+// A new block of the page names, one a page in order, each numbered
+// ("2. Details") and ended by the character 27; none when the file cannot
+// be opened.
+GmHandle qzfReadPageNames(HWND owner, const char* path, GmHandle dir, int count);
+// The page record (the caller's) of the entry, read from the file; none
+// when the file or the page's bytes cannot be read.
+GmHandle qzfReadPageOf(HWND owner, const char* path, GmHandle dir, int index);

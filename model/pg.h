@@ -260,3 +260,8 @@ void pgSetFirstObj(GmHandle page, GmHandle obj);
 GmHandle pgGetLastObj(GmHandle page);
 void pgAppendObj(GmHandle page, GmHandle obj);
 void pgAppendList(GmHandle page, GmHandle first);
+
+// Adds the layer numbers of the page's used, editable and hidden lists to
+// the layer lists in force, each number once (a page brought in from
+// elsewhere keeps its layers).
+void pgMergeLayers(GmHandle page);
