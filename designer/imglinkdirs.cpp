@@ -5,8 +5,8 @@
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
 #include "foundation/str.h"
-#include "model/fopen.h"
-#include "model/frmpath.h"
+#include "workspace/docframe.h"
+#include "workspace/wspage.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +28,15 @@ struct DirsDlg {
     int* relative;
 };
 
+// The page view of the link manager that owns the dialog; the active one
+// when it was opened from elsewhere.
+HWND viewOf(HWND dlg)
+{
+    for (HWND w = GetWindow(dlg, GW_OWNER); w; w = GetWindow(w, GW_OWNER))
+        if (HWND view = static_cast<HWND>(GetPropA(w, kViewProp))) return view;
+    return mwGetActiveWs();
+}
+
 // The folder part of every File Name in the list, each once.
 void offerFolders(HWND dlg, HWND list)
 {
@@ -48,12 +57,9 @@ void offerFolders(HWND dlg, HWND list)
 void onInit(HWND dlg, DirsDlg* d)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
-    HWND owner = GetWindow(dlg, GW_OWNER);
     char folder[kFlPathMax] = "";
-    if (frmGetFileName(frmFormOfView(owner ? static_cast<HWND>(GetPropA(owner, kViewProp)) : nullptr), folder))
-        flDirOf(folder);
-    else
-        folder[0] = 0;
+    if (wsGetFileName(viewOf(dlg), folder)) flDirOf(folder);
+    else folder[0] = 0;
     SetDlgItemTextA(dlg, kIdFormFolder, folder);
     offerFolders(dlg, d->list);
     SendDlgItemMessageA(dlg, kIdFrom, CB_LIMITTEXT, kFolderMax, 0);

@@ -280,3 +280,60 @@ TEST_F(Links, FolderNamesTooLongAreRefusedNeverCut)
     EXPECT_STREQ("", from);
     EXPECT_STREQ("", to);
 }
+
+namespace {
+std::vector<std::string> g_texts;
+LRESULT CALLBACK noteTexts(int code, WPARAM wp, LPARAM lp)
+{
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && m->message == WM_SETTEXT && m->lParam)
+        g_texts.push_back(reinterpret_cast<const char*>(m->lParam));
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+}  // namespace
+
+TEST_F(Links, TwoPagesScanWithoutAProgressWindowThreeWithOne)
+{
+    struct Case { int pages; size_t shown; };
+    const Case cases[] = {{2, 0}, {3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        std::vector<std::vector<GmHandle>> pages;
+        for (int i = 0; i < c.pages; ++i) pages.push_back({linkTo(picA)});
+        open(pages, c.pages == 2 ? "two.qz" : "three.qz");
+        g_texts.clear();
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, noteTexts, nullptr, GetCurrentThreadId());
+        EXPECT_EQ(c.pages, imgLinkScanInto(view, list, frame));
+        UnhookWindowsHookEx(hook);
+        size_t shown = 0;
+        for (const std::string& t : g_texts) shown += t == "Scanning all the links...";
+        EXPECT_EQ(c.shown, shown);
+        DestroyWindow(list);
+        list = nullptr;
+    }
+}
+
+TEST_F(Links, MemoryRunningOutDuringAScanKeepsTheRowsBuiltAndLeaksNothing)
+{
+    openUsual();
+    int full = imgLinkScanInto(view, list, frame);
+    ASSERT_EQ(4, full);
+    bool sawShort = false;
+    // Each allocation of the scan's first ones fails in turn until a scan
+    // runs past them whole.
+    for (int n = 1; n <= 24; ++n) {
+        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        const int32_t live = gmLiveBlocks();
+        gmFailAfter(n);
+        const int rows = imgLinkScanInto(view, list, frame);
+        gmFailAfter(0);
+        EXPECT_EQ(rows, SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) << n;
+        EXPECT_LE(rows, full) << n;
+        sawShort = sawShort || rows < full;
+        // Pages the scan loaded are gone again; nothing else stays.
+        EXPECT_EQ(live, gmLiveBlocks()) << n;
+        if (rows == full && sawShort) break;
+    }
+    EXPECT_TRUE(sawShort);
+    rec.clear();
+}

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
+#include "foundation/app.h"
 #include "foundation/fldlg.h"
+#include "foundation/msg.h"
 #include "foundation/flfile.h"
 #include "graphics/imglinkdlg.h"
 #include "model/fopen.h"
@@ -149,4 +152,32 @@ TEST_F(LinkDlg, TheNameFieldTakesAtMost259Characters)
     char name[kFlPathMax] = "";
     EXPECT_EQ(0, imgFileLinkDlgPlain(nullptr, name, nullptr));
     EXPECT_EQ(259u, d.seen(0).before.text(101).size());
+}
+
+namespace {
+std::vector<std::string> g_helpKeys;
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup && data)
+        g_helpKeys.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(LinkDlg, HelpNamesTheImageFieldInTheRuntimeAndTheFrameInTheDesignProgram)
+{
+    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    g_helpKeys.clear();
+    for (int runtime : {1, 0}) {
+        appSetRuntime(runtime);
+        DialogDriver d({dlgPress(120), dlgPress(IDCANCEL)});
+        char name[kFlPathMax] = "";
+        EXPECT_EQ(0, imgFileLinkDlgPlain(nullptr, name, nullptr));
+    }
+    appSetRuntime(0);
+    hlpFreeFile();
+    hlpSetViewer(previous);
+    EXPECT_EQ((std::vector<std::string>{"Image Field", "Image Frame Object"}), g_helpKeys);
 }
