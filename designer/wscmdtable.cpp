@@ -1,6 +1,7 @@
 // The design page view's command dispatcher: the read-only filter of report
 // layouts, then one table from command ids to their services.
 #include <algorithm>
+#include "designer/imglinkmgr.h"
 #include "designer/wscmdsvc.h"
 #include "designer/wsproc.h"
 #include "formlogic/fldpropwnd.h"
@@ -142,12 +143,14 @@ const WsCmdRow kRows[] = {
     ROW(2222, 2226, wsSvcEdit, "edCommand"),
     ROW(574, 575, wsSvcBitmapMenu, "imgMenuCommand"),
     ROW(577, 577, wsSvcBitmapMenu, "imgMenuCommand"),
-    ROW(585, 587, wsSvcBitmapMenu, "imgMenuCommand"),
+    ROW(585, 585, wsSvcBitmapMenu, "imgMenuCommand"),
+    ROW(586, 586, wsSvcPicture, "imgCommand"),
+    ROW(587, 587, wsSvcBitmapMenu, "imgMenuCommand"),
     ROW(589, 593, wsSvcBitmapMenu, "imgMenuCommand"),
     ROW(745, 747, wsSvcBitmapMenu, "imgMenuCommand"),
     ROW(749, 749, wsSvcPicture, "imgCommand"),
     ROW(1104, 1104, wsSvcPicture, "imgCommand"),
-    ROW(2241, 2241, wsSvcPicture, "imgCommand"),
+    ROW(2241, 2241, wsSvcImageLinks, "imgLinkMgrDlg"),
     ROW(525, 525, wsSvcTable, "tbCommand"),
     ROW(631, 631, wsSvcTable, "tbCommand"),
     ROW(648, 649, wsSvcTable, "tbCommand"),

@@ -9,6 +9,7 @@
 #include "editing/edmove.h"
 #include "editing/edobjinfo.h"
 #include "editing/edrotate.h"
+#include "editing/edtarget.h"
 #include "editing/msel.h"
 #include "editing/txfxthin.h"
 
@@ -30,6 +31,7 @@ void undo(const EdCmdCtx& c) { edUndoCmd(c.ws, c.sel); }
 // Font (460) and font size (455) of a selected chart; other types have no
 // font command here.
 void objFont(const EdCmdCtx& c) { edChartFont(c.ws, c.sel, c.id == 455); }
+void target(const EdCmdCtx& c) { edCmdTarget(c.ws, c.sel); }
 void paste(const EdCmdCtx& c) { edPasteMode(c.ws); }
 void pasteAt(const EdCmdCtx& c) { edPasteAt(c.ws, c.lp); }
 void cut(const EdCmdCtx& c) { edCut(c.ws, c.sel); }
@@ -144,6 +146,7 @@ const EdCmdRow kRows[] = {
     {kTxfxFlowNodes, kTxfxFlowNodes, textEffect},
     {455, 455, objFont},
     {460, 460, objFont},
+    {470, 470, target},
 };
 
 const EdCmdRow* findRow(int id)

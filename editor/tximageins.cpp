@@ -1,5 +1,6 @@
 // The insert-image command of the open text edit.
 #include "editor/tximageins.h"
+#include "graphics/imglinkdlg.h"
 #include "richtext/tximage.h"
 #include "editor/txedit.h"
 #include "editor/txeditins.h"
@@ -10,7 +11,7 @@
 bool txInsertImage(HWND window)
 {
     char name[260] = "";
-    if (!imgFileLinkDlg(window, nullptr, name, nullptr, 1)) return false;
+    if (!imgFileLinkDlgEx(window, nullptr, name, nullptr, nullptr, nullptr, 1)) return false;
     GmHandle code = txMakeImageCode(window, name, txEditWidth(), true);
     if (!code) return false;
     bool inserted;

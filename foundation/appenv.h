@@ -64,3 +64,5 @@ bool appHasDevMarker(const char* fileName);
 
 // Browses for a folder ("Choose a folder."); true with the path in out.
 bool fdlgChooseFolder(HWND owner, const char* root, const char* initial, char* out);
+// The same chooser as the file layer names it: starts at `initial`.
+bool flBrowseFolder(HWND owner, const char* initial, char* out);

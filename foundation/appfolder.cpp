@@ -46,3 +46,8 @@ bool fdlgChooseFolder(HWND owner, const char* root, const char* initial, char* o
     if (bi.pidlRoot) CoTaskMemFree(const_cast<LPITEMIDLIST>(bi.pidlRoot));
     return ok;
 }
+
+bool flBrowseFolder(HWND owner, const char* initial, char* out)
+{
+    return fdlgChooseFolder(owner, nullptr, initial, out);
+}

@@ -39,8 +39,6 @@ const CmdPending kRows[] = {
     {504, 504, D, 117, "Line"},
     {505, 505, D, 116, "Line Ends"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},
-    {470, 470, D, 83, "Bitmap Target"},
-    {586, 586, D, 83, "Bitmap Property"},
     {574, 575, D, 81, "Gray Scale, Half Tone"},
     {577, 577, D, 81, "Invert"},
     {585, 585, D, 81, "Bitmap Color"},

@@ -43,7 +43,3 @@ bool imgDescFromDib(ImgBitmapDesc* desc, GmHandle dib);
 // Turns the picture to gray scale; 1 on success, 0 when the descriptor holds
 // nothing the effect can work on.
 int imgGrayScale(ImgBitmapDesc* desc);
-
-// Asks for a picture file to link; the name (260 bytes) is the start and
-// receives the choice. Non-zero when one was chosen.
-int imgFileLinkDlg(HWND workspace, const char* caption, char* name, const char* startFolder, int relative);

@@ -54,6 +54,9 @@ int32_t prnDotsToPage(int32_t n);
 int32_t prnDotsToPageY(int32_t n);
 int32_t prnPageToDots(int32_t n);
 void prnGetResolution(int32_t* x, int32_t* y);
+// The printer resolution the layer holds: the chosen printer's, else the
+// conversions' default of 300 dots an inch.
+void prnGetDpi(int32_t* x, int32_t* y);
 void prnSetMetrics(HDC dc);
 void prnSetResolutionFromDC(HDC dc, int32_t* width, int32_t* height);
 void prnGetPageMetrics(HDC dc, PrinterMetrics* m);

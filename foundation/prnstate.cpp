@@ -109,6 +109,12 @@ void prnGetResolution(int32_t* x, int32_t* y)
     *y = S().resY;
 }
 
+void prnGetDpi(int32_t* x, int32_t* y)
+{
+    if (x) *x = S().resX;
+    if (y) *y = S().resY;
+}
+
 void prnSetMetrics(HDC dc)
 {
     PrnState& s = S();

@@ -7,6 +7,8 @@
 #include "model/envsetup.h"
 #include "model/frmpath.h"
 #include "model/pgwin.h"
+#include "graphics/imglinkdlg.h"
+#include "shell/fdlg.h"
 #include "shell/mwhand.h"
 #include "shell/mwproc.h"
 #include "workspace/docframe.h"
@@ -21,11 +23,18 @@ GmHandle mwFormOfView(HWND view)
     if (!view) view = mwGetActiveWs();
     return view ? wsGetForm(view) : nullptr;
 }
+
+// The picture link dialog browses among pictures only.
+bool mwBrowsePicture(HWND owner, const char* title, char* path)
+{
+    return fdlgOpenPicture(owner, title, path, nullptr, true);
+}
 }  // namespace
 
 bool mwStartPageServices(HINSTANCE inst)
 {
     frmSetFormOfView(mwFormOfView);
+    imgSetLinkBrowser(mwBrowsePicture);
     return pgwRegisterClass(inst) != 0;
 }
 

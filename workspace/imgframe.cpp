@@ -1,5 +1,6 @@
 // The image frame's file choice.
 #include "workspace/imgframe.h"
+#include "graphics/imglinkdlg.h"
 #include "workspace/wspage.h"
 #include "graphics/imgfile.h"
 #include "foundation/flfile.h"
@@ -72,6 +73,6 @@ int imgFrameSetFile(HWND window, GmHandle* obj, const char* startFolder, int16_t
     }
     char name[kFlPathMax];
     int relative = imgFramePrepare(window, obj ? *obj : nullptr, name);
-    if (!imgFileLinkDlg(window, nullptr, name, startFolder, relative)) return 0;
+    if (!imgFileLinkDlgEx(window, nullptr, name, startFolder, nullptr, nullptr, relative)) return 0;
     return imgFrameApply(window, obj, name, sizeMode);
 }

@@ -60,7 +60,7 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {396, "wsScrollToObj"},     {399, "selSetCurrent"},  {400, "edSelectTool"},   {931, "edSelectTool"},
         {439, "wsScrollToPageEnd"}, {440, "wsScrollStyleCmd"}, {443, "hlpShowKeyword"}, {486, "txSetTraceFlag"},
         {525, "tbCommand"},         {631, "tbCommand"},      {652, "tableDefaultInfo"}, {574, "imgMenuCommand"},
-        {2241, "imgCommand"},       {594, "bpCommand"},      {1199, "bpCommand"},     {612, "wsPageCommand"},
+        {2241, "imgLinkMgrDlg"},       {594, "bpCommand"},      {1199, "bpCommand"},     {612, "wsPageCommand"},
         {617, "wsPageCommand"},     {618, "wsPageCommand"},  {619, "pgGoToMode"},     {684, "pgGoToMode"},
         {1220, "pgCmdHome"},        {1250, "pgGoToMode"},    {625, "wsPageDropDown"}, {960, "wsPageDropDownNotify"},
         {808, "hlpCommand"},        {812, "none"},           {2050, "none"},          {910, "sbarRefresh"},
@@ -265,7 +265,8 @@ TEST_F(WsCmd, TheBitmapMenuTurnsTheSelectedPictureGrayAsOneStep)
 {
     MsgRecorder rec;
     for (int id : {574, 575, 577, 585, 587, 589, 590, 593, 745, 746, 747}) EXPECT_EQ(service(id), "imgMenuCommand") << id;
-    for (int id : {749, 1104, 2241}) EXPECT_EQ(service(id), "imgCommand") << id;
+    for (int id : {586, 749, 1104}) EXPECT_EQ(service(id), "imgCommand") << id;
+    EXPECT_EQ(service(2241), "imgLinkMgrDlg");
     GmHandle dib = gmReAlloc(nullptr, 40 + 4);
     {
         GmLock<BITMAPINFOHEADER> h(dib);

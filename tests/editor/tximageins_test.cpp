@@ -2,6 +2,7 @@
 // text to its width, and the character boxes of fitted text.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <string>
 #include "editor/txedit.h"
 #include "editor/txeditins.h"
@@ -18,6 +19,7 @@
 #include "tests/foundation/dibcanvas.h"
 #include "tests/richtext/rtbuild.h"
 #include "tests/richtext/txobjtest.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/support/testbmp.h"
 
@@ -34,19 +36,29 @@ std::string g_answer;
 bool g_cancel;
 int g_asked;
 
-BOOL answerOpen(bool, OPENFILENAMEA* ofn)
+std::string g_shown;
+
+// Answers every Image File Link dialog as a user would: the name it shows
+// noted, the answer typed, then OK (or Cancel).
+DlgStep answerLink()
 {
-    ++g_asked;
-    if (g_cancel) return FALSE;
-    strcpy(ofn->lpstrFile, g_answer.c_str());
-    return TRUE;
+    return DlgStep()
+        .run([](HWND dlg) {
+            char shown[kFlPathMax] = "";
+            GetDlgItemTextA(dlg, 101, shown, kFlPathMax);
+            g_shown = shown;
+            ++g_asked;
+            SetDlgItemTextA(dlg, 101, g_answer.c_str());
+            PostMessageA(dlg, WM_COMMAND, g_cancel ? IDCANCEL : IDOK, 0);
+        })
+        .press(0);
 }
 
 // An open edit of one line "ab", the caret between a and b, 2880 wide.
 struct OpenEdit : testing::Test {
     MsgRecorder rec;
     GmHandle line = nullptr;
-    FlDialogRunFn previous = nullptr;
+    std::unique_ptr<DialogDriver> links;
     void SetUp() override
     {
         TxFmtState st = plainState();
@@ -59,11 +71,11 @@ struct OpenEdit : testing::Test {
         txDropUndo();
         g_cancel = false;
         g_asked = 0;
-        previous = flSetDialogRunner(answerOpen);
+        links.reset(new DialogDriver(std::vector<DlgStep>(8, answerLink())));
     }
     void TearDown() override
     {
-        flSetDialogRunner(previous);
+        links.reset();
         txFreeLines();
         txDropUndo();
         txClearModified();
@@ -125,12 +137,13 @@ TEST_F(OpenEdit, NothingIsInsertedOnCancelOrForABadFile)
         if (c.cancel) {
             EXPECT_EQ(0u, rec.count());
         }
-        if (c.text) {
-            ASSERT_EQ(1u, rec.count());
-            EXPECT_EQ(c.text, rec.last().text);
+        // A missing file is kept only after the link dialog's question.
+        if (!c.cancel) {
+            ASSERT_EQ(2u, rec.count());
+            EXPECT_EQ("Can not find \r\n" + c.name + "\r\nSave it anyway?", rec.boxes()[0].text);
         }
+        if (c.text) EXPECT_EQ(c.text, rec.last().text);
         if (!c.cancel && !c.text) {
-            ASSERT_EQ(1u, rec.count());
             EXPECT_EQ("Image File Error\nImaging error (2)\n" + missing + "\nFile does not exist", rec.last().text);
         }
         EXPECT_EQ(0, leaks.delta());

@@ -3,6 +3,7 @@
 // file left alone.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <string>
 #include "foundation/bmp.h"
 #include "foundation/fldlg.h"
@@ -11,6 +12,7 @@
 #include "graphics/imgfile.h"
 #include "model/objgeom.h"
 #include "workspace/imgframe.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/support/testbmp.h"
 
@@ -22,12 +24,22 @@ std::string g_answer;
 std::string g_shown;
 bool g_cancel;
 
-BOOL answerOpen(bool, OPENFILENAMEA* ofn)
+int g_asked;
+
+// Answers every Image File Link dialog as a user would: the name it shows
+// noted, the answer typed, then OK (or Cancel).
+DlgStep answerLink()
 {
-    g_shown = ofn->lpstrFile;
-    if (g_cancel) return FALSE;
-    strcpy(ofn->lpstrFile, g_answer.c_str());
-    return TRUE;
+    return DlgStep()
+        .run([](HWND dlg) {
+            char shown[kFlPathMax] = "";
+            GetDlgItemTextA(dlg, 101, shown, kFlPathMax);
+            g_shown = shown;
+            ++g_asked;
+            SetDlgItemTextA(dlg, 101, g_answer.c_str());
+            PostMessageA(dlg, WM_COMMAND, g_cancel ? IDCANCEL : IDOK, 0);
+        })
+        .press(0);
 }
 
 std::string nameOf(GmHandle h)
@@ -39,11 +51,11 @@ std::string nameOf(GmHandle h)
 
 struct ImgFrame : testing::Test {
     MsgRecorder rec;
-    FlDialogRunFn previous = nullptr;
+    std::unique_ptr<DialogDriver> links;
     std::string small, wide;
     void SetUp() override
     {
-        previous = flSetDialogRunner(answerOpen);
+        links.reset(new DialogDriver(std::vector<DlgStep>(8, answerLink())));
         g_cancel = false;
         g_shown.clear();
         // Named per process: the tests run side by side in one folder.
@@ -53,7 +65,7 @@ struct ImgFrame : testing::Test {
     }
     void TearDown() override
     {
-        flSetDialogRunner(previous);
+        links.reset();
         DeleteFileA(small.c_str());
         DeleteFileA(wide.c_str());
     }
