@@ -62,6 +62,7 @@ void baseProperty(const EdCmdCtx& c) { edObjInfo(c.ws, c.sel, true); }
 void searchObj(const EdCmdCtx& c) { edSearchObj(c.ws); }
 void password(const EdCmdCtx& c) { edFormPassword(c.ws); }
 void editObj(const EdCmdCtx& c) { edEditObj(c.ws, c.sel, c.id == kEdCmdEditObj ? c.lp : 0); }
+void allProps(const EdCmdCtx& c) { edAllProperties(c.ws, c.sel); }
 void textProperty(const EdCmdCtx& c) { edTextProperty(c.ws, c.sel); }
 void userObjRemove(const EdCmdCtx& c) { edUserObjRemove(c.ws, c.sel); }
 void accepted(const EdCmdCtx&) {}
@@ -144,6 +145,7 @@ const EdCmdRow kRows[] = {
     {kTxfxFlowNodes, kTxfxFlowNodes, textEffect},
     {455, 455, objFont},
     {460, 460, objFont},
+    {kEdCmdAllProps, kEdCmdAllProps, allProps},
 };
 
 const EdCmdRow* findRow(int id)
