@@ -15,6 +15,7 @@
 #include "formlogic/fldrec.h"
 #include "model/frm.h"
 #include "model/obj.h"
+#include "model/objtree.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "tests/programs/designuser.h"
