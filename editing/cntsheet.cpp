@@ -56,7 +56,9 @@ bool readNumber(HWND dlg, int id, bool quiet)
     return true;
 }
 
-void storeAlign(HWND dlg)
+}  // namespace
+
+void cpsStoreAlign(HWND dlg)
 {
     CounterData c;
     if (!getCounter(&c)) return;
@@ -70,6 +72,7 @@ void storeAlign(HWND dlg)
     fpsChanged(true);
 }
 
+namespace {
 void storeType(HWND dlg)
 {
     CounterData c;
@@ -130,7 +133,7 @@ bool cpsApply(HWND dlg, bool quiet)
     if (!fpsState().obj) return true;
     const bool base = readNumber(dlg, kCpsBase, quiet);
     const bool increment = readNumber(dlg, kCpsIncrement, quiet);
-    storeAlign(dlg);
+    cpsStoreAlign(dlg);
     storeType(dlg);
     return base && increment;
 }

@@ -58,6 +58,7 @@ void fpsLoadField(HWND dlg, GmHandle obj);
 void cpsLoad(HWND dlg, GmHandle obj);
 bool cpsApply(HWND dlg, bool quiet);
 void cpsCommand(HWND dlg, int id, int code);
+void cpsStoreAlign(HWND dlg);
 // Help keyword of the shown type.
 const char* fpsHelpKeyword(int16_t type);
 // Rename through the page view, then the names combo again.

@@ -242,7 +242,11 @@ void fpsOnVertical(HWND dlg)
 void fpsOnAlign(HWND dlg)
 {
     GmHandle obj = fpsState().obj;
-    if (!obj || fieldType() == kObtCounter) return;
+    if (!obj) return;
+    if (fieldType() == kObtCounter) {
+        cpsStoreAlign(dlg);
+        return;
+    }
     EntryFieldData d;
     if (!fpsGetField(&d)) return;
     int16_t align = d.align;

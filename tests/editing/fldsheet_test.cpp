@@ -374,6 +374,12 @@ TEST_F(FieldSheet, CounterNumbersRadiosAndClose)
     EXPECT_EQ(s.text(kCpsBase), "1000");
     EXPECT_EQ(s.text(kCpsIncrement), "5");
     EXPECT_EQ(s.at(kCpsSingle).checked, BST_CHECKED);
+    wsClearModified(view);
+    DlgStep().selectText(kFpsAlignH, "Right").apply(dlg);
+    CounterData aligned;
+    ASSERT_TRUE(cntCopyData(counter, &aligned));
+    EXPECT_EQ(aligned.align, 4 | 2);
+    EXPECT_TRUE(wsIsModified(view));
     struct Case {
         const char* base;
         const char* increment;
