@@ -1,7 +1,7 @@
 // Field-properties mode of the design page view.
 #include "designer/fpm.h"
 #include "designer/sbar.h"
-#include "editing/fldpropsthin.h"
+#include "editing/fldsheet.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "fillin/fisbuild.h"
@@ -36,7 +36,7 @@ void openProperties(HWND view, GmHandle obj)
     case kTypeEntry:
     case kTypeList:
     case kTypeEquation:
-    case kTypeCounter: edFieldPropsDlg(view, obj); return;
+    case kTypeCounter: fldPropOpen(view, obj); return;
     case kTypeButton: changed = btnDefineDlg(view, &edited, 0); break;
     case kTypeCheck:
     case kTypeRadio:

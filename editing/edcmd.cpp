@@ -64,6 +64,7 @@ void baseProperty(const EdCmdCtx& c) { edObjInfo(c.ws, c.sel, true); }
 void searchObj(const EdCmdCtx& c) { edSearchObj(c.ws); }
 void password(const EdCmdCtx& c) { edFormPassword(c.ws); }
 void editObj(const EdCmdCtx& c) { edEditObj(c.ws, c.sel, c.id == kEdCmdEditObj ? c.lp : 0); }
+void allProps(const EdCmdCtx& c) { edAllProperties(c.ws, c.sel); }
 void textProperty(const EdCmdCtx& c) { edTextProperty(c.ws, c.sel); }
 void userObjRemove(const EdCmdCtx& c) { edUserObjRemove(c.ws, c.sel); }
 void accepted(const EdCmdCtx&) {}
@@ -147,6 +148,7 @@ const EdCmdRow kRows[] = {
     {455, 455, objFont},
     {460, 460, objFont},
     {470, 470, target},
+    {kEdCmdAllProps, kEdCmdAllProps, allProps},
 };
 
 const EdCmdRow* findRow(int id)

@@ -23,7 +23,7 @@ enum {
     kEdCmdToFront = 407, kEdCmdBackward = 427, kEdCmdForward = 428, kEdCmdByPosition = 414,
     kEdCmdGoFirst = 560, kEdCmdGoLast = 561, kEdCmdGoPrev = 408, kEdCmdGoNext = 409,
     kEdCmdDefineName = 514, kEdCmdListNames = 515, kEdCmdObjInfo = 190, kEdCmdBaseProperty = 1972,
-    kEdCmdSearchObj = 732, kEdCmdPassword = 611, kEdCmdEditObj = 401, kEdCmdEditObjKey = 197,
+    kEdCmdSearchObj = 732, kEdCmdPassword = 611, kEdCmdEditObj = 401, kEdCmdAllProps = 527, kEdCmdEditObjKey = 197,
     kEdCmdTextProperty = 1971, kEdCmdUserObjRemove = 1211, kEdCmdShapeOffer = 1980,
     kEdCmdEditText = 700, kEdCmdEndTextEdit = 701,
 };
@@ -88,6 +88,10 @@ bool edFormPassword(HWND ws);
 
 // The edit-object command by the selection's type (commands 401, 197).
 int edEditObj(HWND ws, GmHandle sel, LPARAM lp);
+// "All Properties" (527): the field property dialog of a field or counter,
+// the control editors of check boxes, radios and group boxes; a beep for
+// anything else.
+int edAllProperties(HWND ws, GmHandle sel);
 // Text: the in-place edit of the selected text object, ending with 701;
 // the end of it (lParam: the end record, freed here).
 bool edEditText(HWND ws, GmHandle sel);

@@ -7,6 +7,7 @@
 #include "editing/arcthin.h"
 #include "editing/edmake.h"
 #include "editing/edtrack.h"
+#include "editing/fldsheet.h"
 #include "editing/grddlg.h"
 #include "editing/penthin.h"
 #include "editing/selcur.h"
@@ -177,7 +178,7 @@ bool follow(HWND ws, GmHandle obj, int16_t type)
         return true;
     case kObtEntry: case kObtListField: case kObtEquationField:
         edFinishNewObj(ws, obj);
-        fldPropShow(ws, obj);
+        fldPropOpen(ws, obj);
         return true;
     case kObtGrid: case kObtGridPart1: case kObtGridPart2: {
         const int ok = type == kObtGrid ? grdColRowDialog(ws, obj)
@@ -414,7 +415,7 @@ void fieldClick(HWND ws, int16_t kind, LPARAM lp)
     if (!obj) return;
     edFinishNewObj(ws, obj);
     UpdateWindow(ws);
-    if (kind != kObtMarkRect) fldPropShow(ws, obj);
+    if (kind != kObtMarkRect) fldPropOpen(ws, obj);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "editing/edbrush.h"
 #include "editing/edcmds.h"
 #include "editing/epeditthin.h"
+#include "editing/fldsheet.h"
 #include "editing/grddlg.h"
 #include "editing/msel.h"
 #include "editing/selcur.h"
@@ -209,7 +210,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtListField:
     case kObtEquationField:
     case kObtCounter:
-        fldPropShow(ws, sel);
+        fldPropOpen(ws, sel);
         done = 1;
         break;
     case kObtButton:
@@ -236,6 +237,20 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     }
     if (dialog) tboxSelectTool(kSelToolCmd);
     return done;
+}
+
+int edAllProperties(HWND ws, GmHandle sel)
+{
+    switch (obGetType(sel)) {
+    case kObtEntry:
+    case kObtListField:
+    case kObtEquationField:
+    case kObtCounter:
+    case kObtCheckbox:
+    case kObtRadioButton:
+    case kObtGroupBox: return edEditObj(ws, sel, 0);
+    default: msgBeep(); return 0;
+    }
 }
 
 bool edEditText(HWND ws, GmHandle sel)

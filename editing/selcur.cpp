@@ -2,6 +2,7 @@
 #include "editing/selcur.h"
 #include "editing/edcmds.h"
 #include <cstdio>
+#include "editing/fldsheet.h"
 #include "editing/clipfmt.h"
 #include "editing/edhandle.h"
 #include "editing/edstatus.h"
@@ -109,7 +110,7 @@ void updateEditTools(HWND ws, GmHandle obj, int16_t type)
 void updateFieldSheet(HWND ws, GmHandle obj, int16_t type)
 {
     if ((obIsFieldType(type) || type == kObtCounter) && fldPropWnd())
-        fldPropShow(ws, obj);
+        fldPropRetarget(ws, obj);
     else
         fldPropClose();
 }

@@ -1,4 +1,4 @@
-// The modeless entry-field property sheet's window and remembered place.
+// The modeless field property sheet's window and remembered place.
 #include "formlogic/fldpropwnd.h"
 #include "formlogic/dlgrect.h"
 
@@ -23,10 +23,15 @@ void fldPropClose()
     if (sheet) DestroyWindow(sheet);
 }
 
-void fldPropShow(HWND, GmHandle) {}
-
 void fldPropLoadPos(const char* text) { dlgRectParse(text, &g_place); }
 
 bool fldPropSavePos(char* out, size_t size) { return dlgRectFormat(g_place, out, size); }
 
 void fldPropSetPos(const RECT* r) { g_place = r && r->right > r->left && r->bottom > r->top ? *r : RECT{}; }
+
+bool fldPropGetPos(RECT* r)
+{
+    if (!r) return false;
+    *r = g_place;
+    return r->right > r->left && r->bottom > r->top;
+}

@@ -1,4 +1,6 @@
-// Thin version: the open modeless entry-field property sheet's window and its remembered place, until the sheet lands.
+// The open modeless field property sheet's window and its remembered place.
+// The sheet itself lives with the page view's editing (editing/fldsheet.h);
+// the frame's message loop, menus and shutdown only need these.
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -10,8 +12,6 @@ HWND fldPropWnd();
 void fldPropSetWnd(HWND sheet);
 // Destroys the open sheet, if any, and forgets it.
 void fldPropClose();
-// Shows the object in the open sheet; nothing while no sheet can open.
-void fldPropShow(HWND ws, GmHandle obj);
 
 // The remembered rectangle, kept as "%d, %d, %d, %d" (left, top, right,
 // bottom). Exactly four numbers of a non-empty rectangle are moved onto the
@@ -22,3 +22,5 @@ void fldPropLoadPos(const char* text);
 bool fldPropSavePos(char* out, size_t size);
 // The sheet remembers where it was when it ends.
 void fldPropSetPos(const RECT* r);
+// The remembered rectangle; false (r empty) when there is none.
+bool fldPropGetPos(RECT* r);

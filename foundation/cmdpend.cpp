@@ -77,7 +77,8 @@ const CmdPending kRows[] = {
     // Field
     {520, 520, D, 115, "Number"},
     {522, 524, D, 115, "Align, Set Focus, Change Corner"},
-    {526, 529, D, 115, "Data Type, All Properties, Equation, Edit Option"},
+    {526, 526, D, 115, "Data Type"},
+    {528, 529, D, 115, "Equation, Edit Option"},
     {819, 819, D, 115, "Default Single-Line Height"},
     {827, 827, D, 115, "Set Line Count"},
     // Page
