@@ -8,6 +8,7 @@
 #include "graphics/imgobj.h"
 #include "graphics/imgprops.h"
 #include "model/obdraw.h"
+#include "model/obgeo.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
@@ -51,8 +52,21 @@ int refitPicture(HWND ws, GmHandle obj, int16_t type)
     return 1;
 }
 
+// A picture grown around its centre past the window's edge is moved back so
+// that it keeps its old top-left corner, where the author last saw it.
+void keepInWindow(HWND ws, GmHandle obj, const PageRect& before)
+{
+    PageRect w, now;
+    wsSelectMapping(ws);
+    wndGetClientPage(ws, &w);
+    obGetRect(obj, &now);
+    if (now.left >= w.left && now.top >= w.top && now.right <= w.right && now.bottom <= w.bottom) return;
+    obOffset(obj, before.left - now.left, before.top - now.top);
+}
+
 void showChanged(HWND ws, GmHandle obj, const PageRect& before)
 {
+    keepInWindow(ws, obj, before);
     invalidateArea(ws, before);
     selSwitchTo(ws, obj);
     obRedraw(ws, obj);

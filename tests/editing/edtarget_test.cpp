@@ -8,6 +8,8 @@
 #include "editing/udstep.h"
 #include "graphics/bmpmake.h"
 #include "graphics/bmpobj.h"
+#include "foundation/map.h"
+#include "model/obgeo.h"
 #include "model/objgeom.h"
 #include "model/pg.h"
 #include "workspace/wsobj.h"
@@ -53,6 +55,27 @@ TEST_F(Target, PrinterMakesTheBitmapSmallerAroundItsCentreAsOneUndoStep)
     EXPECT_EQ(obj, wsGetSelObj(view));
     EXPECT_NE(nullptr, udGetSaved(view));
     EXPECT_EQ(2, bmpGetSizeMode(obj));
+}
+
+TEST_F(Target, APictureGrownPastTheWindowKeepsItsOldTopLeftCorner)
+{
+    GmHandle obj = addPicture();
+    DialogDriver toPrinter({DlgStep().check(101).check(100, false).press(IDOK)});
+    ASSERT_EQ(1, edCmdTarget(view, obj));
+    // Ten units inside the window's top-left corner, then back to screen
+    // size: grown around its centre it would stand out of the window.
+    PageRect w;
+    wsSelectMapping(view);
+    wndGetClientPage(view, &w);
+    const PageRect small = rectOf(obj);
+    obOffset(obj, w.left + 10 - small.left, w.top + 10 - small.top);
+    DialogDriver toScreen({DlgStep().check(100).check(101, false).press(IDOK)});
+    ASSERT_EQ(1, edCmdTarget(view, obj));
+    const PageRect after = rectOf(obj);
+    EXPECT_EQ(w.left + 10, after.left);
+    EXPECT_EQ(w.top + 10, after.top);
+    EXPECT_EQ(1440, after.right - after.left);
+    EXPECT_EQ(720, after.bottom - after.top);
 }
 
 TEST_F(Target, CancelKeepsTheBitmapAndLeavesNoUndo)
