@@ -43,7 +43,7 @@ LRESULT bpCommand(HWND view, int id, LPARAM lp)
     udClear(view);
     GmHandle ws = wsGetState(view);
     const int16_t before = wsGetCurPageIndex(ws);
-    if (!wsBaseCommand(view, ws, id, pageTemplateDlg)) return 0;
+    if (!wsBaseCommand(view, ws, id)) return 0;
     // Removing the base page while it is shown goes back to a page.
     if (wsGetCurPageIndex(ws) != before) {
         const int16_t now = wsGetCurPageIndex(ws);

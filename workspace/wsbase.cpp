@@ -149,36 +149,7 @@ bool wsBaseMirrorSel(GmHandle ws, bool on)
     return changed(ws);
 }
 
-void pgImportObjects(GmHandle ws, GmHandle page, bool freePage)
-{
-    GmHandle target = wsGetCurPage(ws);
-    GmHandle first = pgGetFirstObj(page);
-    if (!target || !first) {
-        if (freePage) pgFree(page);
-        return;
-    }
-    pgSetFirstObj(page, nullptr);
-    pgAppendList(target, first);
-    wsSetModified(ws);
-    if (freePage) pgFree(page);
-}
-
-bool wsBaseFromTemplate(HWND owner, GmHandle ws, WsTemplatePickFn pick)
-{
-    if (!pick) return false;
-    int kind = 0;
-    GmHandle tmpl = pick(owner, &kind);
-    if (!tmpl) return false;
-    if (kind != 2) {
-        pgFree(tmpl);
-        return false;
-    }
-    bool any = pgGetFirstObj(tmpl) != nullptr;
-    pgImportObjects(ws, tmpl, true);
-    return any;
-}
-
-bool wsBaseCommand(HWND owner, GmHandle ws, int command, WsTemplatePickFn pick)
+bool wsBaseCommand(HWND owner, GmHandle ws, int command)
 {
     switch (command) {
     case kCmdBaseCreate: return wsBaseCreate(ws);
@@ -192,7 +163,6 @@ bool wsBaseCommand(HWND owner, GmHandle ws, int command, WsTemplatePickFn pick)
     case kCmdBaseMirrorAllOff: return wsBaseMirrorAll(ws, false);
     case kCmdBaseMirrorSelOn: return wsBaseMirrorSel(ws, true);
     case kCmdBaseMirrorSelOff: return wsBaseMirrorSel(ws, false);
-    case kCmdBaseFromTemplate: return wsBaseFromTemplate(owner, ws, pick);
     default: return false;
     }
 }

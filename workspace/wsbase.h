@@ -16,9 +16,6 @@ enum {
 };
 const uint32_t kObMirrorOnAlternate = 0x80000;
 
-// The page template chooser the shell offers: the chosen template page (the
-// caller's) or none, and its kind.
-typedef GmHandle (*WsTemplatePickFn)(HWND owner, int* kind);
 
 // The remembered page to return to from the base page (-1: none).
 int16_t wsGetReturnPageOf(GmHandle ws);
@@ -41,18 +38,14 @@ bool wsBaseDrawInAll(GmHandle ws);
 // 1187/1188 on the base page's top-level objects, 1189/1190 on the selection.
 bool wsBaseMirrorAll(GmHandle ws, bool on);
 bool wsBaseMirrorSel(GmHandle ws, bool on);
-// 1191: a template of kind 2 has its objects moved onto the page shown.
-bool wsBaseFromTemplate(HWND owner, GmHandle ws, WsTemplatePickFn pick);
-// Runs one of the commands above; false for other ids (1197 included).
-bool wsBaseCommand(HWND owner, GmHandle ws, int command, WsTemplatePickFn pick);
+// Runs one of the commands above; false for other ids (1191, which the
+// designer runs through the import service, and 1197 included).
+bool wsBaseCommand(HWND owner, GmHandle ws, int command);
 
 // The "B&ase Page" popup as it opens: the first item enabled and labelled
 // "&Edit" or "&Create"; the second and third only with a base page, the
 // third checked when the current page uses it.
 void wsBaseMenuState(GmHandle ws, HMENU popup);
-
-// Thin version: the template's objects are appended to the current page without an undo step until the import service lands.
-void pgImportObjects(GmHandle ws, GmHandle page, bool freePage);
 
 // The object of the current page (top-level list and group members) with
 // that name, case ignored; none when absent.

@@ -28,21 +28,12 @@ BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
     return FALSE;
 }
 
-GmHandle g_template = nullptr;
-int g_templateKind = 0;
-GmHandle pickTemplate(HWND, int* kind)
-{
-    *kind = g_templateKind;
-    GmHandle t = g_template;
-    g_template = nullptr;
-    return t;
-}
 }  // namespace
 
 TEST_F(BasePage, CreateShowsItAndReturnGoesBack)
 {
     EXPECT_EQ(frmGetBasePage(form()), nullptr);
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCreate, nullptr));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCreate));
     GmHandle base = frmGetBasePage(form());
     ASSERT_TRUE(base);
     EXPECT_EQ(wsGetCurPageIndex(ws), -1);
@@ -51,13 +42,13 @@ TEST_F(BasePage, CreateShowsItAndReturnGoesBack)
     EXPECT_TRUE(wsIsModified(ws));
     // "Edit" on an existing base page keeps it.
     wsClearModified(ws);
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCreate, nullptr));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCreate));
     EXPECT_EQ(frmGetBasePage(form()), base);
     EXPECT_FALSE(wsIsModified(ws));
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseReturn, nullptr));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseReturn));
     EXPECT_EQ(wsGetCurPageIndex(ws), 1);
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseReturn, nullptr));   // nothing remembered
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseNothing, nullptr));
+    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseReturn));   // nothing remembered
+    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseNothing));
 }
 
 TEST_F(BasePage, RemoveAsksFirst)
@@ -81,18 +72,18 @@ TEST_F(BasePage, CurrentPageUseAndDrawInAll)
 {
     GmHandle page = wsGetCurPage(ws);
     EXPECT_TRUE(pgUsesBasePage(page));
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseToggleCurrent, nullptr));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseToggleCurrent));
     EXPECT_FALSE(pgUsesBasePage(page));
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseCurrentOff, nullptr));
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCurrentOn, nullptr));
+    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseCurrentOff));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCurrentOn));
     EXPECT_TRUE(pgUsesBasePage(page));
     // Every page already uses it: nothing changes, nothing is marked.
     wsClearModified(ws);
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseDrawInAll, nullptr));
+    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseDrawInAll));
     EXPECT_FALSE(wsIsModified(ws));
     pgSetUseBasePage(wsGetPage(ws, 0), false);
     pgSetUseBasePage(page, false);
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseDrawInAll, nullptr));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseDrawInAll));
     EXPECT_TRUE(wsIsModified(ws));
     EXPECT_EQ(pgdGetPage(frmGetPgd(form()), 0), nullptr);   // stored and unloaded
     EXPECT_TRUE(pgUsesBasePage(wsGetPage(ws, 0)));
@@ -121,31 +112,18 @@ TEST_F(BasePage, MirrorFlags)
     GmHandle base = frmGetBasePage(form());
     pgAppendObj(base, newRect("M1", 500));
     pgAppendObj(base, newRect("M2", 800));
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseMirrorAllOn, nullptr));
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseMirrorAllOn));
     for (GmHandle h = pgGetFirstObj(base); h; h = obGetNext(h)) {
         GmLock<ObjRec> r(h);
         EXPECT_TRUE(r->flags & kObMirrorOnAlternate);
     }
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseMirrorAllOff, nullptr));
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseMirrorSelOn, nullptr));   // nothing selected
+    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseMirrorAllOff));
+    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseMirrorSelOn));   // nothing selected
     {
         GmLock<ObjRec> r(pgGetFirstObj(base));
         EXPECT_FALSE(r->flags & kObMirrorOnAlternate);
     }
     EXPECT_EQ(wsFindObjByNameOf(ws, "m2"), pgGetLastObj(base));
-}
-
-TEST_F(BasePage, TemplateObjectsMoveOntoThePage)
-{
-    int before = obCountList(wsGetFirstObj(ws));
-    g_template = pageWith({newRect("T1", 100), newRect("T2", 200)});
-    g_templateKind = 2;
-    EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseFromTemplate, pickTemplate));
-    EXPECT_EQ(obCountList(wsGetFirstObj(ws)), before + 2);
-    g_template = pageWith({newRect("T3", 100)});
-    g_templateKind = 1;
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseFromTemplate, pickTemplate));
-    EXPECT_EQ(obCountList(wsGetFirstObj(ws)), before + 2);
 }
 
 TEST_F(BasePage, MenuState)
