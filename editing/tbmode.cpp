@@ -140,6 +140,9 @@ void askName(HWND view, GmHandle obj)
 bool tbBeginEdit(HWND view, GmHandle obj, LPARAM pos)
 {
     if (!view || !obj || !tbIsTable(obj)) return false;
+    // One table is edited at a time: a second start is refused so that the
+    // open table's working copies are never dropped unwritten.
+    if (tbGetEditTable()) return false;
     if (!tbOpenEdit(obj)) return false;
     setFieldLabel(obGetType(obj));
     int16_t column = 0, row = 0;

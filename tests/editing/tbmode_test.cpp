@@ -174,6 +174,24 @@ TEST_F(TbMode, NoMemoryLeavesTheModeUnchanged)
     EXPECT_FALSE(wsIsTableEdit(view));
 }
 
+TEST_F(TbMode, ASecondTableIsRefusedWhileOneIsEdited)
+{
+    TbSpec s;
+    s.texts = {"", "", "", "", "Old", ""};
+    add(s);
+    GmHandle first = table;
+    enter();
+    SendMessageA(view, kWsMsgEndMode, 1, 0);
+    SendMessageA(view, WM_CHAR, '7', 0);
+    GmHandle second = tbMakeTable(TbSpec());
+    wsAppendObj(view, second);
+    EXPECT_FALSE(tbBeginEdit(view, second, 0));
+    EXPECT_EQ(tbGetEditTable(), first);
+    EXPECT_EQ(wsGetMode(view), kTbEditMode);
+    tbFlushCellEdit(view);
+    EXPECT_NE(text(1, 0).find("7"), std::string::npos);
+}
+
 TEST_F(TbMode, KeysWithoutAnOpenTextPostMoves)
 {
     add(TbSpec());
