@@ -1,4 +1,5 @@
-// Thin version: the table commands of the design page view, until the table
+// Thin version: the whole-table commands of the design page view (frame,
+// widths, heights, tab sequence of a selected table), until the table
 // commands land.
 #pragma once
 #include <windows.h>
