@@ -27,7 +27,6 @@
 #include "workspace/prnrun.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
-#include "editing/tbcorner.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
@@ -307,10 +306,6 @@ LRESULT wsSvcTrace(const WsCmdCtx&)
 
 LRESULT wsSvcTable(const WsCmdCtx& c)
 {
-    if (c.id == 525) {
-        tbEditCorner(c.view, c.sel);
-        return 0;
-    }
     tbCommand(c.view, c.sel, c.id, c.lp);
     return 0;
 }

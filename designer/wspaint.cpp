@@ -12,7 +12,6 @@
 #include "editing/selmode.h"
 #include "editing/edcrop.h"
 #include "editing/selcur.h"
-#include "editing/tbmode.h"
 #include "editor/txeditstate.h"
 #include "editor/txmode.h"
 #include "editor/txredraw.h"
@@ -320,10 +319,6 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
             if (mode == 19) txmPaint(view, dc, &pageUpd);
             else txPaintEdit(view, dc, &pageUpd);
-        }
-        if (mode == kModeTableCells && !report) {
-            const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
-            tbEditPaint(view, dc, &pageUpd);
         }
         wsDrawNeighbours(view, dc, &upd);
     }

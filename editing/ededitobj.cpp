@@ -10,7 +10,6 @@
 #include "editing/selcur.h"
 #include "editing/selhit.h"
 #include "editing/shpmodethin.h"
-#include "editing/tbmode.h"
 #include "editing/udstep.h"
 #include "editor/txanywnd.h"
 #include "editor/txmode.h"
@@ -202,8 +201,6 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtText: PostMessageA(ws, WM_COMMAND, kEdCmdEditText, 0); return 1;
     case kObtLabel: return txBeginEdit(ws, sel, 0, 0);
     case kObtComposite: return edComposite(ws, sel, 0);
-    case kObtTable:
-    case kObtReport: return tbBeginEdit(ws, sel, command) ? 1 : 0;
     case kObtArrow: return editArrow(ws, sel, command);
     case kObtGrid:
     case kObtGridPart1:
@@ -233,7 +230,8 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtAnchor: done = plain(ws, sel, [&](GmHandle* o) { return usrAnchorDlg(ws, o); }); break;
     case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return usrEditDlg(ws, o); }); break;
     default:
-        // Brush lines and the types without an edit of their own: nothing.
+        // Tables (their edit mode), brush lines and the types without an
+        // edit of their own: nothing.
         dialog = false;
         break;
     }

@@ -3,7 +3,6 @@
 #include "editing/edhandle.h"
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
-#include "editing/tbmenu.h"
 #include "editor/txcommand.h"
 #include "editor/txeditlife.h"
 #include "editor/txeditstate.h"
@@ -135,6 +134,5 @@ void edInstallTbHooks()
     h.showSelState = showSelState;
     h.invalidateHandles = invalidateHandles;
     h.recalcHandles = recalcHandles;
-    h.cellMenu = [](HWND view, POINT client) { tbTableMenuPopup(view, MAKELPARAM(client.x, client.y), 0); };
     tbSetViewHooks(&h);
 }

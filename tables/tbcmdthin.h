@@ -1,5 +1,4 @@
-// Thin version: the whole-table commands of the design page view (frame,
-// widths, heights, tab sequence of a selected table), until the table
+// Thin version: the table commands of the design page view, until the table
 // commands land.
 #pragma once
 #include <windows.h>

@@ -12,7 +12,6 @@
 #include "model/objgeom.h"
 #include "richtext/txcode.h"
 #include "tables/tbcur.h"
-#include "tables/tbdraw.h"
 #include "tables/tbgeom.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
@@ -529,20 +528,4 @@ void tbSkewPoolLengths(int32_t texts, int32_t extras)
 {
     g.skewTexts = texts;
     g.skewExtras = extras;
-}
-
-void tbDrawEdit(HDC dc, const int32_t colours[3], bool fill)
-{
-    if (!dc || !g.headP || !colours) return;
-    TbCell* cells = lockCells();
-    if (!cells) return;
-    {
-        GmLock<unsigned char> x(g.extras);
-        GmLock<char> t(g.texts);
-        tbDrawBegin(dc, &g.rect, g.headP, g.widthsP, g.heightsP, cells, x.get(), t.get(), colours, true, !fill);
-        tbSetHighlight(tbCurCellIndex());
-        tbDrawBody(dc);
-        tbDrawEnd();
-    }
-    tbUnlockCells();
 }

@@ -77,8 +77,3 @@ int32_t tbExtraPoolLength();
 // Test seam: the next commit finds the tracked pool lengths off by these
 // amounts (a pool that drifted from its cells).
 void tbSkewPoolLengths(int32_t texts, int32_t extras);
-
-// Draws the working copies on the DC (page mapping) as the edit view shows
-// them: missing borders dotted, the current cell's text left to the editor,
-// the background only when fill is true.
-void tbDrawEdit(HDC dc, const int32_t colours[3], bool fill);

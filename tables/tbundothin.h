@@ -9,5 +9,3 @@ void tbUndoClear();
 bool tbUndoPending();
 // The kind pending, 0 for none.
 int tbUndoPendingKind();
-// Applies the pending record; nothing to apply yet: drops it, false.
-bool tbUndo(HWND view);
