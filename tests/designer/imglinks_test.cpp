@@ -70,10 +70,13 @@ struct Links : DocFrame {
     void SetUp() override
     {
         DocFrame::SetUp();
-        folder = dir + "lnkform\\";
+        // A folder of this process's own: the suite's shards run side by side
+        // in one temporary folder.
+        const std::string sub = "lnkform" + std::to_string(GetCurrentProcessId()) + "\\";
+        folder = dir + sub;
         CreateDirectoryA(folder.c_str(), nullptr);
-        picA = writeTestBmp("lnkform\\lnka.bmp", 20, 10, 0x808080);
-        picB = writeTestBmp("lnkform\\lnkb.bmp", 8, 4, 0x808080);
+        picA = writeTestBmp((sub + "lnka.bmp").c_str(), 20, 10, 0x808080);
+        picB = writeTestBmp((sub + "lnkb.bmp").c_str(), 8, 4, 0x808080);
         dwg = folder + "plan.dwg";
         FILE* f = fopen(dwg.c_str(), "wb");
         if (f) {
