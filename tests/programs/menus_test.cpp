@@ -68,7 +68,15 @@ const char* listedWhy(const Listed (&list)[N], int id)
     return nullptr;
 }
 
-bool isListEntry(const MenuItem& m) { return m.text.size() > 2 && m.text[0] == '&' && isdigit(m.text[1]) && m.text[2] == ' '; }
+// "&1 name" in the window list, "&1. path" in the recent-file list (whose
+// entries may name forms that earlier tests saved and removed).
+bool isListEntry(const MenuItem& m)
+{
+    std::string t = m.text;
+    if (!t.empty() && t[0] == '&') t.erase(0, 1);
+    if (t.size() < 2 || !isdigit(static_cast<unsigned char>(t[0]))) return false;
+    return t[1] == ' ' || (t.size() > 2 && t[1] == '.' && t[2] == ' ');
+}
 
 struct TopQuery {
     DWORD pid;
