@@ -84,22 +84,6 @@ void storeType(HWND dlg)
     fpsChanged(false);
 }
 
-void onBorder(HWND dlg)
-{
-    GmHandle obj = fpsState().obj;
-    int16_t style = 0;
-    uint32_t corner = 0;
-    if (!propGetFrame(obj, &style, &corner)) return;
-    bool ok;
-    {
-        FpsModal modal;
-        ok = styBorderDlg(dlg, "Border Style", &style, &corner);
-    }
-    if (!ok || fpsState().obj != obj) return;
-    propSetFrame(obj, style, corner);
-    fpsChanged(true);
-}
-
 void onFont(HWND dlg)
 {
     GmHandle obj = fpsState().obj;
@@ -147,7 +131,7 @@ void cpsCommand(HWND dlg, int id, int code)
         return;
     case kCpsSingle:
     case kCpsPerDatabase: storeType(dlg); return;
-    case kCpsBorder: onBorder(dlg); return;
+    case kCpsBorder: fpsOnBorder(dlg, "Border Style"); return;
     case kCpsFont: onFont(dlg); return;
     case kCpsHelp: hlpShowKeyword(dlg, "Counter Object"); return;
     default: return;

@@ -59,22 +59,6 @@ void storeText(uint32_t tag, GmHandle text)
     follow(fldSetProp(fpsState().obj, tag, s.c_str(), s.empty() ? 0 : static_cast<int32_t>(s.size()) + 1));
 }
 
-void onBorder(HWND dlg)
-{
-    GmHandle obj = fpsState().obj;
-    int16_t style = 0;
-    uint32_t corner = 0;
-    if (!propGetFrame(obj, &style, &corner)) return;
-    bool ok;
-    {
-        FpsModal modal;
-        ok = styBorderDlg(dlg, "Field Style", &style, &corner);
-    }
-    if (!ok || fpsState().obj != obj) return;
-    propSetFrame(obj, style, corner);
-    fpsChanged(true);
-}
-
 void onFont(HWND dlg)
 {
     GmHandle obj = fpsState().obj;
@@ -187,6 +171,22 @@ void onDbLink(HWND dlg)
 }
 }  // namespace
 
+void fpsOnBorder(HWND dlg, const char* caption)
+{
+    GmHandle obj = fpsState().obj;
+    int16_t style = 0;
+    uint32_t corner = 0;
+    if (!propGetFrame(obj, &style, &corner)) return;
+    bool ok;
+    {
+        FpsModal modal;
+        ok = styBorderDlg(dlg, caption, &style, &corner);
+    }
+    if (!ok || fpsState().obj != obj) return;
+    propSetFrame(obj, style, corner);
+    fpsChanged(true);
+}
+
 // ---- shared helpers ----
 
 bool fpsGetField(EntryFieldData* out)
@@ -296,7 +296,7 @@ void fpsOnButton(HWND dlg, int id)
 {
     if (!fpsState().obj) return;
     switch (id) {
-    case kFpsBorder: onBorder(dlg); return;
+    case kFpsBorder: fpsOnBorder(dlg, "Field Style"); return;
     case kFpsFont: onFont(dlg); return;
     case kFpsNumber: onNumber(dlg); return;
     case kFpsEqHelper: onEquationHelper(dlg); return;

@@ -47,6 +47,8 @@ private:
 
 // Per-file handlers (fldsheetset.cpp, fldsheetbtn.cpp, cntsheet.cpp).
 void fpsOnAlign(HWND dlg);
+// "Border Style...": the frame chosen in the style dialog of that caption.
+void fpsOnBorder(HWND dlg, const char* caption);
 void fpsOnCheck(HWND dlg, int id);
 void fpsOnEditChange(HWND dlg, int id);
 void fpsOnSpacing(HWND dlg);
