@@ -12,6 +12,7 @@
 #include "editing/selmode.h"
 #include "editing/edcrop.h"
 #include "editing/selcur.h"
+#include "editing/tbmode.h"
 #include "editor/txeditstate.h"
 #include "editor/txmode.h"
 #include "editor/txredraw.h"
@@ -319,6 +320,10 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
             if (mode == 19) txmPaint(view, dc, &pageUpd);
             else txPaintEdit(view, dc, &pageUpd);
+        }
+        if (mode == kTbEditMode && !report) {
+            const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
+            tbEditPaint(view, dc, &pageUpd);
         }
         wsDrawNeighbours(view, dc, &upd);
     }

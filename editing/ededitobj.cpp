@@ -10,6 +10,7 @@
 #include "editing/selcur.h"
 #include "editing/selhit.h"
 #include "editing/shpmodethin.h"
+#include "editing/tbmode.h"
 #include "editing/udstep.h"
 #include "editor/txanywnd.h"
 #include "editor/txmode.h"
@@ -198,6 +199,8 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtCube: return cubeEnterEdit(ws, sel);
     case kObtBrushLine: return blnStartTool(ws, sel);
     case kObtNote: return noteEdit(ws, sel);
+    case kObtTable:
+    case kObtReport: return tbBeginEdit(ws, sel, lp) ? 1 : 0;
     case kObtText: PostMessageA(ws, WM_COMMAND, kEdCmdEditText, 0); return 1;
     case kObtLabel: return txBeginEdit(ws, sel, 0, 0);
     case kObtComposite: return edComposite(ws, sel, 0);
@@ -230,8 +233,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtAnchor: done = plain(ws, sel, [&](GmHandle* o) { return usrAnchorDlg(ws, o); }); break;
     case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return usrEditDlg(ws, o); }); break;
     default:
-        // Tables (their edit mode), brush lines and the types without an
-        // edit of their own: nothing.
+        // The types without an edit of their own: nothing.
         dialog = false;
         break;
     }

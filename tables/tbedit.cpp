@@ -12,6 +12,7 @@
 #include "model/objgeom.h"
 #include "richtext/txcode.h"
 #include "tables/tbcur.h"
+#include "tables/tbdraw.h"
 #include "tables/tbgeom.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
@@ -528,4 +529,20 @@ void tbSkewPoolLengths(int32_t texts, int32_t extras)
 {
     g.skewTexts = texts;
     g.skewExtras = extras;
+}
+
+void tbDrawEditTable(HDC dc, const ObjRec* r)
+{
+    if (!dc || !r || !g.headP) return;
+    TbCell* cells = lockCells();
+    if (!cells) return;
+    GmLock<unsigned char> extras(g.extras);
+    GmLock<char> texts(g.texts);
+    const int32_t colours[3] = {r->lineColor, r->fillColor, r->backColor};
+    tbDrawBegin(dc, &g.rect, g.headP, g.widthsP, g.heightsP, cells, extras.get(), texts.get(), colours, true,
+                r->fillKind == kFillNone);
+    tbSetHighlight(tbCurCellIndex());
+    tbDrawBody(dc);
+    tbDrawEnd();
+    tbUnlockCells();
 }

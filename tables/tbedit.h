@@ -8,6 +8,7 @@
 #include "foundation/geo.h"
 #include "foundation/gm.h"
 #include "tables/tbblock.h"
+struct ObjRec;
 
 bool tbOpenEdit(GmHandle obj);
 // Writes the copies back; answers the object, or null when the record could
@@ -47,6 +48,12 @@ int32_t* tbEditHeights();
 void tbEditRect(PageRect* out);
 const int32_t* tbEditColours();
 void tbCalcExtent();
+
+// Draws the table from the working copies: the object's colours, the edit
+// view's grid, the background only when the object's fill kind is non-zero;
+// the current cell's text is left to the editor. Nothing without an open
+// edit table.
+void tbDrawEditTable(HDC dc, const ObjRec* r);
 
 // Working cells. tbCellAt locks the array until tbUnlockCells.
 TbCell* tbCellAt(int16_t column, int16_t row);

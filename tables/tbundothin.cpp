@@ -15,3 +15,9 @@ bool tbUndoRecord(HWND, int kind)
 void tbUndoClear() { g_kind = 0; }
 bool tbUndoPending() { return g_kind != 0; }
 int tbUndoPendingKind() { return g_kind; }
+
+bool tbUndo(HWND)
+{
+    g_kind = 0;
+    return false;
+}

@@ -9,3 +9,6 @@ void tbUndoClear();
 bool tbUndoPending();
 // The kind pending, 0 for none.
 int tbUndoPendingKind();
+// Applies the pending step; the thin record holds nothing to apply, so it
+// is dropped and nothing changes (false).
+bool tbUndo(HWND view);

@@ -1,0 +1,43 @@
+// Thin version: the table cell commands answer "not done" until they land.
+#include "tables/tbcellcmdthin.h"
+
+bool tbApplyCurColor(HWND) { return false; }
+bool tbColorCmd(HWND, int) { return false; }
+bool tbCopyRangeToClip(HWND) { return false; }
+bool tbCutCells(HWND) { return false; }
+bool tbPasteCells(HWND) { return false; }
+bool tbDeleteCmd(HWND) { return false; }
+bool tbInsertCmd(HWND) { return false; }
+bool tbCellsAlignCmd(HWND, int) { return false; }
+bool tbCellsSizeDlg(HWND) { return false; }
+bool tbCellsFontDlg(HWND) { return false; }
+bool tbCellsBorderDlg(HWND) { return false; }
+bool tbCellsNumberDlg(HWND) { return false; }
+bool tbCellsAlignDlg(HWND) { return false; }
+bool tbCellsToggleFocus(HWND) { return false; }
+bool tbCellsDataTypeDlg(HWND) { return false; }
+bool tbCellPropsDlg(HWND) { return false; }
+bool tbCellEquationDlg(HWND) { return false; }
+bool tbCellsEditOptDlg(HWND) { return false; }
+bool tbCellsSetEntry(HWND, int) { return false; }
+bool tbCellsSetEditBit(HWND, int) { return false; }
+bool tbCellsSetSize(HWND, const char*) { return false; }
+bool tbCellsSetFace(HWND, const char*) { return false; }
+bool tbEditFrameCmd(HWND) { return false; }
+bool tbSwitchLeft(HWND) { return false; }
+bool tbSwitchRight(HWND) { return false; }
+bool tbSwitchUp(HWND) { return false; }
+bool tbSwitchDown(HWND) { return false; }
+bool tbColWidthCmd(HWND) { return false; }
+bool tbRowHeightCmd(HWND) { return false; }
+bool tbDefWidthCmd(HWND) { return false; }
+bool tbDefHeightCmd(HWND) { return false; }
+bool tbSetTabSequence(HWND, int) { return false; }
+bool tbFillCmd(HWND, int) { return false; }
+bool tbIndexCells(HWND) { return false; }
+bool tbDbInterfaceCmd(HWND) { return false; }
+bool tbDataCommitCmd(HWND) { return false; }
+bool tbSpellCells(HWND) { return false; }
+bool tbRowFollowEdit(HWND, const RECT*) { return false; }
+bool rptbDeleteCmd(HWND) { return false; }
+bool rptbStyleCmd(HWND) { return false; }

@@ -1,0 +1,55 @@
+// Thin version: the table cell commands of the edit mode answer "not done"
+// (false) and change nothing, until the table commands land.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// Colour bar: current colour (21), text, background and frame colour
+// (22-24), switching the bar's style (25).
+bool tbApplyCurColor(HWND view);
+bool tbColorCmd(HWND view, int id);
+// Cell clipboard.
+bool tbCopyRangeToClip(HWND view);
+bool tbCutCells(HWND view);
+bool tbPasteCells(HWND view);
+// Edit menu's Delete on cells; Table menu's Insert.
+bool tbDeleteCmd(HWND view);
+bool tbInsertCmd(HWND view);
+// Field (cell) menu and the alignment tool buttons (420-426).
+bool tbCellsAlignCmd(HWND view, int id);
+bool tbCellsSizeDlg(HWND view);
+bool tbCellsFontDlg(HWND view);
+bool tbCellsBorderDlg(HWND view);
+bool tbCellsNumberDlg(HWND view);
+bool tbCellsAlignDlg(HWND view);
+bool tbCellsToggleFocus(HWND view);
+bool tbCellsDataTypeDlg(HWND view);
+bool tbCellPropsDlg(HWND view);
+bool tbCellEquationDlg(HWND view);
+bool tbCellsEditOptDlg(HWND view);
+bool tbCellsSetEntry(HWND view, int how);
+bool tbCellsSetEditBit(HWND view, int on);
+// The status window's size and face boxes.
+bool tbCellsSetSize(HWND view, const char* size);
+bool tbCellsSetFace(HWND view, const char* face);
+// Table menu.
+bool tbEditFrameCmd(HWND view);
+bool tbSwitchLeft(HWND view);
+bool tbSwitchRight(HWND view);
+bool tbSwitchUp(HWND view);
+bool tbSwitchDown(HWND view);
+bool tbColWidthCmd(HWND view);
+bool tbRowHeightCmd(HWND view);
+bool tbDefWidthCmd(HWND view);
+bool tbDefHeightCmd(HWND view);
+bool tbSetTabSequence(HWND view, int sequence);
+bool tbFillCmd(HWND view, int id);
+bool tbIndexCells(HWND view);
+bool tbDbInterfaceCmd(HWND view);
+bool tbDataCommitCmd(HWND view);
+bool tbSpellCells(HWND view);
+// The edited cell's text asks for more height (text rectangle in page units).
+bool tbRowFollowEdit(HWND view, const RECT* text);
+// Report tables: their Delete and Style.
+bool rptbDeleteCmd(HWND view);
+bool rptbStyleCmd(HWND view);
