@@ -233,12 +233,12 @@ TEST(SelPlain, FieldAndTableMenuTitles)
         const char* field;
         const char* table;
     } cases[] = {
-        {kObtTable, 1, "&Cell", "&Table"},
-        {kObtReport, 1, "&Cell", "Report &Table"},
-        {kObtLabel, 1, "&Label", "&Table"},
-        {kObtNote, 1, "&Note", "&Table"},
-        {kObtRectangle, 1, "F&ield", "&Table"},
-        {0, 1, "F&ield", "&Table"},
+        {kObtTable, 1, "&Cell", "Ta&ble"},
+        {kObtReport, 1, "&Cell", "Report Ta&ble"},
+        {kObtLabel, 1, "&Label", "Ta&ble"},
+        {kObtNote, 1, "&Note", "Ta&ble"},
+        {kObtRectangle, 1, "F&ield", "Ta&ble"},
+        {0, 1, "F&ield", "Ta&ble"},
         {kObtTable, 2, "\xE6\xA0\xBC\xE5\xAD\x90", "\xE8\xA1\xA8\xE6\xA0\xBC"},
         {kObtReport, 2, "\xE6\xA0\xBC\xE5\xAD\x90", "\xE5\xA0\xB1\xE8\xA1\xA8"},
         {kObtLabel, 2, "\xE6\xA8\x99\xE7\xB1\xA4", "\xE8\xA1\xA8\xE6\xA0\xBC"},
