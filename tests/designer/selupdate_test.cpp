@@ -163,9 +163,9 @@ TEST_F(SelUpdate, TheFieldAndTableMenusAreRenamedByType)
     AppendMenuA(table, MF_STRING, 631, "&Edit Table");
     AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(table), "Tab&le");
     selSetCurrent(view, put(kObtReport));
-    EXPECT_EQ(popupTitle(frame, 631), L"Report &Table");
+    EXPECT_EQ(popupTitle(frame, 631), L"Report Ta&ble");
     selSetCurrent(view, put(kObtTable));
-    EXPECT_EQ(popupTitle(frame, 631), L"&Table");
+    EXPECT_EQ(popupTitle(frame, 631), L"Ta&ble");
     EXPECT_EQ(popupTitle(frame, 522), L"&Cell");
 }
 
