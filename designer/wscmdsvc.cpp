@@ -22,10 +22,13 @@
 #include "model/objgeom.h"
 #include "model/pgdraw.h"
 #include "tables/tbcmdthin.h"
+#include "tables/tbedit.h"
+#include "tables/tbops.h"
 #include "workspace/clr.h"
 #include "workspace/faxsend.h"
 #include "workspace/prnrun.h"
 #include "editing/selcur.h"
+#include "editing/tbcorner.h"
 #include "editing/udstep.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -307,6 +310,15 @@ LRESULT wsSvcTrace(const WsCmdCtx&)
 LRESULT wsSvcTable(const WsCmdCtx& c)
 {
     tbCommand(c.view, c.sel, c.id, c.lp);
+    return 0;
+}
+
+LRESULT wsSvcEditCorner(const WsCmdCtx& c)
+{
+    // Inside table edit mode the corner is the edit table's.
+    GmHandle table = tbGetEditTable();
+    if (!table && tbIsTable(c.sel)) table = c.sel;
+    if (table) tbEditCorner(c.view, table);
     return 0;
 }
 

@@ -43,6 +43,9 @@ LRESULT wsSvcScrollStyleMenu(const WsCmdCtx& c);
 LRESULT wsSvcHelpScrollStyle(const WsCmdCtx& c);
 LRESULT wsSvcTrace(const WsCmdCtx& c);
 LRESULT wsSvcTable(const WsCmdCtx& c);
+// Command 525, Edit Corner: the corner mode on the edit table when one is
+// open, else on the selected table; nothing for any other selection.
+LRESULT wsSvcEditCorner(const WsCmdCtx& c);
 LRESULT wsSvcTableDefault(const WsCmdCtx& c);
 LRESULT wsSvcBasePage(const WsCmdCtx& c);
 LRESULT wsSvcPage(const WsCmdCtx& c);

@@ -151,7 +151,7 @@ const WsCmdRow kRows[] = {
     ROW(749, 749, wsSvcPicture, "imgCommand"),
     ROW(1104, 1104, wsSvcPicture, "imgCommand"),
     ROW(2241, 2241, wsSvcImageLinks, "imgLinkMgrDlg"),
-    ROW(525, 525, wsSvcTable, "tbCommand"),
+    ROW(525, 525, wsSvcEditCorner, "tbEditCorner"),
     ROW(631, 631, wsSvcTable, "tbCommand"),
     ROW(648, 649, wsSvcTable, "tbCommand"),
     ROW(665, 666, wsSvcTable, "tbCommand"),

@@ -59,7 +59,7 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {712, "fpmToggle"},         {713, "fpmRecompute"},   {301, "edCommand"},      {1397, "edCommand"},
         {396, "wsScrollToObj"},     {399, "selSetCurrent"},  {400, "edSelectTool"},   {931, "edSelectTool"},
         {439, "wsScrollToPageEnd"}, {440, "wsScrollStyleCmd"}, {443, "hlpShowKeyword"}, {486, "txSetTraceFlag"},
-        {525, "tbCommand"},         {631, "tbCommand"},      {652, "tableDefaultInfo"}, {574, "imgMenuCommand"},
+        {525, "tbEditCorner"},      {631, "tbCommand"},      {652, "tableDefaultInfo"}, {574, "imgMenuCommand"},
         {2241, "imgLinkMgrDlg"},       {594, "bpCommand"},      {1199, "bpCommand"},     {612, "wsPageCommand"},
         {617, "wsPageCommand"},     {618, "wsPageCommand"},  {619, "pgGoToMode"},     {684, "pgGoToMode"},
         {1220, "pgCmdHome"},        {1250, "pgGoToMode"},    {625, "wsPageDropDown"}, {960, "wsPageDropDownNotify"},
