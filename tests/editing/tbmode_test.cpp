@@ -8,6 +8,7 @@
 #include "editing/edcmds.h"
 #include "editing/edtbhooks.h"
 #include "editing/selcur.h"
+#include "editing/tbcorner.h"
 #include "editing/tbmode.h"
 #include "editing/udstep.h"
 #include "editor/txeditstate.h"
@@ -424,5 +425,29 @@ TEST_F(TbMode, ADoubleClickOnTheTableInSelectionModeEntersTheMode)
     pump();
     EXPECT_EQ(wsGetMode(view), kTbEditMode);
     EXPECT_TRUE(tbIsCurCell(1, 0));
+}
+}  // namespace
+
+namespace {
+TEST_F(TbMode, EditCornerFromTheCellsComesBackToThem)
+{
+    makePlain();
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(tbHasCurCell());
+    // The router leaves 525 to the view's dispatcher, which hands the edit
+    // table to the corner mode.
+    EXPECT_NE(tbEditCommand(view, 525, 0), 0);
+    tbEditCorner(view, tbGetEditTable());
+    pump();
+    EXPECT_EQ(wsGetMode(view), kTbCornerMode);
+    EXPECT_FALSE(tbHasCurCell());
+    SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
+    pump();
+    EXPECT_EQ(wsGetMode(view), kTbEditMode);
+    EXPECT_NE(tbGetEditTable(), nullptr);
+    // Still the table's mode: the next code ends it.
+    SendMessageA(view, 1025, 0, 1);
+    pump();
+    EXPECT_EQ(wsGetMode(view), 0);
 }
 }  // namespace
