@@ -25,6 +25,7 @@
 #include "tests/editing/edtest_util.h"
 #include "tests/support/cliplock.h"
 #include "tests/support/dlgdriver.h"
+#include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
 #include "workspace/wsmode.h"
 #include "workspace/wstxhooks.h"
@@ -353,6 +354,23 @@ TEST_F(TbMode, CopyPasteAndUndoRunThroughTheRouter)
     EXPECT_FALSE(tbIsJoinedAt(0, 0));
     EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
     EXPECT_NE(text(2, 1).find("C2"), std::string::npos);
+}
+
+TEST_F(TbMode, ARefusedPasteKeepsNoStepAndChangesNothing)
+{
+    ClipboardTestLock lock;
+    ASSERT_TRUE(clipInit(nullptr));
+    MsgRecorder boxes;
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(0, 0, 1, 0);
+    command(202);
+    select(0, 1, 2, 1);
+    command(203);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "You must select a 2x1 area before you can paste from the current clipboard");
+    EXPECT_FALSE(tbUndoPending());
+    EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
 }
 
 TEST_F(TbMode, SelectAllTakesTheWholeTable)

@@ -271,6 +271,39 @@ TEST_F(TbRange, InsertingLinesPutsTheSourcesColumnsBackWithTheirWidths)
     obFreeTree(copy);
 }
 
+TEST_F(TbRange, InsertingLinesWithoutMemoryLeavesTheTableAsItWas)
+{
+    bool done = false;
+    int failures = 0;
+    for (int n = 1; n < 40 && !done; ++n) {
+        open(lettered());
+        GmHandle copy = copyOf(1, 0, 2, 3);
+        const std::vector<std::string> before = texts();
+        const TbCell corner = cell(1, 0);
+        gmFailAfter(n);
+        done = tbInsertLines(view, &corner, kTbLinesColumns, copy);
+        gmFailAfter(0);
+        if (done) {
+            EXPECT_EQ(tbEditHead()->columns, 6) << n;
+            EXPECT_EQ(tbVisible(2, 3), "c4") << n;
+            EXPECT_EQ(tbVisible(4, 3), "c4") << n;
+        } else {
+            ++failures;
+            EXPECT_EQ(tbEditHead()->columns, 4) << n;
+            EXPECT_EQ(texts(), before) << n;
+            PageRect rc;
+            tbEditRect(&rc);
+            EXPECT_EQ(rc.right, 150 + 3600) << n;
+        }
+        obFreeTree(copy);
+        tbCloseEdit();
+        gmFree(table);
+        table = nullptr;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(failures, 2);
+}
+
 TEST_F(TbRange, RowsGoBackAfterTheLastRow)
 {
     open(lettered());
