@@ -185,6 +185,7 @@ void runSeed(TbCellClip& t, uint32_t seed, int copies)
     ASSERT_GT(whole.size(), 300u);
     Rng rng(seed);
     const int32_t values[] = {0, 1, 3, 4, 6, 7, 72, 0x7F, 0xFFFF, 0x7FFFFFFF, -1, 1000};
+    int refused = 0;
     for (int k = 0; k < copies; ++k) {
         Bytes b = whole;
         const int n = 1 + static_cast<int>(rng.below(3));
@@ -199,6 +200,7 @@ void runSeed(TbCellClip& t, uint32_t seed, int copies)
         tbPasteCells(t.view);
         EXPECT_LE(t.boxes.count(), 1u) << "seed " << seed << ", copy " << k;
         if (t.boxes.count() == 1 && t.boxes.last().text == "Input file data error") {
+            ++refused;
             EXPECT_EQ(t.texts(), before) << "seed " << seed << ", copy " << k;
         }
         ASSERT_EQ(tbCommitEdit(t.view, t.table), t.table);
@@ -207,6 +209,8 @@ void runSeed(TbCellClip& t, uint32_t seed, int copies)
         ASSERT_TRUE(tbAreasOf(r.get(), &a));
         ASSERT_TRUE(tbCheckBlock(a.head, r->length - kObHeaderSize - r->nameLen)) << "seed " << seed << ", copy " << k;
     }
+    // The damages reach the packing and the table block alike.
+    EXPECT_GT(refused, copies / 10) << "seed " << seed;
 }
 
 TEST_F(TbCellClip, DamagedDataFirstSequence) { runSeed(*this, 0x7B860001u, 120); }
