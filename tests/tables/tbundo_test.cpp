@@ -269,6 +269,27 @@ TEST_F(TbUndo, UndoAfterInsertTakesTheSelectedLinesOutAgain)
     EXPECT_EQ(range(), (std::vector<int>{1, 1, 1, 1}));
 }
 
+TEST_F(TbUndo, RecordingUndoingAndDiscardingLeaveNoBlockBehind)
+{
+    TbSpec s = lettered();
+    s.entries = {{0, 0, "B2"}};
+    open(s);
+    select(0, 0, 1, 1);
+    // The pools exist before the count starts.
+    tbUndoRecord(view, kTbUdCells);
+    tbUndo(view);
+    const LeakCheck leaks;
+    for (int kind : {1, 6, 7, 10, 14, 16, 18, 19}) {
+        ASSERT_TRUE(tbUndoRecord(view, kind)) << kind;
+        tbUndoClear();
+    }
+    ASSERT_TRUE(tbUndoRecord(view, kTbUdClear));
+    tbClearRange(view);
+    EXPECT_TRUE(tbUndo(view));
+    EXPECT_EQ(tbEquationAt(0, 0), "B2");
+    EXPECT_EQ(leaks.delta(), 0);
+}
+
 TEST_F(TbUndo, KindsAbove24AndFailedSavesLeaveNoStep)
 {
     open(lettered());
