@@ -1,5 +1,6 @@
 // The hooks of table cell editing, filled from this library.
 #include "editing/edtbhooks.h"
+#include "editing/clipfmt.h"
 #include "editing/edhandle.h"
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
@@ -7,10 +8,12 @@
 #include "editor/txeditlife.h"
 #include "editor/txeditstate.h"
 #include "editor/txmode.h"
+#include "editor/txundo.h"
 #include "editor/txredraw.h"
 #include "foundation/map.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
+#include "tables/tbcliphooks.h"
 #include "tables/tbedit.h"
 #include "tables/tbhooks.h"
 #include "workspace/clr.h"
@@ -135,4 +138,14 @@ void edInstallTbHooks()
     h.invalidateHandles = invalidateHandles;
     h.recalcHandles = recalcHandles;
     tbSetViewHooks(&h);
+    edInstallTbClipHooks();
+}
+
+void edInstallTbClipHooks()
+{
+    TbClipHooks c = {};
+    c.copyObj = clipCopyObj;
+    c.objFormat = clipObjFormat;
+    c.clearTextUndo = [](HWND) { txClearUndo(); };
+    tbSetClipHooks(&c);
 }

@@ -4,3 +4,6 @@
 #pragma once
 
 void edInstallTbHooks();
+// The cell clipboard's and the table undo step's hooks (tables/tbcliphooks.h):
+// the object clipboard and the editor's undo. Part of edInstallTbHooks.
+void edInstallTbClipHooks();

@@ -28,7 +28,7 @@
 #include "tables/tbnav.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsnamedlg.h"

@@ -4,13 +4,14 @@
 #include "editor/spthin.h"
 #include "editor/txcommand.h"
 #include "foundation/mwrec.h"
+#include "tables/tbcellclip.h"
 #include "tables/tbcellcmdthin.h"
 #include "tables/tbcur.h"
 #include "tables/tbedit.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "workspace/wsview.h"
 
 namespace {

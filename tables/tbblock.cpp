@@ -59,6 +59,12 @@ bool tbCheckBlock(const void* block, int32_t n)
         return false;
     const unsigned char* extras = p + l.moreAt;
     const unsigned char* texts = extras + h.extraBytes;
+    // A table made from a copied range keeps the places its cells had: the
+    // first cell's place is the origin that covered cells name anchors from.
+    TbCell first;
+    memcpy(&first, p + l.cellsAt, sizeof first);
+    const int32_t ox = first.textOffset == kTbCovered ? 0 : first.column;
+    const int32_t oy = first.textOffset == kTbCovered ? 0 : first.row;
     for (int64_t i = 0; i < l.cellCount; ++i) {
         TbCell c;
         memcpy(&c, p + l.cellsAt + i * kTbCellSize, sizeof c);
@@ -79,13 +85,14 @@ bool tbCheckBlock(const void* block, int32_t n)
             return false;
         if (c.textOffset == kTbCovered) {
             // The anchor it names must be a join that reaches over this cell.
-            if (c.column >= h.columns || c.row >= h.rows) return false;
+            const int32_t ac = c.column - ox, ar = c.row - oy;
+            if (ac < 0 || ar < 0 || ac >= h.columns || ar >= h.rows) return false;
             TbCell a;
-            memcpy(&a, p + l.cellsAt + (int64_t(c.row) * h.columns + c.column) * kTbCellSize, sizeof a);
+            memcpy(&a, p + l.cellsAt + (int64_t(ar) * h.columns + ac) * kTbCellSize, sizeof a);
             if (!a.colSpan && !a.rowSpan) return false;
-            const int32_t lastCol = c.column + (a.colSpan ? a.colSpan : 1) - 1;
-            const int32_t lastRow = c.row + (a.rowSpan ? a.rowSpan : 1) - 1;
-            if (col < c.column || col > lastCol || row < c.row || row > lastRow) return false;
+            const int32_t lastCol = ac + (a.colSpan ? a.colSpan : 1) - 1;
+            const int32_t lastRow = ar + (a.rowSpan ? a.rowSpan : 1) - 1;
+            if (col < ac || col > lastCol || row < ar || row > lastRow) return false;
             if (c.extraOffset != -1) return false;
         }
     }

@@ -9,7 +9,7 @@
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
 #include "tables/tbsizethin.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 
 namespace {
 struct Drag {

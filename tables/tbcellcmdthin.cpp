@@ -3,9 +3,7 @@
 
 bool tbApplyCurColor(HWND) { return false; }
 bool tbColorCmd(HWND, int) { return false; }
-bool tbCopyRangeToClip(HWND) { return false; }
 bool tbCutCells(HWND) { return false; }
-bool tbPasteCells(HWND) { return false; }
 bool tbDeleteCmd(HWND) { return false; }
 bool tbInsertCmd(HWND) { return false; }
 bool tbCellsAlignCmd(HWND, int) { return false; }

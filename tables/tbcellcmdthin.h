@@ -8,10 +8,8 @@
 // (22-24), switching the bar's style (25).
 bool tbApplyCurColor(HWND view);
 bool tbColorCmd(HWND view, int id);
-// Cell clipboard.
-bool tbCopyRangeToClip(HWND view);
+// Cut of the selected cells, after they were copied.
 bool tbCutCells(HWND view);
-bool tbPasteCells(HWND view);
 // Edit menu's Delete on cells; Table menu's Insert.
 bool tbDeleteCmd(HWND view);
 bool tbInsertCmd(HWND view);

@@ -384,6 +384,13 @@ void tbUnlockCells()
     g.cellsP = nullptr;
 }
 
+bool tbResizeCells(int32_t bytes)
+{
+    if (!g.cells || bytes < kTbCellSize) return false;
+    tbUnlockCells();
+    return gmReAlloc(g.cells, bytes) != nullptr;
+}
+
 bool tbIsValidCell(int16_t column, int16_t row)
 {
     return g.headP && column >= 0 && row >= 0 && column < g.headP->columns && row < g.headP->rows;

@@ -58,6 +58,9 @@ void tbDrawEditTable(HDC dc, const ObjRec* r);
 // Working cells. tbCellAt locks the array until tbUnlockCells.
 TbCell* tbCellAt(int16_t column, int16_t row);
 void tbUnlockCells();
+// Gives the cell array room for the bytes (unlocking it first); false when
+// memory ran out (the array as it was).
+bool tbResizeCells(int32_t bytes);
 void tbGetCellRec(TbCell* out, int16_t column, int16_t row);
 void tbDefaultCell(TbCell* out);
 void tbResetCell(TbCell* cell);

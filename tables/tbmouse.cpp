@@ -12,7 +12,7 @@
 #include "tables/tbjoin.h"
 #include "tables/tbnav.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 
 namespace {
 PagePoint pageAt(LPARAM lp)

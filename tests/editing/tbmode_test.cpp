@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "editing/clipfmt.h"
 #include "editing/edstatus.h"
 #include "editing/edcmds.h"
 #include "editing/edtbhooks.h"
@@ -21,9 +22,11 @@
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "tests/editing/edtest_util.h"
+#include "tests/support/cliplock.h"
 #include "tests/support/dlgdriver.h"
+#include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
 #include "workspace/wsmode.h"
 #include "workspace/wstxhooks.h"
@@ -325,6 +328,50 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     EXPECT_FALSE(tbUndoPending());
     tbEndEdit(view, 1);
     EXPECT_NE(tbEditCommand(view, 209, 0), 0);
+}
+
+TEST_F(TbMode, CopyPasteAndUndoRunThroughTheRouter)
+{
+    ClipboardTestLock lock;
+    ASSERT_TRUE(clipInit(nullptr));
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(0, 0, 1, 0);
+    EXPECT_EQ(command(202), 0);
+    select(0, 2, 1, 2);
+    EXPECT_EQ(command(203), 0);
+    EXPECT_NE(text(0, 2).find("A1"), std::string::npos);
+    EXPECT_NE(text(1, 2).find("B1"), std::string::npos);
+    EXPECT_EQ(tbUndoPendingKind(), 11);
+    EXPECT_EQ(command(200), 0);
+    EXPECT_FALSE(tbUndoPending());
+    EXPECT_EQ(text(0, 2), "");
+    EXPECT_EQ(text(1, 2), "");
+    // Join drops the covered texts; Undo brings them back.
+    select(0, 0, 2, 1);
+    EXPECT_EQ(command(671), 0);
+    EXPECT_EQ(text(1, 1), "");
+    EXPECT_EQ(command(200), 0);
+    EXPECT_FALSE(tbIsJoinedAt(0, 0));
+    EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
+    EXPECT_NE(text(2, 1).find("C2"), std::string::npos);
+}
+
+TEST_F(TbMode, ARefusedPasteKeepsNoStepAndChangesNothing)
+{
+    ClipboardTestLock lock;
+    ASSERT_TRUE(clipInit(nullptr));
+    MsgRecorder boxes;
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(0, 0, 1, 0);
+    command(202);
+    select(0, 1, 2, 1);
+    command(203);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, "You must select a 2x1 area before you can paste from the current clipboard");
+    EXPECT_FALSE(tbUndoPending());
+    EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
 }
 
 TEST_F(TbMode, SelectAllTakesTheWholeTable)

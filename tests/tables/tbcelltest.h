@@ -16,7 +16,7 @@
 #include "tables/tbgeom.h"
 #include "tables/tbhooks.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "tests/tables/tbtest_util.h"
 
 struct TbFakeEditor {
