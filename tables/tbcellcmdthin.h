@@ -4,10 +4,6 @@
 #include <windows.h>
 #include <cstdint>
 
-// Colour bar: current colour (21), text, background and frame colour
-// (22-24), switching the bar's style (25).
-bool tbApplyCurColor(HWND view);
-bool tbColorCmd(HWND view, int id);
 // Cell clipboard.
 bool tbCopyRangeToClip(HWND view);
 bool tbCutCells(HWND view);
@@ -17,8 +13,6 @@ bool tbDeleteCmd(HWND view);
 bool tbInsertCmd(HWND view);
 // Field (cell) menu and the alignment tool buttons (420-426).
 bool tbCellsAlignCmd(HWND view, int id);
-bool tbCellsSizeDlg(HWND view);
-bool tbCellsFontDlg(HWND view);
 bool tbCellsBorderDlg(HWND view);
 bool tbCellsNumberDlg(HWND view);
 bool tbCellsAlignDlg(HWND view);
@@ -29,9 +23,6 @@ bool tbCellEquationDlg(HWND view);
 bool tbCellsEditOptDlg(HWND view);
 bool tbCellsSetEntry(HWND view, int how);
 bool tbCellsSetEditBit(HWND view, int on);
-// The status window's size and face boxes.
-bool tbCellsSetSize(HWND view, const char* size);
-bool tbCellsSetFace(HWND view, const char* face);
 // Table menu.
 bool tbEditFrameCmd(HWND view);
 bool tbSwitchLeft(HWND view);
