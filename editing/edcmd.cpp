@@ -11,7 +11,9 @@
 #include "editing/edrotate.h"
 #include "editing/edtarget.h"
 #include "editing/msel.h"
+#include "editing/tbobjattr.h"
 #include "editing/txfxthin.h"
+#include "tables/tbops.h"
 
 namespace {
 struct EdCmdCtx {
@@ -28,9 +30,17 @@ struct EdCmdRow {
 };
 
 void undo(const EdCmdCtx& c) { edUndoCmd(c.ws, c.sel); }
-// Font (460) and font size (455) of a selected chart; other types have no
-// font command here.
-void objFont(const EdCmdCtx& c) { edChartFont(c.ws, c.sel, c.id == 455); }
+// Font (460) and font size (455) of a selected chart or table; other types
+// have no font command here.
+void objFont(const EdCmdCtx& c)
+{
+    if (tbIsTable(c.sel)) {
+        GmHandle table = c.sel;
+        tbFontCmd(c.ws, &table, c.id == 455);
+        return;
+    }
+    edChartFont(c.ws, c.sel, c.id == 455);
+}
 void target(const EdCmdCtx& c) { edCmdTarget(c.ws, c.sel); }
 void paste(const EdCmdCtx& c) { edPasteMode(c.ws); }
 void pasteAt(const EdCmdCtx& c) { edPasteAt(c.ws, c.lp); }

@@ -1,11 +1,13 @@
 // The commands of table edit mode: each id goes to the open cell text, a
 // cell operation or the view's base procedure.
+#include "editing/tbcolorcmd.h"
 #include "editing/tbmode.h"
 #include "editor/spthin.h"
 #include "editor/txcommand.h"
 #include "foundation/mwrec.h"
 #include "tables/tbcellclip.h"
 #include "tables/tbcellcmdthin.h"
+#include "tables/tbcellfont.h"
 #include "tables/tbcur.h"
 #include "tables/tbedit.h"
 #include "tables/tbinval.h"
@@ -164,13 +166,13 @@ int tbEditCommand(HWND view, int id, LPARAM lp)
     switch (id) {
     case 21:
         if ((r = editorFirst(view, id, lp)) >= 0) return r;
-        return recorded(view, kUdCells, [&] { return tbApplyCurColor(view); });
+        return recorded(view, kUdCells, [&] { return tbApplyCurColor(view, static_cast<int32_t>(lp)); });
     case 22:
     case 23:
     case 24:
     case 25:
         if ((r = editorFirst(view, id, lp)) >= 0) return r;
-        return recorded(view, kUdCells, [&] { return tbColorCmd(view, id); });
+        return recorded(view, kUdCells, [&] { return tbColorCmd(view, id, static_cast<int32_t>(lp)); });
     case 200:
     case 2350: tbEditUndo(view); return kHandled;
     case 201:

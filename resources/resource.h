@@ -29,6 +29,7 @@
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
+//   880, 972, 975  table fonts (resources/strings/tbfont.rc)
 //     937, 938  page commands: previous page (resources/strings/pages.rc)
 // Dialog templates of the drawing tools (resources/dialogs/stardlg.rc):
 //   "star", "eqlatpolygon": preview 100, nodes 201 and spin 202, inner radius 203 and

@@ -1,14 +1,10 @@
 // Thin version: the table cell commands answer "not done" until they land.
 #include "tables/tbcellcmdthin.h"
 
-bool tbApplyCurColor(HWND) { return false; }
-bool tbColorCmd(HWND, int) { return false; }
 bool tbCutCells(HWND) { return false; }
 bool tbDeleteCmd(HWND) { return false; }
 bool tbInsertCmd(HWND) { return false; }
 bool tbCellsAlignCmd(HWND, int) { return false; }
-bool tbCellsSizeDlg(HWND) { return false; }
-bool tbCellsFontDlg(HWND) { return false; }
 bool tbCellsBorderDlg(HWND) { return false; }
 bool tbCellsNumberDlg(HWND) { return false; }
 bool tbCellsAlignDlg(HWND) { return false; }
@@ -19,8 +15,6 @@ bool tbCellEquationDlg(HWND) { return false; }
 bool tbCellsEditOptDlg(HWND) { return false; }
 bool tbCellsSetEntry(HWND, int) { return false; }
 bool tbCellsSetEditBit(HWND, int) { return false; }
-bool tbCellsSetSize(HWND, const char*) { return false; }
-bool tbCellsSetFace(HWND, const char*) { return false; }
 bool tbEditFrameCmd(HWND) { return false; }
 bool tbSwitchLeft(HWND) { return false; }
 bool tbSwitchRight(HWND) { return false; }

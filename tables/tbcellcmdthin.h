@@ -4,19 +4,12 @@
 #include <windows.h>
 #include <cstdint>
 
-// Colour bar: current colour (21), text, background and frame colour
-// (22-24), switching the bar's style (25).
-bool tbApplyCurColor(HWND view);
-bool tbColorCmd(HWND view, int id);
-// Cut of the selected cells, after they were copied.
 bool tbCutCells(HWND view);
 // Edit menu's Delete on cells; Table menu's Insert.
 bool tbDeleteCmd(HWND view);
 bool tbInsertCmd(HWND view);
 // Field (cell) menu and the alignment tool buttons (420-426).
 bool tbCellsAlignCmd(HWND view, int id);
-bool tbCellsSizeDlg(HWND view);
-bool tbCellsFontDlg(HWND view);
 bool tbCellsBorderDlg(HWND view);
 bool tbCellsNumberDlg(HWND view);
 bool tbCellsAlignDlg(HWND view);
@@ -27,9 +20,6 @@ bool tbCellEquationDlg(HWND view);
 bool tbCellsEditOptDlg(HWND view);
 bool tbCellsSetEntry(HWND view, int how);
 bool tbCellsSetEditBit(HWND view, int on);
-// The status window's size and face boxes.
-bool tbCellsSetSize(HWND view, const char* size);
-bool tbCellsSetFace(HWND view, const char* face);
 // Table menu.
 bool tbEditFrameCmd(HWND view);
 bool tbSwitchLeft(HWND view);

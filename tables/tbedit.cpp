@@ -356,6 +356,12 @@ int32_t* tbEditWidths() { return g.widthsP; }
 int32_t* tbEditHeights() { return g.heightsP; }
 const int32_t* tbEditColours() { return g.colours; }
 
+void tbSetCurColors(const int32_t colours[3])
+{
+    if (!colours) return;
+    for (int i = 0; i < 3; ++i) g.colours[i] = colours[i];
+}
+
 void tbEditRect(PageRect* out)
 {
     if (out) *out = g.rect;

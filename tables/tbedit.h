@@ -46,7 +46,10 @@ bool tbResizeHeights(int32_t n);
 int32_t* tbEditWidths();
 int32_t* tbEditHeights();
 void tbEditRect(PageRect* out);
+// The current colours {frame, text, background}: the object's when the
+// edit table opens, then every colour applied; new cells take them.
 const int32_t* tbEditColours();
+void tbSetCurColors(const int32_t colours[3]);
 void tbCalcExtent();
 
 // Draws the table from the working copies: the object's colours, the edit

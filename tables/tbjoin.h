@@ -33,4 +33,6 @@ bool tbUnjoin(HWND view);
 bool tbClearRange(HWND view);
 void tbFixJoins();
 // Re-lays out the texts of the range (null corners: the whole table).
-void tbReflow(HWND view, const TbCell* first, const TbCell* second);
+// False when a text could not be laid out or stored (memory); the texts
+// done so far stay laid out.
+bool tbReflow(HWND view, const TbCell* first, const TbCell* second);

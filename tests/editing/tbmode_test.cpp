@@ -312,7 +312,7 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     ASSERT_TRUE(enter());
     select(0, 0, 1, 1);
     // Not done yet: their records are dropped again.
-    for (int id : {652, 653, 648, 649, 631, 460, 677, 2240}) {
+    for (int id : {652, 653, 648, 649, 631, 677, 2240}) {
         EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
         EXPECT_FALSE(tbUndoPending()) << id;
     }
