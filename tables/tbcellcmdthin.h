@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cstdint>
 
+// Cut of the selected cells, after they were copied.
 bool tbCutCells(HWND view);
 // Edit menu's Delete on cells; Table menu's Insert.
 bool tbDeleteCmd(HWND view);

@@ -17,7 +17,7 @@
 #include "tables/tbhooks.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "tests/editing/edtest_util.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/tables/tbtest_util.h"
