@@ -10,6 +10,7 @@
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"
+#include "tables/tbsize.h"
 #include "tables/tbundothin.h"
 #include "workspace/wsview.h"
 

@@ -46,6 +46,9 @@ bool tbResizeHeights(int32_t n);
 int32_t* tbEditWidths();
 int32_t* tbEditHeights();
 void tbEditRect(PageRect* out);
+// Moves the working rectangle; its right and bottom follow the sizes again
+// at the next tbCalcExtent.
+void tbSetEditRect(const PageRect* rect);
 const int32_t* tbEditColours();
 void tbCalcExtent();
 

@@ -300,18 +300,22 @@ bool tbClearRange(HWND view)
     return true;
 }
 
-void tbReflow(HWND, const TbCell* first, const TbCell* second)
+bool tbReflow(HWND, const TbCell* first, const TbCell* second)
 {
     int16_t c0, r0, c1, r1;
     tbNormRange(first, second, &c0, &r0, &c1, &r1);
-    if (c0 < 0) return;
+    if (c0 < 0) return true;
     const bool vertical = tbIsVerticalLocked(tbEditHead());
     HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     tbSetPixelSizes();
+    bool ok = dc != nullptr;
     for (int16_t r = r0; r <= r1 && dc; ++r)
         for (int16_t c = c0; c <= c1; ++c) {
             GmHandle text = tbTextDup(c, r);
-            if (!text) continue;
+            if (!text) {
+                if (tbTextLength(c, r) > 0) ok = false;
+                continue;
+            }
             PageRect rc;
             tbEditCellRect(c, r, &rc);
             int32_t width = vertical ? rc.bottom - rc.top : rc.right - rc.left;
@@ -325,9 +329,14 @@ void tbReflow(HWND, const TbCell* first, const TbCell* second)
             if (laid) {
                 GmLock<char> l(laid);
                 tbPutText(c, r, l.get());
+                const int32_t n = txstrlen(l.get());
+                if (tbTextLength(c, r) != (n ? n + 1 : 0)) ok = false;
+            } else {
+                ok = false;
             }
             gmFree(laid);
             gmFree(text);
         }
     txReleaseMeasureDC(nullptr, dc, txUseRefDC());
+    return ok;
 }

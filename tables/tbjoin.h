@@ -32,5 +32,6 @@ bool tbJoin(HWND view);
 bool tbUnjoin(HWND view);
 bool tbClearRange(HWND view);
 void tbFixJoins();
-// Re-lays out the texts of the range (null corners: the whole table).
-void tbReflow(HWND view, const TbCell* first, const TbCell* second);
+// Re-lays out the texts of the range (null corners: the whole table); false
+// when a text could not be laid out or stored (that cell keeps its text).
+bool tbReflow(HWND view, const TbCell* first, const TbCell* second);
