@@ -14,6 +14,7 @@
 #include "tables/tbsize.h"
 #include "tables/tbsizedlg.h"
 #include "tables/tbundothin.h"
+#include "tests/foundation/dibcanvas.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbsize_util.h"
@@ -156,6 +157,41 @@ TEST_F(TbSizeCmd, ChoicesOnTheSelectedColumnAndOnAll)
     }
 }
 
+TEST_F(TbSizeCmd, TheColumnBorderMovesOnTheDrawnTable)
+{
+    // Left borders in red; at 100 % 15 page units make a pixel and the
+    // table starts at pixel 10: column B's border from pixel 70 to 154.
+    TbSpec s;
+    s.border = 0x1;
+    t = tbMakeTable(s);
+    ASSERT_TRUE(tbOpenEdit(t));
+    DibCanvas canvas{200, 150};
+    ASSERT_TRUE(canvas.ok());
+    dcSetScrollOrg(0, 0);
+    dcInitMapping(nullptr);
+    unSetUnit(nullptr, kUnitInches);
+    dcSetZoomOnDC(canvas.dc(), 100);
+    auto redDown = [&](int x) {
+        canvas.clear();
+        {
+            GmLock<ObjRec> r(t);
+            tbDrawEditTable(canvas.dc(), r.get());
+        }
+        int n = 0;
+        for (int y = 45; y <= 95; ++y) n += canvas.at(x, y) == 0xFF0000;
+        return n;
+    };
+    EXPECT_GT(redDown(70), 40);
+    EXPECT_EQ(redDown(154), 0);
+    select(0, 1, 0, 1);
+    DialogDriver d({DlgStep().set(kCurrent, "1.50").press(kOk)});
+    ASSERT_TRUE(tbColWidthCmd(nullptr));
+    EXPECT_EQ(widths(), (std::vector<int32_t>{2160, 900, 900}));
+    EXPECT_EQ(redDown(70), 0);
+    EXPECT_GT(redDown(154), 40);
+    dcExitMapping();
+}
+
 TEST_F(TbSizeCmd, WithoutASelectionTheWholeTableAndNoCurrentLength)
 {
     open({300, 300, 400}, {450, 450});
@@ -177,6 +213,33 @@ TEST_F(TbSizeCmd, NoCurrentLengthDisablesTheValueAndRetitlesTheChoice)
     EXPECT_FALSE(s.at(kCurrentSpin).enabled);
     EXPECT_EQ(s.text(kRadioSet), "Update default spacing");
     EXPECT_EQ(s.at(kRadioSet).checked, BST_CHECKED);
+}
+
+TEST_F(TbSizeCmd, SpinsStepATenthOfAUnitAndWrap)
+{
+    struct Case {
+        int kind;
+        int16_t spin, field;
+        const char* start;
+        int code;
+        const char* shown;
+    } cases[] = {
+        {kTbSizeCols, kCurrentSpin, kCurrent, "0.62", SB_LINEUP, "0.72"},
+        {kTbSizeCols, kCurrentSpin, kCurrent, "0.62", SB_LINEDOWN, "0.52"},
+        {kTbSizeCols, kCurrentSpin, kCurrent, "0.00", SB_LINEDOWN, "6.00"},
+        {kTbSizeCols, kCurrentSpin, kCurrent, "6.00", SB_LINEUP, "0.00"},
+        {kTbSizeDefCols, 106, kDefault, "1.00", SB_LINEUP, "1.10"},
+    };
+    for (const Case& c : cases) {
+        TbSizeValues v = {900, 900, kTbRangeSelected, 0};
+        DialogDriver d({DlgStep().set(c.field, c.start).scroll(c.spin, c.code).press(kCancel)});
+        if (c.kind == kTbSizeDefCols)
+            EXPECT_FALSE(tbDefSizeDlg(nullptr, c.kind, &v));
+        else
+            EXPECT_EQ(tbSizeDlg(nullptr, c.kind, &v), kTbSizeCancel);
+        EXPECT_EQ(d.seen(0).before.text(c.field), c.shown) << c.start << " " << c.code;
+        EXPECT_EQ(v.current, 900);
+    }
 }
 
 TEST_F(TbSizeCmd, BadNumbersAndLengthsBeyondThePageKeepTheDialogOpen)
