@@ -18,6 +18,10 @@ bool tbDefHeightCmd(HWND view);
 // shrinks by the difference in height. True when the row changed.
 bool tbRowFollowEdit(HWND view, const RECT* text);
 
+// The limit of the size dialogs: the current page's width (height) less
+// its margins; 0 (no limit) without a page.
+int32_t tbSizePageLimit(HWND view, bool rows);
+
 // The largest text height among the row's (column's) cells that are not
 // covered, plus the cell margin when asked; 0 without text.
 int32_t tbRowTextHeight(HWND view, int16_t row, bool withMargin);

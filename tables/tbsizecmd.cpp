@@ -1,7 +1,5 @@
 // The Table menu's width and height commands and the edited row following
 // its text, on the edit table.
-#include <vector>
-#include "tables/tbcur.h"
 #include "tables/tbedit.h"
 #include "tables/tbgeom.h"
 #include "tables/tbhooks.h"
@@ -15,15 +13,6 @@
 
 namespace {
 enum { kUdRowFollow = 24 };
-
-// The page's inner width (height); 0 without a page.
-int32_t pageLimit(HWND view, bool rows)
-{
-    const TbViewHooks& hk = tbGetViewHooks();
-    PageRect r;
-    if (!hk.pageInner || !hk.pageInner(view, &r)) return 0;
-    return rows ? r.bottom - r.top : r.right - r.left;
-}
 
 // The selection's corners, or the whole table's without one; *whole tells
 // which.
@@ -86,7 +75,7 @@ bool sizeCmd(HWND view, bool rows)
     TbSizeValues v = {};
     v.defLength = rows ? h->defRowHeight : h->defColWidth;
     v.range = kTbRangeSelected;
-    v.limit = pageLimit(view, rows);
+    v.limit = tbSizePageLimit(view, rows);
     if (tbIsValidRec(&a)) v.current = lengths[rows ? a.row : a.column];
     const int option = tbSizeDlg(view, rows ? kTbSizeRows : kTbSizeCols, &v);
     // The dialog pumped messages: look the edit table up again.
@@ -134,7 +123,7 @@ bool defaultCmd(HWND view, bool rows)
     TbSizeValues v = {};
     v.defLength = rows ? h->defRowHeight : h->defColWidth;
     v.range = kTbRangeSelected;
-    v.limit = pageLimit(view, rows);
+    v.limit = tbSizePageLimit(view, rows);
     if (!tbDefSizeDlg(view, rows ? kTbSizeDefRows : kTbSizeDefCols, &v)) return false;
     h = tbEditHead();
     if (!h || v.defLength <= 0) return false;
@@ -142,6 +131,14 @@ bool defaultCmd(HWND view, bool rows)
     return true;
 }
 }  // namespace
+
+int32_t tbSizePageLimit(HWND view, bool rows)
+{
+    const TbViewHooks& hk = tbGetViewHooks();
+    PageRect r;
+    if (!hk.pageInner || !hk.pageInner(view, &r)) return 0;
+    return rows ? r.bottom - r.top : r.right - r.left;
+}
 
 bool tbColWidthCmd(HWND view) { return sizeCmd(view, false); }
 bool tbRowHeightCmd(HWND view) { return sizeCmd(view, true); }

@@ -7,6 +7,7 @@
 #include "tables/tbhooks.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
+#include "tables/tbsize.h"
 #include "tables/tbsizedlg.h"
 #include "tables/tbwholesize.h"
 
@@ -27,14 +28,6 @@ void invalidateObj(HWND view, GmHandle table)
     PageRect r;
     obGetExtents(table, &r);
     wndInvalidatePage(view, &r, 1);
-}
-
-int32_t pageLimit(HWND view, bool rows)
-{
-    const TbViewHooks& hk = tbGetViewHooks();
-    PageRect r;
-    if (!hk.pageInner || !hk.pageInner(view, &r)) return 0;
-    return rows ? r.bottom - r.top : r.right - r.left;
 }
 
 // Every length and the default become the value on the edit table, the
@@ -59,7 +52,7 @@ int wholeCmd(HWND view, GmHandle table, bool rows)
     int16_t count;
     int32_t def;
     if (!tbIsTable(table) || tbGetEditTable() || !readSizes(table, rows, &count, &def)) return kTbSizeCancel;
-    TbSizeValues v = {def, 0, kTbRangeSelected, pageLimit(view, rows)};
+    TbSizeValues v = {def, 0, kTbRangeSelected, tbSizePageLimit(view, rows)};
     const int option = tbAllSizeDlg(view, rows ? kTbSizeRows : kTbSizeCols, &v);
     // The dialog pumped messages: look the table up again.
     if (option != kTbSizeEven && option != kTbSizeDefault) return kTbSizeCancel;
