@@ -24,6 +24,7 @@
 #include "tables/tbcmdthin.h"
 #include "tables/tbedit.h"
 #include "tables/tbops.h"
+#include "tables/tbwholesize.h"
 #include "workspace/clr.h"
 #include "workspace/faxsend.h"
 #include "workspace/prnrun.h"
@@ -309,6 +310,15 @@ LRESULT wsSvcTrace(const WsCmdCtx&)
 
 LRESULT wsSvcTable(const WsCmdCtx& c)
 {
+    // Column Width and Row Height on a selected table set every column
+    // (row) at once.
+    if ((c.id == 648 || c.id == 649) && tbIsTable(c.sel)) {
+        if (c.id == 648)
+            tbAllColWidthCmd(c.view, c.sel);
+        else
+            tbAllRowHeightCmd(c.view, c.sel);
+        return 0;
+    }
     tbCommand(c.view, c.sel, c.id, c.lp);
     return 0;
 }

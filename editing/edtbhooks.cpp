@@ -4,6 +4,7 @@
 #include "editing/edhandle.h"
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
+#include "editing/udstep.h"
 #include "editor/txcommand.h"
 #include "editor/txeditlife.h"
 #include "editor/txeditstate.h"
@@ -14,6 +15,8 @@
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "tables/tbcliphooks.h"
+#include "model/objtree.h"
+#include "model/pg.h"
 #include "tables/tbedit.h"
 #include "tables/tbhooks.h"
 #include "workspace/clr.h"
@@ -34,6 +37,12 @@ int32_t pageHeight(HWND view)
     return r.bottom - r.top;
 }
 
+bool pageInner(HWND view, PageRect* out)
+{
+    GmHandle page = wsGetCurPage(view);
+    return page && out && pgGetInnerRect(page, out) != 0;
+}
+
 GmHandle editResult(HWND view, bool* changed)
 {
     int hasText = 0;
@@ -50,14 +59,17 @@ bool editRect(PageRect* out)
     return true;
 }
 
-// The edit goes on in the new rectangle with the text it has.
+// The edit goes on in the new rectangle with the text it has. The reload
+// frees the editor's own object, so the edit restarts on a copy of it.
 void editMove(HWND view, const PageRect* rect)
 {
-    GmHandle obj = txBuildEditObj(view);
-    if (!obj || !rect) return;
+    GmHandle own = txBuildEditObj(view);
+    if (!own || !rect) return;
+    GmHandle copy = obCopyTree(own, nullptr);
+    if (!copy) return;
     txInvalidateEdit(view, true);
-    obSetRect(obj, rect);
-    txReloadEdit(view, obj, -1);
+    obSetRect(copy, rect);
+    txReloadEdit(view, copy, -1);
     txInvalidateEdit(view, true);
 }
 
@@ -137,6 +149,9 @@ void edInstallTbHooks()
     h.showSelState = showSelState;
     h.invalidateHandles = invalidateHandles;
     h.recalcHandles = recalcHandles;
+    h.pageInner = pageInner;
+    h.recordObjUndo = udRecordDelete;
+    h.dropObjUndo = [](HWND view) { udDiscard(view, true); };
     tbSetViewHooks(&h);
     edInstallTbClipHooks();
 }

@@ -13,6 +13,7 @@
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"
+#include "tables/tbsize.h"
 #include "tables/tbundo.h"
 #include "workspace/wsview.h"
 

@@ -8,7 +8,7 @@
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
-#include "tables/tbsizethin.h"
+#include "tables/tbsize.h"
 #include "tables/tbundo.h"
 
 namespace {

@@ -20,16 +20,11 @@ bool tbSwitchLeft(HWND) { return false; }
 bool tbSwitchRight(HWND) { return false; }
 bool tbSwitchUp(HWND) { return false; }
 bool tbSwitchDown(HWND) { return false; }
-bool tbColWidthCmd(HWND) { return false; }
-bool tbRowHeightCmd(HWND) { return false; }
-bool tbDefWidthCmd(HWND) { return false; }
-bool tbDefHeightCmd(HWND) { return false; }
 bool tbSetTabSequence(HWND, int) { return false; }
 bool tbFillCmd(HWND, int) { return false; }
 bool tbIndexCells(HWND) { return false; }
 bool tbDbInterfaceCmd(HWND) { return false; }
 bool tbDataCommitCmd(HWND) { return false; }
 bool tbSpellCells(HWND) { return false; }
-bool tbRowFollowEdit(HWND, const RECT*) { return false; }
 bool rptbDeleteCmd(HWND) { return false; }
 bool rptbStyleCmd(HWND) { return false; }

@@ -27,18 +27,12 @@ bool tbSwitchLeft(HWND view);
 bool tbSwitchRight(HWND view);
 bool tbSwitchUp(HWND view);
 bool tbSwitchDown(HWND view);
-bool tbColWidthCmd(HWND view);
-bool tbRowHeightCmd(HWND view);
-bool tbDefWidthCmd(HWND view);
-bool tbDefHeightCmd(HWND view);
 bool tbSetTabSequence(HWND view, int sequence);
 bool tbFillCmd(HWND view, int id);
 bool tbIndexCells(HWND view);
 bool tbDbInterfaceCmd(HWND view);
 bool tbDataCommitCmd(HWND view);
 bool tbSpellCells(HWND view);
-// The edited cell's text asks for more height (text rectangle in page units).
-bool tbRowFollowEdit(HWND view, const RECT* text);
 // Report tables: their Delete and Style.
 bool rptbDeleteCmd(HWND view);
 bool rptbStyleCmd(HWND view);

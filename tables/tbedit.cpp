@@ -367,6 +367,11 @@ void tbEditRect(PageRect* out)
     if (out) *out = g.rect;
 }
 
+void tbSetEditRect(const PageRect* rect)
+{
+    if (rect) g.rect = *rect;
+}
+
 void tbCalcExtent()
 {
     if (!g.headP) return;

@@ -46,6 +46,9 @@ bool tbResizeHeights(int32_t n);
 int32_t* tbEditWidths();
 int32_t* tbEditHeights();
 void tbEditRect(PageRect* out);
+// Moves the working rectangle; its right and bottom follow the sizes again
+// at the next tbCalcExtent.
+void tbSetEditRect(const PageRect* rect);
 // The current colours {frame, text, background}: the object's when the
 // edit table opens, then every colour applied; new cells take them.
 const int32_t* tbEditColours();

@@ -58,6 +58,12 @@ struct TbViewHooks {
     void (*recalcHandles)(HWND view);
     // The table-edit popup menu at a client point.
     void (*cellMenu)(HWND view, POINT client);
+    // The current page's rectangle less its margins; false without a page.
+    bool (*pageInner)(HWND view, PageRect* out);
+    // The page view's undo step for a change of the whole object (a copy
+    // of it); false when it could not be made. dropObjUndo discards it.
+    bool (*recordObjUndo)(HWND view, GmHandle obj);
+    void (*dropObjUndo)(HWND view);
 };
 
 // Keeps a copy of the table; null empties it.

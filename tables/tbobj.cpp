@@ -1,5 +1,4 @@
-// Tables as the object model dispatches them. Until the sizes of cells
-// follow a scale the object takes the rectangle it computes.
+// Tables as the object model dispatches them; scaling is in tbscale.cpp.
 #include "tables/tbobj.h"
 #include "formlogic/fldobj.h"
 #include "graphics/grplace.h"
@@ -14,8 +13,6 @@ int32_t tbCalcSize(ObjRec* r)
                 h->extraBytes + h->textBytes;
     return r->length;
 }
-
-void tbScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 
 int32_t tbFrameWidth(ObjRec* r)
 {

@@ -312,8 +312,15 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     ASSERT_TRUE(enter());
     select(0, 0, 1, 1);
     // Not done yet: their records are dropped again.
-    for (int id : {652, 653, 648, 649, 631, 677, 2240}) {
+    for (int id : {631, 677, 2240}) {
         EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
+        EXPECT_FALSE(tbUndoPending()) << id;
+    }
+    // Cancelled size dialogs change nothing and keep no record.
+    for (int id : {652, 653, 648, 649}) {
+        DialogDriver d({dlgPress(998)});
+        EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
+        EXPECT_EQ(d.stepsRun(), 1u) << id;
         EXPECT_FALSE(tbUndoPending()) << id;
     }
     EXPECT_EQ(tbEditCommand(view, 2221, 0), 0);
@@ -372,6 +379,54 @@ TEST_F(TbMode, ARefusedPasteKeepsNoStepAndChangesNothing)
     EXPECT_EQ(boxes.last().text, "You must select a 2x1 area before you can paste from the current clipboard");
     EXPECT_FALSE(tbUndoPending());
     EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
+}
+
+TEST_F(TbMode, ColumnWidthMovesTheBorderAndTheOpenCellText)
+{
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(1, 1, 1, 1);
+    ASSERT_TRUE(tbIsCurCell(1, 1));
+    unSetUnit(view, kUnitInches);
+    DialogDriver d({DlgStep().set(103, "1.50").press(999)});
+    EXPECT_EQ(command(648), 0);
+    EXPECT_EQ(d.seen(0).before.caption, "Column Width");
+    const int32_t* w = tbEditWidths();
+    EXPECT_EQ(w[0], 900);
+    EXPECT_EQ(w[1], 2160);
+    EXPECT_EQ(w[2], 900);
+    EXPECT_EQ(tbUndoPendingKind(), 6);
+    EXPECT_TRUE(wsIsModified(view));
+    // The open text moved with its cell: B2 now spans 1050 to 3210.
+    ASSERT_TRUE(tbIsCurCell(1, 1));
+    PageRect r;
+    ASSERT_TRUE(tbGetEditTextRect(&r));
+    EXPECT_EQ(r.left, 1050);
+    EXPECT_EQ(r.top, 600);
+    EXPECT_EQ(r.right, 3210);
+    EXPECT_EQ(r.bottom, 1050);
+}
+
+TEST_F(TbMode, TheEditedRowGrowsWithItsText)
+{
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(1, 1, 1, 1);
+    ASSERT_TRUE(tbIsCurCell(1, 1));
+    const int32_t before = tbEditHeights()[1];
+    for (int i = 0; i < 12; ++i) {
+        txOnChar(view, 'w', 0);
+        txOnChar(view, 'w', 0);
+        txOnChar(view, ' ', 0);
+    }
+    pump();
+    EXPECT_GT(tbEditHeights()[1], before);
+    EXPECT_EQ(tbEditHeights()[0], 450);
+    EXPECT_EQ(tbEditHeights()[2], 450);
+    PageRect r;
+    tbEditRect(&r);
+    EXPECT_EQ(r.bottom - r.top, 900 + tbEditHeights()[1] + 450);
+    EXPECT_EQ(tbUndoPendingKind(), 24);
 }
 
 TEST_F(TbMode, SelectAllTakesTheWholeTable)

@@ -1,6 +1,6 @@
-// Thin version: text heights of rows and columns, until column widths, row
-// heights and scaling land.
-#include "tables/tbsizethin.h"
+// The least sizes of border drags: the tallest laid-out text of a row or a
+// column of the edit table.
+#include "tables/tbsize.h"
 #include "foundation/refdc.h"
 #include "richtext/txdraw.h"
 #include "richtext/txformat.h"
