@@ -3,6 +3,7 @@
 #include "editing/edhandle.h"
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
+#include "editing/tbpopup.h"
 #include "editor/txcommand.h"
 #include "editor/txeditlife.h"
 #include "editor/txeditstate.h"
@@ -111,6 +112,9 @@ void invalidateHandles(HWND view, bool width)
 }
 
 void recalcHandles(HWND) { edCalcHandles(tbGetEditTable()); }
+
+// The block commands over the selected cells.
+void cellMenu(HWND view, POINT client) { tbTableMenuPopup(view, MAKELPARAM(client.x, client.y), 0); }
 }  // namespace
 
 void edInstallTbHooks()
@@ -134,5 +138,6 @@ void edInstallTbHooks()
     h.showSelState = showSelState;
     h.invalidateHandles = invalidateHandles;
     h.recalcHandles = recalcHandles;
+    h.cellMenu = cellMenu;
     tbSetViewHooks(&h);
 }

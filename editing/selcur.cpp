@@ -148,7 +148,8 @@ const char* selTableMenuTitle(int16_t type, int language)
 {
     const bool zh = language == kLangTaiwan;
     if (type == kObtReport) return zh ? "\xE5\xA0\xB1\xE8\xA1\xA8" : "Report &Table";
-    return zh ? "\xE8\xA1\xA8\xE6\xA0\xBC" : "&Table";
+    if (type == kObtTable) return zh ? "\xE8\xA1\xA8\xE6\xA0\xBC" : "&Table";
+    return zh ? "\xE8\xA1\xA8\xE6\xA0\xBC(&B)" : "Ta&ble";
 }
 
 void selClearCurrent(HWND ws)

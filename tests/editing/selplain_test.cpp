@@ -235,15 +235,15 @@ TEST(SelPlain, FieldAndTableMenuTitles)
     } cases[] = {
         {kObtTable, 1, "&Cell", "&Table"},
         {kObtReport, 1, "&Cell", "Report &Table"},
-        {kObtLabel, 1, "&Label", "&Table"},
-        {kObtNote, 1, "&Note", "&Table"},
-        {kObtRectangle, 1, "F&ield", "&Table"},
-        {0, 1, "F&ield", "&Table"},
+        {kObtLabel, 1, "&Label", "Ta&ble"},
+        {kObtNote, 1, "&Note", "Ta&ble"},
+        {kObtRectangle, 1, "F&ield", "Ta&ble"},
+        {0, 1, "F&ield", "Ta&ble"},
         {kObtTable, 2, "\xE6\xA0\xBC\xE5\xAD\x90", "\xE8\xA1\xA8\xE6\xA0\xBC"},
         {kObtReport, 2, "\xE6\xA0\xBC\xE5\xAD\x90", "\xE5\xA0\xB1\xE8\xA1\xA8"},
-        {kObtLabel, 2, "\xE6\xA8\x99\xE7\xB1\xA4", "\xE8\xA1\xA8\xE6\xA0\xBC"},
-        {kObtNote, 2, "\xE8\xA8\xBB\xE8\xA7\xA3", "\xE8\xA1\xA8\xE6\xA0\xBC"},
-        {kObtRectangle, 2, "\xE6\xAC\x84\xE4\xBD\x8D(&I)", "\xE8\xA1\xA8\xE6\xA0\xBC"},
+        {kObtLabel, 2, "\xE6\xA8\x99\xE7\xB1\xA4", "\xE8\xA1\xA8\xE6\xA0\xBC(&B)"},
+        {kObtNote, 2, "\xE8\xA8\xBB\xE8\xA7\xA3", "\xE8\xA1\xA8\xE6\xA0\xBC(&B)"},
+        {kObtRectangle, 2, "\xE6\xAC\x84\xE4\xBD\x8D(&I)", "\xE8\xA1\xA8\xE6\xA0\xBC(&B)"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(selFieldMenuTitle(c.type, c.language), c.field) << c.type << " " << c.language;
