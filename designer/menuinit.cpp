@@ -209,6 +209,7 @@ MenuView menuReadView(HWND view)
             v.dwgFile = dot && lstrcmpiA(dot, ".dwg") == 0;
         }
         readField(judged, v.selType, v);
+        menuReadTable(judged, v);
     } else {
         EntryFieldData d = {};
         if (wsGetPageProp(view, kPgaFieldProps, &d)) v.focusSetting = d.fillMode;
@@ -422,8 +423,14 @@ void menuOnInitPopup(HMENU popup)
         case 403:
         case 460:
         case 464:
-        case 501:
-        case 631: mnuEnableByPos(popup, nullptr, 0); return;
+        case 501: mnuEnableByPos(popup, nullptr, 0); return;
+        case 631:
+        case 635:
+        case 648:
+        case 649:
+        case 665:
+        case 673:
+        case 677: return menuInitTable(nullptr, popup);
         default: return;
         }
     }
@@ -438,10 +445,14 @@ void menuOnInitPopup(HMENU popup)
         if (mode == 21) return tbMenuInit(view, popup);
         if (mode >= 40 && mode <= 42) return epMenuInitEdit(view, popup);
         return menuInitEdit(view, popup);
-    case 215:
+    case 215: return tbMenuInit(view, popup);
     case 631:
     case 635:
-    case 665: return tbMenuInit(view, popup);
+    case 648:
+    case 649:
+    case 665:
+    case 673:
+    case 677: return menuInitTable(view, popup);
     case 403: return menuInitModify(view, popup);
     case 406: return menuInitOrder(view, popup);
     case 416: return menuInitDisplay(view, popup);

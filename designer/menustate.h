@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <vector>
+#include "foundation/gm.h"
 
 // What the fillers know of the page view, its page and its selection.
 struct MenuView {
@@ -50,6 +51,9 @@ struct MenuView {
     bool txVertical = false;
     bool hasPassword = false;
     bool brushSegSelected = false;   // the brush tool has a current stroke
+    // A table or report table selected: its frame kind (low byte of the
+    // frame word) and tab-sequence byte; -1 for any other selection.
+    int tableFrame = -1, tableTabSeq = -1;
 };
 
 // Positions of the File popup as the resource defines it, before the custom
@@ -74,6 +78,8 @@ std::vector<int16_t> menuPasswordFlags(const MenuView& v);
 std::vector<int16_t> menuBitmapFlags(const MenuView& v);
 std::vector<int16_t> menuNameFlags(const MenuView& v);
 std::vector<int16_t> menuMakeBitmapFlags(const MenuView& v);
+// The Table popup's 17 positions while no table is edited.
+std::vector<int16_t> menuTableFlags(const MenuView& v);
 // The check of each item of the Display popup (416, 417, 419, 740, 418).
 bool menuDisplayChecked(uint32_t flags, int id);
 // The label of item 2226 for vertical text or not, in the menu language
@@ -84,6 +90,8 @@ int menuAlignCmd(int code);
 
 // What the fillers read of a page view (none: no page view).
 MenuView menuReadView(HWND view);
+// The table fields of the view from a table or report table object.
+void menuReadTable(GmHandle obj, MenuView& v);
 
 // The dispatcher of WM_INITMENUPOPUP: the popup is told by its first item.
 void menuOnInitPopup(HMENU popup);
@@ -110,5 +118,8 @@ void menuInitName(HWND view, HMENU popup);
 void menuInitToolWindows(HWND view, HMENU popup);
 void menuInitMakeBitmap(HWND view, HMENU popup);
 void menuInitScroll(HWND view, HMENU popup);
+// The Table popup and its sub-menus (Tab Sequence, Column Width, Row Height,
+// Switch, Fill, Set Entry), told by their first items.
+void menuInitTable(HWND view, HMENU popup);
 // Checks the alignment item of the code and unchecks the other three.
 void menuCheckAlign(HMENU popup, int code);

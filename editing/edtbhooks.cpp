@@ -5,6 +5,7 @@
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
 #include "editing/udstep.h"
+#include "editing/tbpopup.h"
 #include "editor/txcommand.h"
 #include "editor/txeditlife.h"
 #include "editor/txeditstate.h"
@@ -126,6 +127,9 @@ void invalidateHandles(HWND view, bool width)
 }
 
 void recalcHandles(HWND) { edCalcHandles(tbGetEditTable()); }
+
+// The block commands over the selected cells.
+void cellMenu(HWND view, POINT client) { tbTableMenuPopup(view, MAKELPARAM(client.x, client.y), 0); }
 }  // namespace
 
 void edInstallTbHooks()
@@ -152,6 +156,7 @@ void edInstallTbHooks()
     h.pageInner = pageInner;
     h.recordObjUndo = udRecordDelete;
     h.dropObjUndo = [](HWND view) { udDiscard(view, true); };
+    h.cellMenu = cellMenu;
     tbSetViewHooks(&h);
     edInstallTbClipHooks();
 }

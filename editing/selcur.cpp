@@ -150,7 +150,8 @@ const char* selTableMenuTitle(int16_t type, int language)
     // "&Table" would share its access key with "&Text": the popup keeps
     // the "b" of the menus' own title.
     if (type == kObtReport) return zh ? "\xE5\xA0\xB1\xE8\xA1\xA8" : "Report Ta&ble";
-    return zh ? "\xE8\xA1\xA8\xE6\xA0\xBC" : "Ta&ble";
+    if (type == kObtTable) return zh ? "\xE8\xA1\xA8\xE6\xA0\xBC" : "Ta&ble";
+    return zh ? "\xE8\xA1\xA8\xE6\xA0\xBC(&B)" : "Ta&ble";
 }
 
 void selClearCurrent(HWND ws)

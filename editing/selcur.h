@@ -40,8 +40,8 @@ void selLockedMessage(HWND ws, const char* verb);
 
 // The titles of the main menu's Field (first item 522) and Table (first
 // item 631) popups for a selection type; language 2 gives the Traditional
-// Chinese ones (UTF-8). The Field popup of other types keeps the title
-// (and access key) of the menus themselves.
+// Chinese ones (UTF-8). For other types both popups keep the titles (and
+// access keys) of the menus themselves.
 const char* selFieldMenuTitle(int16_t type, int language);
 const char* selTableMenuTitle(int16_t type, int language);
 enum { kSelFieldMenuFirst = 522, kSelTableMenuFirst = 631 };

@@ -1,5 +1,5 @@
-// The editor's popup menus run through one seam, so a test can read the
-// menu and answer for the user.
+// The editor's popup menus, and table edit mode's right-click menu, run
+// through one seam, so a test can read the menu and answer for the user.
 #pragma once
 #include <windows.h>
 

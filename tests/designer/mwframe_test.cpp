@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include "designer/app.h"
@@ -520,15 +521,22 @@ TEST(FrameResources, BothMenusHaveTheSameIdsAndStructure)
     EXPECT_EQ(200u, GetMenuItemID(edit, 0));
     // The Window menu is second to last.
     EXPECT_EQ(2000u, GetMenuItemID(GetSubMenu(en, n - 2), 0));
-    for (int i = 0; i < n; ++i) {
-        HMENU a = GetSubMenu(en, i), b = GetSubMenu(tw, i);
-        ASSERT_EQ(GetMenuItemCount(a), GetMenuItemCount(b)) << i;
-        for (int k = 0; k < GetMenuItemCount(a); ++k) EXPECT_EQ(GetMenuItemID(a, k), GetMenuItemID(b, k));
-    }
+    // Ids per position, sub-menus of sub-menus included.
+    std::function<void(HMENU, HMENU, const std::string&)> same = [&](HMENU a, HMENU b, const std::string& at) {
+        ASSERT_EQ(GetMenuItemCount(a), GetMenuItemCount(b)) << at;
+        for (int k = 0; k < GetMenuItemCount(a); ++k) {
+            EXPECT_EQ(GetMenuItemID(a, k), GetMenuItemID(b, k)) << at << "." << k;
+            HMENU subA = GetSubMenu(a, k), subB = GetSubMenu(b, k);
+            EXPECT_EQ(subA == nullptr, subB == nullptr) << at << "." << k;
+            if (subA && subB) same(subA, subB, at + "." + std::to_string(k));
+        }
+    };
+    for (int i = 0; i < n; ++i) same(GetSubMenu(en, i), GetSubMenu(tw, i), std::to_string(i));
     // First items the menu state picks its fillers by.
     struct Popup {
         int index, first, count;
-    } popups[] = {{3, 403, 17}, {4, 501, 12}, {5, 460, 21}, {6, 464, 9}, {8, 601, 19}, {9, 608, 7}};
+    } popups[] = {{3, 403, 17}, {4, 501, 12}, {5, 460, 21}, {6, 464, 9},
+                  {7, 522, 13}, {8, 631, 17}, {9, 601, 19}, {10, 608, 7}};
     for (const Popup& p : popups) {
         HMENU m = GetSubMenu(en, p.index);
         EXPECT_EQ(static_cast<UINT>(p.first), GetMenuItemID(m, 0)) << p.index;

@@ -106,8 +106,10 @@ TEST(TaiwanMenu, ItemsHoldTheTraditionalChineseTexts)
         {1, MF_BYPOSITION, -1, L"\u7de8\u8f2f(&E)"},                             // 編輯
         {202, MF_BYCOMMAND, 1, L"\u8907\u88fd(&C)\tCtrl+C"},                      // 複製
         {460, MF_BYCOMMAND, 5, L"\u5b57\u578b(&F)...\tF9"},                       // 字型
-        {1920, MF_BYCOMMAND, 9, L"\u7e41\u9ad4\u4e2d\u6587\u4ecb\u9762"},         // 繁體中文介面
-        {11, MF_BYPOSITION, -1, L"\u8aaa\u660e(&H)"},                            // 說明
+        {8, MF_BYPOSITION, -1, L"\u8868\u683c(&B)"},                            // 表格
+        {671, MF_BYCOMMAND, 8, L"\u9023\u7d50(&J)"},                            // 連結
+        {1920, MF_BYCOMMAND, 10, L"\u7e41\u9ad4\u4e2d\u6587\u4ecb\u9762"},         // 繁體中文介面
+        {12, MF_BYPOSITION, -1, L"\u8aaa\u660e(&H)"},                            // 說明
         {185, MF_BYCOMMAND, 2, L"100%"},
     };
     for (const Case& c : cases) {
@@ -122,7 +124,7 @@ TEST(TaiwanMenu, EveryItemIsTranslatedWithTheSameKeysAndDots)
     const std::vector<Item> en = itemsOf(L"QZEDIT");
     const std::vector<Item> tw = itemsOf(L"QZ_TAIWAN");
     ASSERT_EQ(en.size(), tw.size());
-    ASSERT_EQ(244u, en.size());
+    ASSERT_EQ(275u, en.size());
     // The zoom percentages are the same in every language.
     const UINT symbols[] = {181, 182, 2251, 2250, 185, 187, 183, 186, 184, 188};
     int kept = 0;

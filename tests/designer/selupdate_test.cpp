@@ -157,16 +157,16 @@ TEST_F(SelUpdate, TheFieldAndTableMenusAreRenamedByType)
         selSetCurrent(view, o);
         EXPECT_EQ(popupTitle(frame, 522), c.field) << c.type;
     }
-    // The Table popup is renamed where the menu has one.
-    HMENU bar = GetMenu(frame);
-    HMENU table = CreatePopupMenu();
-    AppendMenuA(table, MF_STRING, 631, "&Edit Table");
-    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(table), "Tab&le");
+    // The Table popup; other types give it back the menu's own title.
+    EXPECT_EQ(popupTitle(frame, 631), L"Ta&ble");
     selSetCurrent(view, put(kObtReport));
     EXPECT_EQ(popupTitle(frame, 631), L"Report Ta&ble");
     selSetCurrent(view, put(kObtTable));
     EXPECT_EQ(popupTitle(frame, 631), L"Ta&ble");
     EXPECT_EQ(popupTitle(frame, 522), L"&Cell");
+    selSetCurrent(view, put(kObtRectangle));
+    EXPECT_EQ(popupTitle(frame, 631), L"Ta&ble");
+    EXPECT_EQ(popupTitle(frame, 522), L"F&ield");
 }
 
 TEST_F(SelUpdate, TheChineseMenusTakeTheChineseTitles)

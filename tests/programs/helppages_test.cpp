@@ -135,6 +135,8 @@ TEST(ProgramHelp, PagesAreMadeFromTheMenusTipsAndCommands)
         {"qzedit\\file-menu.htm", "<li>Export &#9656;<ul>\n<li>General Export...</li>"},
         {"qzedit\\how-to.htm", "Drag from the corner box where the two rulers meet to pull a new guide onto the page."},
         {"qzedit\\menu.htm", "<a href=\"paragraph-menu.htm\">Paragraph Menu</a>"},
+        {"qzedit\\menu.htm", "<a href=\"table-menu.htm\">Table Menu</a>"},
+        {"qzedit\\table-menu.htm", "<li>Switch &#9656;<ul>\n<li>Left</li>\n<li>Right</li>"},
         {"zolt\\help-menu.htm", "<li>Using Help</li>"},
         {"zolt\\go-menu.htm", "<h1>Go Menu</h1>"},
         {"zolt\\commands.htm", "<tr><td><code>nextpage</code></td><td>Goes to the next page.<br>Command id 20472.</td></tr>"},
@@ -155,6 +157,6 @@ TEST(ProgramHelp, PagesAreMadeFromTheMenusTipsAndCommands)
             EXPECT_TRUE(exists(folder + page)) << program << " " << page;
             ++links;
         }
-        EXPECT_EQ(links, std::string(program) == "qzedit" ? 17 : 15) << program;
+        EXPECT_EQ(links, std::string(program) == "qzedit" ? 18 : 15) << program;
     }
 }

@@ -13,7 +13,7 @@
 #include "tables/tbsel.h"
 #include "tables/tbsize.h"
 #include "tables/tbsizedlg.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "tests/foundation/dibcanvas.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"

@@ -1,0 +1,102 @@
+// The Table popup and its sub-menus while no table is edited: greyed unless
+// a table or report table is selected as an object. In table edit mode the
+// table's own menu state (tbMenuInit) takes them.
+#include "designer/menustate.h"
+#include "foundation/mnu.h"
+#include "model/obj.h"
+#include "model/objtypes.h"
+#include "tables/tbcmdthin.h"
+#include "tables/tbops.h"
+#include "workspace/wsview.h"
+
+namespace {
+const int kTableEditMode = 21;
+const int kFrameRounded = 3;
+// Positions of the Table popup.
+enum {
+    kPosFrame = 0,
+    kPosCorner = 1,
+    kPosTabSeq = 2,
+    kPosColWidth = 4,
+    kPosRowHeight = 5,
+    kPosDbInterface = 15,
+    kPosDataCommit = 16,
+    kTablePositions = 17
+};
+// First items of the Table popup and of its sub-menus.
+enum {
+    kFirstTable = 631,
+    kFirstSwitch = 635,
+    kFirstColWidth = 648,
+    kFirstRowHeight = 649,
+    kFirstTabSeq = 665,
+    kFirstFill = 673,
+    kFirstSetEntry = 677
+};
+const int kCmdAcross = 665, kCmdDown = 666;
+
+bool tableSelected(const MenuView& v) { return v.selType == kObtTable || v.selType == kObtReport; }
+
+void apply(HMENU popup, const std::vector<int16_t>& f)
+{
+    mnuEnableByPos(popup, f.data(), static_cast<int16_t>(f.size()));
+}
+
+void greyAll(HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
+
+void initTabSequence(const MenuView& v, HMENU popup)
+{
+    const bool table = v.selType == kObtTable;
+    // Grey with the Table popup's item until the command lands; the checks
+    // still show the table's sequence.
+    greyAll(popup);
+    mnuCheckItem(popup, kCmdAcross, table && v.tableTabSeq == 1);
+    mnuCheckItem(popup, kCmdDown, table && v.tableTabSeq == 0);
+}
+}  // namespace
+
+void menuReadTable(GmHandle obj, MenuView& v)
+{
+    GmLock<ObjRec> r(obj);
+    TbAreas a;
+    if (!r || !tbAreasOf(r.get(), &a)) return;
+    v.tableFrame = a.head->frameStyle & 0xFF;
+    v.tableTabSeq = a.head->tabSeq;
+}
+
+std::vector<int16_t> menuTableFlags(const MenuView& v)
+{
+    std::vector<int16_t> f(kTablePositions, 0);
+    if (!v.view || !tableSelected(v)) return f;
+    // Frame, Tab Sequence, Database Interface and Data Commit on a selected
+    // table come with the table commands (tbCommand is still the thin
+    // version): until then they stay grey rather than do nothing.
+    f[kPosCorner] = v.tableFrame == kFrameRounded;
+    if (v.selType == kObtTable) f[kPosColWidth] = f[kPosRowHeight] = 1;
+    return f;
+}
+
+void menuInitTable(HWND view, HMENU popup)
+{
+    if (!popup) return;
+    const MenuView v = menuReadView(view);
+    const int first = static_cast<int>(GetMenuItemID(popup, 0));
+    if (v.view && v.mode == kTableEditMode) {
+        // What an earlier opening greyed comes back before the table's own
+        // state is set; the sub-menus it leaves alone stay enabled.
+        mnuEnableAll(popup);
+        if (first == kFirstTable || first == kFirstSwitch || first == kFirstTabSeq || first == kFirstFill)
+            tbMenuInit(view, popup);
+        return;
+    }
+    switch (first) {
+    case kFirstTable: return apply(popup, menuTableFlags(v));
+    case kFirstTabSeq: return initTabSequence(v, popup);
+    case kFirstColWidth:
+    case kFirstRowHeight:
+        if (v.view && v.selType == kObtTable) return mnuEnableAll(popup);
+        return greyAll(popup);
+    // Switch, Fill and Set Entry act on cells: only while a table is edited.
+    default: return greyAll(popup);
+    }
+}
