@@ -7,7 +7,7 @@
 #include "tables/tbjoin.h"
 #include "tables/tbrelabel.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 
 namespace {
 const int kLangTaiwan = 2;

@@ -9,7 +9,7 @@
 #include "tables/tbsize.h"
 #include "tables/tbsizedlg.h"
 #include "tables/tbsizesnap.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 
 namespace {
 enum { kUdRowFollow = 24 };

@@ -11,7 +11,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbhooks.h"
 #include "tables/tbsel.h"
-#include "tables/tbundothin.h"
+#include "tables/tbundo.h"
 #include "tests/editing/edtest_util.h"
 #include "tests/tables/tbtest_util.h"
 
