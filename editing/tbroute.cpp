@@ -14,6 +14,7 @@
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"
 #include "tables/tbsize.h"
+#include "tables/tbswitch.h"
 #include "tables/tbundo.h"
 #include "workspace/wsview.h"
 

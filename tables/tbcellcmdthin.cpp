@@ -16,10 +16,6 @@ bool tbCellsEditOptDlg(HWND) { return false; }
 bool tbCellsSetEntry(HWND, int) { return false; }
 bool tbCellsSetEditBit(HWND, int) { return false; }
 bool tbEditFrameCmd(HWND) { return false; }
-bool tbSwitchLeft(HWND) { return false; }
-bool tbSwitchRight(HWND) { return false; }
-bool tbSwitchUp(HWND) { return false; }
-bool tbSwitchDown(HWND) { return false; }
 bool tbSetTabSequence(HWND, int) { return false; }
 bool tbFillCmd(HWND, int) { return false; }
 bool tbIndexCells(HWND) { return false; }

@@ -23,10 +23,6 @@ bool tbCellsSetEntry(HWND view, int how);
 bool tbCellsSetEditBit(HWND view, int on);
 // Table menu.
 bool tbEditFrameCmd(HWND view);
-bool tbSwitchLeft(HWND view);
-bool tbSwitchRight(HWND view);
-bool tbSwitchUp(HWND view);
-bool tbSwitchDown(HWND view);
 bool tbSetTabSequence(HWND view, int sequence);
 bool tbFillCmd(HWND view, int id);
 bool tbIndexCells(HWND view);
