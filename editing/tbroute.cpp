@@ -10,6 +10,7 @@
 #include "tables/tbcellfont.h"
 #include "tables/tbcur.h"
 #include "tables/tbedit.h"
+#include "tables/tbfill.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"

@@ -17,7 +17,6 @@ bool tbCellsSetEntry(HWND, int) { return false; }
 bool tbCellsSetEditBit(HWND, int) { return false; }
 bool tbEditFrameCmd(HWND) { return false; }
 bool tbSetTabSequence(HWND, int) { return false; }
-bool tbFillCmd(HWND, int) { return false; }
 bool tbIndexCells(HWND) { return false; }
 bool tbDbInterfaceCmd(HWND) { return false; }
 bool tbDataCommitCmd(HWND) { return false; }

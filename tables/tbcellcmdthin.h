@@ -24,7 +24,6 @@ bool tbCellsSetEditBit(HWND view, int on);
 // Table menu.
 bool tbEditFrameCmd(HWND view);
 bool tbSetTabSequence(HWND view, int sequence);
-bool tbFillCmd(HWND view, int id);
 bool tbIndexCells(HWND view);
 bool tbDbInterfaceCmd(HWND view);
 bool tbDataCommitCmd(HWND view);
