@@ -13,6 +13,7 @@
 #include "tables/tbfill.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
+#include "tables/tblinecmd.h"
 #include "tables/tbsel.h"
 #include "tables/tbsize.h"
 #include "tables/tbswitch.h"

@@ -1,9 +1,6 @@
 // Thin version: the table cell commands answer "not done" until they land.
 #include "tables/tbcellcmdthin.h"
 
-bool tbCutCells(HWND) { return false; }
-bool tbDeleteCmd(HWND) { return false; }
-bool tbInsertCmd(HWND) { return false; }
 bool tbCellsAlignCmd(HWND, int) { return false; }
 bool tbCellsBorderDlg(HWND) { return false; }
 bool tbCellsNumberDlg(HWND) { return false; }

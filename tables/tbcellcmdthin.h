@@ -4,11 +4,6 @@
 #include <windows.h>
 #include <cstdint>
 
-// Cut of the selected cells, after they were copied.
-bool tbCutCells(HWND view);
-// Edit menu's Delete on cells; Table menu's Insert.
-bool tbDeleteCmd(HWND view);
-bool tbInsertCmd(HWND view);
 // Field (cell) menu and the alignment tool buttons (420-426).
 bool tbCellsAlignCmd(HWND view, int id);
 bool tbCellsBorderDlg(HWND view);
