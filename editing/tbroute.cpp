@@ -10,10 +10,13 @@
 #include "tables/tbcellfont.h"
 #include "tables/tbcur.h"
 #include "tables/tbedit.h"
+#include "tables/tbfill.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
+#include "tables/tblinecmd.h"
 #include "tables/tbsel.h"
 #include "tables/tbsize.h"
+#include "tables/tbswitch.h"
 #include "tables/tbundo.h"
 #include "workspace/wsview.h"
 

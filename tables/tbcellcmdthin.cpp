@@ -1,9 +1,6 @@
 // Thin version: the table cell commands answer "not done" until they land.
 #include "tables/tbcellcmdthin.h"
 
-bool tbCutCells(HWND) { return false; }
-bool tbDeleteCmd(HWND) { return false; }
-bool tbInsertCmd(HWND) { return false; }
 bool tbCellsAlignCmd(HWND, int) { return false; }
 bool tbCellsBorderDlg(HWND) { return false; }
 bool tbCellsNumberDlg(HWND) { return false; }
@@ -16,12 +13,7 @@ bool tbCellsEditOptDlg(HWND) { return false; }
 bool tbCellsSetEntry(HWND, int) { return false; }
 bool tbCellsSetEditBit(HWND, int) { return false; }
 bool tbEditFrameCmd(HWND) { return false; }
-bool tbSwitchLeft(HWND) { return false; }
-bool tbSwitchRight(HWND) { return false; }
-bool tbSwitchUp(HWND) { return false; }
-bool tbSwitchDown(HWND) { return false; }
 bool tbSetTabSequence(HWND, int) { return false; }
-bool tbFillCmd(HWND, int) { return false; }
 bool tbIndexCells(HWND) { return false; }
 bool tbDbInterfaceCmd(HWND) { return false; }
 bool tbDataCommitCmd(HWND) { return false; }

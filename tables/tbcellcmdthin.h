@@ -4,11 +4,6 @@
 #include <windows.h>
 #include <cstdint>
 
-// Cut of the selected cells, after they were copied.
-bool tbCutCells(HWND view);
-// Edit menu's Delete on cells; Table menu's Insert.
-bool tbDeleteCmd(HWND view);
-bool tbInsertCmd(HWND view);
 // Field (cell) menu and the alignment tool buttons (420-426).
 bool tbCellsAlignCmd(HWND view, int id);
 bool tbCellsBorderDlg(HWND view);
@@ -23,12 +18,7 @@ bool tbCellsSetEntry(HWND view, int how);
 bool tbCellsSetEditBit(HWND view, int on);
 // Table menu.
 bool tbEditFrameCmd(HWND view);
-bool tbSwitchLeft(HWND view);
-bool tbSwitchRight(HWND view);
-bool tbSwitchUp(HWND view);
-bool tbSwitchDown(HWND view);
 bool tbSetTabSequence(HWND view, int sequence);
-bool tbFillCmd(HWND view, int id);
 bool tbIndexCells(HWND view);
 bool tbDbInterfaceCmd(HWND view);
 bool tbDataCommitCmd(HWND view);

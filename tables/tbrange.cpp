@@ -13,7 +13,7 @@
 #include "tables/tbgeom.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
-#include "tables/tblinesthin.h"
+#include "tables/tblines.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
 

@@ -10,7 +10,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
-#include "tables/tblinesthin.h"
+#include "tables/tblines.h"
 #include "tables/tbrange.h"
 #include "tables/tbsel.h"
 

@@ -312,12 +312,12 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     ASSERT_TRUE(enter());
     select(0, 0, 1, 1);
     // Not done yet: their records are dropped again.
-    for (int id : {631, 677, 2240}) {
+    for (int id : {631, 677}) {
         EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
         EXPECT_FALSE(tbUndoPending()) << id;
     }
-    // Cancelled size dialogs change nothing and keep no record.
-    for (int id : {652, 653, 648, 649}) {
+    // Cancelled size and insert dialogs change nothing and keep no record.
+    for (int id : {652, 653, 648, 649, 2240}) {
         DialogDriver d({dlgPress(998)});
         EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
         EXPECT_EQ(d.stepsRun(), 1u) << id;
@@ -362,6 +362,52 @@ TEST_F(TbMode, CopyPasteAndUndoRunThroughTheRouter)
     EXPECT_FALSE(tbIsJoinedAt(0, 0));
     EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
     EXPECT_NE(text(2, 1).find("C2"), std::string::npos);
+}
+
+TEST_F(TbMode, SwitchFillInsertAndDeleteRunThroughTheRouterAndUndo)
+{
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(0, 0, 0, 1);
+    EXPECT_EQ(command(636), 0);
+    EXPECT_NE(text(0, 0).find("B1"), std::string::npos);
+    EXPECT_NE(text(1, 0).find("A1"), std::string::npos);
+    EXPECT_NE(text(1, 1).find("A2"), std::string::npos);
+    EXPECT_EQ(tbUndoPendingKind(), 3);
+    EXPECT_EQ(command(200), 0);
+    EXPECT_FALSE(tbUndoPending());
+    EXPECT_NE(text(0, 0).find("A1"), std::string::npos);
+    EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
+    // Fill Down of rows 1 to 4, and back.
+    select(0, 0, 1, 3);
+    EXPECT_EQ(command(676), 0);
+    EXPECT_NE(text(0, 3).find("A1"), std::string::npos);
+    EXPECT_NE(text(1, 2).find("B1"), std::string::npos);
+    EXPECT_EQ(text(2, 3), "");
+    EXPECT_EQ(tbUndoPendingKind(), 23);
+    EXPECT_EQ(command(200), 0);
+    EXPECT_EQ(text(0, 3), "");
+    EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
+    // Three columns after B, and back.
+    select(1, 0, 1, 3);
+    {
+        DialogDriver d({DlgStep().check(100, false).check(101).set(102, "3").press(999)});
+        EXPECT_EQ(command(2240), 0);
+    }
+    EXPECT_EQ(tbEditHead()->columns, 6);
+    EXPECT_NE(text(5, 0).find("C1"), std::string::npos);
+    EXPECT_EQ(tbUndoPendingKind(), 13);
+    EXPECT_EQ(command(200), 0);
+    EXPECT_EQ(tbEditHead()->columns, 3);
+    EXPECT_NE(text(2, 0).find("C1"), std::string::npos);
+    // The Delete menu item on column B, and back.
+    select(1, 0, 1, 3);
+    EXPECT_EQ(command(205), 0);
+    EXPECT_EQ(tbEditHead()->columns, 2);
+    EXPECT_EQ(tbUndoPendingKind(), 16);
+    EXPECT_EQ(command(200), 0);
+    EXPECT_EQ(tbEditHead()->columns, 3);
+    EXPECT_NE(text(1, 1).find("Old"), std::string::npos);
 }
 
 TEST_F(TbMode, ARefusedPasteKeepsNoStepAndChangesNothing)

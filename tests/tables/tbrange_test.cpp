@@ -7,7 +7,7 @@
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
-#include "tables/tblinesthin.h"
+#include "tables/tblines.h"
 #include "tables/tbrange.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbcelltest.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include "tables/tbcliphooks.h"
 #include "tables/tbjoin.h"
-#include "tables/tblinesthin.h"
+#include "tables/tblines.h"
 #include "tables/tbrange.h"
 #include "tables/tbundo.h"
 #include "tests/support/msgrecorder.h"

@@ -1,0 +1,139 @@
+// Insert and two-choice dialogs of table editing.
+#include "tables/tbinsdlg.h"
+#include <cstdio>
+#include "foundation/dlg.h"
+#include "foundation/msg.h"
+
+namespace {
+enum {
+    kBefore = 100, kAfter = 101, kCount = 102, kCountSpin = 103, kColumn = 110, kRow = 111, kOk = 999,
+    kCancel = 998,
+};
+enum { kFirstChoice = 111, kSecondChoice = 112 };
+enum { kIdsNotPositive = 946 };
+
+struct InsertDlg {
+    TbInsertValues* v;
+    bool report;
+};
+
+void onInit(HWND dlg, const InsertDlg* s)
+{
+    if (!s->report) CheckRadioButton(dlg, kColumn, kRow, s->v->column ? kColumn : kRow);
+    CheckRadioButton(dlg, kBefore, kAfter, s->v->after ? kAfter : kBefore);
+    SetDlgItemInt(dlg, kCount, s->v->count > 0 ? s->v->count : 1, FALSE);
+}
+
+// The count field as an unsigned number; 0 for an empty or other text.
+long readCount(HWND dlg)
+{
+    char text[32] = "";
+    GetDlgItemTextA(dlg, kCount, text, sizeof text);
+    long n = 0;
+    int i = 0;
+    for (; text[i] >= '0' && text[i] <= '9'; ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > 30000) n = 30000;
+    }
+    return text[i] ? 0 : n;
+}
+
+bool refuse(HWND dlg, const char* text, int id)
+{
+    if (text)
+        msgWarning(dlg, text);
+    else
+        msgErrorId(dlg, id);
+    dlgFocusSelectAll(dlg, kCount);
+    return false;
+}
+
+bool onOk(HWND dlg, InsertDlg* s)
+{
+    const long n = readCount(dlg);
+    if (n <= 0) return refuse(dlg, nullptr, kIdsNotPositive);
+    const bool column = s->report || IsDlgButtonChecked(dlg, kColumn) == BST_CHECKED;
+    // Cells keep their places in single bytes: 128 columns and rows at most.
+    const int16_t room = column ? s->v->roomCols : s->v->roomRows;
+    if (n > room) {
+        char text[128];
+        snprintf(text, sizeof text, "A table can have at most 128 %s. Only %d more can be inserted.",
+                 column ? "columns" : "rows", room > 0 ? room : 0);
+        return refuse(dlg, text, 0);
+    }
+    s->v->column = column;
+    s->v->after = IsDlgButtonChecked(dlg, kAfter) == BST_CHECKED;
+    s->v->count = static_cast<int16_t>(n);
+    return true;
+}
+
+INT_PTR CALLBACK insertProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    InsertDlg* s = reinterpret_cast<InsertDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dlg, DWLP_USER, lp);
+        onInit(dlg, reinterpret_cast<InsertDlg*>(lp));
+        return TRUE;
+    case WM_VSCROLL:
+        dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kCountSpin, kCount, 1, 1, 16);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case kOk:
+        case IDOK:
+            if (onOk(dlg, s)) EndDialog(dlg, 1);
+            return TRUE;
+        case kCancel:
+        case IDCANCEL: EndDialog(dlg, 0); return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+int runInsert(HWND owner, const char* name, TbInsertValues* v, bool report)
+{
+    if (!v) return 0;
+    TbInsertValues work = *v;
+    if (report) work.column = true;
+    InsertDlg s = {&work, report};
+    const INT_PTR r =
+        DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, insertProc, reinterpret_cast<LPARAM>(&s));
+    if (r <= 0) return 0;
+    *v = work;
+    return 1;
+}
+
+INT_PTR CALLBACK choiceProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (lp) SetWindowTextA(dlg, reinterpret_cast<const char*>(lp));
+        CheckRadioButton(dlg, kFirstChoice, kSecondChoice, kFirstChoice);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case kOk:
+        case IDOK:
+            EndDialog(dlg, IsDlgButtonChecked(dlg, kSecondChoice) == BST_CHECKED ? kSecondChoice : kFirstChoice);
+            return TRUE;
+        case kCancel:
+        case IDCANCEL: EndDialog(dlg, 0); return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+}  // namespace
+
+int tbInsertDlg(HWND owner, TbInsertValues* v) { return runInsert(owner, "insertoptn", v, false); }
+int tbRptInsertDlg(HWND owner, TbInsertValues* v) { return runInsert(owner, "rptbinsertoptn", v, true); }
+
+int tbChoiceDlg(HWND owner, const char* templateName, const char* caption)
+{
+    if (!templateName) return 0;
+    const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), templateName, owner, choiceProc,
+                                      reinterpret_cast<LPARAM>(caption));
+    return r >= kFirstChoice ? static_cast<int>(r - 110) : 0;
+}
