@@ -414,6 +414,7 @@ void menuOnInitPopup(HMENU popup)
     if (first == 1226) return menuInitScroll(view, popup);
     HWND doc = view ? wsGetDocWnd(view) : nullptr;
     if (!view || (doc && IsIconic(doc))) {
+        if (menuIsTablePopup(first)) return menuInitTable(nullptr, popup);
         switch (first) {
         case 100: return menuInitFile(view, popup);
         case 601: return menuInitPage(view, popup);
@@ -424,19 +425,13 @@ void menuOnInitPopup(HMENU popup)
         case 460:
         case 464:
         case 501: mnuEnableByPos(popup, nullptr, 0); return;
-        case 631:
-        case 635:
-        case 648:
-        case 649:
-        case 665:
-        case 673:
-        case 677: return menuInitTable(nullptr, popup);
         default: return;
         }
     }
     const int mode = wsGetMode(view);
     if (mode == 19) return txmInitMenu(view, popup);
     if (mode == 25) return noteMenuInit(view, popup);
+    if (menuIsTablePopup(first)) return menuInitTable(view, popup);
     switch (first) {
     case 100: return menuInitFile(view, popup);
     case 181: return menuInitScale(view, popup);
@@ -446,13 +441,6 @@ void menuOnInitPopup(HMENU popup)
         if (mode >= 40 && mode <= 42) return epMenuInitEdit(view, popup);
         return menuInitEdit(view, popup);
     case 215: return tbMenuInit(view, popup);
-    case 631:
-    case 635:
-    case 648:
-    case 649:
-    case 665:
-    case 673:
-    case 677: return menuInitTable(view, popup);
     case 403: return menuInitModify(view, popup);
     case 406: return menuInitOrder(view, popup);
     case 416: return menuInitDisplay(view, popup);

@@ -121,5 +121,8 @@ void menuInitScroll(HWND view, HMENU popup);
 // The Table popup and its sub-menus (Tab Sequence, Column Width, Row Height,
 // Switch, Fill, Set Entry), told by their first items.
 void menuInitTable(HWND view, HMENU popup);
+// Whether a popup with this first item is the Table popup or one of its
+// sub-menus.
+bool menuIsTablePopup(int first);
 // Checks the alignment item of the code and unchecks the other three.
 void menuCheckAlign(HMENU popup, int code);

@@ -76,6 +76,20 @@ std::vector<int16_t> menuTableFlags(const MenuView& v)
     return f;
 }
 
+bool menuIsTablePopup(int first)
+{
+    switch (first) {
+    case kFirstTable:
+    case kFirstSwitch:
+    case kFirstColWidth:
+    case kFirstRowHeight:
+    case kFirstTabSeq:
+    case kFirstFill:
+    case kFirstSetEntry: return true;
+    default: return false;
+    }
+}
+
 void menuInitTable(HWND view, HMENU popup)
 {
     if (!popup) return;

@@ -10,7 +10,6 @@
 #include "editor/txkeys.h"
 #include "editor/txredraw.h"
 #include "editor/txundo.h"
-#include "foundation/cfg.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"
 #include "foundation/mwrec.h"
@@ -27,6 +26,7 @@
 #include "tables/tbmouse.h"
 #include "tables/tbnav.h"
 #include "tables/tbops.h"
+#include "tables/tbrelabel.h"
 #include "tables/tbsel.h"
 #include "tables/tbundo.h"
 #include "workspace/tooltables.h"
@@ -310,20 +310,4 @@ void tbEditUndo(HWND view)
     }
     if (textOpen() && txCanUndo()) txOnCommand(view, 200, 0);
     if (tbUndoPending()) tbUndo(view);
-}
-
-void tbRelabelDelete(HMENU menu, bool withDots)
-{
-    if (!menu) return;
-    const bool zh = cfgGetInt("MenuLanguage_id") == 2;
-    const char* text = zh ? (withDots ? "\xE5\x88\xAA\xE9\x99\xA4..." : "\xE5\x88\xAA\xE9\x99\xA4")
-                          : (withDots ? "&Delete..." : "&Delete");
-    // The Traditional Chinese texts are UTF-8, outside the system's code page.
-    wchar_t wide[32] = L"";
-    if (!MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 32)) return;
-    MENUITEMINFOW mi = {};
-    mi.cbSize = sizeof mi;
-    mi.fMask = MIIM_STRING;
-    mi.dwTypeData = wide;
-    SetMenuItemInfoW(menu, 205, FALSE, &mi);
 }

@@ -30,6 +30,3 @@ void tbEditPaint(HWND view, HDC dc, const RECT* update);
 bool tbTranslateKey(HWND view, UINT msg, WPARAM wp, LPARAM lp);
 // Undo inside the mode (commands 200 and 2350).
 void tbEditUndo(HWND view);
-// Item 205 of the menu reads "&Delete..." (with dots) or "&Delete" in the
-// menu language.
-void tbRelabelDelete(HMENU menu, bool withDots);

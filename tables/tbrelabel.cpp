@@ -25,3 +25,11 @@ void tbRelabelJoin(HMENU menu, bool joined)
 {
     relabel(menu, kTbCmdJoin, tbJoinLabel(joined, cfgGetInt("MenuLanguage_id")));
 }
+
+void tbRelabelDelete(HMENU menu, bool withDots)
+{
+    const bool zh = cfgGetInt("MenuLanguage_id") == kLangTaiwan;
+    const char* text = zh ? (withDots ? "\xE5\x88\xAA\xE9\x99\xA4..." : "\xE5\x88\xAA\xE9\x99\xA4")
+                          : (withDots ? "&Delete..." : "&Delete");
+    relabel(menu, kTbCmdDelete, text);
+}

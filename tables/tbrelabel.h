@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-enum { kTbCmdJoin = 671 };
+enum { kTbCmdJoin = 671, kTbCmdDelete = 205 };
 
 // The text of the Join item (UTF-8): "&Unjoin" for a selection that is
 // exactly one joined range, else "&Join".
@@ -11,3 +11,6 @@ const char* tbJoinLabel(bool joined, int language);
 // Relabels item 671 of the menu by the menu language, keeping its grey and
 // check state; nothing when the menu has no such item.
 void tbRelabelJoin(HMENU menu, bool joined);
+// Relabels item 205 "&Delete..." (with dots) or "&Delete" by the menu
+// language, keeping its grey and check state.
+void tbRelabelDelete(HMENU menu, bool withDots);
