@@ -168,4 +168,8 @@ void edInstallTbClipHooks()
     c.objFormat = clipObjFormat;
     c.clearTextUndo = [](HWND) { txClearUndo(); };
     tbSetClipHooks(&c);
+    // A pasted table made from a copied range puts its cells in place.
+    UdRestorers t = udGetRestorers();
+    t.tbPasteFixup = tbFixPasted;
+    udSetRestorers(&t);
 }

@@ -29,7 +29,9 @@ struct EditState {
     TbCell* cellsP = nullptr;     // while tbCellAt holds the lock
     GmHandle extras = nullptr;
     int32_t extraLen = 0;
+    unsigned char* extrasP = nullptr;   // while tbExtraAt holds the lock
     GmHandle texts = nullptr;
+    char* textsP = nullptr;             // while tbTextAt holds the lock
     int32_t textLen = 0;
     PageRect rect = {0, 0, 0, 0};
     int32_t colours[3] = {0, 0, 0xFFFFFF};
@@ -39,11 +41,7 @@ EditState g;
 
 int32_t cellCount() { return g.headP ? g.headP->columns * g.headP->rows : 0; }
 
-TbCell* lockCells()
-{
-    if (!g.cellsP && g.cells) g.cellsP = static_cast<TbCell*>(gmLock(g.cells));
-    return g.cellsP;
-}
+TbCell* lockCells() { return tbLockCells(); }
 
 void freeBlock(GmHandle* h, void** locked)
 {
@@ -65,6 +63,7 @@ int32_t extraBlockLen(const unsigned char* p)
 // every cell offset (of the chosen kind) beyond `at` moves by the difference.
 bool poolReplace(GmHandle* pool, int32_t* len, int32_t at, int32_t oldN, const void* data, int32_t n, bool texts)
 {
+    texts ? tbUnlockTexts() : tbUnlockExtras();
     const int32_t newLen = *len - oldN + n;
     if (newLen == 0) {
         gmFree(*pool);
@@ -148,8 +147,11 @@ void storePool(unsigned char* out, bool texts)
     if (texts) g.skewTexts = 0; else g.skewExtras = 0;
 }
 
-void fontFlags()
+}  // namespace
+
+void tbCalcFontFlags()
 {
+    if (!g.headP) return;
     uint8_t flags = 3;
     TbCell* c = lockCells();
     for (int32_t i = 0; c && i < cellCount(); ++i) {
@@ -158,7 +160,138 @@ void fontFlags()
     }
     g.headP->fontFlags = flags;
 }
-}  // namespace
+
+unsigned char* tbStoreExtras(unsigned char* target)
+{
+    if (target) storePool(target, false);
+    return target;
+}
+
+unsigned char* tbStoreTexts(unsigned char* target)
+{
+    if (target) storePool(target, true);
+    return target;
+}
+
+bool tbCopyHeader(const TbAreas* a)
+{
+    tbFreeHeader();
+    g.head = a && a->head ? gmFromBytes(a->head, tbBlockSize(a->head)) : nullptr;
+    g.headP = static_cast<TbHead*>(gmLock(g.head));
+    return g.headP != nullptr;
+}
+
+void tbFreeHeader() { freeBlock(&g.head, reinterpret_cast<void**>(&g.headP)); }
+
+bool tbCopyLengths(const TbAreas* a)
+{
+    tbFreeLengths();
+    if (!a || !a->head) return false;
+    g.widths = gmFromBytes(a->widths, 4 * (a->head->columns ? a->head->columns : 1));
+    g.heights = gmFromBytes(a->heights, 4 * (a->head->rows ? a->head->rows : 1));
+    g.widthsP = static_cast<int32_t*>(gmLock(g.widths));
+    g.heightsP = static_cast<int32_t*>(gmLock(g.heights));
+    return g.widthsP && g.heightsP;
+}
+
+void tbFreeLengths()
+{
+    freeBlock(&g.widths, reinterpret_cast<void**>(&g.widthsP));
+    freeBlock(&g.heights, reinterpret_cast<void**>(&g.heightsP));
+}
+
+void tbPutLengths(int32_t* array, int32_t index, const int32_t* source, int32_t n)
+{
+    if (array && source && index >= 0 && n > 0) memmove(array + index, source, 4 * static_cast<size_t>(n));
+}
+
+bool tbCopyCells(const TbAreas* a)
+{
+    tbFreeCells();
+    if (!a || !a->head) return false;
+    g.cells = gmFromBytes(a->cells, a->head->cellBytes ? a->head->cellBytes : 1);
+    return g.cells != nullptr;
+}
+
+void tbFreeCells()
+{
+    tbUnlockCells();
+    freeBlock(&g.cells, nullptr);
+}
+
+TbCell* tbLockCells()
+{
+    if (!g.cellsP && g.cells) g.cellsP = static_cast<TbCell*>(gmLock(g.cells));
+    return g.cellsP;
+}
+
+bool tbCopyExtras(const TbAreas* a)
+{
+    tbFreeExtras();
+    if (!a || !a->head) return false;
+    if (a->head->extraBytes) {
+        g.extras = gmFromBytes(a->extras, a->head->extraBytes);
+        if (!g.extras) return false;
+    }
+    g.extraLen = a->head->extraBytes;
+    return true;
+}
+
+void tbFreeExtras()
+{
+    tbUnlockExtras();
+    freeBlock(&g.extras, nullptr);
+    g.extraLen = 0;
+    g.skewExtras = 0;
+}
+
+bool tbCopyTexts(const TbAreas* a)
+{
+    tbFreeTexts();
+    if (!a || !a->head) return false;
+    if (a->head->textBytes) {
+        g.texts = gmFromBytes(a->texts, a->head->textBytes);
+        if (!g.texts) return false;
+    }
+    g.textLen = a->head->textBytes;
+    return true;
+}
+
+void tbFreeTexts()
+{
+    tbUnlockTexts();
+    freeBlock(&g.texts, nullptr);
+    g.textLen = 0;
+    g.skewTexts = 0;
+}
+
+const char* tbTextAt(int16_t column, int16_t row)
+{
+    TbCell* c = tbCellAt(column, row);
+    if (!c || c->textOffset < 0 || c->textOffset >= g.textLen) return nullptr;
+    if (!g.textsP) g.textsP = static_cast<char*>(gmLock(g.texts));
+    return g.textsP ? g.textsP + c->textOffset : nullptr;
+}
+
+void tbUnlockTexts()
+{
+    if (g.textsP) gmUnlock(g.texts);
+    g.textsP = nullptr;
+}
+
+const unsigned char* tbExtraAt(int16_t column, int16_t row)
+{
+    TbCell* c = tbCellAt(column, row);
+    if (!c || c->extraOffset < 0 || c->extraOffset > g.extraLen - 16) return nullptr;
+    if (!g.extrasP) g.extrasP = static_cast<unsigned char*>(gmLock(g.extras));
+    return g.extrasP ? g.extrasP + c->extraOffset : nullptr;
+}
+
+void tbUnlockExtras()
+{
+    if (g.extrasP) gmUnlock(g.extras);
+    g.extrasP = nullptr;
+}
 
 bool tbOpenEdit(GmHandle obj)
 {
@@ -171,30 +304,16 @@ bool tbOpenEdit(GmHandle obj)
     g.colours[0] = r->lineColor;
     g.colours[1] = r->fillColor;
     g.colours[2] = r->backColor;
-    const TbHead* h = a.head;
-    g.head = gmFromBytes(h, tbBlockSize(h));
-    g.widths = gmFromBytes(a.widths, 4 * (h->columns ? h->columns : 1));
-    g.heights = gmFromBytes(a.heights, 4 * (h->rows ? h->rows : 1));
-    g.cells = gmFromBytes(a.cells, h->cellBytes ? h->cellBytes : 1);
-    if (!g.head || !g.widths || !g.heights || !g.cells) {
+    if (!tbCopyHeader(&a) || !tbCopyLengths(&a) || !tbCopyCells(&a)) {
         tbCloseEdit();
         return false;
     }
-    g.headP = static_cast<TbHead*>(gmLock(g.head));
-    g.widthsP = static_cast<int32_t*>(gmLock(g.widths));
-    g.heightsP = static_cast<int32_t*>(gmLock(g.heights));
     tbSelReset();
     tbClearCurCell();
-    if (h->extraBytes) {
-        g.extras = gmFromBytes(a.extras, h->extraBytes);
-        if (!g.extras) { tbCloseEdit(); return false; }
+    if (!tbCopyExtras(&a) || !tbCopyTexts(&a)) {
+        tbCloseEdit();
+        return false;
     }
-    g.extraLen = h->extraBytes;
-    if (h->textBytes) {
-        g.texts = gmFromBytes(a.texts, h->textBytes);
-        if (!g.texts) { tbCloseEdit(); return false; }
-    }
-    g.textLen = h->textBytes;
     tbSetPixelSizes();
     return true;
 }
@@ -219,7 +338,7 @@ GmHandle tbCommitEdit(HWND view, GmHandle obj)
     const int32_t size = kObHeaderSize + nameLen + tbBlockSize(h) + 4 * (h->columns + h->rows) + h->cellBytes +
                          extras + texts;
     if (!gmReAlloc(obj, size)) return nullptr;
-    fontFlags();
+    tbCalcFontFlags();
     GmLock<ObjRec> r(obj);
     r->length = size;
     obSetRectLocked(r.get(), &g.rect);
@@ -232,8 +351,8 @@ GmHandle tbCommitEdit(HWND view, GmHandle obj)
     d += 4 * h->rows;
     unsigned char* cells = d;
     d += h->cellBytes;
-    storePool(d, false);
-    storePool(d + extras, true);
+    tbStoreExtras(d);
+    tbStoreTexts(d + extras);
     // The pools may have been rebuilt: the cells go in last.
     memcpy(cells, lockCells(), static_cast<size_t>(h->cellBytes));
     tbUnlockCells();
@@ -244,16 +363,11 @@ GmHandle tbCommitEdit(HWND view, GmHandle obj)
 void tbCloseEdit()
 {
     tbSelReset();
-    if (g.cellsP) gmUnlock(g.cells);
-    g.cellsP = nullptr;
-    freeBlock(&g.head, reinterpret_cast<void**>(&g.headP));
-    freeBlock(&g.widths, reinterpret_cast<void**>(&g.widthsP));
-    freeBlock(&g.heights, reinterpret_cast<void**>(&g.heightsP));
-    freeBlock(&g.cells, nullptr);
-    freeBlock(&g.extras, nullptr);
-    freeBlock(&g.texts, nullptr);
-    g.extraLen = g.textLen = 0;
-    g.skewTexts = g.skewExtras = 0;
+    tbFreeHeader();
+    tbFreeLengths();
+    tbFreeCells();
+    tbFreeExtras();
+    tbFreeTexts();
     g.table = nullptr;
 }
 
@@ -484,28 +598,28 @@ void tbPutText(int16_t column, int16_t row, const char* text)
 
 GmHandle tbTextDup(int16_t column, int16_t row)
 {
-    TbCell* c = tbCellAt(column, row);
-    if (!c || c->textOffset < 0 || c->textOffset >= g.textLen) return nullptr;
-    GmLock<char> p(g.texts);
-    return p ? gmFromBytes(p.get() + c->textOffset, txstrlen(p.get() + c->textOffset) + 1) : nullptr;
+    const char* t = tbTextAt(column, row);
+    GmHandle out = t ? gmFromBytes(t, txstrlen(t) + 1) : nullptr;
+    tbUnlockTexts();
+    return out;
 }
 
 int32_t tbTextPoolLength() { return g.textLen; }
 
 int32_t tbTextLength(int16_t column, int16_t row)
 {
-    TbCell* c = tbCellAt(column, row);
-    if (!c || c->textOffset < 0 || c->textOffset >= g.textLen) return 0;
-    GmLock<char> p(g.texts);
-    return p ? txstrlen(p.get() + c->textOffset) + 1 : 0;
+    const char* t = tbTextAt(column, row);
+    const int32_t n = t ? txstrlen(t) + 1 : 0;
+    tbUnlockTexts();
+    return n;
 }
 
 int32_t tbExtraLength(int16_t column, int16_t row)
 {
-    TbCell* c = tbCellAt(column, row);
-    if (!c || c->extraOffset < 0 || c->extraOffset > g.extraLen - 16) return 0;
-    GmLock<unsigned char> p(g.extras);
-    return p ? extraBlockLen(p.get() + c->extraOffset) : 0;
+    const unsigned char* x = tbExtraAt(column, row);
+    const int32_t n = x ? extraBlockLen(x) : 0;
+    tbUnlockExtras();
+    return n;
 }
 
 int32_t tbPutExtra(int16_t column, int16_t row, const unsigned char* extra)
@@ -535,10 +649,10 @@ int32_t tbPutExtra(int16_t column, int16_t row, const unsigned char* extra)
 
 GmHandle tbExtraDup(int16_t column, int16_t row)
 {
-    TbCell* c = tbCellAt(column, row);
-    if (!c || c->extraOffset < 0 || c->extraOffset > g.extraLen - 16) return nullptr;
-    GmLock<unsigned char> p(g.extras);
-    return p ? gmFromBytes(p.get() + c->extraOffset, extraBlockLen(p.get() + c->extraOffset)) : nullptr;
+    const unsigned char* x = tbExtraAt(column, row);
+    GmHandle out = x ? gmFromBytes(x, extraBlockLen(x)) : nullptr;
+    tbUnlockExtras();
+    return out;
 }
 
 int32_t tbExtraPoolLength() { return g.extraLen; }

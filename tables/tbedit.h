@@ -9,6 +9,7 @@
 #include "foundation/gm.h"
 #include "tables/tbblock.h"
 struct ObjRec;
+struct TbAreas;
 
 bool tbOpenEdit(GmHandle obj);
 // Writes the copies back; answers the object, or null when the record could
@@ -28,6 +29,28 @@ GmHandle tbReflowObj(HWND view, GmHandle obj);
 // puts every cell at its own place and repairs the joins. Otherwise, or
 // while another table is being edited, the object unchanged.
 GmHandle tbFixPasted(HWND view, GmHandle obj);
+
+// The working copies one by one from a sound record's areas (tbOpenEdit
+// makes them all, tbCloseEdit frees them all); each false when memory ran
+// out. The header and the lengths stay locked while they exist.
+bool tbCopyHeader(const TbAreas* a);
+void tbFreeHeader();
+bool tbCopyLengths(const TbAreas* a);
+void tbFreeLengths();
+bool tbCopyCells(const TbAreas* a);
+void tbFreeCells();
+bool tbCopyExtras(const TbAreas* a);
+void tbFreeExtras();
+bool tbCopyTexts(const TbAreas* a);
+void tbFreeTexts();
+// Writes a pool into the record's area at the target and answers it. A
+// pool whose tracked length drifted from what its cells claim is rebuilt
+// from the cells in cell order (offsets rewritten) after the user is told.
+unsigned char* tbStoreExtras(unsigned char* target);
+unsigned char* tbStoreTexts(unsigned char* target);
+// The header's font-uniformity byte: bit 0 when every cell without an
+// extra block has the header font, bit 1 when every entry cell has it.
+void tbCalcFontFlags();
 
 // Working header (locked while open); null when none is open.
 TbHead* tbEditHead();
@@ -61,7 +84,12 @@ void tbCalcExtent();
 // edit table.
 void tbDrawEditTable(HDC dc, const ObjRec* r);
 
-// Working cells. tbCellAt locks the array until tbUnlockCells.
+// Copies n lengths from the source into the array from the index on.
+void tbPutLengths(int32_t* array, int32_t index, const int32_t* source, int32_t n);
+
+// Working cells. tbLockCells and tbCellAt lock the array until
+// tbUnlockCells.
+TbCell* tbLockCells();
 TbCell* tbCellAt(int16_t column, int16_t row);
 void tbUnlockCells();
 // Gives the cell array room for the bytes (unlocking it first); false when
@@ -76,6 +104,11 @@ void tbSetCellRec(const TbCell* cell, int16_t column, int16_t row);
 
 // Text pool: sets, replaces or (empty text) removes a cell's text.
 void tbPutText(int16_t column, int16_t row, const char* text);
+// The cell's text in the pool, which stays locked until tbUnlockTexts;
+// null without text. Any change of the pool unlocks it (the pointer is then
+// stale).
+const char* tbTextAt(int16_t column, int16_t row);
+void tbUnlockTexts();
 // New block with the cell's text (the caller frees it); null without text.
 GmHandle tbTextDup(int16_t column, int16_t row);
 int32_t tbTextPoolLength();
@@ -88,6 +121,10 @@ int32_t tbExtraLength(int16_t column, int16_t row);
 // bytes); answers the offset, -1 for no cell or no block.
 int32_t tbPutExtra(int16_t column, int16_t row, const unsigned char* extra);
 GmHandle tbExtraDup(int16_t column, int16_t row);
+// The cell's extra block in the pool, locked until tbUnlockExtras like
+// tbTextAt; null without one.
+const unsigned char* tbExtraAt(int16_t column, int16_t row);
+void tbUnlockExtras();
 int32_t tbExtraPoolLength();
 
 // Test seam: the next commit finds the tracked pool lengths off by these

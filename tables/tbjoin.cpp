@@ -23,10 +23,12 @@ TbCell cellRec(int16_t c, int16_t r)
     return x;
 }
 
-// Rewrites the equation of an entry cell that moved from its stored place to
-// (c, r); an equation that does not relocate stays as it was.
-void relocEquation(int16_t c, int16_t r, const TbCell& cell)
+}  // namespace
+
+void tbRelocCellEquation(int16_t c, int16_t r, const TbCell* cellP)
 {
+    if (!cellP) return;
+    const TbCell& cell = *cellP;
     GmHandle extra = tbExtraDup(c, r);
     if (!extra) return;
     char eq[1024];
@@ -61,6 +63,7 @@ void relocEquation(int16_t c, int16_t r, const TbCell& cell)
     gmFree(extra);
 }
 
+namespace {
 void redraw(HWND view)
 {
     if (view && tbGetEditTable()) obInvalidate(view, tbGetEditTable());
@@ -144,6 +147,24 @@ void tbLastCell(TbCell* out)
     out->row = static_cast<uint8_t>(h->rows - 1);
 }
 
+void tbNormCells(TbCell* first, TbCell* second)
+{
+    if (!first || !second) return;
+    int16_t c0, r0, c1, r1;
+    tbNormRange(first, second, &c0, &r0, &c1, &r1);
+    if (c0 < 0) {
+        tbDefaultCell(first);
+        tbDefaultCell(second);
+        return;
+    }
+    *first = cellRec(c0, r0);
+    *second = cellRec(c1, r1);
+    first->column = static_cast<uint8_t>(c0);
+    first->row = static_cast<uint8_t>(r0);
+    second->column = static_cast<uint8_t>(c1);
+    second->row = static_cast<uint8_t>(r1);
+}
+
 void tbNormCorners(int16_t* c0, int16_t* r0, int16_t* c1, int16_t* r1)
 {
     if (*c0 > *c1) std::swap(*c0, *c1);
@@ -207,7 +228,7 @@ void tbFixJoins()
     for (int16_t r = 0; r < h->rows; ++r)
         for (int16_t c = 0; c < h->columns; ++c) {
             TbCell x = cellRec(c, r);
-            if (x.extraOffset >= 0 && (x.column != c || x.row != r)) relocEquation(c, r, x);
+            if (x.extraOffset >= 0 && (x.column != c || x.row != r)) tbRelocCellEquation(c, r, &x);
             TbCell* p = tbCellAt(c, r);
             p->column = static_cast<uint8_t>(c);
             p->row = static_cast<uint8_t>(r);

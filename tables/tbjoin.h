@@ -12,6 +12,10 @@ void tbNormRange(const TbCell* first, const TbCell* second, int16_t* firstColumn
                  int16_t* lastColumn, int16_t* lastRow);
 void tbNormCorners(int16_t* c0, int16_t* r0, int16_t* c1, int16_t* r1);
 void tbLastCell(TbCell* out);
+// Normalises two corner records in place: the first becomes the range's
+// first cell, the second its last (both the cells' records with their own
+// places); both the default cell when the first is no cell.
+void tbNormCells(TbCell* first, TbCell* second);
 
 // The area lengths the normalised range needs (null corners: the whole
 // table): cells x the cell length, its extra blocks, its texts with NULs.
@@ -32,6 +36,9 @@ bool tbJoin(HWND view);
 bool tbUnjoin(HWND view);
 bool tbClearRange(HWND view);
 void tbFixJoins();
+// Rewrites the equation of the entry cell now at (column, row) whose record
+// still stores its old place; an equation that does not relocate stays.
+void tbRelocCellEquation(int16_t column, int16_t row, const TbCell* cell);
 // Re-lays out the texts of the range (null corners: the whole table).
 // False when a text could not be laid out or stored (memory); the texts
 // done so far stay laid out.

@@ -86,7 +86,7 @@ bool restoreLengths(HWND view, bool columns, GmHandle saved, bool withDefault)
         }
     if (first < 0) return true;
     columns ? tbInvalidateFromCol(view, first, true) : tbInvalidateFromRow(view, first, true);
-    memcpy(v, from, 4 * static_cast<size_t>(n));
+    tbPutLengths(v, 0, from, n);
     tbCalcExtent();
     tbMoveCellEdit(view);
     if (columns) {

@@ -193,6 +193,118 @@ TEST_F(TbEdit, FixJoinsRelocatesTheEquationOfAMovedEntryCell)
     EXPECT_EQ(at(0, 2).row, 2);
 }
 
+TEST_F(TbEdit, PoolLookupsPointIntoThePoolsAndFollowTheirChanges)
+{
+    TbSpec s;
+    s.texts = {"one", "", "three"};
+    s.entries = {{1, 1, "A1+1"}};
+    open(s);
+    const char* t = tbTextAt(2, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t, "three");
+    EXPECT_EQ(tbTextAt(1, 0), nullptr);
+    EXPECT_EQ(tbTextAt(-1, 0), nullptr);
+    // A longer first text moves the third one; a new lookup finds it.
+    tbPutText(0, 0, "eleven");
+    EXPECT_STREQ(tbTextAt(2, 0), "three");
+    EXPECT_EQ(tbTextPoolLength(), 13);
+    tbUnlockTexts();
+    const unsigned char* x = tbExtraAt(1, 1);
+    ASSERT_NE(x, nullptr);
+    TbCellExtra e;
+    memcpy(&e, x, sizeof e);
+    EXPECT_EQ(e.dataType, 14);
+    EXPECT_EQ(e.count, 1);
+    EXPECT_EQ(e.bytes, 11);   // tag 4, length 2, "A1+1" and its NUL
+    EXPECT_EQ(tbExtraAt(0, 0), nullptr);
+    tbUnlockExtras();
+}
+
+TEST_F(TbEdit, NormCellsGivesTheRangesCornerRecords)
+{
+    TbSpec s;
+    s.columns = 4;
+    s.rows = 4;
+    s.texts = {"", "", "", "", "", "anchor"};
+    s.joins = {{1, 1, 2, 2}};   // columns 1-2, rows 1-2
+    open(s);
+    TbCell a = at(3, 2), b = at(2, 2);   // b is covered by the join
+    tbNormCells(&a, &b);
+    EXPECT_EQ(a.column, 1);
+    EXPECT_EQ(a.row, 1);
+    EXPECT_EQ(a.colSpan, 2);
+    EXPECT_EQ(a.textOffset, 0);
+    EXPECT_EQ(b.column, 3);
+    EXPECT_EQ(b.row, 2);
+    TbCell none, other = at(0, 0);
+    tbDefaultCell(&none);
+    tbNormCells(&none, &other);
+    EXPECT_EQ(none.column, 255);
+    EXPECT_EQ(other.column, 255);
+    EXPECT_EQ(other.textOffset, -1);
+}
+
+TEST_F(TbEdit, PutLengthsCopiesIntoTheArrayFromTheIndex)
+{
+    TbSpec s;
+    open(s);
+    const int32_t two[] = {500, 700};
+    tbPutLengths(tbEditWidths(), 1, two, 2);
+    EXPECT_EQ(tbEditWidths()[0], 900);
+    EXPECT_EQ(tbEditWidths()[1], 500);
+    EXPECT_EQ(tbEditWidths()[2], 700);
+    tbPutLengths(tbEditWidths(), -1, two, 2);   // no place: nothing
+    tbPutLengths(nullptr, 0, two, 2);
+    EXPECT_EQ(tbEditWidths()[0], 900);
+}
+
+TEST_F(TbEdit, FontFlagsTellWhichCellsKeepTheHeaderFont)
+{
+    TbSpec s;
+    s.entries = {{2, 3, ""}};
+    open(s);
+    const struct { int16_t c, r; uint8_t flags; } cases[] = {
+        {-1, -1, 3},   // every cell has the header font
+        {0, 0, 2},     // a plain cell differs
+        {2, 3, 1},     // an entry cell differs
+    };
+    for (const auto& k : cases) {
+        tbCloseEdit();
+        gmFree(t);
+        open(s);
+        if (k.c >= 0) {
+            TbCell* c = tbCellAt(k.c, k.r);
+            c->font.lfHeight = -300;
+            tbUnlockCells();
+        }
+        tbCalcFontFlags();
+        EXPECT_EQ(tbEditHead()->fontFlags, k.flags) << k.c;
+    }
+    EXPECT_EQ(tbStoreTexts(nullptr), nullptr);
+    EXPECT_EQ(tbStoreExtras(nullptr), nullptr);
+}
+
+TEST_F(TbEdit, RelocCellEquationShiftsReferencesByTheCellsMove)
+{
+    TbSpec s;
+    s.entries = {{2, 3, "A1+B2*2"}};
+    open(s);
+    TbCell old = at(2, 3);
+    old.column = 1;   // as though the cell had stood at B2
+    old.row = 1;
+    tbRelocCellEquation(2, 3, &old);
+    GmHandle x = tbExtraDup(2, 3);
+    ASSERT_NE(x, nullptr);
+    char eq[64];
+    {
+        GmLock<unsigned char> p(x);
+        tbExtraGetEquation(eq, sizeof eq, p.get());
+    }
+    gmFree(x);
+    EXPECT_STREQ(eq, "B3+C4*2");
+    tbRelocCellEquation(2, 3, nullptr);   // nothing to go by: nothing
+}
+
 TEST_F(TbEdit, CommitAfterRemovingTheLastTextEmptiesThePool)
 {
     TbSpec s;
