@@ -21,6 +21,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbhooks.h"
 #include "workspace/clr.h"
+#include "workspace/eqdlg.h"
 #include "workspace/wshooks.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
@@ -157,6 +158,8 @@ void edInstallTbHooks()
     h.recordObjUndo = udRecordDelete;
     h.dropObjUndo = [](HWND view) { udDiscard(view, true); };
     h.cellMenu = cellMenu;
+    h.pickColor = clrPickColor;
+    h.editEquation = eqEditDlg;
     tbSetViewHooks(&h);
     edInstallTbClipHooks();
 }

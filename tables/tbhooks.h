@@ -1,7 +1,8 @@
 // What cell editing and the mouse work of the edit table need from the
 // floors above: the in-place text editor, the page view's scrolling and
 // modified mark, the drag loop of object editing, the status read-outs and
-// the object's selection handles. Object editing fills the table at start-up
+// the object's selection handles, and the colour chooser and equation
+// editor of the table dialogs. Object editing fills the table at start-up
 // (edInstallTbHooks); without it, or with a null entry, a call does nothing
 // and answers 0, false or none: no text opens, nothing scrolls.
 #pragma once
@@ -64,6 +65,11 @@ struct TbViewHooks {
     // of it); false when it could not be made. dropObjUndo discards it.
     bool (*recordObjUndo)(HWND view, GmHandle obj);
     void (*dropObjUndo)(HWND view);
+    // The colour chooser captioned title on *colour; non-zero on OK.
+    int (*pickColor)(HWND owner, const char* title, COLORREF* colour);
+    // The equation editor captioned caption on *text (a text block or none,
+    // replaced on OK); limit -1 sets none. True on OK.
+    bool (*editEquation)(HWND owner, const char* caption, GmHandle* text, int limit);
 };
 
 // Keeps a copy of the table; null empties it.

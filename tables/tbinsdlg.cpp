@@ -1,8 +1,8 @@
 // Insert and two-choice dialogs of table editing.
 #include "tables/tbinsdlg.h"
-#include <cstdio>
 #include "foundation/dlg.h"
 #include "foundation/msg.h"
+#include "tables/tbcountcap.h"
 
 namespace {
 enum {
@@ -38,12 +38,9 @@ long readCount(HWND dlg)
     return text[i] ? 0 : n;
 }
 
-bool refuse(HWND dlg, const char* text, int id)
+bool refuse(HWND dlg, int id)
 {
-    if (text)
-        msgWarning(dlg, text);
-    else
-        msgErrorId(dlg, id);
+    msgErrorId(dlg, id);
     dlgFocusSelectAll(dlg, kCount);
     return false;
 }
@@ -51,15 +48,12 @@ bool refuse(HWND dlg, const char* text, int id)
 bool onOk(HWND dlg, InsertDlg* s)
 {
     const long n = readCount(dlg);
-    if (n <= 0) return refuse(dlg, nullptr, kIdsNotPositive);
+    if (n <= 0) return refuse(dlg, kIdsNotPositive);
     const bool column = s->report || IsDlgButtonChecked(dlg, kColumn) == BST_CHECKED;
-    // Cells keep their places in single bytes: 128 columns and rows at most.
     const int16_t room = column ? s->v->roomCols : s->v->roomRows;
     if (n > room) {
-        char text[128];
-        snprintf(text, sizeof text, "A table can have at most 128 %s. Only %d more can be inserted.",
-                 column ? "columns" : "rows", room > 0 ? room : 0);
-        return refuse(dlg, text, 0);
+        tbRefuseCount(dlg, kCount, column, room > 0 ? room : 0);
+        return false;
     }
     s->v->column = column;
     s->v->after = IsDlgButtonChecked(dlg, kAfter) == BST_CHECKED;
