@@ -5,6 +5,7 @@
 // offsets. Every insertion or removal fixes the larger offsets in one pass.
 #include "tables/tbedit.h"
 #include <cstring>
+#include <vector>
 #include "foundation/app.h"
 #include "foundation/msg.h"
 #include "model/obj.h"
@@ -670,8 +671,16 @@ void tbDrawEditTable(HDC dc, const ObjRec* r)
     if (!cells) return;
     GmLock<unsigned char> extras(g.extras);
     GmLock<char> texts(g.texts);
+    // The head keeps the pool lengths the table was opened (or last
+    // committed) with; texts put in since lie beyond them. The drawing reads
+    // the pools at their working lengths.
+    std::vector<unsigned char> head(reinterpret_cast<const unsigned char*>(g.headP),
+                                    reinterpret_cast<const unsigned char*>(g.headP) + tbBlockSize(g.headP));
+    TbHead* h = reinterpret_cast<TbHead*>(head.data());
+    h->textBytes = g.textLen;
+    h->extraBytes = g.extraLen;
     const int32_t colours[3] = {r->lineColor, r->fillColor, r->backColor};
-    tbDrawBegin(dc, &g.rect, g.headP, g.widthsP, g.heightsP, cells, extras.get(), texts.get(), colours, true,
+    tbDrawBegin(dc, &g.rect, h, g.widthsP, g.heightsP, cells, extras.get(), texts.get(), colours, true,
                 r->fillKind == kFillNone);
     tbSetHighlight(tbCurCellIndex());
     tbDrawBody(dc);

@@ -37,6 +37,7 @@ using progtest::showsText;
 using progtest::builtFile;
 using progtest::UserFolder;
 using progtest::windowText;
+using progtest::writeTime;
 
 inline bool setControlText(HWND w, const std::string& text)
 {
@@ -262,6 +263,36 @@ public:
 private:
     std::vector<std::pair<HWND, RECT>> moved_;
 };
+
+// The frame's colour bar, waited for.
+inline HWND colourBar(HWND frame)
+{
+    HWND bar = nullptr;
+    poll([&] { return (bar = FindWindowExA(frame, nullptr, "qz_clrmenu", nullptr)) != nullptr; });
+    return bar;
+}
+
+// A click on the colour bar at a client point.
+inline void clickBar(HWND bar, int x, int y)
+{
+    PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A cell of the colour bar's palette: cells run in columns of two after the
+// swatches, cell 1 black, cell 9 yellow, cell 13 red.
+inline void clickCell(HWND bar, int cell)
+{
+    RECT c;
+    GetClientRect(bar, &c);
+    const int half = c.bottom / 2;
+    clickBar(bar, 65 + (cell / 2) * 16 + 8, cell % 2 ? half + 1 + half / 2 : half / 2);
+}
+
+// The bar's swatches: the foreground's upper left corner, the background's
+// upper right one (the colour a cell click gives goes to the active one).
+inline void chooseForeground(HWND bar) { clickBar(bar, 6, 6); }
+inline void chooseBackground(HWND bar) { clickBar(bar, 42, 4); }
 
 // The drag's navy line NOT-XORed onto the white page while a guide is
 // pulled.

@@ -82,13 +82,6 @@ std::string describe(const std::vector<SavedObj>& objs)
     return s;
 }
 
-ULONGLONG writeTime(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA d = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return 0;
-    return (static_cast<ULONGLONG>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;
-}
-
 // The box of the header's fill below a client row: the pasted copy's.
 RECT fillBelow(const Shot& s, int row)
 {

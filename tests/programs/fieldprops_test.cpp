@@ -97,13 +97,6 @@ std::string buttonText(HWND dlg, int id)
     return text;
 }
 
-ULONGLONG writeTime(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA d = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return 0;
-    return (static_cast<ULONGLONG>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;
-}
-
 // The named object's bytes from the saved fields page (the fourth).
 std::vector<unsigned char> savedRecord(const std::string& path, const char* name)
 {

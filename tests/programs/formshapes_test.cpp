@@ -271,24 +271,6 @@ struct FormShapesUser : PageUser {
     }
 };
 
-HWND colourBar(HWND frame)
-{
-    HWND bar = nullptr;
-    poll([&] { return (bar = FindWindowExA(frame, nullptr, "qz_clrmenu", nullptr)) != nullptr; });
-    return bar;
-}
-
-// A cell of the colour bar's palette: cells run in columns of two after the
-// swatches, cell 1 black, cell 13 red.
-void clickCell(HWND bar, int cell)
-{
-    RECT c;
-    GetClientRect(bar, &c);
-    const int half = c.bottom / 2;
-    const int x = 65 + (cell / 2) * 16 + 8, y = cell % 2 ? half + 1 + half / 2 : half / 2;
-    PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
 }  // namespace
 
 TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsStrokes)
@@ -329,8 +311,7 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     EXPECT_TRUE(poll([&] { return countIn(grabClient(bar), kRed, RECT{0, 0, 48, 40}) > 20; }));
     // A brush line shows its colours with the frame swatch active: the
     // foreground swatch is chosen first.
-    PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 6));
-    PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+    chooseForeground(bar);
     clickCell(bar, 1);
     EXPECT_TRUE(poll([&] { return progtest::pixelAt(bar, 6, 6) == kBlack; }));
     u.stroke(design, kStroke1);

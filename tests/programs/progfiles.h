@@ -28,6 +28,15 @@ const uint32_t kBox1Green = 0x80FF80;    // (128, 255, 128)
 
 inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// A file's last write time; 0 when it is not there. A save is seen by the
+// time changing.
+inline ULONGLONG writeTime(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return 0;
+    return (static_cast<ULONGLONG>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;
+}
+
 // A path or name with its letters in lower case, for comparing paths.
 inline std::string lowerCase(std::string s)
 {

@@ -114,4 +114,13 @@ private:
     long seq_ = 0;
 };
 
+// The frame's menu item of that id as the program shows it when its popup
+// opens; an empty item (id 0) when the menu has none.
+inline MenuItem itemOf(Probe& probe, int id)
+{
+    for (const MenuItem& m : probe.menu())
+        if (m.id == id) return m;
+    return MenuItem{};
+}
+
 }  // namespace progtest

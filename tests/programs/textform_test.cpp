@@ -63,15 +63,6 @@ std::vector<PageRect> textRects(const std::string& path)
     return out;
 }
 
-// The frame's menu item of that id as the program shows it when its popup
-// opens (read by the probe inside the program).
-progtest::MenuItem itemOf(progtest::Probe& probe, int id)
-{
-    for (const progtest::MenuItem& m : probe.menu())
-        if (m.id == id) return m;
-    return progtest::MenuItem{};
-}
-
 bool captionIs(const DesignUser& u, const std::string& want)
 {
     return poll([&] {
@@ -142,7 +133,7 @@ TEST(ProgramTextForm, EachTextOpenedForEditingIsWrittenBackUnchanged)
     ASSERT_TRUE(probe.attach(u.frame));
     // The text editor's Edit menu offers Insert (206) for an image; the page
     // view's Edit menu has it grey.
-    auto editing = [&] { return !itemOf(probe, 206).grey; };
+    auto editing = [&] { return !progtest::itemOf(probe, 206).grey; };
     for (size_t i = 0; i < texts.size(); ++i) {
         const PageRect& r = texts[i];
         const POINT at = m.client((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -150,7 +141,7 @@ TEST(ProgramTextForm, EachTextOpenedForEditingIsWrittenBackUnchanged)
         progtest::postClick(view, at);
         progtest::postCommand(view, 700);
         EXPECT_TRUE(poll(editing)) << "text " << i << " not opened";
-        EXPECT_EQ(itemOf(probe, 206).text, "&Insert Image...") << "text " << i;
+        EXPECT_EQ(progtest::itemOf(probe, 206).text, "&Insert Image...") << "text " << i;
         if (i + 1 < texts.size()) {
             // The selection tool ends the edit (the editor then sends 701).
             progtest::postCommand(view, 400);
