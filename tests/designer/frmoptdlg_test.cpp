@@ -182,6 +182,57 @@ TEST_F(FormOptView, PageInitStoresTheCommandsWithoutNulAndEmptyingRemovesThem)
     EXPECT_EQ(pgGetRes(page, kPgResEntryCmds), nullptr);
 }
 
+std::vector<std::string>& helpKeys()
+{
+    static std::vector<std::string> keys;
+    return keys;
+}
+HWND recordHelpKey(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup && data)
+        helpKeys().push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    return nullptr;
+}
+
+// Help at fixed keywords, seen through the help viewer seam.
+struct HelpSeen {
+    HelpViewerFn previous;
+    HelpSeen() : previous(hlpSetViewer(recordHelpKey))
+    {
+        helpKeys().clear();
+        hlpUseHtmlHelp();
+        hlpSetFile("x.chm");
+    }
+    ~HelpSeen()
+    {
+        hlpFreeFile();
+        hlpSetViewer(previous);
+    }
+};
+
+TEST_F(FormOptView, PageInitHelpAndTheCommandHelper)
+{
+    HelpSeen help;
+    GmHandle page = wsGetCurPage(view);
+    std::string helperCaption;
+    DialogDriver d({dlgSetPress(kPgInitText, "gopage 1", kPgInitHelp), dlgPress(kPgInitHelper),
+                    DlgStep().run([&](HWND dlg) { helperCaption = dlgDriverSnapshot(dlg).caption; }).press(IDCANCEL),
+                    dlgPress(IDCANCEL)});
+    EXPECT_EQ(pgInitDlg(view, &page), 0);
+    EXPECT_FALSE(d.overran());
+    EXPECT_EQ(helperCaption, "Edit Commands");
+    EXPECT_EQ(helpKeys(), (std::vector<std::string>{"Page Initialization"}));
+    EXPECT_EQ(pgGetResLen(page, kPgResEntryCmds), 0);
+}
+
+TEST_F(FormOptView, EachSheetPageHelpsAtItsKeyword)
+{
+    HelpSeen help;
+    EXPECT_FALSE(sheet({dlgPress(IDHELP), goPage(kFopPageRuntime), dlgPress(IDHELP), goPage(kFopPageAuthor),
+                        dlgPress(IDHELP), dlgPress(IDCANCEL)}));
+    EXPECT_EQ(helpKeys(), (std::vector<std::string>{"File Option", "Runtime Option", "Author Information"}));
+}
+
 // ---- candidate record-name fields ----
 
 TEST_F(FormOptView, RecordNameCandidatesAreNamedOneLineTextFieldsOfThisPage)
