@@ -75,31 +75,40 @@ GmHandle frmTextFieldNames(HWND view, char separator)
     return list;
 }
 
+void frmFileOptionFill(HWND view, GmHandle form, FileOptionRec* rec)
+{
+    if (!rec) return;
+    memset(rec, 0, sizeof *rec);
+    if (!form) return;
+    rec->flags = frmGetOptions(form);
+    rec->dataOptions = fdoGet(form);
+    rec->id = frmGetFormId(form);
+    rec->title = frmGetTitle(form);
+    rec->description = frmGetDescription(form);
+    rec->author = frmGetAuthor(form);
+    rec->recordField = resText(form, kFrmResRecordField);
+    rec->fieldNames = frmTextFieldNames(view, '\n');
+}
+
+GmHandle frmFileOptionStore(GmHandle form, const FileOptionRec* rec)
+{
+    if (!form || !rec) return form;
+    frmSetOptions(form, rec->flags);
+    if (GmHandle g = fdoSet(form, rec->dataOptions)) form = g;
+    form = putText(form, kFrmResRecordField, rec->recordField);
+    form = putText(form, kFrmResFormId, rec->id);
+    form = putText(form, kFrmResTitle, rec->title);
+    form = putText(form, kFrmResDescription, rec->description);
+    return putText(form, kFrmResAuthor, rec->author);
+}
+
 bool frmFileOptionDlg(HWND view, GmHandle* form)
 {
     if (!form || !*form) return false;
-    GmHandle f = *form;
     FileOptionRec rec;
-    memset(&rec, 0, sizeof rec);
-    rec.flags = frmGetOptions(f);
-    rec.dataOptions = fdoGet(f);
-    rec.id = frmGetFormId(f);
-    rec.title = frmGetTitle(f);
-    rec.description = frmGetDescription(f);
-    rec.author = frmGetAuthor(f);
-    rec.recordField = resText(f, kFrmResRecordField);
-    rec.fieldNames = frmTextFieldNames(view, '\n');
+    frmFileOptionFill(view, *form, &rec);
     const bool ok = fopSheet(view, &rec, appGetLevel()) > 0;
-    if (ok) {
-        frmSetOptions(f, rec.flags);
-        if (GmHandle g = fdoSet(f, rec.dataOptions)) f = g;
-        f = putText(f, kFrmResRecordField, rec.recordField);
-        f = putText(f, kFrmResFormId, rec.id);
-        f = putText(f, kFrmResTitle, rec.title);
-        f = putText(f, kFrmResDescription, rec.description);
-        f = putText(f, kFrmResAuthor, rec.author);
-        *form = f;
-    }
+    if (ok) *form = frmFileOptionStore(*form, &rec);
     fopFreeRec(&rec);
     return ok;
 }

@@ -3,6 +3,7 @@
 // Manager, driven as a user would.
 #include "tests/workspace/wstest_util.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstring>
 #include "designer/wspagecmd.h"
 #include "designer/wsproc.h"
@@ -13,6 +14,7 @@
 #include "graphics/bmpmake.h"
 #include "model/pg.h"
 #include "tests/formlogic/fldmake.h"
+#include "tests/support/damage.h"
 #include "tests/support/dib32.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -665,4 +667,126 @@ TEST_F(FormOptView, TypedCommandsOpenTheDisplayManagerAndTheRuntimeCommands)
     }
     EXPECT_EQ(take(fdoGetAfterNewRcdCmds(form())), "gopage 2");
     EXPECT_TRUE(wsIsModified(view));
+}
+
+// ---- the exchange without the sheet ----
+
+namespace {
+// The tags of the form's resource list in stored order.
+std::vector<uint32_t> resourceOrder(GmHandle form)
+{
+    std::vector<uint32_t> tags;
+    GmLock<unsigned char> p(form);
+    if (!p) return tags;
+    TagListHead head;
+    memcpy(&head, p.get() + offsetof(FormRec, res), sizeof head);
+    const unsigned char* at = p.get() + kFrmRecSize;
+    const unsigned char* end = p.get() + gmSize(form);
+    for (int i = 0; i < head.count && at + 6 <= end; ++i) {
+        uint32_t tag;
+        int16_t n;
+        memcpy(&tag, at, 4);
+        memcpy(&n, at + 4, 2);
+        tags.push_back(tag);
+        at += 6 + n;
+    }
+    return tags;
+}
+const uint32_t kTextTags[] = {kFrmResRecordField, kFrmResFormId, kFrmResTitle, kFrmResDescription, kFrmResAuthor};
+}  // namespace
+
+TEST(FileOptionExchange, TextsAreWrittenBackInOrder)
+{
+    GmHandle form = frmNew();
+    // Stored first in the reverse order.
+    for (int i = 4; i >= 0; --i) form = frmSetRes(form, kTextTags[i], "x", 2);
+    FileOptionRec rec;
+    frmFileOptionFill(nullptr, form, &rec);
+    EXPECT_EQ(rec.dataOptions, nullptr);
+    EXPECT_EQ(take(rec.recordField), "x");
+    rec.recordField = gmFromStr("Name");
+    FormDataOptions head;
+    fdoNew(&head);
+    rec.dataOptions = gmFromBytes(&head, sizeof head);
+    form = frmFileOptionStore(form, &rec);
+    fopFreeRec(&rec);
+    std::vector<uint32_t> order;
+    for (uint32_t t : resourceOrder(form))
+        if (t == kFdoResTag || std::find(std::begin(kTextTags), std::end(kTextTags), t) != std::end(kTextTags))
+            order.push_back(t);
+    EXPECT_EQ(order, (std::vector<uint32_t>{kFdoResTag, kFrmResRecordField, kFrmResFormId, kFrmResTitle,
+                                            kFrmResDescription, kFrmResAuthor}));
+    EXPECT_EQ(formRes(form, kFrmResRecordField), std::string("Name", 5));
+    frmFree(form);
+}
+
+TEST(FileOptionExchange, DamagedResourcesCountAsNoneSeeded)
+{
+    LeakCheck leaks;
+    MsgRecorder boxes;
+    int refused = 0, kept = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        Rng rng(seed);
+        GmHandle form = frmNew();
+        // A sound data-options record with one text entry, then damaged.
+        FormDataOptions head;
+        fdoNew(&head);
+        GmHandle good = gmFromBytes(&head, sizeof head);
+        good = fdoSetTag(good, kFdoTagDsLink, "db.qzd", 7);
+        Bytes b(static_cast<size_t>(72 + 6 + 7));
+        { GmLock<unsigned char> p(good); memcpy(b.data(), p.get(), b.size()); }
+        gmFree(good);
+        const size_t at = rng.below(static_cast<uint32_t>(b.size()));
+        if (!damagePlain(b, at, static_cast<int32_t>(rng.next()), rng.below(5), rng))
+            b.resize(rng.below(static_cast<uint32_t>(b.size())) + 1);
+        form = frmSetRes(form, kFdoResTag, b.data(), static_cast<int32_t>(b.size()));
+        // Texts of random bytes, with or without a NUL.
+        for (uint32_t tag : kTextTags) {
+            Bytes t(rng.below(40) + 1);
+            for (auto& c : t) c = static_cast<uint8_t>(rng.below(3) ? 'a' + rng.below(26) : rng.below(256));
+            form = frmSetRes(form, tag, t.data(), static_cast<int32_t>(t.size()));
+        }
+        ASSERT_NE(form, nullptr);
+        FileOptionRec rec;
+        frmFileOptionFill(nullptr, form, &rec);
+        ++(rec.dataOptions ? kept : refused);
+        if (rec.dataOptions) {
+            GmLock<unsigned char> p(rec.dataOptions);
+            int32_t n = 0;
+            memcpy(&n, p.get(), 4);
+            EXPECT_TRUE(fdoValid(p.get(), n));
+        }
+        std::vector<std::string> texts;
+        for (GmHandle h : {rec.recordField, rec.id, rec.title, rec.description, rec.author}) {
+            if (!h) {
+                texts.push_back("");
+                continue;
+            }
+            GmLock<char> p(h);
+            const size_t len = strnlen(p.get(), gmSize(h));
+            EXPECT_LT(len, gmSize(h));   // ends with its NUL inside the block
+            texts.push_back(std::string(p.get(), len));
+        }
+        form = frmFileOptionStore(form, &rec);
+        fopFreeRec(&rec);
+        ASSERT_NE(form, nullptr);
+        // What was written reads back the same, and the data options are
+        // sound or absent.
+        FileOptionRec back;
+        frmFileOptionFill(nullptr, form, &back);
+        std::vector<std::string> again;
+        for (GmHandle h : {back.recordField, back.id, back.title, back.description, back.author}) {
+            GmLock<char> p(h);
+            again.push_back(p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string());
+        }
+        EXPECT_EQ(again, texts);
+        EXPECT_EQ(frmGetResLen(form, kFdoResTag) != 0, back.dataOptions != nullptr);
+        fopFreeRec(&back);
+        frmFree(form);
+    }
+    // Both outcomes were met: the damage was not always harmless.
+    EXPECT_GT(refused, 50);
+    EXPECT_GT(kept, 10);
+    EXPECT_EQ(leaks.delta(), 0);
 }
