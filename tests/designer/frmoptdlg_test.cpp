@@ -164,7 +164,7 @@ TEST_F(FormOptView, PageInitStoresTheCommandsWithoutNulAndEmptyingRemovesThem)
         EXPECT_EQ(wsPageCommand(view, 597, 0), 1);
         ASSERT_EQ(d.stepsRun(), 1u);
         EXPECT_EQ(d.seen(0).before.caption, "Page Initialization Interface");
-        EXPECT_EQ(d.seen(0).before.text(kPgInitHelper), "Command &Helper...");
+        EXPECT_EQ(d.seen(0).before.text(kPgInitHelper), "Command Helper...");
     }
     page = wsGetCurPage(view);
     EXPECT_EQ(resOf(page, kPgResEntryCmds), "gopage 2");
@@ -789,4 +789,30 @@ TEST(FileOptionExchange, DamagedResourcesCountAsNoneSeeded)
     EXPECT_GT(refused, 50);
     EXPECT_GT(kept, 10);
     EXPECT_EQ(leaks.delta(), 0);
+}
+
+namespace {
+WNDPROC g_viewProc = nullptr;
+int g_printsSeen = 0;
+LRESULT CALLBACK printWatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND && LOWORD(wp) == kDmPrintCommand) {
+        ++g_printsSeen;
+        return 0;
+    }
+    return CallWindowProcA(g_viewProc, w, msg, wp, lp);
+}
+}  // namespace
+
+TEST_F(FormOptView, DisplayManagerPrintAsksThePageViewToPrint)
+{
+    g_printsSeen = 0;
+    g_viewProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(printWatch)));
+    int seenWhileOpen = -1;
+    DialogDriver d({DlgStep().press(kDmPrint), DlgStep().run([&](HWND) { seenWhileOpen = g_printsSeen; }).press(IDOK)});
+    EXPECT_EQ(dmShowDialog(view), IDOK);
+    SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
+    EXPECT_EQ(seenWhileOpen, 1);
+    EXPECT_EQ(g_printsSeen, 1);
 }
