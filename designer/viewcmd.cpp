@@ -5,7 +5,7 @@
 #include "designer/sbar.h"
 #include "editing/udstep.h"
 #include "formlogic/fdo.h"
-#include "formlogic/frmoptthin.h"
+#include "workspace/frmdlgs.h"
 #include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/lsedit.h"
@@ -109,7 +109,9 @@ int wsCmdFileOptions(HWND view)
     GmHandle form = view ? wsGetForm(view) : nullptr;
     if (!form) return 0;
     GmHandle edited = form;
-    if (frmOptionsSheet(view, &edited) && edited && edited != form) {
+    // Cancel leaves the form as it was, unmarked.
+    if (!frmFileOptionDlg(view, &edited)) return 0;
+    if (edited && edited != form) {
         wsSetForm(view, edited);
         form = edited;
     }

@@ -8,7 +8,7 @@
 #include "editing/guide.h"
 #include "editing/shddlgthin.h"
 #include "editing/udstep.h"
-#include "formlogic/pginitthin.h"
+#include "workspace/frmdlgs.h"
 #include "foundation/msg.h"
 #include "model/frm.h"
 #include "model/pg.h"

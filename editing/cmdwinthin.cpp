@@ -1,4 +1,4 @@
-// Thin version: the typed command window's lines run only "txwin" until the typed command window lands.
+// Thin version: the typed command window's lines run only "txwin", "dispmngr" and "form_rtc" until the typed command window lands.
 #include "editing/cmdwinthin.h"
 #include <cctype>
 #include <cstring>
@@ -6,10 +6,12 @@
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "editor/txwin.h"
+#include "formlogic/frmrtcdlg.h"
 #include "foundation/msg.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
+#include "workspace/dispmngr.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
 
@@ -44,6 +46,19 @@ int openTextWindow(HWND ws, GmHandle sel)
     selSelectObj(ws, sel);
     return 0;
 }
+
+// "form_rtc": the form's runtime commands; the page view keeps the form
+// handle the dialog answers.
+int editRuntimeCommands(HWND ws)
+{
+    GmHandle form = wsGetForm(ws);
+    if (!form) return 0;
+    GmHandle edited = form;
+    if (!frmRtcDlg(ws, &edited)) return 1;
+    if (edited != form) wsSetForm(ws, edited);
+    wsSetModified(ws);
+    return 1;
+}
 }  // namespace
 
 int cmdWinReadLine(HWND ws, GmHandle sel, HWND edit)
@@ -70,5 +85,10 @@ int cmdWinRun(HWND ws, GmHandle sel, const char* text)
     }
     const std::string word = line.substr(0, line.find_first_of(" ,"));
     if (_stricmp(word.c_str(), "txwin") == 0) return openTextWindow(ws, sel);
+    if (_stricmp(word.c_str(), "dispmngr") == 0) {
+        dmShowDialog(ws);
+        return 1;
+    }
+    if (_stricmp(word.c_str(), "form_rtc") == 0) return editRuntimeCommands(ws);
     return 0;
 }

@@ -1,4 +1,4 @@
-// Thin version: the typed command window's lines run only "txwin" until the typed command window lands.
+// Thin version: the typed command window's lines run only "txwin", "dispmngr" and "form_rtc" until the typed command window lands.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
@@ -7,5 +7,7 @@
 // characters); an empty line gives the view the focus. 1 on success.
 int cmdWinReadLine(HWND ws, GmHandle sel, HWND edit);
 // One typed line, selection mode only. "txwin" over a text object opens the
-// child edit window on it; any other word does nothing. 1 on success.
+// child edit window on it; "dispmngr" opens the Display Manager and
+// "form_rtc" the form's runtime commands; any other word does nothing.
+// 1 on success.
 int cmdWinRun(HWND ws, GmHandle sel, const char* text);
