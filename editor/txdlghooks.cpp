@@ -21,3 +21,8 @@ bool txHostChooseColor(HWND owner, const char* title, COLORREF* colour)
     return g_hooks.chooseColor && g_hooks.chooseColor(owner, title, colour);
 }
 
+
+bool txHostBorderDlg(HWND owner, const char* title, int16_t* style, uint32_t* data)
+{
+    return g_hooks.borderDlg && g_hooks.borderDlg(owner, title, style, data);
+}

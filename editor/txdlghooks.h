@@ -3,6 +3,7 @@
 // above the editor. Without a table each call answers none or cancelled.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include "foundation/gm.h"
 
 struct TxDlgHooks {
@@ -13,6 +14,8 @@ struct TxDlgHooks {
     bool (*commandDlg)(HWND view, GmHandle* text);
     // The colour chooser titled; true on OK with the colour.
     bool (*chooseColor)(HWND owner, const char* title, COLORREF* colour);
+    // The border-style dialog titled on a frame style and its data; true on OK.
+    bool (*borderDlg)(HWND owner, const char* title, int16_t* style, uint32_t* data);
 };
 
 // Copies the table; null empties it.
@@ -23,3 +26,4 @@ const TxDlgHooks& txGetDlgHooks();
 bool txHostFormFolder(HWND view, char* out);
 bool txHostCommandDlg(HWND view, GmHandle* text);
 bool txHostChooseColor(HWND owner, const char* title, COLORREF* colour);
+bool txHostBorderDlg(HWND owner, const char* title, int16_t* style, uint32_t* data);

@@ -1,7 +1,8 @@
 // The page view's services for the editor's dialogs: the form's folder,
-// the hyper-command dialog and the colour chooser.
+// the hyper-command dialog, the colour chooser and the border style.
 #include "workspace/wstxhooks.h"
 #include "editor/txdlghooks.h"
+#include "formlogic/stydlg.h"
 #include "workspace/clr.h"
 #include "workspace/hypdlg.h"
 #include "workspace/wspage.h"
@@ -18,5 +19,6 @@ void wsRegisterEditorDlgHooks()
     h.formFolder = formFolder;
     h.commandDlg = hypCommandDlg;
     h.chooseColor = chooseColor;
+    h.borderDlg = styBorderDlg;
     txSetDlgHooks(&h);
 }
