@@ -127,6 +127,58 @@ TEST(TxLinkTargetCode, OnlyALinkStartWithItsNulGivesItsText)
     EXPECT_EQ(nullptr, txFindLinkAt(around.c_str(), 9));
 }
 
+// Damaged link codes from a file, each put at the very end of a committed
+// page with an inaccessible page after it, so any byte read past the code
+// faults: the text is read only up to a NUL inside the payload.
+TEST(TxLinkTargetCode, SeededDamagedCodesAreNeverReadPastTheirPayload)
+{
+    SYSTEM_INFO si;
+    GetSystemInfo(&si);
+    const DWORD page = si.dwPageSize;
+    char* base = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE, PAGE_NOACCESS));
+    ASSERT_NE(nullptr, base);
+    ASSERT_NE(nullptr, VirtualAlloc(base, page, MEM_COMMIT, PAGE_READWRITE));
+    for (uint32_t seed : {3u, 90u, 7710u, 20261215u}) {
+        uint32_t x = seed;
+        auto next = [&x]() {
+            x = x * 1664525u + 1013904223u;
+            return x >> 8;
+        };
+        int withText = 0;
+        for (int k = 0; k < 500; ++k) {
+            const int L = 3 + static_cast<int>(next() % 253);
+            const int payload = L - 3;
+            std::string code(static_cast<size_t>(L + 2), '\0');
+            code[0] = 27;
+            code[1] = static_cast<char>(L);
+            code[2] = static_cast<char>(kTxLinkStart);
+            for (int i = 0; i < payload; ++i) {
+                const uint32_t r = next();
+                code[3 + i] = r % 9 == 0 ? '\0' : static_cast<char>('a' + r % 26);
+            }
+            code[static_cast<size_t>(L)] = static_cast<char>(L);
+            code[static_cast<size_t>(L + 1)] = 28;
+            char* at = base + page - code.size();
+            memcpy(at, code.data(), code.size());
+            const size_t nul = code.find('\0', 3);
+            const bool hasNul = nul != std::string::npos && nul < static_cast<size_t>(3 + payload);
+            GmHandle h = txLinkTarget(at);
+            if (!hasNul) {
+                EXPECT_EQ(nullptr, h) << "seed " << seed << ", case " << k;
+            } else {
+                // An empty command text is no text.
+                const std::string want = code.substr(3, nul - 3);
+                EXPECT_EQ(want.empty() ? "(none)" : want, text(h)) << "seed " << seed << ", case " << k;
+                ++withText;
+            }
+            gmFree(h);
+        }
+        EXPECT_GT(withText, 300) << seed;
+        EXPECT_LT(withText, 500) << seed;
+    }
+    VirtualFree(base, 0, MEM_RELEASE);
+}
+
 // ---- the dialog ----
 
 // The samples' folder as the system writes it (drive and backslashes).
