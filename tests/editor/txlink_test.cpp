@@ -479,6 +479,22 @@ TEST_F(TxLinkCmd, RefusalsAndCancelsChangeNothingAndGreyUndo)
     }
 }
 
+TEST_F(TxLinkCmd, WithoutMemoryForTheCommandTheTextStays)
+{
+    open("Growing", "one word two");
+    const std::string before = lines();
+    txSetSel(pos(0, 4), pos(0, 8));
+    {
+        DialogDriver d({DlgStep().set(kTxLinkFileEdit, "x.qz").run([](HWND) { gmFailAfter(1); }).press(IDOK)});
+        EXPECT_EQ(0, txLinkCmd(host, 1137));
+    }
+    gmFailAfter(0);
+    EXPECT_EQ(before, lines());
+    EXPECT_FALSE(txCanUndo());
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ("Memory allocation failed", boxes.boxes()[0].text);
+}
+
 TEST_F(TxLinkCmd, TheMessagesReadAsWritten)
 {
     struct Case {
