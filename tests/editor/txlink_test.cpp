@@ -6,6 +6,8 @@
 #include "editor/txdlghooks.h"
 #include "editor/txlink.h"
 #include "editor/txlinkdlg.h"
+#include "editor/txcommand.h"
+#include "editor/txpopup.h"
 #include "foundation/msg.h"
 #include "richtext/txcode.h"
 #include "richtext/txpaint.h"
@@ -493,6 +495,29 @@ TEST_F(TxLinkCmd, WithoutMemoryForTheCommandTheTextStays)
     EXPECT_FALSE(txCanUndo());
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ("Memory allocation failed", boxes.boxes()[0].text);
+}
+
+POINT g_popupAt;
+int seePopup(HMENU, HWND, POINT screen)
+{
+    g_popupAt = screen;
+    return 0;
+}
+
+TEST_F(TxLinkCmd, TheLinkPopupOpensAtTheButtonOrAtTheMouse)
+{
+    open("Growing", "one");
+    TxMenuRunFn previous = txSetMenuRunner(seePopup);
+    txOnCommand(host, 1136, MAKELPARAM(40, 50));
+    EXPECT_EQ(40, g_popupAt.x);
+    EXPECT_EQ(50, g_popupAt.y);
+    SetCursorPos(123, 77);
+    POINT mouse;
+    GetCursorPos(&mouse);
+    txOnCommand(host, 1136, 0);
+    EXPECT_EQ(mouse.x, g_popupAt.x);
+    EXPECT_EQ(mouse.y, g_popupAt.y);
+    txSetMenuRunner(previous);
 }
 
 TEST_F(TxLinkCmd, TheMessagesReadAsWritten)
