@@ -1,3 +1,6 @@
+// Text Property, from the object's command: 18 points for the styled text
+// grow it and are saved.
+//
 // A link made as a new user makes one: qzedit opens the sample of texts, a
 // double click opens the styled text, Shift+Right selects its first word,
 // File Link (1137) shows the "Navigation Link" dialog, which is given the
@@ -14,7 +17,9 @@
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/pfile.h"
+#include "model/objgeom.h"
 #include "model/pg.h"
+#include "richtext/txformat.h"
 #include "richtext/txtext.h"
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
@@ -58,7 +63,72 @@ std::string savedRich(const std::string& path, const char* name)
     frmFree(form);
     return out;
 }
+// The saved font height and object height of the named text object.
+struct SavedSize {
+    int32_t fontHeight = 0, height = 0;
+};
+SavedSize savedSize(const std::string& path, const char* name)
+{
+    SavedSize out;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
+        char n[32] = "";
+        obGetName(h, n);
+        if (strcmp(n, name) != 0 || obGetType(h) != kObtText) continue;
+        PageRect r;
+        obGetRect(h, &r);
+        out.height = r.bottom - r.top;
+        GmLock<ObjRec> rec(h);
+        if (const TxFormat* f = txFormatOf(rec.get())) out.fontHeight = f->font.lfHeight;
+    }
+    frmFree(form);
+    return out;
+}
 }  // namespace
+
+TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
+{
+    KeptPointer pointer;
+    LinkUser u;
+    ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
+    const std::string path = u.folder.file("text.qz");
+    const SavedSize before = savedSize(path, "Styled");
+    ASSERT_GT(before.height, 0);
+    ASSERT_NE(360, before.fontHeight < 0 ? -before.fontHeight : before.fontHeight);
+    ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
+    u.clickAt(m.client(2000, 1980));
+    Sleep(GetDoubleClickTime() + 100);
+
+    u.post(1971);
+    HWND dlg = nullptr;
+    ASSERT_TRUE(poll([&] {
+        for (HWND d : progtest::dialogsOf(u.pid()))
+            if (windowText(d) == "Text Property") dlg = d;
+        return dlg != nullptr;
+    })) << u.openDialogs();
+    HWND size = GetDlgItem(dlg, 101);
+    ASSERT_TRUE(setControlText(size, "18"));
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(101, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(size));
+    progtest::press(dlg, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << progtest::describe(dlg);
+
+    u.post(102);
+    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowText(u.activeDoc());
+    EXPECT_EQ(0u, u.close());
+    const SavedSize after = savedSize(path, "Styled");
+    EXPECT_EQ(before.fontHeight < 0 ? -360 : 360, after.fontHeight);
+    EXPECT_GT(after.height, before.height);
+}
 
 TEST(ProgramTextLink, AFileLinkIsMadeOnASelectedWordAndSaved)
 {
