@@ -4,6 +4,7 @@
 #include <vector>
 #include "editor/txbullet.h"
 #include "editor/txchooser.h"
+#include "editor/txcommand.h"
 #include "editor/txsymbol.h"
 #include "richtext/txbullet.h"
 #include "richtext/tximage.h"
@@ -127,6 +128,14 @@ TEST(TxSymbolGlyph, FilledKindsAreFilledAndHollowKindsAreRings)
     txSetBulletDevMode(was);
 }
 
+// Chooses the item at the index and presses OK.
+DlgStep readListStep(int index)
+{
+    static ListSeen seen;
+    seen = ListSeen();
+    return readList(&seen, index).press(IDOK);
+}
+
 class TxBulletCmd : public TxEditFixture {};
 
 TEST_F(TxBulletCmd, TheChosenKindGoesInAtTheCaretAndOneUndoTakesItOut)
@@ -152,6 +161,27 @@ TEST_F(TxBulletCmd, TheChosenKindGoesInAtTheCaretAndOneUndoTakesItOut)
     EXPECT_EQ(1, txUndo(host));
     EXPECT_EQ("ab", lines());
     EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(TxBulletCmd, CommandF6AsksOnlyWithoutASelection)
+{
+    open("Growing", "ab");
+    caretAt(0, 2);
+    {
+        DialogDriver d({readListStep(4)});
+        EXPECT_EQ(0, txOnCommand(host, 476, 0));
+        EXPECT_EQ(1u, d.stepsRun());
+    }
+    char code[kTxSymbolCodeLen];
+    txPutSymbolCode(code, 5);
+    EXPECT_EQ("ab" + std::string(code, kTxSymbolCodeLen), lines());
+    txSetSel(pos(0, 0), pos(0, 1));
+    {
+        DialogDriver d({dlgPress(IDOK)});
+        txOnCommand(host, 476, 0);
+        EXPECT_EQ(0u, d.stepsRun());
+    }
+    EXPECT_EQ("ab" + std::string(code, kTxSymbolCodeLen), lines());
 }
 
 TEST_F(TxBulletCmd, CancelInsertsNothing)
