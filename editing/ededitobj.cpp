@@ -14,7 +14,7 @@
 #include "editing/udstep.h"
 #include "editor/txanywnd.h"
 #include "editor/txmode.h"
-#include "editor/txpropthin.h"
+#include "editor/txprop.h"
 #include "foundation/msg.h"
 #include "formlogic/fldeditdlgthin.h"
 #include "formlogic/fldpropwnd.h"

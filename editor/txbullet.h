@@ -2,5 +2,6 @@
 #pragma once
 #include <windows.h>
 
-// The bullet dialog; 1 when a bullet was inserted.
+// The bullet chooser (nothing preselected); on OK a symbol code of the
+// chosen kind at the caret, as one typing undo step. 1 when inserted.
 int txInsertBullet(HWND window);

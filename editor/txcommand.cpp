@@ -219,7 +219,10 @@ Outcome setFace(HWND window, int, LPARAM lp) { return changed(txSetFaceCmd(windo
 
 Outcome linkMenu(HWND window, int, LPARAM lp)
 {
-    txLinkMenu(window, POINT{static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))});
+    POINT at = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+    // A menu item sends no point: the popup opens at the mouse.
+    if (lp == 0) GetCursorPos(&at);
+    txLinkMenu(window, at);
     return kNoChange;
 }
 

@@ -67,7 +67,6 @@ const CmdPending kRows[] = {
     {491, 491, D, 115, "Wrap"},
     {497, 497, D, 90, "Title Case"},
     {237, 237, D, 115, "Date and Time"},
-    {1136, 1136, D, 90, "Bullet"},
     {1138, 1138, D, 69, "Tab"},
     {2213, 2213, D, 90, "Character Spacing"},
     {2214, 2214, D, 115, "Reset to Uniform Font"},

@@ -13,6 +13,7 @@
 //     520         object names dialog (resources/strings/objnames.rc)
 //     892         page commands (resources/strings/pages.rc)
 //     894         the design frame: too many documents (resources/strings/frame.rc)
+//     860 ..  862  text editor: link commands (resources/strings/txlinks.rc)
 //     863         document file commands (resources/strings/docfile.rc)
 //     889, 922 .. 924, 987  object editing (resources/strings/editing.rc)
 //     893, 921, 993  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)

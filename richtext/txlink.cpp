@@ -53,13 +53,18 @@ GmHandle txFindLinkAt(const char* text, int32_t pos)
         if (!n || n - text > pos) break;
         start = n;
     }
-    int32_t L = at(start, 1);
-    int32_t room = L > 3 ? L - 3 : 0;
-    const char* payload = start + 3;
-    const void* nul = memchr(payload, 0, room);
-    int32_t n = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - payload) : room;
-    std::string out(payload, static_cast<size_t>(n));
-    return gmFromStr(out.c_str());
+    return txLinkTarget(start);
+}
+
+GmHandle txLinkTarget(const char* p)
+{
+    if (!p || at(p) != kTxCodeOpen || txCodeKind(p) != kTxLinkStart) return nullptr;
+    const int32_t L = at(p, 1);
+    if (L <= 3) return nullptr;
+    const char* payload = p + 3;
+    const void* nul = memchr(payload, 0, static_cast<size_t>(L - 3));
+    if (!nul) return nullptr;
+    return gmFromStr(payload);
 }
 
 GmHandle txHitLink(HWND window, GmHandle h, PagePoint pt)

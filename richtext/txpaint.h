@@ -69,6 +69,10 @@ void txFmtLinkOff(TxFmtState* st);
 // New string: the payload of the innermost hyperlink start enclosing the
 // position; none when no link encloses it.
 GmHandle txFindLinkAt(const char* text, int32_t pos);
+// New string: the command text of a hyperlink start code at p, read only up
+// to a NUL inside the code's payload; none for any other code or a payload
+// without its NUL.
+GmHandle txLinkTarget(const char* p);
 // New string: the hyperlink under the page point of a text object shown in
 // the window; none when there is none.
 GmHandle txHitLink(HWND window, GmHandle h, PagePoint pt);

@@ -139,4 +139,5 @@ void wsRegisterEditorHooks()
     h.relinkObj = wsRelinkObj;
     h.setSelObj = wsSetSelObj;
     txSetHostHooks(&h);
+    wsRegisterEditorDlgHooks();
 }

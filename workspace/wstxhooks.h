@@ -4,3 +4,6 @@
 #pragma once
 
 void wsRegisterEditorHooks();
+// The services of the editor's link and Text Property dialogs
+// (txSetDlgHooks); wsRegisterEditorHooks installs them too.
+void wsRegisterEditorDlgHooks();
