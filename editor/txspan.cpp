@@ -154,6 +154,11 @@ GmHandle txApplyFormatSpan(HWND owner, const TxFmtState* before, const TxFmtStat
         txSetCaret(caretAtEnd ? b.line : a.line, caretAtEnd ? b.offset : a.offset);
     }
     if (!txRecordUndo(kTxUndoFormat)) return nullptr;
+    // Without the span's text for Undo the change is not made.
+    if (!txUndoText()) {
+        txDropUndo();
+        return nullptr;
+    }
     TxFmtState after;
     txStateAt(&b, &after);
     // Room for both insertions first: once codes are removed nothing may fail.
