@@ -30,6 +30,8 @@ void oldFormat(TxFmtState* out)
     TxPos a, b;
     if (txGetSelRange(&a, &b)) txStateAt(&a, out);
     else txGetFmtState(out, kTxFmtCaret);
+    // A weight left to the font (0) draws as 400: so it is written back.
+    if (out->font.lfWeight == 0) out->font.lfWeight = 400;
 }
 
 bool caretAtTextEnd()
