@@ -268,3 +268,27 @@ TEST_F(Fmt, StubsAndNothingCommands)
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Fmt, BoldInAWrappedParagraph)
+{
+    open("Wrapped", "One two three four five six seven eight nine ten eleven twelve thirteen\r");
+    ASSERT_GT(lineCount(), 1);
+    GmHandle last = txGetLastLine();
+    if (txLineLen(last) == 0) last = txPrevLineRec(last);
+    const int li = txLineIndex(last);
+    const std::string before = lines();
+    const size_t at = before.rfind("thirteen");
+    ASSERT_NE(std::string::npos, at);
+    int32_t o = 0;
+    {
+        GmLock<TxLine> l(last);
+        const std::string bytes(txLineBytes(l.get()), static_cast<size_t>(l->info.n));
+        o = static_cast<int32_t>(bytes.find("thirteen"));
+    }
+    select(li, o, li, o + 8);
+    cmd(463);
+    const std::string after = lines();
+    EXPECT_NE(std::string::npos, after.find(c(kTxBoldOn) + "thirteen" + c(kTxBoldOff))) << after;
+}
+}  // namespace

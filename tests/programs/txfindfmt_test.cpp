@@ -1,7 +1,7 @@
 // Find and the format commands in a text edited in qzedit, as a new user
 // uses them: a double click opens the sample's wrapped paragraph, Ctrl+F
 // brings the Find window, a word typed into it and Find Next select the
-// word (its white turns dark); Ctrl+B makes it bold and Center (465) centres
+// word (its white turns dark); Bold (463) makes it bold and Center (465) centres
 // the paragraph, each changing what the page shows. Saved and read back,
 // the word sits between the bold codes and the paragraph carries the
 // centre code.
@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include "model/frm.h"
 #include "model/obj.h"
@@ -131,10 +132,13 @@ TEST(ProgramTextFindFormat, FindSelectsAWordBoldAndCentreChangeThePageAndAreSave
     EXPECT_EQ(1, finds);
     press(find, IDCANCEL);
     ASSERT_TRUE(poll([&] { return !IsWindow(find); }));
+    EXPECT_TRUE(poll([&] { return count(grabClient(u.pageView()), sixth, 0xFFFFFF) < whiteBefore - 300; }))
+        << "the selection went with the Find window";
 
-    // Ctrl+B on the selected word, then Center: the page changes each time.
+    // Bold on the selected word, then Center: the page changes each time.
     const Shot plain = grabClient(u.pageView());
-    ASSERT_TRUE(u.keys("ctrl+b"));
+    // Text > Bold, as the menu sends it.
+    u.post(463);
     EXPECT_TRUE(poll([&] { return differing(plain, grabClient(u.pageView()), sixth) > 20; })) << "bold shows nothing";
     const Shot bold = grabClient(u.pageView());
     u.post(465);
@@ -149,7 +153,20 @@ TEST(ProgramTextFindFormat, FindSelectsAWordBoldAndCentreChangeThePageAndAreSave
     const std::string rich = savedRich(path, "Wrapped");
     const size_t word = rich.find("follows");
     ASSERT_NE(std::string::npos, word);
-    ASSERT_GE(word, kBoldOn.size());
-    EXPECT_EQ(kBoldOn, rich.substr(word - kBoldOn.size(), kBoldOn.size()));
+    // The bold code just before the word; the saved line's line-info code
+    // (13 bytes) may stand between them.
+    const size_t boldAt = rich.rfind(kBoldOn, word);
+    std::string hex;
+    for (size_t i = 0; i < rich.size(); ++i) {
+        char b[4];
+        snprintf(b, sizeof b, "%02X ", static_cast<unsigned char>(rich[i]));
+        hex += b;
+    }
+    ASSERT_NE(std::string::npos, boldAt) << hex;
+    const std::string between = rich.substr(boldAt + kBoldOn.size(), word - boldAt - kBoldOn.size());
+    EXPECT_TRUE(between.empty() || (between.size() == 13 && between[0] == '\x1b' && between[2] == 100))
+        << between.size();
+    const size_t off = rich.find(std::string("\x1b\x03\x02\x03\x1c", 5), boldAt);
+    EXPECT_TRUE(off == std::string::npos || off > word) << "bold ends before the word";
     EXPECT_NE(std::string::npos, rich.find(kCentre)) << "no centre code";
 }
