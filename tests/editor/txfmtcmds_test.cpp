@@ -292,3 +292,49 @@ TEST_F(Fmt, BoldInAWrappedParagraph)
     EXPECT_NE(std::string::npos, after.find(c(kTxBoldOn) + "thirteen" + c(kTxBoldOff))) << after;
 }
 }  // namespace
+
+#include "tests/support/dlgdriver.h"
+
+namespace {
+TEST_F(Fmt, SizeDialogRefusesWhatIsNoNumberAndCancelChangesNothing)
+{
+    open("Growing", "abc");
+    select(0, 0, 0, 3);
+    MsgRecorder boxes;
+    {
+        DialogDriver d({dlgSetPress(1102, "abc", IDOK), dlgPress(IDCANCEL)});
+        cmd(455);
+        EXPECT_EQ(2u, d.stepsRun());
+        EXPECT_TRUE(d.seen(0).after.open);
+    }
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("Font size must be a number", boxes.last().text);
+    EXPECT_EQ("abc", lines());
+    EXPECT_EQ(0, txCanUndo());
+    TxFmtState st;
+    txGetFmtState(&st);
+    const int h = st.font.lfHeight;
+    {
+        DialogDriver d({dlgSetPress(1102, "18", IDOK)});
+        cmd(455);
+    }
+    EXPECT_EQ(c16(kTxHeight, -360) + "abc" + c16(kTxHeight, h), lines());
+    EXPECT_EQ(1, txCanUndo());
+}
+
+TEST_F(Fmt, LineSpacingCancelledChangesNothingAndDropsTheStep)
+{
+    open("Growing", "aa\rbb");
+    select(0, 0, 0, 2);
+    cmd(463);
+    ASSERT_EQ(1, txCanUndo());
+    const std::string before = lines();
+    {
+        DialogDriver d({dlgPress(IDCANCEL)});
+        cmd(481);
+        EXPECT_EQ(1u, d.stepsRun());
+    }
+    EXPECT_EQ(before, lines());
+    EXPECT_EQ(0, txCanUndo());
+}
+}  // namespace
