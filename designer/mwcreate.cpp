@@ -1,6 +1,7 @@
 // The design frame's creation body: its records, default font and metrics,
 // the tool windows in their areas and the MDI client.
 #include "designer/mwframe.h"
+#include "editor/txfind.h"
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -147,6 +148,7 @@ bool mwOnCreateDesign(HWND frame)
     faxInit(frame);
     fntInit(frame);
     findResetState();
+    txFindInit();
     arwSetDefaults();
     bmpInitTransparent(true);
     readHomeFiles(frame);

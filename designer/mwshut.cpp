@@ -2,6 +2,7 @@
 // the settings of the run, the palette, the set-up file, then the modules'
 // states are released.
 #include "designer/tmplcoll.h"
+#include "editor/txfind.h"
 #include "designer/mwframe.h"
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,7 @@ int mwShutdown(HWND frame)
     hlpFreeFile();
     clipEmptyOwn(frame);
     findResetState();
+    txFindReset();
     dcExitMapping();
     savePalette();
     char path[MAX_PATH];

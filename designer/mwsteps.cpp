@@ -9,6 +9,7 @@
 #include "editing/clipfmt.h"
 #include "editing/edbrush.h"
 #include "editor/txeditlife.h"
+#include "editor/txfind.h"
 #include "editing/ptnlib.h"
 #include "editor/txedit.h"
 #include "formlogic/dlgrect.h"
@@ -93,6 +94,9 @@ bool mwTranslateLoopMessage(HWND frame, HWND client, HACCEL keys, MSG* msg)
     // So is the brush tool's attribute window.
     if (HWND attr = blnAttrWindow())
         if (IsDialogMessageA(attr, msg)) return true;
+    // And the Find window of the text being edited.
+    if (HWND find = txFindGetDlg())
+        if (IsDialogMessageA(find, msg)) return true;
     if (client && IsWindow(client) && TranslateMDISysAccel(client, msg)) return true;
     return keys && frame && IsWindow(frame) && TranslateAcceleratorA(frame, keys, msg);
 }

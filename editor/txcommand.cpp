@@ -78,7 +78,12 @@ Outcome hideSel(HWND window, int, LPARAM)
     return kNoChange;
 }
 
-Outcome find(HWND window, int id, LPARAM) { return changed(id == 230 ? txFindOpen(window) : txFindNext(window)); }
+Outcome find(HWND window, int id, LPARAM)
+{
+    if (id == 230) txFindOpen(window);
+    else txFindNext(window);
+    return kNoChange;
+}
 
 Outcome pasteBlock(HWND window, int, LPARAM lp) { return changed(txPasteText(window, reinterpret_cast<GmHandle>(lp))); }
 

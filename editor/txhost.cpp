@@ -178,3 +178,14 @@ uint16_t txHostAlignForCmd(uint16_t align, int command)
 int txHostAlignDlg(HWND view, uint16_t* align) { return g_hooks.alignDlg && align ? g_hooks.alignDlg(view, align) : 0; }
 
 int txHostBorderStyle(HWND view, GmHandle obj) { return g_hooks.borderStyle && obj ? g_hooks.borderStyle(view, obj) : 0; }
+
+int txHostColorDlg(HWND owner, const char* title, uint32_t* colour)
+{
+    return g_hooks.colorDlg && colour ? g_hooks.colorDlg(owner, title, colour) : 0;
+}
+int16_t txHostActiveSwatch() { return g_hooks.activeSwatch ? g_hooks.activeSwatch() : 6; }
+uint32_t txHostSwatchColour(int16_t swatch) { return g_hooks.swatchColour ? g_hooks.swatchColour(swatch) : 0; }
+void txHostSwitchColourStyle()
+{
+    if (g_hooks.switchColourStyle) g_hooks.switchColourStyle();
+}

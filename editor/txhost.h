@@ -87,6 +87,16 @@ struct TxHostHooks {
     int (*alignDlg)(HWND view, uint16_t* align);
     // The Border Style command on the object; 1 when it changed it.
     int (*borderStyle)(HWND view, GmHandle obj);
+    // ---- the colour bar and the colour dialog ----
+    // The colour dialog titled on a colour (0x00BBGGRR); 1 when one was
+    // chosen and stored, 0 when cancelled.
+    int (*colorDlg)(HWND owner, const char* title, uint32_t* colour);
+    // The colour bar's active swatch (6 foreground, 10 background, 14
+    // frame) and the colour of a swatch.
+    int16_t (*activeSwatch)();
+    uint32_t (*swatchColour)(int16_t swatch);
+    // Switches the colour bar's style.
+    void (*switchColourStyle)();
 };
 
 // The popups the text mode has filled by the program above the editor.
@@ -142,3 +152,9 @@ void txHostFillMenu(HWND view, HMENU popup, int kind);
 uint16_t txHostAlignForCmd(uint16_t align, int command);
 int txHostAlignDlg(HWND view, uint16_t* align);
 int txHostBorderStyle(HWND view, GmHandle obj);
+// Without a table the dialog answers 0, the active swatch is 6, every
+// swatch black, and the style switch does nothing.
+int txHostColorDlg(HWND owner, const char* title, uint32_t* colour);
+int16_t txHostActiveSwatch();
+uint32_t txHostSwatchColour(int16_t swatch);
+void txHostSwitchColourStyle();

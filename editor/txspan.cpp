@@ -154,8 +154,16 @@ GmHandle txApplyFormatSpan(HWND owner, const TxFmtState* before, const TxFmtStat
         txSetCaret(caretAtEnd ? b.line : a.line, caretAtEnd ? b.offset : a.offset);
     }
     if (!txRecordUndo(kTxUndoFormat)) return nullptr;
+    // Without the span's text for Undo the change is not made.
+    if (!txUndoText()) {
+        txDropUndo();
+        return nullptr;
+    }
     TxFmtState after;
     txStateAt(&b, &after);
+    // A weight left to the font (0) draws as 400: the plain off code
+    // brings it back.
+    if (after.font.lfWeight == 0) after.font.lfWeight = 400;
     // Room for both insertions first: once codes are removed nothing may fail.
     const int32_t n1 = std::max(0, txDiffCodesSize(before, wanted)) + kTxMaxCode;
     const int32_t n2 = std::max(0, txDiffCodesSize(wanted, &after)) + kTxMaxCode;

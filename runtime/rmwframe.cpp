@@ -1,5 +1,6 @@
 // The runtime frame's record and its creation and closing.
 #include "runtime/rmwframe.h"
+#include "editor/txfind.h"
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -239,6 +240,7 @@ int rmwOnCreate(HWND frame)
     arwSetDefaults();
     fntInit(frame);
     fntInitDlgFont(nullptr, 0);
+    txFindInit();
     findResetState();
     srand(static_cast<unsigned>(time(nullptr)));
     dtInitNames(frame);
@@ -300,6 +302,7 @@ int rmwShutdown(HWND frame)
     mruTerm();
     fntFreeDlgFont();
     findFreeState();
+    txFindReset();
     if (rmwCmdWin()) DestroyWindow(rmwCmdWin());
     rmwFreeRecord(frame);
     return 1;

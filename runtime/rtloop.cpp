@@ -1,6 +1,7 @@
 // The runtime's one message loop: its modeless windows first, then the MDI
 // keys and the accelerators of the frame.
 #include "runtime/rtstart.h"
+#include "editor/txfind.h"
 #include "model/pgs.h"
 #include "runtime/itxthin.h"
 #include "runtime/navthin.h"
@@ -30,6 +31,7 @@ int rtMessageLoop(HWND frame, HWND client)
         if (dialogTakes(rmwCmdWin(), &m)) continue;
         if (dialogTakes(dbsrhGetDialog(), &m)) continue;
         if (rmwCmdWinPreTranslate(&m)) continue;
+        if (dialogTakes(txFindGetDlg(), &m)) continue;
         if (client && TranslateMDISysAccel(client, &m)) continue;
         if (keys && IsWindow(frame) && TranslateAcceleratorA(frame, keys, &m)) continue;
         TranslateMessage(&m);

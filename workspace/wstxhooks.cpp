@@ -11,6 +11,7 @@
 #include "workspace/tooltables.h"
 #include "workspace/wsobj.h"
 #include "model/objtree.h"
+#include "workspace/clr.h"
 
 namespace {
 int16_t enterMode(HWND view, int16_t mode, WNDPROC proc) { return wsEnterMode(view, mode, proc, 0, 0); }
@@ -102,6 +103,21 @@ void resetInsertLabel()
     const WsShellHooks& shell = wsGetShellHooks();
     if (shell.resetInsertLabel) shell.resetInsertLabel();
 }
+int colorDlg(HWND owner, const char* title, uint32_t* colour)
+{
+    COLORREF c = *colour;
+    if (!clrColorDlg(owner, title, &c)) return 0;
+    *colour = c;
+    return 1;
+}
+uint32_t swatchColour(int16_t swatch)
+{
+    switch (swatch) {
+    case kClrSwatchBack: return clrGetBkColor();
+    case kClrSwatchFrame: return clrGetFrameColor();
+    default: return clrGetFgColor();
+    }
+}
 }  // namespace
 
 void wsRegisterEditorHooks()
@@ -138,6 +154,10 @@ void wsRegisterEditorHooks()
     h.exitToBase = exitToBase;
     h.relinkObj = wsRelinkObj;
     h.setSelObj = wsSetSelObj;
+    h.colorDlg = colorDlg;
+    h.activeSwatch = clrGetSwatchKind;
+    h.swatchColour = swatchColour;
+    h.switchColourStyle = clrSwitchStyle;
     txSetHostHooks(&h);
     wsRegisterEditorDlgHooks();
 }

@@ -142,7 +142,7 @@ TEST_F(TxCommands, AnswersOfTheMap)
         int id;
         bool selected;
         int answer;
-        const char* text;
+        std::string text;
     } const cases[] = {
         {"cut without a selection", 201, false, 1, "one two"},
         {"copy without a selection", 202, false, 1, "one two"},
@@ -158,8 +158,8 @@ TEST_F(TxCommands, AnswersOfTheMap)
         {"nothing happens", 197, false, 0, "one two"},
         {"nothing happens either", 496, false, 0, "one two"},
         {"clear the text", 495, false, 0, ""},
-        {"find stays thin", 230, false, 0, "one two"},
-        {"align left on horizontal text", 420, false, 0, "one two"},
+        {"find opens its window", 230, false, 0, "one two"},
+        {"align left on horizontal text", 420, false, 0, std::string("\x1b\x05\x2d\x00\x00\x05\x1c" "one two", 14)},
         {"align top on horizontal text", 422, false, 0, "one two"},
     };
     for (const auto& c : cases) {
