@@ -2,9 +2,10 @@
 // the page draws a calendar of this month (its grid and day numbers in the
 // line and text colours); a double click opens "Calendar", where next year
 // is typed and confirmed; the form saved and opened again keeps the year and
-// shows the calendar.
+// shows the calendar, in the design program and in the runtime.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
+#include "tests/programs/zoltuser.h"
 
 using namespace designuser;
 
@@ -69,6 +71,18 @@ RECT blackIn(HWND view, const RECT& page)
     return r;
 }
 
+// Rows of the shot with black across at least nine tenths of the box.
+int fullBlackRows(const Shot& s, const RECT& box)
+{
+    int rows = 0;
+    for (int y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, s.h); ++y) {
+        int n = 0;
+        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, s.w); ++x) n += s.at(x, y) == kBlack;
+        rows += n > (box.right - box.left) * 9 / 10;
+    }
+    return rows;
+}
+
 int thisYear()
 {
     SYSTEMTIME t;
@@ -98,16 +112,7 @@ TEST(ProgramCalendar, ToolDialogSaveAndReopen)
         return drawn.right - drawn.left > 150 && drawn.bottom - drawn.top > 150;
     })) << drawn.left << "," << drawn.top << "-" << drawn.right << "," << drawn.bottom << u.openDialogs();
     // Grid lines: a black row across most of the calendar's width.
-    {
-        const Shot s = grabClient(u.pageView());
-        int fullRows = 0;
-        for (int y = drawn.top; y < drawn.bottom; ++y) {
-            int n = 0;
-            for (int x = drawn.left; x < drawn.right; ++x) n += s.at(x, y) == kBlack;
-            fullRows += n > (drawn.right - drawn.left) * 9 / 10;
-        }
-        EXPECT_GE(fullRows, 6);
-    }
+    EXPECT_GE(fullBlackRows(grabClient(u.pageView()), drawn), 6);
 
     // Double click: "Calendar" opens on this year; next year confirmed.
     progtest::postCommand(u.pageView(), 400);
@@ -140,4 +145,26 @@ TEST(ProgramCalendar, ToolDialogSaveAndReopen)
                std::abs((shown.bottom - shown.top) - (drawn.bottom - drawn.top)) <= 2;
     })) << shown.right - shown.left << "x" << shown.bottom - shown.top;
     EXPECT_EQ(0u, u.close());
+
+    // The runtime draws the saved calendar: its grid lines across.
+    zoltuser::Install in("calrt");
+    ASSERT_TRUE(in.copyIn(path, "cal.qz"));
+    zoltuser::Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("cal.qz")));
+    EXPECT_TRUE(poll([&] {
+        const Shot s = grabClient(z.view);
+        return [&] {
+            int best = 0;
+            for (int y = 0; y < s.h; ++y) {
+                int run = 0;
+                for (int x = 0; x < s.w; ++x) {
+                    run = s.at(x, y) == kBlack ? run + 1 : 0;
+                    best = std::max(best, run);
+                }
+            }
+            return best >= (drawn.right - drawn.left) * 9 / 10 - 4;
+        }();
+    })) << u.openDialogs();
+    PostMessageA(z.frame, WM_COMMAND, 9110, 0);
+    EXPECT_EQ(0u, z.waitExit());
 }
