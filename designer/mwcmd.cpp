@@ -33,6 +33,7 @@
 #include "workspace/clr.h"
 #include "workspace/doc.h"
 #include "workspace/drvcmd.h"
+#include "workspace/pcal.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -226,7 +227,9 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
         if (view) return false;
         cmdTypedLine(frame, reinterpret_cast<const char*>(lp));
         return true;
-    case 943: calPopupAtCursor(frame); return true;
+    case 943: pcalOpen(frame, -1, -1); return true;
+    // The popup calendar's picked date is received and goes no further.
+    case 944: case 946: return pcalIsSending();
     case 947: mwSetDataWnd(frame, nullptr); return true;
     case 961:
     case 962:

@@ -38,6 +38,7 @@
 #include "workspace/doc.h"
 #include "workspace/palfile.h"
 #include "workspace/rulpair.h"
+#include "workspace/pcal.h"
 #include "workspace/wsutilwnd.h"
 #include "workspace/wsview.h"
 
@@ -123,6 +124,7 @@ int mwRegisterClasses(HINSTANCE inst, const char* className)
     if (!btnRegisterClasses(inst)) return 0;
     if (!ftwRegister(inst)) return 0;
     if (!blRegisterClass(inst)) return 0;
+    if (!pcalRegister(inst)) return 0;
     stxRegister(inst);
     ivwRegisterClass(inst);
     return 1;

@@ -20,6 +20,7 @@
 #include "foundation/wnd.h"
 #include "graphics/imppath.h"
 #include "graphics/xptpath.h"
+#include "workspace/pcal.h"
 
 void mwNamePatternLib()
 {
@@ -68,6 +69,7 @@ void mwRestoreDialogPlaces()
     char text[kCfgMaxText];
     if (cfgGetStr("entrydlg", text) > 0) dlgRectLoad(text);
     if (cfgGetStr("entry_prop_dlg", text) > 0) fldPropLoadPos(text);
+    pcalLoadFromConfig();
 }
 
 void mwStoreDialogPlaces()
@@ -75,6 +77,7 @@ void mwStoreDialogPlaces()
     char text[kCfgMaxText];
     if (dlgRectSave(text, sizeof text)) cfgSetStr("entrydlg", text);
     if (fldPropSavePos(text, sizeof text)) cfgSetStr("entry_prop_dlg", text);
+    pcalStoreToConfig();
 }
 
 HWND mwOpenTraceWindow(HWND frame)

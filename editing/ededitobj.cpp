@@ -16,6 +16,7 @@
 #include "editor/txmode.h"
 #include "editor/txprop.h"
 #include "foundation/msg.h"
+#include "formlogic/clndrdlg.h"
 #include "formlogic/fldeditdlgthin.h"
 #include "formlogic/fldpropwnd.h"
 #include "graphics/grarrow.h"
@@ -23,6 +24,7 @@
 #include "model/obdraw.h"
 #include "model/obgeo.h"
 #include "model/obj.h"
+#include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/obpack.h"
 #include "richtext/tx3d.h"
@@ -94,7 +96,7 @@ int editGrid(HWND ws, GmHandle sel, int16_t type)
 
 int editCalendar(HWND ws, GmHandle sel)
 {
-    unsigned char data[kCalendarDataSize];
+    CalData data;
     int paint = 0;
     {
         GmLock<ObjRec> r(sel);
@@ -103,19 +105,29 @@ int editCalendar(HWND ws, GmHandle sel)
             msgBeep();
             return 0;
         }
-        memcpy(data, p, sizeof data);
+        memcpy(&data, p, sizeof data);
         paint = r->fillKind == kFillSolid;
     }
     if (!udRecordDelete(ws, sel)) return 0;
-    if (!clndrEditDlg(ws, data, &paint)) {
+    if (!clndrEditDlg(ws, &data, &paint)) {
         udClear(ws);
         return 0;
     }
+    repaint(ws, sel);
     {
         GmLock<ObjRec> r(sel);
         unsigned char* p = r ? obDataAt(r.get(), 0, kCalendarDataSize) : nullptr;
-        if (p) memcpy(p, data, sizeof data);
+        if (p) memcpy(p, &data, sizeof data);
         if (r) r->fillKind = static_cast<uint8_t>(paint ? kFillSolid : kFillNone);
+        // The object's height follows the bands and rows the dialog set.
+        if (r && p) {
+            PageRect rect;
+            obGetRectLocked(r.get(), &rect);
+            rect.bottom = rect.top + ((data.options & kCalOptTitle) ? data.titleHeight : 0) + data.dayNameHeight +
+                          data.gridHeight;
+            obSetRectLocked(r.get(), &rect);
+            calLayout(r.get());
+        }
     }
     return confirmed(ws, sel);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "editing/edmakeint.h"
 #include "formlogic/btnobj.h"
-#include "formlogic/calinitthin.h"
+#include "formlogic/calobj.h"
 #include "formlogic/ctlobj.h"
 #include "formlogic/fldattr.h"
 #include "formlogic/fldrec.h"
@@ -97,7 +97,7 @@ EdDone edMakeFormObj(EdMakeCtx& c)
     case kObtEntry: case kObtListField: case kObtEquationField: return makeField(c);
     case kObtButton: return makeButton(c);
     case kObtCheckbox: case kObtRadioButton: case kObtGroupBox: return makeControl(c);
-    case kObtCalendar: return calInit(c.h, &c.rect, &edDefaultFont(c)) ? EdDone::Ok : EdDone::Failed;
+    case kObtCalendar: return calCreate(c.h, &c.rect, &edDefaultFont(c)) ? EdDone::Ok : EdDone::Failed;
     case kObtLabel: return makeLabel(c);
     default: return EdDone::Failed;
     }

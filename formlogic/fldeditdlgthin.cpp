@@ -3,6 +3,5 @@
 
 int btnDefineDlg(HWND, GmHandle*, int) { return 1; }
 int entRefDlg(HWND, GmHandle*) { return 1; }
-int clndrEditDlg(HWND, void*, int*) { return 1; }
 
 uint16_t fldAlignDlg(HWND, uint16_t) { return 0; }

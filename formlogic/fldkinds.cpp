@@ -2,6 +2,7 @@
 // switch over the types of this library that calls the type's own function.
 #include "formlogic/fldkinds.h"
 #include "formlogic/btnobj.h"
+#include "formlogic/calobj.h"
 #include "formlogic/cntobj.h"
 #include "formlogic/ctlobj.h"
 #include "formlogic/fldobj.h"
@@ -57,7 +58,7 @@ ObkDone scale(GmHandle h, const PageRect* rect)
     case kObtCheckbox: case kObtRadioButton: case kObtGroupBox:
         ctlSetRectMin(h, rect);
         return ObkDone::DoneNoFill;
-    case kObtCalendar: calScale(h, rect); return ObkDone::Done;
+    case kObtCalendar: calSetRect(h, rect); return ObkDone::Done;
     case kObtEntryReference: erfSetRect(h, rect); return ObkDone::Done;
     case kObtCounter: cntSetRect(h, rect); return ObkDone::Done;
     default: return ObkDone::NotMine;

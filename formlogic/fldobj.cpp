@@ -1,10 +1,4 @@
-// Calendars until their own drawing exists: they draw nothing, keep their
-// stored length and take the rectangle a scale computes.
+// The object's own rectangle (type 802).
 #include "formlogic/fldobj.h"
-#include "graphics/grplace.h"
-
-void calDraw(HDC, ObjRec*) {}
-int32_t calCalcSize(ObjRec* r) { return grKeepLength(r); }
-void calScale(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }
 
 void obStoreRect(GmHandle h, const PageRect* rect) { obSetRect(h, rect); }

@@ -13,11 +13,7 @@
 #include "formlogic/cntobj.h"
 
 #include "formlogic/btnobj.h"
+#include "formlogic/calobj.h"
 
-// Calendars draw nothing and keep their stored length and rectangle until
-// their own drawing is written (graphics/grplace.h).
-void calDraw(HDC dc, ObjRec* r);
-int32_t calCalcSize(ObjRec* r);
-void calScale(GmHandle h, const PageRect* rect);
 // Stores the rectangle as the object's own (type 802).
 void obStoreRect(GmHandle h, const PageRect* rect);

@@ -93,6 +93,11 @@ void dtAddDays(int16_t* year, int16_t* month, int16_t* day, int32_t n);
 int16_t dtFirstWeekday(int32_t year, int32_t month);  // 0 Sunday; -1 for a bad month
 int16_t dtWeekday(int32_t year, int32_t month, int32_t day);
 void dtWeekStart(int16_t* year, int16_t* month, int16_t* day);
+// The clock behind every "today" of the calendar code (dtGetToday, dtNow);
+// a test installs a fixed one. Null restores time(); answers the previous.
+typedef time_t (*DtClockFn)();
+DtClockFn dtSetClock(DtClockFn clock);
+time_t dtNow();
 void dtGetToday(int16_t* year, int16_t* month, int16_t* day);
 void dtTodayRec(DateRec* out);
 void dtFromTimeT(DateRec* out, time_t moment);

@@ -142,10 +142,23 @@ void dtFromTimeT(DateRec* out, time_t moment)
     out->year = static_cast<int16_t>(t->tm_year + 1900);
 }
 
+namespace {
+DtClockFn g_clock = nullptr;
+}
+
+DtClockFn dtSetClock(DtClockFn clock)
+{
+    DtClockFn old = g_clock;
+    g_clock = clock;
+    return old;
+}
+
+time_t dtNow() { return g_clock ? g_clock() : time(nullptr); }
+
 void dtGetToday(int16_t* year, int16_t* month, int16_t* day)
 {
     DateRec d;
-    dtFromTimeT(&d, time(nullptr));
+    dtFromTimeT(&d, dtNow());
     if (year) *year = d.year;
     if (month) *month = d.month;
     if (day) *day = d.day;

@@ -76,16 +76,23 @@ const QzfMapItem kCalendar[] = {
     {252, 292, kMap32, 0}, {256, 296, kMap16, 0}, {258, 298, kMap8, 0}, {260, 306, kMap16, 0},
 };
 int64_t calendarNeed(const uint8_t* d, bool file) { return nonNegative(qzfGet16(d + (file ? 246 : 286))); }
+// Calendars from before the version word (version 0) kept "no fill" as an
+// option bit; it becomes the object's fill kind.
+void calUpgrade(uint8_t* rec, uint8_t* m)
+{
+    if (qzfGet16(m + 306) != 0) return;
+    int16_t style = qzfGet16(m + 86);
+    rec[offsetof(ObjRec, fillKind)] = (style & 0x10) ? kFillNone : kFillSolid;
+    qzfPut16(m + 86, style & ~0x10);
+}
 void calendarAfterRead(uint8_t* rec, uint8_t* m, const uint8_t*)
 {
     qzfPut32(m, 308);
     qzfPut16(m + 4, kObtCalendar);
-    // Calendars from before the word at +306 kept "no fill" as a style bit.
-    if (qzfGet16(m + 306) == 0) {
-        int16_t style = qzfGet16(m + 86);
-        rec[offsetof(ObjRec, fillKind)] = (style & 0x10) ? kFillNone : kFillSolid;
-        qzfPut16(m + 86, style & ~0x10);
-    }
+    // The month indexes the month names: a damaged one is brought into 0-11.
+    const int16_t month = qzfGet16(m + 8);
+    if (month < 0 || month > 11) qzfPut16(m + 8, month < 0 ? 0 : 11);
+    calUpgrade(rec, m);
 }
 
 // Texts: two int32, then the format block (122 bytes in memory, 110 in the

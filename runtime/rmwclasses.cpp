@@ -13,6 +13,7 @@
 #include "workspace/bl.h"
 #include "workspace/btnctl.h"
 #include "workspace/doc.h"
+#include "workspace/pcal.h"
 #include "workspace/rulpair.h"
 #include "workspace/wsutilwnd.h"
 #include "workspace/wsview.h"
@@ -42,5 +43,6 @@ bool rmwRegisterClasses(HINSTANCE inst, const char* className)
     ftwRegister(inst);
     blRegisterClass(inst);
     ivwRegisterClass(inst);
+    pcalRegister(inst);
     return true;
 }

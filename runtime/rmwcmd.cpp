@@ -8,6 +8,7 @@
 #include "shell/shellthin.h"
 #include "shell/tipshow.h"
 #include "workspace/drvcmd.h"
+#include "workspace/pcal.h"
 #include "foundation/app.h"
 #include "shell/mwproc.h"
 #include "shell/mwsilent.h"
@@ -180,7 +181,9 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 938:
         if (lp) cfgSetStr("Navctrl_LastAddedFFN", reinterpret_cast<const char*>(lp));
         return true;
-    case 943: calPopupAtCursor(frame); return true;
+    case 943: pcalOpen(frame, -1, -1); return true;
+    // The popup calendar's picked date is received and goes no further.
+    case 944: case 946: return pcalIsSending();
     case 947: return true;
     case 950: rtStartupDialog(frame); return true;
     case 981: tipShow(frame); return true;

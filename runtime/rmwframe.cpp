@@ -26,6 +26,7 @@
 #include "runtime/rwsclip.h"
 #include "fillin/msgline.h"
 #include "workspace/doc.h"
+#include "workspace/pcal.h"
 #include "workspace/wsfind.h"
 #include "workspace/wspage.h"
 
@@ -239,6 +240,7 @@ int rmwOnCreate(HWND frame)
     // The arrow heads of lines drawn on pages take the program's defaults.
     arwSetDefaults();
     fntInit(frame);
+    pcalLoadFromConfig();
     fntInitDlgFont(nullptr, 0);
     txFindInit();
     findResetState();
@@ -291,6 +293,7 @@ int rmwShutdown(HWND frame)
     // The set-up file with the placement and the tool-window flags.
     char setup[MAX_PATH];
     if (appHomePath(setup, "~kzsetup")) envSaveSetup(frame, setup);
+    pcalStoreToConfig();
     rwsClipCleanup(frame);
     HFONT font = reinterpret_cast<HFONT>(GetWindowLongPtrA(frame, kRmwLongFont));
     SetWindowLongPtrA(frame, kRmwLongFont, 0);

@@ -12,6 +12,7 @@
 #include "fillin/ibdraw.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
+#include "formlogic/calobj.h"
 #include "foundation/map.h"
 #include "foundation/mnu.h"
 #include "foundation/wnd.h"
@@ -184,9 +185,14 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
         case kObtText:
         case kObtTable:
         case kObtLabel: link = fisLinkAtPoint(w, obj, pt); break;
-        case kObtCalendar:
-            if (wndTrackLeftClick(w, packed(p)) == 2) postCommand(w, 9229, reinterpret_cast<LPARAM>(obj));
+        case kObtCalendar: {
+            // A click on a month button turns the month; a double click is
+            // the calendar's command.
+            const int clicks = wndTrackLeftClick(w, packed(p));
+            if (clicks == 1) calClick(w, obj, pt);
+            if (clicks == 2) postCommand(w, 9229, reinterpret_cast<LPARAM>(obj));
             return;
+        }
         default: break;
         }
     }

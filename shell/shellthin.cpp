@@ -18,4 +18,3 @@ int olbOpenManager(HWND) { return 0; }
 int cmdTypedLine(HWND, const char*) { return 0; }
 int tbtnDropDown(HWND, int, LPARAM) { return 0; }
 int objNameDialog(HWND) { return 0; }
-int calPopupAtCursor(HWND) { return 0; }

@@ -19,4 +19,3 @@ int olbOpenManager(HWND frame);
 int cmdTypedLine(HWND frame, const char* text);
 int tbtnDropDown(HWND frame, int id, LPARAM button);
 int objNameDialog(HWND frame);
-int calPopupAtCursor(HWND frame);

@@ -21,7 +21,7 @@ const ClassRow kStartClasses[] = {
     {"qz_msg", 0},        {"qz_clrmenu", 4},      {"qz_ruler", 8},      {"qz_rulerbtn", 16},
     {"qz_pgwin", 8},      {"vx_Data", 8},         {"bmpbtnctrl", 0},    {"qzobjbtnctrl", 4},
     {"olbobtnctrl", 0},   {"qz_flashtxw_class", 12}, {"qz_btnlist", 8},
-    {"qzimgfctrl", 4},
+    {"qzimgfctrl", 4},    {"qzcalendar", 4},
 };
 // Classes the same calls register beside them.
 const char* const kAlsoRegistered[] = {"zv_scrollbtn", "qz_color2", "stxwin"};

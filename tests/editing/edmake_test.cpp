@@ -6,7 +6,7 @@
 #include "editing/kinddata.h"
 #include "editing/toolshape.h"
 #include "formlogic/btnobj.h"
-#include "formlogic/calinitthin.h"
+#include "formlogic/calobj.h"
 #include "formlogic/ctlobj.h"
 #include "formlogic/fldrec.h"
 #include "graphics/bmpmake.h"
@@ -529,7 +529,9 @@ TEST_F(Factory, ControlsLabelsAndCalendars)
     EXPECT_EQ(d.weekRows, 6);
     EXPECT_EQ(d.titleFont.lfWeight, 700);
     EXPECT_EQ(std::string(d.dayFont.lfFaceName), std::string(font.lfFaceName));
-    EXPECT_EQ(rectOf(cal), (PageRect{1000, 1000, 4000, 3000}));
+    // Laid out: the width snapped to 7 days, the height to the title, the
+    // day names and a grid of at least six rows of the day-name font.
+    EXPECT_EQ(rectOf(cal), (PageRect{1000, 1000, 3996, 3035}));
     gmFree(cal);
 }
 
