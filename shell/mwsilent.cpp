@@ -3,6 +3,7 @@
 #include "foundation/app.h"
 #include "foundation/cmdpend.h"
 #include "foundation/mru.h"
+#include "editor/txanywnd.h"
 #include "model/frm.h"
 #include "workspace/docframe.h"
 #include "workspace/wsview.h"
@@ -19,12 +20,21 @@ bool anyMinimised(HWND frame)
         if (IsIconic(c)) return true;
     return false;
 }
+// While a text is edited in the design program, its editor answers the Text
+// and Paragraph menus' commands itself; what is still to come are the same
+// commands on selected objects, which the pending table lists.
+bool editorAnswers(HWND view, HMENU popup)
+{
+    if (appIsRuntime() || !view || wsGetMode(view) != kTxEditMode) return false;
+    const UINT first = GetMenuItemID(popup, 0);
+    return first == 460 || first == 464;
+}
 }  // namespace
 
 void mwGreySilent(HWND frame, HWND view, HMENU popup)
 {
     if (!popup) return;
-    cmdGreyPending(popup);
+    if (!editorAnswers(view, popup)) cmdGreyPending(popup);
     if (!histCanShow()) grey(popup, kCmdHistory);
     if (!anyMinimised(frame)) grey(popup, kCmdArrangeIcons);
     if (!appIsRuntime() && !(view && frmHasPassword(wsGetForm(view)))) grey(popup, kCmdUserKey);

@@ -1,7 +1,7 @@
 // Find and the format commands in a text edited in qzedit, as a new user
 // uses them: a double click opens the sample's wrapped paragraph, Ctrl+F
 // brings the Find window, a word typed into it and Find Next select the
-// word (its white turns dark); Bold (463) makes it bold and Center (465) centres
+// word (its white turns dark); Ctrl+B makes it bold and Center (465) centres
 // the paragraph, each changing what the page shows. Saved and read back,
 // the word sits between the bold codes and the paragraph carries the
 // centre code.
@@ -137,8 +137,8 @@ TEST(ProgramTextFindFormat, FindSelectsAWordBoldAndCentreChangeThePageAndAreSave
 
     // Bold on the selected word, then Center: the page changes each time.
     const Shot plain = grabClient(u.pageView());
-    // Text > Bold, as the menu sends it.
-    u.post(463);
+    // Ctrl+B, typed: the key follows the Text menu of the open edit.
+    ASSERT_TRUE(u.keys("ctrl+b"));
     EXPECT_TRUE(poll([&] { return differing(plain, grabClient(u.pageView()), sixth) > 20; })) << "bold shows nothing";
     const Shot bold = grabClient(u.pageView());
     u.post(465);
