@@ -94,10 +94,10 @@ void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
 void textEffect(const EdCmdCtx& c) { txfxCommand(c.ws, c.sel, c.id); }
-void fieldAlign(const EdCmdCtx& c) { edFieldAlignCmd(c.ws, c.sel); }
-void fieldDataType(const EdCmdCtx& c) { edFieldDataTypeCmd(c.ws, c.sel); }
-void fieldEditOpt(const EdCmdCtx& c) { edFieldEditOptCmd(c.ws, c.sel); }
-void fieldLineCount(const EdCmdCtx& c) { edFieldLineCountCmd(c.ws, c.sel); }
+void fieldAlign(const EdCmdCtx& c) { edFieldAlign(c.ws, c.sel); }
+void fieldDataType(const EdCmdCtx& c) { edFieldDataType(c.ws, c.sel); }
+void fieldEditOpt(const EdCmdCtx& c) { edFieldEditOption(c.ws, c.sel); }
+void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).

@@ -6,6 +6,7 @@
 #include "formlogic/cntobj.h"
 #include "formlogic/fldaligndlg.h"
 #include "formlogic/fldattr.h"
+#include "formlogic/fldquery.h"
 #include "formlogic/flddefdlg.h"
 #include "formlogic/fldrec.h"
 #include "formlogic/numdlg.h"
@@ -57,9 +58,11 @@ int refuse()
 }
 }  // namespace
 
-int edFieldAlignCmd(HWND ws, GmHandle sel)
+int edFieldAlign(HWND ws, GmHandle sel)
 {
-    if (!sel) {
+    const int16_t t = obGetType(sel);
+    if (t == kObtLabel || t == kObtNote || t == 51) return refuse();
+    if (!isField(t) && t != kObtCounter && t != kObtEntryReference) {
         return onDefaults(ws, [&](EntryFieldData* d) {
             uint16_t align = static_cast<uint16_t>(d->align);
             if (!fldAlignDlg(ws, nullptr, &align)) return false;
@@ -67,7 +70,6 @@ int edFieldAlignCmd(HWND ws, GmHandle sel)
             return true;
         });
     }
-    const int16_t t = obGetType(sel);
     uint16_t align;
     if (isField(t)) {
         GmLock<ObjRec> r(sel);
@@ -76,10 +78,8 @@ int edFieldAlignCmd(HWND ws, GmHandle sel)
         align = static_cast<uint16_t>(d->align);
     } else if (t == kObtCounter) {
         align = static_cast<uint16_t>(cntGetAlign(sel));
-    } else if (t == kObtEntryReference) {
-        align = static_cast<uint16_t>(erfGetAlign(sel));
     } else {
-        return refuse();
+        align = static_cast<uint16_t>(erfGetAlign(sel));
     }
     return onObject(ws, sel, [&] {
         if (!fldAlignDlg(ws, nullptr, &align)) return false;
@@ -91,20 +91,25 @@ int edFieldAlignCmd(HWND ws, GmHandle sel)
     });
 }
 
-int edFieldDataTypeCmd(HWND ws, GmHandle sel)
+int edFieldDataType(HWND ws, GmHandle sel)
 {
-    if (!sel) {
-        return onDefaults(ws, [&](EntryFieldData* d) {
-            int16_t type = d->dataType;
-            int32_t flags = d->textFlags;
-            if (!fldDataTypeDlg(ws, "Default Data Type", &type, &flags)) return false;
-            fldDefaultsTakeType(d, type);
-            return true;
-        });
+    const int16_t t = obGetType(sel);
+    if (t == kObtEquationField) {
+        msgBox(ws, "The data type of an equation field is always real number type and can not be changed.",
+               nullptr, MB_OK | MB_ICONINFORMATION);
+        return 0;
     }
     int16_t type = 0;
     int32_t flags = 0;
-    if (!isField(obGetType(sel)) || !fldGetTypeFlags(sel, &type, &flags)) return refuse();
+    if (!isField(t) || !fldGetTypeFlags(sel, &type, &flags)) {
+        return onDefaults(ws, [&](EntryFieldData* d) {
+            int16_t chosen = d->dataType;
+            int32_t adjusted = d->textFlags;
+            if (!fldDataTypeDlg(ws, "Default Data Type", &chosen, &adjusted)) return false;
+            fldDefaultsTakeType(d, chosen);
+            return true;
+        });
+    }
     return onObject(ws, sel, [&] {
         if (!fldDataTypeDlg(ws, "Data Type", &type, &flags)) return false;
         fldSetTypeFlags(sel, type, flags);
@@ -112,9 +117,12 @@ int edFieldDataTypeCmd(HWND ws, GmHandle sel)
     });
 }
 
-int edFieldEditOptCmd(HWND ws, GmHandle sel)
+int edFieldEditOption(HWND ws, GmHandle sel)
 {
-    if (!sel) {
+    const int16_t t = obGetType(sel);
+    int16_t type = 0;
+    int32_t flags = 0;
+    if ((t != kObtEntry && t != kObtListField) || !fldGetTypeFlags(sel, &type, &flags)) {
         return onDefaults(ws, [&](EntryFieldData* d) {
             uint16_t word = static_cast<uint16_t>(d->textFlags & 0xFFFF);
             if (!fldEditOptDlg(ws, &word, 0, true)) return false;
@@ -122,10 +130,6 @@ int edFieldEditOptCmd(HWND ws, GmHandle sel)
             return true;
         });
     }
-    const int16_t t = obGetType(sel);
-    int16_t type = 0;
-    int32_t flags = 0;
-    if ((t != kObtEntry && t != kObtListField) || !fldGetTypeFlags(sel, &type, &flags)) return refuse();
     uint16_t word = static_cast<uint16_t>(flags & 0xFFFF);
     return onObject(ws, sel, [&] {
         if (!fldEditOptDlg(ws, &word, 0, type == 3)) return false;
@@ -134,9 +138,12 @@ int edFieldEditOptCmd(HWND ws, GmHandle sel)
     });
 }
 
-int edFieldLineCountCmd(HWND ws, GmHandle sel)
+int edFieldLineCount(HWND ws, GmHandle sel)
 {
-    if (!isField(obGetType(sel))) return refuse();
+    if (obGetType(sel) != kObtEntry || fldIsSingleLine(sel)) {
+        msgBox(ws, "Line Count command applies to multi-line field only.", nullptr, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     int32_t lines = fldGetLineCount(sel);
     if (lines < 1) lines = 1;
     return onObject(ws, sel, [&] {

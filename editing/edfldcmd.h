@@ -6,9 +6,12 @@
 #include "foundation/gm.h"
 
 // Each answers 1 when something was changed (undo step kept, repainted,
-// form modified); 0 on Cancel or for an object the command does not take
-// (which beeps).
-int edFieldAlignCmd(HWND ws, GmHandle sel);
-int edFieldDataTypeCmd(HWND ws, GmHandle sel);
-int edFieldEditOptCmd(HWND ws, GmHandle sel);
-int edFieldLineCountCmd(HWND ws, GmHandle sel);
+// form modified); 0 on Cancel. A selection the command does not take
+// edits the page's defaults, as no selection does; labels and notes,
+// whose alignment their own editors set, beep.
+int edFieldAlign(HWND ws, GmHandle sel);
+// An equation field's type is refused with a message.
+int edFieldDataType(HWND ws, GmHandle sel);
+int edFieldEditOption(HWND ws, GmHandle sel);
+// Multi-line entry fields only; anything else gets a message.
+int edFieldLineCount(HWND ws, GmHandle sel);

@@ -83,12 +83,12 @@ TEST_F(FieldCommands, CancelLeavesTheFieldAndTheFormUnmodified)
 TEST_F(FieldCommands, DataTypeOfAFieldAndOfThePageDefaults)
 {
     DialogDriver d({DlgStep().selectText(kDtTypeCombo, "Long Integer").press(IDOK)});
-    EXPECT_EQ(edFieldDataTypeCmd(view, field), 1);
+    EXPECT_EQ(edFieldDataType(view, field), 1);
     EXPECT_EQ(d.seen(0).before.caption, "Data Type");
     EXPECT_EQ(fieldData().dataType, 5);
     EXPECT_EQ(fieldData().displayFormat, 1);
     DialogDriver d2({DlgStep().selectText(kDtTypeCombo, "Real Number").press(IDOK)});
-    EXPECT_EQ(edFieldDataTypeCmd(view, nullptr), 1);
+    EXPECT_EQ(edFieldDataType(view, nullptr), 1);
     EXPECT_EQ(d2.seen(0).before.caption, "Default Data Type");
     EXPECT_EQ(defaults().dataType, 7);
     EXPECT_EQ(defaults().displayFormat, 515);
@@ -102,11 +102,11 @@ TEST_F(FieldCommands, EditOptionAllowsMultilineOnlyForTextFields)
         fldDataOf(r.get())->textFlags = 0x30;
     }
     DialogDriver d({DlgStep().check(kEoSelectAll, true).press(IDOK)});
-    EXPECT_EQ(edFieldEditOptCmd(view, field), 1);
+    EXPECT_EQ(edFieldEditOption(view, field), 1);
     EXPECT_FALSE(d.seen(0).before.at(kEoMultiline).enabled);
     EXPECT_EQ(fieldData().textFlags & 0x41, 0x40);
     DialogDriver d2({DlgStep().check(kEoMultiline, true).press(IDOK)});
-    EXPECT_EQ(edFieldEditOptCmd(view, nullptr), 1);
+    EXPECT_EQ(edFieldEditOption(view, nullptr), 1);
     EXPECT_TRUE(d2.seen(0).before.at(kEoMultiline).enabled);
     EXPECT_EQ(defaults().textFlags & 0x1, 0x1);
 }
@@ -118,21 +118,48 @@ TEST_F(FieldCommands, SetLineCountAsksWithinOneToThirtyTwo)
         fldDataOf(r.get())->textFlags = 0x39;   // multi-line text
     }
     DialogDriver d({DlgStep().set(kNumValue, "99").press(IDOK)});
-    EXPECT_EQ(edFieldLineCountCmd(view, field), 1);
+    EXPECT_EQ(edFieldLineCount(view, field), 1);
     EXPECT_EQ(d.seen(0).before.caption, "Set Number of Lines");
     EXPECT_EQ(d.seen(0).before.text(kNumPrompt), "Number of Lines");
     EXPECT_EQ(fldGetLineCount(field), 32);
 }
 
-TEST_F(FieldCommands, OtherObjectsAreRefusedWithABeep)
+TEST_F(FieldCommands, OtherSelectionsEditTheDefaultsOrAreRefused)
 {
     GmHandle rect = makeRecord(kObtRectangle, nullptr, 8, {0, 0, 500, 500});
     wsAppendObj(view, rect);
-    EXPECT_EQ(edFieldAlignCmd(view, rect), 0);
-    EXPECT_EQ(edFieldDataTypeCmd(view, rect), 0);
-    EXPECT_EQ(edFieldEditOptCmd(view, rect), 0);
-    EXPECT_EQ(edFieldLineCountCmd(view, rect), 0);
-    EXPECT_EQ(boxes.beeps(), 4u);
+    const int16_t alignBefore = defaults().align;
+    DialogDriver d({clicked(kAlnCentre).press(IDOK)});
+    EXPECT_EQ(edFieldAlign(view, rect), 1);
+    EXPECT_EQ(d.seen(0).before.caption, "Field Alignment");
+    EXPECT_EQ(defaults().align, static_cast<int16_t>((alignBefore & 0x1C) | 1));
+
+    struct Case {
+        int16_t type;
+        int (*command)(HWND, GmHandle);
+        const char* message;   // null: a beep
+    } cases[] = {
+        {kObtRectangle, edFieldLineCount, "Line Count command applies to multi-line field only."},
+        {kObtEntry, edFieldLineCount, "Line Count command applies to multi-line field only."},
+        {kObtEquationField, edFieldDataType,
+         "The data type of an equation field is always real number type and can not be changed."},
+        {kObtLabel, edFieldAlign, nullptr},
+    };
+    for (const Case& c : cases) {
+        GmHandle h = c.type == kObtRectangle ? rect
+                     : c.type == kObtLabel  ? makeRecord(kObtLabel, nullptr, 80, {0, 600, 500, 900})
+                                            : makeField(c.type, 1, 0, -240, {0, 1000, 900, 1300}, "F9");
+        if (h != rect) {
+            GmLock<ObjRec> r(h);
+            if (EntryFieldData* f = c.type == kObtLabel ? nullptr : fldDataOf(r.get())) f->textFlags = 0x30;
+        }
+        if (h != rect) wsAppendObj(view, h);
+        boxes.clear();
+        EXPECT_EQ(c.command(view, h), 0) << c.type;
+        ASSERT_EQ(boxes.count(), 1u) << c.type;
+        if (c.message) EXPECT_EQ(boxes.last().text, c.message);
+        else EXPECT_EQ(boxes.beeps(), 1u);
+    }
 }
 
 TEST_F(FieldCommands, DoubleClickOpensTheButtonAndReferenceDialogs)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <random>
 #include "formlogic/cntmake.h"
 #include "formlogic/cntobj.h"
 #include "model/objgeom.h"
@@ -183,4 +184,49 @@ TEST(ReferenceLabel, RedTextInsideTheFrameOnlyWithAName)
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
     gmFree(h);
+}
+
+TEST(NewReferences, SeededDamagedRecordsNeverReadPastTheirBytes)
+{
+    std::mt19937 rng(87);
+    PageCanvas c(40, 40);
+    for (int round = 0; round < 400; ++round) {
+        const int32_t room = static_cast<int32_t>(rng() % 40);
+        GmHandle h = makeRecord(kObtEntryReference, (rng() & 1) ? "R1" : nullptr, kErfFixedSize + room,
+                                {0, 0, 300, 300});
+        unsigned char* d = reinterpret_cast<unsigned char*>(dataIn<EntryRefData>(h));
+        for (int32_t i = 0; i < kErfFixedSize + room; ++i) d[i] = static_cast<unsigned char>(rng());
+        const int32_t pick = static_cast<int32_t>(rng() % 4);
+        int32_t own = static_cast<int32_t>(rng());
+        if (pick == 0) own = kErfFixedSize + room;
+        else if (pick == 1) own = kErfFixedSize + static_cast<int32_t>(rng() % 80) - 10;
+        reinterpret_cast<EntryRefData*>(d)->ownLength = own;
+        char name[32];
+        memset(name, 'x', sizeof name);
+        erfGetRefName(h, name);
+        EXPECT_LT(strnlen(name, sizeof name), sizeof name) << round;
+        if (own <= kErfFixedSize || own > kErfFixedSize + room) EXPECT_STREQ(name, "") << round;
+        erfDrawLabel(c.dc(), h);
+        const bool stored = erfSetRefName(h, "NEW");
+        if (stored) {
+            erfGetRefName(h, name);
+            EXPECT_STREQ(name, "NEW") << round;
+        }
+        EXPECT_EQ(stored, own >= kErfFixedSize && own <= kErfFixedSize + room) << round;
+        gmFree(h);
+    }
+}
+
+TEST(NewCounters, NoMemoryGivesNoneAndKeepsTheGivenBlock)
+{
+    const LOGFONTA lf = arial();
+    GmHandle block = makeRecord(kObtRectangle, nullptr, 8, {0, 0, 500, 500});
+    gmFailAfter(1);
+    EXPECT_EQ(cntNew(block, &lf, 0, 1, 0), nullptr);
+    gmFailAfter(1);
+    EXPECT_EQ(erfNew(block, &lf, 0, 1, 0), nullptr);
+    gmFailAfter(0);
+    EXPECT_EQ(obGetType(block), kObtRectangle);
+    EXPECT_EQ(lengthOf(block), kObHeaderSize + 8);
+    gmFree(block);
 }
