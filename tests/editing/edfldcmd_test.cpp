@@ -66,6 +66,10 @@ TEST_F(FieldCommands, AlignOnTheSelectedFieldThroughTheMenuCommand)
 
 TEST_F(FieldCommands, CancelLeavesTheFieldAndTheFormUnmodified)
 {
+    {
+        GmLock<ObjRec> r(field);
+        fldDataOf(r.get())->textFlags = 0x39;   // multi-line text: every command takes it
+    }
     const EntryFieldData was = fieldData();
     struct Case {
         int command;
