@@ -1,5 +1,6 @@
 // Field markers over a design page.
 #include "designer/fldhilite.h"
+#include "formlogic/cntmake.h"
 #include <vector>
 #include "foundation/mwfont.h"
 #include "fillin/ibcaption.h"
@@ -146,30 +147,15 @@ void fldHiliteDraw(HDC dc, const PageRect* update, GmHandle first, GmHandle skip
     }
 }
 
-// Thin version: an entry reference's marker is its ">> name" label in the
-// marker colour, until the reference's own marker drawing lands.
+// Every entry reference of the page that meets the update area shows its
+// ">> name" label.
 void fldRefDraw(HWND view, HDC dc, const PageRect* update)
 {
     GmHandle page = wsGetCurPage(view);
     if (!dc || !page) return;
-    MarkerTools tools(dc);
     int32_t guard = 0;
     for (GmHandle h = pgGetFirstObj(page); h && guard < 1000000; h = obGetNext(h), ++guard) {
-        char label[256] = "";
-        int16_t align = 0;
-        {
-            GmLock<ObjRec> r(h);
-            if (!r || r->type != kObtEntryReference) continue;
-            EntryRefData* d = erfDataOf(r.get());
-            // The label is read up to the data's own length.
-            if (!d || !obDataAt(r.get(), 0, obDataI32(r.get(), 0))) continue;
-            erfLabelText(d, label);
-            align = d->align;
-        }
-        if (!label[0] || !meets(dc, h, update)) continue;
-        PageRect rc;
-        obGetRect(h, &rc);
-        tools.useFont();
-        txtOutAligned(dc, &rc, label, static_cast<int16_t>(lstrlenA(label)), align);
+        if (obGetType(h) != kObtEntryReference || !meets(dc, h, update)) continue;
+        erfDrawLabel(dc, h);
     }
 }

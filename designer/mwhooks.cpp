@@ -16,7 +16,7 @@
 #include "editing/edalignthin.h"
 #include "editor/txanywnd.h"
 #include "editor/txhost.h"
-#include "formlogic/fldeditdlgthin.h"
+#include "formlogic/fldaligndlg.h"
 #include "workspace/tooltables.h"
 #include "model/obmake.h"
 #include "shell/mwarea.h"
@@ -57,10 +57,7 @@ void fillTextModeMenu(HWND view, HMENU popup, int kind)
 
 int alignDialog(HWND view, uint16_t* align)
 {
-    const uint16_t now = fldAlignDlg(view, *align);
-    if (!now) return 0;
-    *align = now;
-    return 1;
+    return fldAlignDlg(view, nullptr, align) ? 1 : 0;
 }
 
 void installTextModeHooks()

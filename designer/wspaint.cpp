@@ -159,12 +159,13 @@ void markFields(HWND view, HDC dc, const PageRect* update, GmHandle page, int16_
         if (s) options = s->viewOptions;
     }
     if (options & kWsOptFieldProps) return;
+    // Entry references show what they name whether fields are marked or not.
+    fldRefDraw(view, dc, update);
     const int hilite = envGetFieldHilite();
     if (!hilite) return;
     // The table edited cell by cell draws its own cells.
     GmHandle skip = mode == kModeTableCells ? wsGetSelObj(view) : nullptr;
     fldHiliteDraw(dc, update, pgGetFirstObj(page), skip, (hilite & kFldHiliteNames) != 0);
-    fldRefDraw(view, dc, update);
 }
 
 // The page's stored layer state (and shadow setting) current while its

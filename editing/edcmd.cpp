@@ -4,6 +4,7 @@
 #include "editing/edalignthin.h"
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
+#include "editing/edfldcmd.h"
 #include "editing/cmdwinthin.h"
 #include "editing/edcmds.h"
 #include "editing/edmove.h"
@@ -93,6 +94,10 @@ void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
 void textEffect(const EdCmdCtx& c) { txfxCommand(c.ws, c.sel, c.id); }
+void fieldAlign(const EdCmdCtx& c) { edFieldAlign(c.ws, c.sel); }
+void fieldDataType(const EdCmdCtx& c) { edFieldDataType(c.ws, c.sel); }
+void fieldEditOpt(const EdCmdCtx& c) { edFieldEditOption(c.ws, c.sel); }
+void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
@@ -159,6 +164,10 @@ const EdCmdRow kRows[] = {
     {460, 460, objFont},
     {470, 470, target},
     {kEdCmdAllProps, kEdCmdAllProps, allProps},
+    {522, 522, fieldAlign},
+    {526, 526, fieldDataType},
+    {529, 529, fieldEditOpt},
+    {827, 827, fieldLineCount},
 };
 
 const EdCmdRow* findRow(int id)

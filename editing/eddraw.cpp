@@ -24,6 +24,7 @@
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
+#include "workspace/btndefdlg.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
@@ -191,8 +192,15 @@ bool follow(HWND ws, GmHandle obj, int16_t type)
         return true;
     }
     case kObtMarkRect: return true;
+    case kObtButton: {
+        // A new button is defined at once; Cancel keeps it as drawn.
+        GmHandle button = obj;
+        btnDefineDlg(ws, &button, 1);
+        edFinishNewObj(ws, button);
+        return true;
+    }
     default:
-        // Buttons, controls, counters, references, charts and user objects
+        // Controls, counters, references, charts and user objects
         // have their creation dialogs elsewhere; until then they are taken
         // as confirmed.
         edFinishNewObj(ws, obj);

@@ -17,7 +17,6 @@
 #include "editor/txprop.h"
 #include "foundation/msg.h"
 #include "formlogic/clndrdlg.h"
-#include "formlogic/fldeditdlgthin.h"
 #include "formlogic/fldpropwnd.h"
 #include "graphics/grarrow.h"
 #include "model/obdata.h"
@@ -29,7 +28,9 @@
 #include "model/obpack.h"
 #include "richtext/tx3d.h"
 #include "store/usrdlgthin.h"
+#include "workspace/btndefdlg.h"
 #include "workspace/ctledit.h"
+#include "workspace/erfdlg.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
@@ -236,7 +237,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtGroupBox: done = withUndo(ws, sel, [&](GmHandle* o) { return ctlEditDlg(ws, o, 1); }); break;
     case kObtCalendar: done = editCalendar(ws, sel); break;
     case kObtImageFile: done = plain(ws, sel, [&](GmHandle* o) { return usrImageFileDlg(ws, o); }); break;
-    case kObtEntryReference: done = withUndo(ws, sel, [&](GmHandle* o) { return entRefDlg(ws, o); }); break;
+    case kObtEntryReference: done = withUndo(ws, sel, [&](GmHandle* o) { return erfEdit(ws, *o); }); break;
     case 133:
     case kObtXYPlot:
     case kObtBarChart:

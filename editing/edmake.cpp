@@ -168,7 +168,8 @@ EdDone completeKind(EdMakeCtx& c, const std::vector<PagePoint>& p, const PageDef
     case kObtMarkRect: return done(obj55InitData(c.h, &c.rect, &edDefaultFont(c)));
     case kObtText: case kEdKindVerticalText: return edMakeText(c);
     case kObtEntry: case kObtListField: case kObtEquationField: case kObtButton: case kObtCheckbox:
-    case kObtRadioButton: case kObtGroupBox: case kObtCalendar: case kObtLabel:
+    case kObtRadioButton: case kObtGroupBox: case kObtCalendar: case kObtLabel: case kObtCounter:
+    case kObtEntryReference: case kEdObj131:
         return edMakeFormObj(c);
     case kObtArrow: {
         // From the press towards the release: the tip where the drag ended.
@@ -353,4 +354,18 @@ GmHandle edMakeObj(GmHandle obj, int16_t kind, const PagePoint* pts, int16_t cou
     }
     obGetRecSize(c.h, 0);
     return c.h;
+}
+
+GmHandle obNew131(const PageRect* rect)
+{
+    if (!rect) return nullptr;
+    const PagePoint pts[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    GmHandle h = edMakeObj(nullptr, kEdObj131, pts, 2);
+    if (!h) return nullptr;
+    // The model has no size operation for the type: the record's size is
+    // its header and its type data, as made.
+    const int32_t size = kObHeaderSize + kEdObj131DataSize;
+    GmLock<ObjRec> r(h);
+    if (r && r->nameLen == 0 && gmSize(h) >= static_cast<uint32_t>(size)) r->length = size;
+    return h;
 }

@@ -36,3 +36,10 @@ void edDefaultTextRect(HWND ws, PageRect* rect);
 // in the drag's directions. A zero distance either way gives the first
 // corner.
 void edSquareRect(const PageRect* rect, PagePoint farPoint, PagePoint* out);
+
+// Object type 131: a record of 112 bytes, fill kind 1, whose 26 bytes of
+// type data are zero but for their own length (26) in the first word.
+const int16_t kEdObj131 = 131;
+const int32_t kEdObj131DataSize = 26;
+// The type-131 object for the rectangle (edMakeObj); none when memory ran out.
+GmHandle obNew131(const PageRect* rect);

@@ -2,9 +2,11 @@
 // boxes, calendars and labels, with the page's field record and font and
 // the next automatic name of their kind.
 #include <cstring>
+#include "editing/edmake.h"
 #include "editing/edmakeint.h"
 #include "formlogic/btnobj.h"
 #include "formlogic/calobj.h"
+#include "formlogic/cntmake.h"
 #include "formlogic/ctlobj.h"
 #include "formlogic/fldattr.h"
 #include "formlogic/fldrec.h"
@@ -77,6 +79,30 @@ EdDone makeControl(EdMakeCtx& c)
     return edApplyAutoName(c, next) ? EdDone::Ok : EdDone::Failed;
 }
 
+// Counters and entry references take the page field record's alignment
+// and frame and the page's font.
+EdDone makeCounterOrRef(EdMakeCtx& c)
+{
+    EntryFieldData f;
+    memcpy(&f, c.fieldRec, sizeof f);
+    GmHandle h = c.kind == kObtCounter ? cntNew(c.h, &edDefaultFont(c), f.align, f.frameStyle, f.corner)
+                                       : erfNew(c.h, &edDefaultFont(c), f.align, f.frameStyle, f.corner);
+    if (!h) return EdDone::Failed;
+    c.h = h;
+    return EdDone::Ok;
+}
+
+// Type 131: fill kind 1 and 26 bytes of type data holding their own length.
+EdDone makeObj131(EdMakeCtx& c)
+{
+    const int32_t offset = edGrow(c.h, kEdObj131DataSize);
+    if (offset < 0) return EdDone::Failed;
+    GmLock<ObjRec> r(c.h);
+    r->fillKind = kFillSolid;
+    memcpy(at(r.get(), offset), &kEdObj131DataSize, sizeof kEdObj131DataSize);
+    return EdDone::Ok;
+}
+
 EdDone makeLabel(EdMakeCtx& c)
 {
     // The block's head and the NUL of its empty text.
@@ -99,6 +125,8 @@ EdDone edMakeFormObj(EdMakeCtx& c)
     case kObtCheckbox: case kObtRadioButton: case kObtGroupBox: return makeControl(c);
     case kObtCalendar: return calCreate(c.h, &c.rect, &edDefaultFont(c)) ? EdDone::Ok : EdDone::Failed;
     case kObtLabel: return makeLabel(c);
+    case kObtCounter: case kObtEntryReference: return makeCounterOrRef(c);
+    case kEdObj131: return makeObj131(c);
     default: return EdDone::Failed;
     }
 }

@@ -2,6 +2,7 @@
 #include "editing/grddlg.h"
 #include "editing/kinddata.h"
 #include "foundation/msg.h"
+#include "formlogic/numdlg.h"
 #include "foundation/valdlg.h"
 #include "graphics/grgrid.h"
 #include "model/obdata.h"
@@ -46,11 +47,13 @@ int oneCount(HWND ws, GmHandle obj, bool rowsAsked)
     int16_t& asked = rowsAsked ? rows : columns;
     asked = settled(asked);
     storeCounts(obj, columns, rows);
-    const int16_t step = 1, minimum = 1, maximum = kGrdMaxCount;
     for (;;) {
-        if (!dlgValue(ws, kCaption, rowsAsked ? "Number of rows" : "Number of columns", kValShort, &step,
-                      &minimum, &maximum, &asked, 6, 0))
+        // Typed counts come back within 1 to the largest count.
+        int32_t value = asked;
+        if (!dlgNumberScroll(ws, kCaption, rowsAsked ? "Number of rows" : "Number of columns", 1, kGrdMaxCount, 1,
+                             5, &value))
             return 0;
+        asked = static_cast<int16_t>(value);
         if (grdFits(obj, rowsAsked ? 1 : asked, rowsAsked ? asked : 1)) {
             fitToCells(obj, columns, rows);
             return 1;

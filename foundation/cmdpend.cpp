@@ -75,11 +75,9 @@ const CmdPending kRows[] = {
     {727, 728, B, 92, "Custom Dictionary, Language"},
     // Field
     {520, 520, D, 115, "Number"},
-    {522, 524, D, 115, "Align, Set Focus, Change Corner"},
-    {526, 526, D, 115, "Data Type"},
-    {528, 529, D, 115, "Equation, Edit Option"},
+    {523, 524, D, 115, "Set Focus, Change Corner"},
+    {528, 528, D, 115, "Equation"},
     {819, 819, D, 115, "Default Single-Line Height"},
-    {827, 827, D, 115, "Set Line Count"},
     // Page
     {595, 595, D, 116, "Object Shadow dialog"},
     {597, 597, D, 87, "Page Initialization dialog"},

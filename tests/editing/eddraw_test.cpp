@@ -11,6 +11,8 @@
 #include "model/envsetup.h"
 #include "tests/support/dlgdriver.h"
 #include "workspace/bl.h"
+#include "workspace/btndefdlg.h"
+#include "formlogic/btnobj.h"
 
 namespace {
 const char kNodesRefused[] = "The number of nodes must be within 3 and 512.  Please revise.";
@@ -221,6 +223,35 @@ TEST_F(Draw, UnmovedFlatAndTinyDragsMakeNothing)
     ASSERT_EQ(boxes.realBoxes(), 1u);
     EXPECT_EQ(boxes.last().text, "Rectangle too small, please redo");
     EXPECT_EQ(count(), before);
+}
+
+TEST_F(Draw, ANewButtonIsDefinedAtOnceAndCancelKeepsItAsDrawn)
+{
+    const size_t before = count();
+    command(321, 43);
+    {
+        DialogDriver d({DlgStep().set(kBtnDlgLabel, "Send").press(IDOK)});
+        drag(px(1440, 1440), px(2880, 2160));
+        ASSERT_EQ(d.stepsRun(), 1u);
+        EXPECT_EQ(d.seen(0).before.caption, "Define Button");
+    }
+    ASSERT_EQ(count(), before + 1);
+    GmHandle label = btnGetPropDup(last(), kBtnLabelTag);
+    ASSERT_NE(label, nullptr);
+    {
+        GmLock<char> p(label);
+        EXPECT_STREQ(p.get(), "Send");
+    }
+    gmFree(label);
+    EXPECT_EQ(btnGetAction(last()), 0);
+    command(321, 43);
+    {
+        DialogDriver d({DlgStep().set(kBtnDlgLabel, "Gone").press(IDCANCEL)});
+        drag(px(1440, 2880), px(2880, 3600));
+        EXPECT_EQ(d.stepsRun(), 1u);
+    }
+    ASSERT_EQ(count(), before + 2);
+    EXPECT_EQ(btnGetPropDup(last(), kBtnLabelTag), nullptr);
 }
 
 TEST_F(Draw, AnEntryFieldClickMakesAFieldAtThePoint)

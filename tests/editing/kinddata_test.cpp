@@ -4,6 +4,7 @@
 #include <functional>
 #include "editing/grddlg.h"
 #include "editing/kinddata.h"
+#include "formlogic/numdlg.h"
 #include "foundation/valdlg.h"
 #include "graphics/grlnend.h"
 #include "model/obfill.h"
@@ -152,8 +153,8 @@ TEST_F(GridDialogs, CountsNotSetStartTheDialogsAtFour)
         EXPECT_EQ(c.kind == kObtGridPart1 ? grdRowsDialog(owner, h) : grdColsDialog(owner, h), 0);
         ASSERT_EQ(one.stepsRun(), 1u);
         EXPECT_EQ(one.seen(0).before.caption, "Grid");
-        EXPECT_EQ(one.seen(0).before.text(kValPrompt), c.label);
-        EXPECT_EQ(one.seen(0).before.text(kValEdit), "4");
+        EXPECT_EQ(one.seen(0).before.text(kNumPrompt), c.label);
+        EXPECT_EQ(one.seen(0).before.text(kNumValue), "4");
         gmFree(h);
     }
     EXPECT_EQ(grdColRowDialog(owner, nullptr), 0);
@@ -176,8 +177,8 @@ TEST_F(GridDialogs, HalfGridsAskForOneCountAndTestItAgainstOneCell)
         MsgRecorder boxes;
         GmHandle h = gridOf(c.kind, 1440, 600, -1, -1);
         std::string again[2];
-        DialogDriver d({DlgStep().set(kValEdit, c.refused).press(kValOk),
-                        DlgStep().run(textsOf(again, kValEdit, kValEdit)).set(kValEdit, c.accepted).press(kValOk)});
+        DialogDriver d({DlgStep().set(kNumValue, c.refused).press(IDOK),
+                        DlgStep().run(textsOf(again, kNumValue, kNumValue)).set(kNumValue, c.accepted).press(IDOK)});
         EXPECT_EQ(c.kind == kObtGridPart1 ? grdRowsDialog(owner, h) : grdColsDialog(owner, h), 1);
         ASSERT_EQ(d.stepsRun(), 2u);
         EXPECT_EQ(again[0], c.refused);
