@@ -88,7 +88,13 @@ const Shape kShapes[] = {
     {"entry reference", {116}, 78, -24, {18}, {},
      [](uint8_t* d, int32_t tail) { put32(d, 78 + tail); d[78 + tail - 1] = 0; }},
     {"calendar", {52}, 308, 10, {24, 92, 156, 220}, {{299, 7}},
-     [](uint8_t* d, int32_t tail) { put32(d, 308); put16(d + 4, 52); put16(d + 286, tail); put16(d + 306, 7); }},
+     [](uint8_t* d, int32_t tail) {
+         put32(d, 308);
+         put16(d + 4, 52);
+         put16(d + 8, 5);   // a month the reader keeps: one outside 0-11 is clamped
+         put16(d + 286, tail);
+         put16(d + 306, 7);
+     }},
     {"text", {40}, 130, -26, {8}, {{120, 10}},
      [](uint8_t* d, int32_t tail) {
          put32(d + 84, 2);
