@@ -50,12 +50,13 @@ TEST(ProgramCalendar, AltCInTheDesignProgram)
     const std::string title = windowText(popup);
     EXPECT_GE(title.size(), 6u);
     Shot sh;
-    ASSERT_TRUE(waitFor([&] {
+    // The background first, then the grid lines and the day numbers: the
+    // picture is waited for whole.
+    EXPECT_TRUE(waitFor([&] {
         sh = grabClient(popup);
-        return countColour(sh, 0x00FF00) > sh.w * sh.h / 4;
-    }));
-    EXPECT_GT(countColour(sh, 0x0000FF), 20);   // grid lines
-    EXPECT_GT(countColour(sh, 0xFF0000), 20);   // day numbers
+        return countColour(sh, 0x00FF00) > sh.w * sh.h / 4 && countColour(sh, 0x0000FF) > 20 &&
+               countColour(sh, 0xFF0000) > 20;
+    })) << countColour(sh, 0x00FF00) << " " << countColour(sh, 0x0000FF) << " " << countColour(sh, 0xFF0000);
     RECT c;
     GetClientRect(popup, &c);
     PostMessageA(popup, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.right / 2, c.bottom / 2));

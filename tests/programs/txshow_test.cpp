@@ -117,10 +117,14 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     // A click selects it (its handles show), Edit Text opens it.
     const RECT handles = {para.left - 4, para.top - 4, para.right + 4, para.bottom + 4};
     u.clickAt(m.client(5000, 1000));
+    // Taken once the handles show and the view stays the same between two
+    // looks (a look in the middle of painting would never come back).
     Shot selected;
     ASSERT_TRUE(poll([&] {
         selected = grabClient(u.pageView());
-        return differing(before, selected, handles) > 0;
+        if (differing(before, selected, handles) == 0) return false;
+        Sleep(200);
+        return differing(selected, grabClient(u.pageView()), handles) == 0;
     })) << "no handles";
     progtest::postCommand(u.pageView(), kEdCmdEditText);
     // The caret stands at the end of the text: after "follows." (810 page
