@@ -27,15 +27,7 @@ void onInit(HWND dlg)
 
 bool onOk(HWND dlg)
 {
-    int32_t year = 0, month = 0;
-    if (!clndrReadUnsigned(dlg, kYear, &year) || !clndrReadUnsigned(dlg, kMonth, &month)) return false;
-    if (month < 1 || month > 12) {
-        dlgFocusItem(dlg, kMonth);
-        return false;
-    }
-    g.year = static_cast<int16_t>(year);
-    g.month = static_cast<int16_t>(month - 1);
-    return true;
+    return clndrReadYearMonth(dlg, kYear, kMonth, &g.year, &g.month);
 }
 
 INT_PTR CALLBACK monthProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)

@@ -124,14 +124,7 @@ bool onOk(HWND dlg)
         d.month = 0;
         if (checked(dlg, kToday)) d.options |= kCalOptToday;
     } else {
-        int32_t year = 0, month = 0;
-        if (!clndrReadUnsigned(dlg, kYear, &year) || !clndrReadUnsigned(dlg, kMonth, &month)) return false;
-        if (month < 1 || month > 12) {
-            dlgFocusItem(dlg, kMonth);
-            return false;
-        }
-        d.year = static_cast<int16_t>(year);
-        d.month = static_cast<int16_t>(month - 1);
+        if (!clndrReadYearMonth(dlg, kYear, kMonth, &d.year, &d.month)) return false;
     }
     d.drawGrid = checked(dlg, kGrid) ? 1 : 0;
     d.options = static_cast<uint16_t>((d.options & ~(kCalOptTitle | kCalOptButtons)) |
@@ -228,6 +221,19 @@ bool clndrReadUnsigned(HWND dlg, int id, int32_t* out)
         return false;
     }
     *out = static_cast<int32_t>(strtol(text, nullptr, 10));
+    return true;
+}
+
+bool clndrReadYearMonth(HWND dlg, int yearId, int monthId, int16_t* year, int16_t* month)
+{
+    int32_t y = 0, m = 0;
+    if (!clndrReadUnsigned(dlg, yearId, &y) || !clndrReadUnsigned(dlg, monthId, &m)) return false;
+    if (m < 1 || m > 12) {
+        dlgFocusItem(dlg, static_cast<int16_t>(monthId));
+        return false;
+    }
+    *year = static_cast<int16_t>(y);
+    *month = static_cast<int16_t>(m - 1);
     return true;
 }
 

@@ -15,3 +15,6 @@ int clndrHighlightDlg(HWND owner, int16_t* highlight);
 // Reads the box as an unsigned number; otherwise shows "Must be an integer",
 // focuses the box and answers false.
 bool clndrReadUnsigned(HWND dlg, int id, int32_t* out);
+// Reads the year box and the month box (1..12); the month comes back 0..11.
+// A bad number or a month out of range focuses its box and answers false.
+bool clndrReadYearMonth(HWND dlg, int yearId, int monthId, int16_t* year, int16_t* month);
