@@ -2,7 +2,6 @@
 // the Create Table dialog's choices.
 #include "tables/tbnew.h"
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include "foundation/msg.h"
 #include "model/obj.h"
@@ -33,9 +32,13 @@ bool layOut(GmHandle h, const PageRect* rect, int16_t cols, int16_t rows)
         GmLock<ObjRec> r(h);
         if (!r || r->length < kObHeaderSize) return false;
         at = dataAt(r.get());
+        if (r->length < at + kTbHeadSize) return false;
         TbHead head;
         memcpy(&head, reinterpret_cast<unsigned char*>(r.get()) + at, sizeof head);
         extSize = head.extSize;
+        // The extension area stays where it is: it must lie inside the record.
+        if (extSize < static_cast<int32_t>(sizeof(TbExtHead)) || r->length < at + kTbHeadSize + extSize)
+            return false;
     }
     const int32_t cells = cols * rows;
     const int32_t size = at + kTbHeadSize + extSize + 4 * (cols + rows) + cells * kTbCellSize;
@@ -170,7 +173,7 @@ GmHandle tbSetupNew(GmHandle table, const TbHead* snapshot, bool medium, bool co
     int16_t cols, rows;
     {
         GmLock<ObjRec> r(table);
-        if (!r || r->type != kObtTable) return nullptr;
+        if (!r || r->type != kObtTable || r->length < dataAt(r.get()) + kTbHeadSize) return nullptr;
         TbHead* h = reinterpret_cast<TbHead*>(reinterpret_cast<unsigned char*>(r.get()) + dataAt(r.get()));
         h->frameStyle = medium ? kTbNewFrame : kTbNewThinFrame;
         h->hdrRowStyle = h->hdrColStyle = medium ? kTbNewLineStyle : 0;
