@@ -24,7 +24,10 @@
 #include "workspace/wstxhooks.h"
 
 namespace {
-enum { kName = 99, kColumns = 120, kRows = 140, kRowDividers = 201, kColDividers = 210, kOk = 999, kCancel = 998 };
+enum {
+    kName = 99, kColumns = 120, kRows = 140, kMedium = 200, kRowDividers = 201, kColDividers = 210, kAltRow = 300,
+    kFirstRow = 303, kOk = 999, kCancel = 998,
+};
 const char kAskVertical[] = "Use vertical text for the table?";
 
 std::vector<int> g_prompts;
@@ -147,6 +150,16 @@ TEST_F(TbTool, ATwoInchDragProposesTwoColumnsAndOpensTable001ForEditing)
     EXPECT_EQ(d.seen(0).before.caption, "Create Table");
     EXPECT_EQ(d.seen(0).before.text(kName), "Table001");
     EXPECT_EQ(d.seen(0).before.text(kColumns), "2");
+    // The defaults offered: both headers and both dividers, no medium frame,
+    // no alternate rows, which would start at the second row.
+    const DlgSnapshot& shown = d.seen(0).before;
+    EXPECT_EQ(shown.at(132).checked, 1);
+    EXPECT_EQ(shown.at(111).checked, 1);
+    EXPECT_EQ(shown.at(kMedium).checked, 0);
+    EXPECT_EQ(shown.at(kColDividers).checked, 1);
+    EXPECT_EQ(shown.at(kRowDividers).checked, 1);
+    EXPECT_EQ(shown.at(kAltRow).checked, 0);
+    EXPECT_EQ(shown.text(kFirstRow), "2");
     ASSERT_EQ(count(), before + 1);
     GmHandle t = last();
     EXPECT_EQ(obGetType(t), 45);
@@ -194,6 +207,27 @@ TEST_F(TbTool, CountsChangedInTheDialogFitTheRectangleAndNoDividersMeanNoBorders
             ASSERT_TRUE(tbGetCell(t, static_cast<int16_t>(c), static_cast<int16_t>(r), &x));
             EXPECT_EQ(x.border, 0) << c << "," << r;
         }
+}
+
+TEST_F(TbTool, TheMediumFrameAndAlternateRowsChosenInTheDialogAreStored)
+{
+    chooseTable();
+    DialogDriver d({DlgStep().check(kMedium).check(kAltRow).command(kAltRow, BN_CLICKED).set(kFirstRow, "3")
+                        .press(kOk)});
+    drag(px(1440, 1440), px(4320, 2880));
+    ASSERT_EQ(d.stepsRun(), 1u);
+    ASSERT_EQ(tables().size(), 1u);
+    GmHandle t = tables()[0];
+    endEdit();
+    const TbHead h = head(t);
+    EXPECT_EQ(h.frameStyle, 257);
+    EXPECT_EQ(h.hdrColStyle, 256);
+    EXPECT_EQ(h.hdrRowStyle, 256);
+    COLORREF colour = 0;
+    int16_t first = 0;
+    ASSERT_TRUE(tbGetAltRow(t, &colour, &first));
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(colour, RGB(224, 224, 224));
 }
 
 TEST_F(TbTool, NamesSkipThoseOnThePageAndCancelGivesTheNumberBack)
