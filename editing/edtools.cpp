@@ -9,13 +9,13 @@
 #include "editing/penthin.h"
 #include "editing/selcur.h"
 #include "editing/stardlg.h"
+#include "editing/tbcreate.h"
 #include "editing/toolshape.h"
 #include "editing/udstep.h"
 #include "formlogic/fldpropwnd.h"
 #include "foundation/mwrec.h"
 #include "model/objtypes.h"
 #include "store/usrspecialthin.h"
-#include "tables/tbcreatethin.h"
 #include "workspace/bl.h"
 #include "workspace/clr.h"
 #include "workspace/tooltables.h"
@@ -122,7 +122,8 @@ int edChooseTool(HWND ws, int command, int16_t kind)
     ToolShapeParams* shape = edGetToolShapeParams();
     switch (kind) {
     case kEdToolNote: edNewNote(ws); break;
-    case kObtTable: tbCreate(ws, kind); break;
+    case kObtTable:
+    case kObtReport: tbEnterDrawMode(ws); break;
     case kEdToolPolygon: {
         int16_t nodes = 0;
         if (!edPolygonDlg(ws, &nodes) || nodes <= 2) {

@@ -4,7 +4,7 @@
 int usrSpecialTool(HWND, int16_t kind, bool* cancelled)
 {
     switch (kind) {
-    case 133: case 414: case 78: case 26: case 39: case 54:
+    case 133: case 414: case 78: case 26: case 39:
         if (cancelled) *cancelled = true;
         return 1;
     default:

@@ -247,6 +247,8 @@ bool tbIsVertical(GmHandle obj)
 
 void tbSetFaceCheck(TbFaceCheckFn check) { g_faceCheck = check; }
 
+bool tbIsVerticalFace(const char* face) { return face && face[0] == '@' && faceInstalled(face); }
+
 void tbInitCell(TbCell* cell, int16_t column, int16_t row, int16_t border, int16_t align, int16_t editOpts,
                 const int32_t colours[3], uint8_t colSpan, uint8_t rowSpan, const LOGFONTA* font)
 {

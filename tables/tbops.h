@@ -72,6 +72,9 @@ typedef bool (*TbFaceCheckFn)(const char* face);
 void tbSetFaceCheck(TbFaceCheckFn check);
 bool tbIsVerticalLocked(const TbHead* head);
 bool tbIsVertical(GmHandle obj);
+// A vertical face: its name begins with "@" and it is installed (the
+// installed-face seam above answers in tests).
+bool tbIsVerticalFace(const char* face);
 
 void tbInitCell(TbCell* cell, int16_t column, int16_t row, int16_t border, int16_t align, int16_t editOpts,
                 const int32_t colours[3], uint8_t colSpan, uint8_t rowSpan, const LOGFONTA* font);
