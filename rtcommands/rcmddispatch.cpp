@@ -57,8 +57,8 @@ const Row kRows[] = {
     {"goforward", kPage, rcmdStepHistory},
     {"gopage", kPage, rcmdGoPageName},
     {"gopagenum", kPage, rcmdGoPageNum},
-    {"gofile", kPage, rcmdFormCommand},
-    {"open", kPage, rcmdFormCommand},
+    {"gofile", kPage, rcmdGoFile},
+    {"open", kPage, rcmdOpenFile},
     {"slideshow", kPage, rcmdFormCommand},
     {"selfn", kPage, rcmdFormCommand},
     {"viewmode", kPage, rcmdViewMode},
@@ -229,8 +229,8 @@ const Row kRows[] = {
 
 // Without a page window these open forms through the frame.
 const Row kNoWindowRows[] = {
-    {"gofile", kAny, rcmdFormCommand},
-    {"open", kAny, rcmdFormCommand},
+    {"gofile", kAny, rcmdGoFile},
+    {"open", kAny, rcmdOpenFile},
     {"selfn", kAny, rcmdFormCommand},
     {"openolb", kAny, rcmdOpenLibrary},
 };

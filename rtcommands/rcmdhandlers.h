@@ -42,6 +42,11 @@ int16_t rcmdResetChanged(const RcmdCall& c);
 int16_t rcmdLoadCounter(const RcmdCall& c);
 int16_t rcmdSendToPage(const RcmdCall& c);     // createrp, fax, faxall
 
+// Opening forms: gofile (in the page window's place) and open, openfile (a
+// new window through the frame) (rcmdopenthin.cpp).
+int16_t rcmdGoFile(const RcmdCall& c);
+int16_t rcmdOpenFile(const RcmdCall& c);
+
 // The groups whose commands come with later work (rcmdthin.cpp).
 int16_t rcmdFormCommand(const RcmdCall& c);
 int16_t rcmdRecordCommand(const RcmdCall& c);

@@ -29,10 +29,12 @@ bool noStepRecord(HWND, int) { return false; }
 void noLog(const char*) {}
 int noCopyFieldValue(HWND, GmHandle, int32_t) { return 0; }
 HWND noOpenForm(HWND, const char*) { return nullptr; }
+GmHandle noOpenRequest(const char*, const char*, int16_t) { return nullptr; }
+void noFreeOpenRequest(GmHandle request) { gmFree(request); }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noHandOverRecord, noClearHandOver, noHandOverFile,
                         noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
-                        noOpenForm};
+                        noOpenForm,    noOpenRequest, noFreeOpenRequest};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -61,4 +63,6 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.logMessage, host->logMessage, kNone.logMessage);
     take(&g_host.copyFieldValue, host->copyFieldValue, kNone.copyFieldValue);
     take(&g_host.openForm, host->openForm, kNone.openForm);
+    take(&g_host.newOpenRequest, host->newOpenRequest, kNone.newOpenRequest);
+    take(&g_host.freeOpenRequest, host->freeOpenRequest, kNone.freeOpenRequest);
 }

@@ -39,6 +39,12 @@ struct RcmdHost {
     // Opens the form file in a new document window; its page window, or
     // none when it could not be opened.
     HWND (*openForm)(HWND frame, const char* path);
+    // A new open request (the shell's go-to record) for the file, starting
+    // at the named page, else at page index (0 the first); none when the
+    // file cannot be used. The window that receives it with WM_COMMAND 9310
+    // frees it; freeOpenRequest frees one that was never sent.
+    GmHandle (*newOpenRequest)(const char* path, const char* pageName, int16_t index);
+    void (*freeOpenRequest)(GmHandle request);
 };
 
 const RcmdHost& rcmdHost();

@@ -2,6 +2,7 @@
 // message log, as the command language reaches them.
 #include "runtime/rtcmdhost.h"
 #include <cstring>
+#include "foundation/flfile.h"
 #include "foundation/mwrec.h"
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdhost.h"
@@ -50,6 +51,11 @@ HWND openForm(HWND frame, const char* path)
     if (!rwsOpenNew(frame, path, 0, 1)) return nullptr;
     return mwFindDocWs(frame, path);
 }
+GmHandle newOpenRequest(const char* path, const char* pageName, int16_t index)
+{
+    if (!path || !*path || !flExists(path)) return nullptr;
+    return rwsNewGoToEx(path, pageName, index);
+}
 }  // namespace
 
 void rtInstallCommandHost()
@@ -66,6 +72,8 @@ void rtInstallCommandHost()
     h.logMessage = rtLogMessage;
     h.copyFieldValue = rwsCopyFieldValue;
     h.openForm = openForm;
+    h.newOpenRequest = newOpenRequest;
+    h.freeOpenRequest = rwsFreeGoTo;
     rcmdSetHost(&h);
 }
 

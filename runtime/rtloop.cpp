@@ -1,6 +1,8 @@
 // The runtime's one message loop: its modeless windows first, then the MDI
-// keys and the accelerators of the frame.
+// keys and the accelerators of the frame. While a text is edited, the
+// edit's own keys (Find, Find Next) come before the frame's.
 #include "runtime/rtstart.h"
+#include "editor/txeditstate.h"
 #include "editor/txfind.h"
 #include "model/pgs.h"
 #include "runtime/itxthin.h"
@@ -24,6 +26,7 @@ int rtMessageLoop(HWND frame, HWND client)
 {
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE));
     HACCEL keys = LoadAcceleratorsA(inst, "Zolt");
+    HACCEL textKeys = LoadAcceleratorsA(inst, "ZoltTextKeys");
     MSG m = {};
     while (nextMessage(&m)) {
         if (dialogTakes(itxGetRunDialog(), &m)) continue;
@@ -33,6 +36,7 @@ int rtMessageLoop(HWND frame, HWND client)
         if (rmwCmdWinPreTranslate(&m)) continue;
         if (dialogTakes(txFindGetDlg(), &m)) continue;
         if (client && TranslateMDISysAccel(client, &m)) continue;
+        if (textKeys && txGetEditObj() && IsWindow(frame) && TranslateAcceleratorA(frame, textKeys, &m)) continue;
         if (keys && IsWindow(frame) && TranslateAcceleratorA(frame, keys, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);

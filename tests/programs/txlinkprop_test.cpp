@@ -1,12 +1,15 @@
 // Text Property, from the object's command: 18 points for the styled text
-// grow it and are saved.
+// grow it on the screen (more rows and pixels of ink) and are saved.
 //
 // A link made as a new user makes one: qzedit opens the sample of texts, a
 // double click opens the styled text, Shift+Right selects its first word,
 // File Link (1137) shows the "Navigation Link" dialog, which is given the
 // sample form beside it and its page "Details". Saved and read back, the word
 // is wrapped in the link's start code carrying "gofile sample.qz [Details]"
-// and its end code.
+// and its end code. Opened in zolt, the pointer on the blue word shows that
+// command in the message line, and a click of the real mouse on it turns
+// the window to the sample's second page: its caption ends
+// " - Page 2 of 5 Details".
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -24,8 +27,11 @@
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
+#include "tests/programs/zoltpage.h"
+#include "tests/programs/zoltuser.h"
 
 using namespace designuser;
+using zoltuser::Zolt;
 
 namespace {
 using progtest::PageMapping;
@@ -85,6 +91,36 @@ SavedSize savedSize(const std::string& path, const char* name)
     frmFree(form);
     return out;
 }
+// The linked word as the runtime's page window shows it: the box of its
+// link-coloured (blue) pixels.
+bool linkedWordOf(const zoltuser::Zolt& z, RECT* out)
+{
+    const progtest::Shot s = progtest::grabClient(z.view);
+    return s.w > 0 && progtest::boxOf(s, 0x0000FF, 0, out) && out->right - out->left > 10;
+}
+// The ink of the styled text on the screen: its dark pixels and the rows
+// that hold any, in the page rectangle from its top left corner to the
+// next text below it (page units, at 100 %), short of the wrapped text to
+// its right.
+struct Ink {
+    int pixels = 0, rows = 0;
+};
+Ink styledInk(const LinkUser& u, const PageMapping& m)
+{
+    const progtest::Shot s = progtest::grabClient(u.pageView());
+    const POINT a = m.client(720, 1800), z = m.client(4200, 2820);
+    Ink ink;
+    for (int y = std::max<LONG>(a.y, 0); y < std::min<LONG>(z.y, s.h); ++y) {
+        int inRow = 0;
+        for (int x = std::max<LONG>(a.x, 0); x < std::min<LONG>(z.x, s.w); ++x) {
+            const uint32_t c = s.at(x, y);
+            inRow += ((c >> 16) & 0xFF) < 96 && ((c >> 8) & 0xFF) < 96 && (c & 0xFF) < 96;
+        }
+        ink.pixels += inRow;
+        ink.rows += inRow > 0;
+    }
+    return ink;
+}
 }  // namespace
 
 TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
@@ -105,6 +141,11 @@ TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
+    // One line of 12 points: about 15 rows of ink.
+    const Ink small = styledInk(u, m);
+    EXPECT_GE(small.rows, 12);
+    EXPECT_LE(small.rows, 18);
+    EXPECT_GE(small.pixels, 200);
     u.clickAt(m.client(2000, 1980));
     Sleep(GetDoubleClickTime() + 100);
 
@@ -120,6 +161,17 @@ TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(101, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(size));
     progtest::press(dlg, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << progtest::describe(dlg);
+    // Seen with nothing selected (a click on the empty page between the
+    // texts), the text is drawn larger: letters of 18 points stand at least
+    // 19 rows high (here the words wrap onto a second line: 40 rows), and
+    // their ink nearly doubles (297 pixels, then 575).
+    u.clickAt(m.client(4000, 4300));
+    Sleep(GetDoubleClickTime() + 100);
+    Ink large;
+    EXPECT_TRUE(poll([&] {
+        large = styledInk(u, m);
+        return large.rows >= 19 && large.pixels >= 450;
+    })) << "rows " << small.rows << " -> " << large.rows << ", pixels " << small.pixels << " -> " << large.pixels;
 
     u.post(102);
     EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
@@ -197,4 +249,27 @@ TEST(ProgramTextLink, AFileLinkIsMadeOnASelectedWordAndSaved)
     ASSERT_NE(std::string::npos, word);
     ASSERT_NE(std::string::npos, end);
     EXPECT_LT(word, end);
+
+    // The runtime on the saved form: the pointer on the linked word shows
+    // the link's command, and a click of the real mouse on it turns the
+    // same window to the sample's page "Details".
+    Zolt rt(u.folder.addProgram("zolt.exe"));
+    ASSERT_TRUE(rt.open(path)) << rt.openDialogs();
+    RECT linked = {};
+    ASSERT_TRUE(poll([&] { return linkedWordOf(rt, &linked); })) << "no linked word on the page";
+    POINT on = {(linked.left + linked.right) / 2, (linked.top + linked.bottom) / 2};
+    ClientToScreen(rt.view, &on);
+    SetCursorPos(on.x, on.y);
+    EXPECT_TRUE(poll([&] { return zoltpage::messageLine(rt) == command; })) << zoltpage::messageLine(rt);
+    const std::string caption = u.folder.file("sample.qz") + " - Page 2 of 5 Details";
+    ASSERT_TRUE(poll([&] {
+        if (!SetForegroundWindow(rt.frame) || GetForegroundWindow() != rt.frame) return false;
+        SetCursorPos(on.x, on.y);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        Sleep(50);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        return poll([&] { return windowText(rt.doc) == caption; }, 5000);
+    })) << windowText(rt.doc) << rt.openDialogs();
+    EXPECT_TRUE(dialogsOf(rt.pid()).empty()) << rt.openDialogs();
+    rt.end();
 }

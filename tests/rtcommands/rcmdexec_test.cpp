@@ -274,6 +274,8 @@ TEST_F(RcmdExec, RandomScriptsAnswerACodeAndLeakNothing)
         handOver() = FakeHandOver{};
         fisClearCmdBuffer(view);
         fisClearLastError(view);
+        // gofile and open remember the file they open: the window's to keep.
+        rcmdSetTargetFile(view, nullptr);
         ASSERT_EQ(leaks.delta(), 0) << s;
     }
 }

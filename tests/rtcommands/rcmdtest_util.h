@@ -22,7 +22,7 @@ namespace rcmdtest {
 // Commands whose lParam carries a text block.
 inline bool carriesBlock(WPARAM id)
 {
-    return id == 160 || id == 159 || id == 680 || id == 9710 || id == 9108 || id == 9109;
+    return id == 160 || id == 159 || id == 680 || id == 9710 || id == 9108 || id == 9109 || id == 9310;
 }
 
 struct Log {
@@ -140,6 +140,15 @@ inline void fakeClearHandOver(HWND)
     ++handOver().clears;
 }
 inline GmHandle fakeHandOverFile(HWND) { return nullptr; }
+// An open request written as a text: "path [page]" or "path #index"; none
+// for a name holding "missing" (a file that cannot be used).
+inline GmHandle fakeOpenRequest(const char* path, const char* page, int16_t index)
+{
+    const std::string p = path ? path : "";
+    if (p.find("missing") != std::string::npos) return nullptr;
+    const std::string where = page && *page ? " [" + std::string(page) + "]" : " #" + std::to_string(index);
+    return gmFromStr((p + where).c_str());
+}
 
 inline std::vector<std::string>& launches()
 {
@@ -201,6 +210,7 @@ struct Recorded : ibtest::PageBoxesTest {
         host.getHandOver = fakeGetHandOver;
         host.clearHandOver = fakeClearHandOver;
         host.getHandOverFile = fakeHandOverFile;
+        host.newOpenRequest = fakeOpenRequest;
         rcmdSetHost(&host);
         handOver() = FakeHandOver{};
         launches().clear();
