@@ -3,7 +3,8 @@
 // the 3 x 4 table's cells; Table > Database Interface names the database,
 // links column 2 to QTY and makes it the key; Table > Data Commit commits
 // column 2 into QTY by replacing the value. Saved and read back, the
-// table's two extension entries hold exactly those links.
+// table's two extension entries hold exactly those links, and the form
+// reopened in qzedit shows them in both dialogs again.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -161,4 +162,40 @@ TEST(ProgramTableDbi, InterfaceAndDataCommitAreStoredAndSaved)
     put32(commit, 38, 3);
     EXPECT_EQ(s.commitHex, hexOf(commit));
     EXPECT_EQ(u.close(), 0u);
+
+    // Reopened in qzedit: both dialogs show what was stored.
+    TableUser again("tbdbi2");
+    ASSERT_TRUE(again.folder.addSample());
+    ASSERT_TRUE(writeDb(again.folder.file("orders.xdb")));
+    const std::string copy = again.folder.file("sample.qz");
+    ASSERT_TRUE(CopyFileA(path.c_str(), copy.c_str(), FALSE));
+    ASSERT_TRUE(again.openTables(copy)) << again.openDialogs();
+    ASSERT_TRUE(again.steadyBand(&band, 40)) << again.openDialogs();
+    const Mapping m2 = Mapping::ofBand(band);
+    again.clickAt(m2.client(2880, 1440));
+    Sleep(GetDoubleClickTime() + 100);
+    progtest::postDoubleClick(again.pageView(), m2.client(2880, 1440));
+    ASSERT_TRUE(poll([&] { return again.caretIn(m2.area(2160, 1200, 3600, 1680)); })) << "no cell opened";
+    again.post(694);
+    dlg = again.waitDialog("Table Database Interface");
+    ASSERT_NE(dlg, nullptr) << again.openDialogs();
+    EXPECT_EQ(controlText(GetDlgItem(dlg, 201)), "orders.xdb");
+    EXPECT_EQ(controlText(GetDlgItem(dlg, 207)), "2");
+    // The lines' texts stay in the program; their lengths tell: "1",
+    // "2<TAB>QTY", "3".
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 203, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 203, LB_GETTEXTLEN, 0, 0), 1);
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 203, LB_GETTEXTLEN, 1, 0), 5);
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 203, LB_GETTEXTLEN, 2, 0), 1);
+    progtest::press(dlg, 2);
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << again.openDialogs();
+    again.post(698);
+    dlg = again.waitDialog("Define Table Database Commit");
+    ASSERT_NE(dlg, nullptr) << again.openDialogs();
+    EXPECT_EQ(controlText(GetDlgItem(dlg, 101)), "2");
+    EXPECT_EQ(controlText(GetDlgItem(dlg, 103)), "QTY");
+    EXPECT_EQ(controlText(GetDlgItem(dlg, 104)), "Replace value");
+    progtest::press(dlg, 2);
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << again.openDialogs();
+    EXPECT_EQ(again.close(), 0u);
 }
