@@ -306,6 +306,51 @@ TEST_F(TbDbiDlgTest, UnreadableDatabasesLeaveTheFieldBoxesEmpty)
     EXPECT_NE(boxes.boxes()[2].text.find("The file is not in correct token file format"), std::string::npos);
 }
 
+// Interface records damaged in a page file: the dialog shows what lies
+// soundly inside them, and OK builds a new record.
+TEST_F(TbDbiDlgTest, DamagedRecordsShowNoLinks)
+{
+    GmHandle sound = interfaceFor(db);
+    GmHandle l = fieldLinkAppend(nullptr, "QTY", -1, 0, nullptr);
+    {
+        GmLock<unsigned char> p(l);
+        sound = tagRecSet(sound, p.get(), 8 + 46, 8);
+    }
+    gmFree(l);
+    Bytes good;
+    {
+        GmLock<TagRec> r(sound);
+        good.assign(reinterpret_cast<uint8_t*>(r.get()), reinterpret_cast<uint8_t*>(r.get()) + r->size);
+    }
+    gmFree(sound);
+    const size_t list = 54 + 6 + db.size() + 6;   // the link list's head
+    const struct {
+        const char* what;
+        size_t at;
+        int32_t value;
+        int width;
+        bool nameShown;
+    } cases[] = {
+        {"size past the block", 0, 5000, 4, false},
+        {"mask without the list", 6, 4, 4, false},
+        {"list longer than the record", 12, 0x7000, 2, false},
+        {"link count past the list", list + 6, 9, 2, true},
+        {"link item of 8 bytes", list + 8, 8, 4, true},
+    };
+    for (const auto& k : cases) {
+        Bytes b = good;
+        if (k.width == 4) put32(b, k.at, k.value);
+        else put16(b, k.at, k.value);
+        GmHandle r = gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
+        DialogDriver d({dlgPress(2)});
+        EXPECT_FALSE(tbDbiDlg(nullptr, 45, 1, &r)) << k.what;
+        const DlgSnapshot& s = d.seen(0).before;
+        EXPECT_EQ(s.items(kDbiLines), (std::vector<std::string>{"1"})) << k.what;
+        EXPECT_EQ(s.text(kDbiName), k.nameShown ? db : "") << k.what;
+        gmFree(r);
+    }
+}
+
 TEST(RptbOdbcDlg, AlwaysFalse)
 {
     MsgRecorder boxes;
