@@ -9,6 +9,7 @@
 #include "tables/tbcellcmdthin.h"
 #include "tables/tbcellfont.h"
 #include "tables/tbcur.h"
+#include "tables/tbdbicmd.h"
 #include "tables/tbedit.h"
 #include "tables/tbfill.h"
 #include "tables/tbinval.h"

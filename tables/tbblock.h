@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include "formlogic/tagrec.h"
 
 #pragma pack(push, 1)
 struct TbHead {
@@ -97,35 +98,6 @@ struct TbCommitExt {
     uint8_t zero[14];
 };
 
-// The database-interface entry: a tagged record of its own. Its list holds
-// the database path (4), the column links (8), the key link (1) and, for
-// report tables, a second key link (256).
-struct TbDbInterface {
-    int32_t size;          // the whole record
-    int16_t kind;
-    uint32_t mask;         // the list's head: mask, count, bytes
-    int16_t count;
-    int16_t bytes;
-    int32_t options;       // 0x20 drop-down style
-    uint8_t zero[36];
-};
-
-// The column links (tag 8): a head, then `count` links of 46 bytes.
-struct TbLinkList {
-    int32_t length;        // 8 + the links' bytes
-    int16_t kind;
-    int16_t count;
-};
-
-struct TbFieldLink {
-    int32_t length;        // 46 (0 in a key link the dialog wrote)
-    int16_t minusOne;
-    int16_t column;        // -1 for a key named by field
-    char field[32];
-    int32_t typeInfo;
-    int16_t typeExtra;
-};
-
 // What the entry-cell commands exchange with a cell and its extra block.
 struct TbEntryDesc {
     int32_t align;
@@ -136,6 +108,11 @@ struct TbEntryDesc {
     int32_t editOpts;
 };
 #pragma pack(pop)
+
+// The database-interface entry (0x8000) is a tagged record of its own; its
+// list holds the database path (4), the column links (8), the key link (1)
+// and, for report tables, a second key link (256).
+typedef TagRec TbDbInterface;
 
 static_assert(sizeof(LOGFONTA) == 60, "the platform font is 60 bytes");
 static_assert(sizeof(TbHead) == 122, "table head is 122 bytes");

@@ -15,8 +15,6 @@ bool tbCellsSetEditBit(HWND, int) { return false; }
 bool tbEditFrameCmd(HWND) { return false; }
 bool tbSetTabSequence(HWND, int) { return false; }
 bool tbIndexCells(HWND) { return false; }
-bool tbDbInterfaceCmd(HWND) { return false; }
-bool tbDataCommitCmd(HWND) { return false; }
 bool tbSpellCells(HWND) { return false; }
 bool rptbDeleteCmd(HWND) { return false; }
 bool rptbStyleCmd(HWND) { return false; }

@@ -20,8 +20,6 @@ bool tbCellsSetEditBit(HWND view, int on);
 bool tbEditFrameCmd(HWND view);
 bool tbSetTabSequence(HWND view, int sequence);
 bool tbIndexCells(HWND view);
-bool tbDbInterfaceCmd(HWND view);
-bool tbDataCommitCmd(HWND view);
 bool tbSpellCells(HWND view);
 // Report tables: their Delete and Style.
 bool rptbDeleteCmd(HWND view);

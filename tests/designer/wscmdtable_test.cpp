@@ -66,6 +66,7 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {808, "hlpCommand"},        {812, "none"},           {2050, "none"},          {910, "sbarRefresh"},
         {911, "rulInvalidate"},     {918, "SetFocus"},       {921, "wsAutoSaveTick"}, {942, "wsSetToolWnd"},
         {1100, "wsRemoveObj"},      {2105, "wsPageCommand"}, {1225, "wsScrollStyleMenu"}, {760, "edCommand"},
+        {694, "tbCommand"},         {698, "tbCommand"},
     };
     for (const auto& e : expect) EXPECT_EQ(service(e.first), e.second) << e.first;
     // Every row's ids run forwards and no id is in two rows.

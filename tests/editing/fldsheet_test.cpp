@@ -498,3 +498,19 @@ TEST_F(FieldSheet, RememberedPlaceMovesTheDialogAndBadTextsAreIgnored)
     ASSERT_TRUE(fldPropSavePos(text, sizeof text));
     EXPECT_EQ(std::string(text).substr(0, 9), "123, 45, ");
 }
+
+// The list-source table has a third row, the data source, which is never
+// offered: a list field that holds data-source settings shows no source,
+// and Edit List then asks for one.
+TEST_F(FieldSheet, TheDataSourceRowIsNotOffered)
+{
+    GmHandle fresh = fldSetProp(list, kFpListOptions, "DSN", 4);
+    ASSERT_EQ(fresh, list);
+    HWND dlg = open(list);
+    const DlgSnapshot s = dlgDriverSnapshot(dlg);
+    EXPECT_EQ(s.items(kFpsSource), (std::vector<std::string>{"Build-in", "Text file"}));
+    EXPECT_EQ(s.text(kFpsSource), "");
+    DlgStep().command(kFpsEditList, BN_CLICKED).apply(dlg);
+    ASSERT_EQ(boxes.realBoxes(), 1u);
+    EXPECT_EQ(boxes.last().text, "You must select a source option before editing your list items.");
+}
