@@ -1,14 +1,6 @@
-// Thin version: table commands do nothing until the table commands land.
+// Thin version: the table's menu state leaves the menus alone until the
+// table menus land.
 #include "tables/tbcmdthin.h"
-
-LRESULT tbCommand(HWND view, GmHandle sel, int id, LPARAM lp)
-{
-    (void)view;
-    (void)sel;
-    (void)id;
-    (void)lp;
-    return 0;
-}
 
 void tbMenuInit(HWND view, HMENU popup)
 {
