@@ -390,6 +390,39 @@ TEST_F(TbWholeView, DamagedTableDataIsNotPutBack)
     EXPECT_EQ(bytes(), before);
 }
 
+// Memory that runs out at any allocation of the frame or tab-sequence
+// command leaves the table as it was and keeps no step, or the whole change
+// is made with its step.
+TEST_F(TbWholeView, MemoryFailuresChangeAllOrNothing)
+{
+    for (int n = 1; n <= 12; ++n) {
+        make();
+        const std::vector<unsigned char> before = bytes();
+        int done;
+        {
+            DialogDriver d({DlgStep().check(300, true).command(300, BN_CLICKED).press(IDOK)});
+            gmFailAfter(n);
+            done = tbFrameCmd(view, table);
+            gmFailAfter(0);
+        }
+        if (done) {
+            EXPECT_TRUE(tbGetAltRow(table, nullptr, nullptr)) << n;
+            EXPECT_EQ(step().kind, kUdPart) << n;
+        } else {
+            EXPECT_EQ(bytes(), before) << n;
+            EXPECT_EQ(step().kind, 0) << n;
+        }
+        udClear(view);
+    }
+    make();
+    const std::vector<unsigned char> before = bytes();
+    gmFailAfter(1);
+    EXPECT_EQ(tbTabSequenceCmd(view, table, 0), 0);
+    gmFailAfter(0);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(step().kind, 0);
+}
+
 TEST_F(TbWholeView, DroppingAReportTablesRowsKeepsAnUndoStep)
 {
     makeOf(54);
