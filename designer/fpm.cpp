@@ -15,6 +15,7 @@
 #include "model/obdraw.h"
 #include "model/layer.h"
 #include "model/obj.h"
+#include "tables/tbobjprops.h"
 #include "workspace/btndefdlg.h"
 #include "workspace/ctledit.h"
 #include "workspace/tooltables.h"
@@ -25,10 +26,11 @@ namespace {
 const int16_t kPaletteOff[] = {402, 450, 530, 504, 505, 152, 401, 217, 403, 405};
 const int16_t kPaletteBack[] = {402, 450, 530, 504, 505, 152, 403, 405};
 enum { kCmdPrevObj = 408, kCmdNextObj = 409, kStrNoFields = 929 };
-enum : int16_t { kTypeEntry = 41, kTypeList = 42, kTypeButton = 43, kTypeCheck = 44, kTypeTable = 45,
+enum : int16_t { kTypeEntry = 41, kTypeList = 42, kTypeButton = 43, kTypeCheck = 44, kTypeTable = 45, kTypeReport = 54,
                  kTypeRadio = 57, kTypeGroupBox = 58, kTypeCounter = 96, kTypeEquation = 124 };
 
-void openProperties(HWND view, GmHandle obj)
+// The picked box's field; a table cell's properties by its column and row.
+void openProperties(HWND view, GmHandle obj, int16_t column, int16_t row)
 {
     GmHandle edited = obj;
     int changed = 0;
@@ -41,7 +43,12 @@ void openProperties(HWND view, GmHandle obj)
     case kTypeCheck:
     case kTypeRadio:
     case kTypeGroupBox: changed = ctlEditDlg(view, &edited, 0); break;
-    default: return;   // tables keep their cell properties to the table editor
+    case kTypeTable:
+    case kTypeReport:
+        // The cell's dialog marks the form modified itself on OK.
+        obInvalidate(view, tbObjCellPropsDlg(view, obj, column, row));
+        return;
+    default: return;
     }
     if (!changed) return;
     wsSetModified(view);
@@ -132,7 +139,13 @@ int fpmClickAt(HWND view, PagePoint at)
     ibSetCurrent(view, hit);
     if (hit < 0) return -1;
     ibInvertBox(view, hit);
-    if (GmHandle obj = ibGetObject(view, hit)) openProperties(view, obj);
+    int16_t column = -1, row = -1;
+    if (const InputBoxRec* box = ibLockBox(view, hit)) {
+        column = box->column;
+        row = box->row;
+        ibUnlockList(view);
+    }
+    if (GmHandle obj = ibGetObject(view, hit)) openProperties(view, obj, column, row);
     return hit;
 }
 

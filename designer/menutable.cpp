@@ -46,10 +46,12 @@ void greyAll(HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
 
 void initTabSequence(const MenuView& v, HMENU popup)
 {
-    const bool table = v.selType == kObtTable;
-    // Grey with the Table popup's item until the command lands; the checks
-    // still show the table's sequence.
-    greyAll(popup);
+    const bool table = v.view && v.selType == kObtTable;
+    // Report tables have no tab sequence.
+    if (table)
+        mnuEnableAll(popup);
+    else
+        greyAll(popup);
     mnuCheckItem(popup, kCmdAcross, table && v.tableTabSeq == 1);
     mnuCheckItem(popup, kCmdDown, table && v.tableTabSeq == 0);
 }
@@ -68,11 +70,11 @@ std::vector<int16_t> menuTableFlags(const MenuView& v)
 {
     std::vector<int16_t> f(kTablePositions, 0);
     if (!v.view || !tableSelected(v)) return f;
-    // Frame, Tab Sequence, Database Interface and Data Commit on a selected
-    // table come with the table commands (tbCommand is still the thin
-    // version): until then they stay grey rather than do nothing.
+    // Database Interface and Data Commit on a selected table stay grey
+    // until their commands land, rather than do nothing.
+    f[kPosFrame] = 1;
     f[kPosCorner] = v.tableFrame == kFrameRounded;
-    if (v.selType == kObtTable) f[kPosColWidth] = f[kPosRowHeight] = 1;
+    if (v.selType == kObtTable) f[kPosTabSeq] = f[kPosColWidth] = f[kPosRowHeight] = 1;
     return f;
 }
 

@@ -13,6 +13,7 @@
 #include "editing/edtarget.h"
 #include "editing/msel.h"
 #include "editing/tbobjattr.h"
+#include "editing/tbobjcmd.h"
 #include "editing/txfxthin.h"
 #include "tables/tbops.h"
 
@@ -94,9 +95,27 @@ void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
 void textEffect(const EdCmdCtx& c) { txfxCommand(c.ws, c.sel, c.id); }
-void fieldAlign(const EdCmdCtx& c) { edFieldAlign(c.ws, c.sel); }
+// On a selected table the Field menu's Align, Border Style and Edit Option
+// change every cell; report tables have no edit option of their own.
+void fieldAlign(const EdCmdCtx& c)
+{
+    if (tbIsTable(c.sel))
+        tbAllCellsAlign(c.ws, c.sel);
+    else
+        edFieldAlign(c.ws, c.sel);
+}
+void cellBorder(const EdCmdCtx& c)
+{
+    if (tbIsTable(c.sel)) tbAllCellsBorder(c.ws, c.sel);
+}
 void fieldDataType(const EdCmdCtx& c) { edFieldDataType(c.ws, c.sel); }
-void fieldEditOpt(const EdCmdCtx& c) { edFieldEditOption(c.ws, c.sel); }
+void fieldEditOpt(const EdCmdCtx& c)
+{
+    if (obGetType(c.sel) == kObtTable)
+        tbAllCellsEditOpt(c.ws, c.sel);
+    else
+        edFieldEditOption(c.ws, c.sel);
+}
 void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
@@ -162,6 +181,7 @@ const EdCmdRow kRows[] = {
     {kTxfxFlowNodes, kTxfxFlowNodes, textEffect},
     {455, 455, objFont},
     {460, 460, objFont},
+    {467, 467, cellBorder},
     {470, 470, target},
     {kEdCmdAllProps, kEdCmdAllProps, allProps},
     {522, 522, fieldAlign},

@@ -5,6 +5,7 @@
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
 #include "editing/udstep.h"
+#include "editing/tbobjcmd.h"
 #include "editing/tbpopup.h"
 #include "editor/txcommand.h"
 #include "editor/txeditlife.h"
@@ -174,5 +175,7 @@ void edInstallTbClipHooks()
     // A pasted table made from a copied range puts its cells in place.
     UdRestorers t = udGetRestorers();
     t.tbPasteFixup = tbFixPasted;
+    // Frame and Tab Sequence on a selected table keep the table's data.
+    t.tableData = tbUndoTableData;
     udSetRestorers(&t);
 }

@@ -12,6 +12,7 @@
 #include "tables/tbdbicmd.h"
 #include "tables/tbedit.h"
 #include "tables/tbfill.h"
+#include "tables/tbframecmd.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tblinecmd.h"

@@ -12,8 +12,6 @@ bool tbCellEquationDlg(HWND) { return false; }
 bool tbCellsEditOptDlg(HWND) { return false; }
 bool tbCellsSetEntry(HWND, int) { return false; }
 bool tbCellsSetEditBit(HWND, int) { return false; }
-bool tbEditFrameCmd(HWND) { return false; }
-bool tbSetTabSequence(HWND, int) { return false; }
 bool tbIndexCells(HWND) { return false; }
 bool tbSpellCells(HWND) { return false; }
 bool rptbDeleteCmd(HWND) { return false; }

@@ -17,8 +17,6 @@ bool tbCellsEditOptDlg(HWND view);
 bool tbCellsSetEntry(HWND view, int how);
 bool tbCellsSetEditBit(HWND view, int on);
 // Table menu.
-bool tbEditFrameCmd(HWND view);
-bool tbSetTabSequence(HWND view, int sequence);
 bool tbIndexCells(HWND view);
 bool tbSpellCells(HWND view);
 // Report tables: their Delete and Style.

@@ -15,6 +15,8 @@
 #include "model/objtree.h"
 #include "model/pg.h"
 #include "tests/fillin/ibtest_util.h"
+#include "tests/tables/tbtest_util.h"
+#include "tables/tbops.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
@@ -139,6 +141,30 @@ TEST_F(Fields, ModeSixtyClicksMoveTheHighlightAndADoubleClickLeaves)
     EXPECT_EQ(wsGetMode(view), 2);
     EXPECT_FALSE(wsIsFieldView(view));
     EXPECT_EQ(fisGetHandle(view), nullptr);
+}
+
+// A click on a table's entry cell opens that cell's properties; OK stores
+// them in the table.
+TEST_F(Fields, ModeSixtyOpensTheClickedEntryCellsProperties)
+{
+    open(formWith(1));
+    TbSpec s;
+    s.entries = {{1, 1, "A1+B1"}};
+    GmHandle table = tbMakeTable(s);
+    pgAppendObj(wsGetCurPage(view), table);
+    ASSERT_EQ(fpmToggle(view), 1);
+    // Cell B2 runs from (1050, 600) to (1950, 1050).
+    {
+        DialogDriver d({DlgStep().select(106, 2).select(107, 2).press(IDOK)});
+        EXPECT_GE(fpmClickAt(view, PagePoint{1500, 800}), 0);
+        ASSERT_EQ(d.stepsRun(), 1u);
+        EXPECT_EQ(d.seen(0).before.caption, "Entry Cell");
+    }
+    TbCell c = {};
+    ASSERT_TRUE(tbGetCell(table, 1, 1, &c));
+    EXPECT_EQ(c.align, 18);
+    EXPECT_TRUE(wsIsModified(view));
+    fpmToggle(view);
 }
 
 TEST_F(Fields, TheStatusWindowNamesTheModeWhileItIsOn)

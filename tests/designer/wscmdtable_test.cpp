@@ -9,6 +9,10 @@
 #include "editing/udstep.h"
 #include "graphics/bmpmake.h"
 #include "workspace/wsobj.h"
+#include "workspace/wspage.h"
+#include "model/pg.h"
+#include "tables/tbops.h"
+#include "tests/tables/tbtest_util.h"
 
 namespace {
 struct WsCmd : testing::Test {
@@ -144,6 +148,31 @@ TEST_F(WsCmd, TableDefaultsNeedTheTableEditor)
     wsCommand(view, 652, 0);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "You can change default value only when you are editing the table.");
+}
+
+// On a table selected as an object the default sizes still need the table
+// editor; the tab sequence reaches the table.
+TEST_F(WsCmd, TableCommandsOnASelectedTable)
+{
+    GmHandle table = tbMakeTable(TbSpec{});
+    pgAppendObj(wsGetCurPage(view), table);
+    wsCommand(view, 399, reinterpret_cast<LPARAM>(table));
+    ASSERT_EQ(wsGetSelObj(view), table);
+    for (int id : {652, 653}) {
+        MsgRecorder rec;
+        EXPECT_EQ(wsCommand(view, id, 0), 0) << id;
+        ASSERT_EQ(rec.count(), 1u) << id;
+        EXPECT_EQ(rec.last().text, "You can change default value only when you are editing the table.") << id;
+        EXPECT_EQ(rec.last().type & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION)) << id;
+    }
+    GmLock<ObjRec> r(table);
+    TbAreas a;
+    ASSERT_TRUE(tbAreasOf(r.get(), &a));
+    EXPECT_EQ(a.head->tabSeq, 1);
+    wsCommand(view, 666, 0);
+    EXPECT_EQ(a.head->tabSeq, 0);
+    wsCommand(view, 665, 0);
+    EXPECT_EQ(a.head->tabSeq, 1);
 }
 
 TEST_F(WsCmd, ReportLayoutAcceptsCopyAndSelectAllButNotCut)

@@ -312,9 +312,16 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     ASSERT_TRUE(enter());
     select(0, 0, 1, 1);
     // Not done yet: their records are dropped again.
-    for (int id : {631, 677}) {
+    for (int id : {677}) {
         EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
         EXPECT_FALSE(tbUndoPending()) << id;
+    }
+    // A cancelled frame dialog keeps no record.
+    {
+        DialogDriver d({dlgPress(IDCANCEL)});
+        EXPECT_EQ(tbEditCommand(view, 631, 0), 0);
+        EXPECT_EQ(d.stepsRun(), 1u);
+        EXPECT_FALSE(tbUndoPending());
     }
     // Cancelled size and insert dialogs change nothing and keep no record.
     for (int id : {652, 653, 648, 649, 2240}) {
