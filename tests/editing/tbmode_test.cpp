@@ -311,10 +311,24 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     makePlain();
     ASSERT_TRUE(enter());
     select(0, 0, 1, 1);
-    // Not done yet: their records are dropped again.
-    for (int id : {631, 677}) {
-        EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
-        EXPECT_FALSE(tbUndoPending()) << id;
+    // Not done yet: its record is dropped again.
+    EXPECT_EQ(tbEditCommand(view, 631, 0), 0);
+    EXPECT_FALSE(tbUndoPending());
+    // Set Entry On declined at its question: no record either.
+    {
+        MsgRecorder boxes;
+        boxes.answer(IDCANCEL);
+        EXPECT_EQ(tbEditCommand(view, 677, 0), 0);
+        EXPECT_EQ(boxes.count(), 1u);
+        EXPECT_FALSE(tbUndoPending());
+    }
+    // Accepted, it keeps its record for Undo.
+    {
+        MsgRecorder boxes;
+        EXPECT_EQ(tbEditCommand(view, 677, 0), 0);
+        EXPECT_TRUE(tbUndoPending());
+        tbEditCommand(view, 200, 0);
+        EXPECT_FALSE(tbCellIsEntry(0, 0));
     }
     // Cancelled size and insert dialogs change nothing and keep no record.
     for (int id : {652, 653, 648, 649, 2240}) {
