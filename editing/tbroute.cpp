@@ -1,5 +1,6 @@
 // The commands of table edit mode: each id goes to the open cell text, a
 // cell operation or the view's base procedure.
+#include "editing/tbcellcmd.h"
 #include "editing/tbcolorcmd.h"
 #include "editing/tbmode.h"
 #include "editor/spthin.h"
@@ -7,6 +8,8 @@
 #include "foundation/mwrec.h"
 #include "tables/tbcellclip.h"
 #include "tables/tbcellcmdthin.h"
+#include "tables/tbcellentry.h"
+#include "tables/tbcellfmt.h"
 #include "tables/tbcellfont.h"
 #include "tables/tbcur.h"
 #include "tables/tbdbicmd.h"

@@ -3,3 +3,4 @@
 int spChooseDictionary(HWND) { return 0; }
 int spChooseLanguage(HWND) { return 0; }
 int spCheckCmd(HWND, POINT) { return 0; }
+int txSpellEdit(HWND, int) { return 0; }

@@ -5,3 +5,6 @@ int spChooseDictionary(HWND frame);
 int spChooseLanguage(HWND frame);
 // The spelling popup at the screen point; 0.
 int spCheckCmd(HWND frame, POINT screen);
+// Spell checks the open edit's text through the spelling dialog; non-zero
+// when a word was checked. Answers 0: nothing to check.
+int txSpellEdit(HWND view, int flag);

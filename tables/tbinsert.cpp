@@ -1,7 +1,7 @@
 // The Insert command: columns or rows of template cells at the selection.
 #include <cstdint>
 #include "tables/tbedit.h"
-#include "tables/tbentrythin.h"
+#include "tables/tbcellentry.h"
 #include "tables/tbinsdlg.h"
 #include "tables/tbinval.h"
 #include "tables/tblinecmd.h"

@@ -311,10 +311,21 @@ TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
     makePlain();
     ASSERT_TRUE(enter());
     select(0, 0, 1, 1);
-    // Not done yet: their records are dropped again.
-    for (int id : {677}) {
-        EXPECT_EQ(tbEditCommand(view, id, 0), 0) << id;
-        EXPECT_FALSE(tbUndoPending()) << id;
+    // Set Entry On declined at its question: no record either.
+    {
+        MsgRecorder boxes;
+        boxes.answer(IDCANCEL);
+        EXPECT_EQ(tbEditCommand(view, 677, 0), 0);
+        EXPECT_EQ(boxes.count(), 1u);
+        EXPECT_FALSE(tbUndoPending());
+    }
+    // Accepted, it keeps its record for Undo.
+    {
+        MsgRecorder boxes;
+        EXPECT_EQ(tbEditCommand(view, 677, 0), 0);
+        EXPECT_TRUE(tbUndoPending());
+        tbEditCommand(view, 200, 0);
+        EXPECT_FALSE(tbCellIsEntry(0, 0));
     }
     // A cancelled frame dialog keeps no record.
     {
