@@ -240,6 +240,26 @@ void relabel(HMENU popup, int id, const char* utf8)
 }
 
 bool selectMode(int mode) { return mode == 2 || mode == 5; }
+
+// In table edit mode what an earlier opening greyed comes back before the
+// table's own state is set.
+void initTableEditPopup(HWND view, HMENU popup)
+{
+    mnuEnableAll(popup);
+    tbMenuInit(view, popup);
+}
+
+// The Field popup on a table selected as an object: Align, Border Style and
+// Edit Option set every cell (a report table's Edit Option sets the page
+// default); the rest works on cells only while the table is edited.
+void initFieldOnTable(HWND view, HMENU popup)
+{
+    const int kWholeTable[] = {522, 467, 529};
+    const int n = GetMenuItemCount(popup);
+    for (int i = 0; i < n; ++i) EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+    for (int id : kWholeTable) EnableMenuItem(popup, static_cast<UINT>(id), MF_BYCOMMAND | MF_ENABLED);
+    tbMenuInit(view, popup);
+}
 }  // namespace
 
 void menuInitFile(HWND view, HMENU popup)
@@ -278,7 +298,7 @@ void menuInitText(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
     if (v.mode == 20) return menuInitTxStyle(view, popup);
-    if (v.mode == 21) return tbMenuInit(view, popup);
+    if (v.mode == 21) return initTableEditPopup(view, popup);
     apply(popup, menuTextFlags(v));
     const int t = v.selType;
     const bool styled = t == kObtText || t == kObtLabel || t == 43 || t == 57 || t == 44 || t == 58;
@@ -316,7 +336,7 @@ void menuInitParagraph(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
     if (v.mode == 20) return menuInitTxPara(view, popup);
-    if (v.mode == 21) return tbMenuInit(view, popup);
+    if (v.mode == 21) return initTableEditPopup(view, popup);
     const std::vector<int16_t> f = menuParagraphFlags(v);
     apply(popup, f);
     if (f[0])
@@ -437,7 +457,7 @@ void menuOnInitPopup(HMENU popup)
     case 181: return menuInitScale(view, popup);
     case 200:
         if (mode == 20) return menuInitTxEditPopup(view, popup);
-        if (mode == 21) return tbMenuInit(view, popup);
+        if (mode == 21) return initTableEditPopup(view, popup);
         if (mode >= 40 && mode <= 42) return epMenuInitEdit(view, popup);
         return menuInitEdit(view, popup);
     case 215: return tbMenuInit(view, popup);
@@ -458,7 +478,8 @@ void menuOnInitPopup(HMENU popup)
     case 514: return menuInitName(view, popup);
     case 517: return menuInitMakeBitmap(view, popup);
     case 522:
-        if (tbIsTable(wsGetSelObj(view))) return tbMenuInit(view, popup);
+        if (mode == 21) return initTableEditPopup(view, popup);
+        if (tbIsTable(wsGetSelObj(view))) return initFieldOnTable(view, popup);
         return menuInitField(view, popup);
     case 531: return fillMenuInit(view, popup);
     case 535: return menuInitHatch(view, popup);

@@ -70,11 +70,11 @@ std::vector<int16_t> menuTableFlags(const MenuView& v)
 {
     std::vector<int16_t> f(kTablePositions, 0);
     if (!v.view || !tableSelected(v)) return f;
-    // Database Interface and Data Commit on a selected table stay grey
-    // until their commands land, rather than do nothing.
-    f[kPosFrame] = 1;
+    // Report tables have no tab sequence, no column widths of their own and
+    // no data commit.
+    f[kPosFrame] = f[kPosDbInterface] = 1;
     f[kPosCorner] = v.tableFrame == kFrameRounded;
-    if (v.selType == kObtTable) f[kPosTabSeq] = f[kPosColWidth] = f[kPosRowHeight] = 1;
+    if (v.selType == kObtTable) f[kPosTabSeq] = f[kPosColWidth] = f[kPosRowHeight] = f[kPosDataCommit] = 1;
     return f;
 }
 

@@ -8,7 +8,7 @@ const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
 
 const CmdPending kRows[] = {
     // File
-    {9102, 9102, R, 87, "File Option sheet"},
+    {9102, 9102, R, 111, "Record Options"},
     {106, 106, R, 111, "Print"},
     {9134, 9134, R, 111, "Special Print"},
     {115, 115, R, 111, "Fax Setup"},
@@ -80,7 +80,6 @@ const CmdPending kRows[] = {
     {819, 819, D, 115, "Default Single-Line Height"},
     // Page
     {595, 595, D, 116, "Object Shadow dialog"},
-    {597, 597, D, 87, "Page Initialization dialog"},
     {879, 879, D, 110, "Slide Show effects"},
     {1204, 1204, D, 110, "Panoramic View"},
     // Project (runtime)

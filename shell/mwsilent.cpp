@@ -3,13 +3,15 @@
 #include "foundation/app.h"
 #include "foundation/cmdpend.h"
 #include "foundation/mru.h"
+#include "editing/tbmode.h"
 #include "editor/txanywnd.h"
 #include "model/frm.h"
+#include "tables/tbops.h"
 #include "workspace/docframe.h"
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdHistory = 1120, kCmdArrangeIcons = 2003, kCmdUserKey = 683;
+const int kCmdHistory = 1120, kCmdArrangeIcons = 2003, kCmdUserKey = 683, kFieldFirst = 522;
 
 void grey(HMENU popup, int id) { EnableMenuItem(popup, static_cast<UINT>(id), MF_BYCOMMAND | MF_GRAYED); }
 
@@ -20,14 +22,23 @@ bool anyMinimised(HWND frame)
         if (IsIconic(c)) return true;
     return false;
 }
-// While a text is edited in the design program, its editor answers the Text
-// and Paragraph menus' commands itself; what is still to come are the same
-// commands on selected objects, which the pending table lists.
+// While a text or a table is edited in the design program, the editor or the
+// table answers the Text and Paragraph (and a table the Field) menus'
+// commands itself; what is still to come are the same commands on selected
+// objects, which the pending table lists.
 bool editorAnswers(HWND view, HMENU popup)
 {
-    if (appIsRuntime() || !view || wsGetMode(view) != kTxEditMode) return false;
+    if (appIsRuntime() || !view) return false;
     const UINT first = GetMenuItemID(popup, 0);
-    return first == 460 || first == 464;
+    switch (wsGetMode(view)) {
+    case kTxEditMode: return first == 460 || first == 464;
+    // The edited table's cells answer the Text, Paragraph and Field menus.
+    case kTbEditMode: return first == 460 || first == 464 || first == kFieldFirst;
+    default:
+        // A table selected as an object sets every cell's alignment, border
+        // style and edit option from the Field menu.
+        return first == kFieldFirst && tbIsTable(wsGetSelObj(view));
+    }
 }
 }  // namespace
 

@@ -67,10 +67,10 @@ TEST(TableMenuFlags, ByTheObjectSelected)
         {"no page view", false, kObtTable, 0, "00000 00000 00000 00"},
         {"nothing selected", true, 0, -1, "00000 00000 00000 00"},
         {"a rectangle", true, kObtRectangle, -1, "00000 00000 00000 00"},
-        {"a table, square frame", true, kObtTable, 0, "10101 10000 00000 00"},
-        {"a table, rounded frame", true, kObtTable, 3, "11101 10000 00000 00"},
-        {"a report table, square frame", true, kObtReport, 1, "10000 00000 00000 00"},
-        {"a report table, rounded frame", true, kObtReport, 3, "11000 00000 00000 00"},
+        {"a table, square frame", true, kObtTable, 0, "10101 10000 00000 11"},
+        {"a table, rounded frame", true, kObtTable, 3, "11101 10000 00000 11"},
+        {"a report table, square frame", true, kObtReport, 1, "10000 00000 00000 10"},
+        {"a report table, rounded frame", true, kObtReport, 3, "11000 00000 00000 10"},
     };
     for (const Case& c : cases) {
         MenuView v;
@@ -154,9 +154,9 @@ TEST_F(TableMenuOnView, ATableSelectedAsAnObject)
         const char* table;
         bool tabSeqOn, across, down, sizesOn;
     } cases[] = {
-        {"table, square, along the rows", kObtTable, 1, 1, "101-110-000000-00", true, true, false, true},
-        {"table, rounded, down the columns", kObtTable, 3, 0, "111-110-000000-00", true, false, true, true},
-        {"report table, rounded", kObtReport, 3, 1, "110-000-000000-00", false, false, false, false},
+        {"table, square, along the rows", kObtTable, 1, 1, "101-110-000000-11", true, true, false, true},
+        {"table, rounded, down the columns", kObtTable, 3, 0, "111-110-000000-11", true, false, true, true},
+        {"report table, rounded", kObtReport, 3, 1, "110-000-000000-10", false, false, false, false},
     };
     for (const auto& c : cases) {
         selSetCurrent(view, putTable(c.type, c.frame, c.tabSeq));

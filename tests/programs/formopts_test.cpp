@@ -19,6 +19,7 @@
 #include "model/pgs.h"
 #include "tables/tbkinds.h"
 #include "tests/programs/designuser.h"
+#include "tests/programs/progprobe.h"
 
 using namespace designuser;
 
@@ -78,7 +79,14 @@ TEST(ProgramFormOptions, PageInitializationAndAPresetScaleReadBackFromTheFile)
     const size_t pages = savedOpeningCommands(path).size();
     ASSERT_GT(pages, 0u);
 
-    // Page > Initialization...
+    // Page > Initialization... is there to choose.
+    {
+        progtest::Probe probe;
+        ASSERT_TRUE(probe.attach(u.frame));
+        const progtest::MenuItem item = progtest::itemOf(probe, 597);
+        EXPECT_EQ(item.id, 597);
+        EXPECT_FALSE(item.grey);
+    }
     u.post(597);
     HWND dlg = progtest::waitTop(u.pid(), "#32770", "Page Initialization Interface");
     ASSERT_NE(dlg, nullptr);

@@ -21,6 +21,7 @@
 #include "tables/tbkinds.h"
 #include "tables/tbops.h"
 #include "tests/programs/designuser.h"
+#include "tests/programs/progprobe.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
@@ -114,6 +115,22 @@ struct TableUser : designuser::PageUser {
         Sleep(20);
         post(102);
         return designuser::poll([&] { return designuser::writeTime(path) != before && ready(); });
+    }
+
+    // The menu items of those ids as the user meets them when their popups
+    // open: "id:1" for each one lit, "id:0" greyed, "id:-" when the menus
+    // have none.
+    std::string lit(std::initializer_list<int> ids)
+    {
+        progtest::Probe probe;
+        if (!probe.attach(frame)) return "no probe";
+        const std::vector<progtest::MenuItem> menu = probe.menu();
+        std::string out;
+        for (int id : ids) {
+            auto it = std::find_if(menu.begin(), menu.end(), [&](const progtest::MenuItem& m) { return m.id == id; });
+            out += (out.empty() ? "" : " ") + std::to_string(id) + ":" + (it == menu.end() ? "-" : it->grey ? "0" : "1");
+        }
+        return out;
     }
 };
 

@@ -99,6 +99,9 @@ TEST(ProgramTableCells, EntryCellsEquationAndAlignmentAreSetAndSaved)
     // text), then Table > Set Entry > On, answered OK.
     progtest::postDrag(u.pageView(), m.client(2880, 2400), m.client(2880, 1440));
     Sleep(300);
+    // The Table and Field menus are open to the edited cells.
+    EXPECT_EQ(u.lit({677, 678, 522, 467, 520, 526, 528, 523, 527}),
+              "677:1 678:1 522:1 467:1 520:1 526:1 528:1 523:1 527:1");
     u.post(677);
     HWND box = u.waitBox(kClearQuestion);
     ASSERT_NE(box, nullptr) << u.openDialogs();

@@ -81,6 +81,10 @@ TEST(ProgramTableWhole, AlignEveryCellUndoThenMoveTheAlternateRows)
     // A click selects the table as an object.
     u.clickAt(m.client(2880, 1440));
     Sleep(GetDoubleClickTime() + 100);
+    // The Field menu sets every cell; the cells' own commands wait for the
+    // table's edit mode; the Table menu reaches the database interface and
+    // the data commit.
+    EXPECT_EQ(u.lit({522, 467, 529, 528, 694, 698}), "522:1 467:1 529:1 528:0 694:1 698:1");
 
     // Field > Align: Right and Bottom, OK, and the question answered OK.
     u.post(522);
