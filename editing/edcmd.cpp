@@ -11,6 +11,7 @@
 #include "editing/edobjinfo.h"
 #include "editing/edrotate.h"
 #include "editing/edtarget.h"
+#include "editing/edtxborder.h"
 #include "editing/msel.h"
 #include "editing/tbobjattr.h"
 #include "editing/tbobjcmd.h"
@@ -117,6 +118,7 @@ void fieldEditOpt(const EdCmdCtx& c)
         edFieldEditOption(c.ws, c.sel);
 }
 void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
+void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
@@ -188,6 +190,7 @@ const EdCmdRow kRows[] = {
     {526, 526, fieldDataType},
     {529, 529, fieldEditOpt},
     {827, 827, fieldLineCount},
+    {kEdCmdBorderOffset, kEdCmdBorderOffset, borderOffset},
 };
 
 const EdCmdRow* findRow(int id)

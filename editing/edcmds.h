@@ -89,8 +89,9 @@ bool edFormPassword(HWND ws);
 // The edit-object command by the selection's type (commands 401, 197).
 int edEditObj(HWND ws, GmHandle sel, LPARAM lp);
 // "All Properties" (527): the field property dialog of a field or counter,
-// the control editors of check boxes, radios and group boxes; a beep for
-// anything else.
+// the control editors of check boxes, radios and group boxes; without a
+// selection the page's defaults for new entry fields; a beep for anything
+// else.
 int edAllProperties(HWND ws, GmHandle sel);
 // Text: the in-place edit of the selected text object, ending with 701;
 // the end of it (lParam: the end record, freed here).

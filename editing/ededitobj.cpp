@@ -3,6 +3,7 @@
 #include <cstring>
 #include "editing/edbrush.h"
 #include "editing/edcmds.h"
+#include "editing/edfldcmd.h"
 #include "editing/epeditthin.h"
 #include "editing/fldsheet.h"
 #include "editing/grddlg.h"
@@ -256,6 +257,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
 
 int edAllProperties(HWND ws, GmHandle sel)
 {
+    if (!sel) return edFieldDefaults(ws);
     switch (obGetType(sel)) {
     case kObtEntry:
     case kObtListField:

@@ -152,3 +152,8 @@ int edFieldLineCount(HWND ws, GmHandle sel)
         return true;
     });
 }
+
+int edFieldDefaults(HWND ws)
+{
+    return onDefaults(ws, [&](EntryFieldData* d) { return fldDefaultsDlg(ws, d); });
+}

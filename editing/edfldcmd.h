@@ -15,3 +15,6 @@ int edFieldDataType(HWND ws, GmHandle sel);
 int edFieldEditOption(HWND ws, GmHandle sel);
 // Multi-line entry fields only; anything else gets a message.
 int edFieldLineCount(HWND ws, GmHandle sel);
+// "Default Entry Properties" on the page's defaults for new entry fields:
+// what All Properties (527) opens when nothing is selected.
+int edFieldDefaults(HWND ws);

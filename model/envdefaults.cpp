@@ -61,15 +61,12 @@ uint8_t envGetImportOption() { return static_cast<uint8_t>(envGetImageMapTarget(
 
 void envGetDefFill(uint8_t* kind, int32_t colors[3])
 {
-    if (envGetEnvRec()) {
-        envGetPageColors(kind, colors);
-        return;
-    }
-    if (kind) *kind = 0;
-    if (!colors) return;
-    colors[0] = 0;           // black lines
-    colors[1] = 0xFFFFFF;    // white fill
-    colors[2] = 0xFFFFFF;
+    // Without a set-up record the page colours answer no fill, black lines
+    // and black foreground: the foreground is the text colour of new
+    // buttons, fields and labels, which must read on their light faces. The
+    // default page is made before that record exists, so both answers have
+    // to agree.
+    envGetPageColors(kind, colors);
 }
 
 int envGetDefFont(LOGFONTA* out)

@@ -130,6 +130,9 @@ void objectStatusText(HWND w, PagePoint p)
         case kObtTable:
         case kObtLabel: text = fisLinkAtPoint(w, obj, p); break;
         case kObtButton: text = ibButtonText(w, obj); break;
+        // Only hit-tested: a calendar has no text to show, so the pointer
+        // is the arrow over its days and month buttons alike.
+        case kObtCalendar: calHitTest(w, obj, p); break;
         default: break;
         }
     }

@@ -166,6 +166,43 @@ TEST_F(FieldCommands, OtherSelectionsEditTheDefaultsOrAreRefused)
     }
 }
 
+TEST_F(FieldCommands, AllPropertiesWithoutASelectionEditsTheDefaults)
+{
+    const EntryFieldData was = defaults();
+    // Cancel: the defaults and the form as they were.
+    DialogDriver cancel({DlgStep().set(kFdMaxChars, "77").press(IDCANCEL)});
+    edCommand(view, nullptr, 527, 0);
+    ASSERT_EQ(cancel.stepsRun(), 1u);
+    EXPECT_EQ(cancel.seen(0).before.caption, "Default Entry Properties");
+    const EntryFieldData same = defaults();
+    EXPECT_EQ(memcmp(&was, &same, sizeof was), 0);
+    EXPECT_FALSE(wsIsModified(view));
+
+    DialogDriver d({DlgStep()
+                        .selectText(kFdType, "Text")
+                        .set(kFdMaxChars, "64")
+                        .check(kFdRequired, true)
+                        .check(kFdSetFocus, false)
+                        .press(IDOK)});
+    edCommand(view, nullptr, 527, 0);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    EXPECT_EQ(defaults().dataType, 3);
+    EXPECT_EQ(defaults().maxChars, 64);
+    EXPECT_EQ(defaults().entryOptions & 4, 4);
+    EXPECT_EQ(defaults().fillMode, 2);
+    EXPECT_EQ(defaults().linkOptions, 0);
+    EXPECT_TRUE(wsIsModified(view));
+
+    // A selection the command does not take beeps and opens nothing.
+    boxes.clear();
+    GmHandle rect = makeRecord(kObtRectangle, nullptr, 8, {0, 0, 500, 500});
+    wsAppendObj(view, rect);
+    DialogDriver none({DlgStep().press(IDCANCEL)});
+    EXPECT_EQ(edAllProperties(view, rect), 0);
+    EXPECT_EQ(none.stepsRun(), 0u);
+    EXPECT_EQ(boxes.beeps(), 1u);
+}
+
 TEST_F(FieldCommands, DoubleClickOpensTheButtonAndReferenceDialogs)
 {
     GmHandle button = makeButton("Go", {1000, 2000, 3000, 2600}, kBtnOwnList, "beep", "Old");

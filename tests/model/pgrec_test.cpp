@@ -48,6 +48,8 @@ TEST_F(Pages, BuiltInDefaultsLieAtTheirOffsets)
         {0, 4, 494}, {4, 2, 1000}, {6, 1, 1}, {7, 1, 0},
         {8, 4, 6120}, {12, 4, 7920}, {16, 4, 12240}, {20, 4, 15840},
         {28, 2, 20}, {44, 4, 0xFFFF}, {48, 4, 0xFFFF}, {40, 4, 0xFFFFFF},
+        // No fill, black lines and a black foreground: new objects copy them.
+        {30, 1, 0}, {32, 4, 0}, {36, 4, 0},
         {data(2), 1, 0}, {data(3), 1, 1}, {data(4), 2, 3}, {data(6), 4, 90}, {data(10), 4, 90},
         {data(14), 4, 29}, {data(18), 4, 29}, {data(22), 4, 29}, {data(26), 4, 29},
         {data(30), 2, 16}, {data(32), 4, 0xFFFFFF}, {data(36), 2, 180}, {data(38), 2, 180},
@@ -76,6 +78,23 @@ TEST_F(Pages, BuiltInDefaultsLieAtTheirOffsets)
     EXPECT_EQ(pgGetResLen(h, kPgResMargins), 0);
     pgFree(h);
     EXPECT_EQ(leaks.delta(), 0);
+}
+
+TEST_F(Pages, DefaultFillWithoutASetUpRecord)
+{
+    uint8_t kind = 9;
+    int32_t colors[3] = {1, 1, 1};
+    envGetDefFill(&kind, colors);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(colors[0], 0);
+    EXPECT_EQ(colors[1], 0);
+    EXPECT_EQ(colors[2], 0xFFFFFF);
+    // The colours alone, or nothing asked for.
+    int32_t only[3] = {7, 7, 7};
+    envGetDefFill(nullptr, only);
+    EXPECT_EQ(only[1], 0);
+    envGetDefFill(&kind, nullptr);
+    EXPECT_EQ(kind, 0);
 }
 
 TEST_F(Pages, InitDefaultRefusesASmallBlock)
