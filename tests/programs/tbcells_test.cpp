@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <string>
 #include "tests/programs/sampletable.h"
+#include "tests/programs/zoltuser.h"
 
 using namespace designuser;
 
@@ -169,4 +170,30 @@ TEST(ProgramTableCells, EntryCellsEquationAndAlignmentAreSetAndSaved)
     EXPECT_EQ(s.b4Type, 7);
     EXPECT_EQ(s.a3Align & 0x103, 2);
     EXPECT_EQ(u.close(), 0u);
+
+    // The runtime shows the table's last page with the new entry cells
+    // framed in red, which the sample's own page does not have.
+    zoltuser::Install in("tbcellsrt");
+    ASSERT_TRUE(in.copyIn(u.folder.file("sample.qz"), "t.qz"));
+    ASSERT_TRUE(in.copyIn(sampleFile("sample.qz"), "plain.qz"));
+    auto redOnLastPage = [&](const char* name) {
+        zoltuser::Zolt z(in.exe);
+        if (!z.open(in.file(name))) return -1;
+        PostMessageA(z.frame, WM_COMMAND, 1221, 0);   // Go > Last Page
+        int red = 0, last = -1, still = 0;
+        poll([&] {
+            const progtest::Shot shot = grabClient(z.view);
+            red = 0;
+            for (int y = 0; y < shot.h; ++y)
+                for (int x = 0; x < shot.w; ++x) red += shot.at(x, y) == 0xFF0000;
+            still = red == last && windowText(z.frame).find("Page 5") != std::string::npos ? still + 1 : 0;
+            last = red;
+            return still >= 3;
+        });
+        PostMessageA(z.frame, WM_COMMAND, 9110, 0);
+        z.waitExit();
+        return red;
+    };
+    const int plain = redOnLastPage("plain.qz"), entries = redOnLastPage("t.qz");
+    EXPECT_GT(entries, plain + 60) << "red on the plain page " << plain << ", with entry cells " << entries;
 }
