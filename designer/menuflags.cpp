@@ -197,9 +197,7 @@ Flags menuFieldFlags(const MenuView& v)
     const bool corner = (v.frameStyle & 0xFF) == 3;
 
     if (t == 0) {
-        // All Properties stays on: with nothing selected it sets the page's
-        // defaults for new entry fields, as the other items do.
-        set(f, {11, 10, 5}, 0);
+        set(f, {8, 11, 10, 5}, 0);
     } else if (t == 41 || t == 42) {
         f[10] = corner;
         f[5] = 0;

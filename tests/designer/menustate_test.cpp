@@ -238,8 +238,8 @@ TEST(MenuFlags, TextFieldAndParagraph)
         bool numeric, single, entry, labels, sheet;
         const char* flags;
     } fields[] = {
-        {"nothing selected", 2, 0, 0, false, false, false, false, false, "11111 01111 00"},
-        {"nothing selected, mode 5", 5, 0, 0, false, false, false, false, false, "11111 01111 00"},
+        {"nothing selected", 2, 0, 0, false, false, false, false, false, "11111 01101 00"},
+        {"nothing selected, mode 5", 5, 0, 0, false, false, false, false, false, "11111 01101 00"},
         {"entry field", 2, 41, 0, false, true, false, false, false, "11110 01111 01"},
         {"numeric, rounded", 2, 41, 3, true, false, false, false, false, "11111 01111 10"},
         {"equation field", 2, 124, 0, true, true, false, false, false, "11011 10111 01"},

@@ -86,11 +86,6 @@ TEST(ProgramFormOptions, PageInitializationAndAPresetScaleReadBackFromTheFile)
         const progtest::MenuItem item = progtest::itemOf(probe, 597);
         EXPECT_EQ(item.id, 597);
         EXPECT_FALSE(item.grey);
-        // So is Field > All Properties with nothing selected (the page's
-        // defaults for new entry fields).
-        const progtest::MenuItem all = progtest::itemOf(probe, 527);
-        EXPECT_EQ(all.id, 527);
-        EXPECT_FALSE(all.grey);
     }
     u.post(597);
     HWND dlg = progtest::waitTop(u.pid(), "#32770", "Page Initialization Interface");
