@@ -73,10 +73,19 @@ TEST(ZoltFind, CtrlFFindsAWordOfTheEditedText)
     ASSERT_TRUE(progtest::typeKeys(z.frame, "a l p h a space b e t a space g a m m a"));
     ASSERT_TRUE(poll([&] { return whiteIn(z, l, kCustomer) > 0; }));
     int plain = 0;
+    // The typing is over once the box's white stays the same; the caret
+    // blinks, so each look takes the most white seen over a second.
+    auto mostWhite = [&] {
+        int most = 0;
+        for (int i = 0; i < 6; ++i) {
+            most = std::max(most, whiteIn(z, l, kCustomer));
+            Sleep(200);
+        }
+        return most;
+    };
     ASSERT_TRUE(poll([&] {
-        const int before = whiteIn(z, l, kCustomer);
-        Sleep(300);
-        plain = whiteIn(z, l, kCustomer);
+        const int before = mostWhite();
+        plain = mostWhite();
         return plain == before;
     }));
 
