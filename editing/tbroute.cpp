@@ -16,6 +16,7 @@
 #include "tables/tbedit.h"
 #include "tables/tbfill.h"
 #include "tables/tbframecmd.h"
+#include "tables/tbindexcmd.h"
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tblinecmd.h"

@@ -30,6 +30,7 @@
 //   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
+//   1770, 1771   cell indexing of table editing (resources/strings/tbindex.rc)
 //   880, 972, 975  table fonts (resources/strings/tbfont.rc)
 //     937, 938  page commands: previous page (resources/strings/pages.rc)
 // Dialog templates of the drawing tools (resources/dialogs/stardlg.rc):

@@ -1,6 +1,5 @@
-// Thin version: the table cell commands answer "not done" until they land.
+// Thin version: the report-table Delete and Style answer "not done" until they land.
 #include "tables/tbcellcmdthin.h"
 
-bool tbIndexCells(HWND) { return false; }
 bool rptbDeleteCmd(HWND) { return false; }
 bool rptbStyleCmd(HWND) { return false; }

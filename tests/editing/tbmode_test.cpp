@@ -27,6 +27,7 @@
 #include "tests/support/cliplock.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbrange_test.h"
 #include "tests/tables/tbtest_util.h"
 #include "workspace/wsmode.h"
 #include "workspace/wstxhooks.h"
@@ -304,6 +305,36 @@ TEST_F(TbMode, JoinThenUnjoinTheSelection)
     EXPECT_EQ(tbEditCommand(view, 671, 0), 0);
     EXPECT_FALSE(tbIsJoinedAt(0, 0));
     EXPECT_EQ(tbUndoPendingKind(), 15);
+}
+
+TEST_F(TbMode, IndexingLabelsTheSelectionWithOneUndoStepAndMarksTheForm)
+{
+    makePlain();
+    ASSERT_TRUE(enter());
+    select(0, 0, 0, 3);
+    const bool modifiedBefore = wsIsModified(view);
+    {
+        DialogDriver d({DlgStep().set(100, "1").set(101, "1").set(120, "3").check(200).set(110, "No.").press(1)});
+        EXPECT_EQ(command(758), 0);
+        EXPECT_EQ(d.stepsRun(), 1u);
+    }
+    EXPECT_FALSE(modifiedBefore);
+    EXPECT_TRUE(wsIsModified(view));
+    EXPECT_EQ(tbVisible(0, 0), "No.001");
+    EXPECT_EQ(tbVisible(0, 3), "No.004");
+    EXPECT_EQ(tbUndoPendingKind(), 10);
+    EXPECT_EQ(command(200), 0);
+    EXPECT_FALSE(tbUndoPending());
+    EXPECT_EQ(tbVisible(0, 0), "A1");
+    EXPECT_EQ(tbVisible(0, 3), "<none>");
+    // One cell, open in the editor: its label replaces the open text.
+    select(1, 1, 1, 1);
+    ASSERT_TRUE(tbHasCurCell());
+    {
+        DialogDriver d({DlgStep().set(100, "5").set(110, "#").press(1)});
+        EXPECT_EQ(command(758), 0);
+    }
+    EXPECT_EQ(tbVisible(1, 1), "#5");
 }
 
 TEST_F(TbMode, CommandsThatAreNotDoneKeepNoUndoRecordAndOthersPassOn)
