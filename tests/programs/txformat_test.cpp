@@ -2,7 +2,8 @@
 // whose first page holds one text, a click selects the text, the standard
 // tool bar's Column Format button opens "Text Formating", and 2 columns with
 // a border of 6 points lay the text out in two columns with a rule between
-// them. Saved, opened again and saved again, the record reads back the same.
+// them. Saved, opened again and saved again, the record reads back the same;
+// the runtime draws the two columns too.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
+#include "tests/programs/zoltuser.h"
 
 using namespace designuser;
 
@@ -220,4 +222,25 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
     ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     EXPECT_EQ(saved, savedRecords(again));
+
+    // The runtime shows the two columns: ink left and right of the rule,
+    // none within five pixels of it.
+    zoltuser::Install in("txformatrt");
+    ASSERT_TRUE(in.copyIn(columns, "twocols.qz"));
+    zoltuser::Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("twocols.qz"))) << z.openDialogs();
+    RECT ruleBox = {}, leftOf = {}, rightOf = {}, byRule = {};
+    EXPECT_TRUE(poll([&] {
+        shot = grabClient(z.view);
+        ruleBox = progtest::boxOf(shot, kRuleGreen);
+        if (ruleBox.bottom - ruleBox.top < 20) return false;
+        leftOf = RECT{std::max<LONG>(0, ruleBox.left - 200), ruleBox.top, ruleBox.left - 5, ruleBox.bottom};
+        rightOf = RECT{ruleBox.right + 5, ruleBox.top, ruleBox.right + 200, ruleBox.bottom};
+        byRule = RECT{ruleBox.left - 5, ruleBox.top, ruleBox.right + 5, ruleBox.bottom};
+        return inkIn(shot, leftOf) > 100 && inkIn(shot, rightOf) > 100 && inkIn(shot, byRule) == 0;
+    }, 2 * progtest::kPatience)) << "rule " << ruleBox.left << "," << ruleBox.top << "-" << ruleBox.right << ","
+                                 << ruleBox.bottom << "; ink left " << inkIn(shot, leftOf) << ", right "
+                                 << inkIn(shot, rightOf) << ", near " << inkIn(shot, byRule) << z.openDialogs();
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\txfmt-zolt.bmp");
+    EXPECT_EQ(0u, z.close());
 }
