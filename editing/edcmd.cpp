@@ -12,6 +12,7 @@
 #include "editing/edrotate.h"
 #include "editing/edtarget.h"
 #include "editing/edtxborder.h"
+#include "editing/edtxformat.h"
 #include "editing/msel.h"
 #include "editing/tbobjattr.h"
 #include "editing/tbobjcmd.h"
@@ -119,6 +120,7 @@ void fieldEditOpt(const EdCmdCtx& c)
 }
 void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
 void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
+void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
@@ -191,6 +193,7 @@ const EdCmdRow kRows[] = {
     {529, 529, fieldEditOpt},
     {827, 827, fieldLineCount},
     {kEdCmdBorderOffset, kEdCmdBorderOffset, borderOffset},
+    {kEdCmdTextFormat, kEdCmdTextFormat, textFormat},
 };
 
 const EdCmdRow* findRow(int id)

@@ -106,14 +106,15 @@ void onDblClick(HWND window, LPARAM lp)
     if (!txOnDblClick(window, lp) && txDblClkEnds()) txwClose(window);
 }
 
-void onCommand(HWND window, int id, LPARAM lp)
-{
-    // The frame growth and the two cell-navigation commands have no
-    // meaning outside a page.
-    if (id == 702 || id == 2101 || id == 2102) return;
-    txOnCommand(window, id, lp);
-}
 }  // namespace
+
+int txEditWndCommand(HWND window, int id, HWND control)
+{
+    // The frame growth and the two ruler commands have no meaning in a
+    // window of its own.
+    if (id == 702 || id == 2101 || id == 2102) return 0;
+    return txOnCommand(window, id, reinterpret_cast<LPARAM>(control));
+}
 
 ATOM txwRegister(HINSTANCE instance)
 {
@@ -267,7 +268,7 @@ LRESULT CALLBACK txwProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR: txOnKey(window, msg, wp, lp); return 0;
-    case WM_COMMAND: onCommand(window, LOWORD(wp), lp); return 0;
+    case WM_COMMAND: txEditWndCommand(window, LOWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
     case WM_MOUSEMOVE: txSetEditCursor(window, lp); return 0;
     case WM_LBUTTONDOWN: onLButtonDown(window, lp); return 0;
     case WM_LBUTTONDBLCLK: onDblClick(window, lp); return 0;

@@ -17,6 +17,10 @@ ATOM txwRegister(HINSTANCE instance);
 // Opens the window over the object's inner rectangle; none when it could
 // not be created (the object then as it was).
 HWND txwCreate(HWND parent, DWORD style, GmHandle obj, int16_t endNotify);
+// The window's menu and accelerator commands: 702 (frame growth), 2101 and
+// 2102 (the rulers) answer 0, handled, and do nothing; every other goes to
+// the editor's command map and its answer (0 handled) is returned.
+int txEditWndCommand(HWND window, int id, HWND control);
 LRESULT CALLBACK txwProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 void txwPaint(HWND window);
 // The edited text on a context in page units; the update rectangle in page

@@ -299,6 +299,11 @@ bool styBorderDlgSides(HWND owner, const char* caption, int16_t* style, uint32_t
     return runBorder(owner, caption, true, style, corner);
 }
 
+bool styFrameDlg(HWND owner, const char* title, int16_t* style, uint32_t* corner)
+{
+    return styBorderDlg(owner, title, style, corner);
+}
+
 bool dlgLineStyle(HWND owner, const char* caption, int32_t* style)
 {
     if (!style) return false;

@@ -35,6 +35,8 @@ int32_t fmtComposeCode(int32_t kind, int32_t decimals, int32_t suffix, int32_t p
 // cleared unless the kind is the rounded one (3).
 bool styBorderDlg(HWND owner, const char* caption, int16_t* style, uint32_t* corner);
 bool styBorderDlgSides(HWND owner, const char* caption, int16_t* style, uint32_t* corner);
+// The border dialog captioned with the title, on a text object's frame.
+bool styFrameDlg(HWND owner, const char* title, int16_t* style, uint32_t* corner);
 
 // "linestyle": on OK the word becomes the chosen line type (low byte 0).
 bool dlgLineStyle(HWND owner, const char* caption, int32_t* style);

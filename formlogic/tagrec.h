@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "foundation/gm.h"
+#include "graphics/collinks.h"
 
 struct FormDbTypeInfo;
 
@@ -40,15 +41,11 @@ struct TbLinkList {
     int16_t count;
 };
 
-struct TbFieldLink {
-    int32_t length;        // 46 (0 in a key link the dialog wrote)
-    int16_t minusOne;
-    int16_t column;        // -1 for a key named by field
-    char field[32];
-    int32_t typeInfo;
-    int16_t typeExtra;
-};
 #pragma pack(pop)
+
+// A field link is a column-link record (length 0 in a key link the
+// interface dialog writes; column -1 for a key named by field).
+using TbFieldLink = ColLinkRec;
 
 static_assert(sizeof(TagRec) == 54, "tagged record head is 54 bytes");
 static_assert(offsetof(TagRec, mask) == 6, "record list head at 6");

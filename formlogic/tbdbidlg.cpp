@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "formlogic/dbicollinks.h"
 #include "formlogic/fdb.h"
 #include "formlogic/fldoptdlg.h"
 #include "formlogic/tagrec.h"
@@ -104,6 +105,7 @@ std::string nameOf(const TbFieldLink& l)
 }
 
 // The field names of column c among the record's links; "" when unlinked.
+// A list that is not sound as a whole shows no links.
 std::string linkedField(GmHandle links, int16_t column)
 {
     if (!plValidate(links)) return "";
@@ -289,17 +291,25 @@ bool collect(HWND dlg, DbiDlg* d)
     if (lines <= 0 || lines != d->columns)
         return refuse(dlg, "You must create links between the columns and the database fields.", 0);
 
-    GmHandle list = nullptr;
+    // One link per column, in column order, packed into the stored list.
+    GmHandle array = nullptr;
     for (int i = 0; i < lines; ++i) {
         const std::string field = lineField(lineText(dlg, i));
         const FormDbTypeInfo t = typeOf(d->formId, field);
-        GmHandle grown = fieldLinkAppend(list, field.c_str(), -1, static_cast<int16_t>(i), &t);
+        ColLinkRec link = dbiDefaultColLink(static_cast<int16_t>(i));
+        strCopyN(link.field, field.c_str(), kFieldLinkNameMax);
+        link.typeInfo = static_cast<int32_t>(t.lead);
+        link.typeExtra = static_cast<int16_t>(t.tail);
+        GmHandle grown = gmPutElem(array, i, &link, sizeof link);
         if (!grown) {
-            gmFree(list);
+            gmFree(array);
             return false;
         }
-        list = grown;
+        array = grown;
     }
+    GmHandle list = dbiArrayToColLinks(array, lines);
+    gmFree(array);
+    if (!list) return false;
 
     // The key link: a table's by its column, a report table's by its field.
     TbFieldLink keyLink;
@@ -347,15 +357,7 @@ bool collect(HWND dlg, DbiDlg* d)
             rec = tagRecSet(rec, &s, sizeof s, kTagSecondKey);
         }
     }
-    {
-        int32_t length = 0;
-        {
-            GmLock<TbLinkList> l(list);
-            length = l->length;
-        }
-        GmLock<unsigned char> l(list);
-        rec = tagRecSet(rec, l.get(), static_cast<int16_t>(length), kTagLinks);
-    }
+    if (GmHandle stored = dbiSetColLinks(rec, list)) rec = stored;
     gmFree(list);
     tagRecSetFlag(rec, false);
     d->result = rec;

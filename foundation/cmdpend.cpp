@@ -100,7 +100,6 @@ const CmdPending kRows[] = {
     {599, 599, D, 116, "Page popup"},
     {744, 744, D, 116, "Display popup"},
     {1200, 1200, D, 116, "New Page popup"},
-    {707, 707, D, 91, "Column Format"},
     {2200, 2210, D, 78, "Text flow tools"},
 };
 }  // namespace
