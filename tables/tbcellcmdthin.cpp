@@ -2,5 +2,3 @@
 #include "tables/tbcellcmdthin.h"
 
 bool tbIndexCells(HWND) { return false; }
-bool rptbDeleteCmd(HWND) { return false; }
-bool rptbStyleCmd(HWND) { return false; }
