@@ -113,8 +113,10 @@ TEST(ProgramReportTable, ClickedDraggedDefinedShownSavedAndReadBack)
         more = progtest::findTop(u.pid(), "qz_btnlist", "More Objects", true);
         return more && IsWindowVisible(more);
     }));
+    // A list an earlier start left open keeps its place, which may be one the
+    // page was cleared to: it is brought over the page's lower right.
     u.front();
-    SetWindowPos(more, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(more, HWND_TOPMOST, view.right - 260, view.bottom - 140, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     Sleep(300);
     realClick(more, kReportButton);
     Sleep(500);
