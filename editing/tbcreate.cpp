@@ -4,7 +4,7 @@
 #include "editing/eddraw.h"
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
-#include "editing/rptbcreatethin.h"
+#include "editing/rptbcreate.h"
 #include "editing/selcur.h"
 #include "editing/tbmode.h"
 #include "foundation/wnd.h"

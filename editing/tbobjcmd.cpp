@@ -9,7 +9,8 @@
 #include "foundation/msg.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
-#include "tables/rptbframethin.h"
+#include "tables/rptbcmd.h"
+#include "tables/rptbdlg.h"
 #include "tables/tbdbicmd.h"
 #include "tables/tbedit.h"
 #include "tables/tbfont.h"
@@ -189,6 +190,7 @@ LRESULT tbCommand(HWND view, GmHandle sel, int id, LPARAM)
     // The database interface and data commit of a selected table.
     case 694: tbDbiObjCmd(view, sel); break;
     case 698: tbDataCommitObjCmd(view, sel); break;
+    case 2050: rptbDbInterfaceCmd(view, sel); break;
     case 2052: rptbDropRows(view, sel); break;
     default: break;
     }

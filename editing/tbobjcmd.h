@@ -10,7 +10,8 @@
 struct UndoStep;
 
 // The page view's Table menu commands on the selection: 631 Frame, 665/666
-// Tab Sequence, 2052 drop a report table's rows. 0 always.
+// Tab Sequence, 2050 a report table's data-source link, 2052 drop a report
+// table's rows. 0 always.
 LRESULT tbCommand(HWND view, GmHandle sel, int id, LPARAM lp);
 
 // Each answers 1 when the table changed (undo step kept, form modified,

@@ -6,8 +6,8 @@
 #include "editor/spthin.h"
 #include "editor/txcommand.h"
 #include "foundation/mwrec.h"
+#include "tables/rptbcmd.h"
 #include "tables/tbcellclip.h"
-#include "tables/tbcellcmdthin.h"
 #include "tables/tbcellentry.h"
 #include "tables/tbcellfmt.h"
 #include "tables/tbcellfont.h"
@@ -116,7 +116,7 @@ int deleteCmd(HWND view, LPARAM lp)
         return kHandled;
     }
     if (tbGetEditType() == kReportTable)
-        rptbDeleteCmd(view);
+        rptbDeleteColumns(view);
     else
         tbDeleteCmd(view);
     return kHandled;

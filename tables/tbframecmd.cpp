@@ -2,7 +2,8 @@
 // tab sequence of the table being edited.
 #include "tables/tbframecmd.h"
 #include "model/obj.h"
-#include "tables/rptbframethin.h"
+#include "tables/rptbcmd.h"
+#include "tables/rptbdlg.h"
 #include "tables/tbedit.h"
 #include "tables/tbhooks.h"
 #include "tables/tbinval.h"
@@ -93,21 +94,6 @@ void changed(HWND view)
     tbInvalidateToEnd(view, 0, 0, true);
 }
 
-// The report table's guides on the working cells: bit 2 on every cell,
-// bit 8 on the cells of row 1.
-void applyGuidesEdit(int16_t word)
-{
-    const TbHead* h = tbEditHead();
-    for (int16_t r = 0; h && r < h->rows; ++r)
-        for (int16_t c = 0; c < h->columns; ++c) {
-            if (TbCell* cell = tbCellAt(c, r)) {
-                cell->border = static_cast<int16_t>((cell->border & ~2) | (word & 2));
-                if (r == 1) cell->border = static_cast<int16_t>((cell->border & ~8) | (word & 8));
-            }
-            tbUnlockCells();
-        }
-}
-
 bool editReportFrame(HWND view, GmHandle obj, COLORREF colour)
 {
     const int16_t oldBorder = tbEditHead()->defBorder;
@@ -118,7 +104,7 @@ bool editReportFrame(HWND view, GmHandle obj, COLORREF colour)
     if (!ok) return false;
     setFrameColour(obj, colour);
     const int16_t border = tbEditHead()->defBorder;
-    if (border != oldBorder) applyGuidesEdit(border);
+    if (border != oldBorder) rptbApplyGuidesEdit(border);
     changed(view);
     return true;
 }

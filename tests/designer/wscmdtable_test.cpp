@@ -67,7 +67,7 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {2241, "imgLinkMgrDlg"},       {594, "bpCommand"},      {1199, "bpCommand"},     {612, "wsPageCommand"},
         {617, "wsPageCommand"},     {618, "wsPageCommand"},  {619, "pgGoToMode"},     {684, "pgGoToMode"},
         {1220, "pgCmdHome"},        {1250, "pgGoToMode"},    {625, "wsPageDropDown"}, {960, "wsPageDropDownNotify"},
-        {808, "hlpCommand"},        {812, "none"},           {2050, "none"},          {910, "sbarRefresh"},
+        {808, "hlpCommand"},        {812, "none"},           {2050, "tbCommand"},     {910, "sbarRefresh"},
         {911, "rulInvalidate"},     {918, "SetFocus"},       {921, "wsAutoSaveTick"}, {942, "wsSetToolWnd"},
         {1100, "wsRemoveObj"},      {2105, "wsPageCommand"}, {1225, "wsScrollStyleMenu"}, {760, "edCommand"},
         {694, "tbCommand"},         {698, "tbCommand"},

@@ -295,14 +295,16 @@ TEST_F(TbTool, AVerticalFaceAnsweredYesExchangesTheCountsAndStartsOnTheRight)
     EXPECT_TRUE(tbIsCurCell(1, 0));
 }
 
-TEST_F(TbTool, TheReportTableToolDrawsInTheSameModeAndMakesNothingYet)
+TEST_F(TbTool, TheReportTableToolDrawsInTheSameModeAndCancelMakesNothing)
 {
     const size_t before = count();
     command(1354);
     ASSERT_EQ(wsGetMode(view), 5);
     EXPECT_EQ(wsGetSelType(view), 54);
     EXPECT_EQ(GetWindowLongPtrA(view, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(tbDrawModeProc));
+    DialogDriver d({dlgPress(kCancel)});
     drag(px(1440, 1440), px(4320, 2880));
+    EXPECT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(count(), before);
     EXPECT_EQ(wsGetMode(view), 2);
     EXPECT_EQ(current(), nullptr);

@@ -28,24 +28,6 @@ using progtest::Shot;
 
 const int kButtonTool = 321;
 
-// A drag of the real mouse between two client points of the window, in
-// steps the program sees.
-void realDrag(HWND w, POINT from, POINT to)
-{
-    ClientToScreen(w, &from);
-    ClientToScreen(w, &to);
-    SetCursorPos(from.x, from.y);
-    Sleep(50);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
-    for (int i = 1; i <= steps; ++i) {
-        SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-        Sleep(15);
-    }
-    Sleep(50);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-}
-
 bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
 
 // Dark pixels inside the box, which lies clear of the button's bevel.

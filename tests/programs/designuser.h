@@ -298,6 +298,35 @@ inline void chooseBackground(HWND bar) { clickBar(bar, 42, 4); }
 // pulled.
 const uint32_t kGuideDragLine = 0x000080;
 
+// A drag of the real mouse between two client points of the window, in
+// steps the program sees.
+inline void realDrag(HWND w, POINT from, POINT to)
+{
+    ClientToScreen(w, &from);
+    ClientToScreen(w, &to);
+    SetCursorPos(from.x, from.y);
+    Sleep(50);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    const int steps = std::max<int>(1, std::max<int>(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
+    for (int i = 1; i <= steps; ++i) {
+        SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        Sleep(15);
+    }
+    Sleep(50);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
+// A click of the real mouse at a client point of the window.
+inline void realClick(HWND w, POINT at)
+{
+    ClientToScreen(w, &at);
+    SetCursorPos(at.x, at.y);
+    Sleep(50);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(50);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
 // A client point of a window on the screen.
 inline POINT onScreen(HWND w, int x, int y)
 {

@@ -1,4 +1,0 @@
-// Thin version: report-table creation makes nothing.
-#include "editing/rptbcreatethin.h"
-
-GmHandle rptbCreateByDrag(HWND, LPARAM) { return nullptr; }
