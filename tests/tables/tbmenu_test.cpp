@@ -177,6 +177,29 @@ TEST(TbMenuFlags, TablesSelectedAsObjects)
     EXPECT_FALSE(tbMenuReadObj(nullptr, &none));
 }
 
+TEST(TbMenuFlags, SwitchAtTheCornersOfAPlainTable)
+{
+    // One cell of a 3 x 4 table without joins: Left, Right, Up, Down.
+    const struct {
+        int c, r;
+        const char* switches;
+    } cases[] = {{0, 0, "0101"}, {2, 0, "1001"}, {0, 3, "0110"}, {2, 3, "1010"}, {1, 2, "1111"}};
+    for (const auto& c : cases) {
+        TbMenuState s;
+        s.editing = true;
+        s.columns = 3;
+        s.rows = 4;
+        s.shape = 1;
+        s.valid = true;
+        s.firstColumn = s.lastColumn = c.c;
+        s.firstRow = s.lastRow = c.r;
+        EXPECT_EQ(shown(tbMenuSwitchFlags(s)), c.switches) << c.c << "," << c.r;
+        EXPECT_EQ(shown(tbMenuFillFlags(s)), "0000") << c.c << "," << c.r;
+        s.report = true;
+        EXPECT_EQ(shown(tbMenuSwitchFlags(s)).substr(2), "00") << c.c << "," << c.r;
+    }
+}
+
 TEST(TbMenuFlags, TextPopupAndTheEditMenusUndoAndPaste)
 {
     TbMenuState s;
