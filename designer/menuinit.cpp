@@ -35,7 +35,7 @@
 #include "richtext/txattr.h"
 #include "richtext/txtext.h"
 #include "shell/mwtoolflags.h"
-#include "tables/tbcmdthin.h"
+#include "designer/tbmenuinit.h"
 #include "tables/tbops.h"
 #include "workspace/docframe.h"
 #include "workspace/drvcmd.h"
@@ -249,15 +249,11 @@ void initTableEditPopup(HWND view, HMENU popup)
     tbMenuInit(view, popup);
 }
 
-// The Field popup on a table selected as an object: Align, Border Style and
-// Edit Option set every cell (a report table's Edit Option sets the page
-// default); the rest works on cells only while the table is edited.
+// The Field popup on a table selected as an object: its items after the
+// first twelve do not apply to tables; the table's state sets the rest.
 void initFieldOnTable(HWND view, HMENU popup)
 {
-    const int kWholeTable[] = {522, 467, 529};
-    const int n = GetMenuItemCount(popup);
-    for (int i = 0; i < n; ++i) EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
-    for (int id : kWholeTable) EnableMenuItem(popup, static_cast<UINT>(id), MF_BYCOMMAND | MF_ENABLED);
+    mnuEnableByPos(popup, nullptr, 0);
     tbMenuInit(view, popup);
 }
 }  // namespace

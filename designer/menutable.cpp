@@ -5,7 +5,7 @@
 #include "foundation/mnu.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
-#include "tables/tbcmdthin.h"
+#include "designer/tbmenuinit.h"
 #include "tables/tbops.h"
 #include "workspace/wsview.h"
 

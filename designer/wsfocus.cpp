@@ -15,7 +15,9 @@
 #include "editing/edpiccmd.h"
 #include "foundation/map.h"
 #include "model/obj.h"
-#include "tables/tbcmdthin.h"
+#include "designer/tbmenuinit.h"
+#include "editing/tbundoavail.h"
+#include "tables/tbmenu.h"
 #include "workspace/bl.h"
 #include "workspace/tooltables.h"
 #include "editing/udstep.h"
@@ -23,11 +25,26 @@
 
 namespace {
 const int kCmdCut = 201, kCmdCopy = 202, kCmdPaste = 203, kCmdUndo = 200;
+const int16_t kTableEditMode = 21;
+
+// Cut, Copy and Paste follow the cells while a table is edited.
+int tableEditBtnState(HWND view)
+{
+    bool cut = false, copy = false, paste = false;
+    tbEditState(view, &cut, &copy, &paste);
+    int state = 0;
+    if (cut) state |= kWsBtnCut;
+    if (copy) state |= kWsBtnCopy;
+    if (paste) state |= kWsBtnPaste;
+    if (tbUndoAvailable(view)) state |= kWsBtnUndo;
+    return state;
+}
 }  // namespace
 
 int wsGetEditBtnState(HWND view)
 {
     const int16_t mode = wsGetMode(view);
+    if (mode == kTableEditMode) return tableEditBtnState(view);
     if (mode != 0 && mode != 2 && mode != 5) return 0;
     GmHandle sel = wsGetSelObj(view);
     int state = 0;

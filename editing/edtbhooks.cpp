@@ -21,6 +21,7 @@
 #include "model/pg.h"
 #include "tables/tbedit.h"
 #include "tables/tbhooks.h"
+#include "tables/tbmenu.h"
 #include "workspace/clr.h"
 #include "workspace/eqdlg.h"
 #include "workspace/wshooks.h"
@@ -103,13 +104,17 @@ void showPos(HWND view, LPARAM packed)
     wsStatusShowPos(packed);
 }
 
-void showSelState(HWND, const int32_t colours[3], const LOGFONTA*, const char* name, bool, bool cutCopy)
+void showSelState(HWND view, const int32_t colours[3], const LOGFONTA*, const char* name, bool, bool cutCopy)
 {
     clrSetFrameColor(static_cast<COLORREF>(colours[0]));
     clrSetFgColor(static_cast<COLORREF>(colours[1]));
     clrSetBkColor(static_cast<COLORREF>(colours[2]));
     edStatusShowObjName(name);
-    wsShellEnableCutCopy(cutCopy);
+    // Cut and Copy with a selection and no open text; Paste with an open
+    // text, or cells on the clipboard.
+    bool cut = cutCopy, copy = cutCopy, paste = false;
+    tbEditState(view, &cut, &copy, &paste);
+    wsShellEnableCutCopyPaste(cut, copy, paste);
 }
 
 // Handles 5 and 7 sit on the right and left edges' middles, 4 and 6 on the

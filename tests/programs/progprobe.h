@@ -19,6 +19,7 @@ struct MenuItem {
     std::string path;   // positions from the bar: "2.8.1"
     int id = 0;         // -1 for a popup
     bool grey = false, checked = false, popup = false;
+    bool separator = false;   // in the report of the menus as shown
     std::string text;   // a tab shows as '|'
 };
 
@@ -38,9 +39,27 @@ inline std::vector<MenuItem> parseMenu(const std::string& report)
         m.grey = flags.find('g') != std::string::npos;
         m.checked = flags.find('c') != std::string::npos;
         m.popup = flags.find('p') != std::string::npos;
+        m.separator = flags.find('s') != std::string::npos;
         items.push_back(m);
     }
     return items;
+}
+
+// The screen box of the bar's entry at that position in a report of the
+// menus as shown; false when the report has none.
+inline bool barBox(const std::string& report, int pos, RECT* out)
+{
+    std::istringstream in(report);
+    std::string line;
+    const std::string head = "B " + std::to_string(pos) + " ";
+    while (std::getline(in, line)) {
+        if (line.compare(0, head.size(), head) != 0) continue;
+        RECT r = {};
+        if (sscanf(line.c_str() + head.size(), "%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom) != 4) return false;
+        *out = r;
+        return true;
+    }
+    return false;
 }
 
 // The top-level menu entry an item lies under (its first path position).
@@ -105,6 +124,9 @@ public:
     }
 
     std::vector<MenuItem> menu() { return parseMenu(report(1)); }
+    // The menus as they show now (report 3): bar items under "b.<pos>",
+    // the shown popup menus' under "o<n>.<pos>", texts in UTF-8.
+    std::string shownReport() { return report(3); }
 
 private:
     HMODULE dll_ = nullptr;

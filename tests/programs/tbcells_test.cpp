@@ -100,9 +100,10 @@ TEST(ProgramTableCells, EntryCellsEquationAndAlignmentAreSetAndSaved)
     // text), then Table > Set Entry > On, answered OK.
     progtest::postDrag(u.pageView(), m.client(2880, 2400), m.client(2880, 1440));
     Sleep(300);
-    // The Table and Field menus are open to the edited cells.
+    // The Table menu sets entry cells; the Field menu aligns and frames
+    // the plain cells, its entry-cell items wait for entry cells.
     EXPECT_EQ(u.lit({677, 678, 522, 467, 520, 526, 528, 523, 527}),
-              "677:1 678:1 522:1 467:1 520:1 526:1 528:1 523:1 527:1");
+              "677:1 678:1 522:1 467:1 520:0 526:0 528:0 523:0 527:0");
     u.post(677);
     HWND box = u.waitBox(kClearQuestion);
     ASSERT_NE(box, nullptr) << u.openDialogs();
@@ -126,6 +127,8 @@ TEST(ProgramTableCells, EntryCellsEquationAndAlignmentAreSetAndSaved)
     EXPECT_EQ(countIn(grabClient(u.pageView()), b4Inner, 0xFF0000), 0);
     u.clickAt(m.client(2880, 2400));
     Sleep(GetDoubleClickTime() + 100);
+    // One entry cell: every entry-cell item of the Field menu.
+    EXPECT_EQ(u.lit({520, 526, 528, 523, 527}), "520:1 526:1 528:1 523:1 527:1");
     u.post(528);
     HWND eq = u.waitDialog("Enter Equation");
     ASSERT_NE(eq, nullptr) << u.openDialogs();

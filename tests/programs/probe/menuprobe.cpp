@@ -9,7 +9,11 @@
 //     each popup whose entry is enabled), then every item is listed;
 //   wParam 2: the state a command may change: every window of the process
 //     (class, shown, enabled, place, text, scroll bars) and the menu as
-//     above, and a digest of the frame's pixels on the screen.
+//     above, and a digest of the frame's pixels on the screen;
+//   wParam 3: the menus as they show now, nothing opened or set up again:
+//     the bar's entries with their screen boxes ("B <pos> <l,t,r,b>"), the
+//     bar's items, and the items of every popup menu window shown (path
+//     "o<n>.<pos>"), texts in UTF-8.
 // Lines: "M <path> <id> <flags> <text>" for menu items (path: positions from
 // the bar, "2.8.1"; flags: g grey, c checked, p popup), "W <depth> <class>
 // <v><e> <l,t,r,b> <scroll> <text>" for windows, "P <digest>".
@@ -19,7 +23,7 @@
 #include <string>
 
 namespace {
-const int kReportMenus = 1, kReportState = 2;
+const int kReportMenus = 1, kReportState = 2, kReportShown = 3;
 
 std::string clean(const char* s)
 {
@@ -56,6 +60,72 @@ void listMenu(HWND frame, HMENU menu, const std::string& path, std::string& out)
             listMenu(frame, sub, at, out);
         }
     }
+}
+
+std::string utf8Of(HMENU menu, int pos)
+{
+    wchar_t w[256] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(pos), w, 256, MF_BYPOSITION);
+    char text[768] = "";
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, text, sizeof text, nullptr, nullptr);
+    return clean(text);
+}
+
+// The items as they are, sub-menus included, without opening anything.
+void listShown(HMENU menu, const std::string& path, std::string& out, int depth = 0)
+{
+    const int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n && depth < 4; ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        if (info.fType & MFT_BITMAP) continue;
+        const std::string at = path + "." + std::to_string(i);
+        std::string flags;
+        if (info.fType & MFT_SEPARATOR) flags += 's';
+        if (info.fState & MFS_GRAYED) flags += 'g';
+        if (info.fState & MFS_CHECKED) flags += 'c';
+        if (info.hSubMenu) flags += 'p';
+        if (flags.empty()) flags = "-";
+        out += "M " + at + " " + std::to_string(info.hSubMenu ? -1 : static_cast<int>(info.wID)) + " " + flags + " " +
+               utf8Of(menu, i) + "\n";
+        if (info.hSubMenu) listShown(info.hSubMenu, at, out, depth + 1);
+    }
+}
+
+struct PopupWalk {
+    DWORD pid;
+    int count;
+    std::string* out;
+};
+
+BOOL CALLBACK shownPopup(HWND w, LPARAM lp)
+{
+    PopupWalk* walk = reinterpret_cast<PopupWalk*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char cls[16] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    if (pid != walk->pid || !IsWindowVisible(w) || strcmp(cls, "#32768") != 0) return TRUE;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(w, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    if (menu) listShown(menu, "o" + std::to_string(walk->count++), *walk->out);
+    return TRUE;
+}
+
+void shownReport(HWND frame, std::string& out)
+{
+    HMENU bar = GetMenu(frame);
+    for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i) {
+        RECT r = {};
+        if (!GetMenuItemRect(frame, bar, static_cast<UINT>(i), &r)) continue;
+        char line[96];
+        snprintf(line, sizeof line, "B %d %ld,%ld,%ld,%ld\n", i, r.left, r.top, r.right, r.bottom);
+        out += line;
+    }
+    if (bar) listShown(bar, "b", out);
+    PopupWalk walk = {GetCurrentProcessId(), 0, &out};
+    EnumWindows(shownPopup, reinterpret_cast<LPARAM>(&walk));
 }
 
 void menuReport(HWND frame, std::string& out)
@@ -159,7 +229,10 @@ void writeReport(HWND frame, WPARAM kind, LPARAM n)
         EnumWindows(topWindow, reinterpret_cast<LPARAM>(&walk));
         out += "P " + pixelDigest(frame) + "\n";
     }
-    menuReport(frame, out);
+    if (kind == kReportShown)
+        shownReport(frame, out);
+    else
+        menuReport(frame, out);
     char dir[MAX_PATH] = "", part[MAX_PATH + 64], done[MAX_PATH + 64];
     GetTempPathA(sizeof dir, dir);
     snprintf(done, sizeof done, "%sqzprobe%lu-%ld.txt", dir, GetCurrentProcessId(), static_cast<long>(n));
