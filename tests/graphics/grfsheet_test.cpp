@@ -765,3 +765,44 @@ TEST(ChartSheetKinds, OtherKindsOpenNoSheet)
     gmFree(h);
 }
 }  // namespace
+
+namespace {
+// Where a refused value leaves the keyboard focus: on the control named by
+// the refusal. These read the focus, so they run on the screen of their own.
+struct ChartSheetFocus : testing::Test {
+    MsgRecorder boxes;
+};
+
+TEST_F(ChartSheetFocus, RefusalsPutTheFocusOnTheirControl)
+{
+    struct Case {
+        int16_t kind;
+        int page;
+        std::vector<std::pair<int, std::string>> typed;
+        int focus;
+        size_t messages;
+    } cases[] = {
+        {kGrfXY, 1, {{400, "70"}, {401, "70"}}, 400, 1},
+        {kGrfXY, 1, {{402, "1x"}}, 402, 1},
+        {kGrfXY, 1, {{402, "60"}, {403, "80"}}, 402, 1},
+        {kGrfBar, 1, {{106, "4"}, {107, "4"}}, 106, 1},
+        {kGrfTS, 1, {{140, "z"}}, 140, 1},
+        {kGrfPie, 1, {{120, "q"}}, 120, 0},
+        {kGrfPie, 0, {{200, "x red"}}, 200, 1},
+        {kGrfXY, 0, {{200, "1 2\r\n3"}}, 200, 1},
+    };
+    for (const Case& c : cases) {
+        GmHandle h = chart(c.kind, c.kind == kGrfXY ? "1 2" : c.kind == kGrfTS ? "1\r\n2" : "1 red",
+                           PageRect{0, 0, 2880, 2880});
+        boxes.clear();
+        int focus = -1;
+        runSheet(&h, {goPage(c.page), on([&](HWND p) {
+                          for (const auto& t : c.typed) SetDlgItemTextA(p, t.first, t.second.c_str());
+                      }),
+                      DlgStep().run([&](HWND s) { focus = GetDlgCtrlID(GetFocus()); }).press(IDCANCEL)});
+        EXPECT_EQ(focus, c.focus) << c.kind << " " << c.typed[0].second;
+        EXPECT_EQ(boxes.count(), c.messages) << c.kind << " " << c.typed[0].second;
+        gmFree(h);
+    }
+}
+}  // namespace
