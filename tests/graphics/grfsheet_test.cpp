@@ -689,6 +689,46 @@ TEST_F(ChartSheet, CancelAfterEditsLeavesTheRecordByteForByte)
     }
 }
 
+// ---- the dialogs reached through the hooks ----
+
+int16_t g_symbolOffered = 0;
+std::string g_borderCaption;
+int chooseSymbol7(HWND, int16_t* kind)
+{
+    g_symbolOffered = *kind;
+    *kind = 7;
+    return 1;
+}
+bool roundBorder(HWND, const char* caption, int16_t* style, uint32_t* corner)
+{
+    g_borderCaption = caption;
+    *style = 3;
+    *corner = 0x00280014;
+    return true;
+}
+
+TEST_F(ChartSheet, SymbolTypeAndBorderStyleGoThroughTheirDialogs)
+{
+    GrfHooks hooks = {};
+    hooks.chooseSymbol = chooseSymbol7;
+    hooks.borderDlg = roundBorder;
+    grfSetHooks(&hooks);
+    GmHandle h = chart(kGrfXY, "1 2");
+    auto click = [](HWND p, int id) {
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(p, id)));
+    };
+    EXPECT_GT(runSheet(&h, {on([&](HWND p) { click(p, 300); }, 0), goPage(1), on([&](HWND p) { click(p, 320); })}), 0);
+    grfSetHooks(nullptr);
+    EXPECT_EQ(g_symbolOffered, 5);   // the default series style's symbol
+    EXPECT_EQ(item0(h).style.symbol, 7);
+    EXPECT_EQ(g_borderCaption, "Border Style");
+    Rec r(h);
+    EXPECT_EQ(grfPlotData(r.get())->borderStyle, 3);
+    EXPECT_EQ(grfPlotData(r.get())->borderCorner, 0x00280014);
+    r.unlock();
+    gmFree(h);
+}
+
 // ---- damaged records and memory ----
 
 TEST_F(ChartSheet, DamagedRecordsOpenNoSheet)
