@@ -767,7 +767,7 @@ TEST_F(ChartSheet, DamagedRecordsOpenNoSheet)
 TEST_F(ChartSheet, MemoryFailuresLeaveTheRecordUnchanged)
 {
     for (int16_t kind : {kGrfPie, kGrfBar, kGrfXY, kGrfTS}) {
-        for (int n = 1; n <= 12; ++n) {
+        for (int n = 1; n <= 30; ++n) {
             GmHandle h = chart(kind, kind == kGrfXY ? "1 2" : kind == kGrfTS ? "1\r\n2" : "1 red");
             const std::string before = bytesOf(h);
             LeakCheck leaks;
@@ -784,6 +784,10 @@ TEST_F(ChartSheet, MemoryFailuresLeaveTheRecordUnchanged)
             else EXPECT_NE(bytesOf(h), before) << kind << " " << n;
             EXPECT_EQ(leaks.delta(), 0) << kind << " " << n;
             gmFree(h);
+            // Every allocation of the store has failed once by the first
+            // run that stores.
+            if (r > 0) break;
+            EXPECT_LT(n, 30) << kind;
         }
     }
 }
