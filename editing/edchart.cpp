@@ -10,12 +10,12 @@
 #include "graphics/grfdraw.h"
 #include "graphics/grfnew.h"
 #include "graphics/grfsel.h"
+#include "graphics/grfsheet.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "richtext/txformat.h"
-#include "store/usrdlgthin.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
@@ -74,7 +74,7 @@ void dragChart(HWND ws, UINT msg, LPARAM lp)
     if (!obj) return;
     edFinishNewObj(ws, obj);
     GmHandle edited = obj;
-    if (!usrChartDlg(ws, &edited)) {
+    if (grfPropSheet(ws, &edited) <= 0) {
         discard(ws, edited);
         return;
     }

@@ -27,6 +27,7 @@
 #include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/obpack.h"
+#include "graphics/grfsheet.h"
 #include "richtext/tx3d.h"
 #include "store/usrdlgthin.h"
 #include "workspace/btndefdlg.h"
@@ -169,6 +170,13 @@ bool editNeedsRepaint(GmHandle text)
     }
     return false;
 }
+// The chart's property sheet, with an undo step dropped again on Cancel;
+// the old area is repainted as well as the new one.
+int editChart(HWND ws, GmHandle sel)
+{
+    repaint(ws, sel);
+    return withUndo(ws, sel, [&](GmHandle* o) { return grfPropSheet(ws, o) > 0 ? 1 : 0; });
+}
 }  // namespace
 
 int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
@@ -243,7 +251,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtXYPlot:
     case kObtBarChart:
     case kObtTSPlot:
-    case kObtPieChart: done = plain(ws, sel, [&](GmHandle* o) { return usrChartDlg(ws, o); }); break;
+    case kObtPieChart: done = editChart(ws, sel); break;
     case kObtAnchor: done = plain(ws, sel, [&](GmHandle* o) { return usrAnchorDlg(ws, o); }); break;
     case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return usrEditDlg(ws, o); }); break;
     default:

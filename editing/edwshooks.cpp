@@ -1,11 +1,13 @@
 // The page view's object-editing table, filled from this library.
 #include "editing/edwshooks.h"
+#include "editor/txchooser.h"
 #include "editor/txsymbol.h"
 #include "foundation/app.h"
 #include "graphics/grfdraw.h"
 #include "editing/edutil.h"
 #include "editing/filloptthin.h"
 #include "editing/udstep.h"
+#include "formlogic/stydlg.h"
 #include "workspace/wsedithooks.h"
 
 void edInstallWsHooks()
@@ -23,5 +25,9 @@ void edInstallWsHooks()
     g.recordChange = [](HWND ws, GmHandle obj) {
         if (!appIsRuntime()) udRecord(ws, obj, nullptr, kUdChange, 0);
     };
+    // The property sheets choose symbols and border styles with the dialogs
+    // of the editor and the form logic.
+    g.chooseSymbol = txSymbolDlg;
+    g.borderDlg = styBorderDlg;
     grfSetHooks(&g);
 }

@@ -21,10 +21,17 @@ struct GrfHooks {
     int (*drawSymbol)(HDC dc, const PageRect* rect, int16_t kind, COLORREF colour);
     // Records the undo step of an object about to change.
     void (*recordChange)(HWND window, GmHandle obj);
+    // The symbol chooser of the property sheets: *kind in and out, 1 on OK.
+    int (*chooseSymbol)(HWND window, int16_t* kind);
+    // The border style dialog of the property sheets, true on OK.
+    bool (*borderDlg)(HWND owner, const char* caption, int16_t* style, uint32_t* corner);
 };
 void grfSetHooks(const GrfHooks* hooks);
 // Through the hook; nothing without it.
 void grfRecordChange(HWND window, GmHandle obj);
+// Through the hooks; 0 (false) without them, the values untouched.
+int grfChooseSymbol(HWND window, int16_t* kind);
+bool grfBorderDlg(HWND owner, const char* caption, int16_t* style, uint32_t* corner);
 
 // One axis: a line at `at` running from `from` to `to` (the bottom and top
 // of a vertical axis, the left and right of a horizontal one), values v0 at

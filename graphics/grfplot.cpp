@@ -32,6 +32,16 @@ void grfRecordChange(HWND window, GmHandle obj)
     if (g_hooks.recordChange) g_hooks.recordChange(window, obj);
 }
 
+int grfChooseSymbol(HWND window, int16_t* kind)
+{
+    return g_hooks.chooseSymbol && kind ? g_hooks.chooseSymbol(window, kind) : 0;
+}
+
+bool grfBorderDlg(HWND owner, const char* caption, int16_t* style, uint32_t* corner)
+{
+    return g_hooks.borderDlg && style && corner && g_hooks.borderDlg(owner, caption, style, corner);
+}
+
 void grfDrawSymbol(HDC dc, int32_t x, int32_t y, int16_t kind, int32_t half, COLORREF colour)
 {
     if (!dc || kind == 0 || !g_hooks.drawSymbol) return;

@@ -1,11 +1,15 @@
 // The chart tool on a real page view: the "Graph Type" dialog driven to a
 // kind, then a drag makes an empty chart of that kind with its three titles
-// in the page's face at 10 points; Cancel in the dialog leaves the tool.
+// in the page's face at 10 points and opens its property sheet; Cancel in
+// the dialog leaves the tool, Cancel in the first sheet removes the chart.
+// The properties command opens the sheet on a selected chart.
 #include "tests/editing/seltest_util.h"
+#include <commctrl.h>
 #include <cstring>
 #include <memory>
 #include <string>
 #include "editing/edchart.h"
+#include "editing/edcmds.h"
 #include "editing/eddraw.h"
 #include "graphics/grfdata.h"
 #include "graphics/grfsel.h"
@@ -22,12 +26,13 @@ struct ChartTool : SelView {
     }
     size_t count() { return top().size(); }
     GmHandle last() { return wsGetLastObj(view); }
-    // The tool's command with the dialog answered by the kind's list text.
-    DialogDriver* choose(const char* listText)
+    // The tool's command with the dialog answered by the kind's list text;
+    // the sheet the drag opens answered by the button.
+    DialogDriver* choose(const char* listText, int sheetButton = IDOK)
     {
         // One script at a time: the last one ends before the next starts.
         driver.reset();
-        driver.reset(new DialogDriver({DlgStep().selectText(kGrfSelIdList, listText).press(IDOK)}));
+        driver.reset(new DialogDriver({DlgStep().selectText(kGrfSelIdList, listText).press(IDOK), dlgPress(sheetButton)}));
         command(1358);
         return driver.get();
     }
@@ -58,7 +63,7 @@ TEST(ChartToolRow, TheGraphButtonIsTheChartTool)
 TEST_F(ChartTool, BarChartAndADragMakeAnEmptyBarChartWithItsThreeTitles)
 {
     const size_t before = count();
-    DialogDriver d({dlgPress(0), DlgStep().selectText(kGrfSelIdList, "Bar Chart").press(IDOK)});
+    DialogDriver d({dlgPress(0), DlgStep().selectText(kGrfSelIdList, "Bar Chart").press(IDOK), dlgPress(IDOK)});
     command(1358);
     ASSERT_EQ(d.stepsRun(), 2u);
     EXPECT_EQ(d.seen(0).before.caption, "Graph Type");
@@ -67,6 +72,11 @@ TEST_F(ChartTool, BarChartAndADragMakeAnEmptyBarChartWithItsThreeTitles)
     ASSERT_EQ(wsGetMode(view), kEdDrawMode);
     EXPECT_EQ(wsGetSelType(view), kObtBarChart);
     drag(px(1440, 1440), px(5760, 4320));
+    ASSERT_EQ(d.stepsRun(), 3u);
+    EXPECT_EQ(d.seen(2).before.caption, "Bar Chart Properties");
+    // OK on the empty Data page asks first.
+    ASSERT_EQ(boxes.realBoxes(), 1u);
+    EXPECT_EQ(boxes.last().text, "No data provided.  OK to exit?");
     ASSERT_EQ(count(), before + 1);
     GmHandle c = last();
     EXPECT_EQ(obGetType(c), kObtBarChart);
@@ -109,7 +119,7 @@ TEST_F(ChartTool, EveryKindOfTheListMakesItsChart)
         int16_t items;
     } cases[] = {
         {"X-Y Plot", kObtXYPlot, "XY Plot", 1},
-        {"Time-Series", kObtTSPlot, "TS Plot", 0},
+        {"Time-Series", kObtTSPlot, "TS Plot", 1},
         {"Pie Chart", kObtPieChart, "Pie Chart", 0},
         {"Bar Chart", kObtBarChart, "Bar Chart", 0},
     };
@@ -129,12 +139,12 @@ TEST_F(ChartTool, EveryKindOfTheListMakesItsChart)
         EXPECT_TRUE(grfCheckRec(r.get())) << k.listText;
         EXPECT_EQ(grfSeriesCount(r.get()), k.items) << k.listText;
         if (k.items) {
-            // The XY plot's one empty text item.
+            // The plot's one empty text item, the TS plot's from the sheet's OK.
             const unsigned char* item = grfSeriesItem(r.get(), 0);
             ASSERT_NE(item, nullptr);
             ChartSeries head;
             memcpy(&head, item, sizeof head);
-            EXPECT_EQ(head.code, kGrfItemXYText);
+            EXPECT_EQ(head.code, k.type == kObtXYPlot ? kGrfItemXYText : kGrfItemTSText);
             EXPECT_EQ(head.n, 0);
             EXPECT_STREQ(grfItemText(item), "");
         }
@@ -180,6 +190,59 @@ TEST_F(ChartTool, AFlatDragMakesNothingAndTheToolStays)
     drag(px(1440, 1440), px(2880, 2880));
     ASSERT_EQ(count(), before + 1);
     EXPECT_EQ(obGetType(last()), kObtPieChart);
+}
+
+TEST_F(ChartTool, CancelInTheFirstSheetRemovesTheNewChart)
+{
+    const size_t before = count();
+    choose("Pie Chart", IDCANCEL);
+    drag(px(1440, 1440), px(4320, 2880));
+    EXPECT_EQ(driver->stepsRun(), 2u);
+    EXPECT_EQ(driver->seen(1).before.caption, "Pie Chart Properties");
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(current(), nullptr);
+}
+
+TEST_F(ChartTool, ThePropertiesCommandOpensTheSheetWithAnUndoStep)
+{
+    choose("Pie Chart");
+    drag(px(1440, 1440), px(4320, 2880));
+    GmHandle c = last();
+    selSelectObj(view, c);
+    settle();
+    std::string before;
+    {
+        GmLock<char> p(c);
+        before.assign(p.get(), gmSize(c));
+    }
+    {
+        DialogDriver d({DlgStep().run([](HWND s) {
+            HWND page = PropSheet_GetCurrentPageHwnd(s);
+            SetDlgItemTextA(page, 200, "40 red North");
+        }).press(IDCANCEL)});
+        command(kEdCmdEditObj);
+        ASSERT_EQ(d.stepsRun(), 1u);
+        EXPECT_EQ(d.seen(0).before.caption, "Pie Chart Properties");
+    }
+    {
+        GmLock<char> p(c);
+        EXPECT_EQ(std::string(p.get(), gmSize(c)), before);
+    }
+    // The step recorded before the sheet is dropped again.
+    EXPECT_EQ(undoKind(), 0);
+    {
+        DialogDriver d({DlgStep().run([](HWND s) {
+            HWND page = PropSheet_GetCurrentPageHwnd(s);
+            SetDlgItemTextA(page, 200, "40 red North\r\n60 blue South");
+        }).press(IDOK)});
+        command(kEdCmdEditObj);
+        ASSERT_EQ(d.stepsRun(), 1u);
+    }
+    EXPECT_EQ(tag(c, kGrfTagData), "40 red North\r\n60 blue South");
+    EXPECT_NE(undoKind(), 0);
+    EXPECT_TRUE(wsIsModified(view));
+    undo();
+    EXPECT_EQ(tag(last(), kGrfTagData), "<none>");
 }
 
 TEST_F(ChartTool, NoMemoryMakesNoChartAndLeaksNothing)

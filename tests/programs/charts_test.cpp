@@ -3,7 +3,8 @@
 // from data texts is painted by the design program and by the runtime,
 // probed where the slices, bars and points must lie; saved and opened
 // again, every record reads back the same. The chart tool, its "Graph
-// Type" dialog driven to "Bar Chart" and a drag make an empty bar chart.
+// Type" dialog driven to "Bar Chart", a drag and OK in the chart's sheet
+// make an empty bar chart.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -305,6 +306,14 @@ TEST(ProgramCharts, TheChartToolMakesAnEmptyBarChartOfTheTypeChosen)
     const int blackBefore = blackIn(before);
     PostMessageA(u.pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
     progtest::postDrag(u.pageView(), from, to);
+    // Its property sheet, OK on the empty Data page, and OK to the question.
+    HWND sheet = u.waitDialog("Bar Chart Properties");
+    ASSERT_TRUE(sheet) << u.openDialogs();
+    press(sheet, IDOK);
+    HWND box = u.waitBox("No data provided.  OK to exit?");
+    ASSERT_TRUE(box) << u.openDialogs();
+    press(box, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(sheet); })) << u.openDialogs();
     // Saved once the chart shows: its frame, axis and titles.
     int blackAfter = 0;
     const bool shown = poll([&] {
