@@ -325,3 +325,38 @@ TEST_F(SpCheck, ListFileAndPersonalNames)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpCheck, LanguageDialogListsOnlyPresentFiles)
+{
+    writeFile(main + "\\lex\\de.qzl", kWords);
+    DialogDriver driver({DlgStep().selectText(1000, "German").press(IDOK)});
+    EXPECT_EQ(1, spChooseLanguage(host));
+    ASSERT_EQ(1u, driver.stepsRun());
+    EXPECT_EQ("Select Dictionary Language", driver.seen(0).before.caption);
+    EXPECT_EQ((std::vector<std::string>{"American English", "German"}), driver.seen(0).before.items(1000));
+    EXPECT_EQ(6, spGetLanguageIndex());
+    EXPECT_EQ(main + "\\lex\\de.qzl", spMainLexPath());
+    DeleteFileA((main + "\\lex\\de.qzl").c_str());
+}
+
+TEST_F(SpCheck, DictionaryDialogWritesTheListBack)
+{
+    DialogDriver driver({dlgSetPress(100, "mine", IDOK)});
+    EXPECT_EQ(1, spChooseDictionary(host));
+    ASSERT_EQ(1u, driver.stepsRun());
+    EXPECT_EQ("Custom Dictionaries", driver.seen(0).before.caption);
+    EXPECT_EQ("mine", spPersonalName());
+    EXPECT_EQ("~custom\nmine\n", readFile(user + "\\~qzdic.log"));
+    EXPECT_EQ(user + "\\mine.TLX", spPersonalPath());
+    // A name reaching outside the user folder is refused.
+    DialogDriver evil({dlgSetPress(100, "..\\evil", IDOK)});
+    EXPECT_EQ(1, spChooseDictionary(host));
+    EXPECT_EQ("~custom", spPersonalName());
+    // No list file: nothing to choose from.
+    DeleteFileA((user + "\\~qzdic.log").c_str());
+    EXPECT_EQ(0, spChooseDictionary(host));
+}
+
+}  // namespace

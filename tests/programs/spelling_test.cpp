@@ -103,12 +103,25 @@ TEST(ProgramSpelling, CheckReplacesAndReplacesAllThenSaves)
     progtest::postDoubleClick(u.pageView(), m.client(2000, 1980));
     ASSERT_TRUE(poll([&] { return u.editing(); })) << "no edit opened " << u.openDialogs();
     ASSERT_TRUE(u.keys("ctrl+end"));
+    const RECT before = u.caret();
     ASSERT_TRUE(u.type(" I recieve teh letter"));
+    // The typing has landed once the caret has moved and rests.
+    RECT last = before;
+    int resting = 0;
+    ASSERT_TRUE(poll([&] {
+        const RECT c = u.caret();
+        resting = (c.left != before.left || c.top != before.top) && c.left == last.left && c.top == last.top
+                      ? resting + 1
+                      : 0;
+        last = c;
+        return resting >= 10;
+    })) << "the typing did not show";
 
-    // Check... : "recieve" with "receive" first.
+    // Check... (Text > Spell).
     u.post(720);
     HWND dlg = nullptr;
-    ASSERT_TRUE(poll([&] { return (dlg = u.dialogCaptioned("Spell Check")) != nullptr; })) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return (dlg = u.dialogCaptioned("Spell Check")) != nullptr; }))
+        << u.openDialogs() << (u.running() ? " running" : " ended") << (u.editing() ? " editing" : " not editing");
     ASSERT_TRUE(poll([&] { return controlText(GetDlgItem(dlg, 100)) == "recieve"; })) << describe(dlg);
     EXPECT_EQ("receive", controlText(GetDlgItem(dlg, 101)));
     press(dlg, 103);
