@@ -130,12 +130,11 @@ void spInitDictionaries(HWND, const char* mainFolder, const char* userFolder, in
     if (!fileExists(spPersonalPath())) g.personal = kCustom;
 }
 
+// After the set-up file took the language index: no lexicon is in use
+// any more.
 void spFreeDictionaries()
 {
-    g.mainFolder.clear();
-    g.userFolder.clear();
-    g.mainFolder.shrink_to_fit();
-    g.userFolder.shrink_to_fit();
+    g = SpSettings();
 }
 
 int16_t spGetLanguageIndex()

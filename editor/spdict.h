@@ -22,6 +22,8 @@ const SpLanguage& spLanguage(int index);
 // means 0; a language whose file is missing falls back to the first one
 // present) and the personal dictionary named by the list file.
 void spInitDictionaries(HWND window, const char* mainFolder, const char* userFolder, int language);
+// Frees the folder copies and forgets the lexicon in use (shutdown, after
+// the set-up file is written).
 void spFreeDictionaries();
 // The index of the current lexicon file in the language table; negative
 // when it is not there.
