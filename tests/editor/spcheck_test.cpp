@@ -360,3 +360,41 @@ TEST_F(SpCheck, DictionaryDialogWritesTheListBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpCheck, DialogRectangleRememberedAndKept)
+{
+    spSetDlgRect(nullptr);
+    char text[260] = "unchanged";
+    EXPECT_EQ(0, spSaveDlgPos(text));
+    open("Growing", "I recieve");
+    RECT shown = {};
+    DlgStep step;
+    step.run([&](HWND dlg) { GetWindowRect(dlg, &shown); }).press(kSpDlgCancel);
+    DialogDriver driver({step});
+    EXPECT_EQ(1, spCheckCmd(host, 0));
+    RECT kept = {};
+    ASSERT_TRUE(spGetDlgRect(&kept));
+    EXPECT_TRUE(EqualRect(&shown, &kept));
+    // The rectangle as text and back.
+    ASSERT_EQ(1, spSaveDlgPos(text));
+    spSetDlgRect(nullptr);
+    ASSERT_EQ(1, spLoadDlgPos(text));
+    RECT back = {};
+    ASSERT_TRUE(spGetDlgRect(&back));
+    EXPECT_TRUE(EqualRect(&kept, &back));
+    // The next dialog opens at the remembered corner with its own size.
+    const RECT corner = {40, 50, 45, 55};
+    spSetDlgRect(&corner);
+    DlgStep again;
+    again.run([&](HWND dlg) { GetWindowRect(dlg, &shown); }).press(kSpDlgCancel);
+    DialogDriver second({again});
+    EXPECT_EQ(1, spCheckCmd(host, 0));
+    EXPECT_EQ(40, shown.left);
+    EXPECT_EQ(50, shown.top);
+    EXPECT_EQ(kept.right - kept.left, shown.right - shown.left);
+    EXPECT_EQ(0, spLoadDlgPos("not a rectangle"));
+}
+
+}  // namespace
