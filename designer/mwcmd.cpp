@@ -12,7 +12,7 @@
 #include "designer/cmdruler.h"
 #include "shell/cofile.h"
 #include "designer/docfile.h"
-#include "editor/spthin.h"
+#include "editor/spcheck.h"
 #include "shell/fav.h"
 #include "workspace/docframe.h"
 #include "designer/mwframe.h"

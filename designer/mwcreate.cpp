@@ -1,6 +1,7 @@
 // The design frame's creation body: its records, default font and metrics,
 // the tool windows in their areas and the MDI client.
 #include "designer/mwframe.h"
+#include "editor/spstart.h"
 #include "editor/txfind.h"
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,7 @@ bool mwOnCreateDesign(HWND frame)
     arwSetDefaults();
     bmpInitTransparent(true);
     readHomeFiles(frame);
+    spStartUp(frame);
     mwRestoreDialogPlaces();
     FrameData d;
     mwGetFrameData(frame, &d);

@@ -2,6 +2,7 @@
 // the settings of the run, the palette, the set-up file, then the modules'
 // states are released.
 #include "designer/tmplcoll.h"
+#include "editor/spstart.h"
 #include "editor/txfind.h"
 #include "designer/mwframe.h"
 #include <cstdio>
@@ -86,6 +87,7 @@ int mwShutdown(HWND frame)
     savePalette();
     char path[MAX_PATH];
     if (appHomePath(path, envSetupName())) envSaveSetup(frame, path);
+    spShutDown();
     bmpExitTransparent();
     ptnFreeLibPath();
     tmplCloseCollection();

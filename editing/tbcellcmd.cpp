@@ -3,7 +3,7 @@
 #include "editing/tbcellcmd.h"
 #include <cstring>
 #include "editing/edalignthin.h"
-#include "editor/spthin.h"
+#include "editor/spcheck.h"
 #include "tables/tbcellentry.h"
 #include "tables/tbcellfmt.h"
 #include "tables/tbcellrange.h"

@@ -3,7 +3,7 @@
 #include "editing/tbcellcmd.h"
 #include "editing/tbcolorcmd.h"
 #include "editing/tbmode.h"
-#include "editor/spthin.h"
+#include "editor/spcheck.h"
 #include "editor/txcommand.h"
 #include "foundation/mwrec.h"
 #include "tables/rptbcmd.h"

@@ -1,7 +1,7 @@
 // The editor's command map: which operation each command id of the open
 // edit runs, and what is redrawn after it.
 #include "editor/txcommand.h"
-#include "editor/spthin.h"
+#include "editor/spcheck.h"
 #include "editor/txbullet.h"
 #include "editor/txcaret.h"
 #include "editor/txclip.h"
@@ -202,12 +202,14 @@ Outcome spellEnded(HWND window, int, LPARAM)
 
 Outcome spellCheck(HWND window, int id, LPARAM lp)
 {
-    POINT at = {1, 0};
+    // 720 tells when the check is complete; 719 ends the edit afterwards and
+    // tells only when its lParam asks.
+    int show = 1;
     if (id == 719) {
         txSetSpellEnds(true);
-        at = POINT{static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+        show = static_cast<int>(lp);
     }
-    return changed(spCheckCmd(window, at));
+    return changed(spCheckCmd(window, show));
 }
 
 Outcome dictionary(HWND window, int, LPARAM) { return changed(spChooseDictionary(window)); }

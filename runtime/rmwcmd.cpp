@@ -16,7 +16,7 @@
 #include "foundation/cfg.h"
 #include "model/envsetup.h"
 #include "shell/envzoomcmd.h"
-#include "editor/spthin.h"
+#include "editor/spcheck.h"
 #include "foundation/flfile.h"
 #include "foundation/mru.h"
 #include "foundation/msg.h"
@@ -159,7 +159,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
         if (!isIconicView(view)) {
             POINT p;
             GetCursorPos(&p);
-            spCheckCmd(frame, p);
+            spSpellPopup(frame, p);
         }
         return true;
     case 799: showHome(frame); return true;

@@ -1,5 +1,6 @@
 // The runtime frame's record and its creation and closing.
 #include "runtime/rmwframe.h"
+#include "editor/spstart.h"
 #include "editor/txfind.h"
 #include <cstdio>
 #include <cstring>
@@ -272,6 +273,7 @@ int rmwOnCreate(HWND frame)
     }
     change(frame, [&](RtFrameData* r) { r->msgLineHeight = rmwMsgLineHeightOf(lineHeight); });
 
+    spStartUp(frame);
     HWND tools = rmwCreateToolBar(frame);
     if (tools && !(flags & kRmwFlagToolBar)) ShowWindow(tools, SW_HIDE);
     if (flags & kRmwFlagMsgLine) rmwShowStatus(frame, false);
@@ -293,6 +295,7 @@ int rmwShutdown(HWND frame)
     // The set-up file with the placement and the tool-window flags.
     char setup[MAX_PATH];
     if (appHomePath(setup, "~kzsetup")) envSaveSetup(frame, setup);
+    spShutDown();
     pcalStoreToConfig();
     rwsClipCleanup(frame);
     HFONT font = reinterpret_cast<HFONT>(GetWindowLongPtrA(frame, kRmwLongFont));

@@ -7,10 +7,12 @@ set -euo pipefail
 # both into each Wine prefix); python3: the build draws the tool faces;
 # sqlite3: the reference program of the search bench (run natively by
 # scripts/bench.sh, never linked into the programs); imagemagick: identify
-# reads the pictures the program tests export (scripts/check-picexport.sh).
+# reads the pictures the program tests export (scripts/check-picexport.sh);
+# wamerican, wbritish: the word lists the build turns into the spelling
+# lexicons (scripts/mklex.sh).
 PKGS="cmake ninja-build googletest g++-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache
-      fonts-wine fonts-wqy-microhei python3 sqlite3"
+      fonts-wine fonts-wqy-microhei python3 sqlite3 wamerican wbritish"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

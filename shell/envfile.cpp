@@ -3,7 +3,7 @@
 #include "shell/envfile.h"
 #include "shell/mwproc.h"
 #include "shell/mwtoolflags.h"
-#include "editor/spindex.h"
+#include "editor/spdict.h"
 #include "foundation/app.h"
 #include "foundation/fnt.h"
 #include "foundation/map.h"

@@ -479,8 +479,14 @@ TEST_F(TbCells, AllPropertiesRebuildTheExtraBlock)
 
 TEST_F(TbCells, SpellCheckVisitsTheTextsAndKeepsTheSelection)
 {
+    // No word list lies beside the tests: every check says so and checks
+    // nothing.
+    MsgRecorder boxes;
     select(0, 0, 2, 1);
     EXPECT_FALSE(tbSpellCells(view));
+    ASSERT_GT(boxes.count(), 0u);
+    for (const RecordedBox& b : boxes.boxes())
+        EXPECT_EQ("No word list is installed, so spelling cannot be checked.", b.text);
     EXPECT_EQ(range(), (std::vector<int>{0, 0, 2, 1}));
     // The texts were opened one after the other: the last stays open.
     EXPECT_TRUE(tbIsCurCell(0, 1));
