@@ -305,6 +305,8 @@ GmHandle txBuildEditObjEx(HWND window, int* hasText)
         GmLock<char> t(text);
         txRemoveCodes(t.get(), kTxTempOn);
         txRemoveCodes(t.get(), kTxTempOff);
+        txRemoveCodes(t.get(), kTxSkipOn);
+        txRemoveCodes(t.get(), kTxSkipOff);
         if (!plain) txFixLineCounts(t.get());
         len = onlyLineInfo(t.get()) ? 0 : txstrlen(t.get());
     }

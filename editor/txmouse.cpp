@@ -74,8 +74,9 @@ int txOnLButtonDown(HWND window, LPARAM lp)
     txHideSel(window);
     if (txIsOutsideToWnd() && !inTextArea(window, lp)) return 1;
     TxPos p;
-    txHitTest(window, lp, &p);
-    txImeComplete(window);
+    // A click outside the composition completes it.
+    if (txHitTest(window, lp, &p)) txImeCompleteOutside(window, &p);
+    else txImeCompleteOutside(window, nullptr);
     // Completing a composition may change the lines.
     if (!txHitTest(window, lp, &p)) return 0;
     txDragSelect(window, p);

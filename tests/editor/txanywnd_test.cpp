@@ -4,6 +4,7 @@
 #include "tests/editor/txedit_fixture.h"
 #include "editor/txanywnd.h"
 #include "editor/txkeys.h"
+#include "tests/support/msgrecorder.h"
 
 namespace {
 struct EndSeen {
@@ -22,6 +23,8 @@ std::vector<GmHandle> g_asked;
 WNDPROC g_hostProc = nullptr;
 
 const int16_t kEndId = 701;
+std::vector<std::pair<WPARAM, LPARAM>> g_sentOn;   // WM_COMMAND 1 reaching the owner
+int g_failAt = 0;                                  // allocation the accepting owner makes fail
 
 // The owner's window: it reads the end record as a page view does.
 LRESULT CALLBACK ownerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -32,6 +35,7 @@ LRESULT CALLBACK ownerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         g_endsSeen.push_back(e);
         return 0;
     }
+    if (msg == WM_COMMAND && LOWORD(wp) == 1) g_sentOn.push_back({wp, lp});
     return CallWindowProcA(g_hostProc, w, msg, wp, lp);
 }
 
@@ -51,6 +55,7 @@ bool isFrontDoc(HWND) { return g_front; }
 int refuser(GmHandle obj, HWND, int, void*, GmHandle)
 {
     g_asked.push_back(obj);
+    if (g_failAt) gmFailAfter(g_failAt);
     return g_refuse ? 0 : 1;
 }
 }  // namespace
@@ -67,6 +72,8 @@ protected:
         g_asked.clear();
         g_front = true;
         g_refuse = 0;
+        g_sentOn.clear();
+        g_failAt = 0;
         TxHostHooks h = txGetHostHooks();
         h.deleteObj = deleteObj;
         h.editModeEntered = modeEntered;
@@ -275,4 +282,31 @@ TEST_F(TxAnyWnd, ServicesOnTheOpenEdit)
     EXPECT_EQ(0x00FF00u, base.backColor);
     // Edits on a window answer no link clicks.
     EXPECT_EQ(0, txLinksActive());
+}
+
+TEST_F(TxAnyWnd, WithoutMemoryForTheEndRecordTheEndingMessageIsSentOn)
+{
+    // The owner accepts and then the n-th allocation fails: whichever step
+    // it hits, the owner hears of the end either way, and once it is the
+    // record that could not be made.
+    int sentOnly = 0;
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        g_endsSeen.clear();
+        g_sentOn.clear();
+        edit("Wrapped", "some text", refuser);
+        MsgRecorder boxes;
+        g_failAt = n;
+        send(host, kTxMsgEndEdit, 1, 0);
+        gmFailAfter(0);
+        g_failAt = 0;
+        EXPECT_EQ(nullptr, txGetEditObj());
+        EXPECT_EQ(1u, g_endsSeen.size() + g_sentOn.size());
+        if (g_endsSeen.empty() && g_sentOn.size() == 1) {
+            ++sentOnly;
+            EXPECT_EQ(1u, g_sentOn[0].first);
+            EXPECT_EQ(0, g_sentOn[0].second);
+        }
+    }
+    EXPECT_LE(1, sentOnly);
 }
