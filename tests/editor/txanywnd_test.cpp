@@ -4,6 +4,7 @@
 #include "tests/editor/txedit_fixture.h"
 #include "editor/txanywnd.h"
 #include "editor/txkeys.h"
+#include "editor/txedittext.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -309,4 +310,21 @@ TEST_F(TxAnyWnd, WithoutMemoryForTheEndRecordTheEndingMessageIsSentOn)
         }
     }
     EXPECT_LE(1, sentOnly);
+}
+
+TEST_F(TxAnyWnd, PlainTextKeepsSoftWrapsAsLineFeeds)
+{
+    edit("Wrapped", "");
+    // Two paragraphs, the first wrapped once: three lines.
+    txSetLineText(txGetFirstLine(), "one ");
+    txAppendLine(txNewLine("two\r", 4, nullptr));
+    txAppendLine(txNewLine("three", 5, nullptr));
+    txMeasureEditLines(txGetFirstLine(), nullptr, nullptr);
+    txSetCaret(txGetFirstLine(), 0);
+    ASSERT_EQ(3, lineCount());
+    EXPECT_EQ(15, txGetPlainLengthLF());
+    char buf[32];
+    memset(buf, 'X', sizeof buf);
+    txGetPlainTextLF(buf);
+    EXPECT_EQ(std::string("one \ntwo\r\nthree"), std::string(buf));
 }
