@@ -75,3 +75,10 @@ void ibSetNumberEntry(HWND w, int16_t dataType, int32_t format);
 void ibDropEditObj(HWND w);
 // True when the window's mode is the text edit and an edit is open on it.
 bool fisIsTextEditing(HWND w);
+// The edit flags of box n, which the in-place edit opened on it takes up: a
+// field's text flags, a table cell's edit options; 0 for any other box.
+// Bit 0x40 selects the whole text as the edit opens.
+enum : int32_t { kIbEditSelectAll = 0x40 };
+int32_t ibGetEditFlags(HWND w, int16_t n);
+// Replaces them (nothing for any other box).
+void ibSetEditFlags(HWND w, int16_t n, int32_t flags);

@@ -71,8 +71,7 @@ const CmdPending kRows[] = {
     {2213, 2213, D, 115, "Character Spacing on selected texts"},
     {2214, 2214, D, 115, "Reset to Uniform Font"},
     {2226, 2226, D, 115, "Orientation"},
-    {720, 720, B, 92, "Check Spelling"},
-    {727, 728, B, 92, "Custom Dictionary, Language"},
+    {720, 720, D, 115, "Check Spelling on selected texts"},
     // Field
     {520, 520, D, 115, "Number"},
     {523, 524, D, 115, "Set Focus, Change Corner"},

@@ -62,8 +62,6 @@ int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
-int rwsSpellMessage(HWND, LPARAM) { return 0; }
-int rwsSpellCheckFields(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }
 int presShow(HWND, LPARAM) { return 0; }
 int vmEnter(HWND, LPARAM) { return 0; }

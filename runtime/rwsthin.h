@@ -1,7 +1,7 @@
 // Thin version: the runtime services that the page window's dispatcher and
 // its input handlers reach, until their own modules land: forms, records,
-// history, printing, View Mode, full screen, pick lists, spelling and the
-// database tools. Each takes the page window and the command's argument,
+// history, printing, View Mode, full screen, pick lists and the database
+// tools. Each takes the page window and the command's argument,
 // does nothing and answers 0 (failed).
 #pragma once
 #include <windows.h>
@@ -35,8 +35,6 @@ int plOnObjLinkSelect(HWND view, LPARAM arg);
 // The drop-down list of a linked box's keys; false (none is shown yet).
 bool plDropDownObjLink(HWND view, InputBoxRec* box);
 int rwsEditSelectionList(HWND view, LPARAM arg);
-int rwsSpellMessage(HWND view, LPARAM arg);
-int rwsSpellCheckFields(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
 int presShow(HWND view, LPARAM arg);
 int vmEnter(HWND view, LPARAM arg);

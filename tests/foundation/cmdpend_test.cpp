@@ -50,6 +50,10 @@ TEST(CmdPending, LookUpByProgram)
         {400, false, 0},     // the selection tool leaves any mode
         {101, false, 0},
         {9100, true, 0},
+        {720, true, 0},      // the runtime's Check Spelling, in an edit or not
+        {720, false, 115},   // the design program's on selected texts waits
+        {727, true, 0},      // Custom Dictionary and Language, both programs
+        {728, false, 0},
     };
     for (const Case& c : cases) {
         const CmdPending* row = cmdPendingRow(c.id, c.runtime);
