@@ -1,14 +1,10 @@
 // The report-table tool's drag.
 #include "editing/rptbcreate.h"
-#include "editing/edtrack.h"
-#include "editing/selcur.h"
-#include "editing/tbmode.h"
+#include "editing/tbdrag.h"
 #include "model/nm.h"
-#include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/pg.h"
 #include "richtext/txformat.h"
-#include "richtext/txmeasure.h"
 #include "tables/rptbdlg.h"
 #include "tables/rptbnew.h"
 #include "workspace/wsmode.h"
@@ -17,19 +13,6 @@
 #include "workspace/wsview.h"
 
 namespace {
-// The rubber band of the drag, as the table tool draws it.
-const COLORREF kRptbDrawBand = 0x00C4C4C4;
-
-// A page DC of the view measures the page's default font.
-struct MeasureDC {
-    HWND ws;
-    HDC dc;
-    explicit MeasureDC(HWND w) : ws(w), dc(txGetMeasureDC(w, false)) {}
-    ~MeasureDC() { txReleaseMeasureDC(ws, dc, false); }
-    MeasureDC(const MeasureDC&) = delete;
-    MeasureDC& operator=(const MeasureDC&) = delete;
-};
-
 // The page's default text font and frame colour.
 RptbPage pageOf(HWND ws, HDC measure)
 {
@@ -47,17 +30,12 @@ RptbPage pageOf(HWND ws, HDC measure)
 
 GmHandle rptbCreateByDrag(HWND ws, LPARAM lp)
 {
-    if (!wsGetState(ws)) return nullptr;
-    PagePoint pts[2] = {};
-    if (!edTrackDrag(ws, WM_LBUTTONDOWN, lp, wsIsSnapOn(ws), wsGetDivisions(ws), pts, edFbRect, nullptr, true,
-                     kRptbDrawBand))
-        return nullptr;
     PageRect rect;
-    rcFromTwoPts(pts[0], pts[1], &rect);
+    if (!tbTrackNewRect(ws, lp, &rect)) return nullptr;
     TbHead head;
     {
-        MeasureDC measure(ws);
-        const RptbPage page = pageOf(ws, measure.dc);
+        TbMeasureDc measure(ws);
+        const RptbPage page = pageOf(ws, measure.get());
         if (!rptbInitHeader(&page, &rect, &head, -1)) return nullptr;
     }
     GmHandle form = wsGetForm(ws);
@@ -77,13 +55,6 @@ GmHandle rptbCreateByDrag(HWND ws, LPARAM lp)
         if (named) nmGiveBackRptb(wsGetForm(ws));
         return nullptr;
     }
-    wsAppendObj(ws, table);
-    wsSetModified(ws);
-    selSetCurrent(ws, table);
-    wsExitMode(ws, false);
-    wsSelectMapping(ws);
-    obInvalidate(ws, table);
-    // Without room for the edit state the new report table stays selected.
-    if (!tbBeginEdit(ws, table, 0)) selSelectObj(ws, table);
+    tbPlaceNewTable(ws, table);
     return table;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include "editing/eddraw.h"
 #include "editing/edstatus.h"
-#include "editing/edtrack.h"
+#include "editing/tbdrag.h"
 #include "editing/rptbcreate.h"
 #include "editing/selcur.h"
 #include "editing/tbmode.h"
@@ -43,16 +43,6 @@ void onPress(HWND ws, LPARAM lp)
     if (click == 0) made = wsGetSelType(ws) == kObtReport ? rptbCreateByDrag(ws, lp) : tbCreateByDrag(ws, lp);
     if (!made) leaveToSelection(ws);
 }
-
-// A page DC of the view measures the page's default font.
-struct MeasureDC {
-    HWND ws;
-    HDC dc;
-    explicit MeasureDC(HWND w) : ws(w), dc(txGetMeasureDC(w, false)) {}
-    ~MeasureDC() { txReleaseMeasureDC(ws, dc, false); }
-    MeasureDC(const MeasureDC&) = delete;
-    MeasureDC& operator=(const MeasureDC&) = delete;
-};
 
 bool headOf(GmHandle table, TbHead* out)
 {
@@ -124,28 +114,16 @@ LRESULT CALLBACK tbDrawModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 
 GmHandle tbCreateByDrag(HWND ws, LPARAM lp)
 {
-    if (!wsGetState(ws)) return nullptr;
-    PagePoint pts[2] = {};
-    if (!edTrackDrag(ws, WM_LBUTTONDOWN, lp, wsIsSnapOn(ws), wsGetDivisions(ws), pts, edFbRect, nullptr, true,
-                     kTbDrawBand))
-        return nullptr;
     PageRect drag;
-    rcFromTwoPts(pts[0], pts[1], &drag);
+    if (!tbTrackNewRect(ws, lp, &drag)) return nullptr;
     TxFormat fmt = {};
     wsGetPageProp(ws, kPgaTextFormat, &fmt);
-    MeasureDC measure(ws);
-    TbNewPage page = {ws, measure.dc, fmt.font, static_cast<int16_t>(fmt.align)};
+    TbMeasureDc measure(ws);
+    TbNewPage page = {ws, measure.get(), fmt.font, static_cast<int16_t>(fmt.align)};
     GmHandle table = tbNewFromRect(&page, &drag, -1, -1);
     if (!table) return nullptr;
-    table = runDialog(ws, table, drag, measure.dc);
+    table = runDialog(ws, table, drag, measure.get());
     if (!table) return nullptr;
-    wsAppendObj(ws, table);
-    wsSetModified(ws);
-    selSetCurrent(ws, table);
-    wsExitMode(ws, false);
-    wsSelectMapping(ws);
-    obInvalidate(ws, table);
-    // Without room for the edit state the new table stays selected.
-    if (!tbBeginEdit(ws, table, 0)) selSelectObj(ws, table);
+    tbPlaceNewTable(ws, table);
     return table;
 }
