@@ -41,16 +41,10 @@
 namespace {
 const int32_t kCalendarDataSize = 308;
 
-void repaint(HWND ws, GmHandle obj)
-{
-    wsSelectMapping(ws);
-    if (obj) obInvalidate(ws, obj);
-}
-
 // A dialog confirmed: the object repainted, the form modified.
 int confirmed(HWND ws, GmHandle obj)
 {
-    repaint(ws, obj);
+    wsInvalidateObj(ws, obj);
     wsSetModified(ws);
     return 1;
 }
@@ -116,7 +110,7 @@ int editCalendar(HWND ws, GmHandle sel)
         udClear(ws);
         return 0;
     }
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     {
         GmLock<ObjRec> r(sel);
         unsigned char* p = r ? obDataAt(r.get(), 0, kCalendarDataSize) : nullptr;
@@ -139,7 +133,7 @@ int editArrow(HWND ws, GmHandle sel, WPARAM command)
 {
     if (msgMessage(ws, "Change to polygon object and edit?", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
     if (!udRecordDelete(ws, sel)) return 0;
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     GmHandle poly = arwToPolygon(sel);
     if (!poly) {
         udClear(ws);
@@ -174,7 +168,7 @@ bool editNeedsRepaint(GmHandle text)
 // the old area is repainted as well as the new one.
 int editChart(HWND ws, GmHandle sel)
 {
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     return withUndo(ws, sel, [&](GmHandle* o) { return grfPropSheet(ws, o) > 0 ? 1 : 0; });
 }
 }  // namespace
@@ -303,7 +297,7 @@ bool edEndTextEdit(HWND ws, LPARAM lp)
     if (end.obj && !wsHasObj(ws, end.obj) && obGetType(end.obj) == kObtText) wsAppendObj(ws, end.obj);
     GmHandle obj = end.obj && wsHasObj(ws, end.obj) ? end.obj : nullptr;
     selSelectObj(ws, obj);
-    repaint(ws, obj);
+    wsInvalidateObj(ws, obj);
     if (end.modified) wsSetModified(ws);
     if (end.command) PostMessageA(ws, WM_COMMAND, static_cast<WPARAM>(static_cast<uint16_t>(end.command)), end.lParam);
     return true;
@@ -323,7 +317,7 @@ bool edTextProperty(HWND ws, GmHandle sel)
         return false;
     }
     udRecord(ws, sel, packed, kUdTextProps, 0);
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     wsSetModified(ws);
     return true;
 }
@@ -336,9 +330,9 @@ bool edUserObjRemove(HWND ws, GmHandle sel)
         return false;
     }
     if (!udRecordDelete(ws, sel)) return false;
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     usrRemoveInserted(sel);
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     wsSetModified(ws);
     return true;
 }

@@ -30,12 +30,6 @@ void setOffsets(GmHandle text, int points)
         f->vBorder = static_cast<uint8_t>(points);
     }
 }
-
-void repaint(HWND ws, GmHandle obj)
-{
-    wsSelectMapping(ws);
-    obInvalidate(ws, obj);
-}
 }  // namespace
 
 int edBorderOffset(HWND ws, GmHandle sel)
@@ -55,7 +49,7 @@ int edBorderOffset(HWND ws, GmHandle sel)
     // The dialog may have run a message loop: the text must still be there.
     if (!wsHasObj(ws, sel) || value == was) return 0;
     if (!udRecordDelete(ws, sel)) return 0;
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     setOffsets(sel, value);
     if (txIsFixedFrame(sel)) {
         txRelayoutFit(ws, sel);
@@ -69,7 +63,7 @@ int edBorderOffset(HWND ws, GmHandle sel)
         rect.bottom += grow;
         obSetRect(sel, &rect);
     }
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     wsSetModified(ws);
     return 1;
 }

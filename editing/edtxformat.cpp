@@ -48,12 +48,6 @@ void storeFrame(GmHandle text, const ColumnSettings& cs)
     f->hBorder = static_cast<uint8_t>(cs.hBorder / 20);
     f->vBorder = static_cast<uint8_t>(cs.vBorder / 20);
 }
-
-void repaint(HWND ws, GmHandle obj)
-{
-    wsSelectMapping(ws);
-    obInvalidate(ws, obj);
-}
 }  // namespace
 
 int edTextFormat(HWND ws, GmHandle sel)
@@ -75,11 +69,11 @@ int edTextFormat(HWND ws, GmHandle sel)
     // The dialog ran a message loop: the text must still be there.
     if (!wsHasObj(ws, sel)) return 0;
     if (!udRecordDelete(ws, sel)) return 0;
-    repaint(ws, sel);
+    wsInvalidateObj(ws, sel);
     GmHandle out = txSetColumns(sel, &cs);
     if (!out) {
         udDiscard(ws, true);
-        repaint(ws, sel);
+        wsInvalidateObj(ws, sel);
         return 0;
     }
     if (out != sel) wsReplaceObj(ws, sel, out);
@@ -95,7 +89,7 @@ int edTextFormat(HWND ws, GmHandle sel)
             out = fitted;
         }
     }
-    repaint(ws, out);
+    wsInvalidateObj(ws, out);
     wsSetModified(ws);
     return 1;
 }

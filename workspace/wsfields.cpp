@@ -2,6 +2,7 @@
 // the undo slot, the hidden object types and the view's own mapping.
 #include <cstring>
 #include "workspace/wsview.h"
+#include "model/obdraw.h"
 #include "model/objtree.h"
 #include "workspace/wsedithooks.h"
 
@@ -241,6 +242,12 @@ void wsSelectMapping(HWND view)
     if (!m.mapMode) return;
     m.scrollOrgY -= offset;
     dcRestoreMapping(&m);
+}
+
+void wsInvalidateObj(HWND view, GmHandle obj)
+{
+    wsSelectMapping(view);
+    if (obj) obInvalidate(view, obj);
 }
 
 void wsStoreMapping(HWND view)

@@ -174,6 +174,8 @@ void wsSavedHook(HWND view, int what);
 
 // The view's mapping.
 void wsSelectMapping(HWND view);
+// The object's area invalidated in the view's present mapping.
+void wsInvalidateObj(HWND view, GmHandle obj);
 void wsStoreMapping(HWND view);
 // A context of the view prepared for page units; the caller releases it.
 HDC wsGetDC(HWND view);
