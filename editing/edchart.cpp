@@ -101,7 +101,15 @@ GmHandle edMakeChart(HWND ws, int16_t kind, const PageRect* rect)
     }
     {
         GmLock<ObjRec> r(obj);
-        if (r.get()) r->fillKind = 1;
+        if (r.get()) {
+            r->fillKind = 1;
+            // The second colour draws the chart's titles, labels and axes:
+            // taken from a page whose fill matches its background it would
+            // hide them, so they take the line colour, else the opposite of
+            // the background.
+            if (r->fillColor == r->backColor)
+                r->fillColor = r->lineColor != r->backColor ? r->lineColor : (r->backColor ^ 0xFFFFFF);
+        }
     }
     char face[LF_FACESIZE] = "";
     defaultFace(ws, face, sizeof face);

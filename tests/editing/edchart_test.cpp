@@ -4,6 +4,7 @@
 // the dialog leaves the tool, Cancel in the first sheet removes the chart.
 // The properties command opens the sheet on a selected chart.
 #include "tests/editing/seltest_util.h"
+#include "tests/editing/edtest_util.h"
 #include <commctrl.h>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,9 @@ struct ChartTool : SelView {
     }
     std::unique_ptr<DialogDriver> driver;
 };
+
+// New objects take their header from the active view's page.
+struct ChartOnActiveView : ActiveView {};
 
 TEST(ChartToolRow, TheGraphButtonIsTheChartTool)
 {
@@ -108,6 +112,36 @@ TEST_F(ChartTool, BarChartAndADragMakeAnEmptyBarChartWithItsThreeTitles)
     }
     undo();
     EXPECT_EQ(count(), before);
+}
+
+// The chart's text colour is its second colour: one that matches the
+// chart's background takes the line colour, or the background's opposite.
+TEST_F(ChartOnActiveView, TextColourNeverMatchesTheBackground)
+{
+    struct Case {
+        int32_t line, fill, back;
+        int32_t wantFill;
+    } cases[] = {
+        {0x000000, 0x0000FF, 0xFFFFFF, 0x0000FF},  // red text kept
+        {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000},  // white on white: black lines give the text
+        {0x00FF00, 0xFFFFFF, 0xFFFFFF, 0x00FF00},
+        {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x000000},  // all white: black
+        {0x000000, 0x000000, 0x000000, 0xFFFFFF},  // all black: white
+    };
+    for (const Case& c : cases) {
+        const int32_t colours[3] = {c.line, c.fill, c.back};
+        ASSERT_NE(wsSetPageProp(view, kPgaColors, colours), 0);
+        const PageRect rect = {1440, 1440, 5760, 4320};
+        GmHandle chart = edMakeChart(view, kObtPieChart, &rect);
+        ASSERT_NE(chart, nullptr);
+        {
+            GmLock<ObjRec> r(chart);
+            EXPECT_EQ(r->lineColor, c.line);
+            EXPECT_EQ(r->fillColor, c.wantFill) << std::hex << c.fill << " on " << c.back;
+            EXPECT_EQ(r->backColor, c.back);
+        }
+        gmFree(chart);
+    }
 }
 
 TEST_F(ChartTool, EveryKindOfTheListMakesItsChart)
