@@ -207,6 +207,12 @@ void rmwInitMenu(HWND frame, HMENU popup)
         allPositions(popup, false);
         const bool data = view && fisIsDataPage(view);
         for (int id : {kDbSaveRecord, 9104, 9094, 9122}) enableId(popup, id, data);
+        // The Export and Import popups: the XML record file and the mapper.
+        for (int i = 0, n = GetMenuItemCount(popup); i < n; ++i) {
+            HMENU sub = GetSubMenu(popup, i);
+            const int id = sub ? static_cast<int>(GetMenuItemID(sub, 0)) : 0;
+            if (id == 9125 || id == 9126) enablePos(popup, i, data);
+        }
         break;
     }
     case 9191: rwsInitGoMenu(view, popup); break;
