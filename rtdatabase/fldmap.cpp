@@ -100,8 +100,11 @@ GmHandle mapReadFile(HWND page, const char* path, int32_t* count, bool report, b
     if (count) *count = 0;
     if (hasExpression) *hasExpression = false;
     uint32_t size = 0;
-    HANDLE h = path && path[0] ? flOpenReadEx(path, &size, report) : INVALID_HANDLE_VALUE;
-    if (h == INVALID_HANDLE_VALUE || !h) return nullptr;
+    HANDLE h = path && path[0] ? flOpenReadEx(path, &size, false) : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE || !h) {
+        if (report) flReportError(page, path ? path : "", kFlErrCannotOpen);
+        return nullptr;
+    }
     std::vector<char> text(size + 1u, 0);
     const uint32_t got = size ? flRead(h, text.data(), size) : 0;
     flClose(h);

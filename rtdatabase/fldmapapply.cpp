@@ -121,7 +121,7 @@ int32_t mapApply(HWND page, GmHandle image, GmHandle formId, GmHandle entries, i
             if (!text) continue;
             {
                 GmLock<uint8_t> t(text);
-                block.assign(t.get(), t.get() + gmSize(text));
+                block.assign(t.get(), t.get() + qzfGet32(t.get()));
             }
             gmFree(text);
         } else if (!sourceBlock(image, formId, m.source, target, &block)) {
