@@ -215,6 +215,11 @@ void rmwInitMenu(HWND frame, HMENU popup)
         }
         break;
     }
+    case 9126:
+        // Import: Unload Mapper only while a mapper is loaded.
+        allPositions(popup, true);
+        enableId(popup, 9262, view && fisGetMapper(view, nullptr) != nullptr);
+        break;
     case 9191: rwsInitGoMenu(view, popup); break;
     case 9205: break;   // sorting lands with the database tools
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet

@@ -9,11 +9,14 @@
 #include "formlogic/fldvaluetype.h"
 #include "rtdatabase/fldmap.h"
 #include "rtdatabase/rcddb.h"
+#include "rtdatabase/rcdcursor.h"
 #include "rtdatabase/rcdimage.h"
 #include "rtdatabase/rcdimport.h"
 #include "rtdatabase/rcdstore.h"
 #include "rtdatabase/rcdxfer.h"
 #include "tests/rtdatabase/rdbtest_util.h"
+#include "store/olb.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
 using namespace rdbtest;
@@ -220,4 +223,56 @@ TEST_F(Import, DamagedImagesAndDefinitionsImportNothingAndReadNothingBeyond)
     }
     DestroyWindow(v);
     EXPECT_EQ(0, leaks.delta());
+}
+
+TEST_F(Import, CursorHelpersWalkADatabaseByPathAndAPickedRecordImports)
+{
+    HWND v = window();
+    const std::string db = dir + "order.xdb";
+    ASSERT_EQ(1, rcdCreateFormDb(v, db.c_str()));
+    ASSERT_EQ(1, rcdAttachDb(v, db.c_str()));
+    GmHandle id = rcdFormIdOf(v);
+    for (const char* who : {"Ann", "Bob"}) {
+        GmHandle img = rcdSetNamedText(rcdEmptyImage(id), id, "Customer", who);
+        GmHandle lib = rcdGetFormDbDesc(v);
+        EXPECT_EQ(1, rcdDbAppend(v, lib, img, who));
+        olbFreeLib(lib);
+        gmFree(img);
+    }
+    LeakCheck leaks;
+    EXPECT_EQ(2, rcdDbRecordCount(db.c_str()));
+    EXPECT_EQ(0, rcdDbRecordCount((dir + "none.xdb").c_str()));
+    GmHandle cursor = rcdOpenCursor(v, db.c_str());
+    ASSERT_NE(nullptr, cursor);
+    EXPECT_EQ(2, rcdCursorCount(cursor));
+    EXPECT_EQ(bytesOf(id), bytesOf(rcdCursorFormId(cursor)));
+    char name[32] = "";
+    std::string names;
+    bool atEnd = false;
+    for (GmHandle img = rcdCursorFirst(v, cursor, name); img; img = rcdCursorNext(v, cursor, name, &atEnd)) {
+        names += std::string(name) + ";";
+        gmFree(img);
+    }
+    EXPECT_EQ("Ann;Bob;", names);
+    EXPECT_TRUE(atEnd);
+    rcdCloseCursor(v, cursor);
+    GmHandle fid = nullptr;
+    GmHandle second = rcdReadNthIn(v, db.c_str(), 1, &fid, name);
+    EXPECT_STREQ("Bob", name);
+    EXPECT_EQ(bytesOf(id), bytesOf(fid));
+    gmFree(second);
+    gmFree(fid);
+    GmHandle ann = rcdReadByNameIn(v, db.c_str(), "Ann");
+    EXPECT_NE(nullptr, ann);
+    gmFree(ann);
+    EXPECT_EQ(0, leaks.delta());
+    // Picked from the list: a record of the same layout shows whole.
+    MsgRecorder rec;
+    {
+        DialogDriver d({DlgStep().select(100, 1).press(IDOK)});
+        EXPECT_EQ(1, rcdImportPicked(v, db.c_str(), nullptr, 0));
+        EXPECT_EQ("Select a Record to import", d.seen(0).before.caption);
+    }
+    EXPECT_EQ("Bob", shown(v, "Customer"));
+    gmFree(id);
 }

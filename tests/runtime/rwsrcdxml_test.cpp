@@ -30,11 +30,12 @@ std::string orderSample()
 struct RtXml : testing::Test {
     HWND host = nullptr;
     std::string dir;
+    FisHooks saved = fisHooks();
     void SetUp() override
     {
         appSetRuntime(1);
         envLoadSetup(nullptr);
-        FisHooks h = fisDesignHooks();
+        FisHooks h = saved;
         rcdFillHooks(&h);
         fisSetHooks(&h);
         ensureRtClasses();
@@ -55,7 +56,7 @@ struct RtXml : testing::Test {
     {
         if (IsWindow(host)) DestroyWindow(host);
         for (const char* f : {"order.qz", "order.xlg", "map.txt", "rec.xml"}) DeleteFileA((dir + f).c_str());
-        fisSetHooks(nullptr);
+        fisSetHooks(&saved);
         appSetRuntime(0);
     }
     std::string customer(HWND v)
