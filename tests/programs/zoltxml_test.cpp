@@ -104,3 +104,39 @@ TEST(ZoltXml, TypedRecordExportsAsWellFormedUtf8)
     })) << z.openDialogs();
     EXPECT_EQ(0u, z.waitExit());
 }
+
+// Database > Import > Import Mapper...: the mapper typed into its edit is
+// counted and loaded; opened again, the dialog shows it.
+TEST(ZoltXml, MapperTypedIntoTheDialogIsLoaded)
+{
+    Install in("xmlmap");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    mouseAside(z);
+    auto openMapper = [&] {
+        HWND dlg = nullptr;
+        poll([&] {
+            if (!progtest::typeKeys(z.frame, "alt+d i down enter")) return false;
+            dlg = z.waitDialog("Import Mapper", 3000);
+            if (!dlg) progtest::typeKeys(z.frame, "esc esc esc");
+            return dlg != nullptr;
+        });
+        return dlg;
+    };
+    HWND dlg = openMapper();
+    ASSERT_NE(nullptr, dlg) << z.openDialogs();
+    SetDlgItemTextA(dlg, 104, "Customer=Name\r\nName=\r\n");
+    press(dlg, IDOK);
+    EXPECT_TRUE(z.answerBox("Found 1 pairs of mappers,\r\n1 incomplete lines.\r\nOK to load to the system?", IDOK))
+        << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << z.openDialogs();
+    dlg = openMapper();
+    ASSERT_NE(nullptr, dlg) << z.openDialogs();
+    char text[64] = "";
+    GetDlgItemTextA(dlg, 104, text, sizeof text);
+    EXPECT_STREQ("Customer=Name\r\n", text);
+    press(dlg, IDCANCEL);
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << z.openDialogs();
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
+}
