@@ -211,3 +211,38 @@ TEST(RcdText, NamedValueTextAndFieldTextN)
     gmFree(img);
     gmFree(id);
 }
+
+TEST(RcdText, DamagedImagesAndDefinitionsGiveLinesOfWhatReads)
+{
+    const Bytes goodId = formId("tags", 1, {{{3, 0, "City"}, {7, 0x205, "Price"}}, {{3, 0, ""}, {4, 0x205, "N"}}});
+    const Bytes goodImg = join(310, {join(301, {textBlock("Boston"), doubleBlock(2.5)}),
+                                     join(301, {textBlock("x"), shortBlock(3)})});
+    const int32_t values[] = {0, 1, 5, 6, 7, 40, 90, 91, 94, 300, 301, 310, 0x7FFF, -1, 0x7FFFFFFF};
+    const int32_t formats[4] = {0, 0x205, 0, 0x205};
+    Rng rng(0x74657874);
+    LeakCheck leaks;
+    for (int round = 0; round < 400; ++round) {
+        Bytes id = goodId, img = goodImg;
+        Bytes& hit = rng.below(2) ? id : img;
+        for (int k = 0; k < 2; ++k) {
+            const size_t at = rng.below(static_cast<uint32_t>(hit.size()));
+            if (!damagePlain(hit, at, values[rng.below(15)], rng.below(5), rng)) hit.resize(at ? at : 1);
+        }
+        GmHandle hi = blockOf(img), hd = blockOf(id);
+        gmFree(rcdDelimitedLine(hi, 4, formats, '"', ',', true, true));
+        RcdSelectedField f[2] = {{"N", 3, 0x205}, {"City", 0, 0}};
+        gmFree(rcdSelectedLine(hi, f, 2, 0, ';', false, true));
+        gmFree(rcdTaggedLines(hi, hd, 4));
+        gmFree(rcdXmlLines(hi, hd, 4));
+        bool found = false;
+        gmFree(rcdNamedValueText(hi, hd, "Price", &found));
+        // Each block read alone over exactly its bytes.
+        GuardedBytes room;
+        const uint8_t* p = room.place(img);
+        for (size_t at = 0; at + 6 <= img.size(); at += 2)
+            rcdValueString(p + at, static_cast<int32_t>(img.size() - at), 0x205);
+        gmFree(hi);
+        gmFree(hd);
+    }
+    EXPECT_EQ(0, leaks.delta());
+}
