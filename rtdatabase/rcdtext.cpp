@@ -53,9 +53,10 @@ std::string plainOfRich(const uint8_t* b, int32_t length)
     if (!text) return std::string();
     const int32_t room = static_cast<int32_t>(b + length - reinterpret_cast<const uint8_t*>(text));
     if (room <= 0) return std::string();
-    // A bounded, well-padded copy: a code cut off at the block's end reads
-    // NULs, never what lies beyond.
-    std::vector<char> copy(static_cast<size_t>(room) + 16, 0);
+    // A bounded, well-padded copy: a code unit is stepped over by its length
+    // byte (at most 257 bytes), so a code cut off at the block's end lands
+    // in the NULs after it, never beyond the copy.
+    std::vector<char> copy(static_cast<size_t>(room) + 260, 0);
     memcpy(copy.data(), text, static_cast<size_t>(room));
     const int32_t visible = txCountVisible(copy.data(), true);
     if (visible <= 0) return std::string();

@@ -2,6 +2,7 @@
 // values guarded against their delimiter and separator, selected-field
 // lines, raw and XML tagged lines, and value blocks from imported text.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "model/qzfobj.h"
 #include "richtext/txtext.h"
 #include "rtdatabase/rcdimage.h"
@@ -83,6 +84,15 @@ TEST(RcdText, ValueTextByKind)
     const Bytes rich = richBlock("Hi\rthere");
     ASSERT_FALSE(rich.empty());
     EXPECT_EQ("Hi\r\nthere", valueText(rich));
+    // A picture inside the text stands as "^"; an object code cut off at the
+    // block's end reads nothing past it.
+    Bytes picture = richBlock("AXYZB");
+    const auto xyz = std::search(picture.begin(), picture.end(), std::begin("XYZ"), std::begin("XYZ") + 3);
+    ASSERT_NE(picture.end(), xyz);
+    xyz[0] = 29, xyz[1] = 1, xyz[2] = 7;
+    EXPECT_EQ("A^B", valueText(picture));
+    xyz[1] = static_cast<uint8_t>(255);
+    valueText(picture);
     // A length past the bytes held reads as unknown, nothing beyond.
     Bytes lying = textBlock("Ann");
     put32(lying, 0, 400);
