@@ -15,7 +15,7 @@
 #include "foundation/flpath.h"
 #include "foundation/mwrec.h"
 #include "rtdatabase/rcdimage.h"
-#include "rtdatabase/rcdimportthin.h"
+#include "rtdatabase/rcdimport.h"
 #include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdbuffer.h"
 #include "rtcommands/rcmddispatch.h"

@@ -7,6 +7,8 @@
 #include "foundation/flfile.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
+#include "rtdatabase/fldmap.h"
+#include "rtdatabase/rptbthin.h"
 #include "store/olb.h"
 
 namespace {
@@ -55,6 +57,8 @@ void rcdFillHooks(FisHooks* h)
 {
     if (!h) return;
     h->rcdBuildImage = rcdBuildFormId;
+    h->fldFreeList = mapFreeList;
+    h->rptbRebuildViews = rptbRebuildViews;
     h->rcdOpenFormDb = rcdOpenFormDb;
     h->rcdSetFormDb = rcdSetFormDb;
     h->rcdOpenDbAt = rcdOpenDbAt;

@@ -207,8 +207,19 @@ void rmwInitMenu(HWND frame, HMENU popup)
         allPositions(popup, false);
         const bool data = view && fisIsDataPage(view);
         for (int id : {kDbSaveRecord, 9104, 9094, 9122}) enableId(popup, id, data);
+        // The Export and Import popups: the XML record file and the mapper.
+        for (int i = 0, n = GetMenuItemCount(popup); i < n; ++i) {
+            HMENU sub = GetSubMenu(popup, i);
+            const int id = sub ? static_cast<int>(GetMenuItemID(sub, 0)) : 0;
+            if (id == 9125 || id == 9126) enablePos(popup, i, data);
+        }
         break;
     }
+    case 9126:
+        // Import: Unload Mapper only while a mapper is loaded.
+        allPositions(popup, true);
+        enableId(popup, 9262, view && fisGetMapper(view, nullptr) != nullptr);
+        break;
     case 9191: rwsInitGoMenu(view, popup); break;
     case 9205: break;   // sorting lands with the database tools
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet

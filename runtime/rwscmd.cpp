@@ -35,6 +35,8 @@
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwshist.h"
 #include "runtime/rwslink.h"
+#include "runtime/rwsrcdxml.h"
+#include "rtdatabase/rcdimport.h"
 #include "runtime/rwsspell.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"
@@ -433,7 +435,9 @@ const Entry kTable[] = {
     {9119, 9119, kAlwaysDone, false, call<rwsAskReloadChanged>},
     {9122, 9122, kDoneOrZero, false, call<rcdDeleteRecord>},
     {9124, 9124, kDoneOrZero, false, call<rwsTextImportSetup>},
-    {9125, 9129, kDoneOrZero, false, notYet},
+    {9125, 9125, kDoneOrZero, true, call<rwsExportXml>},
+    {9126, 9126, kDoneOrZero, true, call<rwsImportXml>},
+    {9127, 9129, kDoneOrZero, false, notYet},
     {9134, 9134, kDoneOrTwo, false, call<prtSpecialPrint>},
     {9135, 9135, kAlwaysDone, false, call<rwsFocusFirstVisible>},
     {9136, 9136, kDoneOrTwo, false, call<prtPrintDbRecords>},
@@ -469,9 +473,9 @@ const Entry kTable[] = {
     {9242, 9242, kAlwaysDone, false, accepted},
     {9254, 9254, kAlwaysDone, false, notYet},
     {9260, 9260, kDoneOrTwo, false, accepted},
-    {9261, 9261, kDoneOrZero, false, notYet},
-    {9262, 9262, kAlwaysDone, false, notYet},
-    {9264, 9264, kDoneOrZero, false, notYet},
+    {9261, 9261, kDoneOrZero, true, call<rwsLoadMapper>},
+    {9262, 9262, kAlwaysDone, false, call<rwsUnloadMapper>},
+    {9264, 9264, kDoneOrZero, false, call<rwsMapperDialog>},
     {9270, 9270, kDoneOrTwo, false, call<rwsMoveRowsUp>},
     {9271, 9271, kDoneOrTwo, false, call<rwsMoveRowsDown>},
     {9300, 9300, kAlwaysDone, false, accepted},
@@ -481,7 +485,7 @@ const Entry kTable[] = {
     {9410, 9410, kDoneOrZero, false, call<rcdRetrieveCmd>},
     {9411, 9411, kDoneOrZero, false, call<rcdSaveRecord>},
     {9413, 9413, kDoneOrZero, false, rcdRetrieveNamed},
-    {9422, 9422, kDoneOrZero, false, notYet},
+    {9422, 9422, kDoneOrZero, false, call<rwsMapperTemplate>},
     {9425, 9425, kDoneOrZero, false, loadStranger},
     {9426, 9426, kDoneOrZero, false, call<vmEnterStranger>},
     {9427, 9427, kAlwaysDone, false, accepted},

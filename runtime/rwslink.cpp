@@ -17,7 +17,7 @@
 #include "model/nm.h"
 #include "rtdatabase/dbukeys.h"
 #include "rtdatabase/dbusearch.h"
-#include "rtdatabase/rcdimportthin.h"
+#include "rtdatabase/rcdimport.h"
 
 namespace {
 // The full path of the box's linked database; empty without one.

@@ -51,7 +51,6 @@ int rwsFindObject(HWND, LPARAM) { return 0; }
 int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
-int rcdImportXfer(HWND, LPARAM) { return 0; }
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsMoveRowsUp(HWND, LPARAM) { return 0; }

@@ -23,7 +23,6 @@ int rwsFindObject(HWND view, LPARAM arg);
 int rwsTextImportSetup(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
-int rcdImportXfer(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
 int rwsMoveRowsUp(HWND view, LPARAM arg);
 int rwsMoveRowsDown(HWND view, LPARAM arg);

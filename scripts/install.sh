@@ -9,10 +9,11 @@ set -euo pipefail
 # scripts/bench.sh, never linked into the programs); imagemagick: identify
 # reads the pictures the program tests export (scripts/check-picexport.sh);
 # wamerican, wbritish: the word lists the build turns into the spelling
-# lexicons (scripts/mklex.sh).
+# lexicons (scripts/mklex.sh); libxml2-utils: xmllint reads the XML record
+# file a program test exports (tests/readers/xmlcheck.py).
 PKGS="cmake ninja-build googletest g++-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache
-      fonts-wine fonts-wqy-microhei python3 sqlite3 wamerican wbritish"
+      fonts-wine fonts-wqy-microhei python3 sqlite3 wamerican wbritish libxml2-utils"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,142 @@
+// A record of the order form leaves the runtime as an XML file: Customer
+// typed as "Ann & <Bob> "Café"" and Qty 2, Database > Export > XML... through
+// the menu and the save dialog writes order.xml with the values escaped and
+// in UTF-8. The file is copied to xmlcheck-out in the build folder, where
+// the host reads it with xmllint and Python (tests/readers/xmlcheck.py).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "tests/programs/userinput.h"
+#include "tests/programs/zoltpage.h"
+#include "tests/programs/zoltuser.h"
+
+using namespace zoltuser;
+using namespace zoltpage;
+
+namespace {
+std::string bytesOf(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string s(GetFileSize(h, nullptr), '\0');
+    DWORD got = 0;
+    if (!s.empty()) ReadFile(h, &s[0], static_cast<DWORD>(s.size()), &got, nullptr);
+    CloseHandle(h);
+    return s;
+}
+
+// The file-name box of a common file dialog.
+HWND nameBox(HWND dlg)
+{
+    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
+        if (progtest::className(combo) == "Edit") return combo;
+        for (HWND c = GetWindow(combo, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (progtest::className(c) == "Edit") return c;
+            for (HWND d = GetWindow(c, GW_CHILD); d; d = GetWindow(d, GW_HWNDNEXT))
+                if (progtest::className(d) == "Edit") return d;
+        }
+    }
+    return GetDlgItem(dlg, 0x480);
+}
+
+// Characters as a text service hands them to the window with the focus
+// (the keyboard of the test display has no key for "é"), then Tab.
+void handChars(const Zolt& z, const std::string& text)
+{
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(z.frame, nullptr), &gui);
+    HWND to = gui.hwndFocus ? gui.hwndFocus : z.view;
+    for (unsigned char c : text) PostMessageA(to, WM_CHAR, c, 1);
+    PostMessageA(to, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PostMessageA(to, WM_KEYUP, VK_TAB, 0xC00F0001);
+}
+}  // namespace
+
+TEST(ZoltXml, TypedRecordExportsAsWellFormedUtf8)
+{
+    Install in("xmlrec");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    mouseAside(z);
+    Layout l;
+    ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames on the page";
+    progtest::postClick(z.view, l.at(4000, 960));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
+    handChars(z, "Ann & <Bob> \"Caf\xE9\"");
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Qty"; })) << messageLine(z) << z.openDialogs();
+    mouseAside(z);
+    ASSERT_TRUE(typeUntil(z, "2 tab", "Price")) << messageLine(z) << z.openDialogs();
+    // Database > Export > XML... on the keyboard, as the menu's mnemonics.
+    HWND save = nullptr;
+    ASSERT_TRUE(poll([&] {
+        if (!progtest::typeKeys(z.frame, "alt+d e x")) return false;
+        save = z.waitDialog("Export To XML", 3000);
+        if (!save) progtest::typeKeys(z.frame, "esc esc esc");
+        return save != nullptr;
+    })) << z.openDialogs();
+    const std::string xml = in.file("order.xml");
+    HWND box = nullptr;
+    ASSERT_TRUE(poll([&] { return (box = nameBox(save)) != nullptr; })) << z.openDialogs();
+    SetWindowTextA(box, xml.c_str());
+    press(save, IDOK);
+    ASSERT_TRUE(poll([&] { return bytesOf(xml) != "<missing>"; })) << z.openDialogs();
+    const std::string bytes = bytesOf(xml);
+    EXPECT_EQ(0u, bytes.find("<?xml version=\"1.0\"?>\r\n<Zolt_Record>\r\n")) << bytes;
+    EXPECT_NE(std::string::npos,
+              bytes.find("\r\n<Customer> Ann &amp; &lt;Bob&gt; &quot;Caf\xC3\xA9&quot; </Customer>\r\n"))
+        << bytes;
+    EXPECT_NE(std::string::npos, bytes.find("\r\n<Qty> 2 </Qty>\r\n")) << bytes;
+    EXPECT_EQ(bytes.size() - 16, bytes.rfind("</Zolt_Record>\r\n")) << bytes;
+    // The host's readers take it from the build folder.
+    const std::string out = progtest::builtFile("xmlcheck-out");
+    CreateDirectoryA(out.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileA(xml.c_str(), (out + "\\order.xml").c_str(), FALSE));
+    // Closing asks about the unsaved record: No.
+    PostMessageA(z.frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(poll([&] {
+        for (HWND d : progtest::dialogsOf(z.pid()))
+            if (GetDlgItem(d, IDNO)) press(d, IDNO);
+        return !z.running();
+    })) << z.openDialogs();
+    EXPECT_EQ(0u, z.waitExit());
+}
+
+// Database > Import > Import Mapper...: the mapper typed into its edit is
+// counted and loaded; opened again, the dialog shows it.
+TEST(ZoltXml, MapperTypedIntoTheDialogIsLoaded)
+{
+    Install in("xmlmap");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    mouseAside(z);
+    auto openMapper = [&] {
+        HWND dlg = nullptr;
+        poll([&] {
+            if (!progtest::typeKeys(z.frame, "alt+d i down enter")) return false;
+            dlg = z.waitDialog("Import Mapper", 3000);
+            if (!dlg) progtest::typeKeys(z.frame, "esc esc esc");
+            return dlg != nullptr;
+        });
+        return dlg;
+    };
+    HWND dlg = openMapper();
+    ASSERT_NE(nullptr, dlg) << z.openDialogs();
+    SetDlgItemTextA(dlg, 104, "Customer=Name\r\nName=\r\n");
+    press(dlg, IDOK);
+    EXPECT_TRUE(z.answerBox("Found 1 pairs of mappers,\r\n1 incomplete lines.\r\nOK to load to the system?", IDOK))
+        << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << z.openDialogs();
+    dlg = openMapper();
+    ASSERT_NE(nullptr, dlg) << z.openDialogs();
+    char text[64] = "";
+    GetDlgItemTextA(dlg, 104, text, sizeof text);
+    EXPECT_STREQ("Customer=Name\r\n", text);
+    press(dlg, IDCANCEL);
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << z.openDialogs();
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
+}
