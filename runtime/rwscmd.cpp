@@ -35,6 +35,7 @@
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwshist.h"
 #include "runtime/rwslink.h"
+#include "runtime/rwsrange.h"
 #include "runtime/rwsspell.h"
 #include "runtime/rwsthin.h"
 #include "workspace/wscmdres.h"

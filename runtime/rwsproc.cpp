@@ -19,6 +19,7 @@
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "runtime/rwsforms.h"
+#include "runtime/rwsrange.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/wsscroll.h"
@@ -165,6 +166,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
 {
     const int16_t count = ibCount(w);
     fisClearHotObj(w);
+    rwsDropRange(w);
     const PagePoint pt = pagePoint(w, p);
     if (count > 0) {
         if (wsGetMode(w) == kRwsModeSearch) return;
@@ -205,7 +207,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     }
     if (fisIsDisplayOnly(w)) return;
     PageRect band;
-    edTrackRect(w, WM_LBUTTONDOWN, packed(p), &band);   // no boxes can lie inside it yet
+    if (edTrackRect(w, WM_LBUTTONDOWN, packed(p), &band) && count > 0) rwsSelectRange(w, &band);
 }
 
 void rwsOnMouseMove(HWND w, WPARAM, POINT p)
@@ -223,6 +225,7 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
 {
     if (fisIsDisplayOnly(w)) return;
     const PagePoint pt = pagePoint(w, p);
+    if (rwsRangePopup(w, p, pt)) return;
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
     if (box < 0 && !fisObjectAtPoint(w, pt)) {
         if (keys & MK_SHIFT) {

@@ -25,8 +25,6 @@ int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int rcdImportXfer(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
-int rwsMoveRowsUp(HWND view, LPARAM arg);
-int rwsMoveRowsDown(HWND view, LPARAM arg);
 int rwsViewFullSize(HWND view, LPARAM arg);
 int rwsSelectFieldFile(HWND view, LPARAM arg);
 int plOnSelect(HWND view, LPARAM arg);
