@@ -10,6 +10,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibbutton.h"
 #include "fillin/ibdraw.h"
+#include "fillin/ibimage.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "formlogic/calobj.h"
@@ -349,12 +350,18 @@ void rwsOnDropFiles(HWND w, HDROP drop)
     POINT p = {0, 0};
     DragQueryPoint(drop, &p);
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pagePoint(w, p)) : -1;
-    if (box >= 0) {
+    const int16_t type = box >= 0 ? ibGetTypeFormat(w, box, nullptr) : 0;
+    const bool takesFile = type == 11 || type == 12 || type == 13 || type == 20 || type == 21 || type == 23;
+    if (takesFile) {
         const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
         for (UINT i = 0; i < n; ++i) {
             const UINT len = DragQueryFileA(drop, i, nullptr, 0);
             if (len == 0 || len >= kFileNameMax) continue;
-            break;   // the boxes that take files land with the fill-in engine
+            char name[kFileNameMax] = "";
+            DragQueryFileA(drop, i, name, sizeof name);
+            if (type == 11) ibLoadImage(w, box, name);
+            else ibStoreFileName(w, box, name);
+            break;
         }
     }
     DragFinish(drop);
