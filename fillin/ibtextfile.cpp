@@ -190,7 +190,8 @@ public:
         room_ = 8192;
         return h_ != nullptr;
     }
-    // The line appended with its final line feed made a return.
+    // The line appended with its final line feed made a return (a line
+    // ending in return and line feed keeps its return alone).
     bool append(const char* line, int n)
     {
         int len = static_cast<int>(strnlen(line, static_cast<size_t>(n)));
@@ -201,7 +202,9 @@ public:
         }
         GmLock<char> t(h_);
         memcpy(t.get() + used_, line, static_cast<size_t>(len));
-        if (len > 0 && t.get()[used_ + len - 1] == '\n') t.get()[used_ + len - 1] = '\r';
+        // A return before the line feed already ends the line.
+        if (len > 1 && line[len - 1] == '\n' && line[len - 2] == '\r') --len;
+        else if (len > 0 && line[len - 1] == '\n') t.get()[used_ + len - 1] = '\r';
         used_ += len;
         t.get()[used_] = 0;
         return true;
