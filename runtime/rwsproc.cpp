@@ -236,7 +236,15 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
         }
         return;
     }
-    if (box < 0 || box != fisCurBox(w)) return;
+    if (box < 0) return;
+    // A picture, picture-file or text-file box: taken as the current box,
+    // it offers to choose its file.
+    const int16_t type = ibGetTypeFormat(w, box, nullptr);
+    if (type == kIbDtImage || type == kIbDtImageFile || type == kIbDtTextFile) {
+        if (box == fisCurBox(w) || ibGoTo(w, box)) rwsPopupSelectFile(w, p);
+        return;
+    }
+    if (box != fisCurBox(w)) return;
     if (fisListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
 }
 

@@ -55,7 +55,6 @@ int rcdImportXfer(HWND, LPARAM) { return 0; }
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int rwsSelectFieldFile(HWND, LPARAM) { return 0; }
 int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
