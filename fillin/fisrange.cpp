@@ -83,7 +83,10 @@ PageRect boundOf(HWND w, const std::vector<int16_t>& indexes)
     return r;
 }
 
-bool isCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead && b.column != kIbNotInTable; }
+bool isCell(const InputBoxRec& b)
+{
+    return b.kind == kObtTable && b.column != kIbTableHead && b.column != kIbNotInTable;
+}
 
 // The cell of the same table at (column, row); -1 none.
 int16_t cellAt(const InputBoxRec* b, int16_t count, int16_t head, int16_t column, int16_t row)

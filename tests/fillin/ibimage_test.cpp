@@ -5,9 +5,12 @@
 #include "tests/fillin/ibtest_util.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include "fillin/ibimage.h"
 #include "fillin/ibvalue.h"
+#include "graphics/imgobj.h"
+#include "model/objtree.h"
 #include "foundation/flfile.h"
 #include "model/fopen.h"
 #include "model/frmpath.h"
@@ -245,6 +248,23 @@ TEST_F(IbImage, PictureOnTheClipboardAsABitmap)
     EXPECT_EQ(4, info.bmWidth);
     EXPECT_EQ(2, info.bmHeight);
     CloseClipboard();
+    // An image object goes as a DIB of its picture.
+    const Bytes bytes = redBmp();
+    const PageRect r = {0, 0, 600, 300};
+    GmHandle image = imgObjNew(bytes.data(), static_cast<uint32_t>(bytes.size()), &r);
+    ASSERT_NE(nullptr, image);
+    ASSERT_TRUE(ibCopyImage(view, image));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE dib = GetClipboardData(CF_DIB);
+    ASSERT_NE(nullptr, dib);
+    const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(4, h->biWidth);
+    EXPECT_EQ(2, std::abs(h->biHeight));
+    GlobalUnlock(dib);
+    CloseClipboard();
+    obFreeTree(image);
     // A text value is no picture.
     GmHandle text = textValue("x");
     EXPECT_FALSE(ibCopyImage(view, text));

@@ -70,7 +70,8 @@ std::vector<std::string> copiedList()
             memcpy(&len, p + at, 4);
             memcpy(&k, p + at + 4, 2);
             if (len < 6 || at + static_cast<size_t>(len) > size) break;
-            if (k == 300) out.emplace_back(reinterpret_cast<const char*>(p + at + 6), strnlen(reinterpret_cast<const char*>(p + at + 6), static_cast<size_t>(len - 6)));
+            const char* text = reinterpret_cast<const char*>(p + at + 6);
+            if (k == 300) out.emplace_back(text, strnlen(text, static_cast<size_t>(len - 6)));
             else out.push_back(k == 0 ? "<empty>" : "<kind " + std::to_string(k) + ">");
             at += static_cast<size_t>(len);
         }
