@@ -309,6 +309,8 @@ int ibSpreadTextFile(HWND w, const char* path, int32_t x, int32_t y, int32_t wid
         }
     }
     if (going) placeSection(&s, p, text.take());
+    // The shown page may have taken a section.
+    InvalidateRect(w, nullptr, TRUE);
     if (s.added > 0) {
         if (HWND doc = wsGetDocWnd(w)) docSetTitle(doc);
         GmHandle table = fisGetPageTable(w);
