@@ -1,4 +1,4 @@
-// Thin version: Copy of the current box's value; pictures and selected box ranges come with the fill-in's clipboard commands.
+// Thin version: Copy of the current box's value, of a box range or of a picture.
 #pragma once
 #include <windows.h>
 

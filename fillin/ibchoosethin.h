@@ -1,14 +1,8 @@
-// Thin version: choosing a value from a field's choice list and the
-// picture, picture-link and text-file choosers of boxes choose nothing
-// until they are written.
+// Thin version: choosing a value from a field's choice list chooses
+// nothing until it is written.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 
 // 1 when a choice was stored into box n; 0.
 int ibChooseFromList(HWND w, int16_t n);
-// True when a picture, a picture file name or a text file name was stored
-// into box n; false.
-bool ibChooseImage(HWND w, int16_t n);
-bool ibChooseImageFile(HWND w, int16_t n);
-bool ibChooseTextFile(HWND w, int16_t n);

@@ -6,6 +6,8 @@
 #include "fillin/ibbuild.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibgroup.h"
+#include "fillin/ibimage.h"
+#include "fillin/ibtextfile.h"
 #include "fillin/ibtable.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valnum.h"
@@ -51,24 +53,6 @@ bool negativeRed(GmHandle value, int32_t format)
     return (fmtKindDecimals(format) & 0xFF) == 11 && valGetDouble(value, &v) && v < 0;
 }
 
-// Pictures and text files stand for themselves until their boxes draw them:
-// a crossed frame where the picture goes.
-void placeholder(HDC dc, const InputBoxRec* box)
-{
-    const PageRect r = rectOf(box);
-    const int saved = SaveDC(dc);
-    HPEN pen = CreatePen(PS_SOLID, 0, RGB(128, 128, 128));
-    SelectObject(dc, pen);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    MoveToEx(dc, r.left, r.top, nullptr);
-    LineTo(dc, r.right, r.bottom);
-    MoveToEx(dc, r.right, r.top, nullptr);
-    LineTo(dc, r.left, r.bottom);
-    RestoreDC(dc, saved);
-    DeleteObject(pen);
-}
-
 // A rating value as a row of stars; the row style of input boxes is 0 (five
 // places). Values are held to 16 bits as ratings store them.
 int16_t starsOf(int32_t value) { return static_cast<int16_t>(std::max(0, std::min(value, 32767))); }
@@ -78,7 +62,6 @@ int32_t ibNumberColour(GmHandle value, int32_t format, int32_t own) { return neg
 
 int ibDrawValue(HWND w, HDC dc, const InputBoxRec* box)
 {
-    (void)w;
     if (!dc || !box || ibIsHidden(box) || !box->value) return 1;
     switch (box->dataType) {
     case 4: case 5: case 6: case 7: case kDtDecimalA: case kDtDecimalB: {
@@ -89,7 +72,9 @@ int ibDrawValue(HWND w, HDC dc, const InputBoxRec* box)
         break;
     }
     case kDtObject: ibDrawObjectValue(dc, box); break;
-    case kDtImage: case kDtImageFile: case kDtTextFile: placeholder(dc, box); break;
+    case kDtImage: ibDrawImage(dc, box); break;
+    case kDtImageFile: ibDrawImageFile(w, dc, box); break;
+    case kDtTextFile: ibDrawTextFile(w, dc, box); break;
     case kDtRichText:
         if (valKind(box->value) == kObtText && obIsWellFormed(box->value)) obDraw(dc, box->value);
         break;

@@ -9,6 +9,7 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibchoosethin.h"
 #include "fillin/ibdraw.h"
+#include "fillin/ibimage.h"
 #include "fillin/ibnumber.h"
 #include "fillin/ibthin.h"
 #include "fillin/ibvalue.h"

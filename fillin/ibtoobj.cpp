@@ -3,6 +3,8 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibbuild.h"
 #include "fillin/ibgroup.h"
+#include "fillin/ibimage.h"
+#include "fillin/ibtextfile.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
 #include "fillin/valnum.h"
@@ -59,7 +61,7 @@ void takeFlags(GmHandle made, GmHandle from)
 }
 }  // namespace
 
-GmHandle ibToObject(HWND, const InputBoxRec* box, int16_t* used, int16_t* changed)
+GmHandle ibToObject(HWND w, const InputBoxRec* box, int16_t* used, int16_t* changed)
 {
     if (used) *used = 1;
     if (changed) *changed = 0;
@@ -70,7 +72,13 @@ GmHandle ibToObject(HWND, const InputBoxRec* box, int16_t* used, int16_t* change
     case kObtListField:
     case kObtEquationField:
     case kObtCounter:
-        if (box->value) made = valueObject(box);
+        if (!box->value) break;
+        switch (box->dataType) {
+        case kIbDtImage: made = ibImageObject(box); break;
+        case kIbDtImageFile: made = ibImageFileObject(w, box); break;
+        case kIbDtTextFile: made = ibTextFileObject(w, box); break;
+        default: made = valueObject(box); break;
+        }
         break;
     case kObtCheckbox:
     case kObtRadioButton: {

@@ -25,6 +25,7 @@
 #include "runtime/rtdev.h"
 #include "runtime/rtstart.h"
 #include "runtime/rwsclip.h"
+#include "fillin/ibimage.h"
 #include "fillin/msgline.h"
 #include "workspace/doc.h"
 #include "workspace/pcal.h"
@@ -245,6 +246,7 @@ int rmwOnCreate(HWND frame)
     fntInitDlgFont(nullptr, 0);
     txFindInit();
     findResetState();
+    ibInitImageName();
     srand(static_cast<unsigned>(time(nullptr)));
     dtInitNames(frame);
     {
@@ -309,6 +311,7 @@ int rmwShutdown(HWND frame)
     fntFreeDlgFont();
     findFreeState();
     txFindReset();
+    ibFreeImageName();
     if (rmwCmdWin()) DestroyWindow(rmwCmdWin());
     rmwFreeRecord(frame);
     return 1;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include "workspace/docframe.h"
 #include "model/envsetup.h"
+#include "fillin/fisrange.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibinplace.h"
 #include "fillin/ibquery.h"
@@ -114,6 +115,11 @@ void fillEdit(HMENU m, HWND view)
             enablePos(m, kEditPaste, rwsClipHasData(view) != 0);
         }
         (void)kEditSortColumn;
+    }
+    // A box range with a value copies and clears its values.
+    if (box < 0 && fisGetBoxRange(view) && fisRangeHasValue(view)) {
+        enablePos(m, kEditCopy, true);
+        enablePos(m, kEditClearField, true);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwshist.h"
 #include "runtime/rwslink.h"
+#include "runtime/rwsrange.h"
 #include "runtime/rwsrcdxml.h"
 #include "rtdatabase/rcdimport.h"
 #include "runtime/rwsspell.h"

@@ -5,6 +5,7 @@
 #include "model/envrtopt.h"
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
+#include "fillin/fisrange.h"
 #include "fillin/ibthin.h"
 #include "fillin/fiserrlist.h"
 #include "fillin/ibaccess.h"
@@ -184,6 +185,7 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             rwsPaintBoxMarks(w, dc, &upd, highlight, listButtons);
             // The current box's value is left to its open edit, if any.
             ibDrawPage(w, dc, &upd, fisGetEditBox(w) < 0, false);
+            fisDrawRangeFrame(w, dc, &upd);
             paintRequiredMarks(w, dc, &upd);
             pgDrawNumber(dc, form, page, index);
             if (txGetEditObj() && txGetEditWnd() == w) {

@@ -10,6 +10,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibbutton.h"
 #include "fillin/ibdraw.h"
+#include "fillin/ibimage.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "formlogic/calobj.h"
@@ -19,6 +20,7 @@
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "runtime/rwsforms.h"
+#include "runtime/rwsrange.h"
 #include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/wsscroll.h"
@@ -165,6 +167,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
 {
     const int16_t count = ibCount(w);
     fisClearHotObj(w);
+    rwsDropRange(w);
     const PagePoint pt = pagePoint(w, p);
     if (count > 0) {
         if (wsGetMode(w) == kRwsModeSearch) return;
@@ -205,7 +208,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     }
     if (fisIsDisplayOnly(w)) return;
     PageRect band;
-    edTrackRect(w, WM_LBUTTONDOWN, packed(p), &band);   // no boxes can lie inside it yet
+    if (edTrackRect(w, WM_LBUTTONDOWN, packed(p), &band) && count > 0) rwsSelectRange(w, &band);
 }
 
 void rwsOnMouseMove(HWND w, WPARAM, POINT p)
@@ -223,6 +226,7 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
 {
     if (fisIsDisplayOnly(w)) return;
     const PagePoint pt = pagePoint(w, p);
+    if (rwsRangePopup(w, p, pt)) return;
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
     if (box < 0 && !fisObjectAtPoint(w, pt)) {
         if (keys & MK_SHIFT) {
@@ -232,7 +236,15 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
         }
         return;
     }
-    if (box < 0 || box != fisCurBox(w)) return;
+    if (box < 0) return;
+    // A picture, picture-file or text-file box: taken as the current box,
+    // it offers to choose its file.
+    const int16_t type = ibGetTypeFormat(w, box, nullptr);
+    if (type == kIbDtImage || type == kIbDtImageFile || type == kIbDtTextFile) {
+        if (box == fisCurBox(w) || ibGoTo(w, box)) rwsPopupSelectFile(w, p);
+        return;
+    }
+    if (box != fisCurBox(w)) return;
     if (fisListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
 }
 
@@ -346,12 +358,18 @@ void rwsOnDropFiles(HWND w, HDROP drop)
     POINT p = {0, 0};
     DragQueryPoint(drop, &p);
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pagePoint(w, p)) : -1;
-    if (box >= 0) {
+    const int16_t type = box >= 0 ? ibGetTypeFormat(w, box, nullptr) : 0;
+    const bool takesFile = type == 11 || type == 12 || type == 13 || type == 20 || type == 21 || type == 23;
+    if (takesFile) {
         const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
         for (UINT i = 0; i < n; ++i) {
             const UINT len = DragQueryFileA(drop, i, nullptr, 0);
             if (len == 0 || len >= kFileNameMax) continue;
-            break;   // the boxes that take files land with the fill-in engine
+            char name[kFileNameMax] = "";
+            DragQueryFileA(drop, i, name, sizeof name);
+            if (type == 11) ibLoadImage(w, box, name);
+            else ibStoreFileName(w, box, name);
+            break;
         }
     }
     DragFinish(drop);

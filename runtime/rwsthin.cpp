@@ -53,10 +53,7 @@ int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
-int rwsMoveRowsUp(HWND, LPARAM) { return 0; }
-int rwsMoveRowsDown(HWND, LPARAM) { return 0; }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int rwsSelectFieldFile(HWND, LPARAM) { return 0; }
 int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }

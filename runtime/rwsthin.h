@@ -24,9 +24,9 @@ int rwsTextImportSetup(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);
-int rwsMoveRowsUp(HWND view, LPARAM arg);
-int rwsMoveRowsDown(HWND view, LPARAM arg);
 int rwsViewFullSize(HWND view, LPARAM arg);
+// The current picture, picture-file or text-file box chooses its file
+// (runtime/rwsfieldfile.cpp); 0 for other boxes or when nothing was chosen.
 int rwsSelectFieldFile(HWND view, LPARAM arg);
 int plOnSelect(HWND view, LPARAM arg);
 int plOnLinkedSelect(HWND view, LPARAM arg);

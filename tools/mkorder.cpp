@@ -6,7 +6,8 @@
 // group box Ship with the radio buttons Air and Sea and, beside Sea, the check
 // box Gift, the counter No (start 100, step 1, kept in the form log) and the
 // button Fill, whose script puts "Filled by button" in Notes and asks whether
-// to add one to Qty; and a second page "Summary" whose entry reference repeats Notes and whose
+// to add one to Qty; below it the picture field Picture (an Image box whose picture is stretched
+// to fill it); and a second page "Summary" whose entry reference repeats Notes and whose
 // equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
@@ -27,7 +28,8 @@
 #include "tables/tbops.h"
 
 namespace {
-const int16_t kText = 3, kShort = 4, kReal = 7, kDateLiteral = 9;
+const int16_t kText = 3, kShort = 4, kReal = 7, kDateLiteral = 9, kImage = 11;
+const int32_t kStretch = 4;   // the picture's fit option: stretched to the box
 const int32_t kGrouped2 = 5 | (2 << 8);   // grouped by thousands, 2 decimals
 const int16_t kRequired = 0x4;
 
@@ -267,6 +269,7 @@ GmHandle orderPage()
     objs.push_back(scriptButton("Fill", "Fill",
                                 "put Notes Filled by button\r\nmsg -OC Add one to Qty?\r\nifok add Qty 1",
                                 PageRect{left, 9360, left + 1800, 9840}));
+    objs.push_back(field(kObtEntry, "Picture", kImage, 0, kStretch, PageRect{left, 10080, left + 2160, 11520}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)
