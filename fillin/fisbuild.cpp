@@ -114,7 +114,9 @@ void applyPageSections(HWND w, Sections& s, GmHandle page, int16_t i, GmHandle b
             memcpy(name, box.name, 32);
             name[32] = 0;
             if (!sameName(name, c.name) || !kindFits(c.kind, box.kind)) continue;
-            moveText(c.main, box.clickCommands);
+            // A check box's commands for checking go with its entry slot,
+            // those for unchecking with its exit slot.
+            moveText(c.main, box.kind == kObtCheckbox ? box.entryCommands : box.clickCommands);
             moveText(c.entry, box.entryCommands);
             moveText(c.exit, box.exitCommands);
             used = true;
