@@ -1,12 +1,9 @@
-// Thin version: choosing a value from a field's choice list and the
-// picture, picture-link and text-file choosers of boxes choose nothing
-// until they are written.
+// Thin version: the picture, picture-link and text-file choosers of boxes
+// choose nothing until they are written.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 
-// 1 when a choice was stored into box n; 0.
-int ibChooseFromList(HWND w, int16_t n);
 // True when a picture, a picture file name or a text file name was stored
 // into box n; false.
 bool ibChooseImage(HWND w, int16_t n);

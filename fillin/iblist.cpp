@@ -7,6 +7,7 @@
 #include "fillin/fispend_defer.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
+#include "fillin/ibchoose.h"
 #include "fillin/ibchoosethin.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibnumber.h"
