@@ -190,3 +190,20 @@ int ibClearCellsAfter(HWND w, int16_t p, int16_t n)
     }
     return freed ? 1 : 2;
 }
+
+void ibSetTableTabStops(InputBoxRec* boxes, int16_t count, int16_t head, bool hiddenEnabled, bool hidden)
+{
+    if (!boxes || head < 0 || head >= count || !isHead(boxes[head])) return;
+    auto setHidden = [hidden](InputBoxRec& b) {
+        b.flags = static_cast<uint16_t>(hidden ? (b.flags | kIbfHidden) : (b.flags & ~kIbfHidden));
+    };
+    setHidden(boxes[head]);
+    for (int16_t i = static_cast<int16_t>(head + 1); i < count && isCell(boxes[i]); ++i) {
+        InputBoxRec& c = boxes[i];
+        const bool tab = (c.flags & kIbfSingleLine) &&
+                         ibTabStopRule(hiddenEnabled, hidden, c.propMask, c.dataType, c.inputMode);
+        c.flags = static_cast<uint16_t>(tab ? (c.flags | kIbfTabStop) : (c.flags & ~kIbfTabStop));
+        c.enterable = tab ? 1 : 0;
+        setHidden(c);
+    }
+}

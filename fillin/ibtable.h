@@ -38,3 +38,7 @@ bool ibCellFormat(const InputBoxRec* cell, TxFormat* format, int32_t colours[3])
 // of the same table object: 1 when a value was freed, 2 when there was
 // nothing to clear (0 for no such box).
 int ibClearCellsAfter(HWND w, int16_t p, int16_t n);
+// Hides or shows the head box at head and the cells of its table: each
+// cell's tab stop by the tab-stop rule for the new state (cells of several
+// lines never), its hidden flag the new state.
+void ibSetTableTabStops(InputBoxRec* boxes, int16_t count, int16_t head, bool hiddenEnabled, bool hidden);
