@@ -7,6 +7,7 @@
 #include "fillin/ibbuild.h"
 #include "fillin/ibfind.h"
 #include "fillin/ibsetup.h"
+#include "fillin/ibtablink.h"
 #include "fillin/ibvalue.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
@@ -53,7 +54,8 @@ int16_t entryCells(GmHandle table, CellInfo* out, int16_t room, int16_t* columns
 }
 }  // namespace
 
-int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firstIndex, GmHandle table, bool)
+int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firstIndex, GmHandle table,
+                          bool withDatabase)
 {
     if (!boxes || firstIndex < 0 || firstIndex >= room || obGetType(table) != kObtTable) return 0;
     const int32_t want = tbInputBoxCount(table);
@@ -85,7 +87,14 @@ int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firs
         ++written;
     }
     delete[] cells;
-    (void)w;
+    if (withDatabase) {
+        tbLoadDbLink(w, head);
+        for (int16_t i = 1; i < written; ++i) {
+            InputBoxRec* c = &boxes[firstIndex + i];
+            if (c->row == 0) ibLoadColumnLink(w, c);
+        }
+    }
+    ibMarkListCells(boxes, static_cast<int16_t>(firstIndex + written), firstIndex);
     return written;
 }
 

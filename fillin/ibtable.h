@@ -12,8 +12,8 @@ struct TxFormat;
 // Writes the head box and the cell boxes of the table into boxes from
 // firstIndex on (room entries in all) and answers how many it wrote. Cells
 // follow row by row when the table's order byte is not 0, else column by
-// column; only cells with an entry block make boxes. Database links are
-// not loaded here.
+// column; only cells with an entry block make boxes. With withDatabase the
+// table's link and the column links of its first row are loaded.
 int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firstIndex, GmHandle table,
                           bool withDatabase);
 // The cell box after start with the column and row, scanning while the
