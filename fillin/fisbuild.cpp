@@ -1,5 +1,6 @@
 // Building the per-page box table of a form, entering a page, inserting one.
 #include "fillin/fisbuild.h"
+#include "fillin/fispoint.h"
 #include <cstring>
 #include "fillin/fiserrlist.h"
 #include "fillin/fishooks.h"
@@ -246,6 +247,7 @@ bool fisEnterPage(HWND w)
     GmHandle boxes = fisGetCurBoxes(w, &count);
     const bool rebound = boxes && ibRebindObjects(w, wsGetCurPage(w), boxes, count);
     fisBuildButtonList(w);
+    fisBuildListButtons(w);
     fisSetButtonFocus(w, -1);
     int16_t stops = 0;
     const int16_t n = ibCount(w);

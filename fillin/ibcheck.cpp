@@ -13,13 +13,12 @@
 #include "formlogic/ctlobj.h"
 #include "foundation/map.h"
 #include "foundation/valtext.h"
+#include "model/obj.h"
 #include "model/objtypes.h"
 #include "workspace/wsview.h"
 
 namespace {
 const int16_t kStateType = 101;
-
-PageRect rectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
 
 bool hasText(GmHandle h)
 {
@@ -131,17 +130,23 @@ bool ibIsStateType(const InputBoxRec* box) { return box && box->dataType == kSta
 void ibDrawCheckBox(HDC dc, const InputBoxRec* box)
 {
     if (!dc || !box || !box->object || ibIsHidden(box)) return;
-    const PageRect r = rectOf(box);
-    ckbDrawHandle(dc, box->object);
-    ckbDrawState(dc, box->object, &r, ibGetState(box) != 0);
+    const bool on = ibGetState(box) != 0;
+    GmLock<ObjRec> r(box->object);
+    if (!r) return;
+    ckbDraw(dc, r.get());
+    // The mark's square drawn again holds the box's state, whatever the
+    // object's own.
+    ckbDrawBox(dc, r.get(), nullptr, on);
 }
 
 void ibDrawRadio(HDC dc, const InputBoxRec* box)
 {
     if (!dc || !box || !box->object || ibIsHidden(box)) return;
-    const PageRect r = rectOf(box);
-    radDrawHandle(dc, box->object);
-    radDrawState(dc, box->object, &r, ibGetState(box) != 0);
+    const bool on = ibGetState(box) != 0;
+    GmLock<ObjRec> r(box->object);
+    if (!r) return;
+    radDraw(dc, r.get());
+    radDrawCircle(dc, r.get(), nullptr, on);
 }
 
 void ibDrawControlFocus(HDC dc, const InputBoxRec* box, const PageRect* clip)

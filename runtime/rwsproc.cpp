@@ -11,6 +11,7 @@
 #include "fillin/ibbutton.h"
 #include "fillin/ibcheck.h"
 #include "fillin/ibdraw.h"
+#include "fillin/iblist.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "formlogic/calobj.h"
@@ -203,7 +204,11 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     const PagePoint pt = pagePoint(w, p);
     if (count > 0) {
         if (wsGetMode(w) == kRwsModeSearch) return;
-        if (fisListButtonAt(w, pt) >= 0) return;
+        const int16_t listed = fisListButtonAt(w, pt);
+        if (listed >= 0) {
+            ibListButton(w, listed);
+            return;
+        }
         const int16_t box = ibHitTest(w, pt);
         if (box >= 0) {
             clickBox(w, box, pt);
