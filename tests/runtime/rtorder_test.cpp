@@ -263,12 +263,12 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     // and its NUL over an empty block's six bytes.
     const std::string date = todayBlockHex();
     const uint32_t grown = static_cast<uint32_t>(date.size() / 2) - 6;
-    EXPECT_EQ(hex32(0x87 + grown) + "3601" + hex32(0x75 + grown) + "2D01" +
+    EXPECT_EQ(hex32(0x8D + grown) + "3601" + hex32(0x7B + grown) + "2D01" +
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" + date +                              // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
-              "0A0000005C0064000000"                                                        // No: 100
+              "0A0000005C0064000000" "060000000000"                                         // No: 100, Colour
               "0C0000002D01" "060000000000",                                                // Summary: WithTax
               hexOf(blockBytes(image)));
     gmFree(image);
@@ -481,9 +481,10 @@ TEST_F(RtOrder, ShownPageBuildsItsBoxesInTabOrder)
         {"Items", kObtTable, 1, 1, true, false},       {"Ship", kObtGroupBox, 254, 254, false, false},
         {"Air", kObtRadioButton, 254, 254, true, false}, {"Sea", kObtRadioButton, 254, 254, true, false},
         {"Gift", kObtCheckbox, 254, 254, true, false}, {"No", kObtCounter, 254, 254, false, false},
+        {"Colour", kObtListField, 254, 254, true, false},
     };
     const int16_t n = ibCount(page);
-    ASSERT_EQ(16, n);
+    ASSERT_EQ(17, n);
     for (int16_t i = 0; i < n; ++i) {
         const InputBoxRec* b = ibLockBox(page, i);
         ASSERT_NE(nullptr, b);
