@@ -1,5 +1,6 @@
 // Building the per-page box table of a form, entering a page, inserting one.
 #include "fillin/fisbuild.h"
+#include "fillin/fispoint.h"
 #include <cstring>
 #include "fillin/fiserrlist.h"
 #include "fillin/fishooks.h"
@@ -114,7 +115,9 @@ void applyPageSections(HWND w, Sections& s, GmHandle page, int16_t i, GmHandle b
             memcpy(name, box.name, 32);
             name[32] = 0;
             if (!sameName(name, c.name) || !kindFits(c.kind, box.kind)) continue;
-            moveText(c.main, box.clickCommands);
+            // A check box's commands for checking go with its entry slot,
+            // those for unchecking with its exit slot.
+            moveText(c.main, box.kind == kObtCheckbox ? box.entryCommands : box.clickCommands);
             moveText(c.entry, box.entryCommands);
             moveText(c.exit, box.exitCommands);
             used = true;
@@ -244,6 +247,7 @@ bool fisEnterPage(HWND w)
     GmHandle boxes = fisGetCurBoxes(w, &count);
     const bool rebound = boxes && ibRebindObjects(w, wsGetCurPage(w), boxes, count);
     fisBuildButtonList(w);
+    fisBuildListButtons(w);
     fisSetButtonFocus(w, -1);
     int16_t stops = 0;
     const int16_t n = ibCount(w);

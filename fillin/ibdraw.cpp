@@ -5,6 +5,7 @@
 #include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
+#include "fillin/ibcheck.h"
 #include "fillin/ibbuild.h"
 #include "fillin/ibcaption.h"
 #include "fillin/ibdrawval.h"
@@ -440,6 +441,8 @@ void ibDrawHighlight(HWND w, HDC dc, const InputBoxRec* box, const PageRect* cli
         if (inClip) ibDrawFocusFrame(dc, &r);
         break;
     case kObtGroupBox: break;
+    case kObtCheckbox:
+    case kObtRadioButton: ibDrawControlFocus(dc, box, clip); break;
     default:
         // Buttons keep the page window's dotted frame until they draw their
         // own focused look; check boxes and radio buttons take the same.

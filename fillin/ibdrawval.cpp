@@ -186,15 +186,14 @@ GmHandle ibValueAsObject(HWND w, const InputBoxRec* box)
 void ibDrawCheckState(HDC dc, const InputBoxRec* box)
 {
     if (!dc || !box || ibIsHidden(box) || !box->object) return;
-    PageRect r = rectOf(box);
-    ckbDrawState(dc, box->object, &r, ibGetState(box) != 0);
+    // The mark lies where the object's own rectangle puts it.
+    ckbDrawState(dc, box->object, nullptr, ibGetState(box) != 0);
 }
 
 void ibDrawRadioState(HDC dc, const InputBoxRec* box)
 {
     if (!dc || !box || ibIsHidden(box) || !box->object) return;
-    PageRect r = rectOf(box);
-    radDrawState(dc, box->object, &r, ibGetState(box) != 0);
+    radDrawState(dc, box->object, nullptr, ibGetState(box) != 0);
 }
 
 void ibDrawTableValues(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count, int16_t head, int16_t skip,

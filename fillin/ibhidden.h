@@ -1,4 +1,6 @@
-// Thin version: hiding and showing a box sets its hidden flag and repaints it.
+// Hiding and showing an input box at run time: its field object with all
+// its members, its hidden flag, and its tab stop by the rule for the new
+// state; a table's cells go with the table.
 #pragma once
 #include <windows.h>
 #include <cstdint>

@@ -7,10 +7,11 @@
 #include "fillin/fispend_defer.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
-#include "fillin/ibchoosethin.h"
+#include "fillin/ibchoose.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibimage.h"
 #include "fillin/ibnumber.h"
+#include "fillin/ibtablink.h"
 #include "fillin/ibthin.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/fldrec.h"
@@ -111,9 +112,20 @@ bool ibListButton(HWND w, int16_t n)
         return fisHooks().rwsPickLinkedRecord(w, &copy);
     }
     const bool cell = f.kind == kObtTable && f.column != kIbTableHead;
+    if (cell) {
+        int16_t count = 0;
+        GmHandle boxes = fisGetCurBoxes(w, &count);
+        bool key = false, columnList = false;
+        {
+            GmLock<InputBoxRec> b(boxes);
+            key = b && ibIsKeyCell(b.get(), ibHeldCount(boxes, count), n);
+            columnList = b && !key && n < ibHeldCount(boxes, count) && ibHasColumnList(&b.get()[n]);
+        }
+        if (key) return ibTableKeyList(w, n);
+        if (columnList) return ibTableColumnList(w, n) != 0;
+    }
     if (!(f.mask & kListSourceBits) && !f.items) return false;
     if (f.kind == kObtEntry || f.kind == kObtListField) return ibChooseFromList(w, n) != 0;
-    // Key lists and column lists of table cells come with the table work.
     if (cell) return false;
     return ibPickFile(w, n);
 }

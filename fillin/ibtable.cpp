@@ -7,6 +7,7 @@
 #include "fillin/ibbuild.h"
 #include "fillin/ibfind.h"
 #include "fillin/ibsetup.h"
+#include "fillin/ibtablink.h"
 #include "fillin/ibvalue.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
@@ -53,7 +54,8 @@ int16_t entryCells(GmHandle table, CellInfo* out, int16_t room, int16_t* columns
 }
 }  // namespace
 
-int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firstIndex, GmHandle table, bool)
+int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firstIndex, GmHandle table,
+                          bool withDatabase)
 {
     if (!boxes || firstIndex < 0 || firstIndex >= room || obGetType(table) != kObtTable) return 0;
     const int32_t want = tbInputBoxCount(table);
@@ -85,7 +87,14 @@ int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firs
         ++written;
     }
     delete[] cells;
-    (void)w;
+    if (withDatabase) {
+        tbLoadDbLink(w, head);
+        for (int16_t i = 1; i < written; ++i) {
+            InputBoxRec* c = &boxes[firstIndex + i];
+            if (c->row == 0) ibLoadColumnLink(w, c);
+        }
+    }
+    ibMarkListCells(boxes, static_cast<int16_t>(firstIndex + written), firstIndex);
     return written;
 }
 
@@ -189,4 +198,21 @@ int ibClearCellsAfter(HWND w, int16_t p, int16_t n)
         freed = true;
     }
     return freed ? 1 : 2;
+}
+
+void ibSetTableTabStops(InputBoxRec* boxes, int16_t count, int16_t head, bool hiddenEnabled, bool hidden)
+{
+    if (!boxes || head < 0 || head >= count || !isHead(boxes[head])) return;
+    auto setHidden = [hidden](InputBoxRec& b) {
+        b.flags = static_cast<uint16_t>(hidden ? (b.flags | kIbfHidden) : (b.flags & ~kIbfHidden));
+    };
+    setHidden(boxes[head]);
+    for (int16_t i = static_cast<int16_t>(head + 1); i < count && isCell(boxes[i]); ++i) {
+        InputBoxRec& c = boxes[i];
+        const bool tab = (c.flags & kIbfSingleLine) &&
+                         ibTabStopRule(hiddenEnabled, hidden, c.propMask, c.dataType, c.inputMode);
+        c.flags = static_cast<uint16_t>(tab ? (c.flags | kIbfTabStop) : (c.flags & ~kIbfTabStop));
+        c.enterable = tab ? 1 : 0;
+        setHidden(c);
+    }
 }

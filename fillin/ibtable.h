@@ -12,8 +12,8 @@ struct TxFormat;
 // Writes the head box and the cell boxes of the table into boxes from
 // firstIndex on (room entries in all) and answers how many it wrote. Cells
 // follow row by row when the table's order byte is not 0, else column by
-// column; only cells with an entry block make boxes. Database links are
-// not loaded here.
+// column; only cells with an entry block make boxes. With withDatabase the
+// table's link and the column links of its first row are loaded.
 int16_t ibBuildTableBoxes(HWND w, InputBoxRec* boxes, int16_t room, int16_t firstIndex, GmHandle table,
                           bool withDatabase);
 // The cell box after start with the column and row, scanning while the
@@ -38,3 +38,7 @@ bool ibCellFormat(const InputBoxRec* cell, TxFormat* format, int32_t colours[3])
 // of the same table object: 1 when a value was freed, 2 when there was
 // nothing to clear (0 for no such box).
 int ibClearCellsAfter(HWND w, int16_t p, int16_t n);
+// Hides or shows the head box at head and the cells of its table: each
+// cell's tab stop by the tab-stop rule for the new state (cells of several
+// lines never), its hidden flag the new state.
+void ibSetTableTabStops(InputBoxRec* boxes, int16_t count, int16_t head, bool hiddenEnabled, bool hidden);

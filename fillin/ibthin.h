@@ -12,7 +12,7 @@
 #include "fillin/ibinplace.h"
 #include "fillin/ibleave.h"
 #include "fillin/fispoint.h"
-#include "fillin/iblinkthin.h"
+#include "fillin/iblink.h"
 
 // Writes the text into the message line (none or empty clears it): the
 // frame's "kz_kzmsg" window keeps it as its window text. The engine's

@@ -1,5 +1,6 @@
 // The command language's bodies of the fill-in engine's hooks.
 #include "rtcommands/rcmdhooks.h"
+#include "rtcommands/rcmdlistfile.h"
 #include "fillin/fishooks.h"
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdstate.h"
@@ -11,4 +12,5 @@ void rcmdInstallFillInHooks(FisHooks* hooks)
     hooks->rcmdLastResult = rcmdLastResult;
     hooks->rcmdAllowFocus = rcmdAllowFocus;
     hooks->rcmdGetFieldRef = rcmdFindFieldBox;
+    hooks->rwsReadListFile = rwsReadListFile;
 }

@@ -13,6 +13,7 @@
 #include "editor/txundo.h"
 #include "editor/txedit.h"
 #include "fillin/ibbutton.h"
+#include "fillin/ibcheck.h"
 #include "fillin/ibquery.h"
 #include "fillin/fiscopythin.h"
 #include "fillin/fisstate.h"
@@ -70,6 +71,9 @@ struct Entry {
 // command fails.
 int notYet(HWND, WPARAM, LPARAM) { return 0; }
 int accepted(HWND, WPARAM, LPARAM) { return 1; }
+// The box index travels in lParam.
+int toggleCheck(HWND w, WPARAM, LPARAM lp) { return ibToggleCheckBox(w, static_cast<int16_t>(lp)); }
+int selectRadio(HWND w, WPARAM, LPARAM lp) { return ibSelectRadio(w, static_cast<int16_t>(lp)); }
 
 template <int (*F)(HWND, LPARAM)>
 int call(HWND w, WPARAM, LPARAM lp)
@@ -417,7 +421,8 @@ const Entry kTable[] = {
     {9004, 9005, kNoResult, false, accepted},
     {9006, 9006, kAlwaysDone, false, accepted},
     {9007, 9007, kAlwaysDone, true, freeNameBlock},
-    {9010, 9011, kAlwaysDone, false, accepted},
+    {9010, 9010, kAlwaysDone, false, toggleCheck},
+    {9011, 9011, kAlwaysDone, false, selectRadio},
     {9012, 9012, kAlwaysDone, false, runBoxLink},
     {9078, 9081, kAlwaysDone, false, recordSearch},
     {9087, 9087, kAlwaysDone, false, recordSearch},

@@ -7,7 +7,7 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibfind.h"
-#include "fillin/iblinkthin.h"
+#include "fillin/iblink.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
 #include "formlogic/fdb.h"

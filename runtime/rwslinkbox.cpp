@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include "fillin/ibaccess.h"
-#include "fillin/iblinkthin.h"
+#include "fillin/iblink.h"
 #include "fillin/ibthin.h"
 #include "fillin/fisstate.h"
 #include "fillin/valconv.h"

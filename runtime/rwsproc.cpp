@@ -9,8 +9,10 @@
 #include "fillin/fiserror.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibbutton.h"
+#include "fillin/ibcheck.h"
 #include "fillin/ibdraw.h"
 #include "fillin/ibimage.h"
+#include "fillin/iblist.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "formlogic/calobj.h"
@@ -53,9 +55,43 @@ void actOnControl(HWND w, int16_t box, int16_t kind)
 {
     switch (kind) {
     case kObtButton: ibTrackButton(w, ibGetObject(w, box), box); break;
-    case kObtCheckbox: postCommand(w, 9010, 0); break;
+    case kObtCheckbox: ibTrackCheckBox(w, box); break;
+    case kObtRadioButton: ibTrackRadio(w, box); break;
     default: break;
     }
+}
+
+// Space on the current check box toggles it, on a radio button selects it.
+void spaceOnControl(HWND w)
+{
+    const int16_t box = fisCurBox(w);
+    if (box < 0) return;
+    switch (ibGetKind(w, box)) {
+    case kObtCheckbox: ibToggleCheckBox(w, box); break;
+    case kObtRadioButton: ibSelectRadio(w, box); break;
+    default: break;
+    }
+}
+
+// An arrow key on a member of a group box moves to the next or previous
+// member; a radio button moved to is selected. False when the box is in no
+// group or its group has no other member.
+bool stepInGroup(HWND w, int16_t box, int16_t kind, bool forward)
+{
+    const int16_t count = ibCount(w);
+    InputBoxRec* b = ibLockList(w);
+    if (!b) return false;
+    const int16_t g = box < count ? b[box].group : -1;
+    int16_t to = -1;
+    if (g >= 0 && g < count && b[g].kind == kObtGroupBox)
+        to = forward ? ibNextInGroup(b, count, g, box) : ibPrevInGroup(b, count, g, box);
+    ibUnlockList(w);
+    if (to < 0 || to == box) return false;
+    if (ibEndTextEdit(w, 0) && ibLeave(w, box) == kIbLeft && IsWindow(w)) {
+        ibActivate(w, to, PagePoint{0, 0});
+        if (kind == kObtRadioButton && ibGetKind(w, to) == kObtRadioButton) ibSelectRadio(w, to);
+    }
+    return true;
 }
 
 // A click on a box that takes the focus: the current box keeps it (its
@@ -171,7 +207,11 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     const PagePoint pt = pagePoint(w, p);
     if (count > 0) {
         if (wsGetMode(w) == kRwsModeSearch) return;
-        if (fisListButtonAt(w, pt) >= 0) return;
+        const int16_t listed = fisListButtonAt(w, pt);
+        if (listed >= 0) {
+            ibListButton(w, listed);
+            return;
+        }
         const int16_t box = ibHitTest(w, pt);
         if (box >= 0) {
             clickBox(w, box, pt);
@@ -324,7 +364,7 @@ int rwsOnChar(HWND w, UINT ch)
     switch (ch) {
     case '\t': postCommand(w, shiftHeld() ? 2 : 1, 0); return 0;
     case 27: postCommand(w, 1, 0); return 0;
-    case ' ': return 0;
+    case ' ': spaceOnControl(w); return 0;
     default: return 1;
     }
 }
@@ -334,6 +374,7 @@ void rwsArrowKey(HWND w, UINT key)
     const int16_t box = fisCurBox(w);
     const int16_t kind = box >= 0 ? ibGetKind(w, box) : 0;
     if (kind != kObtButton && kind != kObtCheckbox && kind != kObtRadioButton) return;
+    if (stepInGroup(w, box, kind, key == VK_RIGHT || key == VK_DOWN)) return;
     int id = 0;
     switch (key) {
     case VK_LEFT: id = 2; break;

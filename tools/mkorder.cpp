@@ -7,7 +7,8 @@
 // box Gift, the counter No (start 100, step 1, kept in the form log) and the
 // button Fill, whose script puts "Filled by button" in Notes and asks whether
 // to add one to Qty; below it the picture field Picture (an Image box whose picture is stretched
-// to fill it); and a second page "Summary" whose entry reference repeats Notes and whose
+// to fill it) and, beside that, Colour, whose items Red (turning to the next page)
+// and Blue are chosen from its list; and a second page "Summary" whose entry reference repeats Notes and whose
 // equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
@@ -94,6 +95,16 @@ GmHandle field(int16_t type, const char* name, int16_t dataType, int16_t options
 GmHandle withProp(GmHandle h, uint32_t tag, const char* text)
 {
     return h ? fldSetProp(h, tag, text, static_cast<int32_t>(strlen(text)) + 1) : nullptr;
+}
+
+// A text field offering the written items (one a line); items may pair a
+// name with commands after "::".
+GmHandle pickField(const char* name, const char* items, const PageRect& r)
+{
+    GmHandle h = withProp(field(kObtEntry, name, kText, 0, 0, r), kFpListItems, items);
+    if (!h) return nullptr;
+    dataOf<EntryFieldData>(h)->linkOptions = kFloListCommands;
+    return h;
 }
 
 GmHandle control(int16_t type, const char* name, const char* label, const PageRect& r)
@@ -270,6 +281,7 @@ GmHandle orderPage()
                                 "put Notes Filled by button\r\nmsg -OC Add one to Qty?\r\nifok add Qty 1",
                                 PageRect{left, 9360, left + 1800, 9840}));
     objs.push_back(field(kObtEntry, "Picture", kImage, 0, kStretch, PageRect{left, 10080, left + 2160, 11520}));
+    objs.push_back(pickField("Colour", "Red::nextpage\r\nBlue", PageRect{left + 2400, 10080, right, 10560}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)

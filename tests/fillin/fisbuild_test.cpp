@@ -204,7 +204,9 @@ TEST_F(FisBuild, EventScriptFillsBoxesButtonsPagesAndRecordCommands)
     ASSERT_EQ(Names({"Name", "Gift"}), shownNames(v));
     InputBoxRec* gift = ibLockBox(v, 1);
     ASSERT_TRUE(gift);
-    EXPECT_NE(nullptr, gift->clickCommands);
+    // The commands for checking go with the check box's entry slot.
+    EXPECT_EQ(nullptr, gift->clickCommands);
+    EXPECT_NE(nullptr, gift->entryCommands);
     ibUnlockList(v);
     GmHandle own = btnGetPropDup(pgFindObjByName(wsGetCurPage(v), "Go"), kBtnCommandTag);
     ASSERT_TRUE(own);

@@ -192,7 +192,7 @@ TEST_F(RtTyping, ClickInCustomerTypesAndTabMovesToQty)
     MsgRecorder rec;
     HWND page = openOrder();
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(17, ibCount(page));
+    ASSERT_EQ(18, ibCount(page));
     // A check box first: no edit is open while it is current.
     clickBox(page, 14);
     EXPECT_EQ(14, fisCurBox(page));

@@ -269,7 +269,7 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
               "0A0000005C0064000000"                                                        // No: 100
-              "060000000000"                                                                // Picture
+              "060000000000" "060000000000"                                                 // Picture, Colour
               "0C0000002D01" "060000000000",                                                // Summary: WithTax
               hexOf(blockBytes(image)));
     gmFree(image);
@@ -483,9 +483,10 @@ TEST_F(RtOrder, ShownPageBuildsItsBoxesInTabOrder)
         {"Air", kObtRadioButton, 254, 254, true, false}, {"Sea", kObtRadioButton, 254, 254, true, false},
         {"Gift", kObtCheckbox, 254, 254, true, false}, {"No", kObtCounter, 254, 254, false, false},
         {"Picture", kObtEntry, 254, 254, true, false},
+        {"Colour", kObtListField, 254, 254, true, false},
     };
     const int16_t n = ibCount(page);
-    ASSERT_EQ(17, n);
+    ASSERT_EQ(18, n);
     for (int16_t i = 0; i < n; ++i) {
         const InputBoxRec* b = ibLockBox(page, i);
         ASSERT_NE(nullptr, b);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include "fillin/ibaccess.h"
-#include "fillin/iblinkthin.h"
+#include "fillin/iblink.h"
 #include "fillin/ibfind.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/tkn.h"

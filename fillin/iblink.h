@@ -1,4 +1,6 @@
-// Thin version: a field's database link (its reference, key list, the linked FormID and the file's stat mode noted with them) until the input boxes' database work lands.
+// A field's linked database: the reference the box keeps, the key list read
+// from the database with its FormID and the file's stat mode noted with
+// them, and the field's options for looking its value up.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -32,3 +34,11 @@ GmHandle ibLinkPath(HWND w, const InputBoxRec* box);
 uint32_t ibLinkStatMode(const InputBoxRec* box);
 // A copy of the linked FormID, a new block; none when none was read.
 GmHandle ibLinkFormId(const InputBoxRec* box);
+
+// Link options of the field's flag word.
+enum : int32_t { kIbLinkLookUp = 0x1000000, kIbLinkKeepOnMiss = 0x2000000, kIbLinkMustMatch = 0x800, kIbLinkPick = 0x20 };
+// The look-up bit (0x1000000) of box's field; *clearOnMiss is 1 when 0x2000000
+// is clear, *mustMatch the 0x800 bit (either may be null).
+int32_t ibLinkOptions(const InputBoxRec* box, int* clearOnMiss, int* mustMatch);
+// The 0x20 bit of the field's flag word (the runtime's linked-record picker).
+int32_t ibLinkPickOption(const InputBoxRec* box);

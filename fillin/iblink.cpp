@@ -1,5 +1,5 @@
-// Thin version: a field's database link read into its box, until the input boxes' database work lands.
-#include "fillin/iblinkthin.h"
+// A field's database link read into its box.
+#include "fillin/iblink.h"
 #include <cstring>
 #include <string>
 #include "fillin/fishooks.h"
@@ -84,3 +84,23 @@ GmHandle ibLinkFormId(const InputBoxRec* box)
     return v ? gmFromBytes(v.get() + sizeof(IbLinkRead), static_cast<int32_t>(gmSize(box->keyValues) - sizeof(IbLinkRead)))
              : nullptr;
 }
+
+namespace {
+int32_t fieldOptions(const InputBoxRec* box)
+{
+    if (!box || !box->object) return 0;
+    GmLock<ObjRec> r(box->object);
+    const EntryFieldData* d = r ? fldDataOf(r.get()) : nullptr;
+    return d ? d->linkOptions : 0;
+}
+}  // namespace
+
+int32_t ibLinkOptions(const InputBoxRec* box, int* clearOnMiss, int* mustMatch)
+{
+    const int32_t o = fieldOptions(box);
+    if (clearOnMiss) *clearOnMiss = (o & kIbLinkKeepOnMiss) ? 0 : 1;
+    if (mustMatch) *mustMatch = (o & kIbLinkMustMatch) ? 1 : 0;
+    return o & kIbLinkLookUp;
+}
+
+int32_t ibLinkPickOption(const InputBoxRec* box) { return fieldOptions(box) & kIbLinkPick; }
