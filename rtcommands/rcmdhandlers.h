@@ -51,12 +51,14 @@ int16_t rcmdOpenFile(const RcmdCall& c);
 int16_t rcmdFormCommand(const RcmdCall& c);
 int16_t rcmdRecordCommand(const RcmdCall& c);
 int16_t rcmdReportTableCommand(const RcmdCall& c);
-int16_t rcmdCartCommand(const RcmdCall& c);
 int16_t rcmdOutputCommand(const RcmdCall& c);
 int16_t rcmdDataViewCommand(const RcmdCall& c);
 int16_t rcmdMergeCommand(const RcmdCall& c);
 int16_t rcmdBatchCommand(const RcmdCall& c);
 int16_t rcmdScriptCommand(const RcmdCall& c);
+
+// The shopping cart and external carts (rcmdcartcmds.cpp).
+int16_t rcmdCartCommand(const RcmdCall& c);
 
 // Object commands (rcmdobject.cpp).
 int16_t rcmdObjectCommand(const RcmdCall& c);

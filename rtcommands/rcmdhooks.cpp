@@ -1,6 +1,8 @@
 // The command language's bodies of the fill-in engine's hooks.
 #include "rtcommands/rcmdhooks.h"
 #include "fillin/fishooks.h"
+#include "rtcommands/rcmdcart.h"
+#include "rtcommands/rcmddbtest.h"
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdstate.h"
 
@@ -11,4 +13,7 @@ void rcmdInstallFillInHooks(FisHooks* hooks)
     hooks->rcmdLastResult = rcmdLastResult;
     hooks->rcmdAllowFocus = rcmdAllowFocus;
     hooks->rcmdGetFieldRef = rcmdFindFieldBox;
+    hooks->dbtSaveTestRecords = dbtSaveTestRecords;
+    hooks->fisFreeCart = fisFreeCart;
+    hooks->fisFreeCartData = fisFreeCartData;
 }

@@ -4,7 +4,6 @@
 int16_t rcmdFormCommand(const RcmdCall&) { return 0; }
 int16_t rcmdRecordCommand(const RcmdCall&) { return 0; }
 int16_t rcmdReportTableCommand(const RcmdCall&) { return 0; }
-int16_t rcmdCartCommand(const RcmdCall&) { return 0; }
 int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
 int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
 int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }

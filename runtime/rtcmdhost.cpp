@@ -74,6 +74,7 @@ void rtInstallCommandHost()
     h.openForm = openForm;
     h.newOpenRequest = newOpenRequest;
     h.freeOpenRequest = rwsFreeGoTo;
+    h.checkRequired = rcdCheckRequired;
     rcmdSetHost(&h);
 }
 
