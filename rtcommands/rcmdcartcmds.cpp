@@ -17,6 +17,7 @@
 #include "rtcommands/rcmdhandlers.h"
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
+#include "rtcommands/rcmdupdate.h"
 #include "rtdatabase/dbmerge.h"
 #include "rtdatabase/dvcartthin.h"
 #include "rtdatabase/rcddb.h"
@@ -83,7 +84,7 @@ void countItem(GmHandle cart)
 
 // The target of a commit: a descriptor on the named database (ownedOut
 // true: the caller frees it) or the form's own; none when unusable.
-GmHandle commitTarget(HWND page, const char* database, bool* owned, char* path)
+GmHandle commitTarget(HWND page, const char* database, const char* base, bool* owned, char* path)
 {
     *owned = false;
     path[0] = 0;
@@ -93,14 +94,7 @@ GmHandle commitTarget(HWND page, const char* database, bool* owned, char* path)
         if (lib) olbCopyPath(lib, path);
         return lib;
     }
-    GmHandle full = dbuGetDbPath(page, name.c_str());
-    if (!full) return nullptr;
-    {
-        GmLock<char> t(full);
-        if (t) snprintf(path, kFlPathMax, "%s", t.get());
-    }
-    gmFree(full);
-    if (!path[0] || rcdCheckFormDb(page, path) != 1) return nullptr;
+    if (!rcmdDbPath(page, name.c_str(), base, path) || rcdCheckFormDb(page, path) != 1) return nullptr;
     GmHandle lib = rcdDescWithPath(page, path);
     if (!lib) return nullptr;
     if (!olbLoadIdBlock(page, lib)) {
@@ -183,7 +177,7 @@ int16_t scNewItem(const RcmdCall& c)
     return kRcmdDone;
 }
 
-int16_t scCommit(HWND page, const char* database, const char* word)
+int16_t scCommit(HWND page, const char* database, const char* base, const char* word)
 {
     GmHandle cart = fisGetCart(page);
     if (!cart) {
@@ -192,7 +186,7 @@ int16_t scCommit(HWND page, const char* database, const char* word)
     }
     bool owned = false;
     char path[kFlPathMax];
-    GmHandle target = commitTarget(page, database, &owned, path);
+    GmHandle target = commitTarget(page, database, base, &owned, path);
     if (!target) {
         cartReportError(page, kCartNoDatabase, word);
         return kRcmdFailed;
@@ -220,7 +214,7 @@ int16_t scCommit(HWND page, const char* database, const char* word)
     return kRcmdDone;
 }
 
-int16_t scSave(const RcmdCall& c) { return scCommit(c.page, c.arg, "sc_save"); }
+int16_t scSave(const RcmdCall& c) { return scCommit(c.page, c.arg, c.base, "sc_save"); }
 
 int16_t scEmpty(const RcmdCall& c)
 {
@@ -243,7 +237,7 @@ int scClosePrompt(HWND page)
     if (noPrompt || cartItemCount(page, cart) <= 0) return 0;
     if (msgMessage(page, "There are items in the shopping cart. Save them?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
-    return scCommit(page, nullptr, "sc_save") == kRcmdDone ? 1 : 0;
+    return scCommit(page, nullptr, nullptr, "sc_save") == kRcmdDone ? 1 : 0;
 }
 
 int16_t rcmdCartCommand(const RcmdCall& c)

@@ -30,9 +30,10 @@ int16_t escUpdateRecords(const RcmdCall& c);
 // as sc_r_OK and sc_r_Cancel; the command's result.
 int escPageCommand(HWND page, WPARAM id, LPARAM lp);
 
-// Commits the cart into the database (none: the form's own) as sc_save
-// does, reporting under the command word; 1 committed.
-int16_t scCommit(HWND page, const char* database, const char* word);
+// Commits the cart into the database (none: the form's own; a relative
+// name from the form's folder, else base) as sc_save does, reporting under
+// the command word; 1 committed.
+int16_t scCommit(HWND page, const char* database, const char* base, const char* word);
 // The close prompt: "There are items in the shopping cart. Save them?";
 // 1 only when the items were then committed.
 int scClosePrompt(HWND page);

@@ -82,18 +82,12 @@ int16_t readWalk(HWND page, const char* arg, const char* word, Walk* w)
 }
 
 // Walks the items of the container; 1 when the walk ran.
-int16_t walkItems(HWND page, GmHandle items, GmHandle itemId, const Walk& w)
+int16_t walkItems(HWND page, const char* base, GmHandle items, GmHandle itemId, const Walk& w)
 {
     FormDbFieldInfo info;
     if (fdbLookupField(itemId, w.nameField.c_str(), &info) != 1) return kRcmdFailed;
-    GmHandle full = dbuGetDbPath(page, w.db.c_str());
     char path[kFlPathMax] = "";
-    {
-        GmLock<char> t(full);
-        if (t) snprintf(path, sizeof path, "%s", t.get());
-    }
-    gmFree(full);
-    if (!path[0]) return kRcmdFailed;
+    if (!rcmdDbPath(page, w.db.c_str(), base, path)) return kRcmdFailed;
     GmHandle target = rcdNewDbDesc(page, gmDup(itemId), path, dbCompareLayout);
     if (!target || !olbLoadIdBlock(page, target)) {
         if (target) olbFreeLib(target);
@@ -130,7 +124,7 @@ int16_t scUpdateRecords(const RcmdCall& c)
     GmHandle cart = fisGetCart(c.page);
     if (!cart) return kRcmdDone;
     GmHandle lib = cartLib(cart);
-    return walkItems(c.page, lib, olbGetIdBlock(lib), w);
+    return walkItems(c.page, c.base, lib, olbGetIdBlock(lib), w);
 }
 
 int16_t escUpdateRecords(const RcmdCall& c)
@@ -152,7 +146,7 @@ int16_t escUpdateRecords(const RcmdCall& c)
     if (!extPathOf(rec.cartFile, file)) return kRcmdFailed;
     GmHandle items = rcdNewDbDesc(c.page, gmDup(rec.fieldMap), file, dbCompareLayout);
     if (!items) return kRcmdFailed;
-    const int16_t done = walkItems(c.page, items, rec.fieldMap, w);
+    const int16_t done = walkItems(c.page, c.base, items, rec.fieldMap, w);
     olbFreeLib(items);
     return done;
 }

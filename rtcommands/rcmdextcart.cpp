@@ -20,6 +20,7 @@
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdstate.h"
+#include "rtcommands/rcmdupdate.h"
 #include "rtdatabase/dbmerge.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
@@ -115,12 +116,10 @@ bool readOptions(const char* arg, EditOptions* out)
     return !out->form.empty();
 }
 
-std::string fullPath(HWND page, const std::string& name)
+std::string fullPath(const RcmdCall& c, const std::string& name)
 {
-    GmHandle full = dbuGetDbPath(page, name.c_str());
-    const std::string s = textOf(full);
-    gmFree(full);
-    return s;
+    char path[kFlPathMax];
+    return rcmdDbPath(c.page, name.c_str(), c.base, path) ? path : "";
 }
 
 // Opens the cart form with a cart: a new one, or one over the cart file
@@ -283,7 +282,7 @@ int16_t escEdit(const RcmdCall& c)
         rcmdReportError(c.page, "External shopping cart and the RPTB name does not match", o.table.c_str());
         return kRcmdFailed;
     }
-    const std::string path = fullPath(c.page, o.form);
+    const std::string path = fullPath(c, o.form);
     if (!data && path.empty()) {
         rcmdReportError(c.page, "Must supply shopping cart form name.", "esc_edit command");
         return kRcmdFailed;

@@ -1,6 +1,9 @@
 // Reading the arguments of the record update commands.
 #include "rtcommands/rcmdupdate.h"
+#include <cstdio>
 #include "formlogic/fdb.h"
+#include "formlogic/tkn.h"
+#include "foundation/flpath.h"
 #include "rtcommands/rcmdargs.h"
 #include "rtdatabase/dbuupdate.h"
 
@@ -37,4 +40,25 @@ bool rcmdFieldsInDefinition(GmHandle formId, const std::vector<std::string>& nam
         }
     }
     return true;
+}
+
+bool rcmdDbPath(HWND page, const char* name, const char* base, char* out)
+{
+    out[0] = 0;
+    const std::string n = rcmdTrimArg(name);
+    if (n.empty()) return false;
+    GmHandle full = dbuGetDbPath(page, n.c_str());
+    std::string got;
+    {
+        GmLock<char> t(full);
+        if (t) got = t.get();
+    }
+    gmFree(full);
+    if (got.empty()) return false;
+    const bool absolute = got.size() > 1 && (got[1] == ':' || (got[0] == '\\' && got[1] == '\\'));
+    if (absolute || !base || !base[0]) {
+        snprintf(out, kFlPathMax, "%s", got.c_str());
+        return true;
+    }
+    return flResolvePathBuf(out, got.c_str(), base) && out[0];
 }

@@ -2,6 +2,7 @@
 // first "+" or "-", whose first non-blank character after the list chooses
 // the mode (add, subtract, else replace).
 #pragma once
+#include <windows.h>
 #include <string>
 #include <vector>
 #include "foundation/gm.h"
@@ -17,3 +18,7 @@ RcmdFieldList rcmdReadFieldList(const std::string& text);
 bool rcmdTakeQuoted(const std::string& text, std::string* out, std::string* rest);
 // The names all found in the definition; the first missing one into *bad.
 bool rcmdFieldsInDefinition(GmHandle formId, const std::vector<std::string>& names, std::string* bad);
+// The full path of a database a command names: database tokens resolved,
+// a relative name taken from the form's folder (else from base); false for
+// an empty name or an unreadable token. out holds 260 bytes.
+bool rcmdDbPath(HWND page, const char* name, const char* base, char* out);
