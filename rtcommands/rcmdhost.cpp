@@ -35,7 +35,7 @@ int allPass(HWND) { return 1; }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noHandOverRecord, noClearHandOver, noHandOverFile,
                         noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
-                        noOpenForm,    noOpenRequest, noFreeOpenRequest, allPass};
+                        noOpenForm,    noOpenRequest, noFreeOpenRequest, allPass, allPass};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -66,5 +66,6 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.openForm, host->openForm, kNone.openForm);
     take(&g_host.newOpenRequest, host->newOpenRequest, kNone.newOpenRequest);
     take(&g_host.checkRequired, host->checkRequired, kNone.checkRequired);
+    take(&g_host.querySave, host->querySave, kNone.querySave);
     take(&g_host.freeOpenRequest, host->freeOpenRequest, kNone.freeOpenRequest);
 }

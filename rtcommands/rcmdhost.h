@@ -49,6 +49,9 @@ struct RcmdHost {
     // else the question was asked (OK moved to the first unfilled field)
     // and 0. Until installed every record passes.
     int (*checkRequired)(HWND page);
+    // Offers to save the changed record ("Save current record?"); 0 when
+    // the user cancelled. Until installed it answers 1.
+    int (*querySave)(HWND page);
 };
 
 const RcmdHost& rcmdHost();
