@@ -94,7 +94,10 @@ GmHandle commitTarget(HWND page, const char* database, const char* base, bool* o
         if (lib) olbCopyPath(lib, path);
         return lib;
     }
-    if (!rcmdDbPath(page, name.c_str(), base, path) || rcdCheckFormDb(page, path) != 1) return nullptr;
+    if (!rcmdDbPath(page, name.c_str(), base, path)) return nullptr;
+    // A database that does not exist yet is made for the form.
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && rcdCreateFormDb(page, path) != 1) return nullptr;
+    if (rcdCheckFormDb(page, path) != 1) return nullptr;
     GmHandle lib = rcdDescWithPath(page, path);
     if (!lib) return nullptr;
     if (!olbLoadIdBlock(page, lib)) {

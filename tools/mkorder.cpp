@@ -6,7 +6,7 @@
 // group box Ship with the radio buttons Air and Sea and, beside Sea, the check
 // box Gift, the counter No (start 100, step 1, kept in the form log) and the
 // button Fill, whose script puts "Filled by button" in Notes and asks whether
-// to add one to Qty; and a second page "Summary" whose entry reference repeats Notes and whose
+// to add one to Qty, the buttons Cart and Commit of the shopping cart; and a second page "Summary" whose entry reference repeats Notes and whose
 // equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
@@ -267,6 +267,12 @@ GmHandle orderPage()
     objs.push_back(scriptButton("Fill", "Fill",
                                 "put Notes Filled by button\r\nmsg -OC Add one to Qty?\r\nifok add Qty 1",
                                 PageRect{left, 9360, left + 1800, 9840}));
+    // The shopping cart: Cart stores the form as an item and shows the cart,
+    // Commit stores the items in orders.xdb beside the form.
+    objs.push_back(scriptButton("Cart", "Cart", "sc_get\r\nsc_saveitem\r\nsc_show",
+                                PageRect{left, 10080, left + 1800, 10560}));
+    objs.push_back(scriptButton("Commit", "Commit", "sc_save orders.xdb",
+                                PageRect{left + 2520, 10080, left + 4320, 10560}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)

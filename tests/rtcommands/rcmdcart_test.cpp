@@ -177,11 +177,24 @@ TEST_F(RcmdCart, ACommitOfEveryItemEmptiesTheCart)
     EXPECT_EQ("", namesIn(cartFile()));
 }
 
+TEST_F(RcmdCart, CommitMakesAMissingDatabase)
+{
+    line("sc_get");
+    line("sc_saveitem a");
+    EXPECT_EQ(1, line("sc_save new.xdb"));
+    EXPECT_EQ("a,", namesIn(dir + "new.xdb"));
+}
+
 TEST_F(RcmdCart, CommitWithoutATargetFails)
 {
     line("sc_get");
     line("sc_saveitem a");
-    EXPECT_EQ(0, line("sc_save missing.xdb"));
+    // A file that is no database of this form.
+    HANDLE f = CreateFileA((dir + "text.xdb").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, "plain text", 10, &put, nullptr);
+    CloseHandle(f);
+    EXPECT_EQ(0, line("sc_save text.xdb"));
     EXPECT_NE(std::string::npos, takeError().find("sc_save command error.\r\nNo database specified."));
     EXPECT_EQ("a,", namesIn(cartFile()));
 }
