@@ -161,7 +161,14 @@ GmHandle newRecord(HWND form, const std::string& path, const std::string& table)
     r.formPath = gmFromStr(path.c_str());
     r.fieldMap = rcdFormIdOf(form);
     char db[kFlPathMax] = "";
-    rcdGetFormDbPath(form, db);
+    // The form's database, else its own beside it.
+    if (!rcdGetFormDbPath(form, db) || !db[0]) {
+        GmHandle own = rcdGetFormDbDesc(form);
+        if (own) {
+            olbCopyPath(own, db);
+            olbFreeLib(own);
+        }
+    }
     r.targetDb = db[0] ? gmFromStr(db) : nullptr;
     char file[kFlPathMax] = "";
     cartPath(fisGetCart(form), file);
