@@ -16,6 +16,7 @@
 #include "rtcommands/rcmdcart.h"
 #include "rtcommands/rcmdhandlers.h"
 #include "rtcommands/rcmdhost.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdupdate.h"
 #include "rtdatabase/dbmerge.h"
@@ -217,7 +218,12 @@ int16_t scCommit(HWND page, const char* database, const char* base, const char* 
     return kRcmdDone;
 }
 
-int16_t scSave(const RcmdCall& c) { return scCommit(c.page, c.arg, c.base, "sc_save"); }
+// A line taken from field data asks before it writes a database.
+int16_t scSave(const RcmdCall& c)
+{
+    if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
+    return scCommit(c.page, c.arg, c.base, "sc_save");
+}
 
 int16_t scEmpty(const RcmdCall& c)
 {

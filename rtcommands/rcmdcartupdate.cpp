@@ -17,6 +17,7 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdextcart.h"
 #include "rtcommands/rcmdfield.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdupdate.h"
 #include "rtdatabase/dbuupdate.h"
@@ -121,6 +122,7 @@ int16_t scUpdateRecords(const RcmdCall& c)
     Walk w;
     const int16_t r = readWalk(c.page, c.arg, "sc_upfrcd1", &w);
     if (r != kRcmdDone) return r;
+    if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
     GmHandle cart = fisGetCart(c.page);
     if (!cart) return kRcmdDone;
     GmHandle lib = cartLib(cart);
@@ -137,6 +139,7 @@ int16_t escUpdateRecords(const RcmdCall& c)
     Walk w;
     const int16_t r = readWalk(c.page, c.arg, "esc_upfrcd1", &w);
     if (r != kRcmdDone || !data) return r == kRcmdDone ? kRcmdFailed : r;
+    if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
     ExtCartRec rec = {};
     {
         GmLock<ExtCartRec> p(data);

@@ -18,6 +18,7 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdhost.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdstate.h"
 #include "rtcommands/rcmdupdate.h"
@@ -335,7 +336,7 @@ int16_t escFree(const RcmdCall& c)
 
 int16_t escCommit(const RcmdCall& c)
 {
-    if (!nameMatches(c.page, c.arg, "esc_commit")) return kRcmdFailed;
+    if (!nameMatches(c.page, c.arg, "esc_commit") || !rcmdDataMayAct(c.page)) return kRcmdFailed;
     GmHandle data = fisGetExtCart(c.page);
     if (!data) return kRcmdDone;
     ExtCartRec r = readRec(data);

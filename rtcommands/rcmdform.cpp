@@ -17,6 +17,7 @@
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdhandlers.h"
 #include "rtcommands/rcmdhost.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdstate.h"
 #include "rtdatabase/dbusearch.h"
@@ -103,6 +104,7 @@ int16_t selectFile(const RcmdCall& c)
 // put back after.
 int16_t saveRecord(const RcmdCall& c)
 {
+    if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
     char option[kRcmdOptionSize] = "";
     const char* rest = rcmdOptionWord(c.arg ? c.arg : "", option);
     std::string name = rcmdTrimArg(rest);

@@ -19,6 +19,7 @@
 #include "rtcommands/rcmdbuffer.h"
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdhandlers.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdrecord.h"
 #include "rtcommands/rcmdstate.h"
@@ -373,6 +374,10 @@ int16_t updateRecord(const RcmdCall& c, int which)
         rcmdReportError(c.page, syntax, word);
         return kRcmdFailed;
     }
+    if (!rcmdDataMayAct(c.page)) {
+        gmFree(formId);
+        return kRcmdFailed;
+    }
     GmHandle image = rcdMakeImage(c.page);
     std::vector<std::string> fields = list.names;
     std::string key;
@@ -410,6 +415,7 @@ int16_t updateRecord(const RcmdCall& c, int which)
 
 int16_t deleteRecord(const RcmdCall& c)
 {
+    if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
     const std::string name = cut(rcmdTrimArg(c.arg));
     send(c.page, kCmdDelete, name.empty() ? nullptr : gmFromStr(name.c_str()));
     return IsWindow(c.page) && fisGetCmdResult(c.page) == 1 ? kRcmdDone : kRcmdFailed;

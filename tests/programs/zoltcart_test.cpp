@@ -148,17 +148,17 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     clickOn(z, l, kCart, "sc_get");
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 2; })) << listedItems(cart) << z.openDialogs();
 
-    // Commit: both items in orders.xdb, records of the form.
+    // Commit: the cart empties once both items are in orders.xdb (read only
+    // then, so that this process never holds the file while the program
+    // writes it), records of the form.
     clickOn(z, l, kCommit, "sc_save");
-    std::vector<Entry> stored;
-    ASSERT_TRUE(poll([&] { return (stored = entriesOf(in.file("orders.xdb"))).size() == 2; }))
-        << stored.size() << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return listedItems(cart) == 0; })) << listedItems(cart) << z.openDialogs();
+    std::vector<Entry> stored = entriesOf(in.file("orders.xdb"));
+    ASSERT_EQ(2u, stored.size()) << z.openDialogs();
     EXPECT_EQ("SC_0001", stored[0].name);
     EXPECT_EQ("SC_0002", stored[1].name);
     EXPECT_EQ(310, stored[0].kind);
     EXPECT_EQ(310, stored[1].kind);
-    // The cart is empty again.
-    EXPECT_TRUE(poll([&] { return listedItems(cart) == 0; })) << listedItems(cart);
 
     // The command window: that database chosen, 100 test records saved.
     z.post(9430);

@@ -5,6 +5,7 @@
 #include <string>
 #include "fillin/fisstate.h"
 #include "rtcommands/rcmdcart.h"
+#include "rtcommands/rcmdexec.h"
 #include "foundation/valtext.h"
 #include "rtdatabase/dvcartthin.h"
 #include "tests/rtcommands/rcmdcart_util.h"
@@ -290,3 +291,20 @@ TEST_F(RcmdCart, ListsOfTheWindow)
     EXPECT_EQ(1, line("sc_uniformw 40"));
 }
 
+
+TEST_F(RcmdCart, ALineFromFieldDataAsksBeforeItCommits)
+{
+    const std::string db = dir + "orders.xdb";
+    makeDb(db, {});
+    line("sc_get");
+    line("sc_saveitem a");
+    boxes.answer(IDNO);
+    EXPECT_EQ(0, rcmdRunDataScript(view, -1, gmFromStr("sc_save orders.xdb")));
+    ASSERT_EQ(1u, boxes.realBoxes());
+    EXPECT_NE(std::string::npos, boxes.last().text.find("sc_save orders.xdb")) << boxes.last().text;
+    EXPECT_EQ("", namesIn(db));
+    EXPECT_EQ("a,", namesIn(cartFile()));
+    boxes.answer(IDYES);
+    EXPECT_EQ(1, rcmdRunDataScript(view, -1, gmFromStr("sc_save orders.xdb")));
+    EXPECT_EQ("a,", namesIn(db));
+}
