@@ -255,7 +255,9 @@ int freeNameBlock(HWND, WPARAM, LPARAM lp)
 
 int closeForm(HWND w, WPARAM, LPARAM lp)
 {
-    if (!rcdQuerySave(w, lp)) return 0;
+    // Items left in a shopping cart are offered for saving first.
+    scClosePrompt(w);
+    if (!IsWindow(w) || !rcdQuerySave(w, lp)) return 0;
     rwsCloseFile(w, lp);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include "fillin/fisstate.h"
 #include "rtcommands/rcmdcart.h"
+#include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
 #include "foundation/valtext.h"
 #include "rtdatabase/dvcartthin.h"
@@ -307,4 +308,33 @@ TEST_F(RcmdCart, ALineFromFieldDataAsksBeforeItCommits)
     boxes.answer(IDYES);
     EXPECT_EQ(1, rcmdRunDataScript(view, -1, gmFromStr("sc_save orders.xdb")));
     EXPECT_EQ("a,", namesIn(db));
+}
+
+TEST_F(RcmdCart, TheClosePromptOffersTheItems)
+{
+    // No cart, an empty cart: nothing asked.
+    EXPECT_EQ(0, scClosePrompt(view));
+    line("sc_get");
+    EXPECT_EQ(0, scClosePrompt(view));
+    EXPECT_EQ(0u, boxes.realBoxes());
+    const std::string db = dir + "order.xdb";
+    makeDb(db, {});
+    ASSERT_EQ(1, rcdAttachDb(view, db.c_str()));
+    line("sc_saveitem a");
+    boxes.answer(IDNO);
+    EXPECT_EQ(0, scClosePrompt(view));
+    ASSERT_EQ(1u, boxes.realBoxes());
+    EXPECT_EQ("There are items in the shopping cart. Save them?", boxes.last().text);
+    boxes.answer(IDYES);
+    EXPECT_EQ(1, scClosePrompt(view));
+    EXPECT_EQ("a,", namesIn(db));
+    // A cart with no prompt set is not offered.
+    line("sc_saveitem b");
+    {
+        GmLock<CartRec> p(fisGetCart(view));
+        p->noPrompt = 1;
+    }
+    boxes.clear();
+    EXPECT_EQ(0, scClosePrompt(view));
+    EXPECT_EQ(0u, boxes.realBoxes());
 }
