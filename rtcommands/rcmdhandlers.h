@@ -43,20 +43,28 @@ int16_t rcmdLoadCounter(const RcmdCall& c);
 int16_t rcmdSendToPage(const RcmdCall& c);     // createrp, fax, faxall
 
 // Opening forms: gofile (in the page window's place) and open, openfile (a
-// new window through the frame) (rcmdopenthin.cpp).
+// new window through the frame) (rcmdopen.cpp).
 int16_t rcmdGoFile(const RcmdCall& c);
 int16_t rcmdOpenFile(const RcmdCall& c);
 
 // The groups whose commands come with later work (rcmdthin.cpp).
-int16_t rcmdFormCommand(const RcmdCall& c);
-int16_t rcmdRecordCommand(const RcmdCall& c);
 int16_t rcmdReportTableCommand(const RcmdCall& c);
-int16_t rcmdCartCommand(const RcmdCall& c);
 int16_t rcmdOutputCommand(const RcmdCall& c);
 int16_t rcmdDataViewCommand(const RcmdCall& c);
 int16_t rcmdMergeCommand(const RcmdCall& c);
 int16_t rcmdBatchCommand(const RcmdCall& c);
 int16_t rcmdScriptCommand(const RcmdCall& c);
+
+// Form and file commands (rcmdform.cpp); savercdifcc, impoasc and tbcommit
+// answer 0 there for now.
+int16_t rcmdFormCommand(const RcmdCall& c);
+
+// Records and databases (rcmdrecord.cpp); the other words of the group
+// (imporcd, impoxrc, loadimpmap, dbsrhfld) answer 0 there for now.
+int16_t rcmdRecordCommand(const RcmdCall& c);
+
+// The shopping cart and external carts (rcmdcartcmds.cpp).
+int16_t rcmdCartCommand(const RcmdCall& c);
 
 // Object commands (rcmdobject.cpp).
 int16_t rcmdObjectCommand(const RcmdCall& c);

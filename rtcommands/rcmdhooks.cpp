@@ -2,6 +2,8 @@
 #include "rtcommands/rcmdhooks.h"
 #include "rtcommands/rcmdlistfile.h"
 #include "fillin/fishooks.h"
+#include "rtcommands/rcmdcart.h"
+#include "rtcommands/rcmddbtest.h"
 #include "rtcommands/rcmdfield.h"
 #include "rtcommands/rcmdstate.h"
 
@@ -13,4 +15,7 @@ void rcmdInstallFillInHooks(FisHooks* hooks)
     hooks->rcmdAllowFocus = rcmdAllowFocus;
     hooks->rcmdGetFieldRef = rcmdFindFieldBox;
     hooks->rwsReadListFile = rwsReadListFile;
+    hooks->dbtSaveTestRecords = dbtSaveTestRecords;
+    hooks->fisFreeCart = fisFreeCart;
+    hooks->fisFreeCartData = fisFreeCartData;
 }

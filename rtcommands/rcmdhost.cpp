@@ -31,10 +31,11 @@ int noCopyFieldValue(HWND, GmHandle, int32_t) { return 0; }
 HWND noOpenForm(HWND, const char*) { return nullptr; }
 GmHandle noOpenRequest(const char*, const char*, int16_t) { return nullptr; }
 void noFreeOpenRequest(GmHandle request) { gmFree(request); }
+int allPass(HWND) { return 1; }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noHandOverRecord, noClearHandOver, noHandOverFile,
                         noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
-                        noOpenForm,    noOpenRequest, noFreeOpenRequest};
+                        noOpenForm,    noOpenRequest, noFreeOpenRequest, allPass, allPass};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -64,5 +65,7 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.copyFieldValue, host->copyFieldValue, kNone.copyFieldValue);
     take(&g_host.openForm, host->openForm, kNone.openForm);
     take(&g_host.newOpenRequest, host->newOpenRequest, kNone.newOpenRequest);
+    take(&g_host.checkRequired, host->checkRequired, kNone.checkRequired);
+    take(&g_host.querySave, host->querySave, kNone.querySave);
     take(&g_host.freeOpenRequest, host->freeOpenRequest, kNone.freeOpenRequest);
 }

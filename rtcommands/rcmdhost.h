@@ -45,6 +45,13 @@ struct RcmdHost {
     // frees it; freeOpenRequest frees one that was never sent.
     GmHandle (*newOpenRequest)(const char* path, const char* pageName, int16_t index);
     void (*freeOpenRequest)(GmHandle request);
+    // The required-fields check of the current record: 1 when it passes;
+    // else the question was asked (OK moved to the first unfilled field)
+    // and 0. Until installed every record passes.
+    int (*checkRequired)(HWND page);
+    // Offers to save the changed record ("Save current record?"); 0 when
+    // the user cancelled. Until installed it answers 1.
+    int (*querySave)(HWND page);
 };
 
 const RcmdHost& rcmdHost();

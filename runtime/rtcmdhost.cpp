@@ -42,6 +42,8 @@ GmHandle getHandOverRecord(HWND frame, GmHandle* formId)
 
 void focusFirstField(HWND page) { rwsFocusFirstField(page, 0); }
 
+int querySave(HWND page) { return rcdQuerySave(page, 0); }
+
 bool stepRecord(HWND page, int dir) { return rcdRetrieveNeighbor(page, dir) > 0; }
 
 bool canStepHistory(HWND page, int dir) { return dir < 0 ? rwsHistCanBack(page) : rwsHistCanForward(page); }
@@ -74,6 +76,8 @@ void rtInstallCommandHost()
     h.openForm = openForm;
     h.newOpenRequest = newOpenRequest;
     h.freeOpenRequest = rwsFreeGoTo;
+    h.checkRequired = rcdCheckRequired;
+    h.querySave = querySave;
     rcmdSetHost(&h);
 }
 

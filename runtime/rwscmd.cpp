@@ -3,6 +3,7 @@
 // record) in the workspace state, with the done flag in the fill-in state,
 // for the command language to read back.
 #include "rtcommands/rcmdexec.h"
+#include "rtcommands/rcmdcartcmds.h"
 #include "runtime/rws.h"
 #include <mmsystem.h>
 #include <algorithm>
@@ -74,6 +75,8 @@ int accepted(HWND, WPARAM, LPARAM) { return 1; }
 // The box index travels in lParam.
 int toggleCheck(HWND w, WPARAM, LPARAM lp) { return ibToggleCheckBox(w, static_cast<int16_t>(lp)); }
 int selectRadio(HWND w, WPARAM, LPARAM lp) { return ibSelectRadio(w, static_cast<int16_t>(lp)); }
+// The end of an external cart's edit (accept, cancel) and sc_r_OK, sc_r_Cancel.
+int externalCart(HWND w, WPARAM wp, LPARAM lp) { return escPageCommand(w, wp, lp); }
 
 template <int (*F)(HWND, LPARAM)>
 int call(HWND w, WPARAM, LPARAM lp)
@@ -259,7 +262,9 @@ int freeNameBlock(HWND, WPARAM, LPARAM lp)
 
 int closeForm(HWND w, WPARAM, LPARAM lp)
 {
-    if (!rcdQuerySave(w, lp)) return 0;
+    // Items left in a shopping cart are offered for saving first.
+    scClosePrompt(w);
+    if (!IsWindow(w) || !rcdQuerySave(w, lp)) return 0;
     rwsCloseFile(w, lp);
     return 1;
 }
@@ -498,7 +503,7 @@ const Entry kTable[] = {
     {9428, 9428, kDoneOrTwo, false, call<prtPrintDbRecords>},
     {9429, 9429, kAlwaysDone, false, accepted},
     {9431, 9431, kAlwaysDone, false, cmdWinLine},
-    {9440, 9443, kDoneOrTwo, false, notYet},
+    {9440, 9443, kDoneOrZero, true, externalCart},
     {9450, 9450, kDoneOrZero, false, notYet},
     {9620, 9620, kAlwaysDone, false, testCombo},
     {9631, 9631, kDoneOrTwo, false, call<plOnSelect>},

@@ -8,7 +8,8 @@
 // button Fill, whose script puts "Filled by button" in Notes and asks whether
 // to add one to Qty; below it the picture field Picture (an Image box whose picture is stretched
 // to fill it) and, beside that, Colour, whose items Red (turning to the next page)
-// and Blue are chosen from its list; and a second page "Summary" whose entry reference repeats Notes and whose
+// and Blue are chosen from its list, and under Colour the buttons Cart and Commit of the
+// shopping cart; and a second page "Summary" whose entry reference repeats Notes and whose
 // equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
@@ -282,6 +283,12 @@ GmHandle orderPage()
                                 PageRect{left, 9360, left + 1800, 9840}));
     objs.push_back(field(kObtEntry, "Picture", kImage, 0, kStretch, PageRect{left, 10080, left + 2160, 11520}));
     objs.push_back(pickField("Colour", "Red::nextpage\r\nBlue", PageRect{left + 2400, 10080, right, 10560}));
+    // The shopping cart: Cart stores the form as an item and shows the cart,
+    // Commit stores the items in orders.xdb beside the form.
+    objs.push_back(scriptButton("Cart", "Cart", "sc_get\r\nsc_saveitem\r\nsc_show",
+                                PageRect{left + 2400, 10800, left + 3600, 11280}));
+    objs.push_back(scriptButton("Commit", "Commit", "sc_save orders.xdb",
+                                PageRect{left + 3840, 10800, right, 11280}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)

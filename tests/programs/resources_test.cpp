@@ -1,6 +1,7 @@
 // What each program carries in its resources: the month and day names both
-// load at start, the small value dialogs of both, the design program's own
-// choice and progress templates, and the runtime's date and search dialogs.
+// load at start, the small value dialogs of both, the choice and progress
+// templates of both (the runtime's long record loops show progress), and the
+// runtime's date and search dialogs.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -30,8 +31,8 @@ TEST(ProgramResources, NamesAndTemplatesWhereTheyBelong)
         EXPECT_EQ(m.text(962), "Number of columnes must be greater than 0") << exe;
         for (const char* t : {"txspacing", "value", "colrow"}) EXPECT_TRUE(m.dialog(t)) << exe << " " << t;
         bool runtime = std::string(exe) == "zolt.exe";
-        EXPECT_EQ(m.dialog("choice"), !runtime) << exe;
-        EXPECT_EQ(m.dialog("progress"), !runtime) << exe;
+        EXPECT_TRUE(m.dialog("choice")) << exe;
+        EXPECT_TRUE(m.dialog("progress")) << exe;
         for (const char* t : {"seldate", "seldate_sort", "seldaterange", "seldaterange_sort",
                               "seldaterange2_sort_ok", "searchoptn", "searchtext", "searchtext_sort",
                               "seldaterange2", "seldaterange2_sort", "searchtext_sort_sa"})

@@ -2,6 +2,7 @@
 // word and the menu command it sends or posts, with its lParam.
 #include <gtest/gtest.h>
 #include <string>
+#include "foundation/fldlg.h"
 #include "rtcommands/rcmddispatch.h"
 #include "tests/rtcommands/rcmdtest_util.h"
 #include "workspace/wsview.h"
@@ -15,7 +16,21 @@ struct Case {
     const char* log;   // what reached the page window and the frame
 };
 
+// The open-file dialog of selfn answers Cancel at once.
+BOOL cancelFileDialog(bool, OPENFILENAMEA*) { return FALSE; }
+
 struct RcmdDispatch : Recorded {
+    FlDialogRunFn previousRunner = nullptr;
+    void SetUp() override
+    {
+        Recorded::SetUp();
+        previousRunner = flSetDialogRunner(cancelFileDialog);
+    }
+    void TearDown() override
+    {
+        flSetDialogRunner(previousRunner);
+        Recorded::TearDown();
+    }
     void run(const Case* cases, size_t n, HWND page, const char* base)
     {
         for (size_t i = 0; i < n; ++i) {
@@ -44,13 +59,13 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"mail a@example.com", 1, ""},
         {"MailTo:a@example.com", 1, ""},
         {"execbat run.bat", 0, ""},
-        {"targetfile b.qz", 0, ""},
+        {"targetfile b.qz", 1, ""},
         {"opendlg", 11, "send frame 9100 0"},
         {"openfiledlg", 11, "send frame 9100 0"},
-        {"close", 0, ""},
+        {"close", 4, "send page 9101 0"},
         {"msg hello", 1, ""},
         {"closeall", 4, "send frame 138 0"},
-        {"reload", 0, ""},
+        {"reload", 1, "send page 143 0"},
         {"end", 10, ""},
         {"loadbat a.bat", 0, ""},
         {"unloadbat", 0, ""},
@@ -81,26 +96,26 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"gofile b.qz", 11, "post page 9310 \"C:\\forms\\b.qz #0\"; post page 9731 0"},
         {"open b.qz", 11, "send frame 9310 \"C:\\forms\\b.qz #0\"; post frame 9731 0"},
         {"openfile b.qz", 11, "send frame 9310 \"C:\\forms\\b.qz #0\"; post frame 9731 0"},
-        {"slideshow", 0, ""},
-        {"selfn A", 0, ""},
+        {"slideshow", 2, "post page 877 0"},
+        {"selfn A", 1, ""},
         {"viewmode", 1, "post page 9235 0"},
         {"entrymode", 1, ""},
-        {"getrcd r1", 0, ""},
+        {"getrcd r1", 5, "send page 9104 \"r1\""},
         {"ufgetrcd r1", 0, ""},
         {"getfldinrcd A", 0, ""},
         {"gfir A", 0, ""},
-        {"seldb", 0, ""},
-        {"dbsrh", 0, ""},
+        {"seldb", 1, "send page 9189 0"},
+        {"dbsrh", 1, "send page 9080 0"},
         {"dbsrh_llist", 0, ""},
         {"upfrcd", 0, ""},
         {"upfrcd1", 0, ""},
         {"upfrcd2", 0, ""},
-        {"delrcd", 0, ""},
+        {"delrcd", 0, "send page 9122 0"},
         {"setrcdname A", 0, ""},
         {"dbsrhfld", 0, ""},
-        {"sfudif A", 0, ""},
-        {"sfudib A", 0, ""},
-        {"savercd", 0, ""},
+        {"sfudif A", 1, ""},
+        {"sfudib A", 1, ""},
+        {"savercd", 1, "send page 9105 0"},
         {"savercdifcc", 0, ""},
         {"updatercd", 1, "send page 9094 0"},
         {"savercd2db  orders.db ", 1, "send page 9710 \"orders.db\""},
@@ -195,7 +210,7 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"ifno end", 1, ""},
         {"ifcc end", 1, ""},
         {"ifcnc end", 10, ""},
-        {"chkrequired", 0, ""},
+        {"chkrequired", 1, ""},
         {"execbuffer", 1, ""},
         {"execbuff", 1, ""},
         {"execfldtx A", 1, ""},
@@ -288,7 +303,7 @@ TEST_F(RcmdDispatch, WithoutAWindow)
         {"openolb parts.olb", 1, "send frame 159 \"C:\\home\\parts.olb\""},
         {"gofile b.qz", 11, "send frame 9310 \"C:\\home\\b.qz #0\"; post frame 9731 0"},
         {"open b.qz", 11, "send frame 9310 \"C:\\home\\b.qz #0\"; post frame 9731 0"},
-        {"selfn", 0, ""},
+        {"selfn", 1, ""},
         {"sys", 1, ""},
         {"xyz", 0, ""},
     };

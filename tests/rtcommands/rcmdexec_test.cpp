@@ -2,6 +2,7 @@
 // script, the hand-over to a newly opened window, texts without a window,
 // lines taken from data, and random scripts.
 #include <gtest/gtest.h>
+#include "foundation/fldlg.h"
 #include <random>
 #include <string>
 #include "fillin/ibenter.h"
@@ -244,8 +245,9 @@ TEST_F(RcmdExec, RandomScriptsAnswerACodeAndLeakNothing)
     const char* junk[] = {"", " ", ">", "-EIFF", "-eiff", "-", "A", "(", "1e400", "-5", "\n", "\r\n", ",", "x y z"};
     // The window's command state is made once, on first use.
     ASSERT_TRUE(rcmdCreateState(view));
-    // seldate shows the date dialog: cancelled at once.
+    // seldate shows the date dialog, selfn the open-file dialog: cancelled at once.
     DialogDriver cancelDialogs({});
+    const FlDialogRunFn runner = flSetDialogRunner([](bool, OPENFILENAMEA*) -> BOOL { return FALSE; });
     for (int round = 0; round < 300; ++round) {
         LeakCheck leaks;
         std::string s;
@@ -278,4 +280,5 @@ TEST_F(RcmdExec, RandomScriptsAnswerACodeAndLeakNothing)
         rcmdSetTargetFile(view, nullptr);
         ASSERT_EQ(leaks.delta(), 0) << s;
     }
+    flSetDialogRunner(runner);
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include "rtcommands/rcmddispatch.h"
 #include "fillin/fiserror.h"
+#include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdstate.h"
+#include "workspace/wsview.h"
 #include "tests/rtcommands/rcmdtest_util.h"
 
 using namespace rcmdtest;
@@ -134,4 +136,44 @@ TEST_F(RcmdOpen, SeededRandomLinkTextsAnswerAndLeaveNothing)
     }
     rcmdSetTargetFile(view, nullptr);
     EXPECT_EQ(before, gmLiveBlocks());
+}
+
+namespace {
+int g_asked = 0;
+int g_answer = 1;
+int fakeQuerySave(HWND)
+{
+    ++g_asked;
+    return g_answer;
+}
+}  // namespace
+
+TEST_F(RcmdOpen, GofileOnAChangedFormAsksUnlessRR)
+{
+    RcmdHost h = rcmdHost();
+    h.querySave = fakeQuerySave;
+    rcmdSetHost(&h);
+    const struct {
+        const char* line;
+        int answer;
+        int result;
+        int asked;
+        const char* log;
+    } cases[] = {
+        {"gofile next.qz", 0, 10, 1, ""},
+        {"gofile next.qz", 1, 11, 1, "post page 9310 \"C:\\forms\\next.qz #0\"; post page 9731 0"},
+        {"gofile -RR next.qz", 0, 11, 0, "post page 9310 \"C:\\forms\\next.qz #0\"; post page 9731 0"},
+    };
+    for (const auto& c : cases) {
+        wsSetModified(view);
+        g_asked = 0;
+        g_answer = c.answer;
+        std::string line = c.line;
+        EXPECT_EQ(c.result, rcmdDispatch(view, -1, &line[0], "C:\\forms")) << c.line;
+        EXPECT_EQ(c.asked, g_asked) << c.line;
+        EXPECT_EQ(c.log, log.take()) << c.line;
+        EXPECT_EQ(c.result == 11, !wsIsModified(view)) << c.line;
+    }
+    h.querySave = nullptr;
+    rcmdSetHost(&h);
 }

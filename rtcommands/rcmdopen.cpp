@@ -1,17 +1,19 @@
-// Thin version: gofile, open and openfile hand an open request on; RR, NS and NRR do nothing yet.
+// gofile, open and openfile hand an open request on.
 //
 // The file argument may name its start page the way a text link writes it,
 // "file [page]", or after a tab, "file<tab>page" (a number there is the
 // page counted from 1). The options -PAGENAME[name] and -PAGENUM[n] come
 // before it and win over that. The name is resolved against the form's
-// folder (the run's base folder without a page window). The window that
-// takes the request asks about a changed record itself when it opens the
-// file in its place.
+// folder (the run's base folder without a page window). gofile on a changed
+// form asks "Save current record?" when the form asks before a changed
+// record is left, unless -RR is given; Cancel drops the request and ends the
+// script (10). Otherwise the changes are dropped. -NS and -NRR are accepted.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "formlogic/fdo.h"
 #include "foundation/gm.h"
 #include "foundation/opt.h"
 #include "rtcommands/rcmdargs.h"
@@ -20,6 +22,7 @@
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdstate.h"
+#include "workspace/wsview.h"
 
 namespace {
 enum : WPARAM { kCmdGoTo = 9310, kCmdTakeHandOver = 9731 };
@@ -75,7 +78,7 @@ Target splitTarget(const std::string& text)
 
 // Reads the options and the target; false (nothing to open) for an empty
 // argument, an option error or a name that does not resolve.
-bool readTarget(const RcmdCall& c, Target* out, char* path)
+bool readTarget(const RcmdCall& c, Target* out, char* path, bool* noAsk = nullptr)
 {
     if (!c.arg || rcmdTrimArg(c.arg).empty()) return false;
     enum { kPageName, kPageNum, kRr, kNs, kNrr, kRows };
@@ -93,6 +96,7 @@ bool readTarget(const RcmdCall& c, Target* out, char* path)
     if (!error && table[kPageNum].found && optGetParam(&table[kPageNum], param, sizeof param))
         pageNum = indexOfNumber(trimmed(param));
     optFreeParams(table, kRows);
+    if (noAsk) *noAsk = !error && table[kRr].found;
     if (error || !rest) return false;
     *out = splitTarget(rest);
     if (!pageName.empty()) {
@@ -116,11 +120,20 @@ int16_t rcmdGoFile(const RcmdCall& c)
     if (!c.page) return rcmdOpenFile(c);
     Target t;
     char path[kFlPathMax] = "";
-    if (!readTarget(c, &t, path)) return kRcmdDone;
+    bool noAsk = false;
+    if (!readTarget(c, &t, path, &noAsk)) return kRcmdDone;
     GmHandle request = requestFor(t, path);
     if (!request) {
         rcmdFileNotFound(c.page, path);
         return kRcmdDone;
+    }
+    if (wsIsModified(c.page)) {
+        const bool asks = !noAsk && fdoAskSaveRcd(wsGetForm(c.page));
+        if (asks && !rcmdHost().querySave(c.page)) {
+            rcmdHost().freeOpenRequest(request);
+            return kRcmdEnd;
+        }
+        if (IsWindow(c.page)) wsClearModified(c.page);
     }
     rcmdSetTargetFile(c.page, path);
     if (!PostMessageA(c.page, WM_COMMAND, kCmdGoTo, reinterpret_cast<LPARAM>(request))) {
