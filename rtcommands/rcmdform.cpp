@@ -21,7 +21,7 @@
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdstate.h"
 #include "rtdatabase/dbusearch.h"
-#include "rtdatabase/rcdimportthin.h"
+#include "rtdatabase/rcdimport.h"
 #include "workspace/docframe.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"

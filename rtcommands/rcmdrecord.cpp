@@ -30,7 +30,7 @@
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
-#include "rtdatabase/rcdimportthin.h"
+#include "rtdatabase/rcdimport.h"
 #include "rtdatabase/rcdstore.h"
 #include "store/olb.h"
 #include "workspace/wspage.h"
