@@ -160,7 +160,18 @@ TEST_F(View, SetModifiedRetitlesOnceAndClearDeletesBackup)
 
     char temp[MAX_PATH], backup[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    GetTempFileNameA(temp, "bk", 0, backup);
+    // Only a backup by construction ("~qz*.tmp" in the temporary folder)
+    // is deleted when the view lets go of it.
+    char other[MAX_PATH];
+    GetTempFileNameA(temp, "bk", 0, other);
+    wsSetBackupName(v, other);
+    wsSetModified(v);
+    wsClearModified(v);
+    EXPECT_TRUE(flExists(other));
+    DeleteFileA(other);
+    SetWindowTextA(doc, "changed by hand");
+    wsSetModified(v);
+    GetTempFileNameA(temp, "~qz", 0, backup);
     ASSERT_TRUE(flExists(backup));
     wsSetBackupName(v, backup);
     char back[kFlPathMax];

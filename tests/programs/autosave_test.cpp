@@ -5,7 +5,10 @@
 // the copy of the sample, not the backup, which goes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include "model/frm.h"
@@ -27,16 +30,27 @@ using progtest::grabClient;
 using progtest::PageMapping;
 
 const uint32_t kBox1Fill = 0x80FF80;   // "Box1" of the sample's page 2
+const uint32_t kHandleGrey = 0x7F7F7F;   // selection handles NOT-XORed onto the white page
+const uint32_t kBox2Fill = 0x8080FF;   // "Box2", 6120 page units right of it
 
 struct BackupUser : PageUser {
     BackupUser() : PageUser("autosave") {}
-    // Page 2 at 100 %, scrolled to its upper left and steady; Box1's fill.
-    bool box1Shows(RECT* box)
+    // Box1's and Box2's fills of page 2, the same for ten looks.
+    bool boxesShow(RECT* one, RECT* two)
     {
-        RECT page;
-        if (!steadyPage(&page)) return false;
-        *box = boxOf(grabClient(pageView()), kBox1Fill);
-        return box->right > box->left;
+        int still = 0;
+        RECT last = {};
+        return poll([&] {
+            front();
+            moveAside();
+            const progtest::Shot shot = grabClient(pageView());
+            *one = boxOf(shot, kBox1Fill);
+            *two = boxOf(shot, kBox2Fill);
+            const bool shown = one->right > one->left && two->right > two->left;
+            still = shown && EqualRect(one, &last) ? still + 1 : 0;
+            last = *one;
+            return still >= 10;
+        });
     }
     std::vector<uint8_t> logBytes() const
     {
@@ -52,6 +66,23 @@ struct BackupUser : PageUser {
         return b;
     }
 };
+
+// The commonest colours of a shot, for failure messages.
+std::string colours(const progtest::Shot& s)
+{
+    std::map<uint32_t, int> n;
+    for (uint32_t p : s.px) ++n[p];
+    std::vector<std::pair<int, uint32_t>> v;
+    for (const auto& e : n) v.push_back({e.second, e.first});
+    std::sort(v.rbegin(), v.rend());
+    char t[40];
+    std::string out = " colours:";
+    for (size_t i = 0; i < v.size() && i < 8; ++i) {
+        snprintf(t, sizeof t, " %06X x%d", v[i].second, v[i].first);
+        out += t;
+    }
+    return out;
+}
 
 // The rectangle of the named object on page index n of the saved form.
 PageRect savedObject(const std::string& path, int n, const char* name)
@@ -90,12 +121,27 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    RECT box = {};
-    ASSERT_TRUE(u.box1Shows(&box)) << u.steadyWhy;
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+    PostMessageA(u.pageView(), WM_COMMAND, 619, 1);
+    RECT box = {}, box2 = {};
+    ASSERT_TRUE(u.boxesShow(&box, &box2)) << colours(grabClient(u.pageView()));
+    EXPECT_EQ(box2.left - box.left, MulDiv(6120, dpi, 1440));
     // Box1's fill starts just inside its edge at (1620, 1440).
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{1620, 1440}, POINT{box.left - 1, box.top - 1});
     const int step = MulDiv(720, dpi, 1440);
-    u.clickAt(m.client(3060, 2160));
+    // A click selects it: its corner handles show just outside its edge.
+    const POINT corner = {m.client(1620, 1440).x - 2, m.client(1620, 1440).y - 2};
+    auto pixelAt = [&](POINT p) {
+        const progtest::Shot s = grabClient(u.pageView());
+        return p.x >= 0 && p.y >= 0 && p.x < s.w && p.y < s.h ? s.at(p.x, p.y) : 0xFFFFFFFFu;
+    };
+    int clicks = 0;
+    ASSERT_TRUE(poll([&] {
+        if (clicks++ % 40 == 0) u.clickAt(m.client(3060, 2160));
+        return pixelAt(corner) == kHandleGrey;
+    })) << std::hex << pixelAt(corner);
+    // Dragged 720 page units to the right.
     u.hoverAt(m.client(3060, 2160));
     progtest::postDrag(u.pageView(), m.client(3060, 2160), m.client(3780, 2160));
     RECT moved = {};
@@ -137,10 +183,12 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
     })) << windowText(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(u.docs().size(), 1u);
     EXPECT_TRUE(poll([&] { return u.logBytes() == std::vector<uint8_t>{8, 0, 0, 0, 20, 0, 0, 0}; }));
-    RECT shown = {};
-    ASSERT_TRUE(u.box1Shows(&shown)) << u.steadyWhy;
-    EXPECT_EQ(shown.left, box.left + step);
-    EXPECT_EQ(shown.right, box.right + step);
+    // At 100 % Box1 stands 720 page units nearer to Box2 than before.
+    SendMessageA(u.pageView(), WM_COMMAND, 185, 0);
+    RECT shown = {}, shown2 = {};
+    ASSERT_TRUE(u.boxesShow(&shown, &shown2)) << colours(grabClient(u.pageView()));
+    EXPECT_EQ(shown2.left - shown.left, MulDiv(5400, dpi, 1440));
+    EXPECT_EQ(shown.right - shown.left, box.right - box.left);
     // Save writes the sample's copy; the backup goes.
     u.post(102);
     EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 2 of 5 Details"; }))
