@@ -112,8 +112,8 @@ void asTick(HWND frame)
     if (frame && (!client || GetParent(client) != frame)) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
     if (client) {
         for (HWND w = GetWindow(client, GW_CHILD); w;) {
-            // The next one is taken first: a tick may close nothing, but a
-            // window after it may come and go while this one is handled.
+            // The next window is taken before the tick is sent: a backup
+            // runs the program's messages.
             HWND next = GetWindow(w, GW_HWNDNEXT);
             if (!GetWindow(w, GW_OWNER))
                 if (HWND view = docGetView(w)) SendMessageA(view, WM_COMMAND, kAsCmdTick, 0);
@@ -153,8 +153,8 @@ bool asBackupDoc(HWND view)
 
 int asOfferBackups(HWND frame)
 {
-    // The entries are copied first: opening a backup runs the program's
-    // messages.
+    // Each entry is copied before it is offered: the question and the
+    // opening run the program's messages.
     const int n = asEntryCount();
     int opened = 0;
     for (int i = 0; i < n; ++i) {
