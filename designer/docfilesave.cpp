@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "foundation/appenv.h"
-#include "designer/asthin.h"
+#include "designer/autosave.h"
 #include "workspace/docframe.h"
 #include "shell/fdlg.h"
 #include "foundation/fldlg.h"
@@ -54,7 +54,7 @@ bool refusedTarget(HWND view, const char* path)
         msgWarning(view, "Can not save with .exe nor .dll file extension");
         return true;
     }
-    if (extIs(path, ".tmp") && asHasEntry(path)) {
+    if (extIs(path, ".tmp") && asHasEntry(view, path)) {
         snprintf(text, sizeof text, "%s has been used as an auto-save file", path);
         msgWarning(view, text);
         return true;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include "designer/app.h"
 #include "foundation/appenv.h"
-#include "designer/asthin.h"
+#include "designer/autosave.h"
 #include "foundation/cfg.h"
 #include "designer/cmdruler.h"
 #include "shell/cofile.h"

@@ -27,6 +27,7 @@
 #include "tables/tbhooks.h"
 #include "workspace/docframe.h"
 #include "workspace/wshooks.h"
+#include "designer/autosave.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -122,6 +123,9 @@ void mwInstallDesignHooks()
     views.enableCutCopyPaste = mwEnableCutCopyPaste;
     views.enableCutCopy = mwEnableCutCopyBtns;
     views.resetInsertLabel = menuSetInsertLabel;
+    views.autoSaveInterval = asGetInterval;
+    views.autoSaveBackup = asBackupDoc;
+    views.dropBackup = asDropBackup;
     wsSetShellHooks(&views);
     // Object editing's read-outs in the status window.
     sbarInstallHooks();

@@ -9,7 +9,7 @@
 #include <cstring>
 #include "designer/app.h"
 #include "foundation/appenv.h"
-#include "designer/asthin.h"
+#include "designer/autosave.h"
 #include "foundation/cfg.h"
 #include "shell/envfile.h"
 #include "model/envsetup.h"
@@ -95,7 +95,7 @@ int mwShutdown(HWND frame)
     mruTerm();
     findFreeState();
     dtFreeNames();
-    asStop();
+    asStop(frame);
     appFreePaths();
     whlTerm();
     fntFreeDlgFont();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include "designer/app.h"
 #include "foundation/appenv.h"
-#include "designer/asthin.h"
+#include "designer/autosave.h"
 #include "foundation/cfg.h"
 #include "workspace/docframe.h"
 #include "shell/envfile.h"
@@ -167,7 +167,8 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     if (!mdi) return frame;
     msgInit(frame, title);
     tipShowAtStart(frame);
-    const int restored = asInit(frame, kAutoSaveTimer);
+    int restored = 0;
+    asInit(frame, kAutoSaveTimer, &restored);
     char path[kFlPathMax + 2];
     const bool opened = startFile(line, path, sizeof path) && mwSendOpenFile(frame, path);
     if (!restored && !opened) {

@@ -1,5 +1,6 @@
 // Temporary page files: the folder they live in and their unique names.
 #include "model/pgs.h"
+#include "model/pgstmp.h"
 #include <cstring>
 #include "foundation/appenv.h"
 #include "foundation/flfile.h"
@@ -57,3 +58,5 @@ bool tmpNewPath(char* out)
     out[0] = 0;
     return makeTempFile(out);
 }
+
+bool pgNewTempName(char* out) { return tmpNewPath(out); }

@@ -1,5 +1,4 @@
-// Thin version: the auto-save service that the page view calls, until the
-// auto-save module lands.
+// What the page view reads of the set-up records.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -8,11 +7,5 @@
 
 // The default form record of views without a form lives in the set-up
 // records: envGetDefFormHdr (model/envdefaults.h) reads it and
-// envSetDefFormHdr (model/envsetup.h) stores it back.
-
-// Auto save: the interval in minutes, writing the backup of a page view's
-// form (naming it through wsSetBackupName on first use; 1 when written) and
-// dropping a backup file.
-int16_t asIntervalMinutes();
-int asWriteBackup(HWND view);
-void asDropBackup(const char* name);
+// envSetDefFormHdr (model/envsetup.h) stores it back. Auto save reaches the
+// program through the page views' hook table (workspace/wshooks.h).

@@ -43,3 +43,12 @@ void wsShellEnableCutCopy(bool on)
 {
     if (g_hooks.enableCutCopy) g_hooks.enableCutCopy(on);
 }
+
+int16_t wsShellAutoSaveInterval() { return g_hooks.autoSaveInterval ? g_hooks.autoSaveInterval() : 20; }
+
+bool wsShellAutoSaveBackup(HWND view) { return g_hooks.autoSaveBackup && g_hooks.autoSaveBackup(view); }
+
+void wsShellDropBackup(const char* name)
+{
+    if (g_hooks.dropBackup) g_hooks.dropBackup(name);
+}

@@ -34,6 +34,12 @@ struct WsShellHooks {
     // Item 206 of the frame's Edit menu reads "&Insert" again after a text
     // edit on a page view.
     void (*resetInsertLabel)();
+    // Auto save: the interval in minutes, the backup of a page view's form
+    // written now (true when written), and a backup a page view lets go of
+    // once its document is saved or closed.
+    int16_t (*autoSaveInterval)();
+    bool (*autoSaveBackup)(HWND view);
+    void (*dropBackup)(const char* name);
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);
@@ -48,3 +54,8 @@ void wsStatusClearPos();
 void wsShellEnableUndo(bool on);
 void wsShellEnableCutCopyPaste(bool cut, bool copy, bool paste);
 void wsShellEnableCutCopy(bool on);
+// Auto save through the table: 20 minutes, nothing written and nothing
+// dropped where the program has none.
+int16_t wsShellAutoSaveInterval();
+bool wsShellAutoSaveBackup(HWND view);
+void wsShellDropBackup(const char* name);

@@ -336,7 +336,7 @@ void wsClearModified(HWND view)
     if (backup) {
         {
             GmLock<char> name(backup);
-            if (name) asDropBackup(name.get());
+            if (name) wsShellDropBackup(name.get());
         }
         gmFree(backup);
     }
@@ -363,11 +363,11 @@ int wsAutoSaveTick(HWND view)
     {
         WsLock s(ws);
         if (s->autoSaveMinutes < 0x7FFF) ++s->autoSaveMinutes;
-        due = s->autoSaveMinutes > asIntervalMinutes() && s->modifiedSinceBackup;
+        due = s->autoSaveMinutes > wsShellAutoSaveInterval() && s->modifiedSinceBackup;
     }
     if (!due) return 0;
     g_autoSaveBusy = true;
-    int written = asWriteBackup(view);
+    int written = wsShellAutoSaveBackup(view) ? 1 : 0;
     g_autoSaveBusy = false;
     if (!written) return 0;
     withState(view, [](WsState* s) {

@@ -160,7 +160,18 @@ TEST_F(View, SetModifiedRetitlesOnceAndClearDeletesBackup)
 
     char temp[MAX_PATH], backup[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    GetTempFileNameA(temp, "bk", 0, backup);
+    // Only a backup by construction ("~qz*.tmp" in the temporary folder)
+    // is deleted when the view lets go of it.
+    char other[MAX_PATH];
+    GetTempFileNameA(temp, "bk", 0, other);
+    wsSetBackupName(v, other);
+    wsSetModified(v);
+    wsClearModified(v);
+    EXPECT_TRUE(flExists(other));
+    DeleteFileA(other);
+    SetWindowTextA(doc, "changed by hand");
+    wsSetModified(v);
+    GetTempFileNameA(temp, "~qz", 0, backup);
     ASSERT_TRUE(flExists(backup));
     wsSetBackupName(v, backup);
     char back[kFlPathMax];
@@ -212,8 +223,19 @@ TEST_F(View, RuntimePostsFirstChangeThenSendsRetitle)
     SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(g_viewProc));
 }
 
+namespace {
+int g_backups = 0;
+bool countBackup(HWND) { return ++g_backups > 0; }
+}  // namespace
+
 TEST_F(View, AutoSaveTicks)
 {
+    // The program's backup counted: written on every call.
+    WsShellHooks hooks = wsGetShellHooks(), saved = hooks;
+    hooks.autoSaveBackup = countBackup;
+    hooks.autoSaveInterval = nullptr;   // 20 minutes
+    wsSetShellHooks(&hooks);
+    g_backups = 0;
     wsAttachForm(view, formWith(1), 0);
     wsSetModified(view);
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(wsAutoSaveTick(view), 0) << i;
@@ -228,6 +250,8 @@ TEST_F(View, AutoSaveTicks)
     wsSetModified(wsGetState(view));
     EXPECT_EQ(wsAutoSaveTick(view), 1);
     EXPECT_EQ(wsAutoSaveTick(view), 0);
+    EXPECT_EQ(g_backups, 2);
+    wsSetShellHooks(&saved);
 }
 
 TEST_F(View, SmallFieldsAndHiddenTypes)
