@@ -60,12 +60,12 @@ TEST(DesignEnvironment, BlueWorkspaceSurvivesARestart)
     ASSERT_TRUE(u.folder.addSample("sample.qz"));
     const std::string form = "\"" + u.folder.file("sample.qz") + "\"";
     ASSERT_TRUE(u.start(form)) << u.openDialogs();
-    ASSERT_TRUE(poll([&] { return grab(u.view).size() > 1000; }));
-    EXPECT_LT(bluePixels(u.view), 100u);
+    ASSERT_TRUE(poll([&] { return grab(u.Program::view).size() > 1000; }));
+    EXPECT_LT(bluePixels(u.Program::view), 100u);
     std::string why;
     ASSERT_TRUE(chooseBlue(u, &why)) << why;
     size_t blue = 0;
-    EXPECT_TRUE(poll([&] { return (blue = bluePixels(u.view)) > 5000; })) << "blue pixels: " << blue;
+    EXPECT_TRUE(poll([&] { return (blue = bluePixels(u.Program::view)) > 5000; })) << "blue pixels: " << blue;
     EXPECT_TRUE(dialogsOf(u.pid()).empty()) << u.openDialogs();
     EXPECT_EQ(0u, u.close()) << u.openDialogs();
 
@@ -73,7 +73,7 @@ TEST(DesignEnvironment, BlueWorkspaceSurvivesARestart)
     ASSERT_TRUE(exists(u.folder.file("~qzsetup")));
     ASSERT_TRUE(u.start(form)) << u.openDialogs();
     blue = 0;
-    EXPECT_TRUE(poll([&] { return (blue = bluePixels(u.view)) > 5000; })) << "blue pixels: " << blue;
+    EXPECT_TRUE(poll([&] { return (blue = bluePixels(u.Program::view)) > 5000; })) << "blue pixels: " << blue;
     EXPECT_EQ(0u, u.close()) << u.openDialogs();
 }
 
@@ -90,7 +90,7 @@ TEST(DesignEnvironment, AboutShowsTheVersionLineAndTheProgramFolder)
     EXPECT_EQ(windowText(GetDlgItem(box, 140)), "Version 5.22  Build 014");
     std::string dir = u.folder.dir;
     while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-    EXPECT_EQ(windowText(GetDlgItem(box, 600)), nativePath(dir)) << describeIds(box);
+    EXPECT_EQ(windowText(GetDlgItem(box, 600)), dir) << describeIds(box);
     EXPECT_EQ(windowText(GetDlgItem(box, 146)), "Quillvane Pro");
     press(box, IDOK);
     EXPECT_TRUE(poll([&] { return !IsWindow(box); }));
