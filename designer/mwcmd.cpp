@@ -22,6 +22,8 @@
 #include "shell/envzoomcmd.h"
 #include "shell/shellthin.h"
 #include "graphics/imglayer.h"
+#include "shell/about.h"
+#include "designer/pref.h"
 #include "shell/tipshow.h"
 #include "foundation/fax.h"
 #include "foundation/flfile.h"

@@ -20,6 +20,7 @@
 #include "designer/mwtoolpop.h"
 #include "designer/sbar.h"
 #include "shell/shellthin.h"
+#include "designer/welcome.h"
 #include "shell/tipshow.h"
 #include "foundation/cmdpend.h"
 #include "foundation/dw.h"
@@ -101,11 +102,10 @@ int mwWelcomeCommand(int choice)
 
 void mwShowWelcome(HWND frame, const char* title)
 {
-    (void)title;
-    int dontShow = 0;
-    int command = mwWelcomeCommand(welcomeShow(frame, envGetTemplateDlgOn(), &dontShow));
+    int showAgain = 1;
+    int command = mwWelcomeCommand(welcomeShow(frame, title, &showAgain));
     if (command) PostMessageA(frame, WM_COMMAND, command, 0);
-    if (dontShow) envSetWelcomeOn(0);
+    if (!showAgain) envSetWelcomeOn(0);
 }
 
 int mwRegisterClasses(HINSTANCE inst, const char* className)

@@ -13,6 +13,8 @@
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "richtext/txtext.h"
+#include "tables/tbcur.h"
+#include "tables/tbops.h"
 #include "workspace/docframe.h"
 #include "workspace/wshooks.h"
 #include "workspace/wsview.h"
@@ -23,6 +25,8 @@ struct SbarState {
     int fieldWidth;
     double originX, originY;   // display units
     bool dragging;
+    // The prompt field shows the current cell's name (edit mode 21).
+    bool cellShown;
     int focusedCombo;          // 0, 961 or 962
     bool faceTyped, sizeTyped;
 };
@@ -402,11 +406,32 @@ void sbarRefreshMode()
     sbarShowMode(view ? wsGetMode(view) : 0, lyrGetCurrent(), txIsInsertMode());
 }
 
+void sbarShowCellName()
+{
+    if (!g_sb.wnd) return;
+    int16_t column = 0, row = 0;
+    char name[16] = "";
+    if (tbGetCurCell(&column, &row)) tbCellName(name, column, row);
+    setText(g_sb.prompt, name);
+    g_sb.cellShown = true;
+}
+
+// The drawing modes' prompts are not shown: a cell name left from the table
+// mode is taken away, any other text stays.
+void sbarShowModeText()
+{
+    if (!g_sb.wnd || !g_sb.cellShown) return;
+    setText(g_sb.prompt, "");
+    g_sb.cellShown = false;
+}
+
 void sbarRefresh()
 {
     if (!g_sb.wnd) return;
     sbarRefreshMode();
     HWND view = mwGetActiveWs();
+    if (view && wsGetMode(view) == 21) sbarShowCellName();
+    else sbarShowModeText();
     GmHandle sel = view ? wsGetSelObj(view) : nullptr;
     char name[kObMaxNameLen] = "";
     if (sel) obGetName(sel, name);

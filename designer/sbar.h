@@ -59,6 +59,11 @@ void sbarShowPrompt(int stringId);
 // The read-outs from the active page view: mode, layer, font, name.
 void sbarRefresh();
 void sbarRefreshMode();
+// The prompt field: the current table cell's name ("B3"; edit mode 21), or
+// the drawing mode's text otherwise (the prompts are not shown, so only a
+// cell name left there is cleared).
+void sbarShowCellName();
+void sbarShowModeText();
 // The status read-outs that the page view and object editing reach through
 // their hook tables.
 void sbarInstallHooks();

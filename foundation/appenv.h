@@ -64,5 +64,9 @@ bool appHasDevMarker(const char* fileName);
 
 // Browses for a folder ("Choose a folder."); true with the path in out.
 bool fdlgChooseFolder(HWND owner, const char* root, const char* initial, char* out);
+// What runs the chooser: the same arguments, true with the path in out.
+// Tests install their own; null restores the shell's browser.
+typedef bool (*FdlgFolderRunFn)(HWND owner, const char* root, const char* initial, char* out);
+FdlgFolderRunFn fdlgSetFolderRunner(FdlgFolderRunFn run);
 // The same chooser as the file layer names it: starts at `initial`.
 bool flBrowseFolder(HWND owner, const char* initial, char* out);

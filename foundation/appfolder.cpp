@@ -25,10 +25,19 @@ LPITEMIDLIST rootItem(const char* root)
     desktop->Release();
     return item;
 }
+FdlgFolderRunFn g_folderRunner = nullptr;
 }  // namespace
+
+FdlgFolderRunFn fdlgSetFolderRunner(FdlgFolderRunFn run)
+{
+    FdlgFolderRunFn old = g_folderRunner;
+    g_folderRunner = run;
+    return old;
+}
 
 bool fdlgChooseFolder(HWND owner, const char* root, const char* initial, char* out)
 {
+    if (g_folderRunner) return g_folderRunner(owner, root, initial, out);
     BROWSEINFOA bi = {};
     char display[MAX_PATH] = "";
     bi.hwndOwner = owner;

@@ -10,6 +10,8 @@
 #include <commdlg.h>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "foundation/gm.h"
 
 // Style flags.
@@ -78,6 +80,10 @@ void fntFreeSizes();
 // Face and size lists. The size list (module state) holds the sizes of the
 // face enumerated last.
 void fntFillFaceCombo(HWND combo, int16_t printer);
+// The installed faces of the reference (printer) device, or of the window's
+// screen device, each once in the order enumerated; TrueType faces only when
+// the list options ask for them.
+std::vector<std::string> fntListFaces(HWND window, bool printer);
 void fntFillFaceList(HWND combo);
 void fntFillSizeCombo(HWND combo, const char* face, int16_t printer);
 void fntFillSizeDlgItem(HWND dlg, int16_t id, const char* face, int16_t printer);

@@ -220,12 +220,30 @@ int16_t fntSizeAt(int16_t index)
 
 bool fntSizesScalable() { return g_scalable; }
 
+static int CALLBACK addFaceToList(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM arg)
+{
+    auto* faces = reinterpret_cast<std::vector<std::string>*>(arg);
+    if ((fntGetListFlags() & kFontListTrueTypeOnly) && !(type & TRUETYPE_FONTTYPE)) return 1;
+    for (const std::string& f : *faces)
+        if (_stricmp(f.c_str(), lf->lfFaceName) == 0) return 1;
+    faces->push_back(lf->lfFaceName);
+    return 1;
+}
+
+std::vector<std::string> fntListFaces(HWND window, bool printer)
+{
+    std::vector<std::string> faces;
+    FontEnumDC dc(window, printer, true);
+    if (dc.get()) EnumFontsA(dc.get(), nullptr, addFaceToList, reinterpret_cast<LPARAM>(&faces));
+    return faces;
+}
+
 void fntFillFaceCombo(HWND combo, int16_t printer)
 {
     if (!combo) return;
-    FontEnumDC dc(combo, printer != 0, true);
-    if (!dc.get()) return;
-    EnumFontsA(dc.get(), nullptr, fntEnumAddFace, reinterpret_cast<LPARAM>(combo));
+    for (const std::string& face : fntListFaces(combo, printer != 0))
+        if (!cbHasString(combo, face.c_str()))
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face.c_str()));
 }
 
 void fntFillFaceList(HWND combo)

@@ -49,6 +49,7 @@ std::string captionOf(const char* docName, int kind, const char* untitled)
 bool prnIsAborted() { return g_aborted; }
 void prnSetAborted(bool on) { g_aborted = on; }
 bool prnIsPrinting() { return g_printing; }
+bool prnIsBusy() { return g_printing; }
 void prnSetPrinting(bool on) { g_printing = on; }
 
 BOOL CALLBACK prnAbortProc(HDC, int code)

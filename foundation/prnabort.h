@@ -22,4 +22,6 @@ void prnSetBatchCaption(HWND abortWnd, const char* docName, int kind, int index,
 void prnSetJobStatus(HWND abortWnd, const char* text);
 void prnShowSpooling(HWND abortWnd, int pageIndex);   // "Spooling page %d..."
 bool prnIsPrinting();
+// True while a print or fax job of a document runs (the same state).
+bool prnIsBusy();
 void prnSetPrinting(bool on);

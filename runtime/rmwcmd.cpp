@@ -6,6 +6,7 @@
 #include "shell/fav.h"
 #include "shell/mwhand.h"
 #include "shell/shellthin.h"
+#include "shell/about.h"
 #include "shell/tipshow.h"
 #include "workspace/drvcmd.h"
 #include "workspace/pcal.h"

@@ -75,6 +75,7 @@ void rtInitSwitches()
     appSetLevel(1);
     appSetRuntime(1);
     appSetVersion("522", "Build 014", "3.0");
+    tipSetFile("zolttips.txt");
 }
 
 const CmdLineOpt* rtOptionTable(int* rows)

@@ -1,16 +1,6 @@
 // Thin version: stand-ins of later modules of the programs' shell.
 #include "shell/shellthin.h"
 
-int prefEnvironment(HWND) { return 0; }
-
-int welcomeShow(HWND, int, int* dontShow)
-{
-    if (dontShow) *dontShow = 0;
-    return 0;
-}
-
-int aboutShow(HWND, int) { return 0; }
-
 int wsViewScaleDlg(HWND) { return 0; }
 int lsEditSource(HWND, const char*) { return 0; }
 int dbTokenEditor(HWND) { return 0; }

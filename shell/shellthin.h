@@ -1,14 +1,8 @@
-// Thin version: the preferences sheet, the welcome and About dialogs and the
-// view-scale dialog, until their own modules land. Each does nothing and
-// answers 0.
+// Thin version: the view-scale dialog and other later modules, until their
+// own modules land. Each does nothing and answers 0.
 #pragma once
 #include <windows.h>
 
-int prefEnvironment(HWND frame);
-// The welcome dialog's choice (0: New); *dontShow set when the user asked
-// not to see it again.
-int welcomeShow(HWND owner, int templateDlgOn, int* dontShow);
-int aboutShow(HWND owner, int autoCloseMs);
 // The view-scale dialog.
 int wsViewScaleDlg(HWND view);
 // Spelling, the list-source and token editors, the object library manager,

@@ -1,39 +1,54 @@
-// Tip of the day: its state in the setting "TipOfDay" ("<show> <next index>").
+// Tip of the day: its file and its state in the setting "TipOfDay".
 #include "shell/tipshow.h"
 #include <cstdio>
-#include "foundation/app.h"
+#include <cstring>
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "workspace/tipday.h"
 
-bool tipLoadState(int* show, int* index)
+namespace {
+char g_tipsFile[MAX_PATH] = "";
+}  // namespace
+
+void tipSetFile(const char* name)
 {
-    char state[kCfgMaxText] = "";
-    int s = 1, i = 0;
-    if (cfgGetStr("TipOfDay", state) > 0 && sscanf(state, "%d %d", &s, &i) != 2) {
-        s = 1;
-        i = 0;
-    }
-    if (show) *show = s;
-    if (index) *index = i;
-    return s != 0;
+    g_tipsFile[0] = 0;
+    if (name && strlen(name) < sizeof g_tipsFile) strcpy(g_tipsFile, name);
 }
 
-int tipShow(HWND frame)
+bool tipLoadState(int* index)
 {
-    char path[MAX_PATH] = "";
-    appJoinExeDir(path, appIsRuntime() ? "zolttips.txt" : "qzptips.txt");
-    int show = 1, index = 0;
-    tipLoadState(&show, &index);
+    char state[kCfgMaxText] = "";
+    int show = 1, next = 0;
+    if (cfgGetStr("TipOfDay", state) > 0 && sscanf(state, "%d %d", &show, &next) != 2) {
+        show = 1;
+        next = 0;
+    }
+    if (index) *index = next;
+    return show != 0;
+}
+
+void tipSaveState(int show, int index)
+{
     char state[64];
-    tipShowDialog(frame, path, &index, &show);
-    snprintf(state, sizeof state, "%d %d", show ? 1 : 0, index);
+    snprintf(state, sizeof state, "%d %d", show, index);
     cfgSetStr("TipOfDay", state);
+}
+
+int tipShow(HWND owner)
+{
+    if (!g_tipsFile[0]) return 0;
+    char path[MAX_PATH] = "";
+    appJoinExeDir(path, g_tipsFile);
+    int index = 0;
+    int show = tipLoadState(&index) ? 1 : 0;
+    tipShowDialog(owner, path, &index, &show);
+    tipSaveState(show ? 1 : 0, index);
     return 1;
 }
 
-int tipShowAtStart(HWND frame)
+int tipShowAtStart(HWND owner)
 {
-    if (!tipLoadState(nullptr, nullptr)) return 0;
-    return tipShow(frame);
+    if (!tipLoadState(nullptr)) return 0;
+    return tipShow(owner);
 }

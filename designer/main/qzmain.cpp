@@ -9,6 +9,7 @@
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
 #include "shell/mwservices.h"
+#include "shell/tipshow.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR commandLine, int show)
 {
@@ -16,6 +17,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR commandLine, int show)
     appSetRuntime(0);
     appSetLevel(1);
     appSetVersion("522", "Build 014", "3.0");
+    tipSetFile("qzptips.txt");
     // New pages and new forms are laid out in the page layout sheet.
     pgLayoutInstall();
     HWND client = nullptr;

@@ -44,6 +44,7 @@ TEST_F(PrintRun, BlankFormAsksFirstAndOkPrintsOneEmptyPage)
     EXPECT_EQ(boxes->last().text, "Nothing to fax. Fax blank anyway?");
     EXPECT_TRUE(fake->calls.empty());
     EXPECT_FALSE(prnIsPrinting());
+    EXPECT_FALSE(prnIsBusy());
 }
 
 TEST_F(PrintRun, DocumentNameAndPrintToFile)
@@ -338,4 +339,13 @@ TEST_F(PrintRun, DialogCancelPrintsNothing)
     DialogDriver driver({dlgPress(IDCANCEL)});
     EXPECT_FALSE(prnPrintDoc(view, kPrnJobPrint, false, 0));
     EXPECT_TRUE(fake->calls.empty());
+}
+
+TEST(PrintBusy, BusyExactlyWhileAJobRuns)
+{
+    EXPECT_FALSE(prnIsBusy());
+    prnSetPrinting(true);
+    EXPECT_TRUE(prnIsBusy());
+    prnSetPrinting(false);
+    EXPECT_FALSE(prnIsBusy());
 }

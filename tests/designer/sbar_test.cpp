@@ -221,3 +221,19 @@ TEST(StatusMissing, ShowsDoNothingAndCreationFailureIsReported)
     sbarRefresh();
     EXPECT_EQ(sbarGetWnd(), nullptr);
 }
+
+TEST_F(StatusWindow, CellNameFieldIsClearedByTheModeText)
+{
+    make(true);
+    sbarShowMessage("kept");
+    sbarShowModeText();
+    EXPECT_EQ(textOf(part(kSbarPromptField)), "kept");   // not a cell name: it stays
+    sbarShowCellName();
+    EXPECT_EQ(textOf(part(kSbarPromptField)), "");       // no current cell
+    sbarShowMessage("B3");
+    sbarShowModeText();
+    EXPECT_EQ(textOf(part(kSbarPromptField)), "");
+    sbarShowMessage("after");
+    sbarShowModeText();
+    EXPECT_EQ(textOf(part(kSbarPromptField)), "after");
+}

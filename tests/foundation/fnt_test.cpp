@@ -459,3 +459,17 @@ TEST(FontWeightDialog, NineWeightsAndTheChosenOne)
     EXPECT_EQ(weight, 300);
     EXPECT_EQ(d2.seen(0).before.at(100).selected, std::vector<int>{2});
 }
+
+TEST(FontLists, ListFacesIsWhatTheComboShowsEachOnce)
+{
+    ComboDialog d;
+    fntSetListOptions(0);
+    const std::vector<std::string> faces = fntListFaces(d.combo(), false);
+    ASSERT_GT(faces.size(), 0u);
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j) EXPECT_NE(_stricmp(faces[i].c_str(), faces[j].c_str()), 0) << faces[i];
+    fntFillFaceCombo(d.combo(), 0);
+    EXPECT_EQ(comboItems(d.combo()).size(), faces.size());
+    // Without a printer the reference device is the window's screen.
+    EXPECT_EQ(fntListFaces(d.combo(), true).size(), faces.size());
+}

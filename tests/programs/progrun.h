@@ -79,9 +79,13 @@ public:
 
     // The design program's New lays the first page out in the page layout
     // sheet: a start without a file (start-up posts New) answers it with OK.
+    // Before it, the welcome dialog of a start without a file is answered
+    // with "Create New Page" (its button 100), as a new user would.
     bool answerFirstPage() const
     {
         if (std::string(kind.exe) != kDesign.exe || !pid()) return false;
+        if (HWND hello = findTop(pid(), "#32770", "Welcome to Quillvane Pro", true))
+            PostMessageA(hello, WM_COMMAND, 100, 0);
         HWND sheet = findTop(pid(), "#32770", "Create the First Page of the New File", true);
         if (sheet) PostMessageA(sheet, WM_COMMAND, IDOK, 0);
         return sheet != nullptr;
@@ -90,7 +94,8 @@ public:
     bool otherDialog() const
     {
         HWND d = findTop(pid(), "#32770", nullptr, true);
-        return d && windowText(d).compare(0, 37, "Create the First Page of the New File") != 0;
+        return d && windowText(d).compare(0, 37, "Create the First Page of the New File") != 0 &&
+               windowText(d).compare(0, 11, "Welcome to ") != 0;
     }
 
     // One look for the frame, its MDI client, the first document and its view.

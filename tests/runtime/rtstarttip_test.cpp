@@ -53,10 +53,12 @@ struct StartTip : testing::Test {
         fclose(f);
         appSetRuntime(1);
         appInitPaths("Quillvane Pro", title.c_str(), dir.c_str(), "522");
+        tipSetFile("zolttips.txt");
     }
     void TearDown() override
     {
         RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kKey) + title).c_str());
+        tipSetFile(nullptr);
         appFreePaths();
         cfgSetKeyNames("", "");
         appSetRuntime(0);
