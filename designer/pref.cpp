@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "designer/asintervalthin.h"
+#include "designer/autosave.h"
 #include "designer/mwtoolpop.h"
 #include "designer/wsproc.h"
 #include "editing/edhandle.h"

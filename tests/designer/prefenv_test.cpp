@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include "designer/asintervalthin.h"
+#include "designer/autosave.h"
 #include "designer/pref.h"
 #include "designer/prefsheet.h"
 #include "editing/edlinedraw.h"
