@@ -1,9 +1,12 @@
 // Thin version: the record store's loading stands in for the import by field names.
 #include "rtdatabase/rcdimportthin.h"
+#include "rtdatabase/dvinst.h"
 #include "rtdatabase/rcdstore.h"
 
 int rcdImportImage(HWND page, GmHandle image) { return image ? rcdStore().loadImage(page, image) : 0; }
 
-GmHandle rcdNewXfer(GmHandle, GmHandle, GmHandle image, const char*) { return gmDup(image); }
-
-int rcdImportXferPacket(HWND page, GmHandle xfer) { return rcdImportImage(page, xfer); }
+int rcdImportXferPacket(HWND page, GmHandle xfer)
+{
+    GmHandle image = nullptr;
+    return rcdReadXfer(xfer, nullptr, nullptr, &image, nullptr) ? rcdImportImage(page, image) : 0;
+}

@@ -2,12 +2,10 @@
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
+#include "rtdatabase/dvinst.h"
 
 // Imports the record image (kind 310) into the form's boxes; 1 imported.
 int rcdImportImage(HWND page, GmHandle image);
-// A record transfer packet of the linked database's FormID, the column set,
-// the record image and its name: here a copy of the image (the caller frees
-// it); none without an image.
-GmHandle rcdNewXfer(GmHandle formId, GmHandle columns, GmHandle image, const char* name);
-// Imports a packet into the form's boxes; 1 imported.
+// Imports the image of a record transfer packet (rtdatabase/dvinst.h) into
+// the form's boxes; 1 imported. The packet stays the caller's.
 int rcdImportXferPacket(HWND page, GmHandle xfer);

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <string>
 #include "fillin/fisstate.h"
+#include "rtdatabase/dvinst.h"
+#include "runtime/rwsforms.h"
+#include "workspace/doc.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
 #include "fillin/flog.h"
 #include "fillin/flogdlg.h"
 #include "formlogic/tkn.h"
@@ -51,7 +56,27 @@ int rwsFindObject(HWND, LPARAM) { return 0; }
 int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
-int rcdImportXfer(HWND, LPARAM) { return 0; }
+// A record handed over by a DataView (9211): the packet is this window's
+// and freed here; its record replaces the form's once the form's own may
+// be left.
+int rcdImportXfer(HWND page, LPARAM arg)
+{
+    GmHandle xfer = reinterpret_cast<GmHandle>(arg);
+    GmHandle image = nullptr;
+    char name[32] = "";
+    if (!rcdReadXfer(xfer, nullptr, nullptr, &image, name)) return 0;
+    int ok = 0;
+    if (rcdQuerySave(page, 0) && IsWindow(page)) {
+        ok = rcdShowRecordFocus(page, image);
+        if (ok) {
+            rcdSetRecordName(page, name);
+            wsClearModified(page);
+            if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
+        }
+    }
+    rcdFreeXfer(xfer);
+    return ok;
+}
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsMoveRowsUp(HWND, LPARAM) { return 0; }

@@ -11,7 +11,7 @@
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
-#include "runtime/dvthin.h"
+#include "rtdatabase/dv.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rwsforms.h"
 #include "store/olb.h"
