@@ -264,7 +264,11 @@ void dvSetCustomTitle(HWND view, const char* text)
 {
     if (!dvGetData(view)) return;
     // No resource carries this menu: the window is left without a menu bar.
-    mnuReplaceMenu(view, "kz_dv_temp");
+    if (!mnuReplaceMenu(view, "kz_dv_temp")) {
+        HMENU old = GetMenu(view);
+        SetMenu(view, nullptr);
+        if (old) DestroyMenu(old);
+    }
     {
         DvRef d(view);
         gmFree(d->title);

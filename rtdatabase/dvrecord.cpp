@@ -5,6 +5,7 @@
 #include "foundation/msg.h"
 #include "store/olb.h"
 #include "workspace/docframe.h"
+#include "workspace/wsview.h"
 #include "rtdatabase/dvint.h"
 
 namespace {
@@ -57,7 +58,9 @@ GmHandle dvReadSelImage(HWND view, char* name)
 
 int dvSelectRecord(HWND view)
 {
-    if (!dvGetData(view) || !mwGetActiveWs()) return 0;
+    // Without an active page window nothing is handed over (a view owned by a
+    // live page window still hands its record to that window).
+    if (!dvGetData(view) || (!mwGetActiveWs() && !wsIsPageView(dvGetOwner(view)))) return 0;
     char name[32];
     GmHandle image = dvReadSelImage(view, name);
     if (!image) {
