@@ -124,8 +124,10 @@ bool dvSaveLayout(HWND view)
         block = dvPackColumns(d->columns, d->columnCount);
     }
     if (block) {
+        // The block may be held in more bytes than its length word counts.
         GmLock<uint8_t> b(block);
-        body.insert(body.end(), b.get(), b.get() + gmSize(block));
+        const uint32_t length = get32(b.get());
+        if (length <= gmSize(block)) body.insert(body.end(), b.get(), b.get() + length);
     }
     gmFree(block);
     // Written beside and renamed in: the old file stays whole on failure.
