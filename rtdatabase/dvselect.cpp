@@ -168,15 +168,13 @@ void dvOnKeyDown(HWND view, WPARAM key)
     case VK_UP: dvCommand(view, 3022, 0); break;
     case VK_DOWN: dvCommand(view, 3023, 0); break;
     case VK_DELETE: SendMessageA(view, WM_COMMAND, 3010, 0); break;
+    case VK_RETURN:
+        if (dvGetSelRow(view) >= 0) dvCommand(view, 3015, 0);
+        break;
+    case VK_ESCAPE: dvClearSelection(view); break;
     default: break;
     }
 }
 
-void dvOnChar(HWND view, WPARAM ch)
-{
-    if (ch == '\r') {
-        if (dvGetSelRow(view) >= 0) dvCommand(view, 3015, 0);
-    } else if (ch == 27) {
-        dvClearSelection(view);
-    }
-}
+// Enter and Escape are taken on their key press; their characters do nothing.
+void dvOnChar(HWND, WPARAM) {}

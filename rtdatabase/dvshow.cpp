@@ -5,12 +5,19 @@
 #include "foundation/flfile.h"
 #include "foundation/wnd.h"
 #include "rtdatabase/dv.h"
+#include "rtdatabase/rcddb.h"
+#include "store/olb.h"
 
 HWND dvShowDb(HWND parent, HWND page, const char* path)
 {
     char db[MAX_PATH] = "";
     if (path && path[0]) snprintf(db, sizeof db, "%s", path);
-    else if (page) fisGetDatabasePath(page, db);
+    else if (page && !fisGetDatabasePath(page, db)) {
+        // No database attached: the form's default one.
+        GmHandle lib = rcdGetFormDbDesc(page);
+        if (lib) olbCopyPath(lib, db);
+        olbFreeLib(lib);
+    }
     if (HWND shown = dvFindByDbPath(db)) {
         ShowWindow(shown, SW_SHOWNORMAL);
         return shown;

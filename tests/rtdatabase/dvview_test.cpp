@@ -189,7 +189,7 @@ TEST_F(DvView, DownDownEnterHandsTheSecondRecordToThePageWindow)
     SendMessageA(v, WM_KEYDOWN, VK_DOWN, 0);
     SendMessageA(v, WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(1, dvGetSelRow(v));
-    SendMessageA(v, WM_CHAR, '\r', 0);
+    SendMessageA(v, WM_KEYDOWN, VK_RETURN, 0);
     pumpAll();
     EXPECT_EQ(std::vector<std::string>{"Second"}, gReceived);
     EXPECT_EQ(0u, boxes.count());
@@ -215,10 +215,10 @@ TEST_F(DvView, KeysMoveTheSelectionAndBeepAtTheEnds)
     EXPECT_EQ(2, dvGetSelRow(v));
     SendMessageA(v, WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(3u, boxes.beeps());
-    SendMessageA(v, WM_CHAR, 27, 0);   // Escape
+    SendMessageA(v, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(-1, dvGetSelRow(v));
     EXPECT_EQ(-1, dvGetSelColumn(v));
-    SendMessageA(v, WM_CHAR, '\r', 0);   // Enter without a row: nothing
+    SendMessageA(v, WM_KEYDOWN, VK_RETURN, 0);   // Enter without a row: nothing
     pumpAll();
     EXPECT_TRUE(gReceived.empty());
     EXPECT_EQ(3u, boxes.count());
