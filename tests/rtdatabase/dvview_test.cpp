@@ -7,7 +7,10 @@
 #include <vector>
 #include "foundation/flfile.h"
 #include "foundation/wnd.h"
+#include "fillin/fishooks.h"
+#include "fillin/fislogextrathin.h"
 #include "rtdatabase/dv.h"
+#include "workspace/ovwthin.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvint.h"
 #include "store/olb.h"
@@ -420,4 +423,101 @@ TEST_F(DvView, TheHorizontalPageStepIsTheColumnsStartingInside)
     }
     SendMessageA(v, WM_HSCROLL, SB_PAGERIGHT, 0);
     EXPECT_EQ(inside, DvRef(v)->firstColumn);
+}
+
+namespace {
+std::string gCopied;
+int32_t gCopiedFormat = -1;
+bool recordCopy(HWND, GmHandle value, int32_t format)
+{
+    gCopied.clear();
+    GmLock<uint8_t> p(value);
+    if (p && gmSize(value) > 6) gCopied = reinterpret_cast<const char*>(p.get() + 6);
+    gCopiedFormat = format;
+    return true;
+}
+}  // namespace
+
+TEST_F(DvView, CopyHandsTheCellsTextToTheClipboardService)
+{
+    const FisHooks before = fisHooks();
+    FisHooks h = before;
+    h.rwsCopyFieldValue = recordCopy;
+    fisSetHooks(&h);
+    HWND v = show();
+    dvSelectCell(v, 0, 1);   // Customer of Second
+    EXPECT_EQ(1, dvCommand(v, 202, 0));
+    EXPECT_EQ("Alder", gCopied);
+    dvSelectCell(v, 1, 2);   // Qty of Third, a number: its formatted text
+    EXPECT_EQ(1, dvCommand(v, 202, 0));
+    EXPECT_EQ("5", gCopied.substr(0, 1));
+    dvClearSelection(v);
+    EXPECT_EQ(0, dvCommand(v, 202, 0));
+    fisSetHooks(&before);
+}
+
+TEST_F(DvView, TheObjectViewerShowsATextValue)
+{
+    HWND v = show();
+    dvSelectCell(v, 0, 0);
+    EXPECT_EQ(1, dvCommand(v, 3108, 0));
+    HWND viewer = FindWindowA("qz_objviewer", "Object Viewer");
+    ASSERT_NE(nullptr, viewer);
+    char text[64] = "";
+    ovwGetText(viewer, text, sizeof text);
+    EXPECT_STREQ("Harbour", text);
+    DestroyWindow(viewer);
+}
+
+TEST_F(DvView, MenusFollowTheSelection)
+{
+    HWND v = show();
+    HMENU bar = GetMenu(v);
+    ASSERT_NE(nullptr, bar);
+    HMENU edit = GetSubMenu(bar, 1), tools = GetSubMenu(bar, 2);
+    auto grey = [&](HMENU m, UINT id) {
+        SendMessageA(v, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m), 0);
+        return (GetMenuState(m, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(grey(edit, 200));
+    EXPECT_TRUE(grey(edit, 202));
+    EXPECT_TRUE(grey(edit, 3015));
+    dvSelectCell(v, 1, 0);   // Qty: a number
+    EXPECT_FALSE(grey(edit, 202));
+    EXPECT_FALSE(grey(edit, 3015));
+    EXPECT_FALSE(grey(tools, 3106));
+    dvSelectColumn(v, 0);    // Customer: text
+    EXPECT_TRUE(grey(tools, 3106));
+    EXPECT_TRUE(grey(edit, 3015));
+    dvSelectColumn(v, kDvTimeSel);
+    EXPECT_TRUE(grey(tools, 3013));
+    dvCloseDb(v, false);
+    EXPECT_TRUE(grey(edit, 3010));
+    EXPECT_TRUE(grey(tools, 3013));
+    EXPECT_FALSE(grey(tools, 3127));
+    EXPECT_TRUE(grey(GetSubMenu(bar, 0), 102));
+}
+
+TEST_F(DvView, TheCartKeepsAChosenColumnSubsetWithItsOwner)
+{
+    RECT r = {0, 0, 400, 260};
+    HWND cart = dvCreateCart(db->view, "Shopping Cart", &r, 9211);
+    ASSERT_EQ(1, dvOpenDbFile(cart, db->path.c_str()));
+    SendMessageA(cart, WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, fisGetLogExtra(db->view));   // every field: nothing kept
+    EXPECT_FALSE(flExists(layout().c_str()));
+    cart = dvCreateCart(db->view, "Shopping Cart", &r, 9211);
+    ASSERT_EQ(1, dvOpenDbFile(cart, db->path.c_str()));
+    DvColumn two[2] = {dvGetColumn(cart, 2), dvGetColumn(cart, 0)};
+    dvReplaceColumns(cart, gmFromBytes(two, sizeof two), 2);
+    SendMessageA(cart, WM_CLOSE, 0, 0);
+    GmHandle kept = fisGetLogExtra(db->view);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(2 * 18 + 6, get32(bytesOf(kept), 0));   // the block's length word
+    cart = dvCreateCart(db->view, "Shopping Cart", &r, 9211);
+    ASSERT_EQ(1, dvOpenDbFile(cart, db->path.c_str()));
+    EXPECT_EQ(1, dvApplyColumns(cart, kept));
+    EXPECT_EQ(2, DvRef(cart)->columnCount);
+    EXPECT_EQ(0x0012, dvGetFlags(cart));
+    fisSetLogExtra(db->view, nullptr);
 }
