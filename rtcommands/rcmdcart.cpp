@@ -7,7 +7,7 @@
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
 #include "rtcommands/rcmdextcart.h"
-#include "rtdatabase/dvcartthin.h"
+#include "rtdatabase/dvcart.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "store/olb.h"

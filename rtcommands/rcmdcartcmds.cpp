@@ -20,7 +20,7 @@
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdupdate.h"
 #include "rtdatabase/dbmerge.h"
-#include "rtdatabase/dvcartthin.h"
+#include "rtdatabase/dvcart.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"

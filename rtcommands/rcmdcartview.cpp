@@ -8,7 +8,7 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdlines.h"
 #include "fillin/fisstate.h"
-#include "rtdatabase/dvcartthin.h"
+#include "rtdatabase/dvcart.h"
 
 namespace {
 enum { kCartWindowId = 9211, kDefaultW = 400, kDefaultH = 260, kCornerW = 500, kCornerH = 260, kMargin = 10 };

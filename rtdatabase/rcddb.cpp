@@ -11,7 +11,7 @@
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "foundation/sel.h"
-#include "rtdatabase/dvfind.h"
+#include "rtdatabase/dv.h"
 #include "rtdatabase/rcdformid.h"
 #include "store/olb.h"
 #include "store/olbpick.h"

@@ -268,15 +268,23 @@ int rcdImportXferMapped(HWND page, GmHandle xfer, bool focus)
     return rcdImportWithMapper(page, image, formId, name, entries, count, true, focus);
 }
 
+bool rcdXferReplacesRecord(HWND page, GmHandle xfer)
+{
+    GmHandle formId = nullptr;
+    if (!rcdReadXfer(xfer, &formId, nullptr, nullptr, nullptr) || !formId) return false;
+    int32_t count = 0;
+    if (fisGetMapper(page, &count) && count > 0) return false;
+    Owned own(rcdFormIdOf(page));
+    return own.get() && dbCompareLayout(own.get(), formId);
+}
+
 int rcdImportXferPacket(HWND page, GmHandle xfer) { return rcdImportXferMapped(page, xfer, false); }
 
 int rcdImportXfer(HWND page, LPARAM arg)
 {
     GmHandle xfer = reinterpret_cast<GmHandle>(arg);
     const int result = rcdImportXferMapped(page, xfer, GetActiveWindow() == GetAncestor(page, GA_ROOT));
-    GmHandle image = nullptr;
-    if (rcdReadXfer(xfer, nullptr, nullptr, &image, nullptr)) gmFree(image);
-    gmFree(xfer);
+    rcdFreeXfer(xfer);
     return result;
 }
 

@@ -49,6 +49,9 @@ int rcdImportWithMapper(HWND page, GmHandle image, GmHandle formId, const char* 
 // A transfer packet with the page window's mapper; the packet's image is
 // freed (and cleared in the packet), the packet stays the caller's.
 int rcdImportXferMapped(HWND page, GmHandle xfer, bool focus);
+// True when the packet's record would replace the one shown whole (no
+// mapper loaded, the same layout as the form's).
+bool rcdXferReplacesRecord(HWND page, GmHandle xfer);
 int rcdImportXferPacket(HWND page, GmHandle xfer);
 // 9211: the packet posted by a DataView; frees it.
 int rcdImportXfer(HWND page, LPARAM xfer);

@@ -9,12 +9,10 @@ GmHandle rcdNewXfer(GmHandle formId, GmHandle columns, GmHandle image, const cha
     x.size = sizeof(RcdXfer);
     x.formId = formId;
     x.columns = columns;
-    x.image = gmDup(image);
-    if (!x.image) return nullptr;
+    x.image = image;
+    // A name longer than the field is cut at 31 characters.
     if (name) strncpy(x.name, name, sizeof x.name - 1);
-    GmHandle h = gmFromBytes(&x, sizeof x);
-    if (!h) gmFree(x.image);
-    return h;
+    return gmFromBytes(&x, sizeof x);
 }
 
 void rcdXferSetImage(GmHandle xfer, GmHandle image)
@@ -35,4 +33,11 @@ bool rcdReadXfer(GmHandle xfer, GmHandle* formId, GmHandle* columns, GmHandle* i
         name[31] = 0;
     }
     return true;
+}
+
+void rcdFreeXfer(GmHandle xfer)
+{
+    GmHandle image = nullptr;
+    if (rcdReadXfer(xfer, nullptr, nullptr, &image, nullptr)) gmFree(image);
+    gmFree(xfer);
 }

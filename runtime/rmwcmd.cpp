@@ -23,7 +23,7 @@
 #include "foundation/msg.h"
 #include "foundation/prn.h"
 #include "foundation/wnd.h"
-#include "runtime/dvthin.h"
+#include "rtdatabase/dv.h"
 #include "runtime/fsuthin.h"
 #include "rtcommands/rcmdexec.h"
 #include "runtime/itxthin.h"

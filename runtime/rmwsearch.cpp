@@ -5,7 +5,7 @@
 #include "foundation/msg.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/srhengine.h"
-#include "runtime/dvthin.h"
+#include "rtdatabase/dv.h"
 #include "store/olb.h"
 #include "workspace/wsview.h"
 

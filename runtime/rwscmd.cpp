@@ -30,6 +30,7 @@
 #include "model/pg.h"
 #include "model/pgdraw.h"
 #include "runtime/rwsforms.h"
+#include "rtdatabase/rcdxfer.h"
 #include "runtime/rcdreset.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwsearch.h"
@@ -300,6 +301,13 @@ int runScriptText(HWND w, WPARAM, LPARAM lp)
 int importXfer(HWND w, WPARAM, LPARAM lp)
 {
     if (!lp) return -1;
+    // A record that replaces the one shown: its unsaved changes are asked
+    // about first; Cancel keeps them and drops the packet.
+    GmHandle xfer = reinterpret_cast<GmHandle>(lp);
+    if (rcdXferReplacesRecord(w, xfer) && !rcdQuerySave(w, 0)) {
+        rcdFreeXfer(xfer);
+        return 0;
+    }
     return rcdImportXfer(w, lp) ? 1 : 0;
 }
 

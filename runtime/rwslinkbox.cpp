@@ -122,11 +122,14 @@ bool rwsLinkPick(HWND w, InputBoxRec* box)
     memcpy(key, link.name, 32);
     GmHandle image = dbuPickRecordByKey(w, path.c_str(), key, link.keyList, text);
     if (!image) return false;
+    // The packet takes the image over and borrows the FormID.
     GmHandle formId = ibLinkFormId(&link);
     GmHandle xfer = rcdNewXfer(formId, nullptr, image, nullptr);
-    gmFree(formId);
-    gmFree(image);
-    if (!xfer) return false;
+    if (!xfer) {
+        gmFree(image);
+        gmFree(formId);
+        return false;
+    }
     int done;
     if (box->kind == kKindCell) {
         tbApplyXfer(w, box->object, box->row, xfer);
@@ -134,7 +137,8 @@ bool rwsLinkPick(HWND w, InputBoxRec* box)
     } else {
         done = rcdImportXferPacket(w, xfer);
     }
-    gmFree(xfer);
+    rcdFreeXfer(xfer);
+    gmFree(formId);
     return done != 0;
 }
 

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <string>
 #include "fillin/fisstate.h"
+#include "rtdatabase/dvinst.h"
+#include "runtime/rwsforms.h"
+#include "workspace/doc.h"
+#include "workspace/wspage.h"
+#include "workspace/wsview.h"
 #include "fillin/flog.h"
 #include "fillin/flogdlg.h"
 #include "formlogic/tkn.h"

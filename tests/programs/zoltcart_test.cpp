@@ -56,12 +56,12 @@ BOOL CALLBACK matchCaption(HWND w, LPARAM lp)
     CaptionQuery* q = reinterpret_cast<CaptionQuery*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid != q->pid || !IsWindowVisible(w) || windowText(w) != q->caption) return TRUE;
+    if (pid != q->pid || !IsWindowVisible(w) || windowText(w).rfind(q->caption, 0) != 0) return TRUE;
     q->found = w;
     return FALSE;
 }
 
-// The visible top window of the process whose caption is the text.
+// The visible top window of the process whose caption starts with the text.
 HWND topWithCaption(const Zolt& z, const char* caption)
 {
     CaptionQuery q = {z.pid(), caption, nullptr};
@@ -69,12 +69,6 @@ HWND topWithCaption(const Zolt& z, const char* caption)
     return q.found;
 }
 
-// Items listed in the cart window: the rows of its list.
-int listedItems(HWND cart)
-{
-    HWND list = FindWindowExA(cart, nullptr, "ListBox", nullptr);
-    return list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : -1;
-}
 
 // The valid entries of a record database: their names and kinds.
 struct Entry {
@@ -98,6 +92,16 @@ std::vector<Entry> entriesOf(const std::string& path)
     if (cursor) olbCloseCursor(nullptr, &cursor);
     olbFreeLib(lib);
     return out;
+}
+
+// Items listed in the cart window: the records of the cart file its title
+// names ("Shopping Cart - <path>").
+int listedItems(HWND cart)
+{
+    const std::string title = windowText(cart);
+    const std::string prefix = "Shopping Cart - ";
+    if (title.rfind(prefix, 0) != 0) return -1;
+    return static_cast<int>(entriesOf(title.substr(prefix.size())).size());
 }
 
 HWND commandWindow(const Zolt& z)

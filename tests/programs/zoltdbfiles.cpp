@@ -83,6 +83,23 @@ bool writeDatabase(const std::string& form, const std::string& db, const std::ma
     return ok;
 }
 
+// One more record of the values under the name in an existing database.
+bool appendRecord(const std::string& form, const std::string& db, const std::map<std::string, std::string>& values,
+                  const char* name)
+{
+    FormHere f(form);
+    if (!f.view()) return false;
+    GmHandle id = rcdBuildFormId(f.view());
+    GmHandle img = rcdEmptyImage(id);
+    for (const auto& v : values) img = img ? rcdSetNamedText(img, id, v.first.c_str(), v.second.c_str()) : nullptr;
+    GmHandle lib = rcdDescWithPath(f.view(), db.c_str());
+    const bool ok = img && rcdDbAppend(f.view(), lib, img, name) == 1;
+    olbFreeLib(lib);
+    gmFree(img);
+    gmFree(id);
+    return ok;
+}
+
 // The text of the named field of the named record in the database.
 std::string storedText(const std::string& form, const std::string& db, const char* record, const char* fieldName)
 {

@@ -10,6 +10,9 @@ namespace zoltdb {
 // the values (field name to typed text) under it.
 bool writeDatabase(const std::string& form, const std::string& db, const std::map<std::string, std::string>& values,
                    const char* name);
+// One more record of the values under the name in an existing database.
+bool appendRecord(const std::string& form, const std::string& db, const std::map<std::string, std::string>& values,
+                  const char* name);
 // The text of the named field of the named record in the database.
 std::string storedText(const std::string& form, const std::string& db, const char* record, const char* fieldName);
 // A form of one text field without a value of its own.

@@ -107,7 +107,6 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         // The runtime's silent ones.
         {&progtest::kRuntime, 106}, {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 115},
         {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877}, {&progtest::kRuntime, 866},
-        {&progtest::kRuntime, 9210},
         {&progtest::kRuntime, 626}, {&progtest::kRuntime, 9096},
         {&progtest::kRuntime, 9320}, {&progtest::kRuntime, 809},
     };

@@ -1,8 +1,8 @@
 // A record found by a word, as a new user finds it in the runtime: "Search
 // Current Database..." opens the "Search Database" dialog on the order
 // form's database, a word typed there and "Search Now" report the hits in
-// the dialog's status line and list them in the DataView window, and a
-// double click on a listed record brings it back into the emptied form.
+// the dialog's status line and show them in the DataView window, and a
+// double click on a record's number brings it back into the emptied form.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -19,23 +19,6 @@ namespace {
 const char kFound[] =
     "Found 1 records, displayed in the DataView window.\r\nYou can double-click the record number to import the record.";
 
-// The names the DataView lists, in order.
-std::vector<std::string> listed(HWND list)
-{
-    std::vector<std::string> names;
-    const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        // Asked in wide characters: the text crosses to this process as such.
-        wchar_t name[64] = L"";
-        DWORD_PTR got = 0;
-        SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name), SMTO_ABORTIFHUNG,
-                            5000, &got);
-        std::string narrow;
-        for (const wchar_t* c = name; *c; ++c) narrow += static_cast<char>(*c);
-        names.push_back(narrow);
-    }
-    return names;
-}
 }  // namespace
 
 TEST(ZoltSearch, AWordFindsTheRecordAndItsDoubleClickBringsItBack)
@@ -78,13 +61,10 @@ TEST(ZoltSearch, AWordFindsTheRecordAndItsDoubleClickBringsItBack)
     EXPECT_TRUE(poll([&] { return progtest::controlText(GetDlgItem(dlg, 111)) == kFound; }))
         << progtest::controlText(GetDlgItem(dlg, 111)) << z.openDialogs();
 
-    // The DataView lists the record found.
-    HWND dv = progtest::waitTop(z.pid(), "kz_dataview", "DataView");
+    // The DataView shows the record found.
+    HWND dv = progtest::waitTop(z.pid(), "kz_dataview");
     ASSERT_NE(nullptr, dv);
-    HWND list = FindWindowExA(dv, nullptr, "ListBox", nullptr);
-    ASSERT_NE(nullptr, list);
-    EXPECT_TRUE(poll([&] { return listed(list) == std::vector<std::string>{"First"}; }))
-        << listed(list).size() << (listed(list).empty() ? "" : listed(list)[0]);
+    EXPECT_TRUE(poll([&] { return windowText(dv) == "DataView - " + in.file("order.xdb"); })) << windowText(dv);
     RECT r, area;
     GetWindowRect(dv, &r);
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
@@ -98,8 +78,16 @@ TEST(ZoltSearch, AWordFindsTheRecordAndItsDoubleClickBringsItBack)
     // New Record empties the form; a double click on First brings Harbour back.
     z.post(9118);
     EXPECT_TRUE(shows(nullptr)) << z.openDialogs();
-    const int row = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
-    progtest::postDoubleClick(list, POINT{20, row / 2});
+    // The first row's number, under the header row.
+    int header = 0;
+    ASSERT_TRUE(poll([&] {
+        const progtest::Shot shot = progtest::grabClient(dv);
+        header = 0;
+        for (int y = 1; y < shot.h && !header; ++y)
+            if (shot.at(1, y) == 0x000000) header = y;
+        return header > 4;
+    }));
+    progtest::postDoubleClick(dv, POINT{6, header + header / 2});
     EXPECT_TRUE(shows("Harbour")) << z.openDialogs();
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
 }

@@ -8,7 +8,7 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
 #include "foundation/valtext.h"
-#include "rtdatabase/dvcartthin.h"
+#include "rtdatabase/dvcart.h"
 #include "tests/rtcommands/rcmdcart_util.h"
 
 using namespace carttest;

@@ -6,7 +6,7 @@
 #include <string>
 #include "rtcommands/rcmdcart.h"
 #include "rtdatabase/dbmerge.h"
-#include "rtdatabase/dvcartthin.h"
+#include "rtdatabase/dvcart.h"
 #include "tests/rtcommands/rcmdcart_util.h"
 #include "tests/support/damage.h"
 
@@ -49,12 +49,16 @@ TEST_F(CartForm, SeededDamagedCartFilesAreTakenOrRefused)
         const int merged = dbMergeInto(view, into, cartLib(cart), nullptr, nullptr);
         EXPECT_TRUE(merged >= kDbMergeWriteFailed && merged <= kDbMergeNothing) << round;
         olbFreeLib(into);
-        RECT r = {0, 0, 200, 100};
-        HWND w = dvCreateCartWindow(view, "Shopping Cart", &r, 9211);
-        dvOpenDbFile(w, damaged.c_str());
-        char names[512];
-        EXPECT_GE(dvListedNames(w, names, sizeof names), 0);
-        DestroyWindow(w);
+        // The cart window on every tenth taken file (the DataView's own
+        // damaged-file tests cover its reading at length).
+        if (taken % 10 == 1) {
+            RECT r = {0, 0, 200, 100};
+            HWND w = dvCreateCartWindow(view, "Shopping Cart", &r, 9211);
+            dvOpenDbFile(w, damaged.c_str());
+            char names[512];
+            EXPECT_GE(dvListedNames(w, names, sizeof names), 0);
+            DestroyWindow(w);
+        }
         cartFree(cart);
     }
     gmFree(id);

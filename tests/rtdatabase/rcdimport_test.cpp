@@ -186,8 +186,7 @@ TEST_F(Import, APacketGoesThroughTheLoadedMapper)
     const char text[] = "Customer=Name";
     GmHandle entries = mapParseText(text, sizeof text - 1, &n, &bad);
     fisSetMapper(v, entries, n);
-    GmHandle xfer = rcdNewXfer(src, nullptr, img, "R1");
-    gmFree(img);
+    GmHandle xfer = rcdNewXfer(src, nullptr, img, "R1");   // takes the image over
     MsgRecorder rec;
     EXPECT_EQ(2, rcdImportXfer(v, reinterpret_cast<LPARAM>(xfer)));
     EXPECT_EQ("Ann", shown(v, "Customer"));

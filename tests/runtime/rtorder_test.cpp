@@ -263,7 +263,7 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     // and its NUL over an empty block's six bytes.
     const std::string date = todayBlockHex();
     const uint32_t grown = static_cast<uint32_t>(date.size() / 2) - 6;
-    EXPECT_EQ(hex32(0x8D + grown) + "3601" + hex32(0x7B + grown) + "2D01" +
+    EXPECT_EQ(hex32(0x93 + grown) + "3601" + hex32(0x81 + grown) + "2D01" +
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" + date +                              // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items

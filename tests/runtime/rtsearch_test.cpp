@@ -11,7 +11,9 @@
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
-#include "runtime/dvthin.h"
+#include "rtdatabase/dv.h"
+#include "rtdatabase/dvinst.h"
+#include "store/olb.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rwsforms.h"
 #include "store/olb.h"
@@ -50,16 +52,16 @@ std::vector<HWND> dataViews()
     return all;
 }
 
-HWND listOf(HWND dv) { return FindWindowExA(dv, nullptr, "ListBox", nullptr); }
-
+// The record names of the view's rows, in display order.
 std::vector<std::string> rows(HWND dv)
 {
     std::vector<std::string> names;
-    HWND list = listOf(dv);
-    const LRESULT n = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
-    for (LRESULT i = 0; i < n; ++i) {
-        char name[64] = "";
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+    int32_t n = 0;
+    GmHandle order = dvGetRowOrder(dv, &n);
+    GmLock<int32_t> r(order);
+    for (int32_t i = 0; r && i < n; ++i) {
+        char name[32] = "";
+        olbGetEntryName(dvGetLibHdr(dv), r.get()[i], name);
         names.push_back(name);
     }
     return names;
@@ -261,9 +263,9 @@ TEST_F(RtSearch, DataViewIsAPopupAtTheBottomRightListingRowsInHitOrder)
 {
     HWND dv = dvShowDb(page, page, db.c_str());
     ASSERT_NE(nullptr, dv);
-    char title[32] = "";
+    char title[300] = "";
     GetWindowTextA(dv, title, sizeof title);
-    EXPECT_STREQ("DataView", title);
+    EXPECT_EQ("DataView - " + db, std::string(title));
     EXPECT_NE(0, GetWindowLongA(dv, GWL_STYLE) & WS_POPUP);
     EXPECT_NE(0, GetWindowLongA(dv, GWL_STYLE) & WS_CAPTION);
     RECT r, area;
@@ -294,11 +296,13 @@ TEST_F(RtSearch, DoubleClickBringsTheRecordIntoTheFormAfterTheSaveQuestion)
     HWND dv = dvShowDb(page, page, db.c_str());
     const int32_t slots[] = {1, 2};
     dvSetRows(dv, gmFromBytes(slots, sizeof slots), 2);
-    HWND list = listOf(dv);
-    ASSERT_NE(nullptr, list);
+    // A double click on a row's number hands the record over.
     auto doubleClick = [&](int row) {
-        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        SendMessageA(dv, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        DvInstance* d = dvLock(dv);
+        ASSERT_NE(nullptr, d);
+        const int x = d->numberWidth / 2, y = d->headerHeight + row * d->rowHeight + d->rowHeight / 2;
+        dvUnlock(dv);
+        SendMessageA(dv, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
         pump();
     };
     EXPECT_EQ("", customer());

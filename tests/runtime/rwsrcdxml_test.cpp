@@ -93,8 +93,7 @@ TEST_F(RtXml, MapperCarriesAPacketIntoCustomerAndTheRecordLeavesAsXml)
     GmHandle src = rdbtest::blockOf(rdbtest::formId("contacts", 3, {{{3, 0, "Name"}, {3, 0, "City"}}}));
     GmHandle img = rdbtest::blockOf(
         rdbtest::join(310, {rdbtest::join(301, {rdbtest::textBlock("Ann"), rdbtest::textBlock("Boston")})}));
-    GmHandle xfer = rcdNewXfer(src, nullptr, img, "R1");
-    gmFree(img);
+    GmHandle xfer = rcdNewXfer(src, nullptr, img, "R1");   // takes the image over
     SendMessageA(v, WM_COMMAND, 9211, reinterpret_cast<LPARAM>(xfer));
     EXPECT_EQ("Ann", customer(v));
     gmFree(src);
