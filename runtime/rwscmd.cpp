@@ -308,7 +308,11 @@ int importXfer(HWND w, WPARAM, LPARAM lp)
         rcdFreeXfer(xfer);
         return 0;
     }
-    return rcdImportXfer(w, lp) ? 1 : 0;
+    const int done = rcdImportXfer(w, lp) ? 1 : 0;
+    // The title names the record now shown.
+    if (done && IsWindow(w))
+        if (HWND doc = wsGetDocWnd(w)) rwsSetTitle(doc);
+    return done;
 }
 
 int recordSearch(HWND w, WPARAM wp, LPARAM lp) { return rmwSearchCmd(w, LOWORD(wp), lp); }

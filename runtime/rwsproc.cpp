@@ -61,6 +61,15 @@ void actOnControl(HWND w, int16_t box, int16_t kind)
     }
 }
 
+// True when the point is on a check box or radio button of the page.
+bool controlAt(HWND w, POINT p)
+{
+    if (ibCount(w) <= 0) return false;
+    const int16_t box = ibHitTest(w, pagePoint(w, p));
+    const int16_t kind = box >= 0 ? ibGetKind(w, box) : 0;
+    return kind == kObtCheckbox || kind == kObtRadioButton;
+}
+
 // Space on the current check box toggles it, on a radio button selects it.
 void spaceOnControl(HWND w)
 {
@@ -469,7 +478,10 @@ LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (!fisIsMouseBlocked(w)) rwsOnLButtonDown(w, wp, p);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (!fisIsMouseBlocked(w)) rwsDoubleClick(w, lp);
+        if (fisIsMouseBlocked(w)) return 0;
+        // A second click on a check box or radio button acts like the first.
+        if (controlAt(w, p)) rwsOnLButtonDown(w, wp, p);
+        else rwsDoubleClick(w, lp);
         return 0;
     case WM_RBUTTONUP:
         if (!fisIsMouseBlocked(w)) rwsOnRButtonUp(w, wp, p);
