@@ -52,17 +52,17 @@ PrefCopy blank()
 
 struct PrefSheet : SetupDirTest {
     PrefSheet() : SetupDirTest("prefenv") {}
-    int16_t savedInterval = 20;
     void SetUp() override
     {
         SetupDirTest::SetUp();
         ASSERT_TRUE(envLoadSetup(file("none").c_str()));
-        savedInterval = asGetInterval();
+        // The interval lives in the auto-save log's head, as after start-up.
+        asSetLog(asNewLog(20));
         edSetLineDrawPrefs(3, 6, 5, false);
     }
     void TearDown() override
     {
-        asSetInterval(savedInterval);
+        asFreeLog();
         edSetLineDrawPrefs(3, 6, 5, false);
         SetupDirTest::TearDown();
     }
