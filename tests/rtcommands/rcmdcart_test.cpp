@@ -220,9 +220,10 @@ TEST_F(RcmdCart, ShowPlacesTheWindow)
     EXPECT_EQ(1, line("sc_show 10 20 300 200"));
     HWND w = cartWindow(fisGetCart(view));
     ASSERT_NE(nullptr, w);
-    char title[64] = "";
+    char title[300] = "";
     GetWindowTextA(w, title, sizeof title);
-    EXPECT_STREQ("Shopping Cart", title);
+    // The cart's view names its file.
+    EXPECT_EQ(0u, std::string(title).rfind("Shopping Cart - ", 0)) << title;
     EXPECT_TRUE(IsWindowVisible(w));
     RECT r = rectOf(w);
     EXPECT_EQ(10, r.left);
