@@ -79,6 +79,37 @@ TEST(ProgressWindow, BarFollowsThePosition)
     EXPECT_FALSE(IsWindow(plain));
 }
 
+TEST(ProgressWindow, CancelIsOfferedOnlyWhenAskedAndKeepsTheWindowUntilTheLoopCloses)
+{
+    HWND plain = prgOpen(nullptr, "Sorting...", 0, 10);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(plain, IDCANCEL)));
+    EXPECT_FALSE(prgCancelled(plain));
+    prgClose(plain);
+
+    HWND w = prgOpen(nullptr, "Sorting...", 0, 10, true);
+    ASSERT_TRUE(w);
+    HWND cancel = GetDlgItem(w, IDCANCEL);
+    EXPECT_TRUE(IsWindowVisible(cancel));
+    RECT button, client;
+    GetWindowRect(cancel, &button);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&button), 2);
+    GetClientRect(w, &client);
+    EXPECT_LE(button.bottom, client.bottom);   // the window grew to hold it
+    EXPECT_FALSE(prgCancelled(w));
+    // A click waiting in the queue is handled by the question itself.
+    PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(prgCancelled(w));
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_FALSE(IsWindowEnabled(cancel));
+    EXPECT_TRUE(prgCancelled(w));   // it stays asked
+    prgClose(w);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(prgCancelled(w));
+    EXPECT_FALSE(prgCancelled(nullptr));
+}
+
 namespace {
 int g_notified = 0;
 LPARAM g_notifiedAt = 0;
