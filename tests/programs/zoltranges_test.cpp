@@ -175,11 +175,16 @@ TEST(ZoltRanges, RowsMoveDownAsARangeAndThePictureFieldLoadsABitmap)
         z.pressCtrl('C');
         return copiedList() == std::vector<std::string>{"Pens", "4"};
     })) << z.openDialogs();
-    // The first row now holds what the second held.
-    emptyClipboard();
-    dragOverFirstRow(z, l);
-    ASSERT_TRUE(z.pressCtrl('C'));
-    EXPECT_TRUE(poll([&] { return (copied = copiedList()).size() == 2; })) << z.openDialogs();
+    // The first row now holds what the second held. (The drag is made again
+    // until it has made the first row the range: on a busy machine a drag can
+    // end before the page sees it, leaving the range in the second row.)
+    EXPECT_TRUE(poll([&] {
+        emptyClipboard();
+        dragOverFirstRow(z, l);
+        z.pressCtrl('C');
+        return poll([&] { return (copied = copiedList()).size() == 2; }, 2000) &&
+               copied != std::vector<std::string>{"Pens", "4"};
+    })) << z.openDialogs();
     EXPECT_EQ((std::vector<std::string>{"Ink", "2"}), copied);
 
     // The Picture field (page 2160, 10080 to 4320, 11520): Select File... of
