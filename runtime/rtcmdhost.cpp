@@ -4,6 +4,7 @@
 #include <cstring>
 #include "foundation/flfile.h"
 #include "foundation/mwrec.h"
+#include "rtcommands/rcmdbatch.h"
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdhost.h"
 #include "runtime/rmwframe.h"
@@ -79,6 +80,7 @@ void rtInstallCommandHost()
     h.checkRequired = rcdCheckRequired;
     h.querySave = querySave;
     rcmdSetHost(&h);
+    rcmdSetGlobalBatchStore(rmwSetGlobalBatch, rmwGetGlobalBatch);
 }
 
 int rcmdTakeHandOver(HWND view, LPARAM)
