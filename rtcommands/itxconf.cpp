@@ -55,7 +55,7 @@ bool itxReadLine(FILE* f, std::string* line)
     return any;
 }
 
-std::vector<int64_t> itxIndexRecords(GmHandle conf, FILE* f)
+std::vector<int64_t> itxIndexRecords(GmHandle conf, FILE* f, ItxTickFn tick, void* context)
 {
     std::vector<int64_t> index;
     if (!conf || !f) return index;
@@ -71,6 +71,7 @@ std::vector<int64_t> itxIndexRecords(GmHandle conf, FILE* f)
     for (;;) {
         const int64_t before = ftello64(f);
         if (!itxReadLine(f, &line)) break;
+        if (tick && !tick(context, ftello64(f))) break;
         if (!itxLineMatches(c.startTest, hasText ? text.c_str() : nullptr, line)) continue;
         const int64_t after = ftello64(f);
         if (after < 0) break;

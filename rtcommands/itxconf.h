@@ -52,7 +52,10 @@ bool itxLineMatches(int32_t test, const char* text, const std::string& line);
 // Reads the next line whole, whatever its length, without its trailing
 // CR and LF; false at the end of the file.
 bool itxReadLine(FILE* f, std::string* line);
-// The file positions where the records of the open file begin.
-std::vector<int64_t> itxIndexRecords(GmHandle conf, FILE* f);
+// The file positions where the records of the open file begin. The tick,
+// when given, hears the position after each line and stops the indexing
+// (keeping what was found) by answering false.
+typedef bool (*ItxTickFn)(void* context, int64_t position);
+std::vector<int64_t> itxIndexRecords(GmHandle conf, FILE* f, ItxTickFn tick = nullptr, void* context = nullptr);
 // The name/value table of the record that begins at the file's position.
 GmHandle itxReadRecord(GmHandle conf, FILE* f, int32_t* count);
