@@ -5,6 +5,7 @@
 #include <string>
 #include "fillin/fisstate.h"
 #include "fillin/ibtextfile.h"
+#include "foundation/appenv.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -29,7 +30,17 @@ void plainCloseDoc(HWND page)
     if (IsWindow(page)) DestroyWindow(page);
 }
 
-const MtxHost kPlain = {plainOpenInto, plainOpenNew, plainReload, plainViewOnly, plainCloseDoc};
+void plainSetBusy(HWND, bool) {}
+bool plainPickFolder(HWND owner, char* path)
+{
+    char out[kFlPathMax + 1] = "";
+    if (!flBrowseFolder(owner, path, out)) return false;
+    strcpy(path, out);
+    return true;
+}
+
+const MtxHost kPlain = {plainOpenInto, plainOpenNew, plainReload, plainViewOnly, plainCloseDoc,
+                        plainSetBusy, plainPickFolder};
 MtxHost g_host = kPlain;
 bool g_errorBoxes = true;
 bool g_blockAfterFailure = false;
@@ -82,6 +93,8 @@ void mtxSetHost(const MtxHost* host)
     if (host->reload) g_host.reload = host->reload;
     if (host->makeViewOnly) g_host.makeViewOnly = host->makeViewOnly;
     if (host->closeDoc) g_host.closeDoc = host->closeDoc;
+    if (host->setBusy) g_host.setBusy = host->setBusy;
+    if (host->pickFolder) g_host.pickFolder = host->pickFolder;
 }
 const MtxHost& mtxHost() { return g_host; }
 

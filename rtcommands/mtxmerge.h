@@ -20,6 +20,10 @@ struct MtxHost {
     void (*makeViewOnly)(HWND frame, HWND page);
     // Closes the page window's document.
     void (*closeDoc)(HWND page);
+    // The frame's busy state (its tool window disabled) while a dialog runs.
+    void (*setBusy)(HWND frame, bool busy);
+    // The directory picker; true with the folder in path (MAX_PATH + 1 bytes).
+    bool (*pickFolder)(HWND owner, char* path);
 };
 void mtxSetHost(const MtxHost* host);
 const MtxHost& mtxHost();

@@ -78,6 +78,17 @@ void mtxViewOnly(HWND frame, HWND page)
     wsSetModeWord(page, kRwsModeQuiet);
     rmwSetToolMode(frame, page, kRwsModeQuiet);
 }
+void mtxSetBusy(HWND frame, bool busy)
+{
+    if (busy) {
+        rmwSetBusy(frame, kRmwStateBusy);
+        rmwDisableTools(frame);
+    } else {
+        rmwResetTools(frame);
+        rmwSetBusy(frame, kRmwStateNormal);
+    }
+}
+bool mtxPickFolder(HWND owner, char* path) { return dirPickDialog(owner, path) == IDOK; }
 void mtxCloseDoc(HWND page)
 {
     if (HWND doc = IsWindow(page) ? wsGetDocWnd(page) : nullptr) docClose(doc);
@@ -104,7 +115,7 @@ void rtInstallCommandHost()
     h.querySave = querySave;
     rcmdSetHost(&h);
     rcmdSetGlobalBatchStore(rmwSetGlobalBatch, rmwGetGlobalBatch);
-    const MtxHost mtx = {mtxOpenInto, mtxOpenNew, mtxReload, mtxViewOnly, mtxCloseDoc};
+    const MtxHost mtx = {mtxOpenInto, mtxOpenNew, mtxReload, mtxViewOnly, mtxCloseDoc, mtxSetBusy, mtxPickFolder};
     mtxSetHost(&mtx);
 }
 

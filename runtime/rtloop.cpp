@@ -6,6 +6,7 @@
 #include "editor/txfind.h"
 #include "model/pgs.h"
 #include "rtcommands/itxrun.h"
+#include "rtcommands/mtxdlg.h"
 #include "runtime/navthin.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
@@ -30,6 +31,7 @@ int rtMessageLoop(HWND frame, HWND client)
     MSG m = {};
     while (nextMessage(&m)) {
         if (dialogTakes(itxGetRunDlg(), &m)) continue;
+        if (dialogTakes(mtxGetDlg(), &m)) continue;
         if (dialogTakes(navPaneWindow(), &m)) continue;
         if (dialogTakes(rmwCmdWin(), &m)) continue;
         if (dialogTakes(dbsrhGetDialog(), &m)) continue;

@@ -100,7 +100,7 @@ struct Merge : testing::Test {
         g_window = view;
         commands().clear();
         mergeHostLog().clear();
-        const MtxHost h = {nullptr, testOpenNew, testReload, testViewOnly, nullptr};
+        const MtxHost h = {nullptr, testOpenNew, testReload, testViewOnly, nullptr, nullptr, nullptr};
         mtxSetHost(&h);
     }
     void TearDown() override
