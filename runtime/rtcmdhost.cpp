@@ -66,7 +66,11 @@ GmHandle newOpenRequest(const char* path, const char* pageName, int16_t index)
 
 // The text merge's target windows.
 HWND mtxOpenInto(HWND page, const char* path) { return rwsOpenFileAt(page, path, 0) ? page : nullptr; }
-HWND mtxOpenNew(HWND frame, const char* path) { return rwsOpenNew(frame, path, 0, 0); }
+HWND mtxOpenNew(HWND frame, const char* path)
+{
+    HWND doc = rwsOpenNew(frame, path, 0, 0);
+    return doc ? docGetView(doc) : nullptr;
+}
 HWND mtxReload(HWND page)
 {
     rwsReloadFile(page);
