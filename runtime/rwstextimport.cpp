@@ -5,6 +5,7 @@
 #include "foundation/fldlg.h"
 #include "rtcommands/itxmap.h"
 #include "rtcommands/itxrun.h"
+#include "rtcommands/itxsetup.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdimport.h"
 
@@ -40,3 +41,8 @@ int rwsImportMultiLine(HWND view, LPARAM arg)
 }
 
 int rwsImportMultiRecord(HWND view, LPARAM) { return itxShowRunDlg(view, nullptr) ? 1 : 0; }
+
+int rwsTextImportSetup(HWND view, LPARAM)
+{
+    return itxShowSetupDlg(view) ? 1 : 0;
+}
