@@ -17,6 +17,7 @@
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
+#include "foundation/fldlg.h"
 #include "rtcommands/mtxbatch.h"
 #include "rtcommands/mtxconf.h"
 #include "rtcommands/mtxmerge.h"
@@ -313,5 +314,44 @@ TEST_F(Merge, ConfWordWithoutFormOrDataName)
     EXPECT_EQ(kMtxNoConf, word(31507, tempFile("mtxmerge_none.mcf").c_str(), &target));
     ASSERT_EQ(1u, boxes.count());   // only the reader's message
     gmFree(c);
+    DeleteFileA(confPath.c_str());
+}
+
+namespace {
+BOOL cancelFileDialog(bool, OPENFILENAMEA*) { return FALSE; }
+}  // namespace
+
+TEST_F(Merge, AskingCancelledStopsTheBatchAndSave2WritesTheForm)
+{
+    open(1);
+    writeText(dataPath, "Ann\r\n\fBob\r\n");
+    const std::string confPath = tempFile("mtxmerge_ask.mcf");
+    GmHandle c = conf(dataPath);
+    ASSERT_EQ(1, mtxWriteConf(confPath.c_str(), c));
+    gmFree(c);
+    HWND target = nullptr;
+    EXPECT_EQ(0, word(31507, confPath.c_str(), &target));
+    ASSERT_EQ(view, target);
+    FlDialogRunFn before = flSetDialogRunner(cancelFileDialog);
+    for (int16_t id : {31518, 31519}) {
+        int16_t code = 99;
+        bool stop = false;
+        EXPECT_EQ(view, mtxBatchCmd(host, target, id, "", &code, &stop)) << id;
+        EXPECT_EQ(0, code) << id;
+        EXPECT_TRUE(stop) << id;
+    }
+    flSetDialogRunner(before);
+    const std::string saved = tempFile("mtxmerge_saved.qz");
+    DeleteFileA(saved.c_str());
+    EXPECT_EQ(0, word(31512, saved.c_str(), &target));
+    GmHandle loaded = nullptr;
+    GmHandle back = qzfOpenForm(nullptr, saved.c_str(), 0, &loaded);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(2, frmGetPageCount(back));
+    frmFree(back);
+    // Written again without a question.
+    EXPECT_EQ(0, word(31512, saved.c_str(), &target));
+    EXPECT_EQ(0u, boxes.count());
+    DeleteFileA(saved.c_str());
     DeleteFileA(confPath.c_str());
 }
