@@ -1,9 +1,7 @@
-// Thin version: the text import's run dialog and extended setting, until the text import lands.
+// Thin version: the text import's extended setting, until it lands.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
-// The modeless run dialog "itx_exec"; none while closed.
-HWND itxGetRunDialog();
 // The extended text-import setting (out holds 256 bytes; "" when none).
 void itxGetExtended(char* out);
 void itxSetExtended(const char* text);

@@ -218,6 +218,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
             HMENU sub = GetSubMenu(popup, i);
             const int id = sub ? static_cast<int>(GetMenuItemID(sub, 0)) : 0;
             if (id == 9125 || id == 9126) enablePos(popup, i, data);
+            if (id == 9322) enablePos(popup, i, true);   // Text Merge, with or without a form
         }
         break;
     }
@@ -226,6 +227,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
         allPositions(popup, true);
         enableId(popup, 9262, view && fisGetMapper(view, nullptr) != nullptr);
         break;
+    case 9322: allPositions(popup, true); break;
     case 9191: rwsInitGoMenu(view, popup); break;
     case 9205: break;   // sorting lands with the database tools
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet

@@ -4,14 +4,19 @@
 #include <cstring>
 #include "foundation/flfile.h"
 #include "foundation/mwrec.h"
+#include "rtcommands/mtxmerge.h"
+#include "rtcommands/rcmdbatch.h"
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdhost.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rws.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rwsclip.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwshist.h"
+#include "workspace/doc.h"
 #include "workspace/docframe.h"
+#include "workspace/wsview.h"
 
 namespace {
 static_assert(sizeof(RmwFieldMap) == sizeof(FisHandOver), "the frame keeps the window's hand-over data as is");
@@ -58,6 +63,40 @@ GmHandle newOpenRequest(const char* path, const char* pageName, int16_t index)
     if (!path || !*path || !flExists(path)) return nullptr;
     return rwsNewGoToEx(path, pageName, index);
 }
+
+// The text merge's target windows.
+HWND mtxOpenInto(HWND page, const char* path) { return rwsOpenFileAt(page, path, 0) ? page : nullptr; }
+HWND mtxOpenNew(HWND frame, const char* path)
+{
+    HWND doc = rwsOpenNew(frame, path, 0, 0);
+    return doc ? docGetView(doc) : nullptr;
+}
+HWND mtxReload(HWND page)
+{
+    rwsReloadFile(page);
+    return IsWindow(page) && wsGetForm(page) ? page : nullptr;
+}
+void mtxViewOnly(HWND frame, HWND page)
+{
+    SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(rwsQuietWndProc));
+    wsSetModeWord(page, kRwsModeQuiet);
+    rmwSetToolMode(frame, page, kRwsModeQuiet);
+}
+void mtxSetBusy(HWND frame, bool busy)
+{
+    if (busy) {
+        rmwSetBusy(frame, kRmwStateBusy);
+        rmwDisableTools(frame);
+    } else {
+        rmwResetTools(frame);
+        rmwSetBusy(frame, kRmwStateNormal);
+    }
+}
+bool mtxPickFolder(HWND owner, char* path) { return dirPickDialog(owner, path) == IDOK; }
+void mtxCloseDoc(HWND page)
+{
+    if (HWND doc = IsWindow(page) ? wsGetDocWnd(page) : nullptr) docClose(doc);
+}
 }  // namespace
 
 void rtInstallCommandHost()
@@ -79,6 +118,9 @@ void rtInstallCommandHost()
     h.checkRequired = rcdCheckRequired;
     h.querySave = querySave;
     rcmdSetHost(&h);
+    rcmdSetGlobalBatchStore(rmwSetGlobalBatch, rmwGetGlobalBatch);
+    const MtxHost mtx = {mtxOpenInto, mtxOpenNew, mtxReload, mtxViewOnly, mtxCloseDoc, mtxSetBusy, mtxPickFolder};
+    mtxSetHost(&mtx);
 }
 
 int rcmdTakeHandOver(HWND view, LPARAM)

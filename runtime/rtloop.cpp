@@ -5,7 +5,8 @@
 #include "editor/txeditstate.h"
 #include "editor/txfind.h"
 #include "model/pgs.h"
-#include "runtime/itxthin.h"
+#include "rtcommands/itxrun.h"
+#include "rtcommands/mtxdlg.h"
 #include "runtime/navthin.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
@@ -29,7 +30,8 @@ int rtMessageLoop(HWND frame, HWND client)
     HACCEL textKeys = LoadAcceleratorsA(inst, "ZoltTextKeys");
     MSG m = {};
     while (nextMessage(&m)) {
-        if (dialogTakes(itxGetRunDialog(), &m)) continue;
+        if (dialogTakes(itxGetRunDlg(), &m)) continue;
+        if (dialogTakes(mtxGetDlg(), &m)) continue;
         if (dialogTakes(navPaneWindow(), &m)) continue;
         if (dialogTakes(rmwCmdWin(), &m)) continue;
         if (dialogTakes(dbsrhGetDialog(), &m)) continue;

@@ -38,6 +38,7 @@
 #include "runtime/rtcmdhost.h"
 #include "runtime/rwshist.h"
 #include "runtime/rwslink.h"
+#include "runtime/rwstextimport.h"
 #include "runtime/rwsrange.h"
 #include "runtime/rwsrcdxml.h"
 #include "rtdatabase/rcdimport.h"
@@ -460,7 +461,9 @@ const Entry kTable[] = {
     {9124, 9124, kDoneOrZero, false, call<rwsTextImportSetup>},
     {9125, 9125, kDoneOrZero, true, call<rwsExportXml>},
     {9126, 9126, kDoneOrZero, true, call<rwsImportXml>},
-    {9127, 9129, kDoneOrZero, false, notYet},
+    {9127, 9127, kDoneOrZero, false, notYet},
+    {9128, 9128, kDoneOrZero, false, call<rwsImportMultiLine>},
+    {9129, 9129, kDoneOrZero, false, call<rwsImportMultiRecord>},
     {9134, 9134, kDoneOrTwo, false, call<prtSpecialPrint>},
     {9135, 9135, kAlwaysDone, false, call<rwsFocusFirstVisible>},
     {9136, 9136, kDoneOrTwo, false, call<prtPrintDbRecords>},

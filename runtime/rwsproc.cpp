@@ -1,5 +1,6 @@
 // The runtime page window's procedures and its mouse, key, character and
 // drop handlers. Handlers work in page units of the window's own mapping.
+#include "rtcommands/itxrun.h"
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdstate.h"
 #include "runtime/rws.h"
@@ -443,6 +444,7 @@ LRESULT CALLBACK rwsWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         fisSetKeyDown(w, false);
         return 0;
     case WM_DESTROY:
+        itxPageClosing(w);
         ibDropEditObj(w);
         rcmdFreeState(w);
     fisFree(w);

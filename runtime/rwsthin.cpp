@@ -53,7 +53,6 @@ int rcdRecordOptions(HWND view, LPARAM)
     return 1;
 }
 int rwsFindObject(HWND, LPARAM) { return 0; }
-int rwsTextImportSetup(HWND, LPARAM) { return 0; }
 int prtSpecialPrint(HWND, LPARAM) { return 0; }
 int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }

@@ -20,7 +20,6 @@ int rwsDropLibraryObject(HWND view, LPARAM arg);
 int rwsSelectPage(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
 int rwsFindObject(HWND view, LPARAM arg);
-int rwsTextImportSetup(HWND view, LPARAM arg);
 int prtSpecialPrint(HWND view, LPARAM arg);
 int prtPrintDbRecords(HWND view, LPARAM arg);
 int vmEnterStranger(HWND view, LPARAM arg);

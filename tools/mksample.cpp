@@ -604,6 +604,12 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("mksample: wrote %s\n", argv[1]);
+    CreateDirectoryA((folder + "merge").c_str(), nullptr);
+    const std::string letter = folder + "merge\\letter.qz";
+    if (!writeLetterForm(letter)) {
+        fprintf(stderr, "mksample: could not write %s\n", letter.c_str());
+        return 1;
+    }
     const std::string menu = folder + "samplemenu.qz";
     if (!writeSampleMenu(menu)) {
         fprintf(stderr, "mksample: could not write %s\n", menu.c_str());

@@ -122,3 +122,27 @@ bool writeTextForm(const std::string& path)
     frmFree(form);
     return ok;
 }
+
+bool writeLetterForm(const std::string& path)
+{
+    GmHandle form = frmNew();
+    if (!form) return false;
+    GmHandle title = gmFromStr("Letter");
+    form = frmSetTitle(form, title);
+    gmFree(title);
+    GmHandle page = pgNewRecord(nullptr);
+    if (!page) {
+        frmFree(form);
+        return false;
+    }
+    pgAppendObj(page, text("Heading", PageRect{1440, 720, 7200, 1080}, 0, 0, "Arial", "Quillvane Supplies"));
+    frmAddPage(form, pgSetTitle(page, "Letter"));
+    {
+        GmLock<FormRec> f(form);
+        f->curPage = -1;
+    }
+    DeleteFileA(path.c_str());
+    const bool ok = qzfSaveForm(nullptr, path.c_str(), form, false, false);
+    frmFree(form);
+    return ok;
+}

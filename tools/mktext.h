@@ -5,3 +5,7 @@
 
 // True when the form was written to the path.
 bool writeTextForm(const std::string& path);
+
+// Writes the text-merge sample's form (samples/merge/letter.qz): one page
+// "Letter" with a heading; merged records go below it.
+bool writeLetterForm(const std::string& path);
