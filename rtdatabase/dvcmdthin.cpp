@@ -27,4 +27,3 @@ int dvEnvironmentDlg(HWND) { return 0; }
 int dvRepairDb(HWND) { return 0; }
 int dvSplitByTime(HWND) { return 0; }
 int dvSplitByRows(HWND) { return 0; }
-int dvQueryCommand(HWND, int, LPARAM) { return 0; }
