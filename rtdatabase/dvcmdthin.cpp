@@ -1,4 +1,4 @@
-// Thin version: the DataView's record operations, dialogs, imports, export and narrowing answer 0 until their own work lands.
+// Thin version: the DataView's record operations, dialogs, imports and export answer 0 until their own work lands.
 #include "rtdatabase/dvcmdthin.h"
 
 int dvOpenOther(HWND) { return 0; }

@@ -1,4 +1,4 @@
-// Thin version: the DataView's record operations, dialogs, imports, export and narrowing answer 0 until their own work lands.
+// Thin version: the DataView's record operations, dialogs, imports and export answer 0 until their own work lands.
 #pragma once
 #include <windows.h>
 
