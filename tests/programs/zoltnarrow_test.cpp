@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 #include "tests/programs/zoltdbfiles.h"
+#include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
 
 using namespace zoltuser;
 using namespace zoltdb;
+using namespace zoltpage;
 
 namespace {
-const char* const kCustomers[] = {"Alder", "Birch", "Cedar", "Zed", "Harbour"};
+const char* const kCustomers[] = {"Harbour", "Alder", "Birch", "Cedar", "Zed"};
 
 bool setText(HWND w, const std::string& text)
 {
@@ -95,13 +97,13 @@ TEST(ZoltNarrow, AdvancedSearchSelectFieldsAndAQueryViewSavedAsHits)
     ASSERT_NE(nullptr, page);
     SendMessageA(GetDlgItem(page, 102), BM_CLICK, 0, 0);
     wizardButton(sheet, PSBTN_NEXT);
-    page = pageWith(sheet, 100);
-    ASSERT_TRUE(page && SendMessageA(GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) > 0) << z.openDialogs();
+    // The field page: list 100 without the kind radios.
     ASSERT_TRUE(poll([&] {
         HWND p = currentPage(sheet);
         return p && GetDlgItem(p, 100) && !GetDlgItem(p, 102);
-    }));
+    })) << z.openDialogs();
     page = currentPage(sheet);
+    ASSERT_GT(SendMessageA(GetDlgItem(page, 100), LB_GETCOUNT, 0, 0), 0);
     SendMessageA(GetDlgItem(page, 100), LB_SETCURSEL, 0, 0);   // Customer, the first field
     wizardButton(sheet, PSBTN_NEXT);
     page = pageWith(sheet, 300);
