@@ -7,6 +7,7 @@
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvint.h"
 #include "rtdatabase/fms.h"
+#include "rtdatabase/srhtextdlg.h"
 #include "tests/rtdatabase/dbu_util.h"
 #include "tests/rtdatabase/srhtest_db.h"
 #include "tests/support/dlgdriver.h"
@@ -347,5 +348,73 @@ TEST_F(FmsCommand, AMissingDatabaseEndsTheDialogAtOnce)
     int32_t n = -1;
     EXPECT_EQ(nullptr, fmsDialog(nullptr, (db.dir + "none.xdb").c_str(), &n, nullptr));
     EXPECT_EQ(0, n);
+}
+}  // namespace
+
+namespace {
+TEST(SrhSmallDialogs, TheTextDialogRefusesAnEmptyTextAndReadsItsBoxes)
+{
+    MsgRecorder boxes;
+    std::string shown;
+    DialogDriver d({DlgStep().run([&](HWND dlg) {
+                        char t[32] = "";
+                        GetDlgItemTextA(dlg, 104, t, sizeof t);
+                        shown = t;
+                    }).set(104, "").press(IDOK),
+                    DlgStep().set(104, "red car").check(107).press(IDOK)});
+    GmHandle text = gmFromStr("old");
+    int caseFlag = 0, allWords = 1;
+    EXPECT_TRUE(srhTextDialog(nullptr, &text, &caseFlag, &allWords));
+    EXPECT_EQ("Search", d.seen(0).before.caption);
+    EXPECT_EQ("old", shown);
+    EXPECT_TRUE(d.seen(0).after.open);
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("Please enter text to search or click Cancel.", boxes.last().text);
+    EXPECT_STREQ("red car", GmLock<char>(text).get());
+    EXPECT_EQ(1, caseFlag);
+    EXPECT_EQ(1, allWords);   // no all-words box in this template: kept
+    gmFree(text);
+}
+
+TEST(SrhSmallDialogs, WithoutFlagsOnlyTheTextIsAsked)
+{
+    DialogDriver d({DlgStep().run([](HWND dlg) {
+                        EXPECT_EQ(nullptr, GetDlgItem(dlg, 107));
+                    }).set(104, "x").press(IDOK)});
+    GmHandle text = nullptr;
+    EXPECT_TRUE(srhTextDialog(nullptr, &text, nullptr, nullptr));
+    EXPECT_STREQ("x", GmLock<char>(text).get());
+    gmFree(text);
+    DialogDriver cancel({dlgPress(IDCANCEL)});
+    text = gmFromStr("kept");
+    EXPECT_FALSE(srhTextDialog(nullptr, &text, nullptr, nullptr));
+    EXPECT_STREQ("kept", GmLock<char>(text).get());
+    gmFree(text);
+}
+
+TEST(SrhSmallDialogs, TheNumberDialogWantsNumbersButNoOrder)
+{
+    MsgRecorder boxes;
+    DWORD start = 99, end = 99;
+    DialogDriver d({DlgStep().set(105, "9").set(106, "three").press(IDOK),
+                    DlgStep()
+                        .run([&](HWND dlg) {
+                            SendDlgItemMessageA(dlg, 106, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                                reinterpret_cast<LPARAM>(&end));
+                        })
+                        .set(106, " 3 ")
+                        .press(IDOK)});
+    double lo = 0, hi = 0;
+    int16_t sort = -1;
+    EXPECT_TRUE(srhNumbersDialog(nullptr, &lo, &hi, &sort));
+    EXPECT_EQ("Search Numbers", d.seen(0).before.caption);
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("Must enter a number.", boxes.last().text);
+    // The refused field is selected whole.
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(5u, end);
+    EXPECT_DOUBLE_EQ(9, lo);
+    EXPECT_DOUBLE_EQ(3, hi);
+    EXPECT_EQ(-1, sort);
 }
 }  // namespace
