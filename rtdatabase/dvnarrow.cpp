@@ -228,7 +228,7 @@ bool dvDataMatchSearch(HWND view)
     FieldCriterion* criteria = fmsDialog(view, path.c_str(), &count, nullptr);
     if (!criteria) return false;
     GmHandle found = nullptr;
-    const int32_t n = fmsSearch(path.c_str(), criteria, count, &found);
+    const int32_t n = fmsSearchIn(view, path.c_str(), criteria, count, &found, kFmsProgressFrom);
     fmsFreeCriteria(criteria, count);
     if (n <= 0 || !found) {
         gmFree(found);

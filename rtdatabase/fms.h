@@ -16,13 +16,17 @@ struct FieldCriterion {
     double number;         // the value text read as a number (numeric fields)
 };
 
-enum { kFmsNameMax = 31, kFmsRows = 5 };
+enum { kFmsNameMax = 31, kFmsRows = 5, kFmsProgressFrom = 100000, kFmsProgressStep = 256 };
 
 // Hits of the criteria in the database at the path: a new entry index list
 // (*out, none for none) and the count; 0 when the file is no record database.
 // A criterion on a field the FormID lacks, or a numeric criterion whose
 // text is not a number, fails every record.
 int32_t fmsSearch(const char* path, FieldCriterion* criteria, int32_t count, GmHandle* out);
+// The same with the progress window (Cancel offered) over owner when the
+// directory has at least progressFrom slots; cancelled, it finds nothing.
+int32_t fmsSearchIn(HWND owner, const char* path, FieldCriterion* criteria, int32_t count, GmHandle* out,
+                    int32_t progressFrom);
 void fmsFreeCriteria(FieldCriterion* criteria, int32_t count);
 
 // Reads a criterion value as a number: blanks trimmed, sign, point and

@@ -154,7 +154,7 @@ int fmsCommand(HWND page, const char* argText, int32_t* hits)
     FieldCriterion* criteria = fmsParseCriteria(args.rest, &count);
     if (!criteria) return 0;
     GmHandle found = nullptr;
-    const int32_t n = fmsSearch(path, criteria, count, &found);
+    const int32_t n = fmsSearchIn(page, path, criteria, count, &found, kFmsProgressFrom);
     if (hits) *hits = n;
     if (!args.quiet) {
         if (n > 0) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "foundation/prg.h"
 #include "foundation/str.h"
 #include "model/qzfmap.h"
 #include "rtdatabase/hitword.h"
@@ -70,6 +71,12 @@ bool fmsReadNumber(const char* text, double* out)
 
 int32_t fmsSearch(const char* path, FieldCriterion* criteria, int32_t count, GmHandle* out)
 {
+    return fmsSearchIn(nullptr, path, criteria, count, out, kFmsProgressFrom);
+}
+
+int32_t fmsSearchIn(HWND owner, const char* path, FieldCriterion* criteria, int32_t count, GmHandle* out,
+                    int32_t progressFrom)
+{
     if (out) *out = nullptr;
     if (!path || !*path || !criteria || count <= 0) return 0;
     SrhDb db;
@@ -82,8 +89,18 @@ int32_t fmsSearch(const char* path, FieldCriterion* criteria, int32_t count, GmH
         GmLock<char> text(c.value);
         c.number = text && fmsReadNumber(text.get(), &number) ? number : 0;
     }
+    // A long walk shows its progress and may be stopped: then nothing is found.
+    HWND progress = db.slots() >= progressFrom ? prgOpen(owner, "Searching...", 0, db.slots(), true) : nullptr;
+    bool cancelled = false;
     std::vector<int32_t> hits;
     srhVisitSlots(db, nullptr, 0, [&](int32_t slot, const LibEntry& e) {
+        if (progress && slot % kFmsProgressStep == 0) {
+            prgSetPos(progress, slot);
+            if (prgCancelled(progress)) {
+                cancelled = true;
+                return false;
+            }
+        }
         const uint8_t* image;
         uint32_t held;
         const SrhDb::Read r = db.record(e, &image, &held);
@@ -91,7 +108,8 @@ int32_t fmsSearch(const char* path, FieldCriterion* criteria, int32_t count, GmH
         if (r == SrhDb::kRead && recordMatches(criteria, count, image, held)) hits.push_back(slot);
         return true;
     });
-    if (hits.empty()) return 0;
+    if (progress) prgClose(progress);
+    if (cancelled || hits.empty()) return 0;
     GmHandle block = gmFromBytes(hits.data(), static_cast<int32_t>(hits.size() * sizeof(int32_t)));
     if (!block) return 0;
     if (out) *out = block;

@@ -418,3 +418,41 @@ TEST(SrhSmallDialogs, TheNumberDialogWantsNumbersButNoOrder)
     EXPECT_EQ(-1, sort);
 }
 }  // namespace
+
+namespace {
+// A click on the progress window's Cancel as soon as it is shown.
+HHOOK gHook = nullptr;
+HWND gProgress = nullptr;
+LRESULT CALLBACK clickCancel(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HCBT_ACTIVATE && !gProgress) {
+        HWND w = reinterpret_cast<HWND>(wp);
+        if (HWND cancel = GetDlgItem(w, IDCANCEL)) {
+            gProgress = w;
+            PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        }
+    }
+    return CallNextHookEx(gHook, code, wp, lp);
+}
+
+TEST_F(FmsDb, ALongSearchShowsProgressAndCancelFindsNothing)
+{
+    int32_t n = 0;
+    FieldCriterion* c = fmsParseCriteria("Qty=15", &n);
+    GmHandle out = nullptr;
+    // Below the threshold no window shows.
+    gProgress = nullptr;
+    gHook = SetWindowsHookExA(WH_CBT, clickCancel, nullptr, GetCurrentThreadId());
+    EXPECT_EQ(1, fmsSearchIn(nullptr, path_.c_str(), c, n, &out, 1000));
+    EXPECT_EQ(nullptr, gProgress);
+    gmFree(out);
+    out = nullptr;
+    EXPECT_EQ(0, fmsSearchIn(nullptr, path_.c_str(), c, n, &out, 1));
+    UnhookWindowsHookEx(gHook);
+    EXPECT_NE(nullptr, gProgress);
+    EXPECT_FALSE(IsWindow(gProgress));
+    EXPECT_EQ(nullptr, out);
+    fmsFreeCriteria(c, n);
+}
+}  // namespace
