@@ -1,4 +1,4 @@
-// Thin version: the DataView's record operations, dialogs, imports, export and narrowing answer 0 until their own work lands.
+// Thin version: the DataView's record operations, dialogs, imports and export answer 0 until their own work lands.
 #include "rtdatabase/dvcmdthin.h"
 
 int dvOpenOther(HWND) { return 0; }
@@ -27,4 +27,3 @@ int dvEnvironmentDlg(HWND) { return 0; }
 int dvRepairDb(HWND) { return 0; }
 int dvSplitByTime(HWND) { return 0; }
 int dvSplitByRows(HWND) { return 0; }
-int dvQueryCommand(HWND, int, LPARAM) { return 0; }

@@ -1,4 +1,4 @@
-// Thin version: the DataView's record operations, dialogs, imports, export and narrowing answer 0 until their own work lands.
+// Thin version: the DataView's record operations, dialogs, imports and export answer 0 until their own work lands.
 #pragma once
 #include <windows.h>
 
@@ -28,5 +28,3 @@ int dvEnvironmentDlg(HWND view);     // 3125
 int dvRepairDb(HWND view);           // 3127
 int dvSplitByTime(HWND view);        // 3132
 int dvSplitByRows(HWND view);        // 3134
-// The query view's commands and field display (3111-3116 and others).
-int dvQueryCommand(HWND view, int id, LPARAM lp);

@@ -6,6 +6,7 @@
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvcmdthin.h"
 #include "rtdatabase/dvinst.h"
+#include "rtdatabase/dvnarrow.h"
 
 // The instance of a view, locked for the guard's life; null without one.
 class DvRef {
@@ -41,6 +42,8 @@ bool dvIsClassName(HWND view, const char* className);
 // Temporary databases: only a path this run marked may be deleted.
 void dvMarkTemporaryPath(HWND view);
 bool dvPathIsOwnTemporary(const char* path);
+// Records a database file this run made as its own temporary.
+void dvAddTemporaryPath(const char* path);
 // Forgets the read errors reported for the loaded file.
 void dvResetReadErrors(HWND view);
 

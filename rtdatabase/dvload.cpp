@@ -42,6 +42,11 @@ GmHandle readDirectory(HANDLE file, int32_t* left)
 }
 }  // namespace
 
+void dvAddTemporaryPath(const char* path)
+{
+    if (path && path[0]) temporaries().insert(folded(path));
+}
+
 bool dvPathIsOwnTemporary(const char* path) { return path && path[0] && temporaries().count(folded(path)) != 0; }
 
 void dvBuildRowOrder(DvInstance* d)

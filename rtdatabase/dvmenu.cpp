@@ -25,7 +25,7 @@ void enableBy(HMENU menu, Rule rule)
 
 void dvOnInitMenuPopup(HWND view, HMENU menu)
 {
-    bool hasDir, undo, cell, row, timeSel, numeric, descending, subset, fields;
+    bool hasDir, undo, cell, row, timeSel, numeric, descending, subset, fields, rows;
     {
         DvRef d(view);
         if (!d) return;
@@ -37,6 +37,7 @@ void dvOnInitMenuPopup(HWND view, HMENU menu)
         descending = (d->sortFlags & 1) != 0;
         subset = (d->flags & (kDvFieldSubset | kDvRowSubset)) != 0;
         fields = (d->flags & kDvFieldSubset) != 0;
+        rows = (d->flags & kDvRowSubset) != 0;
     }
     const int32_t sel = dvGetSelColumn(view);
     numeric = sel >= 0 && fldIsNumericType(dvColumnType(view, sel));
@@ -64,6 +65,11 @@ void dvOnInitMenuPopup(HWND view, HMENU menu)
     case 3111:
         mnuCheckItem(menu, 3111, !subset);
         mnuCheckItem(menu, 3112, fields);
+        EnableMenuItem(menu, 3117, MF_BYCOMMAND | ((rows && hasDir) ? MF_ENABLED : MF_GRAYED));
+        break;
+    case 202:
+        // The query view's Edit menu.
+        enableBy(menu, [&](int id) { return hasDir && (id != 202 || cell); });
         break;
     case 3013:
         enableBy(menu, [&](int id) {

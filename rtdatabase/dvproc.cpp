@@ -73,6 +73,7 @@ void onDestroy(HWND view)
 {
     // Destroyed with its owner: the layout is kept all the same.
     if (dvGetData(view) && dvIsDataView(view)) dvSaveLayout(view);
+    if (dvGetData(view) && dvIsQueryView(view)) deleteTemporary(view);
     finish(view);
 }
 

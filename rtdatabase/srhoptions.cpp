@@ -2,10 +2,13 @@
 #include "rtdatabase/srhoptions.h"
 #include <cstring>
 #include <vector>
-#include "foundation/dtdlg.h"
+#include <string>
+#include "formlogic/fdb.h"
+#include "formlogic/fldvaluetype.h"
 #include "foundation/flfile.h"
 #include "rtdatabase/srhengine.h"
 #include "rtdatabase/srhscan.h"
+#include "rtdatabase/srhsheet.h"
 #include "store/olb.h"
 
 namespace {
@@ -18,22 +21,8 @@ bool g_running = false;
 void initOptions()
 {
     if (g_initialized) return;
-    memset(&g_options, 0, sizeof g_options);
-    g_options.kind = 0;
-    dtTodayRec(&g_options.first);
-    g_options.last = g_options.first;
-    g_options.usConvention = 1;
-    g_options.matchCase = 0;
-    g_options.textOrDate = 1;
-    g_options.match = 0;
-    g_options.sort = 1;
+    g_options = srhDefaultOptions();
     g_initialized = true;
-}
-
-GmHandle dupText(GmHandle text)
-{
-    if (!text) return nullptr;
-    return gmFromBytes(GmLock<char>(text).get(), static_cast<int32_t>(gmSize(text)));
 }
 
 class RunningFlag {
@@ -43,11 +32,79 @@ public:
 };
 }  // namespace
 
+SearchOptions srhDefaultOptions()
+{
+    SearchOptions o;
+    memset(&o, 0, sizeof o);
+    o.kind = 0;
+    dtTodayRec(&o.first);
+    o.last = o.first;
+    o.usConvention = 1;
+    o.matchCase = 0;
+    o.textOrDate = 1;
+    o.match = 0;
+    o.sort = 1;
+    return o;
+}
+
 SearchOptions srhGetOptions()
 {
     initOptions();
     return g_options;
 }
+
+namespace {
+// The named fields whose values a search can compare, line-feed separated.
+std::string searchableFields(GmHandle formId)
+{
+    std::string out;
+    int16_t count = 0;
+    GmHandle list = fdbListNamedFields(formId, '\n', &count);
+    if (!list) return out;
+    std::string names;
+    {
+        GmLock<char> p(list);
+        names.assign(p.get(), strnlen(p.get(), gmSize(list)));
+    }
+    gmFree(list);
+    size_t at = 0;
+    while (at < names.size()) {
+        size_t end = names.find('\n', at);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(at, end - at);
+        FormDbTypeInfo type = {0, 0};
+        if (!name.empty() && fdbFindField(formId, name.c_str(), &type, nullptr) >= 0) {
+            const int16_t t = static_cast<int16_t>(type.lead & 0xFFFF);
+            if (fldIsStringType(t) || fldIsNumericType(t) || fldIsDateType(t)) out += name + '\n';
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+void runSearch(const char* path, const SearchOptions& o, HitList* list)
+{
+    std::string text;
+    if (o.text) {
+        GmLock<char> p(o.text);
+        if (p) text.assign(p.get(), strnlen(p.get(), gmSize(o.text)));
+    }
+    if (o.kind == 0) {
+        srhRecordName(path, text.c_str(), o.matchCase != 0, o.match, o.sort, list);
+    } else if (o.kind == 1) {
+        srhRecordDate(path, &o.first, &o.last, o.sort, list);
+    } else if (fldIsDateType(o.fieldType)) {
+        srhFieldDates(path, o.field, fldDateStyle(o.fieldType), &o.first, &o.last, o.sort, list);
+    } else if (fldIsStringType(o.fieldType)) {
+        if (o.textOrDate < 0) srhTextFieldDates(path, o.field, o.usConvention == 1, &o.first, &o.last, o.sort, list);
+        else srhFieldText(path, o.field, text.c_str(), o.matchCase != 0, o.match, o.sort, list);
+    } else if (fldIsNumericType(o.fieldType)) {
+        srhFieldNumbers(path, o.field, o.lower, o.upper, o.sort, list);
+    } else {
+        srhFieldText(path, o.field, text.c_str(), o.matchCase != 0, o.match, o.sort, list);
+    }
+}
+}  // namespace
 
 bool srhRunWithOptions(HWND owner, GmHandle lib, HitList* list)
 {
@@ -56,38 +113,15 @@ bool srhRunWithOptions(HWND owner, GmHandle lib, HitList* list)
     initOptions();
     char path[kFlPathMax] = "";
     olbCopyPath(lib, path);
-    // The wizard edits copies; only Finish stores them.
-    GmHandle text = dupText(g_options.text);
-    int caseFlag = g_options.matchCase;
-    int16_t sort = g_options.sort, match = g_options.match;
-    DateRec first = g_options.first, last = g_options.last;
-    int32_t format = g_options.usConvention;
-    const int kind = srchOptions(owner, &text, &caseFlag, &sort, &match, &first, &last, &format);
-    if (kind == 0) {
-        gmFree(text);
-        return false;
-    }
-    gmFree(g_options.text);
-    g_options.text = text;
-    g_options.matchCase = caseFlag;
-    g_options.sort = sort;
-    g_options.match = match;
-    g_options.first = first;
-    g_options.last = last;
-    g_options.usConvention = format;
-    g_options.kind = kind > 0 ? 0 : 1;
-    g_options.textOrDate = kind > 0 ? 1 : -1;
-    if (g_options.kind == 0) {
-        std::vector<char> words;
-        if (text) {
-            GmLock<char> p(text);
-            words.assign(p.get(), p.get() + strnlen(p.get(), gmSize(text)));
-        }
-        words.push_back(0);
-        srhRecordName(path, words.data(), caseFlag != 0, match, sort, list);
-    } else {
-        srhRecordDate(path, &first, &last, sort, list);
-    }
+    GmHandle formId = olbGetIdBlock(lib);
+    GmHandle ownId = nullptr;
+    if (!formId || gmSize(formId) <= 4) formId = ownId = fdbRead(path);
+    const std::string fields = searchableFields(formId);
+    // The sheet edits a copy; only Finish stores it.
+    const bool finished = srhShowSheet(owner, formId, fields.c_str(), '\n', &g_options);
+    gmFree(ownId);
+    if (!finished) return false;
+    runSearch(path, g_options, list);
     return true;
 }
 

@@ -1,8 +1,8 @@
-// Searching a database with the choices of the search wizard (srchOptions,
-// foundation/dtdlg.h). The choices are kept in one SearchOptions record from
-// the first search until the program ends, so the wizard opens with the
-// last answers. The wizard offers a text or a date range: a text searches
-// the record names, a date range the records' storing dates.
+// Searching a database with the choices of the Record Search sheet
+// (rtdatabase/srhsheet.h). The choices are kept in one SearchOptions record
+// from the first search until the program ends, so the sheet opens with the
+// last answers: the record names, the storing dates, or one searchable
+// field by text, dates or a number range.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -40,3 +40,6 @@ bool srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32
 // A copy of the stored choices (the text handle stays the module's); the
 // defaults before the first search.
 SearchOptions srhGetOptions();
+// The choices before the first search: record names, today in both dates,
+// US convention, whole words, ascending.
+SearchOptions srhDefaultOptions();

@@ -24,6 +24,7 @@
 #include "foundation/prn.h"
 #include "foundation/wnd.h"
 #include "rtdatabase/dv.h"
+#include "rtdatabase/qview.h"
 #include "runtime/fsuthin.h"
 #include "rtcommands/rcmdexec.h"
 #include "runtime/itxthin.h"
@@ -250,7 +251,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 9196: dbTokenEditor(frame); return true;
     case 9210:
     case 9412: dvShowDb(view ? view : frame, view, nullptr); return true;
-    case 9213: return true;   // the query view lands with the database tools
+    case 9213: qvOpen(frame, reinterpret_cast<const char*>(lp)); return true;
     case 9310:
         if (!rmwDocLimitReached(client))
             rwsGoToNew(frame, blockOf(lp), 0);

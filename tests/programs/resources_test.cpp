@@ -37,6 +37,9 @@ TEST(ProgramResources, NamesAndTemplatesWhereTheyBelong)
                               "seldaterange2_sort_ok", "searchoptn", "searchtext", "searchtext_sort",
                               "seldaterange2", "seldaterange2_sort", "searchtext_sort_sa"})
             EXPECT_EQ(m.dialog(t), runtime) << exe << " " << t;
+        for (const char* t : {"DRS_OPTN", "DRS_SELFLD", "drs_numrange", "srhtext", "srhtext_0", "srhnumbers",
+                              "dbsrh_fld", "dlgmultisel"})
+            EXPECT_EQ(m.dialog(t), runtime) << exe << " " << t;
         for (const char* t : {"objname", "scanobjname", "shownames"})
             EXPECT_EQ(m.dialog(t), !runtime) << exe << " " << t;
         for (const char* t : {"txfind", "nonmodalfind"}) EXPECT_TRUE(m.dialog(t)) << exe << " " << t;

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include "foundation/dtdlg.h"
 #include "rtdatabase/srhoptions.h"
+#include "rtdatabase/srhsheet.h"
 #include "tests/rtdatabase/srhtest_db.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -74,7 +75,7 @@ TEST_F(OptionsDb, DateSearchesTheStoringDatesWithinAnEntryList)
     };
     DialogDriver d({DlgStep()
                         .run([](HWND sheet) {
-                            CheckRadioButton(currentPage(sheet), kSrchKindText, kSrchKindDate, kSrchKindDate);
+                            CheckRadioButton(currentPage(sheet), kSrhKindName, kSrhKindField, kSrhKindDate);
                         })
                         .press(kNext),
                     DlgStep()
