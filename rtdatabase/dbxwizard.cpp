@@ -192,7 +192,6 @@ bool dbxWizard(HWND owner, DbTextOptions* o, bool hideShown)
     wz.hideShown = hideShown;
     g_wz = &wz;
     static const char* const kTemplates[kPages] = {"DBEXPWZ_OPTN", "MULTISEL_WZ", "DBEXPWZ_FMT", "DBEXPWZ_FINISH"};
-    static const char* const kTitles[kPages] = {"Export Option", "Select Fields", "Format", "Finish"};
     PROPSHEETPAGEA pages[kPages];
     for (int i = 0; i < kPages; ++i) {
         PROPSHEETPAGEA& p = pages[i];
@@ -202,7 +201,10 @@ bool dbxWizard(HWND owner, DbTextOptions* o, bool hideShown)
         p.hInstance = GetModuleHandleA(nullptr);
         p.pszTemplate = kTemplates[i];
         p.pfnDlgProc = pageProc;
-        p.pszTitle = kTitles[i];
+        // A wizard shows the page title in its caption, so every page
+        // carries the wizard's; the pages' own captions stay in their
+        // templates.
+        p.pszTitle = "Database Export";
         p.lParam = i;
     }
     PROPSHEETHEADERA sheet;
