@@ -76,7 +76,7 @@ int dvOutputRecords(HWND view)
     const std::string list = textOf(o.selList);
     int error = 0;
     int32_t result = 0;
-    if (!out.empty() && out.back() != '\\') {
+    if (!out.empty() && out.back() != '\\' && out.back() != '/') {
         if (o.flags & kDbxShownRows) {
             int32_t rows = 0;
             GmHandle order = dvGetRowOrder(view, &rows);
@@ -89,6 +89,7 @@ int dvOutputRecords(HWND view)
         }
     }
     dbxFreeOptions(&o);
-    reportResult(view, result, error, out.back() == '\\' ? std::string() : out);
+    const bool named = !out.empty() && out.back() != '\\';
+    reportResult(view, result, error, named ? out : std::string());
     return result;
 }

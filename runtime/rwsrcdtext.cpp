@@ -381,7 +381,9 @@ int impRecordXrc(HWND page, GmHandle argBlock)
     if (image.get() && exact) {
         done = showImported(page, image.get());
     } else if (image.get() && formId.get()) {
+        // The packet takes the image over.
         GmHandle xfer = rcdNewXfer(formId.get(), nullptr, image.get(), "");
+        if (xfer) image.release();
         done = xfer && rcdImportXferPacket(page, xfer) ? 1 : 0;
         rcdFreeXfer(xfer);
         if (done && IsWindow(page)) wsClearModified(page);
@@ -410,6 +412,7 @@ int impRecordFromDb(HWND page, GmHandle argBlock)
     Block formId(image.get() ? fdbRead(path) : nullptr);
     if (!image.get() || !formId.get() || !IsWindow(page)) return 0;
     GmHandle xfer = rcdNewXfer(formId.get(), nullptr, image.get(), name);
+    if (xfer) image.release();
     const int done = xfer && rcdImportXferPacket(page, xfer) ? 1 : 0;
     rcdFreeXfer(xfer);
     return done;

@@ -20,6 +20,7 @@
 
 using namespace zoltuser;
 using namespace zoltdb;
+using namespace zoltpage;
 
 namespace {
 const int kNext = 0x3024, kFinish = 0x3025;
@@ -61,6 +62,20 @@ std::vector<std::string> recordNames(const std::string& db)
     }
     gmFree(hdr);
     return names;
+}
+
+// The file-name box of a common file dialog.
+HWND nameBox(HWND dlg)
+{
+    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
+        if (progtest::className(combo) == "Edit") return combo;
+        for (HWND c = GetWindow(combo, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (progtest::className(c) == "Edit") return c;
+            for (HWND d = GetWindow(c, GW_CHILD); d; d = GetWindow(d, GW_HWNDNEXT))
+                if (progtest::className(d) == "Edit") return d;
+        }
+    }
+    return GetDlgItem(dlg, 0x480);
 }
 
 HWND pageOf(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -169,12 +184,7 @@ TEST(ZoltDvExport, WizardExportsCsvAndTheImportGivesTheSameRecords)
         HWND open = z.waitDialog("Import Data");
         ASSERT_NE(nullptr, open) << z.openDialogs();
         HWND box = nullptr;
-        ASSERT_TRUE(poll([&] {
-            box = GetDlgItem(open, 0x47C);
-            if (box && progtest::className(box) != "Edit") box = FindWindowExA(box, nullptr, "Edit", nullptr);
-            if (!box) box = GetDlgItem(open, 0x480);
-            return box != nullptr;
-        })) << z.openDialogs();
+        ASSERT_TRUE(poll([&] { return (box = nameBox(open)) != nullptr; })) << z.openDialogs();
         SetWindowTextA(box, csv.c_str());
         press(open, IDOK);
         HWND opt = z.waitDialog("Import Option");
