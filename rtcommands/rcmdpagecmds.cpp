@@ -161,8 +161,9 @@ int16_t rcmdImportRecord(const RcmdCall& c)
     }
     GmHandle block = arg.empty() ? nullptr : gmFromStr(arg.c_str());
     if (!arg.empty() && !block) return kRcmdFailed;
-    // The page window takes the block over; it answers 1 on success.
-    return send(c.page, command, reinterpret_cast<LPARAM>(block)) ? kRcmdDone : kRcmdFailed;
+    // The page window takes the block over and records whether it worked.
+    send(c.page, command, reinterpret_cast<LPARAM>(block));
+    return IsWindow(c.page) && fisGetCmdResult(c.page) == 1 ? kRcmdDone : kRcmdFailed;
 }
 
 int16_t rcmdUnloadMapper(const RcmdCall& c)

@@ -18,6 +18,7 @@
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
+#include "workspace/wscmdres.h"
 #include "workspace/rulpair.h"
 
 namespace {
@@ -106,9 +107,12 @@ struct RtRcdText : testing::Test {
         cfgGetStr(name, out);
         return out;
     }
-    LRESULT send(int id, const std::string& arg)
+    // The command's recorded result (1 done, 0 failed).
+    int send(int id, const std::string& arg)
     {
-        return SendMessageA(v, WM_COMMAND, id, reinterpret_cast<LPARAM>(gmFromStr(arg.c_str())));
+        wsSetCmdResult(v, 77);
+        SendMessageA(v, WM_COMMAND, id, reinterpret_cast<LPARAM>(gmFromStr(arg.c_str())));
+        return wsGetCmdResult(v);
     }
 };
 }  // namespace
