@@ -34,6 +34,7 @@ int16_t rcmdSaveRecordToDb(const RcmdCall& c);
 int16_t rcmdNewRecord(const RcmdCall& c);
 int16_t rcmdStepRecord(const RcmdCall& c);     // nextrcdbsn, prevrcdbsn
 int16_t rcmdExport(const RcmdCall& c);         // expoxrc, expoasc
+int16_t rcmdImportRecord(const RcmdCall& c);   // imporcd, impoxrc, impoasc
 int16_t rcmdUnloadMapper(const RcmdCall& c);
 int16_t rcmdClearPage(const RcmdCall& c);
 int16_t rcmdUndo(const RcmdCall& c);

@@ -9,6 +9,7 @@
 #include "fillin/ibstamp.h"
 #include "foundation/flpath.h"
 #include "foundation/gm.h"
+#include "foundation/msg.h"
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdhandlers.h"
@@ -26,6 +27,12 @@ enum : WPARAM {
     kCmdUpdateRecord = 9094,
     kCmdExportText = 9108,
     kCmdExportXfer = 9109,
+    kCmdImportText = 9115,
+    kCmdImportXfer = 9116,
+    kCmdImportValues = 9128,
+    kCmdImportDialog = 9129,
+    kCmdImportFromDb = 9141,
+    kCmdImportValuesCont = 9450,
     kCmdNewRecord = 9118,
     kCmdResetPage = 9153,
     kCmdCreateReport = 9254,
@@ -34,6 +41,8 @@ enum : WPARAM {
 };
 enum : int16_t {
     kIdExpoXrc = 20329,
+    kIdImporcd = 20331,
+    kIdImpoasc = 20333,
     kIdNextRecord = 20374,
     kIdCreateReport = 20483,
     kIdFax = 20463,
@@ -85,7 +94,18 @@ int16_t rcmdStepRecord(const RcmdCall& c)
 
 int16_t rcmdExport(const RcmdCall& c)
 {
-    const std::string name = rcmdTrimArg(c.arg);
+    std::string name = rcmdTrimArg(c.arg);
+    // expoasc: the file, then optionally a word whose first character is the
+    // text delimiter.
+    std::string delim;
+    if (c.id != kIdExpoXrc) {
+        const size_t end = name.find_first_of(" ,");
+        if (end != std::string::npos) {
+            const size_t d = name.find_first_not_of(" ,", end);
+            if (d != std::string::npos) delim = name.substr(d, 1);
+            name.resize(end);
+        }
+    }
     if (name.empty()) return kRcmdFailed;
     char path[kFlPathMax] = "";
     // A script writes only inside its form's folder: a name cannot lead the
@@ -93,11 +113,57 @@ int16_t rcmdExport(const RcmdCall& c)
     if (!flResolvePathBuf(path, name.c_str(), c.base) || !flNormalizePath(path) || !inside(path, c.base))
         return kRcmdFailed;
     if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
-    GmHandle block = gmFromStr(path);
+    // The resolved path, then the delimiter after a line feed.
+    const std::string arg = delim.empty() ? std::string(path) : std::string(path) + "\n" + delim;
+    GmHandle block = gmFromStr(arg.c_str());
     if (!block) return kRcmdFailed;
     // The page window takes the block over.
     send(c.page, c.id == kIdExpoXrc ? kCmdExportXfer : kCmdExportText, reinterpret_cast<LPARAM>(block));
     return kRcmdDone;
+}
+
+int16_t rcmdImportRecord(const RcmdCall& c)
+{
+    std::string arg = rcmdTrimArg(c.arg);
+    WPARAM command = c.id == kIdImporcd ? kCmdImportFromDb : kCmdImportXfer;
+    if (c.id == kIdImpoasc) {
+        // "-D", "-M", "-N" or "-X" before the file chooses the mode.
+        command = kCmdImportText;
+        if (arg.size() >= 2 && arg[0] == '-' && (arg.size() == 2 || arg[2] == ' ' || arg[2] == ',')) {
+            switch (arg[1] & ~0x20) {
+            case 'D': command = kCmdImportDialog; break;
+            case 'M': command = kCmdImportValues; break;
+            case 'N': command = kCmdImportValuesCont; break;
+            case 'X':
+                msgMessage(c.page, "XML file import is not supported at this time.", MB_OK | MB_ICONINFORMATION);
+                return kRcmdFailed;
+            default: break;
+            }
+            if (command != kCmdImportText) {
+                const size_t at = arg.find_first_not_of(" ,", 2);
+                arg = at == std::string::npos ? std::string() : arg.substr(at);
+            }
+        }
+    }
+    if (arg.empty() && command != kCmdImportDialog) return kRcmdFailed;
+    if (command == kCmdImportText) {
+        // The file word resolved against the form, the delimiter word kept.
+        const size_t end = arg.find_first_of(" ,");
+        std::string delim;
+        if (end != std::string::npos) {
+            const size_t d = arg.find_first_not_of(" ,", end);
+            if (d != std::string::npos) delim = arg.substr(d, 1);
+            arg.resize(end);
+        }
+        char path[kFlPathMax] = "";
+        if (!flResolvePathBuf(path, arg.c_str(), c.base)) return kRcmdFailed;
+        arg = delim.empty() ? std::string(path) : std::string(path) + "\n" + delim;
+    }
+    GmHandle block = arg.empty() ? nullptr : gmFromStr(arg.c_str());
+    if (!arg.empty() && !block) return kRcmdFailed;
+    // The page window takes the block over and records whether it worked.
+    send(c.page, command, reinterpret_cast<LPARAM>(block));
+    return IsWindow(c.page) && fisGetCmdResult(c.page) == 1 ? kRcmdDone : kRcmdFailed;
 }
 
 int16_t rcmdUnloadMapper(const RcmdCall& c)

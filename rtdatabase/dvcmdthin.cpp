@@ -9,10 +9,6 @@ int dvFindFirst(HWND) { return 0; }
 int dvFindNext(HWND) { return 0; }
 int dvFindClosed(HWND) { return 0; }
 int dvMergeDb(HWND) { return 0; }
-int dvImportXrc(HWND) { return 0; }
-int dvImportFixed(HWND) { return 0; }
-int dvImportDelimited(HWND) { return 0; }
-int dvExport(HWND) { return 0; }
 int dvDeleteRecord(HWND) { return 0; }
 int dvUndeleteRecords(HWND) { return 0; }
 int dvSortByColumn(HWND) { return 0; }

@@ -10,10 +10,6 @@ int dvFindFirst(HWND view);          // 232
 int dvFindNext(HWND view);           // 3014
 int dvFindClosed(HWND view);         // 234
 int dvMergeDb(HWND view);            // 3002
-int dvImportXrc(HWND view);          // 3003
-int dvImportFixed(HWND view);        // 3004
-int dvImportDelimited(HWND view);    // 3005
-int dvExport(HWND view);             // 3006
 int dvDeleteRecord(HWND view);       // 3010
 int dvUndeleteRecords(HWND view);    // 3011
 int dvSortByColumn(HWND view);       // 3012, 3026, 3027

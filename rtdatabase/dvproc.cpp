@@ -3,6 +3,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
+#include "rtdatabase/dvimport.h"
 #include "rtdatabase/dvint.h"
 
 namespace {
@@ -139,7 +140,7 @@ LRESULT dvCommand(HWND view, int id, LPARAM lp)
     case 3003: return dvImportXrc(view);
     case 3004: return dvImportFixed(view);
     case 3005: return dvImportDelimited(view);
-    case 3006: return dvExport(view);
+    case 3006: return dvOutputRecords(view);
     case 3008: PostMessageA(view, WM_CLOSE, 0, 0); return 1;
     case 3010: return dvDeleteRecord(view);
     case 3011: return dvUndeleteRecords(view);

@@ -128,3 +128,13 @@ bool textOptionsDialog(HWND owner, const char* title, int32_t* includeNames, int
     return DialogBoxParamA(GetModuleHandleA(nullptr), "exportoptn", owner, proc, reinterpret_cast<LPARAM>(&d)) ==
            IDOK;
 }
+
+void textFillDelimiters(HWND combo, int16_t current)
+{
+    fill(combo, kDelimiters, current);
+}
+
+void textFillSeparators(HWND combo, int16_t current)
+{
+    fill(combo, kSeparators, current);
+}

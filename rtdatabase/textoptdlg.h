@@ -26,3 +26,7 @@ const char* textOptionsHelp(bool import, bool record);
 // a message and the dialog stays.
 bool textOptionsDialog(HWND owner, const char* title, int32_t* includeNames, int16_t* delimiter,
                        int16_t* separator, bool import, bool record);
+// Fills a combo box with the delimiter or separator table and selects the
+// current character (typed into the box when it is no table entry).
+void textFillDelimiters(HWND combo, int16_t current);
+void textFillSeparators(HWND combo, int16_t current);

@@ -41,6 +41,7 @@
 #include "runtime/rwstextimport.h"
 #include "runtime/rwsrange.h"
 #include "runtime/rwsrcdxml.h"
+#include "runtime/rwsrcdtext.h"
 #include "rtdatabase/rcdimport.h"
 #include "runtime/rwsspell.h"
 #include "runtime/rwsthin.h"
@@ -450,10 +451,12 @@ const Entry kTable[] = {
     {9102, 9102, kDoneOrZero, false, call<rcdRecordOptions>},
     {9104, 9104, kDoneOrZero, false, call<rcdRetrieve>},
     {9105, 9105, kDoneOrZero, false, call<rcdSaveRecord>},
-    {9108, 9109, kDoneOrZero, false, notYet},
+    {9108, 9108, kDoneOrZero, true, call<rwsExportText>},
+    {9109, 9109, kDoneOrZero, true, call<rwsExportXrc>},
     {9113, 9113, kAlwaysDone, false, refreshMsgLine},
     {9114, 9114, kDoneOrTwo, false, call<rwsFindObject>},
-    {9115, 9116, kDoneOrZero, false, notYet},
+    {9115, 9115, kDoneOrZero, true, call<rwsImportText>},
+    {9116, 9116, kDoneOrZero, true, call<rwsImportXrc>},
     {9117, 9117, kAlwaysDone, false, call<rwsCloseDeleted>},
     {9118, 9118, kDoneOrZero, false, call<rcdNewRecord>},
     {9119, 9119, kAlwaysDone, false, call<rwsAskReloadChanged>},
@@ -461,13 +464,14 @@ const Entry kTable[] = {
     {9124, 9124, kDoneOrZero, false, call<rwsTextImportSetup>},
     {9125, 9125, kDoneOrZero, true, call<rwsExportXml>},
     {9126, 9126, kDoneOrZero, true, call<rwsImportXml>},
-    {9127, 9127, kDoneOrZero, false, notYet},
-    {9128, 9128, kDoneOrZero, false, call<rwsImportMultiLine>},
-    {9129, 9129, kDoneOrZero, false, call<rwsImportMultiRecord>},
+    {9127, 9127, kDoneOrZero, true, call<rwsExportNameValues>},
+    {9128, 9128, kDoneOrZero, true, call<rwsImportMultiLine>},
+    {9129, 9129, kDoneOrZero, true, call<rwsImportMultiRecord>},
     {9134, 9134, kDoneOrTwo, false, call<prtSpecialPrint>},
     {9135, 9135, kAlwaysDone, false, call<rwsFocusFirstVisible>},
     {9136, 9136, kDoneOrTwo, false, call<prtPrintDbRecords>},
-    {9140, 9141, kDoneOrZero, false, notYet},
+    {9140, 9140, kDoneOrZero, false, notYet},
+    {9141, 9141, kDoneOrZero, true, call<rwsImportFromDb>},
     {9143, 9143, kDoneOrTwo, false, call<rwsChangeLink>},
     {9150, 9150, kDoneOrTwo, false, call<rcdClearField>},
     {9151, 9151, kDoneOrTwo, false, call<rcdResetAll>},
@@ -519,13 +523,14 @@ const Entry kTable[] = {
     {9429, 9429, kAlwaysDone, false, accepted},
     {9431, 9431, kAlwaysDone, false, cmdWinLine},
     {9440, 9443, kDoneOrZero, true, externalCart},
-    {9450, 9450, kDoneOrZero, false, notYet},
+    {9450, 9450, kDoneOrZero, true, call<rwsImportNameValuesCont>},
     {9620, 9620, kAlwaysDone, false, testCombo},
     {9631, 9631, kDoneOrTwo, false, call<plOnSelect>},
     {9632, 9632, kDoneOrTwo, false, call<plOnLinkedSelect>},
     {9633, 9633, kDoneOrTwo, false, call<plOnObjLinkSelect>},
     {9700, 9700, kDoneOrZero, false, call<rcdNewRecord>},
-    {9702, 9703, kDoneOrZero, false, notYet},
+    {9702, 9702, kDoneOrZero, false, call<rwsExportXrcMenu>},
+    {9703, 9703, kDoneOrZero, false, call<rwsExportTextMenu>},
     {9710, 9710, kDoneOrZero, false, call<rcdCheckDataCmd>},
     {9712, 9712, kDoneOrTwo, false, call<rwsEditSelectionList>},
     {9713, kRwsCmdPressButton, kAlwaysDone, true, pressButton},

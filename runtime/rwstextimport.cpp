@@ -40,7 +40,12 @@ int rwsImportMultiLine(HWND view, LPARAM arg)
     return shown;
 }
 
-int rwsImportMultiRecord(HWND view, LPARAM) { return itxShowRunDlg(view, nullptr) ? 1 : 0; }
+int rwsImportMultiRecord(HWND view, LPARAM arg)
+{
+    // A file named by a script is left to the dialog's own Open.
+    if (GmHandle block = reinterpret_cast<GmHandle>(arg)) gmFree(block);
+    return itxShowRunDlg(view, nullptr) ? 1 : 0;
+}
 
 int rwsTextImportSetup(HWND view, LPARAM)
 {

@@ -127,9 +127,15 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"expoxrc ..\\out.xrc", 0, ""},
         {"expoasc C:\\windows\\out.txt", 0, ""},
         {"expoxrc", 0, ""},
-        {"imporcd other.db", 0, ""},
-        {"impoxrc x.xrc", 0, ""},
-        {"impoasc x.txt", 0, ""},
+        // The imports answer what the page window recorded (this page: done).
+        {"expoasc out.txt \"", 1, "send page 9108 \"C:\\forms\\out.txt\n\"\""},
+        {"imporcd other.db", 1, "send page 9141 \"other.db\""},
+        {"impoxrc x.xrc", 1, "send page 9116 \"x.xrc\""},
+        {"impoasc x.txt", 1, "send page 9115 \"C:\\forms\\x.txt\""},
+        {"impoasc x.txt '", 1, "send page 9115 \"C:\\forms\\x.txt\n'\""},
+        {"impoasc -m x.txt", 1, "send page 9128 \"x.txt\""},
+        {"impoasc -N x.txt", 1, "send page 9450 \"x.txt\""},
+        {"impoasc -D", 1, "send page 9129 0"},
         {"loadimpmap m.map", 0, ""},
         {"unloadimpmap", 1, "send page 9262 0"},
         {"openolb parts.olb", 1, "send frame 159 \"C:\\forms\\parts.olb\""},
@@ -285,6 +291,16 @@ TEST_F(RcmdDispatch, PageTurnsOnTheLastPage)
         {"firstpage", 2, "post page 619 0"},
     };
     run(cases, sizeof cases / sizeof cases[0], view, "C:\\forms");
+}
+
+TEST_F(RcmdDispatch, XmlTextImportIsRefusedWithItsMessage)
+{
+    log.take();
+    boxes.clear();
+    const Case cases[] = {{"impoasc -x a.xml", 0, ""}};
+    run(cases, 1, view, "C:\\forms\\");
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("XML file import is not supported at this time.", boxes.last().text);
 }
 
 TEST_F(RcmdDispatch, WithoutAWindow)
