@@ -23,6 +23,7 @@ struct LibTreeRun {
     int selRow = -1;
     bool loadFailed = false;   // the tree file exists but did not load
     GmHandle result = nullptr;
+    bool starting = false;     // selection changes while loading open nothing
 };
 
 // The tree commands; false for ids that are not theirs.

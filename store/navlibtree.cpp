@@ -137,7 +137,9 @@ LRESULT onNotify(const NMHDR* h)
     if (h->idFrom == kNavIdTree) {
         switch (h->code) {
         case TVN_SELCHANGEDA:
-        case TVN_SELCHANGEDW: navLibOpenSelected(g_tree); break;
+        case TVN_SELCHANGEDW:
+            if (!g_tree->starting) navLibOpenSelected(g_tree);
+            break;
         case NM_RCLICK: onTreeRightClick(); return TRUE;
         case TVN_DELETEITEMA:
         case TVN_DELETEITEMW: navOnDeleteItem(reinterpret_cast<const NMTREEVIEWA*>(h)); break;
@@ -167,15 +169,17 @@ BOOL onInit(HWND dlg)
         TreeView_SetImageList(t->tree, t->images.list, TVSIL_NORMAL);
     navPushImages(&t->images);
     navSetBrowseFilter("Quillvane Object Lib (*.olb)", "olb");
+    t->starting = true;
     if (!t->path.empty() && flExists(t->path.c_str())) {
         if (navLoadTree(t->tree, t->path.c_str(), false, false)) {
             TreeView_Expand(t->tree, TreeView_GetRoot(t->tree), TVE_EXPAND);
             navApplyViewState(t->tree);
         } else {
+            // Closing will not overwrite this file without asking.
             t->loadFailed = true;
-            // A failed load may have placed nothing; nothing from it stays.
         }
     }
+    t->starting = false;
     t->call.list = GetDlgItem(dlg, kNavIdGrid);
     t->call.columns = t->columns;
     setupGrid();
@@ -285,6 +289,8 @@ GmHandle navLibTreeDialog(HWND owner, const char* treePath, char* lastFile, cons
     run.editMode = editMode;
     run.columns = columns > 0 ? columns : 1;
     run.client = client;
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
     LibTreeRun* outer = g_tree;
     g_tree = &run;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "navc2", owner, treeProc, 0);
