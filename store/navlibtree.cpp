@@ -60,10 +60,11 @@ void emptyGrid()
     g_tree->call.objects = 0;
 }
 
-void onMeasure(MEASUREITEMSTRUCT* mis)
+void onMeasure(HWND dlg, MEASUREITEMSTRUCT* mis)
 {
     if (mis->CtlID != kNavIdGrid) return;
-    HWND list = g_tree ? GetDlgItem(g_tree->dlg, kNavIdGrid) : nullptr;
+    // Asked while the dialog is still being made, too.
+    HWND list = GetDlgItem(dlg, kNavIdGrid);
     mis->itemHeight = cellWidth(list, g_tree ? g_tree->columns : 0);
 }
 
@@ -211,7 +212,7 @@ INT_PTR CALLBACK treeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: return onInit(dlg);
-    case WM_MEASUREITEM: onMeasure(reinterpret_cast<MEASUREITEMSTRUCT*>(lp)); return TRUE;
+    case WM_MEASUREITEM: onMeasure(dlg, reinterpret_cast<MEASUREITEMSTRUCT*>(lp)); return TRUE;
     case WM_DRAWITEM: if (g_tree) onDraw(reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
     case WM_NOTIFY:
         if (!g_tree || !g_tree->dlg) return FALSE;
