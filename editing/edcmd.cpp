@@ -5,6 +5,7 @@
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
 #include "editing/edfldcmd.h"
+#include "editing/edlibtree.h"
 #include "editing/cmdwinthin.h"
 #include "editing/edcmds.h"
 #include "editing/edmove.h"
@@ -122,6 +123,8 @@ void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
 void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
 
+void libraryTree(const EdCmdCtx& c) { edInsertFromLibraryTree(c.ws); }
+
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
 const EdCmdRow kRows[] = {
@@ -194,6 +197,7 @@ const EdCmdRow kRows[] = {
     {827, 827, fieldLineCount},
     {kEdCmdBorderOffset, kEdCmdBorderOffset, borderOffset},
     {kEdCmdTextFormat, kEdCmdTextFormat, textFormat},
+    {kEdCmdLibraryTree, kEdCmdLibraryTree, libraryTree},
 };
 
 const EdCmdRow* findRow(int id)

@@ -11,4 +11,3 @@ bool navPaneGetPath(char* out)
     if (out) out[0] = 0;
     return false;
 }
-void navCloseTreeWin() {}

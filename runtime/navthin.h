@@ -11,4 +11,3 @@ HWND navPaneCreate(HWND frame, const char* path);
 HWND navPaneNewProject(HWND frame);
 // The shown project's file into out (MAX_PATH bytes); false when none.
 bool navPaneGetPath(char* out);
-void navCloseTreeWin();

@@ -9,6 +9,7 @@
 #include "foundation/mru.h"
 #include "foundation/msg.h"
 #include "runtime/navthin.h"
+#include "store/navtree.h"
 
 namespace {
 const char kPrjList[] = "PrjFile";

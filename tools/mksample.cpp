@@ -32,6 +32,7 @@
 #include "tables/tbsel.h"
 #include "shell/mwservices.h"
 #include "tools/mkorder.h"
+#include "tools/mkshapes.h"
 #include "tools/mktext.h"
 #include <vector>
 
@@ -551,6 +552,11 @@ bool writeSampleMenu(const std::string& path)
 }
 }  // namespace
 
+GmHandle mkShape(int16_t type, const char* name, int32_t cx, int32_t cy, int32_t w, int32_t h, int32_t fill)
+{
+    return shape(type, name, cx, cy, w, h, fill);
+}
+
 int main(int argc, char** argv)
 {
     mwInstallServices();
@@ -628,5 +634,11 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("mksample: wrote %s\n", texts.c_str());
+    const std::string shapes = folder + "lib\\shapes.olb";
+    if (!writeShapesLibrary(shapes)) {
+        fprintf(stderr, "mksample: could not write %s\n", shapes.c_str());
+        return 1;
+    }
+    printf("mksample: wrote %s\n", shapes.c_str());
     return 0;
 }
