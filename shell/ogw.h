@@ -65,6 +65,8 @@ void ogwDrawFrame(HWND grid, HDC dc);
 void ogwLButtonDown(HWND grid, POINT p, bool shift);
 void ogwKeyDown(HWND grid, int vk);
 void ogwRButtonUp(HWND grid, POINT p);
+// The drag of an object from its cell (client point) to the page view.
+void ogwDragToPage(HWND grid, int32_t ordinal, POINT start);
 // Which window the drag to the page drops on; a test may set another.
 typedef HWND (*OgwPageViewFn)();
 OgwPageViewFn ogwSetPageViewFinder(OgwPageViewFn fn);   // null restores the active page view

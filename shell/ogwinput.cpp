@@ -81,7 +81,9 @@ bool trackUntilRelease(HWND grid, POINT* last, bool* moved, Move onMove)
     return released;
 }
 
-void dragToPage(HWND grid, int32_t ordinal, POINT start)
+}  // namespace
+
+void ogwDragToPage(HWND grid, int32_t ordinal, POINT start)
 {
     HWND page = ogwPageView();
     GmHandle tree = ogwReadTree(grid, ordinal);
@@ -162,6 +164,7 @@ void dragToPage(HWND grid, int32_t ordinal, POINT start)
     obFreeTree(tree);
 }
 
+namespace {
 void reorderDrag(HWND grid, int32_t ordinal, POINT start)
 {
     RECT cell;
@@ -246,7 +249,7 @@ void ogwLButtonDown(HWND grid, POINT p, bool shift)
     }
     ogwShowName(grid, at);
     if (shift) reorderDrag(grid, at, p);
-    else dragToPage(grid, at, p);
+    else ogwDragToPage(grid, at, p);
 }
 
 void ogwKeyDown(HWND grid, int vk)

@@ -340,6 +340,30 @@ TEST(OlbView, AProtectedViewRefusesDeleteButNotMultipleDelete)
     boxes.answer(IDNO);
 }
 
+TEST(OlbView, AMultipleDeleteThatCannotBeWrittenShowsTheLibraryAsItIs)
+{
+    Folder dir;
+    const std::string lib = dir.file("shapes.olb");
+    makeLibrary(lib, 3);
+    MsgRecorder boxes;
+    Manager mgr(dir, lib);
+    HWND view = mgr.open();
+    HWND grid = olbMgrGridOf(view);
+    char work[MAX_PATH];
+    ogwGetWorkPath(grid, work);
+    SetFileAttributesA(work, FILE_ATTRIBUTE_READONLY);
+    {
+        DialogDriver driver({DlgStep().multiSelect(100, {0, 1}).press(IDOK)});
+        SendMessageA(view, WM_COMMAND, 154, 0);
+    }
+    EXPECT_EQ("The objects could not be deleted from the library.", boxes.last().text);
+    EXPECT_EQ(3, ogwGetCount(grid));
+    EXPECT_EQ(3, SendMessageA(GetDlgItem(view, kOgwNameList), CB_GETCOUNT, 0, 0));
+    EXPECT_FALSE(ogwIsModified(grid));
+    EXPECT_EQ(3u, namesInOrder(work).size());
+    SetFileAttributesA(work, FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(OlbView, ShiftDragReordersTheWorkingCopyUntilSave)
 {
     Folder dir;
