@@ -10,6 +10,7 @@
 #include "designer/autosave.h"
 #include "foundation/cfg.h"
 #include "designer/cmdruler.h"
+#include "shell/olbprog.h"
 #include "shell/cofile.h"
 #include "designer/docfile.h"
 #include "editor/spcheck.h"
@@ -174,7 +175,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     }
     case 138: mwCloseAllDocs(frame); return true;
     case 142: imgScanSelectSource(view ? view : frame); return true;
-    case 152: cmdTypedLine(frame, nullptr); return true;
+    case 152: olbOpenDesignView(frame); return true;
     case 170: favRun(frame); return true;
     case 1200:
     case 1225: tbtnDropDown(frame, id, lp); return true;

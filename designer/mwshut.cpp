@@ -11,6 +11,7 @@
 #include "foundation/appenv.h"
 #include "designer/autosave.h"
 #include "foundation/cfg.h"
+#include "shell/olbprog.h"
 #include "shell/envfile.h"
 #include "model/envsetup.h"
 #include "foundation/mwfont.h"
@@ -78,6 +79,7 @@ int mwShutdown(HWND frame)
 {
     fldPropClose();
     storeSettings();
+    olbCloseManager(frame);
     mwDeleteFont(reinterpret_cast<HFONT>(SetWindowLongPtrA(frame, kMwLongFont, 0)));
     hlpFreeFile();
     clipEmptyOwn(frame);

@@ -19,6 +19,7 @@
 #include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
 #include "designer/sbar.h"
+#include "shell/olbprog.h"
 #include "shell/shellthin.h"
 #include "designer/welcome.h"
 #include "shell/tipshow.h"

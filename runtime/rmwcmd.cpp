@@ -30,6 +30,7 @@
 #include "runtime/itxthin.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
+#include "runtime/rmwlibwnd.h"
 #include "runtime/rpagecmdthin.h"
 #include "runtime/rtstart.h"
 #include "runtime/rmwruler.h"

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <cstdlib>
 #include "foundation/app.h"
+#include "shell/olbprog.h"
 #include "shell/mwproc.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
@@ -294,6 +295,7 @@ int rmwOnCreate(HWND frame)
 
 int rmwShutdown(HWND frame)
 {
+    olbCloseRuntimeManager(frame);
     // The set-up file with the placement and the tool-window flags.
     char setup[MAX_PATH];
     if (appHomePath(setup, "~kzsetup")) envSaveSetup(frame, setup);

@@ -1,10 +1,8 @@
-// Thin version: the runtime's library window and recent-file opening, until the runtime page commands land.
+// Thin version: the runtime's recent-file opening, until the runtime page commands land.
 #include "runtime/rpagecmdthin.h"
 #include "foundation/flfile.h"
 #include "foundation/gm.h"
 #include "foundation/mru.h"
-
-int rmwLibraryWindow(HWND) { return 0; }
 
 int rmwOpenRecent(HWND frame, int16_t commandId)
 {

@@ -1,7 +1,6 @@
-// Thin version: the runtime's library window and recent-file opening, until the runtime page commands land.
+// Thin version: the runtime's recent-file opening, until the runtime page commands land.
 #pragma once
 #include <windows.h>
 #include <cstdint>
-int rmwLibraryWindow(HWND frame);
 // Posts command 111 with the recent entry of the command id; 1 when posted.
 int rmwOpenRecent(HWND frame, int16_t commandId);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <commctrl.h>
 #include "foundation/app.h"
+#include "shell/olbprog.h"
 #include "shell/mwproc.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
@@ -242,6 +243,7 @@ HWND rtStartApp(HINSTANCE inst, HINSTANCE, const char* product, const char* titl
     if (client) *client = mdi;
     if (mdi) {
         msgInit(frame, title);
+        olbOpenRuntimeManager(frame);
         tipShowAtStart(frame);
         rtOpenStartProject(frame, 0);
         rtOpenStartFile(frame, 0);

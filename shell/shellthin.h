@@ -5,11 +5,10 @@
 
 // The view-scale dialog.
 int wsViewScaleDlg(HWND view);
-// Spelling, the list-source and token editors, the object library manager,
+// Spelling, the list-source and token editors,
 // typed commands and tool-button drop-downs.
 int lsEditSource(HWND frame, const char* title);
 int dbTokenEditor(HWND frame);
-int olbOpenManager(HWND frame);
 int cmdTypedLine(HWND frame, const char* text);
 int tbtnDropDown(HWND frame, int id, LPARAM button);
 int objNameDialog(HWND frame);

@@ -291,10 +291,10 @@ namespace {
 // The entries that may be marked (the live ones to delete, the deleted ones
 // to bring back), chosen in the multiple pick, marked so and the header
 // written back.
-bool markChosen(HWND owner, const char* caption, GmHandle lib, bool deleting)
+int markChosen(HWND owner, const char* caption, GmHandle lib, bool deleting)
 {
     OlbBlock hdr(olbReadLibHdr(owner, lib));
-    if (!hdr.get()) return false;
+    if (!hdr.get()) return -1;
     std::vector<std::string> names;
     {
         const int32_t slots = olbHdrSlots(hdr.get());
@@ -306,22 +306,27 @@ bool markChosen(HWND owner, const char* caption, GmHandle lib, bool deleting)
     }
     if (names.empty()) {
         msgMessage(owner, deleting ? "Nothing to delete" : "Nothing to undelete", MB_OK | MB_ICONINFORMATION);
-        return false;
+        return -1;
     }
     std::vector<std::string> chosen;
-    if (!runMulti(owner, caption, names, deleting, &chosen)) return false;
+    if (!runMulti(owner, caption, names, deleting, &chosen)) return -1;
     const std::vector<const char*> p = pointers(chosen);
     if (deleting) olbMarkNamesDeleted(hdr.get(), p.data(), static_cast<int32_t>(p.size()));
     else olbUnmarkNamesDeleted(hdr.get(), p.data(), static_cast<int32_t>(p.size()));
-    return olbWriteLibHdr(owner, lib, hdr.get());
+    return olbWriteLibHdr(owner, lib, hdr.get()) ? 1 : 0;
 }
 }  // namespace
 
-bool olbDeleteDialog(HWND owner, const char* caption, GmHandle lib) { return markChosen(owner, caption, lib, true); }
+bool olbDeleteDialog(HWND owner, const char* caption, GmHandle lib) { return markChosen(owner, caption, lib, true) == 1; }
 
 bool olbUndeleteDialog(HWND owner, const char* caption, GmHandle lib)
 {
-    return markChosen(owner, caption, lib, false);
+    return markChosen(owner, caption, lib, false) == 1;
+}
+
+int olbMarkDialog(HWND owner, const char* caption, GmHandle lib, bool deleting)
+{
+    return markChosen(owner, caption, lib, deleting);
 }
 
 bool olbNameDropDown(HWND owner, const char* path, const char* preselect, POINT anchor, int lines, int id,

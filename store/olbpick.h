@@ -28,6 +28,10 @@ bool olbDeleteDialog(HWND owner, const char* caption, GmHandle lib);
 // "olbmultisel" over the deleted entries that still have a name; on OK each
 // chosen one (the first deleted entry of that name) becomes valid again.
 bool olbUndeleteDialog(HWND owner, const char* caption, GmHandle lib);
+// Either dialog, telling the outcomes apart: 1 marked and written, 0 the
+// directory could not be written (the file keeps its old one), -1 nothing
+// to offer, Cancel, or a directory that does not read.
+int olbMarkDialog(HWND owner, const char* caption, GmHandle lib, bool deleting);
 // A drop-down list combo box of the valid names of the container at the
 // path, the first name beginning with the preselected text selected, its
 // closed part ending at the anchor's height, focused and dropped down; the

@@ -1,0 +1,182 @@
+// The object library views as a new user meets them: in qzedit a view on a
+// library of nine shapes, reordered with Shift-drag and saved, and brought
+// back at the next start from "~qzolb.log"; in zolt the protected view
+// "Library" on shape2.olb, where Delete does nothing.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "model/obdata.h"
+#include "model/obj.h"
+#include "model/obmake.h"
+#include "model/objtree.h"
+#include "model/objtypes.h"
+#include "model/obpack.h"
+#include "model/qzfhdr.h"
+#include "store/olb.h"
+#include "store/olbmgrdata.h"
+#include "tests/programs/freshdesign.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/zoltuser.h"
+
+namespace {
+using progtest::poll;
+
+const char kFilter[] = "Quillvane Object Lib (*.olb)\0*.olb\0";
+
+// Nine filled rectangles "Shape0" ... "Shape8" of growing width.
+bool makeShapes(const std::string& path)
+{
+    GmHandle lib = olbNewLib(nullptr, kOlbKind, nullptr, "OLB", kFilter, "olb", path.c_str());
+    bool ok = olbCreateFile(nullptr, lib, path.c_str()) == 1;
+    for (int i = 0; ok && i < 9; ++i) {
+        const PagePoint pts[2] = {{0, 0}, {720 + 180 * i, 720}};
+        GmHandle obj = obMakeObj(nullptr, kObtRectangle, pts, 2);
+        if (!obj) return false;
+        {
+            GmLock<ObjRec> r(obj);
+            obDataSetI32(r.get(), 0, r->width);
+            obDataSetI32(r.get(), 4, r->height);
+            r->fillKind = 1;
+            r->fillColor = r->lineColor = RGB(0x20 * i, 0x80, 0xFF - 0x20 * i);
+        }
+        GmHandle packed = obPackTree(obj);
+        ok = packed && olbSaveFile(nullptr, lib, packed, ("Shape" + std::to_string(i)).c_str(), false) == 1;
+        gmFree(packed);
+        obFreeTree(obj);
+    }
+    olbFreeLib(lib);
+    return ok;
+}
+
+std::vector<std::string> names(const std::string& path)
+{
+    std::vector<std::string> out;
+    int code = 0;
+    GmHandle hdr = olbReadHdrFile(nullptr, path.c_str(), &code);
+    if (!hdr) return out;
+    {
+        GmLock<unsigned char> p(hdr);
+        const LibEntry* e = reinterpret_cast<const LibEntry*>(p.get() + kOlbHeadSize);
+        for (int32_t i = 0; i < olbHdrSlots(hdr); ++i)
+            if (olbEntryIsValid(&e[i])) out.push_back(std::string(e[i].name, strnlen(e[i].name, 32)));
+    }
+    gmFree(hdr);
+    return out;
+}
+
+// A library log naming one view of the library at the rectangle.
+bool writeLog(const std::string& path, const std::string& lib, const RECT& r)
+{
+    OlbLogItem it;
+    it.rect = r;
+    ogwInitSettings(&it.settings, 48, 3, 3);
+    it.settings.dblCmd = 117;
+    it.path = lib;
+    const std::vector<uint8_t> list = olbLogBuildList({it});
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    const bool ok = qzfWriteHdrAs(f, kOlbLogType, kOlbLogVersion) == 40;
+    DWORD done = 0;
+    const bool wrote = ok && WriteFile(f, list.data(), static_cast<DWORD>(list.size()), &done, nullptr) && done == list.size();
+    CloseHandle(f);
+    return wrote;
+}
+
+HWND child(HWND parent, const char* cls)
+{
+    return parent ? FindWindowExA(parent, nullptr, cls, nullptr) : nullptr;
+}
+
+int nameCount(HWND view) { return static_cast<int>(SendMessageA(child(view, "ComboBox"), CB_GETCOUNT, 0, 0)); }
+
+bool closeProgram(progtest::Program& p)
+{
+    PostMessageA(p.frame, WM_CLOSE, 0, 0);
+    return poll([&] { return !p.running(); });
+}
+}  // namespace
+
+TEST(ProgramLibraryView, QzeditShowsReordersSavesAndRestoresItsLibraryView)
+{
+    freshdesign::FreshDesign u("libview");
+    ASSERT_NE(u.frame, nullptr);
+    const std::string lib = u.folder.file("shapes.olb");
+    ASSERT_TRUE(makeShapes(lib));
+    // The view the last run left open: written into the log of a closed program.
+    ASSERT_TRUE(closeProgram(u));
+    const RECT place = {200, 150, 400, 350};
+    ASSERT_TRUE(writeLog(u.folder.file("~qzolb.log"), lib, place));
+    ASSERT_TRUE(u.Program::start("", [&] { return freshdesign::findTop(u.pid(), "olbview", nullptr) != nullptr; }));
+    HWND view = freshdesign::findTop(u.pid(), "olbview", nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ("shapes.olb", progtest::windowText(view));
+    EXPECT_EQ(9, nameCount(view));
+    HWND grid = child(view, "ogwgridclass");
+    ASSERT_NE(grid, nullptr);
+    RECT at;
+    GetWindowRect(view, &at);
+    EXPECT_EQ(200, at.left);
+    EXPECT_EQ(150, at.top);
+    // The picture: grey cell lines and the first shape's colour in cell 0.
+    RedrawWindow(grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const progtest::Shot before = progtest::grabClient(grid);
+    CreateDirectoryA(PROGRAM_DIR "/libview-out", nullptr);
+    progtest::saveBmp(progtest::grabWindow(view), PROGRAM_DIR "/libview-out/qzedit-view.bmp");
+    EXPECT_EQ(0x808080u, progtest::pixelAt(grid, 48, 100));
+    EXPECT_EQ(0x0080FFu, progtest::pixelAt(grid, 24, 24));
+    (void)before;
+    // Shift-drag of object 4 (row 1, column 1) onto cell 0, then Save.
+    const std::vector<std::string> first = {"Shape0", "Shape1", "Shape2", "Shape3", "Shape4",
+                                            "Shape5", "Shape6", "Shape7", "Shape8"};
+    ASSERT_EQ(first, names(lib));
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(72, 72));
+    PostMessageA(grid, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(50, 50));
+    PostMessageA(grid, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(24, 24));
+    PostMessageA(grid, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(24, 24));
+    PostMessageA(view, WM_COMMAND, 500, 0);
+    const std::vector<std::string> reordered = {"Shape4", "Shape0", "Shape1", "Shape2", "Shape3",
+                                                "Shape5", "Shape6", "Shape7", "Shape8"};
+    EXPECT_TRUE(poll([&] { return names(lib) == reordered; })) << names(lib).size();
+    // Closed and started again: the view comes back where it was.
+    ASSERT_TRUE(closeProgram(u));
+    ASSERT_TRUE(u.Program::start("", [&] { return freshdesign::findTop(u.pid(), "olbview", nullptr) != nullptr; }));
+    HWND again = freshdesign::findTop(u.pid(), "olbview", nullptr);
+    ASSERT_NE(again, nullptr);
+    RECT back;
+    GetWindowRect(again, &back);
+    EXPECT_EQ(at.left, back.left);
+    EXPECT_EQ(at.top, back.top);
+    EXPECT_EQ(9, nameCount(again));
+}
+
+TEST(ProgramLibraryView, ZoltOpensAProtectedLibraryWhereDeleteDoesNothing)
+{
+    zoltuser::Install install("libview");
+    ASSERT_FALSE(install.exe.empty());
+    const std::string lib = install.file("shape2.olb");
+    ASSERT_TRUE(makeShapes(lib));
+    zoltuser::Zolt z(install.exe);
+    z.dir = install.dir;
+    ASSERT_TRUE(z.start());
+    PostMessageA(z.frame, WM_COMMAND, 159, 0);
+    HWND view = nullptr;
+    ASSERT_TRUE(poll([&] { return (view = freshdesign::findTop(z.pid(), "olbview", "shape2.olb")) != nullptr; }));
+    EXPECT_EQ(9, nameCount(view));
+    RECT v, f;
+    GetWindowRect(view, &v);
+    GetWindowRect(z.frame, &f);
+    EXPECT_EQ(f.top + 120, v.top);
+    CreateDirectoryA(PROGRAM_DIR "/libview-out", nullptr);
+    progtest::saveBmp(progtest::grabWindow(view), PROGRAM_DIR "/libview-out/zolt-view.bmp");
+    PostMessageA(view, WM_COMMAND, 119, 0);
+    HWND grid = child(view, "ogwgridclass");
+    PostMessageA(grid, WM_KEYDOWN, VK_DELETE, 0);
+    // Once the view has handled both, it still lists the nine.
+    SendMessageA(view, WM_NULL, 0, 0);
+    EXPECT_EQ(9, nameCount(view));
+    const std::vector<std::string> all = {"Shape0", "Shape1", "Shape2", "Shape3", "Shape4",
+                                          "Shape5", "Shape6", "Shape7", "Shape8"};
+    EXPECT_EQ(all, names(lib));
+    closeProgram(z);
+}
