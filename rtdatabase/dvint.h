@@ -6,6 +6,7 @@
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvcmdthin.h"
 #include "rtdatabase/dvinst.h"
+#include "rtdatabase/dvops.h"
 
 // The instance of a view, locked for the guard's life; null without one.
 class DvRef {
