@@ -71,7 +71,7 @@ std::vector<uint8_t> readIdBlock(const char* path)
 // `head.slots` slots and the pieces' records in order. 0 written, 1
 // cancelled, -7 not created, -9 a record did not read, -10 writing failed.
 int writeDatabase(HWND owner, const char* path, const char* type, const std::vector<uint8_t>& id, LibHdr head,
-                  const std::vector<Piece>& pieces, const char* caption)
+                  const std::vector<Piece>& pieces, const char* caption, const std::vector<OlbFile*>& inputs)
 {
     const DWORD attrs = GetFileAttributesA(path);
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) return kDbMergeCannotCreate;
@@ -131,6 +131,8 @@ int writeDatabase(HWND owner, const char* path, const char* type, const std::vec
     if (!flSeek(out.get(), dirPos) || !writeAll(out.get(), dir.data(), dirSize)) return kDbMergeWriteFailed;
     FlushFileBuffers(out.get());
     out.reset();
+    // The inputs are closed first: the target may be one of them.
+    for (OlbFile* f : inputs) f->reset();
     if (!MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return attrs != INVALID_FILE_ATTRIBUTES ? kDbMergeCannotCreate : kDbMergeWriteFailed;
     }
@@ -253,7 +255,8 @@ int dbMergeDb(HWND owner, GmHandle target, GmHandle source, int (*compare)(GmHan
     head.updated = olbNow();
     if (counterInUse(head)) head.counter += head.increment * static_cast<int32_t>(added.size());
     // Both files are read while the merged one is written beside the target.
-    const int result = writeDatabase(owner, targetPath, type, id, head, pieces, "Merging records...");
+    const int result = writeDatabase(owner, targetPath, type, id, head, pieces, "Merging records...",
+                                     {&t.file, &s.file});
     return result;
 }
 
@@ -283,7 +286,7 @@ int copyEntries(HWND owner, GmHandle source, const std::vector<LibEntry>& list, 
         const int32_t n = list.empty() ? 1 : static_cast<int32_t>(list.size());
         head.counter = head.increment * n;
     }
-    return writeDatabase(owner, output, type, id, head, pieces, "Copying records...");
+    return writeDatabase(owner, output, type, id, head, pieces, "Copying records...", {&s.file});
 }
 
 // The listed slots' valid entries (names and offsets as the directory has them).
