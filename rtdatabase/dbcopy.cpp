@@ -410,3 +410,30 @@ bool dbOutputAllowed(HWND owner, const char* source, const char* output)
     }
     return true;
 }
+
+int dbCopyByDate(HWND owner, GmHandle source, const char* output, const int16_t* date, bool before, bool copy,
+                 bool ask)
+{
+    if (!source || !output || !output[0] || !date) return 0;
+    int32_t n = 0;
+    // The store's month is counted from 0.
+    OlbBlock slots(olbSearchByDate(source, date[0], date[1] - 1, date[2], !before, &n));
+    if (n <= 0) {
+        if (ask) msgMessage(owner, "No records match the condition.", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    char text[MAX_PATH + 80];
+    if (ask) {
+        snprintf(text, sizeof text,
+                 copy ? "Found %d records to be copied to the output.  Ok to proceeds?"
+                      : "Found %d records to be mvoed to the output.  Ok to proceeds?",
+                 static_cast<int>(n));
+        if (msgMessage(owner, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
+        if (flExists(output)) {
+            snprintf(text, sizeof text, "File\r\n%s\r\nexist.  OK to overwrite?", output);
+            if (msgMessage(owner, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
+        }
+    }
+    GmLock<int32_t> s(slots.get());
+    return dbCopyRecordsTo(owner, source, s.get(), n, output, copy);
+}

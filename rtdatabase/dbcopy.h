@@ -31,6 +31,11 @@ int dbCopySelected(HWND owner, GmHandle source, const int32_t* slots, int32_t co
 // since then cannot give other records. 1 on success.
 int dbCopyRecordsTo(HWND owner, GmHandle source, const int32_t* slots, int32_t count, const char* output,
                     bool copy);
+// The valid records stored on or before (before) or on or after the date
+// (year, month 1-12, day), copied or moved; with ask the user confirms the
+// count and an existing output. 1 on success.
+int dbCopyByDate(HWND owner, GmHandle source, const char* output, const int16_t* date, bool before, bool copy,
+                 bool ask);
 // The non-empty names of the listed slots, one a line; 1 when written.
 int dbSaveNameList(HWND owner, GmHandle lib, const int32_t* slots, int32_t count, const char* path);
 // Adds the non-empty names of the listed slots to a list box.

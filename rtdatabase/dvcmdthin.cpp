@@ -5,10 +5,7 @@ int dvImportXrc(HWND) { return 0; }
 int dvImportFixed(HWND) { return 0; }
 int dvImportDelimited(HWND) { return 0; }
 int dvExport(HWND) { return 0; }
-int dvRenameField(HWND) { return 0; }
 int dvColumnPropsDlg(HWND) { return 0; }
 int dvEnvironmentDlg(HWND) { return 0; }
 int dvRepairDb(HWND) { return 0; }
-int dvSplitByTime(HWND) { return 0; }
-int dvSplitByRows(HWND) { return 0; }
 int dvQueryCommand(HWND, int, LPARAM) { return 0; }

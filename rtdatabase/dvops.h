@@ -74,6 +74,16 @@ int dvColumnSum(HWND view);
 // below From.
 int dvSumCheckRange(const char* from, const char* to, int32_t high, int32_t* low, int32_t* top);
 
+// ---- field renaming (dvrename.cpp) ----
+int dvChangeFieldName(HWND view);
+// The column's field renamed in the file's FormID after the question; the
+// view then opens the file again. 1 when renamed.
+int dvRenameFieldTo(HWND view, int32_t column, const char* name);
+
+// ---- splitting (dvsplit.cpp) ----
+int dvSplitByTime(HWND view);
+int dvSplitByRows(HWND view);
+
 // ---- hand-over and tools ----
 int dvSaveRecord(HWND view, GmHandle image, const char* name);
 int dvMerge(HWND view);

@@ -150,7 +150,7 @@ LRESULT dvCommand(HWND view, int id, LPARAM lp)
     case 3026: dvSetAscending(view, false); return dvSort(view);
     case 3027: dvSetAscending(view, true); return dvSort(view);
     case 3033: return dvShowProperties(view);
-    case 3050: return dvRenameField(view);
+    case 3050: return dvChangeFieldName(view);
     case 3101: return dvColumnWidthDlg(view);
     case 3103: dvShowNameColumn(view, !(dvGetFlags(view) & kDvNameColumn)); return 1;
     case 3106: return dvColumnSum(view);

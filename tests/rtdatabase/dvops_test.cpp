@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "fillin/fishooks.h"
+#include "formlogic/fdb.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvint.h"
@@ -405,4 +406,96 @@ TEST_F(DvOps, ColumnWidthWithoutAColumnSetsEveryColumn)
     DvRef d(v);
     EXPECT_EQ(10 * charWidth, d->defaultWidth);
     for (int32_t i = 0; i < d->columnCount; ++i) EXPECT_EQ(10 * charWidth, dvColumnWidth(d.get(), i)) << i;
+}
+
+TEST_F(DvOps, RenameFieldRefusesBadNamesAndRewritesTheFormId)
+{
+    MsgRecorder boxes;
+    HWND v = open(threeRows());
+    SendMessageA(v, WM_COMMAND, 3050, 0);
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("Must select a data column in order to change field name.", boxes.last().text);
+    boxes.clear();
+    dvSelectColumn(v, 1);
+    boxes.answer(IDOK);    // empty
+    boxes.answer(IDYES);   // its own name: retry
+    boxes.answer(IDOK);    // another field's name
+    boxes.answer(IDNO);    // "1abc": no help
+    boxes.answer(IDNO);    // "a b": no help
+    boxes.answer(IDOK);    // update the database now
+    DialogDriver driver({DlgStep().set(101, "").press(IDOK), DlgStep().set(101, " qty ").press(IDOK),
+                         DlgStep().set(101, "Customer").press(IDOK), DlgStep().set(101, "1abc").press(IDOK),
+                         DlgStep().set(101, "a b").press(IDOK), DlgStep().set(101, "Amount").press(IDOK)});
+    SendMessageA(v, WM_COMMAND, 3050, 0);
+    ASSERT_EQ(6u, driver.stepsRun());
+    EXPECT_EQ("Change Field Name", driver.seen(0).before.caption);
+    EXPECT_EQ("Qty", driver.seen(0).before.text(100));
+    const std::vector<std::string> texts = {
+        "You must enter a name, or you can cancel it.",
+        "You have same field name. Retry?",
+        "The new field name is already in the database.  You must use a different name.",
+        "Field name contains invalid characters. Want help?",
+        "Field name contains invalid characters. Want help?",
+        "The database will be updated now.  OK to continue?",
+    };
+    ASSERT_EQ(texts.size(), boxes.count());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], boxes.boxes()[i].text) << i;
+    EXPECT_FALSE(driver.seen(5).after.open);
+    // The file's FormID names the field anew; the view shows the same records.
+    GmHandle fresh = fdbRead(db->path.c_str());
+    FormDbFieldInfo info;
+    EXPECT_EQ(1, fdbLookupField(fresh, "Amount", &info));
+    EXPECT_EQ(0, fdbLookupField(fresh, "Qty", &info));
+    gmFree(fresh);
+    EXPECT_EQ((std::vector<std::string>{"First", "Second", "Third"}), rowNames(v));
+    char name[32] = "";
+    const DvColumn c = dvGetColumn(v, 1);
+    dvColumnName(olbGetIdBlock(dvGetDb(v)), &c, name);
+    EXPECT_STREQ("Amount", name);
+}
+
+TEST_F(DvOps, SplitByTimeOnTheThirtiethOfFebruaryBeeps)
+{
+    MsgRecorder boxes;
+    HWND v = open(threeRows());
+    DialogDriver driver({DlgStep().set(100, "2024").select(101, 1).select(102, 29).set(498, "x.xdb").press(IDOK),
+                         DlgStep().set(100, "20x4").select(102, 0).press(IDOK),
+                         DlgStep().set(100, "2024").set(498, "").press(IDOK), dlgPress(IDCANCEL)});
+    EXPECT_EQ(0, SendMessageA(v, WM_COMMAND, 3132, 0));
+    ASSERT_EQ(4u, driver.stepsRun());
+    EXPECT_EQ("Split DB", driver.seen(0).before.caption);
+    EXPECT_EQ(1, driver.seen(0).before.at(400).checked);
+    EXPECT_EQ(1, driver.seen(0).before.at(110).checked);
+    EXPECT_EQ(12u, driver.seen(0).before.items(101).size());
+    EXPECT_EQ(31u, driver.seen(0).before.items(102).size());
+    EXPECT_EQ(10u, driver.seen(0).before.items(100).size());
+    EXPECT_TRUE(driver.seen(0).after.open);
+    EXPECT_TRUE(driver.seen(1).after.open);
+    EXPECT_EQ(2u, boxes.beeps());
+    ASSERT_EQ(1u, boxes.realBoxes());
+    EXPECT_EQ("You must enter or select an output file.", boxes.last().text);
+}
+
+TEST_F(DvOps, SplitByRowsMovesTheRowsANarrowedViewShows)
+{
+    MsgRecorder boxes;
+    HWND v = open(threeRows());
+    GmHandle rows = gmReAlloc(nullptr, 8);
+    {
+        GmLock<int32_t> r(rows);
+        r.get()[0] = 2;
+        r.get()[1] = 0;
+    }
+    dvSetRows(v, rows, 2);
+    const std::string out = db->dir + "split.xdb";
+    DialogDriver driver({DlgStep().check(400, false).check(401).set(498, out).press(IDOK)});
+    EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 3134, 0));
+    ASSERT_EQ(1u, driver.stepsRun());
+    EXPECT_EQ("Split Database", driver.seen(0).before.caption);
+    EXPECT_EQ(0u, boxes.count());
+    EXPECT_EQ((std::vector<std::string>{"Second"}), fileNames(db->view, db->lib));
+    GmHandle lib = olbDupLib(db->lib);
+    olbSetPath(lib, out.c_str());
+    EXPECT_EQ((std::vector<std::string>{"Third", "First"}), fileNames(db->view, lib));
+    olbFreeLib(lib);
 }
