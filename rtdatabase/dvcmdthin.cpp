@@ -5,7 +5,5 @@ int dvImportXrc(HWND) { return 0; }
 int dvImportFixed(HWND) { return 0; }
 int dvImportDelimited(HWND) { return 0; }
 int dvExport(HWND) { return 0; }
-int dvColumnPropsDlg(HWND) { return 0; }
-int dvEnvironmentDlg(HWND) { return 0; }
 int dvRepairDb(HWND) { return 0; }
 int dvQueryCommand(HWND, int, LPARAM) { return 0; }

@@ -6,8 +6,6 @@ int dvImportXrc(HWND view);          // 3003
 int dvImportFixed(HWND view);        // 3004
 int dvImportDelimited(HWND view);    // 3005
 int dvExport(HWND view);             // 3006
-int dvColumnPropsDlg(HWND view);     // 3123
-int dvEnvironmentDlg(HWND view);     // 3125
 int dvRepairDb(HWND view);           // 3127
 // The query view's commands and field display (3111-3116 and others).
 int dvQueryCommand(HWND view, int id, LPARAM lp);

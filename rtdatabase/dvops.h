@@ -80,6 +80,12 @@ int dvChangeFieldName(HWND view);
 // view then opens the file again. 1 when renamed.
 int dvRenameFieldTo(HWND view, int32_t column, const char* name);
 
+// ---- column properties and environment (dvenvdlg.cpp) ----
+int dvColumnProps(HWND view, int32_t column);
+int dvColumnPropsDlg(HWND view);   // the selected column
+int dvEnvironment(HWND view);
+int dvEnvironmentDlg(HWND view);
+
 // ---- splitting (dvsplit.cpp) ----
 int dvSplitByTime(HWND view);
 int dvSplitByRows(HWND view);

@@ -224,7 +224,8 @@ int rcdSaveImage(HWND page, const char* name)
         return 0;
     }
     // A DataView showing the database stores it, so its rows stay current.
-    const HWND view = dvFindByDbPath(db);
+    HWND view = dvFindByDbPath(db);
+    if (view && !dvIsDataView(view)) view = nullptr;
     const int ok = view ? dvSaveRecord(view, image, cut) : gStore->storeImage(page, db, cut, image);
     gmFree(image);
     return ok ? 1 : 0;

@@ -499,3 +499,28 @@ TEST_F(DvOps, SplitByRowsMovesTheRowsANarrowedViewShows)
     EXPECT_EQ((std::vector<std::string>{"Third", "First"}), fileNames(db->view, lib));
     olbFreeLib(lib);
 }
+
+TEST_F(DvOps, ColumnPropertiesAndTheEnvironment)
+{
+    HWND v = open(threeRows());
+    {
+        DialogDriver driver({dlgPress(IDOK)});
+        EXPECT_EQ(1, dvColumnProps(v, 1));
+        ASSERT_EQ(1u, driver.stepsRun());
+        EXPECT_EQ("Field Property ", driver.seen(0).before.caption);
+        EXPECT_EQ("Qty", driver.seen(0).before.text(200));
+        EXPECT_NE("", driver.seen(0).before.text(201));
+    }
+    EXPECT_EQ(0, dvColumnProps(v, kDvNameSel));
+    dvSelectColumn(v, kDvNameSel);
+    {
+        DialogDriver driver({DlgStep().check(121, false).check(120).check(110, false).check(111).press(IDOK)});
+        EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 3125, 0));
+        ASSERT_EQ(1u, driver.stepsRun());
+        EXPECT_EQ("Dataview Environment", driver.seen(0).before.caption);
+    }
+    DvRef d(v);
+    EXPECT_EQ(kDvTimeColumn, d->flags & (kDvNameColumn | kDvTimeColumn));
+    EXPECT_EQ(11, d->timeStyle);
+    EXPECT_EQ(kDvNoSel, d->selColumn);
+}
