@@ -13,7 +13,7 @@
 #include "store/olb.h"
 
 namespace {
-enum { kFindNextCmd = 3014 };
+enum { kFindNextCmd = 3014, kTextMax = 4095 };
 
 struct Cols {
     int32_t field;
@@ -68,10 +68,16 @@ bool contains(const char* text, const std::string& what, bool matchCase)
     return a.find(b) != std::string::npos;
 }
 
-// A cell's text as the grid shows it matched against the find text.
+// A cell's value matched against the find text: a text whole, any other
+// value as the grid shows it (numbers formatted by the column's code).
 bool cellMatches(GmHandle image, const Cols& c, const std::string& what, bool matchCase)
 {
     if (!image) return false;
+    {
+        static char whole[kTextMax + 1];
+        whole[0] = 0;
+        if (rcdFieldText(whole, image, c.field, kTextMax)) return contains(whole, what, matchCase);
+    }
     GmLock<uint8_t> p(image);
     const uint32_t held = gmSize(image);
     const uint8_t* block = rcdGetFieldBlock(p.get(), held, c.field);
