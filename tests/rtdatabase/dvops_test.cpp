@@ -7,6 +7,7 @@
 #include <vector>
 #include "fillin/fishooks.h"
 #include "formlogic/fdb.h"
+#include "foundation/fldlg.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvint.h"
@@ -523,4 +524,63 @@ TEST_F(DvOps, ColumnPropertiesAndTheEnvironment)
     EXPECT_EQ(kDvTimeColumn, d->flags & (kDvNameColumn | kDvTimeColumn));
     EXPECT_EQ(11, d->timeStyle);
     EXPECT_EQ(kDvNoSel, d->selColumn);
+}
+
+namespace {
+// The paths the file dialogs answer, in turn; Cancel when none is left.
+std::vector<std::string> gAnswers;
+std::vector<std::string> gTitles;
+BOOL answerDialog(bool, OPENFILENAMEA* ofn)
+{
+    gTitles.push_back(ofn->lpstrTitle ? ofn->lpstrTitle : "");
+    if (gAnswers.empty()) return FALSE;
+    lstrcpynA(ofn->lpstrFile, gAnswers.front().c_str(), static_cast<int>(ofn->nMaxFile));
+    gAnswers.erase(gAnswers.begin());
+    return TRUE;
+}
+}  // namespace
+
+TEST_F(DvOps, SaveAsOpenAndTheirRefusals)
+{
+    MsgRecorder boxes;
+    HWND v = open(threeRows());
+    // A second database shown in a second view.
+    OrderDb other({{"Else", "Birch", "1", ""}});
+    HWND w = dvShowDb(other.host, other.view, other.path.c_str());
+    ASSERT_NE(nullptr, w);
+    gAnswers = {other.path};
+    gTitles.clear();
+    const FlDialogRunFn old = flSetDialogRunner(answerDialog);
+    EXPECT_EQ(0, SendMessageA(v, WM_COMMAND, 103, 0));
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("Can not save to the specified file because the file to save to is currently opened in another "
+              "dataview window",
+              boxes.last().text);
+    EXPECT_EQ(std::vector<std::string>{"Save Database As"}, gTitles);
+    // Its own name in other letters: a plain Save.
+    dvSelectRow(v, 0);
+    SendMessageA(v, WM_COMMAND, 3010, 0);
+    std::string upper = db->path;
+    CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
+    gAnswers = {upper};
+    EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 103, 0));
+    EXPECT_FALSE(dvIsModified(v));
+    EXPECT_EQ((std::vector<std::string>{"Second", "Third"}), fileNames(db->view, db->lib));
+    // Another name: a copy the view then shows.
+    const std::string copy = db->dir + "copy.xdb";
+    gAnswers = {copy};
+    EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 103, 0));
+    char shown[MAX_PATH] = "";
+    dvGetDbPath(v, shown);
+    EXPECT_EQ(copy, std::string(shown));
+    EXPECT_EQ((std::vector<std::string>{"Second", "Third"}), rowNames(v));
+    // Open of a file another view shows: 502, and the dialog again.
+    boxes.clear();
+    gAnswers = {other.path};
+    gTitles.clear();
+    EXPECT_EQ(0, SendMessageA(v, WM_COMMAND, 101, 0));
+    flSetDialogRunner(old);
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("The selected database is already opened", boxes.last().text);
+    EXPECT_EQ((std::vector<std::string>{"Select Database", "Select Database"}), gTitles);
 }
