@@ -7,6 +7,7 @@
 #include "rtdatabase/dvcmdthin.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvnarrow.h"
+#include "rtdatabase/dvops.h"
 
 // The instance of a view, locked for the guard's life; null without one.
 class DvRef {

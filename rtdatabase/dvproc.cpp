@@ -113,56 +113,49 @@ void openPathText(HWND view, LPARAM lp)
     gmFree(text);
 }
 
-void setSortDirection(HWND view, bool descending)
-{
-    DvRef d(view);
-    if (!d) return;
-    if (descending) d->sortFlags |= 1;
-    else d->sortFlags &= ~1;
-}
 }  // namespace
 
 LRESULT dvCommand(HWND view, int id, LPARAM lp)
 {
     switch (id) {
-    case 101: return dvOpenOther(view);
+    case 101: return dvOpenDialog(view);
     case 102: return dvSaveDb(view);
-    case 103: return dvSaveDbAs(view);
+    case 103: return dvSaveAsDialog(view);
     case 110: return dvCloseDb(view, true);
     case 111: openPathText(view, lp); return 1;
     case 143: dvReload(view); return 1;
     case 200: return dvUndo(view);
     case 202: return dvCopyCell(view);
-    case 232: return dvFindFirst(view);
-    case 3014: return dvFindNext(view);
-    case 234: return dvFindClosed(view);
-    case 3002: return dvMergeDb(view);
+    case 232: return dvFind(view, true);
+    case 3014: return dvFind(view, false);
+    case 234: return dvFindReset(view);
+    case 3002: return dvMerge(view);
     case 3003: return dvImportXrc(view);
     case 3004: return dvImportFixed(view);
     case 3005: return dvImportDelimited(view);
     case 3006: return dvOutputRecords(view);
     case 3008: PostMessageA(view, WM_CLOSE, 0, 0); return 1;
     case 3010: return dvDeleteRecord(view);
-    case 3011: return dvUndeleteRecords(view);
-    case 3012: return dvSortByColumn(view);
+    case 3011: return dvUndelete(view);
+    case 3012: return dvSort(view);
     case 3013: return dvFindDialog(view);
     case 3015: return dvSelectRecord(view);
-    case 3016: return dvSortKeyLengthDlg(view);
-    case 3017: setSortDirection(view, false); return 1;
-    case 3018: setSortDirection(view, true); return 1;
+    case 3016: return dvSortLengthDlg(view);
+    case 3017: dvSetAscending(view, false); return 1;
+    case 3018: dvSetAscending(view, true); return 1;
     case 3020:
     case 3021:
     case 3022:
     case 3023:
     case 3024:
     case 3025: dvMoveSelection(view, id); return 1;
-    case 3026: setSortDirection(view, false); return dvSortByColumn(view);
-    case 3027: setSortDirection(view, true); return dvSortByColumn(view);
-    case 3033: return dvDbProperties(view);
-    case 3050: return dvRenameField(view);
+    case 3026: dvSetAscending(view, false); return dvSort(view);
+    case 3027: dvSetAscending(view, true); return dvSort(view);
+    case 3033: return dvShowProperties(view);
+    case 3050: return dvChangeFieldName(view);
     case 3101: return dvColumnWidthDlg(view);
     case 3103: dvShowNameColumn(view, !(dvGetFlags(view) & kDvNameColumn)); return 1;
-    case 3106: return dvColumnSumDlg(view);
+    case 3106: return dvColumnSum(view);
     case 3108: return dvObjectViewer(view);
     case 3110: InvalidateRect(view, nullptr, TRUE); return 1;
     case 3123: return dvColumnPropsDlg(view);

@@ -13,6 +13,8 @@
 #include "store/olbpick.h"
 #include "store/olbsave.h"
 #include "workspace/wspage.h"
+#include "rtdatabase/dv.h"
+#include "rtdatabase/dvops.h"
 
 namespace {
 // The record image of the page window's form: the open edit committed,
@@ -221,7 +223,10 @@ int rcdSaveImage(HWND page, const char* name)
         msgMessage(page, kEmptyRecord, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    const int ok = gStore->storeImage(page, db, cut, image);
+    // A DataView showing the database stores it, so its rows stay current.
+    HWND view = dvFindByDbPath(db);
+    if (view && !dvIsDataView(view)) view = nullptr;
+    const int ok = view ? dvSaveRecord(view, image, cut) : gStore->storeImage(page, db, cut, image);
     gmFree(image);
     return ok ? 1 : 0;
 }

@@ -29,7 +29,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" >/dev/null
-cmake --build "$BUILD" --target benchpages benchparts benchpaint benchstart benchrecalc benchsearch zolt >/dev/null || exit 1
+cmake --build "$BUILD" --target benchpages benchparts benchpaint benchstart benchrecalc benchsearch benchdv zolt >/dev/null || exit 1
 start_wine
 out="$(mktemp -d)"
 # The forms the benches write go to the build folder, never the checkout.
@@ -43,6 +43,9 @@ wine "$BUILD/bench/benchrecalc.exe" >"$out/recalc" 2>"$out/recalc.err" </dev/nul
 mkdir -p "$BUILD/bench/search"
 wine "$BUILD/bench/benchsearch.exe" "$(winepath -w "$BUILD/bench/search" 2>/dev/null)" \
   >"$out/search" 2>"$out/search.err" </dev/null
+mkdir -p "$BUILD/bench/dv"
+wine "$BUILD/bench/benchdv.exe" "$(winepath -w "$BUILD/bench/dv" 2>/dev/null)" \
+  >"$out/dv" 2>"$out/dv.err" </dev/null
 stop_wine
 # The reference: sqlite3 loads each size's rows and times the two queries
 # five times each; medians in ms, then the two counts.
@@ -65,6 +68,28 @@ if command -v sqlite3 >/dev/null; then
   done
 fi
 rm -rf "$BUILD/bench/search"
+# The DataView's reference: sqlite3 over the same rows (name, notes, qty,
+# day): the three sorts and the word searched down the notes, each the
+# median of three runs in ms, then the first and last names it gives.
+dv_sqlite() {
+  local q="$1"
+  { printf '.mode tabs\ncreate table r(name text, notes text, qty real, day text);\n.import %s r\n.timer on\n' "$2"
+    for i in 1 2 3; do echo "select count(*) from (select name from r $q);"; done
+    echo ".timer off"
+    echo "select name from r $q limit 1;"
+    echo "select name from r $q limit 1 offset (select count(*) - 1 from (select name from r $q));"; } | sqlite3 :memory: 2>&1 | awk '
+    /^Run Time/ { t[n++] = $4 * 1000; next } { v[m++] = $0 }
+    END { a = t[0]; b = t[1]; c = t[2]; if (a > b) { s = a; a = b; b = s } if (b > c) { s = b; b = c; c = s } if (a > b) { s = a; a = b; b = s }
+          printf "%.3f\t%s\t%s\n", b, v[3], v[4] }'
+}
+: >"$out/dvsqlite"
+dvtxt="$BUILD/bench/dv/dv_100000.txt"
+if command -v sqlite3 >/dev/null && [ -s "$dvtxt" ]; then
+  printf 'sort-text\t%s\n' "$(dv_sqlite 'order by notes collate nocase' "$dvtxt")" >>"$out/dvsqlite"
+  printf 'sort-number\t%s\n' "$(dv_sqlite 'order by qty' "$dvtxt")" >>"$out/dvsqlite"
+  printf 'find-text\t%s\n' "$(dv_sqlite "where instr(lower(notes), 'harbour') > 0" "$dvtxt")" >>"$out/dvsqlite"
+fi
+rm -rf "$BUILD/bench/dv"
 
 printf '%-38s %10s %12s %7s %9s %7s  %s\n' "bench" "program ms" "reference ms" "ratio" "floor ms" \
   "x floor" "notes"
@@ -91,9 +116,15 @@ tr -d '\r' <"$out/search" | awk -F'\t' -v sq="$out/sqlite" '
                    $6 > 0 ? $4 / $6 : 0, $5, (n in s2) ? s2[n] : "-",
                    (n in s2 && s2[n] > 0) ? sprintf("%.1f", $5 / s2[n]) : "-", $6 > 0 ? $5 / $6 : 0,
                    $7, $8, $9, $10, (n in h1) ? h1[n] : "-", (n in h2) ? h2[n] : "-") }'
+tr -d '\r' <"$out/dv" | awk -F'\t' -v sq="$out/dvsqlite" '
+  BEGIN { while ((getline l < sq) > 0) { split(l, f, "\t"); st[f[1]] = f[2]; sf[f[1]] = f[3]; sl[f[1]] = f[4] } }
+  { op = $2; r = (op in st) ? st[op] : "-"; ra = (op in st && st[op] > 0) ? sprintf("%.1f", $4 / st[op]) : "-"
+    printf "%-38s %10s %12s %7s %9s %7s  %s\n", "dataview " op ", " $3 " records", $4, r, ra, $5,
+           sprintf("%.1f", $5 > 0 ? $4 / $5 : 0),
+           "first/last " $6 "/" $7 ", floor " $8 "/" $9 ((op in sf) ? ", sqlite " sf[op] "/" sl[op] : "") }'
 echo
 tr -d '\r' <"$out/parts" | awk -F'\t' '{ printf "%-44s %10s %10s\n", $1, $2, $3 }'
-for f in pages parts paint start recalc search; do
+for f in pages parts paint start recalc search dv; do
   if [ -s "$out/$f.err" ]; then echo "--- $f:"; tr -d '\r' <"$out/$f.err" | head -5; fi
 done
 rm -rf "$out"

@@ -329,6 +329,27 @@ int olbMarkDialog(HWND owner, const char* caption, GmHandle lib, bool deleting)
     return markChosen(owner, caption, lib, deleting);
 }
 
+int32_t olbUndeleteDlg(HWND owner, GmHandle hdr, const char* caption)
+{
+    std::vector<std::string> names;
+    {
+        const int32_t slots = olbHdrSlots(hdr);
+        GmLock<unsigned char> p(hdr);
+        for (int32_t i = 0; i < slots; ++i) {
+            const LibEntry& e = olbEntries(p.get())[i];
+            if (e.deleted && e.name[0]) names.push_back(entryName(e));
+        }
+    }
+    if (names.empty()) {
+        msgMessage(owner, "Nothing to undelete", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    std::vector<std::string> chosen;
+    if (!runMulti(owner, caption, names, false, &chosen)) return 0;
+    const std::vector<const char*> p = pointers(chosen);
+    return olbUnmarkNamesDeleted(hdr, p.data(), static_cast<int32_t>(p.size()));
+}
+
 bool olbNameDropDown(HWND owner, const char* path, const char* preselect, POINT anchor, int lines, int id,
                      int* error)
 {

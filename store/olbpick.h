@@ -32,6 +32,10 @@ bool olbUndeleteDialog(HWND owner, const char* caption, GmHandle lib);
 // directory could not be written (the file keeps its old one), -1 nothing
 // to offer, Cancel, or a directory that does not read.
 int olbMarkDialog(HWND owner, const char* caption, GmHandle lib, bool deleting);
+// The same over a directory block in memory (a view's working copy): the
+// chosen deleted entries become valid in the block; the count undeleted, 0
+// for none or Cancel ("Nothing to undelete" when the block has none).
+int32_t olbUndeleteDlg(HWND owner, GmHandle hdr, const char* caption);
 // A drop-down list combo box of the valid names of the container at the
 // path, the first name beginning with the preselected text selected, its
 // closed part ending at the anchor's height, focused and dropped down; the
