@@ -1,4 +1,5 @@
 #include "runtime/rwsrcdtext.h"
+#include "runtime/rwstextimport.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -343,7 +344,7 @@ int impRecordText(HWND page, GmHandle argBlock, int mode)
     const std::string argText = textOf(argBlock);
     gmFree(argBlock);
     if (!rcdQuerySave(page, 0) || !IsWindow(page)) return 0;
-    if (mode == 3) return rwsTextImportSetup(page, reinterpret_cast<LPARAM>(argText.empty() ? nullptr : gmFromStr(argText.c_str())));
+    if (mode == 3) return rwsImportMultiRecord(page, 0);
     if (mode == 2) {
         msgMessage(page, "XML file import is not supported at this time.", MB_OK | MB_ICONINFORMATION);
         return 0;
