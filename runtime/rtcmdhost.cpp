@@ -78,6 +78,9 @@ void rtInstallCommandHost()
     h.freeOpenRequest = rwsFreeGoTo;
     h.checkRequired = rcdCheckRequired;
     h.querySave = querySave;
+    h.newProject = rmwNewProject;
+    h.openProject = rmwOpenProject;
+    h.closeProject = rmwCloseProject;
     rcmdSetHost(&h);
 }
 
