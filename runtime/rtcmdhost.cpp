@@ -7,6 +7,7 @@
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdhost.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rptwnd.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rwsclip.h"
 #include "runtime/rwsforms.h"
@@ -58,6 +59,13 @@ GmHandle newOpenRequest(const char* path, const char* pageName, int16_t index)
     if (!path || !*path || !flExists(path)) return nullptr;
     return rwsNewGoToEx(path, pageName, index);
 }
+// A hidden report for "saveas": made where the shown one would be.
+HWND makeReport(HWND frame, HWND page)
+{
+    RECT r;
+    rptReportRect(&r);
+    return rptMakeReport(frame, page, &r, false);
+}
 }  // namespace
 
 void rtInstallCommandHost()
@@ -81,6 +89,7 @@ void rtInstallCommandHost()
     h.newProject = rmwNewProject;
     h.openProject = rmwOpenProject;
     h.closeProject = rmwCloseProject;
+    h.makeReport = makeReport;
     rcmdSetHost(&h);
 }
 
