@@ -6,7 +6,10 @@
 #include "model/fopen.h"
 #include "model/frm.h"
 #include "model/pfile.h"
+#include "rtcommands/rcmddispatch.h"
+#include "rtcommands/rcmdhost.h"
 #include "runtime/rptwnd.h"
+#include "runtime/rtcmdhost.h"
 #include "runtime/rwsforms.h"
 #include "shell/envfile.h"
 #include "tests/support/msgrecorder.h"
@@ -175,4 +178,21 @@ TEST_F(RptWnd, AFormWithoutAFileGetsNoReport)
     EXPECT_EQ(nullptr, report(view));
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Failed to create a temporary file for the report.", boxes.boxes()[0].text);
+}
+
+TEST_F(RptWnd, SaveAsCommandWritesTheReportFile)
+{
+    HWND page = openPage();
+    ASSERT_NE(nullptr, page);
+    MsgRecorder boxes;
+    rtInstallCommandHost();
+    std::string line = "saveas -X out.xrp";
+    EXPECT_EQ(1, rcmdDispatch(page, -1, &line[0], dir.c_str()));
+    pump();
+    rcmdSetHost(nullptr);
+    EXPECT_TRUE(exists(dir + "out.xrp"));
+    EXPECT_FALSE(exists(dir + "Order_1.TMP"));
+    for (const RecordedBox& b : boxes.boxes()) ADD_FAILURE() << b.text;
+    std::string none = "saveas";
+    EXPECT_EQ(0, rcmdDispatch(page, -1, &none[0], dir.c_str()));
 }
