@@ -203,10 +203,11 @@ bool fieldText(HWND page, const std::string& name, char* out)
 
 int16_t doUrl(const RcmdCall& c)
 {
-    // A link written in a text arrives as its word and the rest.
-    const std::string arg = c.id == kIdHttp && c.word
-                                ? rcmdTrimArg((std::string(c.word) + (c.arg ? c.arg : "")).c_str())
-                                : rcmdTrimArg(c.arg);
+    // A link written in a text arrives whole; the word written alone
+    // ("http:" and the rest) is put back in front.
+    std::string arg = rcmdTrimArg(c.arg);
+    if (c.id == kIdHttp && c.word && !rcmdIsWebAddress(arg.c_str()))
+        arg = rcmdTrimArg((std::string(c.word) + arg).c_str());
     if (arg.empty() || rcmdIsWebAddress(arg.c_str())) return openAddress(c, arg.c_str());
     HWND owner = c.page ? c.page : c.frame;
     char text[kUrlMost + 1] = "";
