@@ -48,11 +48,18 @@ int16_t rcmdSendToPage(const RcmdCall& c);     // createrp, fax, faxall
 int16_t rcmdGoFile(const RcmdCall& c);
 int16_t rcmdOpenFile(const RcmdCall& c);
 
-// The groups whose commands come with later work (rcmdthin.cpp).
-int16_t rcmdReportTableCommand(const RcmdCall& c);
+// Printing, report files, projects, web addresses and the document window
+// (rcmdoutput.cpp); DataView windows (rcmddataview.cpp); the text merge
+// (rcmdmergecmd.cpp).
 int16_t rcmdOutputCommand(const RcmdCall& c);
 int16_t rcmdDataViewCommand(const RcmdCall& c);
 int16_t rcmdMergeCommand(const RcmdCall& c);
+// The page window's DataView: the one "opendv" opened while it is still
+// open, else the one showing the form's database; none without either.
+HWND rcmdPageDataView(HWND page);
+
+// The groups whose commands come with later work (rcmdthin.cpp).
+int16_t rcmdReportTableCommand(const RcmdCall& c);
 int16_t rcmdBatchCommand(const RcmdCall& c);
 int16_t rcmdScriptCommand(const RcmdCall& c);
 
@@ -61,7 +68,7 @@ int16_t rcmdScriptCommand(const RcmdCall& c);
 int16_t rcmdFormCommand(const RcmdCall& c);
 
 // Records and databases (rcmdrecord.cpp); the other words of the group
-// (imporcd, impoxrc, loadimpmap, dbsrhfld) answer 0 there for now.
+// (loadimpmap) answer 0 there for now.
 int16_t rcmdRecordCommand(const RcmdCall& c);
 
 // The shopping cart and external carts (rcmdcartcmds.cpp).

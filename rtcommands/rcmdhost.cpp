@@ -32,10 +32,14 @@ HWND noOpenForm(HWND, const char*) { return nullptr; }
 GmHandle noOpenRequest(const char*, const char*, int16_t) { return nullptr; }
 void noFreeOpenRequest(GmHandle request) { gmFree(request); }
 int allPass(HWND) { return 1; }
+HWND noReport(HWND, HWND) { return nullptr; }
+void noProject(HWND) {}
+int noOpenProject(HWND, const char*) { return 0; }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noHandOverRecord, noClearHandOver, noHandOverFile,
                         noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
-                        noOpenForm,    noOpenRequest, noFreeOpenRequest, allPass, allPass};
+                        noOpenForm,    noOpenRequest, noFreeOpenRequest, allPass, allPass,
+                        noReport,      noProject,     noOpenProject, noProject};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -68,4 +72,8 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.checkRequired, host->checkRequired, kNone.checkRequired);
     take(&g_host.querySave, host->querySave, kNone.querySave);
     take(&g_host.freeOpenRequest, host->freeOpenRequest, kNone.freeOpenRequest);
+    take(&g_host.makeReport, host->makeReport, kNone.makeReport);
+    take(&g_host.newProject, host->newProject, kNone.newProject);
+    take(&g_host.openProject, host->openProject, kNone.openProject);
+    take(&g_host.closeProject, host->closeProject, kNone.closeProject);
 }

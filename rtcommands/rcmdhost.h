@@ -52,6 +52,15 @@ struct RcmdHost {
     // Offers to save the changed record ("Save current record?"); 0 when
     // the user cancelled. Until installed it answers 1.
     int (*querySave)(HWND page);
+    // A hidden report window of the page window's form and record; none
+    // when no report could be made (the reason was shown).
+    HWND (*makeReport)(HWND frame, HWND page);
+    // The navigation projects of the frame: a new one, the named one (none:
+    // ask) and closing the shown one. openProject answers 1 when a project
+    // is open afterwards.
+    void (*newProject)(HWND frame);
+    int (*openProject)(HWND frame, const char* path);
+    void (*closeProject)(HWND frame);
 };
 
 const RcmdHost& rcmdHost();

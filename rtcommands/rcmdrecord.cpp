@@ -27,6 +27,7 @@
 #include "rtdatabase/dbsdlg.h"
 #include "rtdatabase/dbusearch.h"
 #include "rtdatabase/dbuupdate.h"
+#include "rtdatabase/fms.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
@@ -328,6 +329,14 @@ int16_t selectDb(const RcmdCall& c)
     return kRcmdDone;
 }
 
+// "dbsrhfld": the hit count is the command's result value.
+int16_t searchByFields(const RcmdCall& c)
+{
+    int32_t hits = 0;
+    if (!fmsCommand(c.page, c.arg ? c.arg : "", &hits)) return kRcmdFailed;
+    return static_cast<int16_t>(hits > INT16_MAX ? INT16_MAX : hits);
+}
+
 int16_t searchDb(const RcmdCall& c)
 {
     OptEntry row = {};
@@ -479,6 +488,7 @@ int16_t rcmdRecordCommand(const RcmdCall& c)
     case 20341: return getFieldInRecord(c);
     case 20454: return selectDb(c);
     case 20495: return searchDb(c);
+    case 20497: return searchByFields(c);
     case 20640: return pickListFromDb(c);
     case 20372: return updateRecord(c, 0);
     case 20371: return updateRecord(c, 1);

@@ -2,6 +2,3 @@
 #include "rtcommands/rcmdhandlers.h"
 
 int16_t rcmdReportTableCommand(const RcmdCall&) { return 0; }
-int16_t rcmdOutputCommand(const RcmdCall&) { return 0; }
-int16_t rcmdDataViewCommand(const RcmdCall&) { return 0; }
-int16_t rcmdMergeCommand(const RcmdCall&) { return 0; }

@@ -10,6 +10,7 @@
 #include "rtcommands/rcmdhost.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rws.h"
+#include "runtime/rptwnd.h"
 #include "runtime/rtcounter.h"
 #include "runtime/rwsclip.h"
 #include "runtime/rwsforms.h"
@@ -97,6 +98,14 @@ void mtxCloseDoc(HWND page)
 {
     if (HWND doc = IsWindow(page) ? wsGetDocWnd(page) : nullptr) docClose(doc);
 }
+
+// A hidden report for "saveas": made where the shown one would be.
+HWND makeReport(HWND frame, HWND page)
+{
+    RECT r;
+    rptReportRect(&r);
+    return rptMakeReport(frame, page, &r, false);
+}
 }  // namespace
 
 void rtInstallCommandHost()
@@ -117,6 +126,10 @@ void rtInstallCommandHost()
     h.freeOpenRequest = rwsFreeGoTo;
     h.checkRequired = rcdCheckRequired;
     h.querySave = querySave;
+    h.newProject = rmwNewProject;
+    h.openProject = rmwOpenProject;
+    h.closeProject = rmwCloseProject;
+    h.makeReport = makeReport;
     rcmdSetHost(&h);
     rcmdSetGlobalBatchStore(rmwSetGlobalBatch, rmwGetGlobalBatch);
     const MtxHost mtx = {mtxOpenInto, mtxOpenNew, mtxReload, mtxViewOnly, mtxCloseDoc, mtxSetBusy, mtxPickFolder};

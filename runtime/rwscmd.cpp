@@ -22,6 +22,7 @@
 #include "fillin/ibthin.h"
 #include "formlogic/btnobj.h"
 #include "foundation/map.h"
+#include "foundation/mwrec.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "model/obj.h"
@@ -39,6 +40,7 @@
 #include "runtime/rwshist.h"
 #include "runtime/rwslink.h"
 #include "runtime/rwstextimport.h"
+#include "runtime/rptwnd.h"
 #include "runtime/rwsrange.h"
 #include "runtime/rwsrcdxml.h"
 #include "runtime/rwsrcdtext.h"
@@ -74,6 +76,14 @@ struct Entry {
 // Services whose modules have not landed yet: nothing happens and the
 // command fails.
 int notYet(HWND, WPARAM, LPARAM) { return 0; }
+
+// "createrp": a report of this window's form shown beside it.
+int makeReport(HWND w, WPARAM, LPARAM)
+{
+    RECT r;
+    rptReportRect(&r);
+    return rptMakeReportShown(mwGetFrame(), w, &r) ? 1 : 0;
+}
 int accepted(HWND, WPARAM, LPARAM) { return 1; }
 // The box index travels in lParam.
 int toggleCheck(HWND w, WPARAM, LPARAM lp) { return ibToggleCheckBox(w, static_cast<int16_t>(lp)); }
@@ -501,7 +511,7 @@ const Entry kTable[] = {
     {9235, 9235, kAlwaysDone, false, call<vmEnter>},
     {9240, 9240, kAlwaysDone, false, accepted},
     {9242, 9242, kAlwaysDone, false, accepted},
-    {9254, 9254, kAlwaysDone, false, notYet},
+    {9254, 9254, kAlwaysDone, false, makeReport},
     {9260, 9260, kDoneOrTwo, false, accepted},
     {9261, 9261, kDoneOrZero, true, call<rwsLoadMapper>},
     {9262, 9262, kAlwaysDone, false, call<rwsUnloadMapper>},

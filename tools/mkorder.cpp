@@ -9,7 +9,8 @@
 // to add one to Qty; below it the picture field Picture (an Image box whose picture is stretched
 // to fill it) and, beside that, Colour, whose items Red (turning to the next page)
 // and Blue are chosen from its list, and under Colour the buttons Cart and Commit of the
-// shopping cart; and a second page "Summary" whose entry reference repeats Notes and whose
+// shopping cart, then the buttons Report (a report of the form) and Letter
+// (its values merged into letter.txt); and a second page "Summary" whose entry reference repeats Notes and whose
 // equation field WithTax (real number, grouped format) shows "#Total*1.1".
 #include "tools/mkorder.h"
 #include <cstdio>
@@ -289,6 +290,11 @@ GmHandle orderPage()
                                 PageRect{left + 2400, 10800, left + 3600, 11280}));
     objs.push_back(scriptButton("Commit", "Commit", "sc_save orders.xdb",
                                 PageRect{left + 3840, 10800, right, 11280}));
+    // Output: Report shows the filled form as a report, Letter merges its
+    // values into letter.txt beside the form (letter.out).
+    objs.push_back(scriptButton("Report", "Report", "createrp", PageRect{left, 11760, left + 1800, 12240}));
+    objs.push_back(scriptButton("Letter", "Letter", "mergetotf letter.txt",
+                                PageRect{left + 2400, 11760, left + 4200, 12240}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)

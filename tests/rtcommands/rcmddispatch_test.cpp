@@ -55,7 +55,7 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"sys notepad.exe x.txt", 1, ""},
         {"exit", 13, "post frame 9110 0"},
         {"url www.example.com", 0, ""},
-        {"https://example.com", 0, ""},
+        {"https://example.com", 1, ""},
         {"mail a@example.com", 1, ""},
         {"MailTo:a@example.com", 1, ""},
         {"execbat run.bat", 0, ""},
@@ -70,8 +70,8 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"loadbat a.bat", 0, ""},
         {"unloadbat", 0, ""},
         {"openprj p", 0, ""},
-        {"closeprj", 0, ""},
-        {"newprj", 0, ""},
+        {"closeprj", 1, ""},
+        {"newprj", 1, ""},
         {"dbtest_save", 1, ""},
         {"dbtest_save 12", 1, ""},
         {"dbtest_full", 1, ""},
@@ -140,10 +140,10 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"unloadimpmap", 1, "send page 9262 0"},
         {"openolb parts.olb", 1, "send frame 159 \"C:\\forms\\parts.olb\""},
         {"openolb", 1, ""},
-        {"closedv", 0, ""},
-        {"opendv", 0, ""},
+        {"closedv", 1, ""},
+        {"opendv", 1, ""},
         {"dv_setfont", 0, ""},
-        {"dv_splitdb", 0, ""},
+        {"dv_splitdb", 1, ""},
         {"dv_showflds", 0, ""},
         {"dv_sfudif", 0, ""},
         {"rptbgetall", 0, ""},
@@ -173,9 +173,9 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"esc_edit", 0, ""},
         {"esc_upfrcd1", 0, ""},
         {"mergetotf", 0, ""},
-        {"print", 0, ""},
+        {"print", 1, "send page 106 0"},
         {"printall", 0, ""},
-        {"printdb", 0, ""},
+        {"printdb", 1, ""},
         {"printoqv", 0, ""},
         {"fax", 1, "send page 114 0"},
         {"faxall", 1, "send page 1202 0"},
@@ -244,8 +244,8 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"timestamp A", 0, ""},
         {"datemax A", 0, ""},
         {"datemin A", 0, ""},
-        {"enablews", 0, ""},
-        {"disablews", 0, ""},
+        {"enablews", 1, ""},
+        {"disablews", 1, ""},
         {"qzpagedlg", 0, ""},
         {"mrf", 1, ""},
         {"winctrl", 0, ""},
@@ -270,10 +270,11 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
     };
     run(cases, sizeof cases / sizeof cases[0], view, "C:\\forms");
     // The outside world saw the program, the two mails and the help.
-    ASSERT_EQ(launches().size(), 3u);
+    ASSERT_EQ(launches().size(), 4u);
     EXPECT_EQ(launches()[0], "notepad.exe x.txt");
-    EXPECT_EQ(launches()[1], "mailto:a@example.com");
+    EXPECT_EQ(launches()[1], "https://example.com");
     EXPECT_EQ(launches()[2], "mailto:a@example.com");
+    EXPECT_EQ(launches()[3], "mailto:a@example.com");
     ASSERT_EQ(dbTests().size(), 2u);
     EXPECT_EQ(dbTests()[0], 5);
     EXPECT_EQ(dbTests()[1], 12);
@@ -336,12 +337,13 @@ TEST_F(RcmdDispatch, InAPresentation)
         {"nextpage", 2, "post page 618 0"},
         {"sys notepad.exe", 1, "post page 9233 0"},
         {"open b.qz", 11, "send frame 9310 \"C:\\forms\\b.qz #0\"; post page 9233 0; post frame 9731 0"},
-        {"https://example.com", 0, ""},
+        {"https://example.com", 1, ""},
         {"xyz", 0, ""},
     };
     run(cases, sizeof cases / sizeof cases[0], view, "C:\\forms");
-    ASSERT_EQ(launches().size(), 1u);
+    ASSERT_EQ(launches().size(), 2u);
     EXPECT_EQ(launches()[0], "notepad.exe");
+    EXPECT_EQ(launches()[1], "https://example.com");
 }
 
 TEST_F(RcmdDispatch, UnknownWordsAreReportedWithTheWord)

@@ -2,6 +2,7 @@
 // script, the hand-over to a newly opened window, texts without a window,
 // lines taken from data, and random scripts.
 #include <gtest/gtest.h>
+#include "rtdatabase/dv.h"
 #include "foundation/fldlg.h"
 #include <random>
 #include <string>
@@ -278,6 +279,9 @@ TEST_F(RcmdExec, RandomScriptsAnswerACodeAndLeakNothing)
         fisClearLastError(view);
         // gofile and open remember the file they open: the window's to keep.
         rcmdSetTargetFile(view, nullptr);
+        // opendv opens a DataView window: the user's to close.
+        for (int16_t i = dvListCount(); i > 0; --i)
+            if (HWND w = dvListAt(static_cast<int16_t>(i - 1))) DestroyWindow(w);
         ASSERT_EQ(leaks.delta(), 0) << s;
     }
     flSetDialogRunner(runner);
