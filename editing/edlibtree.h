@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-enum { kEdCmdLibraryTree = 150 };
+enum { kEdCmdLibraryTree = 157 };
 
 // The library folder: "lib" in the program folder.
 void edLibraryFolder(char* out);   // out holds MAX_PATH bytes

@@ -517,7 +517,7 @@ TEST(FrameResources, BothMenusHaveTheSameIdsAndStructure)
     EXPECT_EQ(106u, GetMenuItemID(file, 14));
     EXPECT_EQ(114u, GetMenuItemID(file, 15));
     HMENU edit = GetSubMenu(en, 1);
-    EXPECT_EQ(11, GetMenuItemCount(edit));
+    EXPECT_EQ(13, GetMenuItemCount(edit));
     EXPECT_EQ(200u, GetMenuItemID(edit, 0));
     // The Window menu is second to last.
     EXPECT_EQ(2000u, GetMenuItemID(GetSubMenu(en, n - 2), 0));

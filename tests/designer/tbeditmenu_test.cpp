@@ -200,7 +200,7 @@ TEST_F(TableEditMenus, EditTextParagraphAndFieldPopups)
     ASSERT_TRUE(tbHasCurCell());
     HMENU e = opened(200);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(states(e), "0-110-11-10");
+    EXPECT_EQ(states(e), "0-110-11-10-1");
     EXPECT_EQ(textOf(e, 205), L"&Delete...");
     HMENU f = opened(522);
     ASSERT_NE(f, nullptr);
@@ -214,10 +214,10 @@ TEST_F(TableEditMenus, EditTextParagraphAndFieldPopups)
         const char* field;
         bool focus;
     } cases[] = {
-        {"one plain cell B2", 1, 1, 1, 1, "0-010-11-10", "1100000-0-001", false},
-        {"the whole table", 0, 0, 2, 3, "0-110-01-10", "1100000-0-001", false},
-        {"the entry cells C3:C4", 2, 2, 2, 3, "0-110-00-10", "1111101-0-001", true},
-        {"the equation cell C4", 2, 3, 2, 3, "0-010-11-10", "1111111-1-001", true},
+        {"one plain cell B2", 1, 1, 1, 1, "0-010-11-10-1", "1100000-0-001", false},
+        {"the whole table", 0, 0, 2, 3, "0-110-01-10-1", "1100000-0-001", false},
+        {"the entry cells C3:C4", 2, 2, 2, 3, "0-110-00-10-1", "1111101-0-001", true},
+        {"the equation cell C4", 2, 3, 2, 3, "0-010-11-10-1", "1111111-1-001", true},
     };
     for (const auto& c : cases) {
         select(c.c0, c.r0, c.c1, c.r1);

@@ -13,7 +13,7 @@
 using namespace designuser;
 
 namespace {
-const int kCmdLibraryTree = 150;
+const int kCmdLibraryTree = 157;
 
 std::string bytesOf(const std::string& path)
 {
