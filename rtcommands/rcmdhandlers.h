@@ -47,8 +47,10 @@ int16_t rcmdSendToPage(const RcmdCall& c);     // createrp, fax, faxall
 int16_t rcmdGoFile(const RcmdCall& c);
 int16_t rcmdOpenFile(const RcmdCall& c);
 
-// The groups whose commands come with later work (rcmdthin.cpp).
+// The report-table commands rptbsearch ... getcolsum (rcmdrptb.cpp).
 int16_t rcmdReportTableCommand(const RcmdCall& c);
+
+// The groups whose commands come with later work (rcmdthin.cpp).
 int16_t rcmdOutputCommand(const RcmdCall& c);
 int16_t rcmdDataViewCommand(const RcmdCall& c);
 int16_t rcmdMergeCommand(const RcmdCall& c);
