@@ -189,10 +189,12 @@ GmHandle rptbRowFromRecord(int32_t columns, GmHandle formId, GmHandle image, GmH
         }
         GmHandle text = nullptr;
         if (formats && i < nformats) {
-            int32_t fmt;
+            // Each entry: the data type in the low word, the display
+            // format's low word in the high word.
+            uint32_t word;
             GmLock<uint8_t> f(formats);
-            memcpy(&fmt, f.get() + 4 * i, 4);
-            text = rcdValueToTextBlock(v, static_cast<int32_t>(u32At(v)), fmt);
+            memcpy(&word, f.get() + 4 * i, 4);
+            text = rcdValueToTextBlock(v, static_cast<int32_t>(u32At(v)), static_cast<int32_t>(word >> 16));
         }
         made.push_back(text);
         slots.push_back(text ? static_cast<const uint8_t*>(gmLock(text)) : nullptr);
