@@ -252,6 +252,14 @@ GmHandle reportPage()
     h.defBorder = kRptbRowGuide;
     GmHandle t = rptbCreate(&rect, &h);
     if (!t) return nullptr;
+    {
+        // Black frame, lines and text on white.
+        GmLock<ObjRec> r(t);
+        r->lineColor = 0;
+        r->fillColor = 0;
+        r->backColor = 0x00FFFFFF;
+        rptbInitCells(r.get());
+    }
     GmHandle rec = tagRecNew();
     const char* db = "order.xdb";
     rec = tagRecSet(rec, db, static_cast<int16_t>(strlen(db)), kTbDbPath);
