@@ -42,6 +42,8 @@ GmHandle data()
     return h;
 }
 
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
 struct RcmdRptb : Commands {
     GmHandle table = nullptr;
     void SetUp() override
@@ -91,10 +93,12 @@ struct RcmdRptb : Commands {
 TEST_F(RcmdRptb, NumberRangeChecksItsOrder)
 {
     EXPECT_EQ(0, line("rptbnrsudif T A B"));
-    EXPECT_EQ("rptbnrsudif parameter error.", takeError().substr(0, 28));
+    const std::string e = takeError();
+    EXPECT_TRUE(has(e, "rptbnrsudif parameter error.")) << e;
+    EXPECT_TRUE(has(e, "The first field value must be smaller than the second")) << e;
     EXPECT_EQ(1, line("rptbnrsudif T A C"));
     EXPECT_EQ(0, line("rptbnrsudif T A"));
-    EXPECT_EQ("Syntax error in rptbnrsudif command.", takeError().substr(0, 36));
+    EXPECT_TRUE(has(takeError(), "Syntax error in rptbnrsudif command."));
     EXPECT_EQ(0, line("rptbnrsudif T A Txt"));
 }
 
@@ -105,9 +109,9 @@ TEST_F(RcmdRptb, SortByNameAndSignChecks)
     EXPECT_EQ(1, line("rptbsort T Customer -"));
     EXPECT_EQ("Bob;Ann;", customers());
     EXPECT_EQ(0, line("rptbsort T 1 *"));
-    EXPECT_EQ("rptbsort command syntax error.", takeError().substr(0, 30));
+    EXPECT_TRUE(has(takeError(), "rptbsort command syntax error."));
     EXPECT_EQ(0, line("rptbsort T Nope"));
-    EXPECT_EQ("rptbsort command error. Field name not in RPTB", takeError().substr(0, 46));
+    EXPECT_TRUE(has(takeError(), "rptbsort command error. Field name not in RPTB"));
 }
 
 TEST_F(RcmdRptb, ATextFieldInsteadOfATable)
