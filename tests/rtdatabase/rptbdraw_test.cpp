@@ -70,6 +70,14 @@ void attachRows(GmHandle t, int rows)
     r->attached = obj;
 }
 
+// Page point (0, 0) at pixel (0, 0), whatever scroll position another
+// test's page window left in the shared mapping.
+void atOrigin(const PageCanvas& c)
+{
+    SetWindowOrgEx(c.dc(), 0, 0, nullptr);
+    SetViewportOrgEx(c.dc(), 0, 0, nullptr);
+}
+
 // Pixels of the line colour in pixel row y across the first column.
 int lineAt(const PageCanvas& c, int y) { return c.countInRow(y, 2, 97, dibOf(kLine)); }
 int textIn(const PageCanvas& c, int y0, int y1)
@@ -117,6 +125,7 @@ TEST(RptbDraw, DataRectangleAndVisibleRows)
 void warmUp()
 {
     PageCanvas canvas(100, 100);
+    atOrigin(canvas);
     GmHandle t = rptbtest::table(2, -200, 0, true);
     GmHandle data = dataOf(1);
     {
@@ -131,6 +140,7 @@ TEST(RptbDraw, RowsValuesAndGuides)
 {
     warmUp();
     PageCanvas canvas(400, 400);
+    atOrigin(canvas);
     LeakCheck leaks;
     ASSERT_TRUE(canvas.mapped());
     GmHandle t = rptbtest::table(2, -200, 0, true);
@@ -166,6 +176,7 @@ TEST(RptbDraw, RowsObjectDrawsWholeRowsOnly)
 {
     warmUp();
     PageCanvas canvas(400, 400);
+    atOrigin(canvas);
     LeakCheck leaks;
     GmHandle t = rptbtest::table(2, -200, 0, true);
     colour(t);
@@ -207,6 +218,7 @@ TEST(RptbDraw, RowsObjectDrawsWholeRowsOnly)
 TEST(RptbDraw, ValuesOtherThanNumbersAndTextsShowThePlaceholder)
 {
     PageCanvas canvas(400, 100);
+    atOrigin(canvas);
     const Bytes dec = rdbtest::typed(553, Bytes(38, 0));
     RptbColumnFormat f = {0, 0};
     PageRect cell = {0, 0, 3000, 300};
