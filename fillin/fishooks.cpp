@@ -79,6 +79,7 @@ bool designShowDebugWindow() { return false; }
 bool designHighlight3D() { return false; }
 bool designDropDownLists() { return false; }
 int16_t designDisplayStyle() { return 0; }
+void designDrawBoxData(HWND, HDC, InputBoxRec*) {}
 
 constexpr FisHooks kDesign = {
     designRunScript, designClearResult, designLastResult, designAllowFocus, designGetFieldRef, designNewView,
@@ -94,6 +95,7 @@ constexpr FisHooks kDesign = {
     designRebuildViews, designInitBox, designSetToolMode, designFreeCart, designFreeCartData,
     designFreeHistoryList, designLogMessage, designButtonHook, designHighlightRequired, designConfirmPrograms,
     designShowDebugWindow, designHighlight3D, designDropDownLists, designDisplayStyle,
+    designDrawBoxData,
 };
 
 // Constant-initialised, so the runtime bodies installed by another unit's

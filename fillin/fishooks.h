@@ -89,6 +89,9 @@ struct FisHooks {
     bool (*optDropDownLists)();
     // 0 or 2: the display style the runtime's option word asks for.
     int16_t (*optDisplayStyle)();
+    // Draws a report-table box's rows into its table (no view, no rows
+    // object); the design program draws none.
+    void (*rptbDrawBoxData)(HWND w, HDC dc, InputBoxRec* box);
 };
 
 // The table the engine calls through.

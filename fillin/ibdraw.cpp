@@ -387,6 +387,7 @@ void ibDrawBoxes(HWND w, HDC dc, GmHandle boxes, int16_t count, int16_t editBox,
         }
         case kObtReport:
             if (x.value && !x.childWindow) fisHooks().rptbAttachScroller(w, x.object, &b[i]);
+            if (x.value && !b[i].childWindow) fisHooks().rptbDrawBoxData(w, dc, &b[i]);
             break;
         case kObtCounter: ibDrawCounter(w, dc, &x); break;
         default: break;

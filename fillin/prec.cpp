@@ -11,6 +11,7 @@
 #include "formlogic/fldvaluetype.h"
 #include "foundation/msg.h"
 #include "foundation/valtext.h"
+#include "model/rptbblock.h"
 #include "model/frm.h"
 #include "model/objtypes.h"
 #include "model/pgs.h"
@@ -55,6 +56,7 @@ bool plainFits(const unsigned char* p, int32_t n, int16_t kind)
     case kValText: return n > kValHeadSize && memchr(p + kValHeadSize, 0, n - kValHeadSize);
     case kValDecimal: case kValDecimal2:
         return n > kValHeadSize + 2 && memchr(p + kValHeadSize + 2, 0, n - kValHeadSize - 2);
+    case kObtReportData: return n > 0 && rptbBlockIsSound(p, static_cast<uint32_t>(n));
     default: return n > kValHeadSize;
     }
 }

@@ -3,6 +3,8 @@
 #include "model/qzfobj.h"
 #include "model/qzfmap.h"
 #include "model/qzfcheck.h"
+#include "model/objtypes.h"
+#include "model/rptbblock.h"
 #include "foundation/msg.h"
 #include "model/obkind.h"
 
@@ -271,7 +273,8 @@ GmHandle qzfObjFromFile(const void* rec, uint32_t n)
     if (kind == kWhole) {
         // The bytes are the memory record itself: its header and name must
         // be as sound as a converted record's.
-        if (length < 6 || static_cast<uint32_t>(length) > n || !obIsWellFormedBytes(f, length)) {
+        if (length < 6 || static_cast<uint32_t>(length) > n || !obIsWellFormedBytes(f, length) ||
+            (type == kObtReportData && !rptbBlockIsSound(f, static_cast<uint32_t>(length)))) {
             readFailed();
             return nullptr;
         }

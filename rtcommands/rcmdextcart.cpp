@@ -25,7 +25,7 @@
 #include "rtdatabase/dbmerge.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
-#include "rtdatabase/rptbfillthin.h"
+#include "rtdatabase/rptbfill.h"
 #include "store/olb.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"

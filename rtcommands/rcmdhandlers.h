@@ -58,8 +58,9 @@ int16_t rcmdMergeCommand(const RcmdCall& c);
 // open, else the one showing the form's database; none without either.
 HWND rcmdPageDataView(HWND page);
 
-// The groups whose commands come with later work (rcmdthin.cpp).
+// The report-table commands rptbsearch ... getcolsum (rcmdrptb.cpp).
 int16_t rcmdReportTableCommand(const RcmdCall& c);
+// Batch files (rcmdbatch.cpp).
 int16_t rcmdBatchCommand(const RcmdCall& c);
 int16_t rcmdScriptCommand(const RcmdCall& c);
 

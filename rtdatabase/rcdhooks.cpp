@@ -8,7 +8,9 @@
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/fldmap.h"
-#include "rtdatabase/rptbthin.h"
+#include "rtdatabase/pgvalues.h"
+#include "rtdatabase/rptbbox.h"
+#include "rtdatabase/rptbdraw.h"
 #include "store/olb.h"
 
 namespace {
@@ -24,6 +26,11 @@ void reportDbError(HWND page, int code)
 }
 
 bool addRecentDb(HWND page, const char* path) { return rcdRememberDb(page, path); }
+
+int drawPageValues(HWND page, HDC dc, GmHandle pageObj, GmHandle, int index)
+{
+    return pgDrawFieldValues(page, dc, pageObj, index, nullptr) ? 1 : 0;
+}
 }  // namespace
 
 bool rcdOpenFormDb(HWND page, const char* path)
@@ -59,6 +66,11 @@ void rcdFillHooks(FisHooks* h)
     h->rcdBuildImage = rcdBuildFormId;
     h->fldFreeList = mapFreeList;
     h->rptbRebuildViews = rptbRebuildViews;
+    h->rptbInitBox = rptbInitBox;
+    h->rptbAttachScroller = rptbAttachScroller;
+    h->rptbDrawBoxData = rptbDrawBoxData;
+    h->rwsDrawPageValues = drawPageValues;
+    rptbInstallRowsDrawer();
     h->rcdOpenFormDb = rcdOpenFormDb;
     h->rcdSetFormDb = rcdSetFormDb;
     h->rcdOpenDbAt = rcdOpenDbAt;

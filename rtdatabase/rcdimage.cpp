@@ -5,6 +5,7 @@
 #include "fillin/valnum.h"
 #include "formlogic/fdb.h"
 #include "foundation/valtext.h"
+#include "model/rptbblock.h"
 #include "model/objtypes.h"
 #include "model/qzfmap.h"
 #include "model/qzfobj.h"
@@ -110,6 +111,7 @@ GmHandle fromFileLayout(const uint8_t* p, int32_t n)
     if (isPlainKind(kind)) {
         if (kind == kValText && (n <= kRcdBlockHead || !memchr(p + kRcdBlockHead, 0, n - kRcdBlockHead)))
             return nullptr;
+        if (kind == kObtReportData && !rptbBlockIsSound(p, static_cast<uint32_t>(n))) return nullptr;
         return gmFromBytes(p, n);
     }
     GmHandle obj = qzfObjFromFile(p, static_cast<uint32_t>(n));

@@ -31,6 +31,7 @@
 #include "model/pg.h"
 #include "model/pgdraw.h"
 #include "runtime/rwsforms.h"
+#include "rtdatabase/rptbbox.h"
 #include "rtdatabase/rcdxfer.h"
 #include "runtime/rcdreset.h"
 #include "runtime/rcdundo.h"
@@ -85,6 +86,14 @@ int makeReport(HWND w, WPARAM, LPARAM)
     return rptMakeReportShown(mwGetFrame(), w, &r) ? 1 : 0;
 }
 int accepted(HWND, WPARAM, LPARAM) { return 1; }
+int reportTableCommand(HWND w, WPARAM wp, LPARAM) { return rptbMenuCommand(w, static_cast<int16_t>(LOWORD(wp))) ? 1 : 0; }
+// Create Report: the open edit committed and the focus cleared first, then
+// the report shown beside the form.
+int createReport(HWND w, WPARAM wp, LPARAM lp)
+{
+    if (!rptbMenuCommand(w, 9254)) return 0;
+    return makeReport(w, wp, lp);
+}
 // The box index travels in lParam.
 int toggleCheck(HWND w, WPARAM, LPARAM lp) { return ibToggleCheckBox(w, static_cast<int16_t>(lp)); }
 int selectRadio(HWND w, WPARAM, LPARAM lp) { return ibSelectRadio(w, static_cast<int16_t>(lp)); }
@@ -504,14 +513,14 @@ const Entry kTable[] = {
     {9207, 9207, kDoneOrZero, true, runDeferred},
     {9209, 9209, kDoneOrZero, true, runScriptText},
     {9211, 9211, kDoneOrZero, true, importXfer},
-    {9219, 9219, kAlwaysDone, false, notYet},
+    {9219, 9219, kAlwaysDone, false, reportTableCommand},
     {9220, 9220, kNoResult, false, accepted},
-    {9222, 9227, kAlwaysDone, false, notYet},
+    {9222, 9227, kAlwaysDone, false, reportTableCommand},
     {9229, 9229, kDoneOrTwo, true, isCalendar},
     {9235, 9235, kAlwaysDone, false, call<vmEnter>},
     {9240, 9240, kAlwaysDone, false, accepted},
     {9242, 9242, kAlwaysDone, false, accepted},
-    {9254, 9254, kAlwaysDone, false, makeReport},
+    {9254, 9254, kAlwaysDone, false, createReport},
     {9260, 9260, kDoneOrTwo, false, accepted},
     {9261, 9261, kDoneOrZero, true, call<rwsLoadMapper>},
     {9262, 9262, kAlwaysDone, false, call<rwsUnloadMapper>},

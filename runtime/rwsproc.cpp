@@ -3,6 +3,7 @@
 #include "rtcommands/itxrun.h"
 #include "rtcommands/rcmdexec.h"
 #include "rtcommands/rcmdstate.h"
+#include "rtdatabase/rptbbox.h"
 #include "runtime/rws.h"
 #include <shellapi.h>
 #include <cstring>
@@ -287,6 +288,10 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
         return;
     }
     if (box < 0) return;
+    if (ibGetKind(w, box) == kObtReport) {
+        if (box == fisCurBox(w) || ibGoTo(w, box)) rptbPopupMenu(w, nullptr, p, box);
+        return;
+    }
     // A picture, picture-file or text-file box: taken as the current box,
     // it offers to choose its file.
     const int16_t type = ibGetTypeFormat(w, box, nullptr);

@@ -8,6 +8,7 @@
 #include "fillin/ibdraw.h"
 #include "formlogic/fdb.h"
 #include "model/objtypes.h"
+#include "rtdatabase/pgvalues.h"
 #include "rtdatabase/rcdformid.h"
 #include "runtime/rws.h"
 #include "workspace/wspage.h"
@@ -15,20 +16,7 @@
 
 void rwsDrawPageValues(HWND w, HDC dc, GmHandle page, int index, const PageRect* clip)
 {
-    if (!w || !dc || !page || !fisGetHandle(w)) return;
-    const bool printing = false;
-    ibInitFocusMargin(w);
-    if (page == wsGetCurPage(w) || index == wsGetCurPageIndex(w)) {
-        ibDrawPage(w, dc, clip, false, printing);
-        return;
-    }
-    int16_t count = 0;
-    GmHandle boxes = fisGetPageBoxes(w, static_cast<int16_t>(index), &count);
-    if (!boxes) return;
-    // Bound to the given page for the time of the call only.
-    if (!ibRebindObjects(w, page, boxes, count)) return;
-    ibDrawPageN(w, static_cast<int16_t>(index), dc, clip, true, printing);
-    ibClearObjects(boxes, count);
+    pgDrawFieldValues(w, dc, page, index, clip);
 }
 
 GmHandle rcdBuildImage(HWND w) { return rcdBuildFormId(w); }

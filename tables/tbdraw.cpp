@@ -15,7 +15,7 @@
 #include "richtext/txdraw.h"
 #include "richtext/txformat.h"
 #include "richtext/txtext.h"
-#include "tables/rptbthin.h"
+#include "tables/rptbrows.h"
 #include "tables/tbgeom.h"
 #include "tables/tbops.h"
 

@@ -10,8 +10,10 @@
 // to fill it) and, beside that, Colour, whose items Red (turning to the next page)
 // and Blue are chosen from its list, and under Colour the buttons Cart and Commit of the
 // shopping cart, then the buttons Report (a report of the form) and Letter
-// (its values merged into letter.txt); and a second page "Summary" whose entry reference repeats Notes and whose
-// equation field WithTax (real number, grouped format) shows "#Total*1.1".
+// (its values merged into letter.txt); a second page "Summary" whose entry reference repeats Notes and whose
+// equation field WithTax (real number, grouped format) shows "#Total*1.1";
+// and a third page "Report" with the report table Orders (three columns)
+// linked to order.xdb: key Customer, columns Customer, Qty and Total.
 #include "tools/mkorder.h"
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,9 @@
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
+#include "formlogic/fdb.h"
+#include "formlogic/tagrec.h"
+#include "tables/rptbnew.h"
 #include "tables/tbblock.h"
 #include "tables/tbedit.h"
 #include "tables/tbjoin.h"
@@ -237,6 +242,58 @@ GmHandle summaryPage()
     return pgSetTitle(p, "Summary");
 }
 
+// The report page: one report table over the records of order.xdb.
+GmHandle reportPage()
+{
+    RptbPage page = {};
+    font(&page.font);
+    PageRect rect = {720, 720, 7920, 6480};
+    TbHead h;
+    if (!rptbInitHeader(&page, &rect, &h, 3)) return nullptr;
+    h.defBorder = kRptbRowGuide;
+    GmHandle t = rptbCreate(&rect, &h);
+    if (!t) return nullptr;
+    {
+        // Black frame, lines and text on white.
+        GmLock<ObjRec> r(t);
+        r->lineColor = 0;
+        r->fillColor = 0;
+        r->backColor = 0x00FFFFFF;
+        rptbInitCells(r.get());
+    }
+    GmHandle rec = tagRecNew();
+    const char* db = "order.xdb";
+    rec = tagRecSet(rec, db, static_cast<int16_t>(strlen(db)), kTbDbPath);
+    TbFieldLink key = {};
+    key.length = 46;
+    key.minusOne = -1;
+    key.column = -1;
+    strcpy(key.field, "Customer");
+    rec = tagRecSet(rec, &key, sizeof key, kTbDbKeyLink);
+    struct Col {
+        const char* name;
+        int16_t type;
+    } cols[] = {{"Customer", kText}, {"Qty", kShort}, {"Total", kReal}};
+    GmHandle links = nullptr;
+    for (int16_t i = 0; i < 3; ++i) {
+        const FormDbTypeInfo type = {static_cast<uint32_t>(cols[i].type), 0};
+        links = fieldLinkAppend(links, cols[i].name, -1, i, &type);
+    }
+    if (links) {
+        GmLock<unsigned char> p(links);
+        int32_t n = 0;
+        memcpy(&n, p.get(), 4);
+        rec = tagRecSet(rec, p.get(), static_cast<int16_t>(n), kTbDbColumnLinks);
+    }
+    gmFree(links);
+    t = tbSetDbLink(t, rec);
+    gmFree(rec);
+    GmHandle p = pgNewRecord(nullptr);
+    if (!p) return nullptr;
+    pgAppendObj(p, named(t, "Orders"));
+    return pgSetTitle(p, "Report");
+}
+
 // A button running its own command list.
 GmHandle scriptButton(const char* name, const char* label, const char* script, const PageRect& r)
 {
@@ -317,6 +374,7 @@ bool writeOrderForm(const std::string& path)
     }
     frmAddPage(form, page);
     if (GmHandle summary = summaryPage()) frmAddPage(form, summary);
+    if (GmHandle report = reportPage()) frmAddPage(form, report);
     {
         GmLock<FormRec> f(form);
         f->curPage = -1;

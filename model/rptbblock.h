@@ -1,0 +1,34 @@
+// The layout of report-table data (value kind 140) and its rows (kind 141),
+// and the check every reader of stored bytes runs before it keeps such a
+// block: a record, a page file or the clipboard may hand over anything.
+//
+// RptbData, all integers little-endian:
+//   0  u32  total length, this word included
+//   4  i16  140
+//   6  i32  column count
+//  10  i32  row count
+//  14  i32  creation time (seconds since 1970, UTC)
+//  18  ...  field list {u32 length >= 8, i16 kind, i16 count, 46-byte links}
+//  18+L     the rows, each {u32 length, i16 141, i16 value count, values}
+// A value is a value block {u32 length >= 6, i16 kind, data}; the empty
+// value is {6, 0}.
+#pragma once
+#include <cstdint>
+
+enum : int32_t {
+    kRptbHeadSize = 18,
+    kRptbListHead = 8,
+    kRptbRowHead = 8,
+    kRptbLinkSize = 46,
+    kRptbValueHead = 6,
+};
+enum : int16_t { kRptbDataKind = 140, kRptbRowKind = 141 };
+
+// True when the held bytes hold one sound data block: its length word
+// within them, kind 140, counts not negative, the field list at least 8
+// bytes and inside the block with its links, exactly the row count of rows
+// each inside the block, every value of a row inside its row, and nothing
+// after the last row.
+bool rptbBlockIsSound(const uint8_t* p, uint32_t held);
+// The same for one row of `held` bytes.
+bool rptbRowIsSound(const uint8_t* p, uint32_t held);

@@ -1,0 +1,234 @@
+// The report-table commands: each names a report table of the current page
+// by a field reference, moves the focus to its box and runs the table's
+// operation with arguments read from other fields of the page.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibenter.h"
+#include "fillin/valnum.h"
+#include "foundation/valtext.h"
+#include "model/objtypes.h"
+#include "rtcommands/rcmdargs.h"
+#include "rtcommands/rcmdbuffer.h"
+#include "rtcommands/rcmdfield.h"
+#include "rtcommands/rcmdhandlers.h"
+#include "rtdatabase/rptbbox.h"
+#include "rtdatabase/rptbdata.h"
+#include "rtdatabase/rptbfill.h"
+#include "rtdatabase/rptbsrhthin.h"
+#include "workspace/wspage.h"
+
+namespace {
+// The commands that answer 1 even when the table cannot be reached.
+bool takesNoArguments(const std::string& w)
+{
+    static const char* const kWords[] = {"rptbsearch", "rptbrefsrh", "rptbtxsrh", "rptbdatesrh",
+                                         "rptbgetall", "rptbgib",    "rptbginb",  "getcolsum"};
+    for (const char* k : kWords)
+        if (w == k) return true;
+    return false;
+}
+
+// The named field's value on the current page: its text and, when it holds
+// one, its number.
+struct FieldValue {
+    bool found = false;
+    bool hasNumber = false;
+    double number = 0;
+    std::string text;
+};
+
+FieldValue fieldValue(HWND page, const std::string& name)
+{
+    FieldValue v;
+    int16_t p = -1, n = -1;
+    if (!rcmdFindFieldBox(page, name.c_str(), &p, &n) || p != wsGetCurPageIndex(page)) return v;
+    InputBoxRec* b = ibLockBox(page, n);
+    if (!b) return v;
+    v.found = true;
+    if (b->value) {
+        const int16_t kind = valKind(b->value);
+        if (kind == 300) {
+            char buf[1024] = "";
+            valCopyText(b->value, buf, sizeof buf);
+            v.text = buf;
+        } else {
+            v.hasNumber = valGetDouble(b->value, &v.number) != 0;
+        }
+    }
+    ibUnlockList(page);
+    return v;
+}
+
+void reportText(HWND page, const char* text, const char* detail) { rcmdReportError(page, text, detail); }
+
+void syntaxError(HWND page, const std::string& word)
+{
+    char text[80];
+    snprintf(text, sizeof text, "Syntax error in %s command.", word.c_str());
+    reportText(page, text, nullptr);
+}
+
+void paramError(HWND page, const std::string& word, const char* detail)
+{
+    char text[80];
+    snprintf(text, sizeof text, "%s parameter error.", word.c_str());
+    reportText(page, text, detail);
+}
+
+// Sort by the named column of the current box's data; 0, -2 or -4.
+int sortCurrent(HWND page, const std::string& field, bool ascending)
+{
+    const int16_t n = fisCurBox(page);
+    InputBoxRec* b = n >= 0 ? ibLockBox(page, n) : nullptr;
+    if (!b) return -2;
+    GmHandle data = b->kind == kObtReport ? b->value : nullptr;
+    ibUnlockList(page);
+    if (!data || !rptbHasField(data, field.c_str())) return -4;
+    const int r = rptbSortByField(data, field.c_str(), ascending, false, false);
+    if (r == 0) InvalidateRect(page, nullptr, FALSE);
+    return r;
+}
+
+int16_t sortCommand(HWND page, const std::string& word, const std::vector<std::string>& parts)
+{
+    const bool subtotals = word == "rptbsortst";
+    if (subtotals && parts.size() < 4) {
+        rcmdArgError(page, kRcmdSyntaxError, word.c_str());
+        return 0;
+    }
+    bool ascending = true;
+    if (parts.size() >= 3) {
+        const char sign = parts[2].empty() ? 0 : parts[2][0];
+        if (sign != '+' && sign != '-') {
+            rcmdArgError(page, kRcmdSyntaxError, word.c_str());
+            return 0;
+        }
+        ascending = sign == '+';
+    }
+    if (parts.size() < 2) {
+        const int16_t n = fisCurBox(page);
+        InputBoxRec* b = n >= 0 ? ibLockBox(page, n) : nullptr;
+        GmHandle data = b ? b->value : nullptr;
+        GmHandle table = b ? b->object : nullptr;
+        if (b) ibUnlockList(page);
+        rptbAskSort(page, table, data);
+        return 1;
+    }
+    int code = sortCurrent(page, parts[1], ascending);
+    if (code == 0 && subtotals) {
+        const int16_t n = fisCurBox(page);
+        InputBoxRec* b = ibLockBox(page, n);
+        GmHandle data = b ? b->value : nullptr;
+        if (b) ibUnlockList(page);
+        GmHandle result = nullptr;
+        code = rptbSubtotals(data, parts[3].c_str(), &result);
+        if (code == 0 && (b = ibLockBox(page, n)) != nullptr) {
+            rptbSetBoxData(page, b, result);
+            ibUnlockList(page);
+        } else {
+            gmFree(result);
+        }
+    }
+    if (code == 0) return 1;
+    rcmdArgError(page, code, word.c_str());
+    return 0;
+}
+
+int16_t colSum(HWND page, const std::vector<std::string>& parts)
+{
+    if (parts.size() < 2) return 1;
+    const int16_t n = fisCurBox(page);
+    InputBoxRec* b = n >= 0 ? ibLockBox(page, n) : nullptr;
+    if (!b) return 1;
+    GmHandle table = b->object, data = b->kind == kObtReport ? b->value : nullptr;
+    ibUnlockList(page);
+    GmHandle number = nullptr, text = nullptr;
+    if (rptbGetColSum(page, table, data, parts[1].c_str(), &number, &text)) fisSetCmdBuffer(page, number, text);
+    return 1;
+}
+}  // namespace
+
+int16_t rcmdReportTableCommand(const RcmdCall& c)
+{
+    const std::string word = c.word ? c.word : "";
+    const std::string arg = rcmdTrimArg(c.arg);
+    if (arg.empty() || !c.page) return 0;
+    const std::vector<std::string> parts = rcmdSplitWords(arg.c_str());
+    if (parts.empty()) return 0;
+    int16_t pageIndex = -1;
+    InputBoxRec box;
+    memset(&box, 0, sizeof box);
+    box.index = -1;
+    rcmdGetFieldRef(c.page, parts[0].c_str(), &pageIndex, &box);
+    const bool isTable = box.index >= 0 && pageIndex == wsGetCurPageIndex(c.page) && box.kind == kObtReport && box.object;
+    if (!isTable || !ibGoTo(c.page, box.index)) return takesNoArguments(word) ? 1 : 0;
+
+    if (word == "rptbgetall") rptbRunOnCurrent(c.page, kRptbGetAll);
+    else if (word == "rptbgib") rptbRunOnCurrent(c.page, kRptbKeyBlank);
+    else if (word == "rptbginb") rptbRunOnCurrent(c.page, kRptbKeyFilled);
+    else if (word == "rptbsearch") rptbRunOnCurrent(c.page, kRptbNewSearch);
+    else if (word == "rptbrefsrh") rptbRunOnCurrent(c.page, kRptbRefine);
+    else if (word == "rptbtxsrh") rptbRunOnCurrent(c.page, kRptbTextSearch);
+    else if (word == "rptbdatesrh") rptbRunOnCurrent(c.page, kRptbDateSearch);
+    else if (word == "getcolsum") return colSum(c.page, parts);
+    else if (word == "rptbsort" || word == "rptbsortst") return sortCommand(c.page, word, parts);
+    else if (word == "rptbtxsudib") {
+        char text[256];
+        if (rcmdGetBufferText(c.page, text, sizeof text) <= 0) return 0;
+        rptbRunOnCurrent(c.page, kRptbTextSearch);
+    } else if (word == "rptbreftxsudif") {
+        if (parts.size() < 2) {
+            rptbRunOnCurrent(c.page, kRptbRefine);
+            return 1;
+        }
+        const FieldValue f = fieldValue(c.page, parts[1]);
+        if (!f.found) {
+            paramError(c.page, word, nullptr);
+            return 0;
+        }
+        if (f.text.empty()) return 6;
+        rptbRunOnCurrent(c.page, kRptbRefine);
+    } else if (word == "rptbtxsudif") {
+        if (parts.size() < 2) {
+            syntaxError(c.page, word);
+            return 0;
+        }
+        const FieldValue f = fieldValue(c.page, parts[1]);
+        if (!f.found || f.text.empty()) {
+            paramError(c.page, word, nullptr);
+            return 0;
+        }
+        rptbRunOnCurrent(c.page, kRptbTextSearch);
+    } else if (word == "rptbdrsudif") {
+        if (parts.size() < 3) {
+            syntaxError(c.page, word);
+            return 0;
+        }
+        const FieldValue a = fieldValue(c.page, parts[1]), b = fieldValue(c.page, parts[2]);
+        if (!a.found || !b.found || (a.text.empty() && !a.hasNumber) || (b.text.empty() && !b.hasNumber)) {
+            paramError(c.page, word, nullptr);
+            return 0;
+        }
+        rptbRunOnCurrent(c.page, kRptbDateSearch);
+    } else if (word == "rptbnrsudif") {
+        if (parts.size() < 3) {
+            syntaxError(c.page, word);
+            return 0;
+        }
+        const FieldValue a = fieldValue(c.page, parts[1]), b = fieldValue(c.page, parts[2]);
+        if (!a.hasNumber || !b.hasNumber) {
+            paramError(c.page, word, nullptr);
+            return 0;
+        }
+        if (a.number > b.number) {
+            paramError(c.page, word, "The first field value must be smaller than the second");
+            return 0;
+        }
+        rptbRunOnCurrent(c.page, kRptbNewSearch);
+    }
+    return 1;
+}
