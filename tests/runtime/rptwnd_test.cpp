@@ -125,7 +125,7 @@ TEST_F(RptWnd, ReportBesideTheFormWithItsCaptionAndMenu)
     HWND w = report(page);
     ASSERT_NE(nullptr, w);
     EXPECT_TRUE(exists(dir + "Order_2.TMP"));
-    EXPECT_EQ("Zolt Report: Order_2.TMP - Page 1 of 2", titleOf(w));
+    EXPECT_EQ("Zolt Report: Order_2.TMP - Page 1 of 3", titleOf(w));
     EXPECT_EQ("&File|&Scale|&Previous|&Next", menuBar(w));
     EXPECT_TRUE(rptIsReport(w));
     for (const RecordedBox& b : boxes.boxes()) ADD_FAILURE() << b.text;
@@ -157,7 +157,7 @@ TEST_F(RptWnd, SaveAsWritesADisplayOnlyReport)
     SendMessageA(w, WM_COMMAND, kRptCmdSaveAs, reinterpret_cast<LPARAM>(xrp.c_str()));
     EXPECT_TRUE(exists(xrp));
     EXPECT_FALSE(exists(dir + "Order_1.TMP"));
-    EXPECT_EQ("Zolt Report: out.xrp - Page 1 of 2", titleOf(w));
+    EXPECT_EQ("Zolt Report: out.xrp - Page 1 of 3", titleOf(w));
     SendMessageA(w, WM_CLOSE, 0, 0);
     pump();
     EXPECT_FALSE(IsWindow(w));

@@ -241,7 +241,9 @@ TEST(QzfObj, CopiedWholeTypesAreTheSameBytes)
 {
     LeakCheck leaks;
     MsgRecorder boxes;
-    for (int type : {83, 88, 91, 92, 93, 94, 95, 140, 141, 300, 557, 600}) {
+    // (Report data, 140, is copied whole too, once its rows block is sound:
+    // its own tests hold that.)
+    for (int type : {83, 88, 91, 92, 93, 94, 95, 141, 300, 557, 600}) {
         SCOPED_TRACE(type);
         // A sound header and name, then bytes copied as they are.
         GmHandle mem = newRecord(static_cast<int16_t>(type), "Whole", 40);

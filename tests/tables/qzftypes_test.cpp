@@ -131,10 +131,10 @@ TEST(QzfTypes, ReaderConvertsExactlyTheListedTypes)
         GmHandle f = fileRecord(t);
         boxes.clear();
         GmHandle m = obFromFileRecord(f);
-        if (t == 26 || t == 31 || t == 45 || t == 54 || t == 65 || (t >= 134 && t <= 137)) {
+        if (t == 26 || t == 31 || t == 45 || t == 54 || t == 65 || (t >= 134 && t <= 137) || t == 140) {
             // A table block of zeros has no cells, a chart's zeros no record
-            // code; a brush line's, a span's and a rating's zeros do not
-            // describe their bytes: damaged, refused.
+            // code; a brush line's, a span's, a rating's and report data's
+            // zeros do not describe their bytes: damaged, refused.
             EXPECT_EQ(m, nullptr) << t;
             ASSERT_EQ(boxes.count(), 1u) << t;
             EXPECT_EQ(boxes.last().text, "Reading object failed") << t;
