@@ -82,6 +82,8 @@ bool prnStart(HWND owner, const char* setupFile)
 void prnFree()
 {
     PrnState& s = S();
+    // Text measured after this must not reach the deleted context.
+    if (s.ic && txGetRefDC() == s.ic) txSetRefDC(nullptr);
     if (s.ic) prnBackend().deleteDC(s.ic);
     gmFree(s.devMode);
     gmFree(s.devNames);

@@ -9,6 +9,7 @@
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "foundation/msg.h"
+#include "foundation/refdc.h"
 #include "foundation/prn.h"
 #include "tests/foundation/fakeprinter.h"
 #include "tests/support/damage.h"
@@ -243,4 +244,15 @@ TEST_F(SetupFiles, CancelledSetupShowsNothing)
     EXPECT_FALSE(mode);
     EXPECT_EQ(rec.count(), 0u);
     EXPECT_EQ(storedDevice(), "Fake Printer");
+}
+
+TEST_F(SetupFiles, FreeingThePrinterLetsTextMeasureOnTheScreenAgain)
+{
+    FakePrinter fake;
+    ASSERT_TRUE(prnStart(nullptr, nullptr));
+    ASSERT_NE(nullptr, prnGetIC());
+    EXPECT_EQ(prnGetIC(), txGetRefDC());
+    prnFree();
+    EXPECT_EQ(nullptr, prnGetIC());
+    EXPECT_EQ(nullptr, txGetRefDC());
 }

@@ -78,6 +78,15 @@ int fakeOpenProject(HWND, const char* path)
 }
 void fakeCloseProject(HWND) { projectCalls().push_back("close"); }
 
+// The printer layer started on the fake printer and freed again before the
+// fake goes, so later tests measure text on the screen as usual.
+struct PrnStarted {
+    PrnStarted() = default;
+    PrnStarted(const PrnStarted&) = delete;
+    PrnStarted& operator=(const PrnStarted&) = delete;
+    ~PrnStarted() { prnFree(); }
+};
+
 struct RcmdOutput : Commands {
     void SetUp() override
     {
@@ -108,6 +117,7 @@ TEST_F(RcmdOutput, PrintPagesThroughTheFakePrinter)
 {
     PrnHome home;
     FakePrinter printer;
+    PrnStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     EXPECT_EQ(1, line("print 2"));
     EXPECT_EQ(1, printer.count("StartPage"));
@@ -123,6 +133,7 @@ TEST_F(RcmdOutput, PrintAllAnswersZero)
 {
     PrnHome home;
     FakePrinter printer;
+    PrnStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     EXPECT_EQ(0, line("printall"));
     EXPECT_EQ(3, printer.count("StartPage"));
