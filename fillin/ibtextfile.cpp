@@ -269,9 +269,24 @@ bool placeSection(Spread* s, int16_t p, const std::string& text)
 }
 }  // namespace
 
+int ibCountTextSections(const char* path, int16_t separatorKind, const char* separatorText,
+                        IbSeparatorTest separatorTest)
+{
+    if (!path || !*path) return -2;
+    FileCloser file{flOpenReadQuiet(path)};
+    if (file.h == INVALID_HANDLE_VALUE) return -2;
+    LineReader lines(file.h);
+    char line[kLineMax + 1];
+    int n = 0;
+    int sections = 1;
+    while (lines.next(line, &n))
+        if (isSeparator(separatorKind, line, n, separatorText, separatorTest)) ++sections;
+    return sections;
+}
+
 int ibSpreadTextFile(HWND w, const char* path, int32_t x, int32_t y, int32_t width, int32_t height,
                      const LOGFONTA* font, int16_t separatorKind, const char* separatorText,
-                     IbSeparatorTest separatorTest)
+                     IbSeparatorTest separatorTest, IbSpreadStep step, void* context)
 {
     if (!path || !*path) return -2;
     FileCloser file{flOpenReadQuiet(path)};
@@ -300,6 +315,7 @@ int ibSpreadTextFile(HWND w, const char* path, int32_t x, int32_t y, int32_t wid
             continue;
         }
         going = placeSection(&s, p, text.take());
+        if (going && step && !step(context, p)) going = false;
         ++p;
         // After a form feed the rest of its line begins the next section;
         // a bare line end there is no text.

@@ -35,6 +35,13 @@ typedef bool (*IbSeparatorTest)(const char* separatorText, const char* line);
 // A form of one page grows by copies of its first page as read from the
 // form file; a longer form takes no more sections than it has pages.
 // 0 done, -1 out of memory, -2 the file cannot be opened.
+// After each section placed (its index from 0) the step is told; when it
+// answers false the spreading stops there, keeping what was placed.
+typedef bool (*IbSpreadStep)(void* context, int section);
 int ibSpreadTextFile(HWND w, const char* path, int32_t x, int32_t y, int32_t width, int32_t height,
                      const LOGFONTA* font, int16_t separatorKind, const char* separatorText,
-                     IbSeparatorTest separatorTest);
+                     IbSeparatorTest separatorTest, IbSpreadStep step = nullptr, void* context = nullptr);
+// The number of sections the file holds for that separator (at least 1);
+// -2 when the file cannot be opened.
+int ibCountTextSections(const char* path, int16_t separatorKind, const char* separatorText,
+                        IbSeparatorTest separatorTest);

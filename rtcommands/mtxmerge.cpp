@@ -10,6 +10,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
+#include "foundation/prg.h"
 #include "model/pfile.h"
 #include "rtcommands/mtxconf.h"
 #include "rtcommands/rcmdhost.h"
@@ -137,6 +138,18 @@ HWND mtxOpenTarget(HWND frame, HWND page, HWND owner, GmHandle conf, bool hide, 
     return target;
 }
 
+namespace {
+// Merges of more records than this show the progress window.
+const int kMtxProgressFrom = 20;
+
+bool mergeStep(void* progress, int record)
+{
+    HWND w = static_cast<HWND>(progress);
+    prgSetPos(w, record + 1);
+    return !prgCancelled(w);
+}
+}  // namespace
+
 int mtxMerge(HWND, HWND page, GmHandle conf, int16_t* code)
 {
     if (code) *code = kMtxOk;
@@ -155,8 +168,14 @@ int mtxMerge(HWND, HWND page, GmHandle conf, int16_t* code)
     // NUL, as a line start without text does.
     int16_t kind = c.breakOption;
     if (kind == kMtxBreakLineMatch && !hasBreak) kind = kMtxBreakLineStart;
-    const int r = ibSpreadTextFile(page, path.c_str(), c.left, c.top, width, height, &c.font, kind,
-                                   hasBreak ? breakText.c_str() : nullptr, nullptr);
+    const char* breakWith = hasBreak ? breakText.c_str() : nullptr;
+    // A long merge shows its progress; Cancel stops between records and keeps
+    // what was placed.
+    const int records = ibCountTextSections(path.c_str(), kind, breakWith, nullptr);
+    HWND progress = records > kMtxProgressFrom ? prgOpen(page, "Merging text...", 0, records, true) : nullptr;
+    const int r = ibSpreadTextFile(page, path.c_str(), c.left, c.top, width, height, &c.font, kind, breakWith,
+                                   nullptr, progress ? mergeStep : nullptr, progress);
+    prgClose(progress);
     GmLock<MtxConf> p(conf);
     if (r == 0) {
         p->state = 0;

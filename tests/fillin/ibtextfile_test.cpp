@@ -371,3 +371,28 @@ TEST_F(IbSpread, AMissingFileGivesMinusTwo)
                                    kIbSepFormFeed, nullptr, nullptr));
     EXPECT_EQ(1, frmGetPageCount(form));
 }
+
+TEST_F(IbSpread, AStepThatAnswersFalseStopsAfterThatSection)
+{
+    open(1);
+    writeText(dataPath, "a\r\n\fb\r\n\fc\r\n\fd\r\n");
+    EXPECT_EQ(4, ibCountTextSections(dataPath.c_str(), kIbSepFormFeed, nullptr, nullptr));
+    EXPECT_EQ(1, ibCountTextSections(dataPath.c_str(), kIbSepLineEquals, "none", nullptr));
+    EXPECT_EQ(-2, ibCountTextSections(tempFile("ibspread_missing.txt").c_str(), kIbSepFormFeed, nullptr, nullptr));
+    std::vector<int> told;
+    struct Ctx {
+        std::vector<int>* told;
+    } ctx{&told};
+    auto step = [](void* c, int section) {
+        static_cast<Ctx*>(c)->told->push_back(section);
+        return section < 1;
+    };
+    EXPECT_EQ(0, ibSpreadTextFile(view, dataPath.c_str(), 1440, 1440, 4320, 2880, &font, kIbSepFormFeed, nullptr,
+                                  nullptr, step, &ctx));
+    EXPECT_EQ((std::vector<int>{0, 1}), told);
+    EXPECT_EQ(2, frmGetPageCount(form));
+    const std::vector<std::string> texts = pageTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_NE(std::string::npos, texts[0].find('a'));
+    EXPECT_NE(std::string::npos, texts[1].find('b'));
+}

@@ -3,6 +3,7 @@
 // acting on the target window.
 #include "tests/fillin/ibtest_util.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -185,6 +186,86 @@ TEST_F(Merge, OnePageFormGrowsToOnePagePerRecordInTheWholePageArea)
     }
     EXPECT_EQ(0u, boxes.count());
     gmFree(c);
+}
+
+namespace {
+// Watches for the merge's progress window; with cancelAtOnce a click on its
+// Cancel waits in the queue as soon as it is made.
+struct ProgressWatch {
+    static ProgressWatch*& current()
+    {
+        static ProgressWatch* p = nullptr;
+        return p;
+    }
+    bool seen = false;
+    int32_t range = 0;
+    bool cancelAtOnce = false;
+    HHOOK hook = nullptr;
+    explicit ProgressWatch(bool cancel) : cancelAtOnce(cancel)
+    {
+        current() = this;
+        hook = SetWindowsHookExA(WH_CALLWNDPROCRET, onReturn, nullptr, GetCurrentThreadId());
+    }
+    ~ProgressWatch()
+    {
+        UnhookWindowsHookEx(hook);
+        current() = nullptr;
+    }
+    static LRESULT CALLBACK onReturn(int code, WPARAM wp, LPARAM lp)
+    {
+        const CWPRETSTRUCT* m = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+        ProgressWatch* w = current();
+        char caption[64] = "";
+        if (code == HC_ACTION && w && m->message == WM_INITDIALOG && GetWindowTextA(m->hwnd, caption, sizeof caption) &&
+            strcmp(caption, "Merging text...") == 0) {
+            w->seen = true;
+            w->range = static_cast<int32_t>(SendDlgItemMessageA(m->hwnd, 100, PBM_GETRANGE, FALSE, 0));
+            if (w->cancelAtOnce) {
+                HWND cancel = GetDlgItem(m->hwnd, IDCANCEL);
+                PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+                PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            }
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+};
+
+std::string records(int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += (i > 1 ? "\f" : "") + std::to_string(i) + "\r\n";
+    return text;
+}
+}  // namespace
+
+TEST_F(Merge, MoreThanTwentyRecordsShowProgressAndCancelKeepsWhatWasPlaced)
+{
+    struct Case {
+        int records;
+        bool cancel;
+        bool shown;
+        int pages;   // Cancel is seen after the first record: that one stays placed
+    };
+    const Case cases[] = {{20, false, false, 20}, {25, false, true, 25}, {25, true, true, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.records) + (k.cancel ? " cancelled" : ""));
+        open(1);
+        writeText(dataPath, records(k.records));
+        GmHandle c = conf(dataPath);
+        int16_t code = 5;
+        {
+            ProgressWatch watch(k.cancel);
+            EXPECT_EQ(1, mtxMerge(host, view, c, &code));
+            EXPECT_EQ(k.shown, watch.seen);
+            if (k.shown) EXPECT_EQ(k.records, watch.range);
+        }
+        EXPECT_EQ(0, code);
+        EXPECT_EQ(k.pages, frmGetPageCount(form));
+        if (k.cancel) EXPECT_EQ((std::vector<std::string>{"1"}), pageTexts());
+        EXPECT_EQ(nullptr, FindWindowA(nullptr, "Merging text..."));
+        gmFree(c);
+        TearDown();
+    }
 }
 
 TEST_F(Merge, ALongerFormTakesOnlyAsManyRecordsAsPages)
