@@ -492,7 +492,7 @@ TEST(RcdReset, OrderFormResetsToItsInitialValuesAndComesBack)
     ASSERT_NE(nullptr, doc);
     HWND page = docGetView(doc);
     ASSERT_TRUE(page);
-    ASSERT_EQ(2, wsGetPageCount(page));
+    ASSERT_EQ(3, wsGetPageCount(page));   // Order, Summary and Report
     const int16_t customer = ibFindByName(page, "Customer"), notes = ibFindByName(page, "Notes"),
                   date = ibFindByName(page, "Date");
     ASSERT_GE(customer, 0);

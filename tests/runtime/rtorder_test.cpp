@@ -135,7 +135,7 @@ TEST_F(RtOrder, ClosingAModifiedRecordAsksUnlessTheFormSaysNot)
             ASSERT_NE(nullptr, fisGetHandle(page));
             EXPECT_EQ(reinterpret_cast<LONG>(fisGetHandle(page)), GetWindowLongA(page, 22));
             EXPECT_EQ(-1, fisCurBox(page));
-            EXPECT_EQ(2, wsGetPageCount(page));   // Order and Summary
+            EXPECT_EQ(3, wsGetPageCount(page));   // Order, Summary and Report
             if (noAsk) {
                 FormDataOptions o;
                 fdoNew(&o);
@@ -263,14 +263,15 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     // and its NUL over an empty block's six bytes.
     const std::string date = todayBlockHex();
     const uint32_t grown = static_cast<uint32_t>(date.size() / 2) - 6;
-    EXPECT_EQ(hex32(0x93 + grown) + "3601" + hex32(0x81 + grown) + "2D01" +
+    EXPECT_EQ(hex32(0x9F + grown) + "3601" + hex32(0x81 + grown) + "2D01" +
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" + date +                              // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
               "060000000000" "080000005B000000" "080000005B000000" "080000005B000000"      // Ship Air Sea Gift
               "0A0000005C0064000000"                                                        // No: 100
               "060000000000" "060000000000"                                                 // Picture, Colour
-              "0C0000002D01" "060000000000",                                                // Summary: WithTax
+              "0C0000002D01" "060000000000"                                                 // Summary: WithTax
+              "0C0000002D01" "060000000000",                                                // Report: Orders
               hexOf(blockBytes(image)));
     gmFree(image);
     const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
