@@ -199,6 +199,7 @@ const WsCmdRow kRows[] = {
     ROW(118, 118, wsSvcEdit, "edCommand"),
     ROW(150, 150, wsSvcEdit, "edCommand"),
     ROW(156, 156, wsSvcEdit, "edCommand"),
+    ROW(157, 157, wsSvcEdit, "edCommand"),
     // The scroll style menu of the page buttons keeps this id.
     ROW(1225, 1225, wsSvcScrollStyleMenu, "wsScrollStyleMenu"),
     ROW(2200, 2210, wsSvcEdit, "edCommand"),

@@ -93,11 +93,11 @@ TEST(ZoltScript, CopyOfTheOrderFormCarriesCustomersExitCommands)
         SCOPED_TRACE(c.commands);
         ASSERT_TRUE(zoltdb::writeExitCommands(sampleFile("order.qz"), in.file("order.qz"), "Customer", c.commands));
         EXPECT_EQ(c.commands, zoltdb::exitCommandsOf(in.file("order.qz"), "Customer"));
-        // The other fields are as they were, the second page is still there.
+        // The other fields are as they were, the other pages are still there.
         EXPECT_EQ("<none>", zoltdb::exitCommandsOf(in.file("order.qz"), "Qty"));
         EXPECT_EQ("<none>", zoltdb::exitCommandsOf(sampleFile("order.qz"), "Customer"));
         GmHandle form = qzfReadFormNamed(nullptr, in.file("order.qz").c_str());
-        EXPECT_EQ(2, frmGetPageCount(form));
+        EXPECT_EQ(3, frmGetPageCount(form));   // Order, Summary and Report
         frmFree(form);
     }
     EXPECT_FALSE(zoltdb::writeExitCommands(sampleFile("order.qz"), in.file("none.qz"), "NoSuchField", "nextpage"));
@@ -119,7 +119,7 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     ASSERT_TRUE(zoltdb::writeExitCommands(sampleFile("order.qz"), in.file("order.qz"), "Customer", c.commands));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
-    ASSERT_TRUE(poll([&] { return titleShows(z, " - Page 1 of 2 "); })) << windowText(z.doc);
+    ASSERT_TRUE(poll([&] { return titleShows(z, " - Page 1 of 3 "); })) << windowText(z.doc);
     mouseAside(z);
     // Tab makes Customer current; a letter, and Tab leaves it.
     ASSERT_TRUE(typeUntil(z, "tab", "Customer")) << messageLine(z) << z.openDialogs();
@@ -130,7 +130,7 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     EXPECT_TRUE(answered(box)) << z.openDialogs();
     if (c.turns) {
         // The page turns; a box that came up instead is told below.
-        poll([&] { return titleShows(z, " - Page 2 of 2 ") || !dialogsOf(z.pid()).empty(); });
+        poll([&] { return titleShows(z, " - Page 2 of 3 ") || !dialogsOf(z.pid()).empty(); });
     } else {
         // The script has ended once the focus moved on: the page has not
         // turned.
@@ -139,7 +139,7 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     // Nothing more was asked for: the page is where it turned (or stayed),
     // and no box is up.
     ASSERT_TRUE(settled(z));
-    EXPECT_TRUE(titleShows(z, c.turns ? " - Page 2 of 2 " : " - Page 1 of 2 ")) << windowText(z.doc);
+    EXPECT_TRUE(titleShows(z, c.turns ? " - Page 2 of 3 " : " - Page 1 of 3 ")) << windowText(z.doc);
     EXPECT_EQ("(no dialog)", z.openDialogs());
     z.end();
 }
