@@ -7,6 +7,7 @@
 // program, run by scripts/bench.sh). Arguments: the folder, then
 // optionally the count. One line per operation:
 //   dv  operation  records  ms  ms(floor)  first  last
+#include "bench/benchrows.h"
 #include "bench/benchutil.h"
 #include <cstdint>
 #include <string>
@@ -23,159 +24,32 @@
 namespace {
 const char kWord[] = "harbour";
 
-uint32_t g_seed = 20261214;
-uint32_t nextRand()
-{
-    g_seed = g_seed * 1103515245u + 12345u;
-    return g_seed >> 8;
-}
-
-std::vector<std::string> wordList()
-{
-    std::vector<std::string> words;
-    for (int i = 0; i < 600; ++i) {
-        std::string w;
-        const int n = 2 + static_cast<int>(nextRand() % 8);
-        for (int k = 0; k < n; ++k) w += static_cast<char>('a' + nextRand() % 26);
-        if (w.find("harb") != std::string::npos) continue;
-        words.push_back(w);
-    }
-    return words;
-}
-
-void put16(std::string& b, int16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); }
-void put32(std::string& b, int32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); }
-void set32(std::string& b, size_t at, int32_t v) { memcpy(&b[at], &v, 4); }
-
-std::string formId()
-{
-    std::string b(70, '\0');
-    set32(b, 4, 200);
-    int16_t t = 1002, one = 1;
-    memcpy(&b[8], &t, 2);
-    memcpy(&b[14], "BENCH", 5);
-    memcpy(&b[40], &one, 2);
-    std::string blk(40, '\0');
-    int16_t kind = 307, count = 4;
-    memcpy(&blk[4], &kind, 2);
-    memcpy(&blk[38], &count, 2);
-    const struct { int16_t type; const char* name; } f[] = {{3, "Name"}, {3, "Notes"}, {7, "Qty"}, {15, "Day"}};
-    for (const auto& e : f) {
-        put16(blk, e.type);
-        put32(blk, 0);
-        blk += e.name;
-        blk += '\0';
-    }
-    set32(blk, 0, static_cast<int32_t>(blk.size()));
-    b += blk;
-    set32(b, 0, static_cast<int32_t>(b.size()));
-    return b;
-}
-
-std::string textBlock(const std::string& s)
-{
-    std::string b;
-    put32(b, static_cast<int32_t>(6 + s.size() + 1));
-    put16(b, 300);
-    b += s;
-    b += '\0';
-    return b;
-}
-
-std::string record(const std::string& name, const std::string& notes, double number, const std::string& day)
-{
-    std::string page;
-    put32(page, 0);
-    put16(page, 301);
-    page += textBlock(name) + textBlock(notes);
-    put32(page, 14);
-    put16(page, 94);
-    page.append(reinterpret_cast<const char*>(&number), 8);
-    page += textBlock(day);
-    set32(page, 0, static_cast<int32_t>(page.size()));
-    std::string img;
-    put32(img, static_cast<int32_t>(6 + page.size()));
-    put16(img, 310);
-    return img + page;
-}
-
-bool writeAll(const std::string& path, const std::string& bytes)
-{
-    HANDLE h = flCreate(path.c_str(), false);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    const bool ok = flWrite(h, bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
-    flClose(h);
-    return ok;
-}
-
-// The database and the text file of n rows; false when either fails. The
-// store writes the file head and the definition (olbCreateFile); the
-// directory of n entries and the records follow in the store's layout in
-// one write, as its batch append lays them out: records one after another
-// in slot order after the directory.
+// The database and the text file of n rows (Name, Notes, Qty, Day); the
+// word sits only in the last record, so Find goes down the whole column.
 bool makeFiles(const std::string& folder, int n, const std::vector<std::string>& words, std::string* db,
                std::string* txt)
 {
-    *db = folder + "\\dv_" + std::to_string(n) + ".xdb";
-    *txt = folder + "\\dv_" + std::to_string(n) + ".txt";
-    const std::string id = formId();
-    GmHandle lib = olbNewLib(nullptr, kOlbKind, gmFromBytes(id.data(), static_cast<int32_t>(id.size())), "FORMDB",
-                             "KZ Database (*.xdb)\0*.xdb\0", "xdb", db->c_str());
-    if (!lib) return false;
-    const bool created = olbCreateFile(nullptr, lib, db->c_str()) != 0;
-    const int32_t dirPos = olbLibHdrPos(lib);
-    olbFreeLib(lib);
-    if (!created || dirPos <= 0) return false;
-    std::string records, rows;
-    records.reserve(static_cast<size_t>(n) * 300);
-    rows.reserve(static_cast<size_t>(n) * 240);
-    std::vector<LibEntry> entries(static_cast<size_t>(n));
-    const int32_t first = dirPos + kOlbHeadSize + kOlbEntrySize * n;
-    int32_t largest = 0;
-    for (int i = 0; i < n; ++i) {
+    const std::vector<BenchField> fields = {{3, "Name"}, {3, "Notes"}, {7, "Qty"}, {15, "Day"}};
+    return benchMakeDb(folder, "dv_", n, fields, [&](int i, BenchRow* row) {
         char name[32];
         snprintf(name, sizeof name, "R%07d", i);
         std::string notes;
         while (notes.size() < 200) {
             if (!notes.empty()) notes += ' ';
-            notes += words[nextRand() % words.size()];
+            notes += words[benchRand() % words.size()];
         }
-        // The word only in the last record: Find goes down the whole column.
         if (i == n - 1) notes.insert(notes.size() / 2, std::string(" ") + kWord + " ");
         // Words start in either case so the text sort folds them.
-        if (nextRand() % 2) notes[0] = static_cast<char>(notes[0] - 32);
+        if (benchRand() % 2) notes[0] = static_cast<char>(notes[0] - 32);
         char day[16];
-        snprintf(day, sizeof day, "%02d/%02d/%02d", 1 + static_cast<int>(nextRand() % 12),
-                 1 + static_cast<int>(nextRand() % 28), static_cast<int>(nextRand() % 100));
-        const double number = static_cast<double>(nextRand() % 100000) / 10;
-        LibEntry& e = entries[static_cast<size_t>(i)];
-        memset(&e, 0, sizeof e);
-        memcpy(e.name, name, strlen(name));
-        e.offset = first + static_cast<int32_t>(records.size());
-        e.stored = 1700000000;
-        const std::string r = record(name, notes, number, day);
-        if (static_cast<int32_t>(r.size()) > largest) largest = static_cast<int32_t>(r.size());
-        records += r;
+        snprintf(day, sizeof day, "%02d/%02d/%02d", 1 + static_cast<int>(benchRand() % 12),
+                 1 + static_cast<int>(benchRand() % 28), static_cast<int>(benchRand() % 100));
+        const double number = static_cast<double>(benchRand() % 100000) / 10;
         char num[32];
         snprintf(num, sizeof num, "%.1f", number);
-        rows += std::string(name) + "\t" + notes + "\t" + num + "\t" + day + "\n";
-    }
-    LibHdr head;
-    memset(&head, 0, sizeof head);
-    head.size = static_cast<uint32_t>(kOlbHeadSize + kOlbEntrySize * n);
-    head.code = kOlbHdrCode;
-    head.slots = n;
-    head.used = n;
-    head.created = head.updated = 1700000000;
-    head.largest = largest;
-    HANDLE h = flOpenReadWrite(db->c_str());
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = flSeek(h, static_cast<uint32_t>(dirPos)) && flWrite(h, &head, sizeof head) == sizeof head &&
-              flWrite(h, entries.data(), static_cast<uint32_t>(entries.size() * sizeof(LibEntry))) ==
-                  entries.size() * sizeof(LibEntry) &&
-              flWrite(h, records.data(), static_cast<uint32_t>(records.size())) == records.size();
-    flClose(h);
-    return ok && writeAll(*txt, rows);
+        row->texts = {name, notes, num, day};
+        row->numbers[2] = number;
+    }, db, txt);
 }
 
 // The floor's rows: name and the three keys, read from the file once.
@@ -246,7 +120,7 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : ".";
     const int n = argc > 2 ? atoi(argv[2]) : 100000;
     CreateDirectoryA(folder.c_str(), nullptr);
-    const std::vector<std::string> words = wordList();
+    const std::vector<std::string> words = benchWordList("harb");
     std::string db, txt;
     if (!makeFiles(folder, n, words, &db, &txt)) {
         fprintf(stderr, "benchdv: could not write the files of %d records\n", n);
