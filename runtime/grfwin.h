@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include "foundation/geo.h"
 #include "foundation/gm.h"
 
 #pragma pack(push, 1)

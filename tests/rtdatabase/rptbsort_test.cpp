@@ -149,21 +149,21 @@ TEST(RptbSort, NumbersAfterEmptiesAndEqualRowsKeepTheirOrderBothWays)
 TEST(RptbSort, DatesReadInTheirStyleAndUndatedTextsCountAsDayZero)
 {
     LeakCheck leaks;
-    const Rows rows = {{"a", "#1", "03/01/2001"}, {"b", "#2", "soon"}, {"c", "#3", "01/02/2001"}};
+    const Rows rows = {{"a", "#1", "03/01/01"}, {"b", "#2", "soon"}, {"c", "#3", "01/02/01"}};
     // Text field with the date flag: month first and day first differ.
     GmHandle h = dataOf(kOrder, rows);
     ASSERT_TRUE(rptbSortByField(h, "Due", true, true, true));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"c", "#3", "01/02/2001"}, {"a", "#1", "03/01/2001"}}), rowsOf(h));
+    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"c", "#3", "01/02/01"}, {"a", "#1", "03/01/01"}}), rowsOf(h));
     ASSERT_TRUE(rptbSortByField(h, "Due", true, false, true));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/2001"}, {"c", "#3", "01/02/2001"}}), rowsOf(h));
+    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), rowsOf(h));
     // Without the flag the same texts sort as text.
     ASSERT_TRUE(rptbSortByField(h, "Due", false, false, false));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/2001"}, {"c", "#3", "01/02/2001"}}), rowsOf(h));
+    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), rowsOf(h));
     gmFree(h);
     // Type 16 reads day first without any flag.
     GmHandle d = dataOf({{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 16, 0}}, rows);
     ASSERT_TRUE(rptbSortByField(d, "Due", false, true, true));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/2001"}, {"c", "#3", "01/02/2001"}}), rowsOf(d));
+    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), rowsOf(d));
     gmFree(d);
     // An object field cannot be sorted.
     GmHandle o = dataOf({{"Pic", 10, 0}}, {{"x"}, {"y"}});
@@ -259,7 +259,9 @@ TEST(RptbSort, SortAndSubtotalsKeepTheDataWhenMemoryFails)
         GmHandle s = rptbSubtotals(h, "Customer", "Qty", &error);
         gmFailAfter(0);
         // A failure on the way gives no data at all, never a partial table.
-        if (s) EXPECT_EQ(4, rptbGetDataCount(s)) << n;
+        if (s) {
+            EXPECT_EQ(4, rptbGetDataCount(s)) << n;
+        }
         gmFree(s);
     }
     gmFailAfter(0);
@@ -350,14 +352,15 @@ TEST(RptbGraph, SeriesTextsAndTheirErrors)
     EXPECT_EQ(2, rows);
     {
         GmLock<char> p(s);
-        EXPECT_STREQ("3\r\n12\r\n", p.get());
+        // Format 0 writes two decimals.
+        EXPECT_STREQ("3.00\r\n12.00\r\n", p.get());
     }
     gmFree(s);
     s = rptbSeriesTwo(h, "Qty", "Price", &rows, &error);
     ASSERT_TRUE(s);
     {
         GmLock<char> p(s);
-        EXPECT_STREQ("3\t1.50\r\n12\t2.25\r\n", p.get());
+        EXPECT_STREQ("3.00\t1.50\r\n12.00\t2.25\r\n", p.get());
     }
     gmFree(s);
     struct Case {

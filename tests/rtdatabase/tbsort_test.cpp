@@ -214,6 +214,7 @@ TEST(TbSort, RefusalsHaveTheirCodesAndTexts)
 TEST(TbSort, ADamagedUndoRecordChangesNothing)
 {
     LeakCheck leaks;
+    {
     Boxes b({{0, 0, 3, "b"}, {0, 1, 3, "a"}});
     const uint8_t junk[30] = {0xFF, 0x7F, 0, 0, 0xFF, 0x7F, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
     GmHandle r = gmFromBytes(junk, sizeof junk);
@@ -221,5 +222,6 @@ TEST(TbSort, ADamagedUndoRecordChangesNothing)
     EXPECT_EQ("b", b.at(2));
     EXPECT_EQ("a", b.at(3));
     gmFree(r);
+    }
     EXPECT_EQ(0, leaks.delta());
 }
