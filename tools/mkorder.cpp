@@ -272,7 +272,7 @@ GmHandle reportPage()
     key.minusOne = -1;
     key.column = -1;
     strcpy(key.field, "Customer");
-    key.typeInfo.lead = kText;
+    key.typeInfo = kText;
     rec = tagRecSet(rec, &key, sizeof key, kTbDbKeyLink);
     struct Col {
         const char* name;
