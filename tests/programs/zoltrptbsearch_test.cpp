@@ -4,7 +4,8 @@
 // "Search" sheet keeps the customers holding "Harbour", ▸ Sort by Qty
 // descending reorders them, ▸ Graphing → Bar Chart → Qty → Finish opens the
 // "Graph" window of 5 by 4 inches whose Copy to Clipboard puts the chart
-// there.
+// there, and "rptbsortst Orders Customer + Qty" typed in the command window
+// adds the subtotal rows.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -204,6 +205,24 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     EXPECT_TRUE(poll([&] { return clipboardHoldsSomething(); })) << z.openDialogs();
     PostMessageA(graph, WM_CLOSE, 0, 0);
     ASSERT_TRUE(poll([&] { return !IsWindow(graph); }));
+
+    // The command window: rptbsortst sorts by Customer and adds subtotals
+    // of Qty.
+    z.post(9430);
+    HWND cwin = nullptr;
+    ASSERT_TRUE(poll([&] {
+        for (HWND c = GetWindow(z.frame, GW_CHILD); c && !cwin; c = GetWindow(c, GW_HWNDNEXT))
+            if (progtest::className(c) == "#32770" && GetDlgItem(c, 100)) cwin = c;
+        return cwin != nullptr;
+    })) << "no command window";
+    HWND line = GetDlgItem(cwin, 100);
+    ASSERT_TRUE(setText(line, "rptbsortst Orders Customer + Qty"));
+    PostMessageA(line, WM_CHAR, VK_RETURN, 0);
+    EXPECT_TRUE(poll([&] {
+        return rowsShow(z, l, {"Harbour Bay", "Subtotal", "Harbour Inn", "Subtotal", "Old Harbour", "Subtotal"}, &why);
+    })) << why << z.openDialogs();
+    z.post(9227);
+    EXPECT_TRUE(z.answerBox("The report table has 6 rows", IDOK)) << z.openDialogs();
 
     // Edit > Sort Column on a report page with no current cell sorts
     // nothing and asks nothing.
