@@ -2,6 +2,7 @@
 // by a field reference, moves the focus to its box and runs the table's
 // operation with arguments read from other fields of the page.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,7 +19,10 @@
 #include "rtdatabase/rptbbox.h"
 #include "rtdatabase/rptbdata.h"
 #include "rtdatabase/rptbfill.h"
-#include "rtdatabase/rptbsrhthin.h"
+#include "rtdatabase/rptbsearch.h"
+#include "rtdatabase/rptbsort.h"
+#include "fillin/ibdraw.h"
+#include "foundation/dt.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -88,9 +92,9 @@ int sortCurrent(HWND page, const std::string& field, bool ascending)
     GmHandle data = b->kind == kObtReport ? b->value : nullptr;
     ibUnlockList(page);
     if (!data || !rptbHasField(data, field.c_str())) return -4;
-    const int r = rptbSortByField(data, field.c_str(), ascending, false, false);
-    if (r == 0) InvalidateRect(page, nullptr, FALSE);
-    return r;
+    if (!rptbSortByField(data, field.c_str(), false, false, ascending)) return -4;
+    InvalidateRect(page, nullptr, FALSE);
+    return 0;
 }
 
 int16_t sortCommand(HWND page, const std::string& word, const std::vector<std::string>& parts)
@@ -113,9 +117,8 @@ int16_t sortCommand(HWND page, const std::string& word, const std::vector<std::s
         const int16_t n = fisCurBox(page);
         InputBoxRec* b = n >= 0 ? ibLockBox(page, n) : nullptr;
         GmHandle data = b ? b->value : nullptr;
-        GmHandle table = b ? b->object : nullptr;
         if (b) ibUnlockList(page);
-        rptbAskSort(page, table, data);
+        if (rptbIsData(data)) rptbAskSort(page, data);
         return 1;
     }
     int code = sortCurrent(page, parts[1], ascending);
@@ -124,10 +127,12 @@ int16_t sortCommand(HWND page, const std::string& word, const std::vector<std::s
         InputBoxRec* b = ibLockBox(page, n);
         GmHandle data = b ? b->value : nullptr;
         if (b) ibUnlockList(page);
-        GmHandle result = nullptr;
-        code = rptbSubtotals(data, parts[3].c_str(), &result);
-        if (code == 0 && (b = ibLockBox(page, n)) != nullptr) {
+        int error = 0;
+        GmHandle result = rptbSubtotals(data, parts[1].c_str(), parts[3].c_str(), &error);
+        code = error;
+        if (code == 0 && result && (b = ibLockBox(page, n)) != nullptr) {
             rptbSetBoxData(page, b, result);
+            ibInvalidateRec(page, b);
             ibUnlockList(page);
         } else {
             gmFree(result);
@@ -179,7 +184,9 @@ int16_t rcmdReportTableCommand(const RcmdCall& c)
     else if (word == "rptbtxsudib") {
         char text[256];
         if (rcmdGetBufferText(c.page, text, sizeof text) <= 0) return 0;
-        rptbRunOnCurrent(c.page, kRptbTextSearch);
+        RptbArgs a = {};
+        a.text = text;
+        rptbRunOnCurrentWith(c.page, kRptbTextFor, &a);
     } else if (word == "rptbreftxsudif") {
         if (parts.size() < 2) {
             rptbRunOnCurrent(c.page, kRptbRefine);
@@ -191,7 +198,11 @@ int16_t rcmdReportTableCommand(const RcmdCall& c)
             return 0;
         }
         if (f.text.empty()) return 6;
-        rptbRunOnCurrent(c.page, kRptbRefine);
+        if (parts.size() < 3) return 1;
+        RptbArgs a = {};
+        a.text = parts[2].c_str();
+        a.second = f.text.c_str();
+        rptbRunOnCurrentWith(c.page, kRptbRefineText, &a);
     } else if (word == "rptbtxsudif") {
         if (parts.size() < 2) {
             syntaxError(c.page, word);
@@ -202,18 +213,25 @@ int16_t rcmdReportTableCommand(const RcmdCall& c)
             paramError(c.page, word, nullptr);
             return 0;
         }
-        rptbRunOnCurrent(c.page, kRptbTextSearch);
+        const FieldValue g = parts.size() >= 3 ? fieldValue(c.page, parts[2]) : FieldValue();
+        RptbArgs a = {};
+        a.text = f.text.c_str();
+        a.second = g.text.empty() ? nullptr : g.text.c_str();
+        rptbRunOnCurrentWith(c.page, kRptbTextFor2, &a);
     } else if (word == "rptbdrsudif") {
         if (parts.size() < 3) {
             syntaxError(c.page, word);
             return 0;
         }
         const FieldValue a = fieldValue(c.page, parts[1]), b = fieldValue(c.page, parts[2]);
-        if (!a.found || !b.found || (a.text.empty() && !a.hasNumber) || (b.text.empty() && !b.hasNumber)) {
+        RptbArgs args = {};
+        args.style = parts.size() >= 4 ? static_cast<int16_t>(atoi(parts[3].c_str())) : 0;
+        if (!a.found || !b.found || !dtParseRec(&args.from, a.text.c_str(), args.style) ||
+            !dtParseRec(&args.to, b.text.c_str(), args.style)) {
             paramError(c.page, word, nullptr);
             return 0;
         }
-        rptbRunOnCurrent(c.page, kRptbDateSearch);
+        rptbRunOnCurrentWith(c.page, kRptbDateRange, &args);
     } else if (word == "rptbnrsudif") {
         if (parts.size() < 3) {
             syntaxError(c.page, word);
@@ -228,7 +246,10 @@ int16_t rcmdReportTableCommand(const RcmdCall& c)
             paramError(c.page, word, "The first field value must be smaller than the second");
             return 0;
         }
-        rptbRunOnCurrent(c.page, kRptbNewSearch);
+        RptbArgs args = {};
+        args.minimum = a.number;
+        args.maximum = b.number;
+        rptbRunOnCurrentWith(c.page, kRptbNumberRange, &args);
     }
     return 1;
 }

@@ -17,7 +17,9 @@
 #include "rtdatabase/rptbdata.h"
 #include "rtdatabase/rptbdraw.h"
 #include "rtdatabase/rptbfill.h"
-#include "rtdatabase/rptbsrhthin.h"
+#include "rtdatabase/rptbgraph.h"
+#include "rtdatabase/rptblabelthin.h"
+#include "rtdatabase/rptbsearch.h"
 #include "tables/tbblock.h"
 #include "tables/tbops.h"
 #include "workspace/wsview.h"
@@ -156,13 +158,19 @@ void rptbPopupMenu(HWND page, HWND view, POINT at, int16_t n)
     DestroyMenu(m);
 }
 
-bool rptbRunOnCurrent(HWND page, RptbAction action)
+bool rptbRunOnCurrent(HWND page, RptbAction action) { return rptbRunOnCurrentWith(page, action, nullptr); }
+
+bool rptbRunOnCurrentWith(HWND page, RptbAction action, const RptbArgs* args)
 {
+    static const RptbArgs kNone = {};
+    const RptbArgs& a = args ? *args : kNone;
     const int16_t n = fisCurBox(page);
     InputBoxRec* b = n >= 0 ? ibLockBox(page, n) : nullptr;
     if (!b) return false;
     const bool reads = action == kRptbGetAll || action == kRptbKeyBlank || action == kRptbKeyFilled ||
-                       action == kRptbNewSearch || action == kRptbTextSearch || action == kRptbDateSearch;
+                       action == kRptbNewSearch || action == kRptbTextSearch || action == kRptbDateSearch ||
+                       action == kRptbTextFor || action == kRptbTextFor2 || action == kRptbDateRange ||
+                       action == kRptbNumberRange;
     if ((reads && !rptbIsBound(b)) || (!reads && !holdsData(b))) {
         ibUnlockList(page);
         return false;
@@ -182,7 +190,14 @@ bool rptbRunOnCurrent(HWND page, RptbAction action)
     case kRptbNewSearch: ran = rptbKeySearch(page, table, path, &result); break;
     case kRptbTextSearch: ran = rptbTextSearch(page, table, path, &result); break;
     case kRptbDateSearch: ran = rptbDateSearch(page, table, path, &result); break;
-    case kRptbRefine: ran = rptbRefineSearch(page, table, current, &result); break;
+    case kRptbRefine: ran = rptbRefineSearch(page, current, &result); break;
+    case kRptbTextFor: ran = rptbTextSearchFor(page, table, path, a.text, &result); break;
+    case kRptbTextFor2: ran = rptbTextSearchFor2(page, table, path, a.text, a.second, &result); break;
+    case kRptbDateRange: ran = rptbDateRangeSearch(page, table, path, &a.from, &a.to, a.style, &result); break;
+    case kRptbNumberRange:
+        ran = rptbNumberRangeSearch(page, table, path, a.minimum, a.maximum, &result);
+        break;
+    case kRptbRefineText: ran = rptbRefineText(page, current, a.text, a.second, &result); break;
     }
     if (!ran) {
         gmFree(result);
@@ -247,13 +262,13 @@ bool rptbMenuCommand(HWND page, int16_t id)
         }
         return rptbPrintLabels(page, table, data);
     case kRptbCmdSort:
-        if (!sound || !rptbAskSort(page, table, data)) return false;
+        if (!sound || !rptbAskSort(page, data)) return false;
         if (InputBoxRec* x = ibLockBox(page, n)) {
             ibInvalidateRec(page, x);
             ibUnlockList(page);
         }
         return true;
-    case kRptbCmdGraph: return sound && rptbGraph(page, table, data);
+    case kRptbCmdGraph: return sound && rptbGraph(page, data);
     default: return false;
     }
 }

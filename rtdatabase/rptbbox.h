@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "fillin/ibrec.h"
+#include "foundation/dt.h"
 #include "foundation/gm.h"
 
 enum : int16_t {
@@ -42,5 +43,16 @@ bool rptbMenuCommand(HWND page, int16_t id);
 // command language come here too). ran: the operation ran; the result
 // replaced the box's data.
 enum RptbAction { kRptbGetAll, kRptbKeyBlank, kRptbKeyFilled, kRptbNewSearch, kRptbRefine, kRptbTextSearch,
-                  kRptbDateSearch };
+                  kRptbDateSearch, kRptbTextFor, kRptbTextFor2, kRptbDateRange, kRptbNumberRange, kRptbRefineText };
 bool rptbRunOnCurrent(HWND page, RptbAction action);
+// The arguments of the actions that take them: texts (kRptbTextFor,
+// kRptbTextFor2; kRptbRefineText: field then text), dates and their style
+// (kRptbDateRange), bounds (kRptbNumberRange).
+struct RptbArgs {
+    const char* text;
+    const char* second;
+    DateRec from, to;
+    int16_t style;
+    double minimum, maximum;
+};
+bool rptbRunOnCurrentWith(HWND page, RptbAction action, const RptbArgs* args);

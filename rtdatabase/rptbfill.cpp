@@ -14,7 +14,7 @@
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
 #include "rtdatabase/rcdtext.h"
-#include "rtdatabase/rptbsrhthin.h"
+#include "rtdatabase/rptbsort.h"
 #include "rtdatabase/rptbtext.h"
 #include "tables/tbblock.h"
 #include "tables/tbops.h"
@@ -96,7 +96,7 @@ GmHandle fromKeyHits(HWND page, GmHandle table, const char* path, HitList* hits)
     GmHandle data = hits->count > 0 ? rptbFromHits(page, path, tbGetColCount(table), links, hits) : nullptr;
     gmFree(links);
     char key[32];
-    if (data && rptbKeyName(table, key)) rptbSortByField(data, key, true, false, true);
+    if (data && rptbKeyName(table, key)) rptbSortByField(data, key, false, true, true);
     return data;
 }
 }  // namespace

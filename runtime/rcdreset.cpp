@@ -17,7 +17,7 @@
 #include "fillin/ibvalue.h"
 #include "fillin/prec.h"
 #include "runtime/rcdundo.h"
-#include "runtime/rptbsortthin.h"
+#include "rtdatabase/tbsort.h"
 #include "runtime/rwsforms.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -175,7 +175,7 @@ int rcdUndo(HWND page, LPARAM)
     switch (kind) {
     case 1: rcdShowRecordFocus(page, snapshot); break;
     case 2: restorePage(page, snapshot, box); break;
-    case 3: rptbRestoreOrder(page, snapshot); break;
+    case 3: tbSortUndo(page, snapshot); break;
     case 4: restoreCells(page, snapshot); break;
     case 6: restoreBackup(snapshot); break;
     default: break;

@@ -9,7 +9,9 @@
 #include "foundation/stx.h"
 #include "graphics/imgviewer.h"
 #include "shell/mwshared.h"
+#include "runtime/grfwin.h"
 #include "runtime/rws.h"
+#include "rtdatabase/rptbgraph.h"
 #include "workspace/bl.h"
 #include "workspace/btnctl.h"
 #include "workspace/doc.h"
@@ -44,5 +46,7 @@ bool rmwRegisterClasses(HINSTANCE inst, const char* className)
     blRegisterClass(inst);
     ivwRegisterClass(inst);
     pcalRegister(inst);
+    grfwinRegister(inst);
+    rptbSetGraphWindowMaker(grfwinCreate);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "fillin/ibquery.h"
 #include "fillin/ibvalue.h"
 #include "fillin/ibthin.h"
+#include "fillin/ibtable.h"
 #include "foundation/mru.h"
 #include "runtime/fsuthin.h"
 #include "runtime/navthin.h"
@@ -114,7 +115,9 @@ void fillEdit(HMENU m, HWND view)
             }
             enablePos(m, kEditPaste, rwsClipHasData(view) != 0);
         }
-        (void)kEditSortColumn;
+        // Sort Column: on an entry cell of a table.
+        int16_t column = 0, row = 0;
+        enablePos(m, kEditSortColumn, ibGetCell(view, box, &column, &row));
     }
     // A box range with a value copies and clears its values.
     if (box < 0 && fisGetBoxRange(view) && fisRangeHasValue(view)) {
@@ -229,7 +232,11 @@ void rmwInitMenu(HWND frame, HMENU popup)
         break;
     case 9322: allPositions(popup, true); break;
     case 9191: rwsInitGoMenu(view, popup); break;
-    case 9205: break;   // sorting lands with the database tools
+    case 9205:
+        allPositions(popup, true);
+        checkId(popup, 9205, !view || fisIsSortAscending(view));
+        checkId(popup, 9206, view && !fisIsSortAscending(view));
+        break;
     case 9235: allPositions(popup, false); break;   // no form has a usable database yet
     default: break;
     }

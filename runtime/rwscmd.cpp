@@ -32,6 +32,7 @@
 #include "model/pgdraw.h"
 #include "runtime/rwsforms.h"
 #include "rtdatabase/rptbbox.h"
+#include "rtdatabase/tbsort.h"
 #include "rtdatabase/rcdxfer.h"
 #include "runtime/rcdreset.h"
 #include "runtime/rcdundo.h"
@@ -86,6 +87,7 @@ int makeReport(HWND w, WPARAM, LPARAM)
     return rptMakeReportShown(mwGetFrame(), w, &r) ? 1 : 0;
 }
 int accepted(HWND, WPARAM, LPARAM) { return 1; }
+int sortColumn(HWND w, WPARAM wp, LPARAM) { return tbSortColumn(w, LOWORD(wp) == 9205) ? 1 : 0; }
 int reportTableCommand(HWND w, WPARAM wp, LPARAM) { return rptbMenuCommand(w, static_cast<int16_t>(LOWORD(wp))) ? 1 : 0; }
 // Create Report: the open edit committed and the focus cleared first, then
 // the report shown beside the form.
@@ -509,7 +511,7 @@ const Entry kTable[] = {
     {9197, 9197, kDoneOrZero, false, call<rwsHistRestoreRecord>},
     {9200, 9200, kDoneOrTwo, false, call<rcdRefreshComputed>},
     {9201, 9201, kDoneOrTwo, false, notYet},
-    {9205, 9206, kDoneOrTwo, false, notYet},
+    {9205, 9206, kDoneOrTwo, false, sortColumn},
     {9207, 9207, kDoneOrZero, true, runDeferred},
     {9209, 9209, kDoneOrZero, true, runScriptText},
     {9211, 9211, kDoneOrZero, true, importXfer},

@@ -132,9 +132,10 @@ GmHandle control(int16_t type, const char* name, const char* label, const PageRe
     return named(h, name);
 }
 
-// A columns x rows table whose every cell is an entry cell of text.
+// A columns x rows table whose every cell is an entry cell, of text or of
+// the column's type when types are given.
 GmHandle entryTable(const char* name, int16_t columns, int16_t rows, int32_t width, int32_t height, int32_t left,
-                    int32_t top)
+                    int32_t top, const int16_t* types = nullptr)
 {
     const int32_t cells = columns * rows;
     const int32_t data = kTbHeadSize + 16 + 4 * (columns + rows) + cells * kTbCellSize;
@@ -190,8 +191,10 @@ GmHandle entryTable(const char* name, int16_t columns, int16_t rows, int32_t wid
         x.dataType = kText;
         x.focus = 1;
         for (int16_t row = 0; row < rows; ++row)
-            for (int16_t col = 0; col < columns; ++col)
+            for (int16_t col = 0; col < columns; ++col) {
+                x.dataType = types ? types[col] : kText;
                 tbPutExtra(col, row, reinterpret_cast<const unsigned char*>(&x));
+            }
         tbReflow(nullptr, nullptr, nullptr);
         obj = tbFinishEdit(nullptr);
     }
@@ -269,6 +272,7 @@ GmHandle reportPage()
     key.minusOne = -1;
     key.column = -1;
     strcpy(key.field, "Customer");
+    key.typeInfo = kText;
     rec = tagRecSet(rec, &key, sizeof key, kTbDbKeyLink);
     struct Col {
         const char* name;
@@ -291,6 +295,9 @@ GmHandle reportPage()
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     pgAppendObj(p, named(t, "Orders"));
+    // Three rows of Item and Qty entry cells, sorted by Edit > Sort Column.
+    const int16_t stockTypes[2] = {kText, kShort};
+    if (GmHandle stock = entryTable("Stock", 2, 3, 1440, 360, 720, 7200, stockTypes)) pgAppendObj(p, stock);
     return pgSetTitle(p, "Report");
 }
 

@@ -61,7 +61,10 @@ TEST(ZoltReportTable, GetAllShowsTheRecordsSortedByCustomer)
     ASSERT_TRUE(poll([&] {
         int w = 0, h = 0;
         const std::vector<uint32_t> px = z.grab(&w, &h);
-        reds = layoutOf(px, w, h).reds;
+        // The only red of the report page is that of Stock's entry cells,
+        // below page y 7000.
+        const Layout now = layoutOf(px, w, h);
+        reds = now.top > l.y(7000) ? 0 : now.reds;
         inkW = cellInk(px, w, l, 0).w;
         return reds < 20 && inkW == 0;
     })) << z.openDialogs() << " reds " << reds << " ink " << inkW << " scale " << l.scale << " at " << l.left << ","

@@ -263,7 +263,7 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     // and its NUL over an empty block's six bytes.
     const std::string date = todayBlockHex();
     const uint32_t grown = static_cast<uint32_t>(date.size() / 2) - 6;
-    EXPECT_EQ(hex32(0x9F + grown) + "3601" + hex32(0x81 + grown) + "2D01" +
+    EXPECT_EQ(hex32(0xC9 + grown) + "3601" + hex32(0x81 + grown) + "2D01" +
               "060000000000" "060000000000" "060000000000" "060000000000"   // Customer Qty Price Total
               "0B0000002C016E6F6E6500" + date +                              // Notes "none", Date
               "060000000000" "060000000000" "060000000000" "060000000000" "060000000000"   // Items
@@ -271,7 +271,9 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
               "0A0000005C0064000000"                                                        // No: 100
               "060000000000" "060000000000"                                                 // Picture, Colour
               "0C0000002D01" "060000000000"                                                 // Summary: WithTax
-              "0C0000002D01" "060000000000",                                                // Report: Orders
+              "360000002D01" "060000000000"                                                 // Report: Orders,
+              "060000000000" "060000000000" "060000000000"                                  // Stock's head box
+              "060000000000" "060000000000" "060000000000" "060000000000",                  // and its 6 cells
               hexOf(blockBytes(image)));
     gmFree(image);
     const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
