@@ -2,8 +2,10 @@
 // Cart stores the filled form as an item and shows the "Shopping Cart"
 // window, which lists one more item each time; Commit stores the items in
 // orders.xdb beside the form, read back here with the record store's own
-// reader. In developer mode the command window chooses that database and
-// saves 100 test records into it, the progress window showing meanwhile.
+// reader and copied to cart-out for the host-side reader. In developer mode
+// the command window chooses that database and saves 100 test records into
+// it, the progress window showing meanwhile. A last item is offered for
+// saving when the form is closed with File > Close.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -104,6 +106,16 @@ int listedItems(HWND cart)
     return static_cast<int>(entriesOf(title.substr(prefix.size())).size());
 }
 
+// Rows of the cart window's grid, as its vertical scroll range tells them
+// (the range ends at the last row; 0 for an empty grid too).
+int gridLastRow(HWND cart)
+{
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    return GetScrollInfo(cart, SB_VERT, &si) ? si.nMax : -1;
+}
+
 HWND commandWindow(const Zolt& z)
 {
     for (HWND c = GetWindow(z.frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -151,6 +163,7 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     // Pressed again: two.
     clickOn(z, l, kCart, "sc_get");
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 2; })) << listedItems(cart) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return gridLastRow(cart) == 1; })) << gridLastRow(cart);
 
     // Commit: the cart empties once both items are in orders.xdb (read only
     // then, so that this process never holds the file while the program
@@ -163,6 +176,10 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     EXPECT_EQ("SC_0002", stored[1].name);
     EXPECT_EQ(310, stored[0].kind);
     EXPECT_EQ(310, stored[1].kind);
+    // The host-side reader (tests/readers/check_cart.py) reads both files.
+    const std::string out = progtest::builtFile("cart-out");
+    CreateDirectoryA(out.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileA(in.file("orders.xdb").c_str(), (out + "\\commit.xdb").c_str(), FALSE));
 
     // The command window: that database chosen, 100 test records saved.
     z.post(9430);
@@ -189,5 +206,17 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     EXPECT_EQ("Test_000002", stored[2].name);
     EXPECT_EQ("Test_000101", stored[101].name);
     EXPECT_EQ(310, stored[101].kind);
+    EXPECT_TRUE(CopyFileA(in.file("orders.xdb").c_str(), (out + "\\test.xdb").c_str(), FALSE));
+
+    // One more item, then File > Close: the items are offered first; Yes
+    // stores them in the form's database (orders.xdb since seldb).
+    ASSERT_TRUE(runLine(z, edit, "sc_saveitem Extra"));
+    EXPECT_TRUE(poll([&] { return listedItems(cart) == 1; })) << listedItems(cart) << z.openDialogs();
+    z.post(9101);
+    EXPECT_TRUE(z.answerBox("There are items in the shopping cart. Save them?", IDYES)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return !IsWindow(z.view); })) << z.openDialogs();
+    stored = entriesOf(in.file("orders.xdb"));
+    ASSERT_EQ(103u, stored.size()) << z.openDialogs();
+    EXPECT_EQ("Extra", stored[102].name);
     z.end();
 }
