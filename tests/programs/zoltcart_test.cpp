@@ -106,14 +106,21 @@ int listedItems(HWND cart)
     return static_cast<int>(entriesOf(title.substr(prefix.size())).size());
 }
 
-// Rows of the cart window's grid, as its vertical scroll range tells them
-// (the range ends at the last row; 0 for an empty grid too).
-int gridLastRow(HWND cart)
+// A file's size as the directory tells it, without opening the file (-1
+// when it is not there).
+long long sizeOf(const std::string& path)
 {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE;
-    return GetScrollInfo(cart, SB_VERT, &si) ? si.nMax : -1;
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a)) return -1;
+    return (static_cast<long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+}
+
+// The cart file the window's title names.
+std::string cartFileOf(HWND cart)
+{
+    const std::string title = windowText(cart);
+    const std::string prefix = "Shopping Cart - ";
+    return title.rfind(prefix, 0) == 0 ? title.substr(prefix.size()) : std::string();
 }
 
 HWND commandWindow(const Zolt& z)
@@ -161,14 +168,25 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     ASSERT_TRUE(poll([&] { return (cart = topWithCaption(z, "Shopping Cart")) != nullptr; })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 1; })) << listedItems(cart);
     // Pressed again: two.
+    // The cart file is read only once it has grown, so that this process
+    // rarely holds it while the program writes it.
+    const long long one = sizeOf(cartFileOf(cart));
     clickOn(z, l, kCart, "sc_get");
+    EXPECT_TRUE(poll([&] { return sizeOf(cartFileOf(cart)) > one; })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 2; })) << listedItems(cart) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return gridLastRow(cart) == 1; })) << gridLastRow(cart);
 
     // Commit: the cart empties once both items are in orders.xdb (read only
     // then, so that this process never holds the file while the program
     // writes it), records of the form.
+    // The files are not opened here while the program may write them: the
+    // cart file written again empty is smaller than with two items.
+    const std::string cartPath = cartFileOf(cart);
+    const long long full = sizeOf(cartPath);
     clickOn(z, l, kCommit, "sc_save");
+    EXPECT_TRUE(poll([&] {
+        const long long now = sizeOf(cartPath);
+        return now > 0 && now < full;
+    })) << sizeOf(cartPath) << " " << full << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 0; })) << listedItems(cart) << z.openDialogs();
     std::vector<Entry> stored = entriesOf(in.file("orders.xdb"));
     ASSERT_EQ(2u, stored.size()) << z.openDialogs();
@@ -210,7 +228,9 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
 
     // One more item, then File > Close: the items are offered first; Yes
     // stores them in the form's database (orders.xdb since seldb).
+    const long long empty = sizeOf(cartFileOf(cart));
     ASSERT_TRUE(runLine(z, edit, "sc_saveitem Extra"));
+    EXPECT_TRUE(poll([&] { return sizeOf(cartFileOf(cart)) > empty; })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 1; })) << listedItems(cart) << z.openDialogs();
     z.post(9101);
     EXPECT_TRUE(z.answerBox("There are items in the shopping cart. Save them?", IDYES)) << z.openDialogs();

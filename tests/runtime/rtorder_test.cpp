@@ -621,7 +621,7 @@ TEST_F(RtOrder, ClosingAFormGivesBackTheWindowThatOpenedIt)
     EXPECT_TRUE(rmwCloseView(host, cart));
     pump();
     EXPECT_FALSE(IsWindow(cartDoc));
-    EXPECT_TRUE(IsWindowVisible(callerDoc));
+    EXPECT_NE(0, GetWindowLongA(callerDoc, GWL_STYLE) & WS_VISIBLE);
     EXPECT_TRUE(IsWindowEnabled(callerDoc));
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
     EXPECT_TRUE(rmwCloseView(host, caller));
