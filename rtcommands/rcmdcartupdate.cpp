@@ -125,8 +125,12 @@ int16_t scUpdateRecords(const RcmdCall& c)
     if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
     GmHandle cart = fisGetCart(c.page);
     if (!cart) return kRcmdDone;
+    // The items are this form's records: its own FormID names their fields.
     GmHandle lib = cartLib(cart);
-    return walkItems(c.page, c.base, lib, olbGetIdBlock(lib), w);
+    GmHandle id = rcdFormIdOf(c.page);
+    const int16_t done = walkItems(c.page, c.base, lib, id, w);
+    gmFree(id);
+    return done;
 }
 
 int16_t escUpdateRecords(const RcmdCall& c)

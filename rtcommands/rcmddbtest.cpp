@@ -1,5 +1,6 @@
 // The record database load test (dbtest_save).
 #include "rtcommands/rcmddbtest.h"
+#include "rtcommands/rcmdexec.h"
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -99,6 +100,8 @@ int dbtSaveTestRecords(HWND page, int32_t count)
         msgError(page, "Can not do DB test because no DB is currently selected.");
         return 0;
     }
+    // A line taken from field data asks before it writes the database.
+    if (!rcmdDataMayAct(page)) return 0;
     clkStart();
     srand(static_cast<unsigned>(time(nullptr)));
     int32_t number = olbGetObjCount(page, lib);

@@ -126,6 +126,28 @@ std::string fullPath(const RcmdCall& c, const std::string& name)
 // Opens the cart form with a cart: a new one, or one over the cart file
 // (checked against the stored field map first, so that nothing opens on a
 // file that does not fit).
+// Closes a cart form of a first edit that could not be given its cart or
+// record: its fresh cart goes with it (its file too), nothing is asked.
+void dropCartForm(const RcmdCall& c, HWND form)
+{
+    if (!form || !IsWindow(form)) return;
+    if (GmHandle cart = fisGetCart(form)) {
+        {
+            GmLock<CartRec> p(cart);
+            if (p) p->keepFile = 0;
+        }
+        fisSetCart(form, nullptr);
+        cartFree(cart);
+    }
+    fisSetOpener(form, nullptr);
+    wsClearModified(form);
+    SendMessageA(c.frame, WM_COMMAND, kCmdCloseForm, reinterpret_cast<LPARAM>(form));
+    if (!IsWindow(form)) return;
+    HWND doc = wsGetDocWnd(form);
+    if (doc && IsWindow(doc)) SendMessageA(GetParent(doc), WM_MDIDESTROY, reinterpret_cast<WPARAM>(doc), 0);
+    if (IsWindow(form)) DestroyWindow(form);
+}
+
 HWND openCartForm(const RcmdCall& c, const std::string& path, const ExtCartRec* again)
 {
     GmHandle cart = nullptr;
@@ -141,7 +163,10 @@ HWND openCartForm(const RcmdCall& c, const std::string& path, const ExtCartRec* 
         return nullptr;
     }
     if (!cart) cart = cartMake(form);
-    if (!cart) return nullptr;
+    if (!cart) {
+        dropCartForm(c, form);
+        return nullptr;
+    }
     {
         GmLock<CartRec> p(cart);
         p->keepFile = 1;
@@ -307,7 +332,10 @@ int16_t escEdit(const RcmdCall& c)
         HWND form = openCartForm(c, path, nullptr);
         if (!form) return kRcmdFailed;
         data = newRecord(form, path, o.table);
-        if (!data) return kRcmdFailed;
+        if (!data) {
+            dropCartForm(c, form);
+            return kRcmdFailed;
+        }
         ExtCartRec r = readRec(data);
         copyName(r.okButton, o.ok);
         copyName(r.cancelButton, o.cancel);

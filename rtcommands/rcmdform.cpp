@@ -6,6 +6,7 @@
 #include <string>
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
+#include "fillin/iblink.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/fdo.h"
 #include "foundation/flpath.h"
@@ -22,12 +23,13 @@
 #include "rtcommands/rcmdstate.h"
 #include "rtdatabase/dbusearch.h"
 #include "rtdatabase/rcdimport.h"
+#include "rtdatabase/rcdlink.h"
 #include "workspace/docframe.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
 namespace {
-enum : WPARAM { kCmdOpenFile = 111, kCmdReload = 143, kCmdSlideShow = 877, kCmdSaveRecord = 9105, kCmdClose = 9101 };
+enum : WPARAM { kCmdOpenFile = 111, kCmdReload = 143, kCmdSlideShow = 877, kCmdSaveRecord = 9105, kCmdCloseView = 9077 };
 enum { kNameMax = 31 };
 
 bool resolve(const RcmdCall& c, std::string* out)
@@ -39,10 +41,14 @@ bool resolve(const RcmdCall& c, std::string* out)
     return true;
 }
 
+// Without a page window the frame's hand-over takes the target (the name
+// resolved against the base folder of the run).
 int16_t targetFile(const RcmdCall& c)
 {
     std::string path;
-    if (c.page && resolve(c, &path)) rcmdSetTargetFile(c.page, path.c_str());
+    if (!resolve(c, &path)) return kRcmdDone;
+    if (c.page) rcmdSetTargetFile(c.page, path.c_str());
+    else if (c.frame) rcmdHost().setHandOverFile(c.frame, gmFromStr(path.c_str()));
     return kRcmdDone;
 }
 
@@ -54,7 +60,9 @@ int16_t closeForm(const RcmdCall& c)
         page = resolve(c, &path) ? mwFindDocWs(c.frame, path.c_str()) : nullptr;
     }
     if (!page || !IsWindow(page)) return kRcmdNoWindow;
-    SendMessageA(page, WM_COMMAND, kCmdClose, 0);
+    // The frame closes that view: the cart and the record are offered for
+    // saving, the form closed and its document window destroyed.
+    SendMessageA(c.frame, WM_COMMAND, kCmdCloseView, reinterpret_cast<LPARAM>(page));
     return kRcmdWindowClosed;
 }
 
@@ -153,6 +161,32 @@ int16_t searchAndImport(const RcmdCall& c, bool fromBuffer)
     return kRcmdDone;
 }
 
+// repllinkdb without a target: the link dialog over the box's link; a
+// direct link changed there becomes the box's, and its keys are read again.
+int16_t editLink(HWND page, int16_t n)
+{
+    GmHandle link = nullptr;
+    if (InputBoxRec* b = ibLockBox(page, n)) {
+        link = b->linkedDbPath ? gmDup(b->linkedDbPath) : nullptr;
+        ibUnlockList(page);
+    }
+    bool token = false;
+    const bool changed = link && rcdEditDbLink(page, &link, &token) == 1;
+    if (changed) {
+        if (InputBoxRec* b = ibLockBox(page, n)) {
+            if (!token) {
+                gmFree(b->linkedDbPath);
+                b->linkedDbPath = link;
+                link = nullptr;
+            }
+            ibReloadLink(page, b);
+            ibUnlockList(page);
+        }
+    }
+    gmFree(link);
+    return changed ? kRcmdDone : kRcmdFailed;
+}
+
 int16_t replaceLinkDb(const RcmdCall& c)
 {
     const std::string arg = rcmdTrimArg(c.arg);
@@ -162,7 +196,7 @@ int16_t replaceLinkDb(const RcmdCall& c)
     int16_t p = -1, n = -1;
     if (field.empty() || !rcmdFindFieldBox(c.page, field.c_str(), &p, &n) || p != wsGetCurPageIndex(c.page))
         return kRcmdFailed;
-    if (target.empty()) return kRcmdFailed;
+    if (target.empty()) return editLink(c.page, n);
     InputBoxRec* b = ibLockBox(c.page, n);
     if (!b) return kRcmdFailed;
     GmHandle path = gmFromStr(target.c_str());

@@ -35,11 +35,13 @@ int allPass(HWND) { return 1; }
 HWND noReport(HWND, HWND) { return nullptr; }
 void noProject(HWND) {}
 int noOpenProject(HWND, const char*) { return 0; }
+void noSetHandOverFile(HWND, GmHandle file) { gmFree(file); }
 
 const RcmdHost kNone = {noSetHandOver, noGetHandOver,  noHandOverRecord, noClearHandOver, noHandOverFile,
                         noFocusFirstField, noStepHistory, noStepRecord,  noLog, noCopyFieldValue,
                         noOpenForm,    noOpenRequest, noFreeOpenRequest, allPass, allPass,
-                        noReport,      noProject,     noOpenProject, noProject};
+                        noReport,      noProject,     noOpenProject, noProject,
+                        noSetHandOverFile};
 RcmdHost g_host = kNone;
 
 template <typename F>
@@ -76,4 +78,5 @@ void rcmdSetHost(const RcmdHost* host)
     take(&g_host.newProject, host->newProject, kNone.newProject);
     take(&g_host.openProject, host->openProject, kNone.openProject);
     take(&g_host.closeProject, host->closeProject, kNone.closeProject);
+    take(&g_host.setHandOverFile, host->setHandOverFile, kNone.setHandOverFile);
 }

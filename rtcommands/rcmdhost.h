@@ -61,6 +61,9 @@ struct RcmdHost {
     void (*newProject)(HWND frame);
     int (*openProject)(HWND frame, const char* path);
     void (*closeProject)(HWND frame);
+    // Replaces the target file of the frame's hand-over (the block passes
+    // to the frame).
+    void (*setHandOverFile)(HWND frame, GmHandle file);
 };
 
 const RcmdHost& rcmdHost();

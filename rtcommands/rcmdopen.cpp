@@ -159,6 +159,7 @@ int16_t rcmdOpenFile(const RcmdCall& c)
         return kRcmdDone;
     }
     if (c.page) rcmdSetTargetFile(c.page, path);
+    else rcmdHost().setHandOverFile(c.frame, gmFromStr(path));
     // The frame takes the request over and frees it.
     SendMessageA(c.frame, WM_COMMAND, kCmdGoTo, reinterpret_cast<LPARAM>(request));
     PostMessageA(c.frame, WM_COMMAND, kCmdTakeHandOver, 0);

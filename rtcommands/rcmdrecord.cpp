@@ -9,8 +9,11 @@
 #include <vector>
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
+#include "fillin/ibchoose.h"
+#include "fillin/iblink.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/fdb.h"
+#include "foundation/fldlg.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
 #include "foundation/opt.h"
@@ -25,6 +28,7 @@
 #include "rtcommands/rcmdstate.h"
 #include "rtcommands/rcmdupdate.h"
 #include "rtdatabase/dbsdlg.h"
+#include "rtdatabase/dbukeys.h"
 #include "rtdatabase/dbusearch.h"
 #include "rtdatabase/dbuupdate.h"
 #include "rtdatabase/fms.h"
@@ -93,6 +97,14 @@ bool loadByName(HWND page, const std::string& name)
     if (name.empty()) return false;
     send(page, kCmdRetrieve, gmFromStr(cut(name).c_str()));
     return IsWindow(page) && fisGetCmdResult(page) == 1;
+}
+
+// Loads the named record; when shown, the command state is marked.
+bool loadMarked(HWND page, const std::string& name)
+{
+    if (!loadByName(page, name)) return false;
+    rcmdMarkRecordLoaded(page);
+    return true;
 }
 
 // A new record with the value put back into the field.
@@ -257,7 +269,7 @@ int16_t getRecord(const RcmdCall& c)
         return byMatch(c.page, value, first, words.size() > 1 ? words[1] : first);
     }
     if (has('B') && !has('D')) {
-        if (first.empty()) return loadByName(c.page, rcmdTrimArg(bufferText(c.page).c_str())) ? kRcmdDone : kRcmdFailed;
+        if (first.empty()) return loadMarked(c.page, rcmdTrimArg(bufferText(c.page).c_str())) ? kRcmdDone : kRcmdFailed;
         GmHandle formId = rcdFormIdOf(c.page);
         FormDbFieldInfo info;
         const bool known = formId && fdbLookupField(formId, first.c_str(), &info) == 1;
@@ -275,7 +287,7 @@ int16_t getRecord(const RcmdCall& c)
     if (has('R') && !has('D')) {
         char name[32] = "";
         if (!fisGetRecordName(c.page, name)) return kRcmdFailed;
-        return loadByName(c.page, name) ? kRcmdDone : kRcmdFailed;
+        return loadMarked(c.page, name) ? kRcmdDone : kRcmdFailed;
     }
     char current[32] = "";
     const std::string name = !rcmdTrimArg(rest).empty() ? rcmdTrimArg(rest)
@@ -306,6 +318,14 @@ int16_t getFieldInRecord(const RcmdCall& c)
     return kRcmdDone;
 }
 
+// The open-file dialog of the stranger database; false on Cancel.
+bool chooseStranger(HWND page, char* path)
+{
+    char filter[] = "KZ Database (*.xdb)|*.xdb||";
+    flFilterFromBars(filter);
+    return flOpenDialog(page, "Select Stranger Database", path, "xdb", filter) && path[0];
+}
+
 int16_t selectDb(const RcmdCall& c)
 {
     char option[kRcmdOptionSize] = "";
@@ -321,7 +341,7 @@ int16_t selectDb(const RcmdCall& c)
     char path[kFlPathMax] = "";
     if (!words.empty() && !rcmdDbPath(c.page, words[0].c_str(), c.base, path)) return kRcmdFailed;
     if (stranger) {
-        if (dialog || !path[0]) return kRcmdFailed;
+        if ((dialog || !path[0]) && !chooseStranger(c.page, path)) return kRcmdFailed;
         return rcmdSetStranger(c.page, path) ? kRcmdDone : kRcmdFailed;
     }
     if (dialog) send(c.page, kCmdSelectDb);
@@ -358,9 +378,48 @@ int16_t searchDb(const RcmdCall& c)
         msgError(c.page, box);
         return kRcmdFailed;
     }
-    (void)rest;
-    dbsOpenSearchDlg(c.page, path);
+    // Criteria after the options search that database; none open the dialog on it.
+    const std::string criteria = rcmdTrimArg(rest);
+    if (criteria.empty() || dbsRunSearch(c.page, path, criteria.c_str()) < 0) dbsOpenSearchDlg(c.page, path);
     return kRcmdDone;
+}
+
+// upfrcd2: the name of the linked database's record whose key is the link
+// field's text, found through the box's key list (the database's when the
+// box keeps none); the database path into path (kFlPathMax bytes).
+std::string linkedRecordName(HWND page, const std::string& field, const std::string& key, char* path)
+{
+    path[0] = 0;
+    int16_t p = -1, n = -1;
+    if (key.empty() || !rcmdFindFieldBox(page, field.c_str(), &p, &n)) return std::string();
+    GmHandle full = nullptr, list = nullptr;
+    if (InputBoxRec* b = ibLockPageBox(page, p, n)) {
+        full = ibLinkPath(page, b);
+        list = b->keyList ? gmDup(b->keyList) : nullptr;
+        ibUnlockPageBoxes(page, p);
+    }
+    {
+        GmLock<char> t(full);
+        if (t) snprintf(path, kFlPathMax, "%s", t.get());
+    }
+    gmFree(full);
+    if (path[0] && !list) list = dbuGetKeyList(path, field.c_str(), nullptr, nullptr);
+    DbuKeyItem item = {};
+    char name[32] = "";
+    if (path[0] && list && dbuFindKeyItem(list, key.c_str(), &item)) gmFree(dbuReadKeyRecord(path, &item, name, nullptr));
+    gmFree(list);
+    return name;
+}
+
+// The link field's box made again from its database after a store.
+void refreshLink(HWND page, const std::string& field)
+{
+    int16_t p = -1, n = -1;
+    if (!rcmdFindFieldBox(page, field.c_str(), &p, &n)) return;
+    if (InputBoxRec* b = ibLockPageBox(page, p, n)) {
+        ibReloadLink(page, b);
+        ibUnlockPageBoxes(page, p);
+    }
 }
 
 // upfrcd, upfrcd1, upfrcd2.
@@ -400,23 +459,13 @@ int16_t updateRecord(const RcmdCall& c, int which)
     int done = 0;
     char path[kFlPathMax] = "";
     if (which == 2) {
-        // The link field's box names the linked database.
-        int16_t p = -1, n = -1;
-        if (rcmdFindFieldBox(c.page, key.c_str(), &p, &n)) {
-            GmHandle linked = nullptr;
-            if (InputBoxRec* b = ibLockPageBox(c.page, p, n)) {
-                linked = b->linkedDbPath ? gmDup(b->linkedDbPath) : nullptr;
-                ibUnlockPageBoxes(c.page, p);
-            }
-            GmLock<char> t(linked);
-            if (t) snprintf(path, sizeof path, "%s", t.get());
-            gmFree(linked);
-        }
+        record = linkedRecordName(c.page, key, record, path);
     } else {
         rcmdDbPath(c.page, db.c_str(), c.base, path);
     }
     if (!record.empty() && path[0])
         done = dbuUpdateRecord(c.page, image, formId, path, record.c_str(), fields, list.mode);
+    if (done && which == 2) refreshLink(c.page, key);
     gmFree(image);
     gmFree(formId);
     return done ? kRcmdDone : kRcmdFailed;
@@ -456,15 +505,53 @@ int16_t setRecordName(const RcmdCall& c)
     return kRcmdFailed;
 }
 
+// dbsrh_llist [-S] field [filterfield]: the box's key list rebuilt, or its
+// pick list made of the field's texts in the database's records.
 int16_t pickListFromDb(const RcmdCall& c)
 {
     const std::vector<std::string> words = rcmdSplitWords(c.arg);
-    size_t i = !words.empty() && words[0][0] == '-' ? 1 : 0;
+    const size_t i = !words.empty() && words[0][0] == '-' ? 1 : 0;
     if (words.size() <= i || words.size() > i + 2) {
         rcmdReportError(c.page, "Syntax error in dbsnllist command.", "dbsrh_llist");
         return kRcmdFailed;
     }
-    return kRcmdFailed;
+    const size_t letter = i ? words[0].find_first_not_of('-') : std::string::npos;
+    const bool stranger = letter != std::string::npos && toupper(static_cast<unsigned char>(words[0][letter])) == 'S';
+    std::string db = stranger ? strangerPath(c.page) : std::string();
+    if (db.empty()) {
+        char path[kFlPathMax] = "";
+        if (fisGetDatabasePath(c.page, path)) db = path;
+    }
+    const std::string& field = words[i];
+    int16_t p = -1, n = -1;
+    if (db.empty() || field.size() > kNameMax || !rcmdFindFieldBox(c.page, field.c_str(), &p, &n) ||
+        p != wsGetCurPageIndex(c.page))
+        return kRcmdFailed;
+    const std::string filter = words.size() > i + 1 ? words[i + 1] : std::string();
+    GmHandle value = filter.empty() ? nullptr : ibGetValueByName(c.page, filter.c_str());
+    const char* filterName = filter.empty() ? nullptr : filter.c_str();
+    bool keyed = false;
+    if (InputBoxRec* b = ibLockBox(c.page, n)) {
+        keyed = b->keyList != nullptr;
+        if (keyed) {
+            GmHandle list = dbuCreateKeyData(db.c_str(), field.c_str(), filterName, value, nullptr, nullptr);
+            gmFree(b->keyList);
+            b->keyList = list;
+            b->keyCount = list ? dbuKeyCount(list) : 0;
+        }
+        ibUnlockList(c.page);
+    }
+    if (!keyed) {
+        GmHandle text = dbuFilteredKeyText(c.page, db.c_str(), field.c_str(), filterName, value, '\n');
+        {
+            GmLock<char> t(text);
+            ibSetChoiceList(c.page, n, t ? t.get() : nullptr);
+        }
+        gmFree(text);
+    }
+    gmFree(value);
+    InvalidateRect(c.page, nullptr, FALSE);
+    return kRcmdDone;
 }
 }  // namespace
 

@@ -137,6 +137,12 @@ DbsSearchFn dbsSetSearchRunner(DbsSearchFn run)
     return previous;
 }
 
+int dbsRunSearch(HWND owner, const char* path, const char* text)
+{
+    if (!g_search.run) return -1;
+    return g_search.run(owner, path, text, g_search.matchCase, g_search.allWords);
+}
+
 HWND dbsOpenSearchDlg(HWND owner, const char* path)
 {
     HWND dlg = dbsrhGetDialog();

@@ -26,6 +26,9 @@ enum {
 typedef int (*DbsSearchFn)(HWND owner, const char* path, const char* text, bool matchCase, bool allWords);
 // Installs it (null: "Search Now" searches nothing); answers the previous one.
 DbsSearchFn dbsSetSearchRunner(DbsSearchFn run);
+// Runs the installed search over the path for the text, with the check box
+// values the dialog keeps; the hit count, -1 when none is installed.
+int dbsRunSearch(HWND owner, const char* path, const char* text);
 
 // Opens the dialog, or initialises the open one again, with the path (may be
 // empty or null); answers the dialog window, none when it cannot be made.

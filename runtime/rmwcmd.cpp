@@ -26,6 +26,7 @@
 #include "rtdatabase/dv.h"
 #include "rtdatabase/qview.h"
 #include "runtime/fsuthin.h"
+#include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
 #include "runtime/itxthin.h"
 #include "runtime/rmwframe.h"
@@ -330,7 +331,9 @@ LRESULT rmwOnCopyData(HWND frame, const COPYDATASTRUCT* data)
 bool rmwCloseView(HWND frame, HWND view)
 {
     if (!view || !IsWindow(view)) return false;
-    if (!rcdQuerySave(view, 0)) return false;
+    // Items left in a shopping cart are offered for saving first.
+    scClosePrompt(view);
+    if (!IsWindow(view) || !rcdQuerySave(view, 0)) return false;
     // The document window is looked up first: closing the form drops the
     // page window's record that names it.
     HWND doc = wsGetDocWnd(view);

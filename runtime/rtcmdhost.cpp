@@ -116,6 +116,7 @@ void rtInstallCommandHost()
     h.getHandOverRecord = getHandOverRecord;
     h.clearHandOver = rmwClearHandOver;
     h.getHandOverFile = rmwGetHandOverFile;
+    h.setHandOverFile = rmwSetHandOverFile;
     h.focusFirstField = focusFirstField;
     h.stepRecord = stepRecord;
     h.canStepHistory = canStepHistory;

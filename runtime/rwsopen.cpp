@@ -137,6 +137,8 @@ void rwsCloseForm(HWND page)
     char path[kFlPathMax] = {0};
     if (wipe) wsGetFileName(page, path);
     ibEndTextEdit(page, 1);
+    // A form opened for another window (an external cart) gives it back.
+    fisShowOpener(page);
     fisFree(page);
     wsCloseForm(page);
     if (wipe && path[0]) {

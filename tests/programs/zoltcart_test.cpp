@@ -2,8 +2,10 @@
 // Cart stores the filled form as an item and shows the "Shopping Cart"
 // window, which lists one more item each time; Commit stores the items in
 // orders.xdb beside the form, read back here with the record store's own
-// reader. In developer mode the command window chooses that database and
-// saves 100 test records into it, the progress window showing meanwhile.
+// reader and copied to cart-out for the host-side reader. In developer mode
+// the command window chooses that database and saves 100 test records into
+// it, the progress window showing meanwhile. A last item is offered for
+// saving when the form is closed with File > Close.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -104,6 +106,23 @@ int listedItems(HWND cart)
     return static_cast<int>(entriesOf(title.substr(prefix.size())).size());
 }
 
+// A file's size as the directory tells it, without opening the file (-1
+// when it is not there).
+long long sizeOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a)) return -1;
+    return (static_cast<long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+}
+
+// The cart file the window's title names.
+std::string cartFileOf(HWND cart)
+{
+    const std::string title = windowText(cart);
+    const std::string prefix = "Shopping Cart - ";
+    return title.rfind(prefix, 0) == 0 ? title.substr(prefix.size()) : std::string();
+}
+
 HWND commandWindow(const Zolt& z)
 {
     for (HWND c = GetWindow(z.frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -149,13 +168,25 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     ASSERT_TRUE(poll([&] { return (cart = topWithCaption(z, "Shopping Cart")) != nullptr; })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 1; })) << listedItems(cart);
     // Pressed again: two.
+    // The cart file is read only once it has grown, so that this process
+    // rarely holds it while the program writes it.
+    const long long one = sizeOf(cartFileOf(cart));
     clickOn(z, l, kCart, "sc_get");
+    EXPECT_TRUE(poll([&] { return sizeOf(cartFileOf(cart)) > one; })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 2; })) << listedItems(cart) << z.openDialogs();
 
     // Commit: the cart empties once both items are in orders.xdb (read only
     // then, so that this process never holds the file while the program
     // writes it), records of the form.
+    // The files are not opened here while the program may write them: the
+    // cart file written again empty is smaller than with two items.
+    const std::string cartPath = cartFileOf(cart);
+    const long long full = sizeOf(cartPath);
     clickOn(z, l, kCommit, "sc_save");
+    EXPECT_TRUE(poll([&] {
+        const long long now = sizeOf(cartPath);
+        return now > 0 && now < full;
+    })) << sizeOf(cartPath) << " " << full << z.openDialogs();
     EXPECT_TRUE(poll([&] { return listedItems(cart) == 0; })) << listedItems(cart) << z.openDialogs();
     std::vector<Entry> stored = entriesOf(in.file("orders.xdb"));
     ASSERT_EQ(2u, stored.size()) << z.openDialogs();
@@ -163,6 +194,10 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     EXPECT_EQ("SC_0002", stored[1].name);
     EXPECT_EQ(310, stored[0].kind);
     EXPECT_EQ(310, stored[1].kind);
+    // The host-side reader (tests/readers/check_cart.py) reads both files.
+    const std::string out = progtest::builtFile("cart-out");
+    CreateDirectoryA(out.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileA(in.file("orders.xdb").c_str(), (out + "\\commit.xdb").c_str(), FALSE));
 
     // The command window: that database chosen, 100 test records saved.
     z.post(9430);
@@ -189,5 +224,19 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     EXPECT_EQ("Test_000002", stored[2].name);
     EXPECT_EQ("Test_000101", stored[101].name);
     EXPECT_EQ(310, stored[101].kind);
+    EXPECT_TRUE(CopyFileA(in.file("orders.xdb").c_str(), (out + "\\test.xdb").c_str(), FALSE));
+
+    // One more item, then File > Close: the items are offered first; Yes
+    // stores them in the form's database (orders.xdb since seldb).
+    const long long empty = sizeOf(cartFileOf(cart));
+    ASSERT_TRUE(runLine(z, edit, "sc_saveitem Extra"));
+    EXPECT_TRUE(poll([&] { return sizeOf(cartFileOf(cart)) > empty; })) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return listedItems(cart) == 1; })) << listedItems(cart) << z.openDialogs();
+    z.post(9101);
+    EXPECT_TRUE(z.answerBox("There are items in the shopping cart. Save them?", IDYES)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return !IsWindow(z.view); })) << z.openDialogs();
+    stored = entriesOf(in.file("orders.xdb"));
+    ASSERT_EQ(103u, stored.size()) << z.openDialogs();
+    EXPECT_EQ("Extra", stored[102].name);
     z.end();
 }

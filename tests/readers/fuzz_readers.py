@@ -9,6 +9,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_cart  # noqa: E402
 import check_dataview  # noqa: E402
 from dveread import layout  # noqa: E402
 from qzread import ReadError, container, image_fields, record  # noqa: E402
@@ -96,8 +97,14 @@ def main():
     # The check fails where it must.
     assert check_dataview.check_layout(dve(fid, 0x8002, [172, 112]))
     assert check_dataview.check_layout(dve(fid, 0x0002, [112, 112]))
+    # The cart check: the two committed items, then the 100 test records.
+    cart_db = database(check_cart.COMMITTED, fid)
+    test_db = database(check_cart.TESTED, fid)
+    assert check_cart.check(cart_db, test_db) == [], check_cart.check(cart_db, test_db)
+    assert check_cart.check(database(["SC_0001"], fid), test_db)
+    assert check_cart.check(cart_db, database(check_cart.TESTED[:-1], fid))
     rng = random.Random(9413)
-    for good, reader in ((good_db, read_db), (good_dve, layout)):
+    for good, reader in ((good_db, read_db), (good_dve, layout), (cart_db, lambda b: check_cart.check(b, test_db))):
         for cut in range(len(good)):
             every_read(good[:cut], reader)
         for _ in range(3000):

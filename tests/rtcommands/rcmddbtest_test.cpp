@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "rtcommands/rcmddbtest.h"
+#include "rtcommands/rcmdexec.h"
 #include "rtdatabase/rcdstore.h"
 #include "tests/rtcommands/rcmdcart_util.h"
 
@@ -90,4 +91,18 @@ TEST(DbTestValues, TextsTakeTheBoxLength)
     }
     EXPECT_EQ("Test_000010", dbtTestName(10));
     EXPECT_EQ("Test_123456", dbtTestName(123456));
+}
+
+TEST_F(DbTest, ALineFromFieldDataAsksFirst)
+{
+    attach(0);
+    boxes.answer(IDNO);
+    rcmdRunDataScript(view, -1, gmFromStr("dbtest_save 2"));
+    ASSERT_EQ(1u, boxes.realBoxes());
+    EXPECT_NE(std::string::npos, boxes.last().text.find("dbtest_save 2")) << boxes.last().text;
+    EXPECT_EQ("", namesIn(dir + "order.xdb"));
+    boxes.clear();
+    boxes.answer(IDYES);
+    rcmdRunDataScript(view, -1, gmFromStr("dbtest_save 2"));
+    EXPECT_EQ("Test_000000,Test_000001,", namesIn(dir + "order.xdb"));
 }

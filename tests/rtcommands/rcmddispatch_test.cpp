@@ -62,7 +62,7 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"targetfile b.qz", 1, ""},
         {"opendlg", 11, "send frame 9100 0"},
         {"openfiledlg", 11, "send frame 9100 0"},
-        {"close", 4, "send page 9101 0"},
+        {"close", 4, "send frame 9077 page"},
         {"msg hello", 1, ""},
         {"closeall", 4, "send frame 138 0"},
         {"reload", 1, "send page 143 0"},
@@ -323,8 +323,14 @@ TEST_F(RcmdDispatch, WithoutAWindow)
         {"selfn", 1, ""},
         {"sys", 1, ""},
         {"xyz", 0, ""},
+        {"close", 6, ""},
     };
     run(cases, sizeof cases / sizeof cases[0], nullptr, "C:\\home");
+    // The frame's hand-over takes the target: from open, then from targetfile.
+    EXPECT_EQ("C:\\home\\b.qz", handOver().targetFile);
+    const Case target[] = {{"targetfile sub\\t.qz", 1, ""}};
+    run(target, 1, nullptr, "C:\\home");
+    EXPECT_EQ("C:\\home\\sub\\t.qz", handOver().targetFile);
 }
 
 TEST_F(RcmdDispatch, InAPresentation)

@@ -152,3 +152,96 @@ TEST_F(ExtCart, EndingNeedsAReturnWindow)
     EXPECT_EQ(0, line("esc_upfrcd1 \"x.xdb\" Customer Qty"));
     EXPECT_EQ("There are no external shopping cart created. (esc_upfrcd1)", boxes.last().text);
 }
+
+namespace {
+int g_failAfter = 0;
+// Opens the cart form, then makes the g_failAfter-th allocation after it fail.
+HWND openOrderThenFail(HWND frame, const char* path)
+{
+    HWND w = openOrder(frame, path);
+    gmFailAfter(g_failAfter);
+    return w;
+}
+}  // namespace
+
+TEST_F(ExtCart, OutOfMemoryAfterTheFormOpenedLeavesNoWindow)
+{
+    RcmdHost h = {};
+    h.openForm = openOrderThenFail;
+    rcmdSetHost(&h);
+    int failures = 0;
+    const bool visible = IsWindowVisible(view) != FALSE;
+    for (g_failAfter = 1; g_failAfter < 200; ++g_failAfter) {
+        opened().clear();
+        const int16_t result = line("esc_edit cart.qz");
+        gmFailAfter(0);
+        ASSERT_EQ(1u, opened().size()) << g_failAfter;
+        if (result == 11) break;
+        ++failures;
+        EXPECT_EQ(0, result) << g_failAfter;
+        EXPECT_FALSE(IsWindow(opened()[0])) << g_failAfter;
+        EXPECT_EQ(nullptr, fisGetExtCart(view)) << g_failAfter;
+        EXPECT_EQ(visible, IsWindowVisible(view) != FALSE) << g_failAfter;
+        EXPECT_TRUE(IsWindowEnabled(view)) << g_failAfter;
+    }
+    EXPECT_GT(failures, 0);
+    ASSERT_LT(g_failAfter, 200);
+    EXPECT_NE(nullptr, fisGetExtCart(view));
+}
+
+TEST_F(ExtCart, AFailedCopyBackKeepsTheCartFileAndSaysSo)
+{
+    ASSERT_EQ(11, line("esc_edit cart.qz"));
+    EXPECT_EQ(1, line("sc_saveitem first", opened()[0]));
+    EXPECT_EQ(1, end(9442));
+    DestroyWindow(opened()[0]);
+    ASSERT_EQ(11, line("esc_edit cart.qz"));
+    EXPECT_EQ(1, line("sc_saveitem second", opened()[1]));
+    const std::string file = pathOf(record().cartFile), backup = pathOf(record().backupFile);
+    // The backup gone: nothing can be copied back.
+    ASSERT_TRUE(DeleteFileA(backup.c_str()));
+    boxes.clear();
+    EXPECT_EQ(1, end(9443));
+    ASSERT_EQ(1u, boxes.realBoxes());
+    EXPECT_EQ("The shopping cart could not be restored.  It keeps the items of the last edit.", boxes.last().text);
+    EXPECT_EQ("first,second,", namesIn(file));
+    DestroyWindow(opened()[1]);
+}
+
+TEST(ExtCopyOver, TheTargetIsReplacedWholeOrNotAtAll)
+{
+    rdbtest::RdbDir dir;
+    const std::string a = dir + "a.bin", b = dir + "b.bin";
+    auto write = [](const std::string& path, const char* text) {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, text, static_cast<DWORD>(strlen(text)), &put, nullptr);
+        CloseHandle(f);
+    };
+    auto read = [](const std::string& path) {
+        char text[64] = "";
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        DWORD got = 0;
+        if (f != INVALID_HANDLE_VALUE) ReadFile(f, text, sizeof text - 1, &got, nullptr);
+        CloseHandle(f);
+        return std::string(text, got);
+    };
+    write(a, "new items");
+    write(b, "old items");
+    EXPECT_FALSE(extCopyOver((dir + "missing.bin").c_str(), b.c_str()));
+    EXPECT_EQ("old items", read(b));
+    EXPECT_TRUE(extCopyOver(a.c_str(), b.c_str()));
+    EXPECT_EQ("new items", read(b));
+    EXPECT_EQ("new items", read(a));
+    // Nothing is left beside the target.
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
+    int files = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    EXPECT_EQ(2, files);
+}

@@ -1,12 +1,20 @@
 // Record commands on a real form and database: syntax errors, a missing
 // database to search, updating a stored number by adding, one stored field
 // read into the command buffer, the record name from the buffer, the switch
-// letters of getrcd, and savercd turning the save option off for its save.
+// letters of getrcd, and savercd turning the save option off for its save;
+// the criteria search, the stranger database's dialog, pick lists from a
+// database, updates through a name field and a link field.
 #include <gtest/gtest.h>
 #include <string>
+#include <cstdio>
+#include "fillin/ibaccess.h"
 #include "formlogic/fdo.h"
+#include "foundation/fldlg.h"
 #include "foundation/valtext.h"
 #include "rtcommands/rcmdbuffer.h"
+#include "rtcommands/rcmdstate.h"
+#include "rtdatabase/dbsdlg.h"
+#include "rtdatabase/dbuhooks.h"
 #include "rtdatabase/rcdstore.h"
 #include "tests/rtcommands/rcmdcart_util.h"
 #include "workspace/wsview.h"
@@ -141,4 +149,250 @@ TEST_F(RcmdRecord, SaveRecordTurnsTheSaveOptionOffForThatSaveOnly)
         EXPECT_EQ(c.atSave, g_saveOptionAtSave) << c.text;
         EXPECT_TRUE(fdoSaveOption(wsGetForm(view))) << c.text;
     }
+}
+
+namespace {
+// What reached the page window: Retrieve (9104) with its name, New Record
+// (9118); Retrieve finds only "r1".
+std::string g_sent;
+WNDPROC g_loadProc = nullptr;
+LRESULT CALLBACK noteLoads(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND && (LOWORD(wp) == 9104 || LOWORD(wp) == 9118)) {
+        std::string name;
+        {
+            GmLock<char> t(reinterpret_cast<GmHandle>(lp));
+            if (t) name = t.get();
+        }
+        if (LOWORD(wp) == 9104) gmFree(reinterpret_cast<GmHandle>(lp));
+        g_sent += (LOWORD(wp) == 9104 ? "load " + name : std::string("new")) + ";";
+        fisSetCmdResult(w, LOWORD(wp) == 9104 && name == "r1" ? 1 : 0);
+        return 0;
+    }
+    return CallWindowProcA(g_loadProc, w, msg, wp, lp);
+}
+}  // namespace
+
+TEST_F(RcmdRecord, GetRecordSwitchesInTheirOrder)
+{
+    withRecord();
+    g_loadProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noteLoads)));
+    type(0, "r1");
+    type(2, "old");
+    rcmdSetBufferText(view, "  r1 ");
+    fisSetRecordName(view, "r1");
+    const struct {
+        const char* text;
+        int result;
+        const char* sent;
+        int marked;
+    } cases[] = {
+        {"getrcd r1", 1, "load r1;", 1},
+        {"getrcd nosuch", 5, "load nosuch;", 0},
+        // F before M, M before B, B before R; D keeps B and R from acting.
+        {"getrcd -FMBR Customer", 1, "load r1;", 1},
+        {"getrcd -MBR Note", 1, "", 1},
+        {"getrcd -BR", 1, "load r1;", 1},
+        {"getrcd -R", 1, "load r1;", 1},
+        {"getrcd -DBR r1", 1, "load r1;", 1},
+        {"getrcd -D", 1, "load r1;", 1},
+        // Letters outside the six are ignored.
+        {"getrcd -QR", 1, "load r1;", 1},
+        // S before everything: no stranger database here.
+        {"getrcd -FSM Customer", 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        g_sent.clear();
+        rcmdSetFocusBox(view, 0);
+        EXPECT_EQ(c.result, line(c.text)) << c.text;
+        EXPECT_EQ(c.sent, g_sent) << c.text;
+        EXPECT_EQ(c.marked, rcmdGetRecordLoaded(view)) << c.text;
+    }
+    takeError();
+}
+
+TEST_F(RcmdRecord, AMatchThatFailsLeavesANewRecordWithTheKey)
+{
+    withRecord();
+    g_loadProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noteLoads)));
+    type(2, "nothing like it");
+    g_sent.clear();
+    EXPECT_EQ(5, line("getrcd -M Note"));
+    EXPECT_EQ("new;", g_sent);
+    GmHandle v = ibGetValueByName(view, "Note");
+    char text[64] = "";
+    if (v) valCopyText(v, text, sizeof text);
+    gmFree(v);
+    EXPECT_STREQ("nothing like it", text);
+    // A match is shown under its name.
+    type(2, "old");
+    g_sent.clear();
+    EXPECT_EQ(1, line("getrcd -M Note"));
+    EXPECT_EQ("", g_sent);
+    char name[32] = "";
+    fisGetRecordName(view, name);
+    EXPECT_STREQ("r1", name);
+    // -B with a field: the buffer's value under that field.
+    rcmdSetBufferText(view, "missing");
+    g_sent.clear();
+    EXPECT_EQ(5, line("getrcd -B Note"));
+    EXPECT_EQ("new;", g_sent);
+    EXPECT_EQ(0, line("getrcd -B Nosuchfield"));
+    EXPECT_NE(std::string::npos, takeError().find("Syntax error in getrcd command. Invalid field name Nosuchfield."));
+}
+
+namespace {
+std::string g_searched;
+int fakeSearch(HWND, const char* path, const char* text, bool, bool)
+{
+    g_searched = std::string(path) + "|" + text;
+    return 1;
+}
+std::string g_dialogTitle, g_dialogFilter, g_dialogAnswer;
+BOOL answerOpen(bool, OPENFILENAMEA* ofn)
+{
+    g_dialogTitle = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    g_dialogFilter = ofn->lpstrFilter ? ofn->lpstrFilter : "";
+    if (g_dialogAnswer.empty()) return FALSE;
+    snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", g_dialogAnswer.c_str());
+    return TRUE;
+}
+std::string choices(HWND view, int16_t n)
+{
+    std::string s = "<none>";
+    if (InputBoxRec* b = ibLockBox(view, n)) {
+        GmLock<char> t(b->listItems);
+        if (t) s = t.get();
+        ibUnlockList(view);
+    }
+    return s;
+}
+}  // namespace
+
+TEST_F(RcmdRecord, SearchCriteriaRunOverTheNamedDatabase)
+{
+    withRecord();
+    const DbsSearchFn previous = dbsSetSearchRunner(fakeSearch);
+    g_searched.clear();
+    EXPECT_EQ(1, line("dbsrh -DB[orders.xdb]  old  note "));
+    EXPECT_EQ(dir + "orders.xdb|old  note", g_searched);
+    // Without criteria the dialog opens on that database.
+    g_searched.clear();
+    EXPECT_EQ(1, line("dbsrh -DB[orders.xdb]"));
+    EXPECT_EQ("", g_searched);
+    if (HWND dlg = dbsrhGetDialog()) DestroyWindow(dlg);
+    dbsSetSearchRunner(previous);
+}
+
+TEST_F(RcmdRecord, TheStrangerDatabaseChosenInTheDialog)
+{
+    withRecord();
+    const FlDialogRunFn previous = flSetDialogRunner(answerOpen);
+    g_dialogAnswer.clear();
+    EXPECT_EQ(0, line("seldb -S"));
+    EXPECT_EQ("Select Stranger Database", g_dialogTitle);
+    EXPECT_EQ(std::string("KZ Database (*.xdb)"), g_dialogFilter.c_str());
+    EXPECT_EQ(nullptr, fisGetStrangerDb(view));
+    g_dialogAnswer = dir + "nosuch.xdb";
+    EXPECT_EQ(0, line("seldb -SD"));
+    EXPECT_NE(std::string::npos, takeError().find("Can not find stranger database: \r\n " + (dir + "nosuch.xdb")));
+    g_dialogAnswer = dir + "orders.xdb";
+    g_dialogTitle.clear();
+    EXPECT_EQ(1, line("seldb -SD other.xdb"));
+    EXPECT_EQ("Select Stranger Database", g_dialogTitle);
+    {
+        GmLock<char> t(fisGetStrangerDb(view));
+        EXPECT_EQ(dir + "orders.xdb", t ? std::string(t.get()) : "");
+    }
+    // A name without D: no dialog.
+    g_dialogTitle.clear();
+    EXPECT_EQ(1, line("seldb -S orders.xdb"));
+    EXPECT_EQ("", g_dialogTitle);
+    flSetDialogRunner(previous);
+}
+
+TEST_F(RcmdRecord, PickListsFromTheDatabase)
+{
+    withRecord();
+    // Two more records: Customer texts and their Notes.
+    {
+        GmHandle id = rcdFormIdOf(view);
+        GmHandle lib = fisGetDatabase(view);
+        const char* rows[][3] = {{"r2", "Alder", "old"}, {"r3", "Birch", "new"}};
+        for (const auto& r : rows) {
+            GmHandle img = rcdEmptyImage(id);
+            img = rcdSetNamedText(img, id, "Customer", r[1]);
+            img = rcdSetNamedText(img, id, "Note", r[2]);
+            EXPECT_EQ(1, rcdDbAppend(view, lib, img, r[0]));
+            gmFree(img);
+        }
+        gmFree(id);
+    }
+    EXPECT_EQ(0, line("dbsrh_llist"));
+    EXPECT_NE(std::string::npos, takeError().find("Syntax error in dbsnllist command."));
+    EXPECT_EQ(0, line("dbsrh_llist a b c"));
+    EXPECT_NE(std::string::npos, takeError().find("Syntax error in dbsnllist command."));
+    EXPECT_EQ(0, line("dbsrh_llist Nosuch"));
+    EXPECT_EQ(1, line("dbsrh_llist Customer"));
+    EXPECT_EQ("Alder\nBirch\n", choices(view, 0));
+    // Filtered by the form's Note.
+    type(2, "new");
+    EXPECT_EQ(1, line("dbsrh_llist Customer Note"));
+    EXPECT_EQ("Birch\n", choices(view, 0));
+    // -S without a stranger database takes the form's.
+    type(2, "old");
+    EXPECT_EQ(1, line("dbsrh_llist -S Customer Note"));
+    EXPECT_EQ("Alder\n", choices(view, 0));
+}
+
+TEST_F(RcmdRecord, UpdatesThroughANameFieldAndALinkField)
+{
+    FisHooks h = fisHooks();
+    dbuFillHooks(&h);
+    fisSetHooks(&h);
+    withRecord();
+    // upfrcd1: the record named by the form's Customer.
+    type(0, "r1");
+    type(1, "4");
+    EXPECT_EQ(1, line("upfrcd1 \"orders.xdb\" Customer Qty +"));
+    EXPECT_EQ("9", stored("Qty"));
+    type(0, "");
+    EXPECT_EQ(0, line("upfrcd1 \"orders.xdb\" Customer Qty +"));
+    EXPECT_EQ(0, line("upfrcd1 \"orders.xdb\" Customer Nosuch"));
+    EXPECT_NE(std::string::npos, takeError().find("Syntax error in upfrcd1 command."));
+    // upfrcd2: Note's box linked to the database, whose Note "old" is r1's key.
+    {
+        InputBoxRec* b = ibLockBox(view, 2);
+        ASSERT_NE(nullptr, b);
+        b->linkedDbPath = gmFromStr((dir + "orders.xdb").c_str());
+        ibUnlockList(view);
+    }
+    type(2, "old");
+    type(1, "1");
+    EXPECT_EQ(0, line("upfrcd2 Note"));
+    EXPECT_NE(std::string::npos, takeError().find("Syntax error in upfrcd1 command."));
+    EXPECT_EQ(1, line("upfrcd2 Note Qty -"));
+    EXPECT_EQ("8", stored("Qty"));
+    {
+        // The box's keys were read again from its database.
+        InputBoxRec* b = ibLockBox(view, 2);
+        ASSERT_NE(nullptr, b);
+        EXPECT_NE(nullptr, b->keyList);
+        ibUnlockList(view);
+    }
+    type(2, "no such key");
+    EXPECT_EQ(0, line("upfrcd2 Note Qty -"));
+    EXPECT_EQ("8", stored("Qty"));
+}
+
+TEST_F(RcmdRecord, ALinkDialogNeedsALink)
+{
+    EXPECT_EQ(0, line("repllinkdb Note"));
+    EXPECT_EQ(0, line("repllinkdb Nosuch x.xdb"));
+    EXPECT_EQ(1, line("repllinkdb Note x.xdb"));
+    InputBoxRec* b = ibLockBox(view, 2);
+    ASSERT_NE(nullptr, b);
+    GmLock<char> t(b->linkedDbPath);
+    EXPECT_STREQ("x.xdb", t ? t.get() : "");
+    ibUnlockList(view);
 }

@@ -39,7 +39,7 @@ struct Log {
     std::string nameOf(HWND w) const { return w == frame ? "frame" : w == page ? "page" : "other"; }
     void add(const char* how, HWND w, WPARAM id, LPARAM lp)
     {
-        std::string arg = std::to_string(static_cast<long>(lp));
+        std::string arg = lp && reinterpret_cast<HWND>(lp) == page ? "page" : std::to_string(static_cast<long>(lp));
         if (carriesBlock(LOWORD(id)) && lp) {
             GmHandle block = reinterpret_cast<GmHandle>(lp);
             {
@@ -142,6 +142,7 @@ inline void fakeClearHandOver(HWND)
     ++handOver().clears;
 }
 inline GmHandle fakeHandOverFile(HWND) { return nullptr; }
+inline void fakeSetHandOverFile(HWND, GmHandle file) { handOver().targetFile = takeText(file); }
 // An open request written as a text: "path [page]" or "path #index"; none
 // for a name holding "missing" (a file that cannot be used).
 inline GmHandle fakeOpenRequest(const char* path, const char* page, int16_t index)
@@ -212,6 +213,7 @@ struct Recorded : ibtest::PageBoxesTest {
         host.getHandOver = fakeGetHandOver;
         host.clearHandOver = fakeClearHandOver;
         host.getHandOverFile = fakeHandOverFile;
+        host.setHandOverFile = fakeSetHandOverFile;
         host.newOpenRequest = fakeOpenRequest;
         rcmdSetHost(&host);
         handOver() = FakeHandOver{};

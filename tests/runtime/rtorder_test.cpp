@@ -602,3 +602,32 @@ TEST_F(RtOrder, TurningToAPageRecalculatesItsEquations)
     EXPECT_STREQ("8.25", out);
     EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
 }
+
+TEST_F(RtOrder, ClosingAFormGivesBackTheWindowThatOpenedIt)
+{
+    MsgRecorder rec;
+    const std::string second = path.substr(0, path.rfind('.')) + "_cart.qz";
+    ASSERT_TRUE(CopyFileA(path.c_str(), second.c_str(), FALSE));
+    HWND callerDoc = open();
+    ASSERT_NE(callerDoc, nullptr);
+    HWND caller = docGetView(callerDoc);
+    HWND cartDoc = rwsOpenNew(host, second.c_str(), 0, true);
+    pump();
+    ASSERT_NE(cartDoc, nullptr);
+    ASSERT_NE(cartDoc, callerDoc);
+    HWND cart = docGetView(cartDoc);
+    // As an external cart's edit leaves them: the caller hidden and disabled.
+    fisSetOpener(cart, caller);
+    ShowWindow(callerDoc, SW_HIDE);
+    EnableWindow(callerDoc, FALSE);
+    EXPECT_TRUE(rmwCloseView(host, cart));
+    pump();
+    EXPECT_FALSE(IsWindow(cartDoc));
+    EXPECT_NE(0, GetWindowLongA(callerDoc, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(IsWindowEnabled(callerDoc));
+    EXPECT_EQ(0u, rec.count()) << boxTexts(rec);
+    EXPECT_TRUE(rmwCloseView(host, caller));
+    pump();
+    DeleteFileA(second.c_str());
+    DeleteFileA((second.substr(0, second.rfind('.') + 1) + "xlg").c_str());
+}
