@@ -465,7 +465,7 @@ TEST_F(RcmdLists, ALoadedListIsOfferedEachTimeTheListOpens)
         EXPECT_EQ(1, ibChooseFromList(view, 0));
         EXPECT_FALSE(d.overran());
         EXPECT_EQ("Select", d.seen(0).before.caption);
-        EXPECT_EQ((std::vector<std::string>{"Large", "Small"}), d.seen(0).before.items(102));
+        EXPECT_EQ((std::vector<std::string>{"Small", "Large"}), d.seen(0).before.items(102));   // in file order
         EXPECT_EQ(pick, value(0));
     }
     // Another section loaded replaces the list.

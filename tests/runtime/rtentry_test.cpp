@@ -16,6 +16,7 @@
 #include "editor/txtype.h"
 #include "fillin/fisbuild.h"
 #include "fillin/ibgroup.h"
+#include "fillin/ibnumber.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "fillin/ibvalue.h"
@@ -481,6 +482,8 @@ TEST_F(RtTyping, SpaceAndArrowsOnRadiosAndACheckBox)
         for (const char* n : {"Sea", "Air", "Rail", "Gift"}) s += std::to_string(stateOf(view, n));
         return s;
     };
+    // Runs starts at 0: an empty field is no number to add to.
+    ibSetNumber(view, boxNamed(view, "Runs"), 0);
     ASSERT_TRUE(ibActivate(view, boxNamed(view, "Air"), PagePoint{0, 0}));
     wsClearModified(view);
     const int before = recalcs();
