@@ -162,3 +162,118 @@ void fisBuildListButtons(HWND w)
                          : gmFromBytes(entries.data(), static_cast<int32_t>(entries.size() * sizeof(ListButton)));
     fisSetListButtons(w, table, static_cast<int16_t>(table ? entries.size() : 0));
 }
+
+void fisListArrowSize(int16_t zoom, int32_t buttonWidth, int32_t* width, int32_t* height)
+{
+    int32_t w = 7, h = 4;
+    if (zoom > 250) {
+        w = 11;
+        h = 6;
+    } else if (zoom > 150) {
+        w = 9;
+        h = 5;
+    }
+    if (buttonWidth < w + 2) {
+        w = buttonWidth - 2 > 0 ? buttonWidth - 2 : buttonWidth;
+        if (w % 2 == 0) --w;
+        h = (w - 1) / 2;
+        if (w < 1) w = 1;
+        if (h < 1) h = 1;
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
+namespace {
+// A solid 1-pixel pen of the colour selected for the guard's lifetime.
+class SolidPen {
+public:
+    SolidPen(HDC dc, COLORREF colour) : dc_(dc), pen_(CreatePen(PS_SOLID, 1, colour)), old_(SelectObject(dc, pen_)) {}
+    ~SolidPen()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(pen_);
+    }
+    SolidPen(const SolidPen&) = delete;
+    SolidPen& operator=(const SolidPen&) = delete;
+
+private:
+    HDC dc_;
+    HPEN pen_;
+    HGDIOBJ old_;
+};
+
+void line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour)
+{
+    SolidPen pen(dc, colour);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+// One button in device units: the face, a highlight at its left and top,
+// the dark shadow along its right and bottom with the shadow inside it, and
+// the arrow's rows centred, each two pixels shorter than the one above.
+void drawButton(HDC dc, const RECT& r, int32_t arrowW, int32_t arrowH)
+{
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW),
+                   dark = GetSysColor(COLOR_3DDKSHADOW);
+    line(dc, r.left, r.bottom - 1, r.left, r.top, light);
+    line(dc, r.left, r.top, r.right - 1, r.top, light);
+    line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
+    line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, dark);
+    line(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 2, shadow);
+    line(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2, shadow);
+    const int x = r.left + (r.right - r.left - arrowW) / 2;
+    const int y = r.top + (r.bottom - r.top - arrowH) / 2;
+    SolidPen black(dc, RGB(0, 0, 0));
+    for (int32_t row = 0; row < arrowH; ++row) {
+        const int32_t from = x + row, to = x + arrowW - row;
+        if (to <= from) break;
+        MoveToEx(dc, from, y + row, nullptr);
+        LineTo(dc, to, y + row);
+    }
+}
+}  // namespace
+
+void fisDrawListButtons(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count)
+{
+    int16_t n = 0;
+    GmHandle list = fisGetListButtons(w, &n);
+    if (!dc || !boxes || !list || n <= 0) return;
+    std::vector<ListButton> entries;
+    {
+        GmLock<ListButton> b(list);
+        const int16_t held = static_cast<int16_t>(gmSize(list) / sizeof(ListButton));
+        if (b) entries.assign(b.get(), b.get() + (n < held ? n : held));
+    }
+    if (entries.empty()) return;
+    const bool threeD = fisHooks().optHighlight3D();
+    std::vector<RECT> device;
+    for (const ListButton& e : entries) {
+        POINT p[2] = {{e.rect[0], e.rect[1]}, {e.rect[2], e.rect[3]}};
+        LPtoDP(dc, p, 2);
+        RECT r = {p[0].x < p[1].x ? p[0].x : p[1].x, p[0].y < p[1].y ? p[0].y : p[1].y,
+                  p[0].x < p[1].x ? p[1].x : p[0].x, p[0].y < p[1].y ? p[1].y : p[0].y};
+        if (threeD) {
+            r.right -= 2;
+            r.top += 2;
+            r.bottom -= 2;
+        }
+        device.push_back(r);
+    }
+    int32_t arrowW = 0, arrowH = 0;
+    fisListArrowSize(w ? wsGetZoomPercent(w) : 100, device[0].right - device[0].left, &arrowW, &arrowH);
+    // Drawn in device units, the page mapping set aside.
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int16_t at = entries[i].box;
+        if (at < 0 || at >= count || !(boxes[at].flags & kIbfVisible) || ibIsHidden(&boxes[at])) continue;
+        drawButton(dc, device[i], arrowW, arrowH);
+    }
+    RestoreDC(dc, saved);
+}

@@ -31,3 +31,13 @@ void fisBuildListButtons(HWND w);
 // The box whose list button holds the point (the first in the table whose
 // box is not hidden); -1 none.
 int16_t fisListButtonAt(HWND w, PagePoint p);
+// The down arrow of the list buttons at the zoom percent: 7 x 4 up to
+// 150 %, 9 x 5 above, 11 x 6 above 250 %; a button narrower than the arrow
+// and 2 gets an odd arrow 2 narrower than the button (the button's width
+// when that leaves nothing), (width - 1) / 2 high, both at least 1.
+void fisListArrowSize(int16_t zoom, int32_t buttonWidth, int32_t* width, int32_t* height);
+// The list buttons of the boxes visible in the last repaint (flag 0x8000)
+// drawn as raised push buttons with a down arrow, in device units; with the
+// 3-D highlight each button is 2 narrower at the right and 2 shorter at the
+// top and bottom. The array is the current page's boxes.
+void fisDrawListButtons(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count);

@@ -70,9 +70,18 @@ GmHandle fisGetPageRefs(HWND w, int16_t n, int16_t* count);
 // none when the box shows nothing of its own): text and numbers as text
 // objects in the field's format, object and picture values as objects; a
 // check box or radio button sets its object's state instead. *used is 1, or
-// a table's box count; *changed 1 when an object's own state changed. Made
+// the table's box count (its cells' values made from the current page's
+// boxes); *changed 1 when an object's own state changed. Made
 // objects take the No Print and Hide flags of the box's object.
 GmHandle ibToObject(HWND w, const InputBoxRec* box, int16_t* used, int16_t* changed);
-// ibToObject for every box in turn, the made objects linked into one list;
-// its first object.
+// The objects showing the values of the table whose head box is boxes[head]
+// (the caller owns the list): per cell that is not hidden and has a value,
+// by its data type an object value unpacked, the picture, the image file's
+// picture, a copy of the rich text, the text file's text, the rating's stars,
+// else a text object of the formatted value in the cell's font and colours.
+// Each takes the No Print and Hide flags of the table. *used is the number
+// of cells visited plus one (the head).
+GmHandle ibTableRowObjects(HWND w, const InputBoxRec* boxes, int16_t count, int16_t head, int16_t* used);
+// ibToObject for every box in turn (a table's head box with the cells after
+// it in the array), the made objects linked into one list; its first object.
 GmHandle ibMakeObjects(HWND w, GmHandle boxes, int16_t count, int16_t* changed);

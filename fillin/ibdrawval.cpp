@@ -58,6 +58,32 @@ bool negativeRed(GmHandle value, int32_t format)
 int16_t starsOf(int32_t value) { return static_cast<int16_t>(std::max(0, std::min(value, 32767))); }
 }  // namespace
 
+namespace {
+// Cells whose values are not texts, drawn inside the cell by their data
+// type; false for the number and text types.
+bool drawCellByType(HWND w, HDC dc, const InputBoxRec* c)
+{
+    switch (c->dataType) {
+    case kDtObject: case kDtImage: case kDtImageFile: case kDtTextFile: case kDtRichText: case kDtRating: break;
+    default: return false;
+    }
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, c->rect[0], c->rect[1], c->rect[2], c->rect[3]);
+    switch (c->dataType) {
+    case kDtObject: ibDrawObjectValue(dc, c); break;
+    case kDtImage: ibDrawImage(dc, c); break;
+    case kDtImageFile: ibDrawImageFile(w, dc, c); break;
+    case kDtTextFile: ibDrawTextFile(w, dc, c); break;
+    case kDtRichText:
+        if (valKind(c->value) == kObtText && obIsWellFormed(c->value)) obDraw(dc, c->value);
+        break;
+    default: ibDrawRating(dc, c); break;
+    }
+    RestoreDC(dc, saved);
+    return true;
+}
+}  // namespace
+
 int32_t ibNumberColour(GmHandle value, int32_t format, int32_t own) { return negativeRed(value, format) ? kRedText : own; }
 
 int ibDrawValue(HWND w, HDC dc, const InputBoxRec* box)
@@ -199,7 +225,6 @@ void ibDrawRadioState(HDC dc, const InputBoxRec* box)
 void ibDrawTableValues(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count, int16_t head, int16_t skip,
                        const PageRect* clip)
 {
-    (void)w;
     if (!dc || !boxes || head < 0 || head >= count) return;
     for (int16_t i = static_cast<int16_t>(head + 1); i < count; ++i) {
         const InputBoxRec& c = boxes[i];
@@ -208,6 +233,7 @@ void ibDrawTableValues(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count, 
         const PageRect r = rectOf(&c);
         if (clip && !(r.left < clip->right && clip->left < r.right && r.top < clip->bottom && clip->top < r.bottom))
             continue;
+        if (drawCellByType(w, dc, &c)) continue;
         char shown[kFmtTextMax] = "";
         double v = 0;
         const int16_t k = valKind(c.value);

@@ -23,6 +23,8 @@ GmHandle ibValueAsObject(HWND w, const InputBoxRec* box);
 void ibDrawCheckState(HDC dc, const InputBoxRec* box);
 void ibDrawRadioState(HDC dc, const InputBoxRec* box);
 // The cells of the table whose head box is head (box index head within
-// boxes), except box skip, hidden cells and cells outside the clip.
+// boxes), except box skip, hidden cells and cells outside the clip: numbers
+// and texts as the cell's text, object values, pictures, image files, rich
+// text, text files and ratings drawn inside the cell.
 void ibDrawTableValues(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count, int16_t head, int16_t skip,
                        const PageRect* clip);

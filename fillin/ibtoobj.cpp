@@ -1,9 +1,12 @@
 // Printable objects made from box values.
 #include <cstring>
+#include <vector>
 #include "fillin/ibaccess.h"
 #include "fillin/ibbuild.h"
+#include "fillin/ibdrawval.h"
 #include "fillin/ibgroup.h"
 #include "fillin/ibimage.h"
+#include "fillin/ibtable.h"
 #include "fillin/ibtextfile.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
@@ -59,7 +62,68 @@ void takeFlags(GmHandle made, GmHandle from)
     GmLock<ObjRec> m(made);
     if (m) m->flags = (m->flags & ~(kObfNoPrint | kObfHide)) | flags;
 }
+
+enum : int16_t { kDtRating = 110 };
+
+// The object of one cell's value by its data type.
+GmHandle cellObject(HWND w, const InputBoxRec* cell)
+{
+    switch (cell->dataType) {
+    case kIbDtImage: return ibImageObject(cell);
+    case kIbDtImageFile: return ibImageFileObject(w, cell);
+    case kIbDtTextFile: return ibTextFileObject(w, cell);
+    case kDtRating: return ibRatingObject(cell);
+    default: return valueObject(cell);
+    }
+}
+
+bool isHead(const InputBoxRec& b) { return b.kind == kObtTable && b.column == kIbTableHead && b.row == kIbTableHead; }
+
+// The objects of the table whose head box is the given one, found among the
+// current page's boxes; *used the table's box count when it is not there.
+GmHandle headObjects(HWND w, const InputBoxRec* head, int16_t* used)
+{
+    int16_t count = 0;
+    GmHandle boxes = w ? fisGetCurBoxes(w, &count) : nullptr;
+    const int16_t held = ibHeldCount(boxes, count);
+    std::vector<InputBoxRec> copy;
+    int16_t at = -1;
+    {
+        GmLock<InputBoxRec> b(boxes);
+        if (b) copy.assign(b.get(), b.get() + held);
+    }
+    for (int16_t i = 0; i < held && at < 0; ++i)
+        if (isHead(copy[i]) && copy[i].object == head->object) at = i;
+    if (at >= 0) return ibTableRowObjects(w, copy.data(), held, at, used);
+    if (used) {
+        const int32_t n = tbInputBoxCount(head->object);
+        *used = static_cast<int16_t>(n > 0 && n < 0x7FFF ? n : 1);
+    }
+    return nullptr;
+}
 }  // namespace
+
+GmHandle ibTableRowObjects(HWND w, const InputBoxRec* boxes, int16_t count, int16_t head, int16_t* used)
+{
+    if (used) *used = 1;
+    if (!boxes || head < 0 || head >= count || !isHead(boxes[head])) return nullptr;
+    GmHandle first = nullptr, last = nullptr;
+    int16_t i = static_cast<int16_t>(head + 1);
+    for (; i < count && boxes[i].kind == kObtTable && !isHead(boxes[i]); ++i) {
+        const InputBoxRec& c = boxes[i];
+        if (ibIsHidden(&c) || !c.value || valKind(c.value) == 0) continue;
+        GmHandle made = cellObject(w, &c);
+        if (!made) continue;
+        if (last) obLink(last, made);
+        else first = made;
+        for (last = made;; last = obGetNext(last)) {
+            takeFlags(last, boxes[head].object);
+            if (!obGetNext(last)) break;
+        }
+    }
+    if (used) *used = static_cast<int16_t>(i - head);
+    return first;
+}
 
 GmHandle ibToObject(HWND w, const InputBoxRec* box, int16_t* used, int16_t* changed)
 {
@@ -90,12 +154,8 @@ GmHandle ibToObject(HWND w, const InputBoxRec* box, int16_t* used, int16_t* chan
         break;
     }
     case kObtTable:
-        // The cells are printed with their table; the head box stands for
-        // all of them.
-        if (box->column == kIbTableHead && used) {
-            const int32_t n = tbInputBoxCount(box->object);
-            *used = static_cast<int16_t>(n > 0 && n < 0x7FFF ? n : 1);
-        }
+        // The head box stands for the table: its cells' values.
+        if (box->column == kIbTableHead) return headObjects(w, box, used);
         break;
     default: break;
     }
@@ -107,20 +167,24 @@ GmHandle ibMakeObjects(HWND w, GmHandle boxes, int16_t count, int16_t* changed)
 {
     if (changed) *changed = 0;
     const int16_t n = ibHeldCount(boxes, count);
+    std::vector<InputBoxRec> copy;
+    {
+        GmLock<InputBoxRec> b(boxes);
+        if (b) copy.assign(b.get(), b.get() + n);
+    }
     GmHandle first = nullptr, last = nullptr;
-    for (int16_t i = 0; i < n;) {
-        InputBoxRec box;
-        {
-            GmLock<InputBoxRec> b(boxes);
-            box = b.get()[i];
-        }
+    for (int16_t i = 0; i < static_cast<int16_t>(copy.size());) {
         int16_t used = 1, ch = 0;
-        GmHandle obj = ibToObject(w, &box, &used, &ch);
+        // A table's cells lie after its head box in this array, whichever
+        // page it is.
+        GmHandle obj = isHead(copy[i]) ? ibTableRowObjects(w, copy.data(), n, i, &used)
+                                       : ibToObject(w, &copy[i], &used, &ch);
         if (ch && changed) *changed = 1;
         if (obj) {
             if (last) obLink(last, obj);
             else first = obj;
             last = obj;
+            while (GmHandle next = obGetNext(last)) last = next;
         }
         i = static_cast<int16_t>(i + (used > 0 ? used : 1));
     }

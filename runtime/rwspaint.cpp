@@ -8,6 +8,7 @@
 #include "fillin/fisrange.h"
 #include "fillin/ibthin.h"
 #include "fillin/fiserrlist.h"
+#include "fillin/fispoint.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
 #include "editor/txeditstate.h"
@@ -111,6 +112,16 @@ void paintFocusMark(HWND w, HDC dc, int16_t mode)
     const RECT frame = {r.left, r.top, r.right, r.bottom};
     DrawFocusRect(dc, &frame);
 }
+
+// The list buttons of the boxes the repaint showed, over their values.
+void paintListButtons(HWND w, HDC dc)
+{
+    int16_t count = 0;
+    GmHandle boxes = fisGetCurBoxes(w, &count);
+    const int16_t held = ibHeldCount(boxes, count);
+    GmLock<InputBoxRec> b(boxes);
+    if (b && held > 0) fisDrawListButtons(w, dc, b.get(), held);
+}
 }  // namespace
 
 bool rwsDrawRequiredMark(HDC dc, const PageRect* box, const PageRect* update)
@@ -119,9 +130,10 @@ bool rwsDrawRequiredMark(HDC dc, const PageRect* box, const PageRect* update)
     return ibDrawMark(dc, PagePoint{box->left, box->top}, update);
 }
 
+
 void rwsPaintBoxMarks(HWND w, HDC dc, const PageRect* update, bool highlight, bool listButtons)
 {
-    (void)listButtons;   // list buttons are drawn with the list fields' own work
+    (void)listButtons;   // the buttons are drawn after the values (rwsPaintOn)
     int16_t count = 0;
     GmHandle boxes = fisGetCurBoxes(w, &count);
     const int16_t held = ibHeldCount(boxes, count);
@@ -139,8 +151,9 @@ void rwsPaintBoxMarks(HWND w, HDC dc, const PageRect* update, bool highlight, bo
         if (x.enterable) x.flags |= kIbfInputFrame;
     }
     if (highlight) ibDrawInputFrames(w, dc, b.get(), held);
-    for (int16_t i = 0; i < held; ++i)
-        b.get()[i].flags &= static_cast<uint16_t>(~(kIbfVisible | kIbfInputFrame));
+    // The visible mark stays until the next repaint: the list buttons are
+    // drawn for the boxes it marks.
+    for (int16_t i = 0; i < held; ++i) b.get()[i].flags &= static_cast<uint16_t>(~kIbfInputFrame);
 }
 
 void rwsPaintOn(HWND w, HDC dc, const RECT* update)
@@ -185,6 +198,7 @@ void rwsPaintOn(HWND w, HDC dc, const RECT* update)
             rwsPaintBoxMarks(w, dc, &upd, highlight, listButtons);
             // The current box's value is left to its open edit, if any.
             ibDrawPage(w, dc, &upd, fisGetEditBox(w) < 0, false);
+            if (listButtons) paintListButtons(w, dc);
             fisDrawRangeFrame(w, dc, &upd);
             paintRequiredMarks(w, dc, &upd);
             pgDrawNumber(dc, form, page, index);

@@ -162,3 +162,119 @@ TEST_F(FisListButtons, BuiltForTheBoxesThatOfferAList)
     EXPECT_EQ(nullptr, fisGetListButtons(view, &count));
     EXPECT_EQ(0, count);
 }
+
+TEST(FisListArrow, SizeByZoomAndNarrowButtons)
+{
+    const struct {
+        int16_t zoom;
+        int32_t button, width, height;
+    } cases[] = {
+        {100, 16, 7, 4}, {150, 16, 7, 4}, {151, 16, 9, 5}, {250, 16, 9, 5}, {251, 16, 11, 6},
+        {300, 13, 11, 6},   // just wide enough
+        {300, 12, 9, 4},    // 10, made odd
+        {100, 8, 5, 2},     // 6, made odd
+        {100, 7, 5, 2},
+        {100, 3, 1, 1},
+        {100, 2, 1, 1},     // nothing left: the button's width, made odd
+        {100, 1, 1, 1},
+        {100, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        int32_t w = -1, h = -1;
+        fisListArrowSize(c.zoom, c.button, &w, &h);
+        EXPECT_EQ(c.width, w) << c.zoom << " " << c.button;
+        EXPECT_EQ(c.height, h) << c.zoom << " " << c.button;
+    }
+}
+
+namespace {
+bool g_threeD = false;
+bool threeD() { return g_threeD; }
+
+// A 32-bit DIB section, white, one pixel per page unit.
+struct Canvas {
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    Canvas(int w, int h)
+    {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bmp);
+        const RECT all = {0, 0, w, h};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    int count(int l, int t, int r, int b, COLORREF c) const
+    {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) n += GetPixel(dc, x, y) == c;
+        return n;
+    }
+};
+}  // namespace
+
+// Three boxes with lists: the first shown in the last repaint, the second
+// not, the third shown but hidden since. Only the first gets its raised
+// button with the 7 x 4 arrow centred; with the 3-D highlight the button is
+// smaller by 2 at the right, top and bottom.
+TEST_F(FisListButtons, DrawnForTheBoxesShownInTheLastRepaint)
+{
+    FisHooks h = fisDesignHooks();
+    h.ibListButtonWidth = buttonWidth;
+    h.optHighlight3D = threeD;
+    fisSetHooks(&h);
+    GmHandle b = fistest::boxes({{3, "Shown", nullptr}, {3, "NotShown", nullptr}, {3, "Hidden", nullptr}});
+    {
+        GmLock<InputBoxRec> x(b);
+        for (int i = 0; i < 3; ++i) x.get()[i].listItems = gmFromStr("a\nb");
+        x.get()[0].flags |= kIbfVisible;
+        x.get()[2].flags |= kIbfVisible | kIbfHidden;
+    }
+    installPages({{b, 3}});
+    fisBuildListButtons(view);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                   black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised);
+        g_threeD = raised;
+        Canvas c(4400, 3000);
+        {
+            int16_t count = 0;
+            GmHandle boxes = fisGetCurBoxes(view, &count);
+            GmLock<InputBoxRec> x(boxes);
+            fisDrawListButtons(view, c.dc, x.get(), count);
+        }
+        // The button of Shown: 4080 to 4320 across, 720 to 1200 down.
+        const int right = raised ? 4318 : 4320, top = raised ? 722 : 720, bottom = raised ? 1198 : 1200;
+        EXPECT_EQ(light, GetPixel(c.dc, 4080, (top + bottom) / 2));
+        EXPECT_EQ(light, GetPixel(c.dc, 4200, top));
+        EXPECT_EQ(face, GetPixel(c.dc, 4100, top + 10));
+        EXPECT_EQ(white, GetPixel(c.dc, right, (top + bottom) / 2));
+        EXPECT_EQ(white, GetPixel(c.dc, 4200, bottom));
+        if (raised) EXPECT_EQ(white, GetPixel(c.dc, 4200, 720));
+        // The arrow: rows of 7, 5, 3 and 1 pixels, centred.
+        const int x0 = 4080 + (right - 4080 - 7) / 2, y0 = top + (bottom - top - 4) / 2;
+        EXPECT_EQ(16, c.count(4082, top + 2, right - 2, bottom - 2, black));
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(7 - 2 * row, c.count(x0 + row, y0 + row, x0 + 7 - row, y0 + row + 1, black)) << row;
+        // The others draw nothing.
+        EXPECT_EQ(240 * 480, c.count(4080, 1440, 4320, 1920, white));
+        EXPECT_EQ(240 * 480, c.count(4080, 2160, 4320, 2640, white));
+    }
+}

@@ -195,3 +195,49 @@ TEST_F(IbChoose, OnCompleteCommands)
     EXPECT_EQ(1, ibRunOnComplete(view, 1));   // Size has none
     EXPECT_TRUE(calls().empty());
 }
+
+// A list source that may be edited behind a password: the password only
+// locks the editing; a wrong one is refused with its message and the list
+// still chooses.
+TEST_F(IbChoose, ListPasswordLocksOnlyTheEditing)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    const std::string path = std::string(dir) + "ibchoose_colours.txt";
+    const char kFile[] = "[Colours]\r\nred\r\ngreen\r\n";
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        fputs(kFile, f);
+        fclose(f);
+    }
+    colour = field("Colour", 3, at(720, 720));
+    colour = withProp(colour, kFpListSource, (path + "\nColours").c_str());
+    colour = withProp(colour, kFpListPassword, "Secret");
+    dataIn<EntryFieldData>(colour)->linkOptions = kFloListEditable | kFloPassword;
+    view = pageWindow(host, formOf({{colour}}));
+    fisBuildPage(view, -1, false);
+    fisEnterPage(view);
+    DialogDriver d({
+        DlgStep().press(140),                                   // 0: Edit List...
+        DlgStep().set(100, "wrong").press(IDOK),                // 1: the password
+        DlgStep().press(IDCANCEL),                              // 2: asked again: given up
+        DlgStep().selectText(102, "green").press(IDOK),         // 3: the list, still open
+    });
+    EXPECT_EQ(1, ibChooseFromList(view, 0));
+    EXPECT_FALSE(d.overran());
+    EXPECT_EQ("Password", d.seen(1).before.caption);
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ("Incorrect password.  Please retry", boxes.last().text);
+    EXPECT_EQ("green", value(0));
+    // The file is as it was.
+    std::string kept;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buf[256];
+        const size_t n = fread(buf, 1, sizeof buf, f);
+        kept.assign(buf, n);
+        fclose(f);
+    }
+    EXPECT_EQ(kFile, kept);
+    DeleteFileA(path.c_str());
+}

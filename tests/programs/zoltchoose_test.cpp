@@ -1,6 +1,7 @@
 // The order form's choices as a user makes them with the real mouse: Sea
-// clears Air in the group Ship, Gift toggles, and choosing Red from
-// Colour's list stores it and turns to the Summary page.
+// clears Air in the group Ship (the title gains its " *" mark), Gift
+// toggles, and choosing Red from Colour's list (its button drawn at the
+// field's right edge) turns to the Summary page, page 2 in the title.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <functional>
@@ -58,6 +59,33 @@ int redNow(const Zolt& z, const Layout& l, const RECT& r)
     return n;
 }
 
+// The page the document's title names ("... - Page n of m ..."), 0 when
+// none.
+int titlePage(const Zolt& z)
+{
+    const std::string t = windowText(z.doc);
+    const size_t at = t.find(" - Page ");
+    return at == std::string::npos ? 0 : atoi(t.c_str() + at + 8);
+}
+
+bool titleMarked(const Zolt& z)
+{
+    const std::string t = windowText(z.doc);
+    return t.size() >= 2 && t.compare(t.size() - 2, 2, " *") == 0;
+}
+
+// Pixels of the colour (0x00RRGGBB) within the page rectangle.
+int colourNow(const Zolt& z, const Layout& l, const RECT& r, uint32_t colour)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = z.grab(&w, &h);
+    int n = 0;
+    for (int y = l.y(r.top); y <= l.y(r.bottom) && y < h; ++y)
+        for (int x = l.x(r.left); x <= l.x(r.right) && x < w; ++x)
+            if (y >= 0 && x >= 0 && px[y * w + x] == colour) ++n;
+    return n;
+}
+
 // The count once two looks a moment apart agree (the caret blinks elsewhere).
 int steady(const std::function<int()>& look)
 {
@@ -86,10 +114,20 @@ TEST(ZoltChoose, SeaClearsAirGiftTogglesAndRedTurnsThePage)
     auto sea = [&] { return darkNow(z, l, kSeaMark); };
     auto gift = [&] { return darkNow(z, l, kGiftMark); };
     const int airOff = steady(air), seaOff = steady(sea), giftOff = steady(gift);
+    EXPECT_EQ(1, titlePage(z)) << windowText(z.doc);
+    EXPECT_FALSE(titleMarked(z)) << windowText(z.doc);
+    // Colour's list button: the button face over the field's right 16 pixels.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const RECT button = {kColour.right - 200, kColour.top + 60, kColour.right - 60, kColour.bottom - 60};
+    const RECT text = {kColour.left + 120, kColour.top + 60, kColour.left + 600, kColour.bottom - 60};
+    EXPECT_GT(steady([&] { return colourNow(z, l, button, faceRgb); }), 20) << std::hex << faceRgb;
+    EXPECT_EQ(0, colourNow(z, l, text, faceRgb));
 
     // Air, then Sea: Sea's dot shows and Air's goes.
     realClick(z, centre(l, RECT{kAirMark.left, kAirMark.top, kAirMark.left + 1440, kAirMark.bottom}));
     ASSERT_TRUE(poll([&] { return air() > airOff + 4; })) << air() << " " << airOff;
+    EXPECT_TRUE(poll([&] { return titleMarked(z); })) << windowText(z.doc);
     const int airOn = steady(air);
     realClick(z, centre(l, RECT{kSeaMark.left, kSeaMark.top, kSeaMark.left + 1440, kSeaMark.bottom}));
     EXPECT_TRUE(poll([&] { return sea() > seaOff + 4 && air() < airOn - 4; })) << sea() << " " << air();
@@ -128,5 +166,11 @@ TEST(ZoltChoose, SeaClearsAirGiftTogglesAndRedTurnsThePage)
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(red), 0);
     PostMessageA(select, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(poll([&] { return redNow(z, l, kItems) == 0; })) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return titlePage(z) == 2; })) << windowText(z.doc);
+    EXPECT_TRUE(titleMarked(z)) << windowText(z.doc);
+
+    // Back on the first page.
+    z.post(617);
+    EXPECT_TRUE(poll([&] { return titlePage(z) == 1; })) << windowText(z.doc);
     z.end();
 }

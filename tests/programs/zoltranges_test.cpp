@@ -14,6 +14,7 @@
 #include "tests/programs/userinput.h"
 #include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
+#include "tests/support/cliplock.h"
 
 using namespace zoltuser;
 using namespace zoltpage;
@@ -53,7 +54,7 @@ std::vector<std::string> copiedList()
 {
     std::vector<std::string> out;
     const UINT format = RegisterClipboardFormatA("KZLumo");
-    if (!OpenClipboard(nullptr)) return out;
+    if (!testOpenClipboard(nullptr)) return out;
     HANDLE h = GetClipboardData(format);
     const unsigned char* p = h ? static_cast<const unsigned char*>(GlobalLock(h)) : nullptr;
     const size_t size = h ? GlobalSize(h) : 0;
@@ -83,7 +84,7 @@ std::vector<std::string> copiedList()
 
 void emptyClipboard()
 {
-    if (OpenClipboard(nullptr)) {
+    if (testOpenClipboard(nullptr)) {
         EmptyClipboard();
         CloseClipboard();
     }
@@ -131,6 +132,7 @@ void dragOverFirstRow(const Zolt& z, const Layout& l)
 
 TEST(ZoltRanges, RowsMoveDownAsARangeAndThePictureFieldLoadsABitmap)
 {
+    ClipboardTestLock lock;   // the test reads what it copied
     Install in("ranges");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
     const std::string bmp = in.file("small.bmp");

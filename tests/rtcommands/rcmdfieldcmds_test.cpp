@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "fillin/ibchoose.h"
 #include "fillin/ibtable.h"
 #include "fillin/valconv.h"
 #include "fillin/valnum.h"
@@ -15,6 +16,7 @@
 #include "rtcommands/rcmdstate.h"
 #include "rtcommands/rcmdvalues.h"
 #include "tests/rtcommands/rcmdcmdtest_util.h"
+#include "tests/support/dlgdriver.h"
 #include "formlogic/fldrec.h"
 #include "model/objtypes.h"
 #include "workspace/wsview.h"
@@ -440,6 +442,40 @@ TEST_F(RcmdLists, LoadAndResetTheBoxsOwnListSource)
     EXPECT_NE(takeError().find("Field specified in the resetlist command not found."), std::string::npos);
     EXPECT_EQ(line("editlist E"), 0);
     EXPECT_NE(takeError().find("editlist command parameter error."), std::string::npos);
+}
+
+// A list loaded into a list field by the command is what the field's list
+// offers, every time it is opened.
+TEST_F(RcmdLists, ALoadedListIsOfferedEachTimeTheListOpens)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    const std::string path = std::string(dir) + "rcmdlists_sizes.txt";
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        fputs("[Shirts]\r\nSmall\r\nLarge\r\n[Socks]\r\nOne size\r\n", f);
+        fclose(f);
+    }
+    const std::string command = "loadlist L " + path + " Shirts";
+    ASSERT_EQ(1, line(command.c_str()));
+    for (const char* pick : {"Large", "Small"}) {
+        SCOPED_TRACE(pick);
+        DialogDriver d({DlgStep().selectText(102, pick).press(IDOK)});
+        EXPECT_EQ(1, ibChooseFromList(view, 0));
+        EXPECT_FALSE(d.overran());
+        EXPECT_EQ("Select", d.seen(0).before.caption);
+        EXPECT_EQ((std::vector<std::string>{"Small", "Large"}), d.seen(0).before.items(102));   // in file order
+        EXPECT_EQ(pick, value(0));
+    }
+    // Another section loaded replaces the list.
+    const std::string socks = "loadlist L " + path + " Socks";
+    ASSERT_EQ(1, line(socks.c_str()));
+    DialogDriver d({DlgStep().press(IDCANCEL)});
+    EXPECT_EQ(0, ibChooseFromList(view, 0));
+    EXPECT_EQ((std::vector<std::string>{"One size"}), d.seen(0).before.items(102));
+    EXPECT_EQ("Small", value(0));
+    DeleteFileA(path.c_str());
 }
 
 namespace {

@@ -2,11 +2,12 @@
 // a text box opens the edit on it, the typed text becomes the box's value
 // when the focus moves on, number boxes take only numbers and show them in
 // their format, refused text keeps the edit open, and an emptied edit
-// clears the box.
+// clears the box; Space and the arrows on radio buttons and check boxes.
 #include "tests/runtime/rwstest_util.h"
 #include "shell/envfile.h"
 #include <algorithm>
 #include <string>
+#include <vector>
 #include "editor/txanywnd.h"
 #include "editor/txedit.h"
 #include "editor/txeditlife.h"
@@ -14,6 +15,8 @@
 #include "editor/txsel.h"
 #include "editor/txtype.h"
 #include "fillin/fisbuild.h"
+#include "fillin/ibgroup.h"
+#include "fillin/ibnumber.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
 #include "fillin/ibvalue.h"
@@ -423,4 +426,98 @@ TEST_F(RtTyping, ValidationKeepsTheFocusOnARefusedEntry)
     EXPECT_EQ(1u, rec.realBoxes());
     EXPECT_EQ(2, fisCurBox(page));
     EXPECT_EQ(3, valGetShort(ibGetValue(page, 1)));
+}
+
+namespace {
+// A key as the keyboard sends it: down, its character when it has one, up.
+void pressKey(HWND view, UINT key, char ch = 0)
+{
+    SendMessageA(view, WM_KEYDOWN, key, 1);
+    if (ch) SendMessageA(view, WM_CHAR, static_cast<unsigned char>(ch), 1);
+    SendMessageA(view, WM_KEYUP, key, 0xC0000001);
+    pump();
+}
+
+int16_t boxNamed(HWND view, const char* name)
+{
+    const std::vector<std::string> names = ibtest::shownNames(view);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int16_t>(i);
+    ADD_FAILURE() << "no box " << name;
+    return -1;
+}
+
+int16_t stateOf(HWND view, const char* name)
+{
+    InputBoxRec* b = ibLockBox(view, boxNamed(view, name));
+    const int16_t s = b ? ibGetState(b) : -1;
+    ibUnlockList(view);
+    return s;
+}
+}  // namespace
+
+// The group Ship holds the radios Sea, Air and Rail; Gift is a check box;
+// Runs counts the page's recalculations (its equation adds one to itself).
+// Space selects the current radio or toggles the check box, recalculating
+// once each time something changed; the arrows move inside the group,
+// wrapping at its ends, and select the radio moved to.
+TEST_F(RtTyping, SpaceAndArrowsOnRadiosAndACheckBox)
+{
+    using ibtest::at;
+    using ibtest::control;
+    GmHandle runs = ibtest::withProp(ibtest::field("Runs", 7, at(6000, 1440), kObtEquationField), kFpEquation,
+                                     "#Runs+1");
+    HWND view = formView({control(kObtGroupBox, "Ship", PageRect{360, 360, 5000, 2400}),
+                          control(kObtRadioButton, "Sea", at(720, 720)), control(kObtRadioButton, "Air", at(720, 1200)),
+                          control(kObtRadioButton, "Rail", at(720, 1680)), control(kObtCheckbox, "Gift", at(6000, 720)),
+                          runs});
+    ASSERT_NE(nullptr, view);
+    auto recalcs = [&] {
+        double v = 0;
+        valGetDouble(ibGetValue(view, boxNamed(view, "Runs")), &v);
+        return static_cast<int>(v);
+    };
+    auto states = [&] {
+        std::string s;
+        for (const char* n : {"Sea", "Air", "Rail", "Gift"}) s += std::to_string(stateOf(view, n));
+        return s;
+    };
+    // Runs starts at 0: an empty field is no number to add to.
+    ibSetNumber(view, boxNamed(view, "Runs"), 0);
+    ASSERT_TRUE(ibActivate(view, boxNamed(view, "Air"), PagePoint{0, 0}));
+    wsClearModified(view);
+    const int before = recalcs();
+    const struct {
+        UINT key;
+        char ch;
+        const char* current;
+        const char* states;
+        int recalcs;   // since the start
+    } steps[] = {
+        {VK_SPACE, ' ', "Air", "0100", 1},    // an off radio: selected
+        {VK_SPACE, ' ', "Air", "0100", 1},    // on already: nothing changes
+        {VK_RIGHT, 0, "Rail", "0010", 2},     // moved to and selected
+        {VK_RIGHT, 0, "Sea", "1000", 3},      // the last member wraps to the first
+        {VK_LEFT, 0, "Rail", "0010", 4},      // and back
+        {VK_UP, 0, "Air", "0100", 5},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.current);
+        pressKey(view, s.key, s.ch);
+        EXPECT_EQ(boxNamed(view, s.current), fisCurBox(view));
+        EXPECT_EQ(s.states, states());
+        EXPECT_EQ(before + s.recalcs, recalcs());
+    }
+    EXPECT_TRUE(wsIsModified(view));
+    // Gift: Space toggles it on and off, one recalculation each.
+    ASSERT_TRUE(ibActivate(view, boxNamed(view, "Gift"), PagePoint{0, 0}));
+    pressKey(view, VK_SPACE, ' ');
+    EXPECT_EQ("0101", states());
+    EXPECT_EQ(before + 6, recalcs());
+    pressKey(view, VK_SPACE, ' ');
+    EXPECT_EQ("0100", states());
+    EXPECT_EQ(before + 7, recalcs());
+    // An arrow on a check box outside any group leaves the radios alone.
+    pressKey(view, VK_RIGHT);
+    EXPECT_EQ("0100", states());
 }
