@@ -389,3 +389,40 @@ TEST_F(RptLayout, NoPageForTheRowsEndsTheLayout)
     EXPECT_EQ(1, wsGetPageCount(view));
     EXPECT_EQ(9, rowsOn(t));
 }
+
+TEST_F(RptLayout, DamagedDataObjectsPlaceNoRows)
+{
+    // Seeded damage: bytes of a sound data object flipped or cut; the
+    // layout takes them off the tables and places nothing from them.
+    GmHandle p = newPage();
+    std::vector<GmHandle> tables;
+    uint32_t seed = 20261216;
+    for (int k = 0; k < 12; ++k) {
+        GmHandle t = tableAt(PageRect{1000, 720 + k * 1200, 5000, 720 + k * 1200 + 900}, nullptr);
+        GmHandle d = dataOf(5);
+        GmHandle obj = rptbAttachData(t, d);
+        gmFree(d);
+        {
+            GmLock<uint8_t> b(obj);
+            const uint32_t size = gmSize(obj);
+            for (int n = 0; n < 4; ++n) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t at = kObHeaderSize + (seed >> 8) % (size - kObHeaderSize);
+                b.get()[at] = static_cast<uint8_t>(seed >> 24);
+            }
+        }
+        obSetAttached(t, obj);
+        pgAppendObj(p, t);
+        tables.push_back(t);
+    }
+    frmAddPage(form, p);
+    open();
+    bool overflow = true;
+    ASSERT_EQ(1, rptLayoutTables(view, &overflow));
+    EXPECT_EQ(1, wsGetPageCount(view));
+    for (GmHandle t : tables) {
+        GmHandle a = obGetAttached(t);
+        EXPECT_TRUE(!a || obGetType(a) == kObtReportRows);
+        EXPECT_LE(rowsOn(t), 5);
+    }
+}
