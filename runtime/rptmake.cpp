@@ -16,10 +16,13 @@
 #include "model/fopen.h"
 #include "model/frm.h"
 #include "model/nm.h"
+#include "model/objtree.h"
+#include "model/objtypes.h"
 #include "model/obj.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "rtdatabase/rcdstore.h"
+#include "runtime/rptbspread.h"
 #include "runtime/rws.h"
 #include "runtime/rwsforms.h"
 #include "workspace/wspage.h"
@@ -27,6 +30,7 @@
 
 namespace {
 const char kNoTempFile[] = "Failed to create a temporary file for the report.";
+const char kNotPlaced[] = "Some objects could not be placed in the report.";
 const WPARAM kCmdZoomFit = 189;
 
 // Step 4: the copy becomes a report: flag 0x8000, an empty data-options
@@ -59,6 +63,28 @@ bool saveAndReopen(HWND report, const char* temp)
     if (!saved) return false;
     wsClearModified(report);
     return rwsLoadForm(report, temp, 0);
+}
+
+// Every report table of the boxes that holds rows carries them as a data
+// object until the layout places them.
+void attachTableData(GmHandle boxes, int16_t count)
+{
+    for (int16_t i = 0; i < count; ++i) {
+        GmHandle table = nullptr, value = nullptr;
+        {
+            GmLock<InputBoxRec> b(boxes);
+            if (!b || static_cast<uint32_t>(i + 1) * sizeof(InputBoxRec) > gmSize(boxes)) return;
+            const InputBoxRec& x = b.get()[i];
+            if (x.kind != kObtReport || !x.object || !x.value) continue;
+            table = x.object;
+            value = x.value;
+        }
+        if (GmHandle data = rptbAttachData(table, value)) {
+            GmHandle old = obGetAttached(table);
+            obSetAttached(table, data);
+            if (old) obFreeTree(old);
+        }
+    }
 }
 
 void hideNoPrint(GmHandle page)
@@ -105,21 +131,17 @@ bool rptFreezeValues(HWND report)
         hideNoPrint(page);
         int16_t count = 0;
         GmHandle boxes = fisGetPageBoxes(report, n, &count);
-        if (boxes && count > 0) {
+        // The boxes of a page not shown are bound to its objects first.
+        const bool other = n != wsGetCurPageIndex(report);
+        if (boxes && count > 0 && (!other || ibRebindObjects(report, page, boxes, count))) {
+            attachTableData(boxes, count);
             int16_t changed = 0;
             if (GmHandle made = ibMakeObjects(report, boxes, count, &changed)) pgAppendList(page, made);
+            if (other) ibClearObjects(boxes, count);
         }
         wsStampPage(report, page, n);
     }
     return true;
-}
-
-int rptLayoutTables(HWND, bool* overflow)
-{
-    // The report-table filler places only the rows that fit for now: no
-    // table overflows onto new pages.
-    if (overflow) *overflow = false;
-    return 1;
 }
 
 HWND rptMakeReport(HWND frame, HWND page, const RECT* rect, bool show)
@@ -143,8 +165,9 @@ HWND rptMakeReport(HWND frame, HWND page, const RECT* rect, bool show)
         gmFree(image);
     }
     rptFreezeValues(report);
-    bool overflow = false;
-    rptLayoutTables(report, &overflow);
+    bool overflow = false, dropped = false;
+    rptLayoutTables(report, &overflow, &dropped);
+    if (dropped) msgMessage(page, kNotPlaced, MB_OK | MB_ICONWARNING);
     if (!saveAndReopen(report, temp)) return fail();
     SendMessageA(report, WM_COMMAND, kCmdZoomFit, 0);
     rptSetTitle(report);

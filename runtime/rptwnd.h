@@ -33,6 +33,14 @@ bool rptTempName(const char* formPath, char* out, size_t size);
 // Turns the input boxes of every page into objects holding their values
 // and hides the No Print objects; false when an open edit would not end.
 bool rptFreezeValues(HWND report);
-// Fills the report tables of the pages; 1, or 0 when filling failed. Sets
-// *overflow when rows went onto new pages.
-int rptLayoutTables(HWND report, bool* overflow);
+// Fills the report tables of the pages, from the first page on, and
+// continues them on inserted pages; a table moved onto a later page with
+// the objects below its table is filled there. 1, or 0 when filling
+// failed. *overflow: rows went onto new pages; *dropped: objects could not
+// be placed (no page could be made for them).
+int rptLayoutTables(HWND report, bool* overflow, bool* dropped = nullptr);
+// Moves the objects of page `first` whose top lies below the cut after the
+// objects of page *last, keeping their gap to the cut; what does not fit
+// goes onto a new page after it (*last becomes that page). *dropped when
+// no page could be made and the rest was freed. Answers the objects taken.
+int rptMoveTrailing(HWND report, int16_t first, int32_t cut, int16_t* last, bool* dropped);

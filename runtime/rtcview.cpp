@@ -2,7 +2,15 @@
 // from the first one shown.
 #include "runtime/rtcview.h"
 #include <algorithm>
+#include <cstdlib>
+#include "fillin/ibaccess.h"
 #include "foundation/gm.h"
+#include "model/obdraw.h"
+#include "model/objgeom.h"
+#include "model/objtypes.h"
+#include "rtdatabase/rptbbox.h"
+#include "rtdatabase/rptbdata.h"
+#include "rtdatabase/rptbdraw.h"
 #include "workspace/wsview.h"
 
 const char kRtcClass[] = "kz_rtc";
@@ -60,13 +68,77 @@ void onVScroll(HWND w, WPARAM wp)
     ScrollWindowEx(w, 0, dy, &area, &area, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
 }
 
+// The table object and row data of the view's box; false when either is
+// missing.
+bool boxData(HWND page, int16_t n, GmHandle* table, GmHandle* data)
+{
+    *table = *data = nullptr;
+    if (InputBoxRec* b = page ? ibLockBox(page, n) : nullptr) {
+        if (b->kind == kObtReport) {
+            *table = b->object;
+            *data = b->value;
+        }
+        ibUnlockList(page);
+    }
+    return *table && *data && rptbIsData(*data);
+}
+
+// The page window's mapping on the view's context, with the table body's
+// top-left corner at the view's top-left corner.
+void mapLike(HWND page, HDC dc, const PageRect& body)
+{
+    HDC from = wsGetDC(page);
+    if (!from) return;
+    SIZE we, ve;
+    const int mode = GetMapMode(from);
+    GetWindowExtEx(from, &we);
+    GetViewportExtEx(from, &ve);
+    ReleaseDC(page, from);
+    SetMapMode(dc, mode);
+    if (mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC) {
+        SetWindowExtEx(dc, we.cx, we.cy, nullptr);
+        SetViewportExtEx(dc, ve.cx, ve.cy, nullptr);
+    }
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetWindowOrgEx(dc, body.left, body.top, nullptr);
+}
+
 void onPaint(HWND w)
 {
     PAINTSTRUCT ps;
-    BeginPaint(w, &ps);
-    // The rows are drawn by the report-table output once its row data is
-    // reachable from the box; the view shows its background until then.
+    HDC dc = BeginPaint(w, &ps);
+    const bool drawn = !dc || IsRectEmpty(&ps.rcPaint) || rtcPaint(w, dc, &ps.rcPaint);
     EndPaint(w, &ps);
+    if (!drawn) PostMessageA(w, WM_CLOSE, 0, 0);
+}
+
+// Message 1028: the place and the rows shown again after a change of zoom
+// or layout.
+void onRelayout(HWND w)
+{
+    RtcData* d = dataOf(w);
+    HWND page = GetParent(w);
+    RtcPlace p;
+    if (!d || !rtcPlaceOf(page, d->box, &p)) return;
+    d->rowHeight = p.rowHeight;
+    d->rowCount = p.rowCount;
+    d->rowsShown = p.rowsShown;
+    d->firstRow = std::min(d->firstRow, std::max<int32_t>(0, d->rowCount - d->rowsShown + 1));
+    RECT r = p.body;
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE));
+    AdjustWindowRect(&r, style, FALSE);
+    r.right += GetSystemMetrics(SM_CXVSCROLL);
+    MoveWindow(w, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    setScrollBar(w, *d);
+    InvalidateRect(w, nullptr, FALSE);
+}
+
+void onRButtonUp(HWND w, LPARAM lp)
+{
+    RtcData* d = dataOf(w);
+    if (!d) return;
+    POINT at = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+    rptbPopupMenu(GetParent(w), w, at, d->box);
 }
 
 LRESULT CALLBACK rtcProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -85,6 +157,8 @@ LRESULT CALLBACK rtcProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_VSCROLL: onVScroll(w, wp); return 0;
     case WM_PAINT: onPaint(w); return 0;
+    case kRtcMsgRelayout: onRelayout(w); return 0;
+    case WM_RBUTTONUP: onRButtonUp(w, lp); return 0;
     case WM_CLOSE:
         freeData(w);
         DestroyWindow(w);
@@ -153,5 +227,70 @@ bool rtcGetData(HWND view, RtcData* out)
     RtcData* d = view ? dataOf(view) : nullptr;
     if (!d || !out) return false;
     *out = *d;
+    return true;
+}
+
+bool rtcPlaceOf(HWND page, int16_t n, RtcPlace* out)
+{
+    GmHandle table = nullptr, data = nullptr;
+    if (!out || !boxData(page, n, &table, &data)) return false;
+    PageRect body, whole;
+    if (!rptbDataRect(table, &body)) return false;
+    obGetRect(table, &whole);
+    {
+        GmLock<ObjRec> t(table);
+        out->rowHeight = t ? rptbRowHeight(t.get()) : 0;
+    }
+    out->rowCount = rptbGetDataCount(data);
+    out->rowsShown = rptbVisibleRows(table);
+    if (out->rowHeight <= 0 || out->rowsShown <= 0) return false;
+    HDC dc = wsGetDC(page);
+    if (!dc) return false;
+    const int32_t want = out->rowsShown * out->rowHeight;
+    POINT pts[3] = {{body.left, body.top}, {body.right, body.top + want}, {body.right, whole.bottom}};
+    LPtoDP(dc, pts, 3);
+    // Whole rows: one pixel more at a time until the rows are covered, but
+    // not beyond the table.
+    LONG bottom = std::max(pts[1].y, pts[0].y + 1);
+    for (;;) {
+        POINT back[2] = {{pts[0].x, pts[0].y}, {pts[1].x, bottom}};
+        DPtoLP(dc, back, 2);
+        if (back[1].y - back[0].y >= want || bottom >= pts[2].y) break;
+        ++bottom;
+    }
+    ReleaseDC(page, dc);
+    out->body = {pts[0].x, pts[0].y, pts[1].x, bottom};
+    return true;
+}
+
+HWND rtcCreate(HWND page, int16_t n)
+{
+    RtcPlace p;
+    if (!page || !rtcPlaceOf(page, n, &p) || p.rowCount <= p.rowsShown) return nullptr;
+    return rtcCreateView(page, n, &p.body, p.rowHeight, p.rowCount, p.rowsShown);
+}
+
+bool rtcPaint(HWND view, HDC dc, const RECT* update)
+{
+    RtcData* d = view ? dataOf(view) : nullptr;
+    if (!d || !dc) return false;
+    HWND page = GetParent(view);
+    GmHandle table = nullptr, data = nullptr;
+    PageRect body;
+    if (!boxData(page, d->box, &table, &data) || !rptbDataRect(table, &body)) return false;
+    RECT client;
+    GetClientRect(view, &client);
+    FillRect(dc, update ? update : &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const int saved = SaveDC(dc);
+    mapLike(page, dc, body);
+    obDraw(dc, table);
+    POINT corner = {client.right, client.bottom};
+    DPtoLP(dc, &corner, 1);
+    PageRect rows = {body.left, body.top, body.right, std::max<int32_t>(body.top, corner.y)};
+    {
+        GmLock<ObjRec> t(table);
+        if (t) rptbDrawRows(dc, &rows, d->firstRow, t.get(), data);
+    }
+    RestoreDC(dc, saved);
     return true;
 }

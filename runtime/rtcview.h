@@ -40,3 +40,23 @@ HWND rtcCreateView(HWND page, int16_t box, const RECT* body, int32_t rowHeight, 
                    int32_t rowsShown);
 // The view's block copied out; false for a window that is no view.
 bool rtcGetData(HWND view, RtcData* out);
+
+// Where a view over box n of the page window lies: the table body's device
+// rectangle (the rows shown, whole rows), the row height in page units, the
+// rows held and shown. False when the box holds no rows or the table shows
+// none.
+struct RtcPlace {
+    RECT body;
+    int32_t rowHeight;
+    int32_t rowCount;
+    int32_t rowsShown;
+};
+bool rtcPlaceOf(HWND page, int16_t n, RtcPlace* out);
+// The view over report-table box n of the page window when its rows do not
+// all fit into the table; none otherwise. The body of the fill-in hook that
+// makes report-table views.
+HWND rtcCreate(HWND page, int16_t n);
+// Paints the view onto the context: the table with its body's corner at
+// the view's corner, then the rows from the first one shown. False when the
+// box holds no table or rows (the view then closes).
+bool rtcPaint(HWND view, HDC dc, const RECT* update);

@@ -11,6 +11,7 @@
 #include "rtcommands/rcmdhooks.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rmwframe.h"
+#include "runtime/rtcview.h"
 #include "runtime/rtcmdhost.h"
 #include "runtime/rtlisthooks.h"
 #include "runtime/rws.h"
@@ -74,6 +75,7 @@ void rtInstallFillInHooks()
     h.rwsCheckObjLink = rwsCheckObjLink;
     h.rwsPickLinkedRecord = rwsLinkPick;
     rcdFillHooks(&h);
+    h.rptbNewView = rtcCreate;
     dbuFillHooks(&h);
     rcmdInstallFillInHooks(&h);
     fisSetHooks(&h);

@@ -1,7 +1,10 @@
 // A report table filled from the form's database as a new user fills it:
 // the order form's page "Report" holds the table Orders over order.xdb; a
 // right click on it offers the table's popup menu, Get All shows the five
-// records sorted by Customer, and "Number of Records" counts them.
+// records sorted by Customer, and "Number of Records" counts them. A record
+// saved with the rows is emptied by New Record and retrieved by its name;
+// the database goes to rptb-out, where the host finds the record's rows in
+// key order (tests/readers/check_rptbrec.py).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -35,6 +38,75 @@ bool cellShows(const Zolt& z, const Layout& l, int i, const std::string& text, s
         if (sameInk(shown, drawnInk(text, inch + d))) return true;
     *why = "row " + std::to_string(i) + " shows " + inkText(shown) + "drawn " + inkText(drawnInk(text, inch));
     return false;
+}
+
+const char* const kSorted[] = {"Ann", "Bob", "Cid", "Dan", "Eve"};
+
+// order.qz and order.xdb with five records whose Customers are out of
+// order.
+bool installOrders(const Install& in)
+{
+    if (!in.copyIn(sampleFile("order.qz"), "order.qz")) return false;
+    const char* names[] = {"Eve", "Bob", "Dan", "Ann", "Cid"};
+    if (!writeDatabase(in.file("order.qz"), in.file("order.xdb"), {{"Customer", names[0]}, {"Qty", "1"}}, "R1"))
+        return false;
+    for (int i = 1; i < 5; ++i)
+        if (!appendRecord(in.file("order.qz"), in.file("order.xdb"),
+                          {{"Customer", names[i]}, {"Qty", std::to_string(i + 1)}}, ("R" + std::to_string(i + 1)).c_str()))
+            return false;
+    return true;
+}
+
+// The report page shown with its first data row empty.
+bool reportPageEmpty(const Zolt& z, const Layout& l)
+{
+    z.post(685);
+    return poll([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = z.grab(&w, &h);
+        return layoutOf(px, w, h).reds < 20 && cellInk(px, w, l, 0).w == 0;
+    });
+}
+
+// A right click on the table and Get All chosen from its popup menu (the
+// third item) with the keyboard.
+bool getAll(const Zolt& z, const Layout& l)
+{
+    const POINT at = l.at(2000, 3000);
+    PostMessageA(z.view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(z.view, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    if (!poll([&] { return (menu = z.popupMenu()) != nullptr; })) return false;
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_DOWN}) {
+        PostMessageA(menu, WM_KEYDOWN, key, 0);
+        PostMessageA(menu, WM_KEYUP, key, 0);
+    }
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(menu, WM_KEYUP, VK_RETURN, 0);
+    return poll([&] { return z.popupMenu() == nullptr; });
+}
+
+bool rowsSorted(const Zolt& z, const Layout& l, std::string* why)
+{
+    for (int i = 0; i < 5; ++i)
+        if (!poll([&] { return cellShows(z, l, i, kSorted[i], why); })) return false;
+    return true;
+}
+
+// Picks the record of that name in the "Select Record" list and presses OK.
+bool pickRecord(const Zolt& z, const char* name)
+{
+    HWND dlg = z.waitDialog("Select Record");
+    if (!dlg) return false;
+    HWND list = GetDlgItem(dlg, 100);
+    const LRESULT at = list ? SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(name))
+                            : LB_ERR;
+    if (at == LB_ERR) return false;
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    press(dlg, IDOK);
+    return poll([&] { return !IsWindow(dlg); });
 }
 }  // namespace
 
@@ -103,4 +175,55 @@ TEST(ZoltReportTable, GetAllShowsTheRecordsSortedByCustomer)
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
+}
+
+TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
+{
+    Install in("rptbrecord");
+    ASSERT_TRUE(installOrders(in));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    mouseAside(z);
+    Layout l;
+    ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames on the page";
+    // The required fields first.
+    progtest::postClick(z.view, l.at(4000, 960));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
+    mouseAside(z);
+    ASSERT_TRUE(typeUntil(z, "shift+z e d tab", "Qty")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "1 tab", "Price")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(reportPageEmpty(z, l)) << z.openDialogs();
+    ASSERT_TRUE(getAll(z, l)) << "no popup menu";
+    std::string why;
+    EXPECT_TRUE(rowsSorted(z, l, &why)) << why << z.openDialogs();
+    z.post(9227);
+    EXPECT_TRUE(z.answerBox("The report table has 5 rows", IDOK)) << z.openDialogs();
+
+    // Save Record under a name.
+    ASSERT_TRUE(z.pressCtrl('S'));
+    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
+                            IDOK))
+        << z.openDialogs();
+    HWND ask = z.waitDialog("Save Record As");
+    ASSERT_NE(nullptr, ask) << z.openDialogs();
+    SetDlgItemTextA(ask, 105, "First");
+    press(ask, IDOK);
+    ASSERT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowText(z.doc) << z.openDialogs();
+    // New Record empties the table.
+    z.post(9118);
+    EXPECT_TRUE(reportPageEmpty(z, l)) << z.openDialogs();
+    // Retrieve takes the record back by its name.
+    ASSERT_TRUE(z.pressCtrl('R'));
+    ASSERT_TRUE(pickRecord(z, "First")) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowText(z.doc) << z.openDialogs();
+    PostMessageA(z.frame, WM_CLOSE, 0, 0);
+    z.answerBox("Save current record?", IDNO);
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
+
+    // Handed on to the host-side reader.
+    const std::string out = progtest::builtFile("rptb-out");
+    CreateDirectoryA(out.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileA(in.file("order.xdb").c_str(), (out + "\\order.xdb").c_str(), FALSE));
 }
