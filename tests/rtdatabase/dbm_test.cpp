@@ -263,3 +263,31 @@ TEST_F(DbManager, CreateRefusesTheAttachedDatabase)
     gmFree(list);
     DeleteFileA(fresh.c_str());
 }
+
+TEST_F(DbManager, OlderFormsDatabaseIsOfferedForQuickPort)
+{
+    HWND older = orderWindow(db->host, db->dir + "old.qz", "Amount", 500);
+    const std::string old = db->dir + "old.xdb";
+    ASSERT_EQ(1, rcdCreateFormDb(older, old.c_str()));
+    DestroyWindow(older);
+    ASSERT_NE(1, rcdCheckFormDb(db->view, old.c_str()));
+    std::vector<DbmItem> items(2);
+    items[0].name = "old";
+    items[0].path = "old.xdb";
+    items[1].name = "sales";
+    items[1].path = "sales.xdb";
+    GmHandle list = dbmPackItems(items);
+    MsgRecorder rec;
+    char path[MAX_PATH] = "";
+    bool changed = false;
+    std::string offered;
+    DialogDriver drv({DlgStep().run([&](HWND d) { offered = dlgDriverSnapshot(d).caption; }).press(IDCANCEL),
+                      dlgPress(kDbmClose)});
+    EXPECT_EQ(0, show(&list, path, &changed));
+    EXPECT_EQ(offered, "Quick Port Databases");
+    EXPECT_EQ(rec.count(), 0u);   // no missing-file warning follows
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(names(dbmParse(list)), std::vector<std::string>{"sales=sales.xdb"});
+    gmFree(list);
+    DeleteFileA(old.c_str());
+}
