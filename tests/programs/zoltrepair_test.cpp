@@ -185,13 +185,14 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     EXPECT_TRUE(z.answerBox("3 records recovered.\r\nOpen the DB now?", IDOK)) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return !IsWindow(rep); })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return windowText(dv).find("recovered") != std::string::npos; })) << windowText(dv);
+    // The grid redrawn with the recovered records, named by Customer.
     EXPECT_EQ(bytesOf(damaged), damagedBytes);   // only read
     const std::string out = progtest::builtFile("repair-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(db.c_str(), (out + "\\original.xdb").c_str(), FALSE));
     EXPECT_TRUE(CopyFileA(damaged.c_str(), (out + "\\damaged.xdb").c_str(), FALSE));
     EXPECT_TRUE(CopyFileA(recovered.c_str(), (out + "\\recovered.xdb").c_str(), FALSE));
-    progtest::saveBmp(progtest::grabWindow(dv), out + "\\recovered.bmp");
+    progtest::saveBmp(progtest::grabClient(dv), out + "\\recovered.bmp");
     (void)log;
     PostMessageA(dv, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(dv); })) << z.openDialogs();
