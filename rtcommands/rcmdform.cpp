@@ -24,6 +24,8 @@
 #include "rtdatabase/dbusearch.h"
 #include "rtdatabase/rcdimport.h"
 #include "rtdatabase/rcdlink.h"
+#include "rtdatabase/tbcommit.h"
+#include "rtcommands/rcmdfieldcmds.h"
 #include "workspace/docframe.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -207,6 +209,15 @@ int16_t replaceLinkDb(const RcmdCall& c)
     ibUnlockList(c.page);
     return path ? kRcmdDone : kRcmdFailed;
 }
+// tbcommit <table>: the table's commit column into its linked database.
+int16_t tableCommit(const RcmdCall& c)
+{
+    int16_t page = -1;
+    InputBoxRec box;
+    if (!rcmdFindBox(c.page, c.arg, "tbcommit", &page, &box, nullptr)) return kRcmdFailed;
+    if (page != wsGetCurPageIndex(c.page)) return kRcmdFailed;
+    return tbCommitTable(c.page, box.index) ? kRcmdDone : kRcmdFailed;
+}
 }  // namespace
 
 int16_t rcmdFormCommand(const RcmdCall& c)
@@ -222,6 +233,7 @@ int16_t rcmdFormCommand(const RcmdCall& c)
     case 20335: return searchAndImport(c, false);
     case 20336: return searchAndImport(c, true);
     case 20468: return replaceLinkDb(c);
+    case 20467: return tableCommit(c);
     default: return kRcmdFailed;
     }
 }

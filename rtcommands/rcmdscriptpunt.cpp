@@ -16,12 +16,14 @@
 #include "foundation/mwrec.h"
 #include "rtdatabase/rcdimage.h"
 #include "rtdatabase/rcdimport.h"
+#include "rtdatabase/rcdstore.h"
 #include "rtcommands/rcmdargs.h"
 #include "rtcommands/rcmdbuffer.h"
 #include "rtcommands/rcmddispatch.h"
 #include "rtcommands/rcmdfieldcmds.h"
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
+#include "rtcommands/rcmdpuntpkt.h"
 #include "rtcommands/rcmdscript.h"
 #include "rtcommands/rcmdstate.h"
 #include "workspace/docframe.h"
@@ -31,19 +33,6 @@
 namespace {
 enum : int16_t { kIdPunt = 20377 };
 enum : WPARAM { kCmdTakeHandOver = 9731 };
-
-#pragma pack(push, 1)
-// What punt hands one field over in.
-struct FieldTransfer {
-    int32_t size;
-    int16_t kind;
-    GmHandle name;
-    GmHandle value;
-};
-#pragma pack(pop)
-static_assert(sizeof(FieldTransfer) == 14, "field transfer packet is 14 bytes");
-static_assert(offsetof(FieldTransfer, name) == 6, "name after the kind");
-static_assert(offsetof(FieldTransfer, value) == 10, "value after the name");
 
 // The reference of a box as a command writes it: its name, with the cell
 // ("T(B3)") for a cell of a table.
@@ -72,26 +61,6 @@ bool storeInto(HWND target, const std::string& ref, GmHandle value, bool reloadE
     return true;
 }
 
-// Every valued box of every page of the source into the target's box of
-// the same name; true when one was taken.
-bool storeRecord(HWND source, HWND target)
-{
-    bool any = false;
-    const int16_t pages = wsGetPageCount(source);
-    for (int16_t p = 0; p < pages; ++p) {
-        int16_t count = 0;
-        if (!fisGetPageBoxes(source, p, &count)) continue;
-        for (int16_t i = 0; i < count; ++i) {
-            InputBoxRec* b = ibLockPageBox(source, p, i);
-            if (!b) break;
-            const InputBoxRec copy = *b;
-            ibUnlockPageBoxes(source, p);
-            if (copy.column == kIbTableHead || !copy.value || !copy.name[0]) continue;
-            any = storeInto(target, referenceOf(copy), copy.value, false) || any;
-        }
-    }
-    return any;
-}
 }  // namespace
 
 int16_t rcmdPunt(const RcmdCall& c)
@@ -113,31 +82,24 @@ int16_t rcmdPunt(const RcmdCall& c)
         file = rcmdTrimArg(arg.substr(comma + 1).c_str());
     }
     // The packet: one field's name and value, or the whole record.
-    FieldTransfer packet = {static_cast<int32_t>(sizeof(FieldTransfer)), 0, nullptr, nullptr};
+    PuntPacket packet = {static_cast<int32_t>(sizeof(PuntPacket)), 0, nullptr, nullptr};
     if (!fieldRef.empty()) {
         int16_t page = -1;
         InputBoxRec box;
         if (rcmdFindBox(c.page, fieldRef.c_str(), nullptr, &page, &box, nullptr)) {
             if (InputBoxRec* b = ibLockPageBox(c.page, page, box.index)) {
-                if (b->value) {
-                    packet.name = gmFromStr(referenceOf(*b).c_str());
-                    packet.value = gmDup(b->value);
-                }
+                if (b->value) packet = puntNewPacket(referenceOf(*b).c_str(), gmDup(b->value));
                 ibUnlockPageBoxes(c.page, page);
             }
         }
         if (!packet.value) {
-            gmFree(packet.name);
+            puntFreePacket(&packet);
             return kRcmdFailed;
         }
     }
     struct PacketGuard {
-        FieldTransfer* p;
-        ~PacketGuard()
-        {
-            gmFree(p->name);
-            gmFree(p->value);
-        }
+        PuntPacket* p;
+        ~PacketGuard() { puntFreePacket(p); }
     } guard{&packet};
     if (file.empty()) return kRcmdFailed;
     char path[kFlPathMax] = "";
@@ -163,14 +125,11 @@ int16_t rcmdPunt(const RcmdCall& c)
     if (target == c.page) return kRcmdFailed;
     bool moved = false;
     if (packet.value) {
-        std::string name;
-        {
-            GmLock<char> n(packet.name);
-            if (n) name = n.get();
-        }
-        moved = storeInto(target, name, packet.value, punt);
+        moved = puntSetField(c.page, &packet, target, punt);
     } else {
-        moved = storeRecord(c.page, target);
+        GmHandle image = rcdMakeImage(c.page);
+        moved = image && puntSendRecord(c.page, image, target, false) != 0;
+        gmFree(image);
     }
     if (!moved) return kRcmdFailed;
     rcmdSetTargetFile(c.page, path);

@@ -1,4 +1,9 @@
-// Thin version: the DataView's database repair answers 0 until the database tools land.
+// The DataView's database repair: the "Repair Database" dialog over the view.
 #include "rtdatabase/dvcmdthin.h"
+#include "rtdatabase/dbrepair.h"
 
-int dvRepairDb(HWND) { return 0; }
+int dvRepairDb(HWND view)
+{
+    dbrpShowDlg(view);
+    return 1;
+}

@@ -1,4 +1,4 @@
-// Thin version: the DataView's database repair answers 0 until the database tools land.
+// The DataView's database repair: runs the "Repair Database" dialog.
 #pragma once
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 // The record store's table and the entries that check what they hand over.
 #include "rtdatabase/rcdstore.h"
+#include "rtdatabase/dbmdlg.h"
 #include <cstdio>
 #include <cstring>
 #include "fillin/fisstate.h"
@@ -134,22 +135,10 @@ int dbLoad(HWND page, GmHandle image)
     return 1;
 }
 
-// The chooser of the thin store offers the form's own database, the form's
-// path with the extension "xdb", when that file exists.
-int thinSelectDb(HWND page, const char*, GmHandle*, char* path, bool* changed)
+// The chooser is the database manager.
+int managerSelectDb(HWND page, const char* title, GmHandle* list, char* path, bool* changed)
 {
-    if (changed) *changed = false;
-    char form[kFlPathMax] = "";
-    if (!wsGetFileName(page, form) || !form[0]) return 0;
-    char* dot = strrchr(form, '.');
-    char* slash = strrchr(form, '\\');
-    if (dot && (!slash || dot > slash)) *dot = 0;
-    if (strlen(form) + 5 > sizeof form) return 0;
-    strcat(form, ".xdb");
-    if (!flExists(form)) return 0;
-    strncpy(path, form, kFlPathMax - 1);
-    path[kFlPathMax - 1] = 0;
-    return 1;
+    return dbmShowDlg(page, title, list, path, changed);
 }
 int dbDelete(HWND page, const char* db, const char* name)
 {
@@ -171,7 +160,7 @@ int dbDropDown(HWND page, const char* db, POINT at, const char* cur)
 }
 
 const RcdStore kThin = {buildImage, dbStore, dbAskName, dbRead, dbPick,
-                        dbNeighbor, dbLoad, thinSelectDb, dbDelete, dbDropDown};
+                        dbNeighbor, dbLoad, managerSelectDb, dbDelete, dbDropDown};
 const RcdStore* gStore = &kThin;
 
 // The form's database into db (261 bytes); false when none was chosen.

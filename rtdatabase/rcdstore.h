@@ -8,8 +8,7 @@
 // name in the library's name dialog, "Select Record" lists the valid
 // entries, the neighbours follow the case-blind order of the names, and
 // loading puts each page record into its page's boxes. The database chooser
-// is the thin one until the database manager: it offers the form's own
-// database beside it ("<form>.xdb") when that file exists.
+// is the database manager (rtdatabase/dbmdlg.h).
 //
 // Record image (kind 310): rtdatabase/rcdimage.h.
 #pragma once

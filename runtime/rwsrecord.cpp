@@ -7,6 +7,9 @@
 #include <cstring>
 #include "formlogic/fdo.h"
 #include "fillin/fisstate.h"
+#include "fillin/flog.h"
+#include "formlogic/tkn.h"
+#include "model/frmpath.h"
 #include "fillin/ibevent.h"
 #include "fillin/ibthin.h"
 #include "foundation/flfile.h"
@@ -325,11 +328,37 @@ int rcdSelectDatabase(HWND page, LPARAM)
     }
     char title[kFlPathMax] = {0};
     wsGetFileTitle(page, title);
-    GmHandle list = nullptr;
+    // The form's database list lives in its form log (tag 2).
+    if (!fisGetFormLog(page)) fisLoadFormLog(page);
+    GmHandle list = fisGetFormLog(page) ? flogGetBlock(fisGetFormLog(page)) : nullptr;
     bool changed = false;
     const int chosen = dbSelectFormDbDlg(page, title, &list, path, &changed);
+    if (!live(page)) {
+        gmFree(list);
+        return 0;
+    }
+    if (changed && fisGetFormLog(page)) {
+        GmHandle log = flogSetBlock(fisGetFormLog(page), list);
+        if (log != fisGetFormLog(page)) fisSwapFormLog(page, log);
+        fisSaveLog(page, log);
+    }
     gmFree(list);
-    if (!chosen || !path[0] || !live(page)) return 0;
+    if (!chosen || !path[0]) return 0;
+    // A stored path is relative to the form's folder; a token file names
+    // the database it stands for.
+    GmHandle abs = frmResolvePath(page, path);
+    if (abs) {
+        GmLock<char> t(abs);
+        if (t) lstrcpynA(path, t.get(), kFlPathMax);
+    }
+    gmFree(abs);
+    if (GmHandle real = dbuGetDbPath(page, path)) {
+        {
+            GmLock<char> t(real);
+            if (t && t.get()[0]) lstrcpynA(path, t.get(), kFlPathMax);
+        }
+        gmFree(real);
+    }
     return rcdAttachDb(page, path);
 }
 
