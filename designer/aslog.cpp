@@ -223,7 +223,8 @@ void asRemoveEntry(HWND, const char* backupName)
         memcpy(p.get(), &head, sizeof head);
     }
     cutLog(logLength(asEntryCount()));
-    DeleteFileA(name);
+    // Only a file this program made as a backup is deleted.
+    if (asIsBackupName(name)) DeleteFileA(name);
 }
 
 bool asHasEntry(HWND, const char* name) { return findEntry(name) >= 0; }

@@ -65,7 +65,8 @@ void asClearLog();
 // log is the program's.
 void asAddEntry(HWND view, int16_t page, const char* docName, const char* backupName);
 // Removes the entry of that backup (later ones move up) and deletes its
-// file; nothing for an empty name, an unlisted one or no log.
+// file when it is a backup by construction (asIsBackupName); nothing for an
+// empty name, an unlisted one or no log.
 void asRemoveEntry(HWND view, const char* backupName);
 bool asHasEntry(HWND view, const char* name);
 // The same without a page view (the save command's check).

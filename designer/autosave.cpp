@@ -106,7 +106,7 @@ void CALLBACK asTimerProc(HWND frame, UINT, UINT_PTR, DWORD) { asTick(frame); }
 
 void asTick(HWND frame)
 {
-    if (g_ticking || prnIsPrinting()) return;
+    if (g_ticking || prnIsBusy()) return;
     g_ticking = true;
     HWND client = frame ? mwGetMDIClient(frame) : nullptr;
     if (frame && (!client || GetParent(client) != frame)) client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
@@ -159,7 +159,9 @@ int asOfferBackups(HWND frame)
     int opened = 0;
     for (int i = 0; i < n; ++i) {
         AsLogEntry e;
-        if (!asGetEntry(i, &e) || !e.backupName[0] || !flExists(e.backupName)) continue;
+        // A name this program did not make (a damaged log) is no backup:
+        // never offered, bound, written over or deleted.
+        if (!asGetEntry(i, &e) || !asIsBackupName(e.backupName) || !flExists(e.backupName)) continue;
         char text[sizeof kOfferText + sizeof e.backupName + sizeof e.docName];
         snprintf(text, sizeof text, kOfferText, e.backupName, e.docName);
         if (msgMessage(frame, text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
@@ -167,7 +169,7 @@ int asOfferBackups(HWND frame)
             if (!view || !asBindBackup(view, e)) continue;
             if (e.page != 0) SendMessageA(frame, WM_COMMAND, 619, e.page);
             opened = 1;
-        } else if (asIsBackupName(e.backupName)) {
+        } else {
             DeleteFileA(e.backupName);
         }
     }
@@ -176,7 +178,7 @@ int asOfferBackups(HWND frame)
 
 bool asBindBackup(HWND view, const AsLogEntry& entry)
 {
-    if (!view || !wsGetForm(view) || !detachPages(view)) return false;
+    if (!view || !asIsBackupName(entry.backupName) || !wsGetForm(view) || !detachPages(view)) return false;
     wsSetFileName(view, isUntitled(entry.docName) ? "" : entry.docName);
     wsSetBackupName(view, entry.backupName);
     wsSetModified(view);

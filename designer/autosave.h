@@ -29,11 +29,13 @@ void asTick(HWND frame);
 // when disabled or nothing was written.
 bool asBackupDoc(HWND view);
 // Offers each logged backup whose file exists: OK opens it, Cancel deletes
-// it. 1 when one was opened.
+// it. A logged name that is no backup by construction (asIsBackupName) is
+// skipped unasked. 1 when one was opened.
 int asOfferBackups(HWND frame);
 // A backup opened as a document: bound to the document it backs up (none
 // for "untitled" in the user home folder), modified, with the backup as its
-// backup file, which its next save deletes.
+// backup file, which its next save deletes. False for a name that is no
+// backup by construction.
 bool asBindBackup(HWND view, const AsLogEntry& entry);
 // A page view lets go of its backup: its entry removed and its file deleted
 // (by construction a backup, even when no longer listed).

@@ -19,6 +19,7 @@
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
+#include "workspace/wslasterr.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -86,7 +87,12 @@ void impPlace(HWND ws, GmHandle obj, const PagePoint* point)
 }
 
 namespace {
-void wrongType(HWND ws) { msgErrorId(ws, kImpTextWrongType); }
+// The failure is kept as the page view's last error, then told.
+void wrongType(HWND ws)
+{
+    wsSetLastError(kImpTextWrongType);
+    wsShowLastError(ws);
+}
 }  // namespace
 
 int16_t impPageMapping(HWND ws)
@@ -124,6 +130,7 @@ GmHandle impAddFileToPage(HWND ws, const char* path, int16_t kind, int16_t mappi
 GmHandle impReadFile(HWND ws, const char* path, int16_t* kind, int16_t mapping,
                      const PagePoint* point)
 {
+    wsSetLastError(0);
     int16_t k = kind ? *kind : static_cast<int16_t>(kImpByContent);
     if (k == kImpByContent) {
         k = impKindOfFile(path);

@@ -83,10 +83,7 @@ const CmdPending kRows[] = {
     // Project (runtime)
     {9096, 9096, R, 112, "New Project"},
     // Preference
-    {656, 656, D, 93, "Environment sheet"},
     {9320, 9320, R, 112, "Form Setup"},
-    // Help
-    {809, 809, B, 93, "About box"},
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},

@@ -12,6 +12,6 @@ void wsSetLastError(uint16_t stringId) { g_lastError = stringId; }
 int wsShowLastError(HWND view)
 {
     if (!g_lastError) return 0;
-    msgMessageId(view, g_lastError, MB_OK | MB_ICONEXCLAMATION);
+    msgErrorId(view, g_lastError);
     return 1;
 }

@@ -367,14 +367,16 @@ int wsAutoSaveTick(HWND view)
     }
     if (!due) return 0;
     g_autoSaveBusy = true;
-    int written = wsShellAutoSaveBackup(view) ? 1 : 0;
+    const int written = wsShellAutoSaveBackup(view) ? 1 : 0;
     g_autoSaveBusy = false;
-    if (!written) return 0;
+    // Reset whether or not the backup was written: a write that failed has
+    // told its failure once, and is tried again only after the next change
+    // and interval, not every minute.
     withState(view, [](WsState* s) {
         s->autoSaveMinutes = 0;
         s->modifiedSinceBackup = 0;
     });
-    return 1;
+    return written;
 }
 
 void wsSetBackupName(HWND view, const char* name)

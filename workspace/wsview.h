@@ -62,7 +62,9 @@ void wsClearModified(HWND view);
 bool wsIsModified(HWND view);
 LRESULT wsUpdateTitle(HWND view);
 
-// Auto save.
+// Auto save: one minute counted (command 921); past the interval with a
+// change since the last backup, the backup is made and the count and the
+// change flag reset, written or not. 1 when a backup was written.
 int wsAutoSaveTick(HWND view);
 void wsSetBackupName(HWND view, const char* name);
 void wsGetBackupName(HWND view, char* out);   // kFlPathMax bytes

@@ -86,9 +86,12 @@ TEST_F(AsLog, EntriesSitAtTheirOffsetsAndABackupNameIsListedOnce)
 
 TEST_F(AsLog, RemovingMovesLaterEntriesUpAndDeletesTheFile)
 {
-    const std::string names[3] = {home.file("one.tmp"), home.file("two.tmp"), home.file("three.tmp")};
+    std::string names[3];
     asSetLog(asNewLog(25));
     for (int i = 0; i < 3; ++i) {
+        char name[kFlPathMax];
+        ASSERT_TRUE(pgNewTempName(name));
+        names[i] = name;
         asPutFile(names[i], {1, 2, 3});
         asAddEntry(nullptr, static_cast<int16_t>(i), "doc", names[i].c_str());
     }
@@ -117,6 +120,33 @@ TEST_F(AsLog, RemovingMovesLaterEntriesUpAndDeletesTheFile)
     EXPECT_TRUE(flExists(names[2].c_str()));
     EXPECT_FALSE(asHasEntry(names[2].c_str()));
     EXPECT_EQ(asGetInterval(), 20);
+    DeleteFileA(names[0].c_str());
+    DeleteFileA(names[2].c_str());
+}
+
+TEST_F(AsLog, RemovingAListedNameThatIsNoBackupKeepsItsFile)
+{
+    // Names a damaged log might list: the entry goes, the file stays.
+    char temp[kFlPathMax];
+    ASSERT_TRUE(pgNewTempName(temp));
+    DeleteFileA(temp);
+    std::string tempDir(temp);
+    tempDir.erase(tempDir.find_last_of('\\') + 1);
+    const std::string names[] = {home.file("mine.qz"), home.file("~qzmine.tmp"), tempDir + "mine.tmp",
+                                 tempDir + "~qzmine.qz"};
+    asSetLog(asNewLog(20));
+    for (const std::string& n : names) {
+        asPutFile(n, {1, 2, 3});
+        asAddEntry(nullptr, 0, "doc", n.c_str());
+    }
+    ASSERT_EQ(asEntryCount(), 4);
+    for (const std::string& n : names) {
+        asRemoveEntry(nullptr, n.c_str());
+        EXPECT_FALSE(asHasEntry(n.c_str())) << n;
+        EXPECT_TRUE(flExists(n.c_str())) << n;
+        DeleteFileA(n.c_str());
+    }
+    EXPECT_EQ(asEntryCount(), 0);
 }
 
 TEST_F(AsLog, TheIntervalIsKeptInTheLogAndClampedToADay)

@@ -3,9 +3,11 @@
 // a save deletes the backup and a Save As onto it is refused; a normal stop
 // leaves the 8-byte head; the next start offers what a killed run left.
 #include "tests/designer/dview_util.h"
+#include <cstring>
 #include <vector>
 #include "designer/autosave.h"
 #include "foundation/flfile.h"
+#include "foundation/prnabort.h"
 #include "model/frm.h"
 #include "model/pfile.h"
 #include "model/pgs.h"
@@ -217,21 +219,23 @@ TEST_F(AutoSave, TheNextStartOffersEachBackupThatIsStillThere)
     MsgRecorder rec;
     rec.answer(IDOK);
     rec.answer(IDCANCEL);
-    rec.answer(IDCANCEL);
     rec.answer(IDOK);
     int opened = -1;
     ASSERT_TRUE(asInit(frame, kAsTimerId, &opened));
     EXPECT_EQ(opened, 1);
     const char* tail = ". Open it now?\n (If you choose 'Cancel', the backup file will be deleted.)";
-    ASSERT_EQ(rec.realBoxes(), 4u);
+    // The gone backup and the logged file that is no backup are skipped
+    // unasked.
+    ASSERT_EQ(rec.realBoxes(), 3u);
     EXPECT_EQ(rec.boxes()[0].text, "You have a backup file, " + kept + ", for " + target + tail);
     EXPECT_EQ(rec.boxes()[1].text, "You have a backup file, " + declined + ", for " + home.file("declined.qz") + tail);
-    EXPECT_EQ(rec.boxes()[2].text, "You have a backup file, " + notBackup + ", for " + home.file("other.qz") + tail);
-    EXPECT_EQ(rec.boxes()[3].text, "You have a backup file, " + untitled + ", for " + home.file("untitled") + tail);
+    EXPECT_EQ(rec.boxes()[2].text, "You have a backup file, " + untitled + ", for " + home.file("untitled") + tail);
     for (const RecordedBox& b : rec.boxes()) EXPECT_EQ(b.type, static_cast<unsigned>(MB_OKCANCEL | MB_ICONQUESTION));
-    // Declined: the backup deleted, the file that is no backup kept.
+    // Declined: the backup deleted; the file that is no backup neither
+    // opened nor touched.
     EXPECT_FALSE(flExists(declined.c_str()));
-    EXPECT_TRUE(flExists(notBackup.c_str()));
+    EXPECT_EQ(asFileBytes(notBackup), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(docFindOpen(frame, notBackup.c_str()), nullptr);
     // The log is empty afterwards, its interval kept.
     EXPECT_EQ(asFileBytes(home.log()), (std::vector<uint8_t>{8, 0, 0, 0, 27, 0, 0, 0}));
     EXPECT_EQ(docCount(), 2);
@@ -301,6 +305,76 @@ TEST_F(AutoSave, ABackupThatCannotBeWrittenIsReportedAndSkippedAtTheNextStart)
     EXPECT_EQ(rec.realBoxes(), 0u);
     EXPECT_EQ(asFileBytes(home.log()), kHead20);
     asStop(frame);
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(AutoSave, ATickWhoseBackupCannotBeWrittenTellsItOnceNotEveryMinute)
+{
+    MsgRecorder rec;
+    int opened = -1;
+    ASSERT_TRUE(asInit(frame, kAsTimerId, &opened));
+    const std::string path = savedForm("as_failticks.qz", 1);
+    HWND view = docGetView(docOpenPath(frame, path.c_str()));
+    ASSERT_NE(view, nullptr);
+    wsSetModified(view);
+    FlOsHooks hooks = flGetOsHooks();
+    g_real = hooks;
+    hooks.writeFile = failingWrite;
+    FlOsHooks saved = flSetOsHooks(&hooks);
+    ticks(20);
+    EXPECT_EQ(rec.realBoxes(), 0u);
+    ticks(1);
+    const size_t told = rec.realBoxes();
+    EXPECT_GE(told, 1u);
+    // An hour of ticks with nothing changed: nothing more is said.
+    ticks(60);
+    EXPECT_EQ(rec.realBoxes(), told);
+    flSetOsHooks(&saved);
+    // A change and the next interval: the backup is written.
+    wsSetModified(view);
+    ticks(21);
+    const std::string backup = backupOf(view);
+    ASSERT_NE(backup, "");
+    EXPECT_EQ(pagesIn(backup), 1);
+    EXPECT_EQ(rec.realBoxes(), told);
+    asStop(frame);
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(AutoSave, TicksWhileAJobPrintsAreNotCounted)
+{
+    int opened = -1;
+    ASSERT_TRUE(asInit(frame, kAsTimerId, &opened));
+    const std::string path = savedForm("as_printing.qz", 1);
+    HWND view = docGetView(docOpenPath(frame, path.c_str()));
+    ASSERT_NE(view, nullptr);
+    wsSetModified(view);
+    prnSetPrinting(true);
+    ASSERT_TRUE(prnIsBusy());
+    ticks(30);
+    prnSetPrinting(false);
+    EXPECT_EQ(backupOf(view), "");
+    ticks(20);
+    EXPECT_EQ(backupOf(view), "");
+    ticks(1);
+    EXPECT_NE(backupOf(view), "");
+    asStop(frame);
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(AutoSave, ALoggedNameThatIsNoBackupIsNeverBound)
+{
+    const std::string path = savedForm("as_nobind.qz", 1);
+    HWND view = docGetView(docOpenPath(frame, path.c_str()));
+    ASSERT_NE(view, nullptr);
+    AsLogEntry e;
+    memset(&e, 0, sizeof e);
+    strncpy(e.backupName, path.c_str(), sizeof e.backupName - 1);
+    strncpy(e.docName, home.file("other.qz").c_str(), sizeof e.docName - 1);
+    EXPECT_FALSE(asBindBackup(view, e));
+    EXPECT_EQ(backupOf(view), "");
+    EXPECT_EQ(fileOf(view), path);
+    EXPECT_FALSE(wsIsModified(view));
     DeleteFileA(path.c_str());
 }
 

@@ -1,7 +1,9 @@
 // The design program's preferences: the highlight colour entries, the font
 // list flags, the typed auto-save interval, what a change asks for after OK,
 // and the Environment sheet driven as a user would (pages not visited keep
-// their values, refused intervals, a typed 90, Blue, Cancel).
+// their values, refused intervals, a typed 90, Blue, Cancel), and over an
+// open document whose page view counts its paints (the same custom colour
+// again, another one, the scroll style).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -13,7 +15,12 @@
 #include "designer/pref.h"
 #include "designer/prefsheet.h"
 #include "editing/edlinedraw.h"
+#include "foundation/mwrec.h"
 #include "model/envsetup.h"
+#include "workspace/clr.h"
+#include "workspace/docframe.h"
+#include "workspace/wsscroll.h"
+#include "tests/designer/dview_util.h"
 #include "tests/designer/setupdir.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -425,4 +432,199 @@ TEST_F(PrefSheet, CancelChangesNothing)
     EXPECT_EQ(envGetWsBkStyle(), 1);
     EXPECT_EQ(asGetInterval(), 25);
     envSetWsBkStyle(0);
+}
+
+namespace {
+int g_paints = 0;
+WNDPROC g_viewProc = nullptr;
+LRESULT CALLBACK countingView(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_PAINT) ++g_paints;
+    return CallWindowProcA(g_viewProc, w, m, wp, lp);
+}
+LRESULT CALLBACK prefFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+COLORREF g_chosen = 0;
+int g_chooserRuns = 0;
+BOOL choose(CHOOSECOLORA* cc)
+{
+    ++g_chooserRuns;
+    cc->rgbResult = g_chosen;
+    return TRUE;
+}
+
+// The sheet over a frame whose MDI client shows one document: the frame is
+// the program's, its page view the active one and counting its paints.
+struct PrefOverDoc : PrefSheet {
+    HWND frame = nullptr, client = nullptr, doc = nullptr, view = nullptr, previous = nullptr;
+    std::string form;
+    void SetUp() override
+    {
+        PrefSheet::SetUp();
+        appSetRuntime(0);
+        ensureClasses();
+        HINSTANCE inst = GetModuleHandleA(nullptr);
+        WNDCLASSA have = {};
+        if (!GetClassInfoA(inst, "qz_ruler", &have)) rulRegisterClasses(inst);
+        btnRegisterClasses(inst);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = prefFrameProc;
+        wc.cbWndExtra = kMwExtraBytes;
+        wc.hInstance = inst;
+        wc.lpszClassName = "PrefTestFrame";
+        RegisterClassA(&wc);
+        frame = CreateWindowA("PrefTestFrame", "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr,
+                              nullptr, inst, nullptr);
+        ASSERT_NE(frame, nullptr);
+        CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
+        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
+                                 frame, nullptr, inst, &ccs);
+        ASSERT_TRUE(mwCreateFrameInfo(frame));
+        mwSetMDIClient(frame, client);
+        previous = mwGetFrame();
+        mwSetFrame(frame);
+        ShowWindow(frame, SW_SHOW);
+        form = file("pref.qz");
+        GmHandle f = formWith(1);
+        ASSERT_TRUE(qzfSaveForm(nullptr, form.c_str(), f, false, false));
+        frmFree(f);
+        doc = docOpenPath(frame, form.c_str());
+        ASSERT_NE(doc, nullptr);
+        view = docGetView(doc);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(mwGetActiveWs(), view);
+        pump();
+        g_chooserRuns = 0;
+    }
+    void TearDown() override
+    {
+        clrSetChooseRunner(nullptr);
+        if (view && IsWindow(view) && GetWindowLongA(view, GWL_WNDPROC) == reinterpret_cast<LONG>(countingView))
+            SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(g_viewProc));
+        mwSetFrame(previous);
+        if (frame) {
+            mwFreeFrameInfo(frame);
+            DestroyWindow(frame);
+        }
+        pump();
+        DeleteFileA(form.c_str());
+        envSetWsBkStyle(0);
+        envSetScrollStyle(0);
+        envMakeWsBkBrush();
+        PrefSheet::TearDown();
+    }
+    // Moves the sheet off the frame, lets the view repaint what the sheet
+    // covered and starts counting.
+    void countFrom(HWND sheet)
+    {
+        if (GetWindowLongA(view, GWL_WNDPROC) != reinterpret_cast<LONG>(countingView))
+            g_viewProc =
+                reinterpret_cast<WNDPROC>(SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(countingView)));
+        SetWindowPos(sheet, nullptr, 660, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateWindow(frame);
+        UpdateWindow(view);
+        g_paints = 0;
+    }
+    // The paints of the view after OK, once the messages are handled.
+    int paintsAfter()
+    {
+        pump();
+        UpdateWindow(view);
+        pump();
+        return g_paints;
+    }
+};
+}  // namespace
+
+TEST_F(PrefOverDoc, CustomColourChosenAgainRedrawsNothingAnotherRedrawsTheView)
+{
+    clrSetChooseRunner(choose);
+    struct Case {
+        const char* what;
+        int16_t style;      // before
+        COLORREF custom;    // before
+        COLORREF chosen;
+        bool redraw;
+    } cases[] = {
+        {"the same custom colour", -1, RGB(10, 20, 30), RGB(10, 20, 30), false},
+        {"another custom colour", -1, RGB(10, 20, 30), RGB(200, 100, 50), true},
+        {"a custom colour after white", 0, RGB(10, 20, 30), RGB(10, 20, 30), true},
+    };
+    for (const Case& c : cases) {
+        envSetWsBkStyle(c.style);
+        envSetWsBkCustom(c.custom);
+        envMakeWsBkBrush();
+        g_chosen = c.chosen;
+        g_chooserRuns = 0;
+        DialogDriver d({on([&](HWND sheet) {
+            countFrom(sheet);
+            goPage(sheet, kPrefPageColor);
+            click(cur(sheet), kPrefBkChoose);
+            EXPECT_TRUE(IsDlgButtonChecked(cur(sheet), kPrefBkCustom)) << c.what;
+        })});
+        EXPECT_TRUE(prefEnvironment(frame)) << c.what;
+        EXPECT_EQ(g_chooserRuns, 1) << c.what;
+        EXPECT_EQ(envGetWsBkStyle(), -1) << c.what;
+        EXPECT_EQ(envGetWsBkCustom(), c.chosen) << c.what;
+        const int paints = paintsAfter();
+        EXPECT_EQ(paints > 0, c.redraw) << c.what << ": " << paints << " paints";
+    }
+}
+
+TEST_F(PrefOverDoc, NothingChangedRedrawsNothingAndBlueRedrawsTheView)
+{
+    envSetWsBkStyle(0);
+    envMakeWsBkBrush();
+    DialogDriver nothing({on([&](HWND sheet) {
+        countFrom(sheet);
+        goPage(sheet, kPrefPageColor);
+    })});
+    EXPECT_TRUE(prefEnvironment(frame));
+    EXPECT_EQ(paintsAfter(), 0);
+    DialogDriver blue({on([&](HWND sheet) {
+        countFrom(sheet);
+        goPage(sheet, kPrefPageColor);
+        radio(cur(sheet), kPrefBkBlue);
+    })});
+    EXPECT_TRUE(prefEnvironment(frame));
+    EXPECT_EQ(envGetWsBkStyle(), 3);
+    EXPECT_GT(paintsAfter(), 0);
+}
+
+TEST_F(PrefOverDoc, TheScrollStyleOfThePagePageReachesTheOpenView)
+{
+    envSetScrollStyle(0);
+    wsSetScrollStyle(view, 0);
+    DialogDriver d({on([&](HWND sheet) {
+        goPage(sheet, kPrefPageWs);
+        HWND page = cur(sheet);
+        EXPECT_TRUE(IsDlgButtonChecked(page, kPrefScrollSingle));
+        EXPECT_FALSE(IsDlgButtonChecked(page, kPrefScrollContinuous));
+        radio(page, kPrefScrollContinuous);
+    })});
+    EXPECT_TRUE(prefEnvironment(frame));
+    EXPECT_EQ(envGetScrollStyle(), 2);
+    EXPECT_EQ(wsGetScrollStyle(view), 2);
+    // And back to single pages.
+    DialogDriver back({on([&](HWND sheet) {
+        goPage(sheet, kPrefPageWs);
+        EXPECT_TRUE(IsDlgButtonChecked(cur(sheet), kPrefScrollContinuous));
+        radio(cur(sheet), kPrefScrollSingle);
+    })});
+    EXPECT_TRUE(prefEnvironment(frame));
+    EXPECT_EQ(envGetScrollStyle(), 0);
+    EXPECT_EQ(wsGetScrollStyle(view), 0);
+}
+
+TEST_F(PrefSheet, OnlyTheScrollStyleWithNoDocumentIsStored)
+{
+    envSetScrollStyle(0);
+    ASSERT_EQ(mwGetActiveWs(), nullptr);
+    DialogDriver d({on([](HWND sheet) {
+        goPage(sheet, kPrefPageWs);
+        radio(cur(sheet), kPrefScrollContinuous);
+    })});
+    EXPECT_TRUE(prefEnvironment(nullptr));
+    EXPECT_EQ(envGetScrollStyle(), 2);
+    envSetScrollStyle(0);
 }

@@ -9,7 +9,11 @@
 #include "foundation/map.h"
 #include "foundation/mwrec.h"
 #include "model/layer.h"
+#include "tables/tbcur.h"
+#include "tables/tbedit.h"
+#include "tables/tbhooks.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtest_util.h"
 
 namespace {
 struct Sent {
@@ -236,4 +240,44 @@ TEST_F(StatusWindow, CellNameFieldIsClearedByTheModeText)
     sbarShowMessage("after");
     sbarShowModeText();
     EXPECT_EQ(textOf(part(kSbarPromptField)), "after");
+}
+
+TEST_F(StatusWindow, TheCurrentCellIsNamedInThePromptField)
+{
+    make(true);
+    // An edit table whose cell texts open in a stand-in editor.
+    const TbViewHooks saved = tbGetViewHooks();
+    TbViewHooks h = {};
+    h.startEdit = [](HWND, GmHandle obj, int32_t) {
+        gmFree(obj);
+        return 1;
+    };
+    h.endEdit = [](HWND) -> GmHandle { return nullptr; };
+    h.editResult = [](HWND, bool* changed) -> GmHandle {
+        *changed = false;
+        return nullptr;
+    };
+    tbSetViewHooks(&h);
+    TbSpec spec;
+    spec.columns = 30;
+    spec.rows = 12;
+    GmHandle table = tbMakeTable(spec);
+    ASSERT_TRUE(tbOpenEdit(table));
+    struct Case {
+        int16_t column, row;
+        const char* name;
+    } cases[] = {{0, 0, "A1"}, {2, 1, "C2"}, {25, 9, "Z10"}, {27, 11, "AB12"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tbBeginCellEdit(nullptr, c.column, c.row));
+        ASSERT_TRUE(tbIsCurCell(c.column, c.row)) << c.name;
+        sbarShowCellName();
+        EXPECT_EQ(textOf(part(kSbarPromptField)), c.name);
+        // A drawing mode's text takes the name away.
+        sbarShowModeText();
+        EXPECT_EQ(textOf(part(kSbarPromptField)), "");
+    }
+    tbClearCurCell();
+    tbCloseEdit();
+    gmFree(table);
+    tbSetViewHooks(&saved);
 }

@@ -1,10 +1,14 @@
 // The welcome dialog: the code of each button, a click on a label acting as
-// its button, Esc, and "Don't Show This Dialog" with its message.
+// its button, Esc, and "Don't Show This Dialog" with its message; start-up's
+// whole turn of it posting the command and clearing the welcome option.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include <vector>
 #include "designer/app.h"
 #include "designer/welcome.h"
+#include "model/envsetup.h"
+#include "tests/designer/setupdir.h"
 #include "workspace/btnctl.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -93,4 +97,75 @@ TEST(Welcome, EscWithDontShowTickedStillClearsTheOption)
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, kNotAgain);
     EXPECT_EQ(boxes.last().type & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
+}
+
+namespace {
+struct StartWelcome : SetupDirTest {
+    StartWelcome() : SetupDirTest("welcome") {}
+    HWND frame = nullptr;
+    void SetUp() override
+    {
+        SetupDirTest::SetUp();
+        ASSERT_TRUE(envLoadSetup(file("none").c_str()));
+        frame = CreateWindowA("STATIC", "frame", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(frame);
+        SetupDirTest::TearDown();
+    }
+    // The commands posted to the frame, taken off its queue.
+    std::vector<int> posted()
+    {
+        std::vector<int> ids;
+        MSG m;
+        while (PeekMessageA(&m, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) ids.push_back(LOWORD(m.wParam));
+        return ids;
+    }
+};
+}  // namespace
+
+TEST_F(StartWelcome, TheChosenCommandIsPostedToTheFrame)
+{
+    struct Case {
+        DlgStep step;
+        std::vector<int> commands;
+    } cases[] = {
+        {dlgPress(100), {100}}, {dlgPress(101), {96}},  {dlgPress(103), {170}},
+        {dlgPress(104), {121}}, {dlgPress(105), {101}}, {dlgPress(IDCANCEL), {}},
+    };
+    for (Case& c : cases) {
+        MsgRecorder boxes;
+        envSetWelcomeOn(1);
+        DialogDriver d({c.step});
+        mwShowWelcome(frame, "Quillvane Pro");
+        EXPECT_EQ(posted(), c.commands);
+        EXPECT_EQ(envGetWelcomeOn(), 1);
+        EXPECT_EQ(boxes.count(), 0u);
+    }
+}
+
+TEST_F(StartWelcome, EscWithDontShowTickedPostsNothingAndClearsTheOption)
+{
+    MsgRecorder boxes;
+    envSetWelcomeOn(1);
+    DialogDriver d({DlgStep().check(110).press(IDCANCEL)});
+    mwShowWelcome(frame, "Quillvane Pro");
+    EXPECT_EQ(posted(), std::vector<int>());
+    EXPECT_EQ(envGetWelcomeOn(), 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, kNotAgain);
+}
+
+TEST_F(StartWelcome, ATickedBoxWithAButtonPostsItsCommandAndClearsTheOption)
+{
+    MsgRecorder boxes;
+    envSetWelcomeOn(1);
+    DialogDriver d({DlgStep().check(110).press(104)});
+    mwShowWelcome(frame, "Quillvane Pro");
+    EXPECT_EQ(posted(), std::vector<int>{121});
+    EXPECT_EQ(envGetWelcomeOn(), 0);
+    EXPECT_EQ(boxes.count(), 1u);
 }

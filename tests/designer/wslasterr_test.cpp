@@ -1,5 +1,5 @@
-// The page view's last import failure: kept as a string id and told in a
-// warning box with that string's text.
+// The page view's last import failure: kept as a string id and told in an
+// error box with that string's text.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "tests/support/msgrecorder.h"
@@ -20,6 +20,6 @@ TEST(WsLastError, KeptIdIsToldOnceAsked)
     EXPECT_EQ(wsShowLastError(nullptr), 1);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, expected);
-    EXPECT_EQ(boxes.last().type & MB_ICONMASK, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(boxes.last().type & MB_ICONMASK, static_cast<unsigned>(MB_ICONSTOP));
     wsSetLastError(0);
 }

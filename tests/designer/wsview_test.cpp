@@ -226,6 +226,7 @@ TEST_F(View, RuntimePostsFirstChangeThenSendsRetitle)
 namespace {
 int g_backups = 0;
 bool countBackup(HWND) { return ++g_backups > 0; }
+bool failBackup(HWND) { return ++g_backups < 0; }
 }  // namespace
 
 TEST_F(View, AutoSaveTicks)
@@ -250,6 +251,33 @@ TEST_F(View, AutoSaveTicks)
     wsSetModified(wsGetState(view));
     EXPECT_EQ(wsAutoSaveTick(view), 1);
     EXPECT_EQ(wsAutoSaveTick(view), 0);
+    EXPECT_EQ(g_backups, 2);
+    wsSetShellHooks(&saved);
+}
+
+TEST_F(View, AutoSaveTickResetsAfterABackupThatFailed)
+{
+    // A backup that cannot be written is tried once, not every minute after.
+    WsShellHooks hooks = wsGetShellHooks(), saved = hooks;
+    hooks.autoSaveBackup = failBackup;
+    hooks.autoSaveInterval = nullptr;   // 20 minutes
+    wsSetShellHooks(&hooks);
+    g_backups = 0;
+    wsAttachForm(view, formWith(1), 0);
+    wsSetModified(view);
+    for (int i = 1; i <= 21; ++i) EXPECT_EQ(wsAutoSaveTick(view), 0) << i;
+    EXPECT_EQ(g_backups, 1);
+    {
+        GmLock<WsState> s(wsGetState(view));
+        EXPECT_EQ(s->autoSaveMinutes, 0);
+        EXPECT_EQ(s->modifiedSinceBackup, 0);
+        EXPECT_EQ(s->modified, 1);
+    }
+    for (int i = 1; i <= 40; ++i) EXPECT_EQ(wsAutoSaveTick(view), 0) << i;
+    EXPECT_EQ(g_backups, 1);
+    // The next change: tried again after the next interval.
+    wsSetModified(wsGetState(view));
+    for (int i = 1; i <= 21; ++i) wsAutoSaveTick(view);
     EXPECT_EQ(g_backups, 2);
     wsSetShellHooks(&saved);
 }

@@ -19,6 +19,7 @@
 #include "tests/graphics/imgtest_util.h"
 #include "tests/model/pfiletest_util.h"
 #include "tests/support/dlgdriver.h"
+#include "workspace/wslasterr.h"
 
 namespace {
 const char kWrongType[] = "Incorrect file type";
@@ -294,6 +295,7 @@ TEST_F(Import, UnreadableTextIsToldThenIncorrectFileType)
         ASSERT_EQ(boxes.count(), 2u) << c.path;
         EXPECT_EQ(boxes.boxes()[0].text, c.first);
         EXPECT_EQ(boxes.boxes()[1].text, kWrongType);
+        EXPECT_EQ(wsLastError(), 606) << c.path;
     }
     EXPECT_TRUE(objs().empty());
 }
@@ -385,8 +387,11 @@ TEST_F(Import, PicturesSmallerThanTheWindowAreCentred)
     MsgRecorder boxes;
     PageRect client;
     wndGetClientPage(view, &client);
+    wsSetLastError(606);
     GmHandle obj = add(picture("small.bmp", 20, 10));
     ASSERT_NE(obj, nullptr);
+    // A picture that came in leaves no last error.
+    EXPECT_EQ(wsLastError(), 0);
     const PageRect r = rectOf(obj);
     EXPECT_EQ(r.right - r.left, 300);
     EXPECT_EQ(r.bottom - r.top, 150);
@@ -455,6 +460,12 @@ TEST_F(Import, GarbagePictureIsAnImportErrorThenIncorrectFileType)
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text.rfind("Import Error\n", 0), 0u) << boxes.boxes()[0].text;
     EXPECT_EQ(boxes.boxes()[1].text, kWrongType);
+    EXPECT_EQ(boxes.boxes()[1].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONSTOP));
+    // The page view keeps the failure as its last error; it tells it again.
+    EXPECT_EQ(wsLastError(), 606);
+    EXPECT_EQ(wsShowLastError(view), 1);
+    ASSERT_EQ(boxes.count(), 3u);
+    EXPECT_EQ(boxes.boxes()[2].text, kWrongType);
     EXPECT_EQ(names(), (std::vector<std::string>{"Mine"}));
     EXPECT_EQ(leaks.delta(), 0);
 }

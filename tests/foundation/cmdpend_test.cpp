@@ -41,10 +41,11 @@ TEST(CmdPending, LookUpByProgram)
         {202, false, 0},     // design Copy is built
         {212, false, 119},   // design Clone waits for its dialog
         {202, true, 0},      // the runtime's Copy has its own state
-        {809, false, 93},    // About, both programs
-        {809, true, 93},
-        {656, false, 93},    // the same command: waiting in one program, built in the other
+        {809, false, 0},     // About, both programs
+        {809, true, 0},
+        {656, false, 0},     // Environment, both programs
         {656, true, 0},
+        {9320, true, 112},   // the runtime's Form Setup waits
         {306, false, 0},     // the rectangle tool is built
         {501, false, 116},   // Pattern
         {400, false, 0},     // the selection tool leaves any mode

@@ -1,7 +1,8 @@
 // qzedit's Environment sheet and About box as a new user meets them on the
-// sample form: Preference > Environment > Color > Blue turns the workspace
-// around the page blue, the set-up file keeps it and the next start shows
-// it blue again; About shows the version line and the program folder.
+// sample form, chosen from the real menus with the keyboard: Preference >
+// Environment > Color > Blue turns the workspace around the page blue, the
+// set-up file keeps it and the next start shows it blue again; Help > About
+// shows the version line and the program folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <prsht.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "tests/programs/designuser.h"
+#include "tests/programs/progprobe.h"
 #include "tests/programs/progshot.h"
 
 using namespace designuser;
@@ -24,15 +26,38 @@ size_t bluePixels(HWND view)
     return static_cast<size_t>(std::count(px.begin(), px.end(), kBlue));
 }
 
-// Chooses Blue on the sheet's Color page and presses OK.
+// Chooses the menu item on the real keyboard (the bar's access key, then
+// the item's) once the probe has seen it offered with its text; the dialog
+// of that caption it opened, or none.
+HWND chooseFromMenu(const DesignUser& u, int id, const std::string& text, const std::string& keys,
+                    const char* caption, std::string* why)
+{
+    {
+        progtest::Probe probe;
+        if (!probe.attach(u.frame)) {
+            *why = "no probe";
+            return nullptr;
+        }
+        const progtest::MenuItem item = progtest::itemOf(probe, id);
+        if (item.id != id || item.grey || item.text != text) {
+            *why = "menu item " + std::to_string(id) + " \"" + item.text + "\"" + (item.grey ? " grey" : "");
+            return nullptr;
+        }
+    }
+    if (!progtest::typeKeys(u.frame, keys)) {
+        *why = "the frame would not take the keys " + keys;
+        return nullptr;
+    }
+    HWND dlg = progtest::waitTop(u.pid(), "#32770", caption);
+    if (!dlg) *why = std::string("no ") + caption + ": " + u.openDialogs();
+    return dlg;
+}
+
+// Chooses Preference > Environment, Blue on the sheet's Color page, and OK.
 bool chooseBlue(const DesignUser& u, std::string* why)
 {
-    u.post(kCmdEnvironment);
-    HWND sheet = progtest::waitTop(u.pid(), "#32770", "Environment");
-    if (!sheet) {
-        *why = "no Environment sheet: " + u.openDialogs();
-        return false;
-    }
+    HWND sheet = chooseFromMenu(u, kCmdEnvironment, "&Environment...", "alt+r e", "Environment", why);
+    if (!sheet) return false;
     SendMessageA(sheet, PSM_SETCURSEL, kColorPage, 0);
     HWND page = nullptr;
     if (!poll([&] {
@@ -84,9 +109,9 @@ TEST(DesignEnvironment, AboutShowsTheVersionLineAndTheProgramFolder)
     ASSERT_TRUE(u.start("\"" + u.folder.file("sample.qz") + "\"")) << u.openDialogs();
     // No splash: nothing but the document at start.
     EXPECT_TRUE(dialogsOf(u.pid()).empty()) << u.openDialogs();
-    u.post(kCmdAbout);
-    HWND box = u.waitDialog("About");
-    ASSERT_NE(box, nullptr) << u.openDialogs();
+    std::string why;
+    HWND box = chooseFromMenu(u, kCmdAbout, "&About...", "alt+h a", "About", &why);
+    ASSERT_NE(box, nullptr) << why;
     EXPECT_EQ(windowText(GetDlgItem(box, 140)), "Version 5.22  Build 014");
     std::string dir = u.folder.dir;
     while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();

@@ -108,7 +108,7 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         {&progtest::kRuntime, 106}, {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 115},
         {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877}, {&progtest::kRuntime, 866},
         {&progtest::kRuntime, 626}, {&progtest::kRuntime, 9096},
-        {&progtest::kRuntime, 9320}, {&progtest::kRuntime, 809},
+        {&progtest::kRuntime, 9320},
     };
     for (const progtest::ProgramKind* kind : {&progtest::kDesign, &progtest::kRuntime}) {
         UserFolder f(std::string("grey") + kind->exe);
