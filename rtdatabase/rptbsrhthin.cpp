@@ -5,6 +5,7 @@
 #include <vector>
 #include "fillin/valnum.h"
 #include "rtdatabase/rptbdata.h"
+#include "rtdatabase/rptblabelhook.h"
 
 namespace {
 uint32_t u32At(const uint8_t* p)
@@ -63,7 +64,7 @@ bool rptbKeySearch(HWND, GmHandle, const char*, GmHandle*) { return false; }
 bool rptbRefineSearch(HWND, GmHandle, GmHandle, GmHandle*) { return false; }
 bool rptbAskSort(HWND, GmHandle, GmHandle) { return false; }
 bool rptbGraph(HWND, GmHandle, GmHandle) { return false; }
-bool rptbPrintLabels(HWND, GmHandle, GmHandle) { return false; }
+bool rptbPrintLabels(HWND page, GmHandle, GmHandle data) { return rptbCallLabelPrinter(page, data); }
 bool rptbTextSearch(HWND, GmHandle, const char*, GmHandle*) { return false; }
 bool rptbDateSearch(HWND, GmHandle, const char*, GmHandle*) { return false; }
 int rptbSubtotals(GmHandle, const char*, GmHandle*) { return -1; }
