@@ -35,6 +35,7 @@ bool edInsertPacked(HWND ws, GmHandle packed)
     }
     wsExitMode(ws, false);
     udClear(ws);
+    wsSelectMapping(ws);
     obCenterInWnd(ws, obj);
     edAddNewObj(ws, obj);
     SetFocus(ws);

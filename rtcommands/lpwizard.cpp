@@ -50,7 +50,7 @@ void showFont(HWND page)
     SetDlgItemTextA(page, kIdFontSize, text);
 }
 
-int16_t unitOf(const LabelPrintParams& p) { return p.layout.unit ? p.layout.unit : kLblUnitInches; }
+int16_t unitOf(const LabelPrintParams& p) { return p.layout.unit ? p.layout.unit : static_cast<int16_t>(kLblUnitInches); }
 
 void paramsInit(HWND page)
 {
@@ -101,8 +101,8 @@ bool paramsNext(HWND page)
     p.margins[3] = m.bottom;
     const LRESULT h = SendDlgItemMessageA(page, kIdAlignH, CB_GETCURSEL, 0, 0);
     const LRESULT v = SendDlgItemMessageA(page, kIdAlignV, CB_GETCURSEL, 0, 0);
-    p.align = static_cast<int16_t>((h >= 0 && h < 3 ? kHorz[h].flag : kLpAlignCenter) |
-                                   (v >= 0 && v < 3 ? kVert[v].flag : kLpAlignMiddle));
+    p.align = static_cast<int16_t>((h >= 0 && h < 3 ? kHorz[h].flag : static_cast<int16_t>(kLpAlignCenter)) |
+                                   (v >= 0 && v < 3 ? kVert[v].flag : static_cast<int16_t>(kLpAlignMiddle)));
     return true;
 }
 

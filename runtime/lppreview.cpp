@@ -6,9 +6,11 @@
 #include "foundation/flpath.h"
 #include "foundation/map.h"
 #include "foundation/mwrec.h"
+#include "model/fopen.h"
 #include "model/frm.h"
 #include "model/objgeom.h"
 #include "model/obj.h"
+#include "model/objtree.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "model/pgs.h"
@@ -19,6 +21,7 @@
 #include "rtdatabase/rptblabelhook.h"
 #include "runtime/rptwnd.h"
 #include "runtime/rwsforms.h"
+#include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
 namespace {

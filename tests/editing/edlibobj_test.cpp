@@ -34,7 +34,10 @@ struct LibInsert : EdClipView {
     static GmHandle packedRect(const char* nm)
     {
         GmHandle o = boxObj(kObtRectangle, 500, 400, 1440, 720, 0, kFillSolid);
-        o = obSetName(o, nm);
+        char buf[32];
+        strncpy(buf, nm, sizeof buf - 1);
+        buf[sizeof buf - 1] = 0;
+        o = obSetName(o, buf);
         GmHandle packed = obPackTree(o);
         obFreeTree(o);
         return packed;
@@ -72,7 +75,8 @@ TEST_F(LibInsert, DroppedObjectStaysWhereItWasDroppedAndLosesAUsedName)
     MsgRecorder rec;
     addRect("Box", 3000, 3000);
     GmHandle o = boxObj(kObtEllipse, 4321, 2345, 600, 300, 0, kFillSolid);
-    o = obSetName(o, "Box");
+    char boxName[] = "Box";
+    o = obSetName(o, boxName);
     edCommand(view, nullptr, kEdCmdInsertObject, reinterpret_cast<LPARAM>(o));
     ASSERT_EQ(2, count());
     EXPECT_EQ(o, last());

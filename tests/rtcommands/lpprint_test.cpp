@@ -58,26 +58,25 @@ int32_t i32(const std::vector<uint8_t>& b, size_t at)
 }
 
 // The text runs of a metafile, in the order drawn.
+int CALLBACK collectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM lp)
+{
+    auto* v = reinterpret_cast<std::vector<std::string>*>(lp);
+    if (r->iType == EMR_EXTTEXTOUTW) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+        const wchar_t* w = reinterpret_cast<const wchar_t*>(reinterpret_cast<const uint8_t*>(r) + t->emrtext.offString);
+        std::string s;
+        for (DWORD i = 0; i < t->emrtext.nChars; ++i) s += static_cast<char>(w[i]);
+        v->push_back(s);
+    } else if (r->iType == EMR_EXTTEXTOUTA) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTA*>(r);
+        v->push_back(std::string(reinterpret_cast<const char*>(r) + t->emrtext.offString, t->emrtext.nChars));
+    }
+    return 1;
+}
 std::vector<std::string> textRuns(HENHMETAFILE mf)
 {
     std::vector<std::string> out;
-    EnumEnhMetaFile(
-        nullptr, mf,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM lp) -> int {
-            auto* v = reinterpret_cast<std::vector<std::string>*>(lp);
-            if (r->iType == EMR_EXTTEXTOUTW) {
-                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-                const wchar_t* w = reinterpret_cast<const wchar_t*>(reinterpret_cast<const uint8_t*>(r) + t->emrtext.offString);
-                std::string s;
-                for (DWORD i = 0; i < t->emrtext.nChars; ++i) s += static_cast<char>(w[i]);
-                v->push_back(s);
-            } else if (r->iType == EMR_EXTTEXTOUTA) {
-                const auto* t = reinterpret_cast<const EMREXTTEXTOUTA*>(r);
-                v->push_back(std::string(reinterpret_cast<const char*>(r) + t->emrtext.offString, t->emrtext.nChars));
-            }
-            return 1;
-        },
-        &out, nullptr);
+    EnumEnhMetaFile(nullptr, mf, collectText, &out, nullptr);
     return out;
 }
 
