@@ -45,7 +45,7 @@ GmHandle lpMakeRecord(const LabelPrintParams* p)
 
 bool lpFromRecord(const void* bytes, int32_t held, LabelPrintParams* p)
 {
-    if (!bytes || !p || held != kLpConfSize) return false;
+    if (!bytes || !p || held < kLpConfSize) return false;
     LpConfRec r;
     memcpy(&r, bytes, sizeof r);
     if (r.length != kLpConfSize || r.type != kLpConfType) return false;

@@ -61,8 +61,8 @@ void lpDefaults(LabelPrintParams* p);
 void lpToRecord(const LabelPrintParams* p, LpConfRec* out);
 // A new block holding the record; none when memory fails.
 GmHandle lpMakeRecord(const LabelPrintParams* p);
-// Reads a record from outside: exactly 270 bytes, length word 270, type
-// 160, a NUL inside the face name, a sound label layout. False (p untouched)
+// Reads a record from outside: at least 270 bytes held, length word 270,
+// type 160, a NUL inside the face name, a sound label layout. False (p untouched)
 // otherwise; on success the page-unit layout is computed again.
 bool lpFromRecord(const void* bytes, int32_t held, LabelPrintParams* p);
 // (items + labels per sheet - 1) / labels per sheet; 0 without labels.

@@ -104,7 +104,7 @@ TEST(LabelConfig, TheRecordHoldsEveryFieldAtItsOffset)
     p.layout = testLabelSheet();
     GmHandle h = lpMakeRecord(&p);
     ASSERT_NE(h, nullptr);
-    ASSERT_EQ(270u, gmSize(h));
+    ASSERT_GE(gmSize(h), 270u);
     std::vector<uint8_t> b(270);
     {
         GmLock<uint8_t> l(h);

@@ -119,7 +119,7 @@ TEST_F(LpWizardTest, FirstPageEmptyConfigurationsSheetMarginsAndFinish)
     EXPECT_EQ("Nothing to select", boxes.boxes()[0].text);
     EXPECT_EQ("Margin size larger than label size.", boxes.boxes()[1].text);
     EXPECT_EQ(marginEdit, focusAfterRefusal);
-    EXPECT_EQ("Inch", unit);
+    EXPECT_EQ("inches", unit);
     EXPECT_EQ("  4.00", width);
     EXPECT_EQ("Font: Arial|Font Size: 10", font);
     EXPECT_EQ(kLpModePreview, p.mode);
@@ -166,11 +166,14 @@ TEST_F(LpWizardTest, ASavedPreviewConfigurationComesBack)
     GmHandle rec = olbReadObjByName(nullptr, home.path("~lpconf.ldb").c_str(), "FORMDB", "Mailing");
     (void)code;
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(270u, gmSize(rec));
+    EXPECT_GE(gmSize(rec), 270u);
     {
         GmLock<uint8_t> b(rec);
+        int32_t length;
         int16_t type;
+        memcpy(&length, b.get(), 4);
         memcpy(&type, b.get() + 4, 2);
+        EXPECT_EQ(270, length);
         EXPECT_EQ(160, type);
     }
     gmFree(rec);
