@@ -103,7 +103,6 @@ HWND lpPreview(HWND page, GmHandle data, const LabelPrintParams* p)
     char temp[kFlPathMax] = "";
     bool saved = false;
     if (form && tempFormName(temp)) {
-        frmSetFileName(form, temp);
         saved = qzfSaveForm(page, temp, form, false, true);
     }
     frmFree(form);
