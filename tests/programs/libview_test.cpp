@@ -168,8 +168,13 @@ TEST(ProgramLibraryView, QzeditShowsReordersSavesAndRestoresItsLibraryView)
     (void)before;
     // Cell 0 dragged onto the page: the first shape lands under the drop
     // point, and the saved page holds it.
-    HWND pageView = progtest::viewOf(u.docs().empty() ? nullptr : u.docs()[0]);
-    ASSERT_NE(pageView, nullptr);
+    HWND pageView = nullptr;
+    ASSERT_TRUE(poll([&] {
+        u.find();
+        u.answerFirstPage();
+        const std::vector<HWND> d = u.docs();
+        return !d.empty() && (pageView = progtest::viewOf(d[0])) != nullptr && IsWindowVisible(pageView);
+    })) << u.openDialogs();
     POINT drop;
     ASSERT_TRUE(openPointOf(pageView, &drop));
     POINT onGrid = drop;
@@ -190,13 +195,14 @@ TEST(ProgramLibraryView, QzeditShowsReordersSavesAndRestoresItsLibraryView)
     ASSERT_TRUE(designuser::setControlText(nameBox, pagePath));
     progtest::press(saveAs, IDOK);
     std::vector<SavedObj> saved;
-    ASSERT_TRUE(poll([&] { return !(saved = savedObjects(pagePath)).empty(); })) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return progtest::windowText(u.docs().empty() ? nullptr : u.docs()[0]).rfind(pagePath, 0) == 0; }))
+        << u.openDialogs();
+    saved = savedObjects(pagePath);
     ASSERT_EQ(1u, saved.size());
     EXPECT_EQ(kObtRectangle, saved[0].type);
     EXPECT_EQ(720, saved[0].width);
     EXPECT_EQ(720, saved[0].height);
     EXPECT_EQ(static_cast<int32_t>(RGB(0, 0x80, 0xFF)), saved[0].fill);
-    // The library itself is unchanged by the drag.
     // Shift-drag of object 4 (row 1, column 1) onto cell 0, then Save.
     const std::vector<std::string> first = {"Shape0", "Shape1", "Shape2", "Shape3", "Shape4",
                                             "Shape5", "Shape6", "Shape7", "Shape8"};
