@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "designer/imglinkmgr.h"
 #include "designer/wscmdsvc.h"
+#include "designer/wslibsave.h"
 #include "designer/wsproc.h"
 #include "formlogic/fldpropwnd.h"
 #include "formlogic/fldquery.h"
@@ -196,7 +197,7 @@ const WsCmdRow kRows[] = {
     ROW(839, 839, wsSvcEdit, "edCommand"),
     ROW(975, 975, wsSvcEdit, "edCommand"),
     ROW(920, 920, wsSvcEdit, "edCommand"),
-    ROW(118, 118, wsSvcEdit, "edCommand"),
+    ROW(118, 118, wsSvcSaveToLibrary, "edSaveToLibrary"),
     ROW(150, 150, wsSvcEdit, "edCommand"),
     ROW(156, 156, wsSvcEdit, "edCommand"),
     ROW(157, 157, wsSvcEdit, "edCommand"),

@@ -5,6 +5,7 @@
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
 #include "editing/edfldcmd.h"
+#include "editing/edlibobj.h"
 #include "editing/edlibtree.h"
 #include "editing/cmdwinthin.h"
 #include "editing/edcmds.h"
@@ -124,6 +125,8 @@ void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
 
 void libraryTree(const EdCmdCtx& c) { edInsertFromLibraryTree(c.ws); }
+void insertPacked(const EdCmdCtx& c) { edInsertPacked(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
+void insertObject(const EdCmdCtx& c) { edInsertObject(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
@@ -198,6 +201,8 @@ const EdCmdRow kRows[] = {
     {kEdCmdBorderOffset, kEdCmdBorderOffset, borderOffset},
     {kEdCmdTextFormat, kEdCmdTextFormat, textFormat},
     {kEdCmdLibraryTree, kEdCmdLibraryTree, libraryTree},
+    {kEdCmdInsertPacked, kEdCmdInsertPacked, insertPacked},
+    {kEdCmdInsertObject, kEdCmdInsertObject, insertObject},
 };
 
 const EdCmdRow* findRow(int id)

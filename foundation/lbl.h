@@ -102,6 +102,17 @@ bool lblSpecFile(char* out);
 // "LABSEL": picks a label type from the listing (none or "" for the user's
 // own); true on OK with the record replaced.
 bool lblChooseDialog(HWND owner, const char* listing, LabelLayoutRec* rec);
+// The label sheet choice of "LABSEL" (controls 110 .. 121 and the preview
+// 200) inside a page of the caller's, such as a wizard page: Init fills it
+// from the listing and the record (kept by the caller while the page
+// lives), Message takes the page's combo notices and the preview's drawing
+// (true when taken), Check takes the chosen sheet into the record (false
+// after "You must select a label or select the Cancel button."), End frees
+// the state.
+bool lblSheetChoiceInit(HWND dlg, const char* listing, LabelLayoutRec* rec);
+bool lblSheetChoiceMessage(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+bool lblSheetChoiceCheck(HWND dlg);
+void lblSheetChoiceEnd(HWND dlg);
 // "LABELLAYOUT": edits the record; true on OK; on Cancel the record is as it was.
 bool lblLayoutDialog(HWND owner, LabelLayoutRec* rec);
 // Reads the layout editor's fields over a copy of the record; false with the

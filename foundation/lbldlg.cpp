@@ -156,6 +156,15 @@ INT_PTR CALLBACK chooseProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     return FALSE;
 }
 
+// The same choice inside a page of the caller's (a wizard page): the state
+// hangs on the page as a window property; the record is the caller's.
+const char kChoiceProp[] = "LblSheetChoice";
+struct PageChoice {
+    ChooseState st;
+    LabelLayoutRec* out;
+};
+PageChoice* pageChoice(HWND dlg) { return static_cast<PageChoice*>(GetPropA(dlg, kChoiceProp)); }
+
 // The layout editor's state while it runs.
 struct LayoutState {
     LabelLayoutRec rec;
@@ -370,4 +379,70 @@ bool lblLayoutDialog(HWND owner, LabelLayoutRec* rec)
         return false;
     *rec = st.rec;
     return true;
+}
+
+bool lblSheetChoiceInit(HWND dlg, const char* listing, LabelLayoutRec* rec)
+{
+    if (!dlg || !rec) return false;
+    PageChoice* c = pageChoice(dlg);
+    if (!c) {
+        c = new PageChoice();
+        SetPropA(dlg, kChoiceProp, c);
+    }
+    c->out = rec;
+    c->st.rec = *rec;
+    c->st.listing = listing ? listing : "";
+    c->st.section.clear();
+    SendDlgItemMessageA(dlg, kIdMaker, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dlg, kIdMaker, CB_LIMITTEXT, kLblMakerMax, 0);
+    SendDlgItemMessageA(dlg, kIdType, CB_LIMITTEXT, kLblTypeMax, 0);
+    GmHandle sections = lsListSections(dlg, c->st.listing.c_str(), '\n', true);
+    if (sections) cbFillFromList(GetDlgItem(dlg, kIdMaker), sections, '\n');
+    gmFree(sections);
+    if (c->st.rec.maker[0]) cbSelectExact(GetDlgItem(dlg, kIdMaker), c->st.rec.maker);
+    loadTypes(dlg, &c->st);
+    if (c->st.rec.type[0]) {
+        cbSelectExact(GetDlgItem(dlg, kIdType), c->st.rec.type);
+        lblShowLayout(dlg, &c->st.rec);
+    }
+    repaint(dlg, kIdPreview);
+    return true;
+}
+
+bool lblSheetChoiceMessage(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    PageChoice* c = pageChoice(dlg);
+    if (!c) return false;
+    if (msg == WM_DRAWITEM && wp == kIdPreview) {
+        lblDrawSample(dlg, reinterpret_cast<DRAWITEMSTRUCT*>(lp), &c->st.rec);
+        return true;
+    }
+    if (msg != WM_COMMAND || HIWORD(wp) != CBN_SELCHANGE) return false;
+    const int id = LOWORD(wp);
+    if (id != kIdMaker && id != kIdType) return false;
+    HWND combo = GetDlgItem(dlg, id);
+    GmHandle t = cbGetSelText(combo);
+    SetWindowTextA(combo, blockText(t).c_str());
+    gmFree(t);
+    if (id == kIdMaker) {
+        lblSetNames(&c->st.rec, comboText(dlg, kIdMaker, 64).c_str(), "");
+        loadTypes(dlg, &c->st);
+    } else {
+        applyType(dlg, &c->st);
+    }
+    return true;
+}
+
+bool lblSheetChoiceCheck(HWND dlg)
+{
+    PageChoice* c = pageChoice(dlg);
+    if (!c || !chooseOk(dlg, &c->st)) return false;
+    *c->out = c->st.rec;
+    return true;
+}
+
+void lblSheetChoiceEnd(HWND dlg)
+{
+    delete pageChoice(dlg);
+    RemovePropA(dlg, kChoiceProp);
 }

@@ -16,7 +16,7 @@
 //     860 ..  862  text editor: link commands (resources/strings/txlinks.rc)
 //     863         document file commands (resources/strings/docfile.rc)
 //     889, 901, 922 .. 924, 987  object editing (resources/strings/editing.rc)
-//     893, 921, 993  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
+//     893, 921, 993, 995  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
 //   1000 .. 1999 design-program strings
 //     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings
@@ -27,7 +27,7 @@
 //   6050 .. 6065 runtime: reading form database definitions, database utilities (resources/strings/dbutil.rc)
 //   6081 .. 6083, 6094 runtime: presenting forms (resources/strings/rtforms.rc)
 //   6095         runtime: the Environment sheet (resources/strings/rtenv.rc, zolt only)
-//   652 .. 654, 940, 942  print jobs (resources/strings/print.rc)
+//   652 .. 654, 940 .. 942  print jobs (resources/strings/print.rc)
 //   925, 926     fax set-up (resources/strings/printfax.rc)
 //   960, 964, 974  table editing (resources/strings/tables.rc)
 //   1770, 1771   cell indexing of table editing (resources/strings/tbindex.rc)

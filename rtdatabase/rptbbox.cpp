@@ -18,7 +18,7 @@
 #include "rtdatabase/rptbdraw.h"
 #include "rtdatabase/rptbfill.h"
 #include "rtdatabase/rptbgraph.h"
-#include "rtdatabase/rptblabelthin.h"
+#include "rtdatabase/rptblabel.h"
 #include "rtdatabase/rptbsearch.h"
 #include "tables/tbblock.h"
 #include "tables/tbops.h"

@@ -1,5 +1,6 @@
 // The runtime's start: options of the command line, the single instance,
 // the set-up, the frame, and the start project and file.
+#include "runtime/lppreview.h"
 #include "runtime/rtstart.h"
 #include <cstdio>
 #include <cstring>
@@ -202,6 +203,7 @@ HWND rtStartApp(HINSTANCE inst, HINSTANCE, const char* product, const char* titl
     }
     if (!rmwRegisterClasses(inst, className)) return nullptr;
     rtInstallFillInHooks();
+    lpInstall();
     if (!setupExisted) {
         char welcome[MAX_PATH];
         if (appHomePath(welcome, "welcome.qz") && flExists(welcome)) cfgSetStr("StartFile", welcome);

@@ -5,6 +5,9 @@
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "store/olb.h"
+#include "store/olbchoose.h"
+
+const char kOlbObjLibFilter[] = "Quillvane Object Lib (*.olb)\0*.olb\0";
 
 namespace {
 enum { kIdList = 100, kIdName = 105, kIdMax = 106 };
@@ -128,6 +131,21 @@ int olbSaveObjAs(HWND owner, const char* caption, GmHandle lib, GmHandle record,
     if (!hdr) return 0;
     int r = olbSaveNameDialog(owner, caption, hdr, name);
     gmFree(hdr);
-    if (r == 1) olbAppendObj(owner, lib, record, name);
+    // A store that failed has said why; the caller must not think it saved.
+    if (r == 1 && olbAppendObj(owner, lib, record, name) != 1) return 0;
+    return r;
+}
+
+int olbSaveToLibrary(HWND owner, GmHandle* slot, GmHandle record, char* name)
+{
+    if (!record || !name) return 0;
+    GmHandle lib = slot && *slot ? *slot
+                                 : olbNewLib(owner, kOlbKind, nullptr, "OLB", kOlbObjLibFilter, "olb", "");
+    if (!lib) return 0;
+    int r = 0;
+    if (olbChooseLibFile(owner, "Select or Create An Object Library", &lib))
+        r = olbSaveObjAs(owner, "Save Object To Library", lib, record, name);
+    if (slot) *slot = lib;
+    else olbFreeLib(lib);
     return r;
 }

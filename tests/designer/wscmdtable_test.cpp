@@ -70,7 +70,8 @@ TEST_F(WsCmd, EveryIdGoesToItsService)
         {808, "hlpCommand"},        {812, "none"},           {2050, "tbCommand"},     {910, "sbarRefresh"},
         {911, "rulInvalidate"},     {918, "SetFocus"},       {921, "wsAutoSaveTick"}, {942, "wsSetToolWnd"},
         {1100, "wsRemoveObj"},      {2105, "wsPageCommand"}, {1225, "wsScrollStyleMenu"}, {760, "edCommand"},
-        {694, "tbCommand"},         {698, "tbCommand"},
+        {694, "tbCommand"},         {698, "tbCommand"},      {118, "edSaveToLibrary"}, {150, "edCommand"},
+        {156, "edCommand"},
     };
     for (const auto& e : expect) EXPECT_EQ(service(e.first), e.second) << e.first;
     // Every row's ids run forwards and no id is in two rows.

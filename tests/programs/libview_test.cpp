@@ -12,9 +12,14 @@
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/obpack.h"
+#include "model/fopen.h"
+#include "model/frm.h"
+#include "model/pfile.h"
+#include "model/pg.h"
 #include "model/qzfhdr.h"
 #include "store/olb.h"
 #include "store/olbmgrdata.h"
+#include "tests/programs/designuser.h"
 #include "tests/programs/freshdesign.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/zoltuser.h"
@@ -90,6 +95,41 @@ HWND child(HWND parent, const char* cls)
 
 int nameCount(HWND view) { return static_cast<int>(SendMessageA(child(view, "ComboBox"), CB_GETCOUNT, 0, 0)); }
 
+struct SavedObj {
+    int16_t type;
+    int32_t width, height, fill;
+};
+// The objects of the saved form's first page.
+std::vector<SavedObj> savedObjects(const std::string& path)
+{
+    std::vector<SavedObj> out;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
+        GmLock<ObjRec> r(h);
+        if (r) out.push_back({r->type, r->width, r->height, r->fillColor});
+    }
+    frmFree(form);
+    return out;
+}
+
+// A point of the page view's client area that no other window covers.
+bool openPointOf(HWND pageView, POINT* out)
+{
+    RECT c;
+    GetClientRect(pageView, &c);
+    const POINT tries[] = {{c.right / 2, c.bottom / 2}, {c.right - 60, c.bottom - 60}, {60, 60}, {c.right - 60, 60}};
+    for (POINT t : tries) {
+        POINT s = t;
+        ClientToScreen(pageView, &s);
+        if (WindowFromPoint(s) == pageView) {
+            *out = t;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool closeProgram(progtest::Program& p)
 {
     PostMessageA(p.frame, WM_CLOSE, 0, 0);
@@ -126,6 +166,43 @@ TEST(ProgramLibraryView, QzeditShowsReordersSavesAndRestoresItsLibraryView)
     EXPECT_EQ(0x808080u, progtest::pixelAt(grid, 48, 100));
     EXPECT_EQ(0x0080FFu, progtest::pixelAt(grid, 24, 24));
     (void)before;
+    // Cell 0 dragged onto the page: the first shape lands under the drop
+    // point, and the saved page holds it.
+    HWND pageView = nullptr;
+    ASSERT_TRUE(poll([&] {
+        u.find();
+        u.answerFirstPage();
+        const std::vector<HWND> d = u.docs();
+        return !d.empty() && (pageView = progtest::viewOf(d[0])) != nullptr && IsWindowVisible(pageView);
+    })) << u.openDialogs();
+    POINT drop;
+    ASSERT_TRUE(openPointOf(pageView, &drop));
+    POINT onGrid = drop;
+    ClientToScreen(pageView, &onGrid);
+    ScreenToClient(grid, &onGrid);
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(24, 24));
+    PostMessageA(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 30));
+    PostMessageA(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onGrid.x, onGrid.y));
+    PostMessageA(grid, WM_LBUTTONUP, 0, MAKELPARAM(onGrid.x, onGrid.y));
+    EXPECT_TRUE(poll([&] { return progtest::pixelAt(pageView, drop.x, drop.y) == 0x0080FFu; }))
+        << std::hex << progtest::pixelAt(pageView, drop.x, drop.y);
+    const std::string pagePath = u.folder.file("dropped.qz");
+    u.post(103);
+    HWND saveAs = u.waitDialog("Save As");
+    ASSERT_NE(saveAs, nullptr) << u.openDialogs();
+    HWND nameBox = nullptr;
+    ASSERT_TRUE(poll([&] { return (nameBox = designuser::fileNameBox(saveAs)) != nullptr; }));
+    ASSERT_TRUE(designuser::setControlText(nameBox, pagePath));
+    progtest::press(saveAs, IDOK);
+    std::vector<SavedObj> saved;
+    ASSERT_TRUE(poll([&] { return progtest::windowText(u.docs().empty() ? nullptr : u.docs()[0]).rfind(pagePath, 0) == 0; }))
+        << u.openDialogs();
+    saved = savedObjects(pagePath);
+    ASSERT_EQ(1u, saved.size());
+    EXPECT_EQ(kObtRectangle, saved[0].type);
+    EXPECT_EQ(720, saved[0].width);
+    EXPECT_EQ(720, saved[0].height);
+    EXPECT_EQ(static_cast<int32_t>(RGB(0, 0x80, 0xFF)), saved[0].fill);
     // Shift-drag of object 4 (row 1, column 1) onto cell 0, then Save.
     const std::vector<std::string> first = {"Shape0", "Shape1", "Shape2", "Shape3", "Shape4",
                                             "Shape5", "Shape6", "Shape7", "Shape8"};
