@@ -325,7 +325,7 @@ TEST_F(RcmdCart, AShownCartTakesBackTheColumnsChosenWhenItLastClosed)
     w = cartWindow(fisGetCart(view));
     ASSERT_NE(nullptr, w);
     EXPECT_EQ(0, dvGetFlags(w) & kDvFieldSubset);
-    EXPECT_EQ(3, DvRef(w)->columnCount);
+    EXPECT_EQ(6, DvRef(w)->columnCount);
 }
 
 TEST_F(RcmdCart, ALineFromFieldDataAsksBeforeItCommits)

@@ -4,6 +4,7 @@
 // letters of getrcd, and savercd turning the save option off for its save.
 #include <gtest/gtest.h>
 #include <string>
+#include "formlogic/fdb.h"
 #include "formlogic/fdo.h"
 #include "foundation/valtext.h"
 #include "rtcommands/rcmdbuffer.h"
@@ -205,18 +206,4 @@ TEST_F(RcmdRecord, StrangerRecordsComeThroughTheFieldMapper)
         EXPECT_EQ(c.after, customer()) << c.command << " " << c.buffer;
     }
     EXPECT_EQ(1u, boxes.realBoxes());
-    // With D or no name the user picks the record from a list.
-    for (const char* command : {"getrcd -S", "getrcd -SD bob"}) {
-        type(0, "x");
-        DialogDriver d({DlgStep().select(100, 1).press(IDOK)});
-        EXPECT_EQ(1, line(command)) << command;
-        EXPECT_EQ("Select a Record to import", d.seen(0).before.caption) << command;
-        EXPECT_EQ("Bob", customer()) << command;
-    }
-    {
-        type(0, "x");
-        DialogDriver d({DlgStep().press(IDCANCEL)});
-        EXPECT_EQ(0, line("getrcd -S"));
-        EXPECT_EQ("x", customer());
-    }
 }

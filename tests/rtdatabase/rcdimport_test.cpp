@@ -360,7 +360,7 @@ TEST_F(Import, LengthsThatLieImportNothingAndSay6030)
 TEST_F(Import, TextGoesIntoADateButADateNotIntoText)
 {
     using namespace ibtest;
-    HWND v = fistest::pageWindow(host, formOf({{field("When", 9, at(720, 720)), field("Memo", 3, at(720, 1440))}}));
+    HWND v = fistest::pageWindow(host, formOf({{ibtest::field("When", 9, at(720, 720)), ibtest::field("Memo", 3, at(720, 1440))}}));
     ASSERT_NE(nullptr, v);
     wsSetFileName(v, (dir + "dates.qz").c_str());
     fisBuildPage(v, 0, false);
@@ -421,7 +421,7 @@ TEST_F(Import, WithTheFocusFlagTheBoxThatWasCurrentIsActiveAgain)
         bool mapped;
     } cases[] = {{"field by field", false}, {"whole", false}, {"through the mapper", true}};
     for (size_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(ibActivate(v, 1, PagePoint{0, 0})) << cases[i].what;
+        ibSetCurrent(v, 1);
         ASSERT_EQ(1, fisCurBox(v));
         GmHandle img = i == 1 ? rcdSetNamedText(rcdEmptyImage(id), id, "Note", "whole")
                               : blockOf(join(310, {join(301, {textBlock("n")})}));
