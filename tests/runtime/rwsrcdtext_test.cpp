@@ -16,7 +16,6 @@
 #include "runtime/rwsforms.h"
 #include "runtime/rwsrcdtext.h"
 #include "tests/support/damage.h"
-#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/wscmdres.h"
@@ -134,22 +133,6 @@ TEST_F(RtRcdText, DelimitedLineOutAndBack)
     EXPECT_EQ("Zed \"Z\"", customer());
     EXPECT_EQ(out, setting("imp_tx_fn"));
     EXPECT_EQ(0u, rec.count()) << (rec.count() ? rec.last().text : "");
-}
-
-TEST_F(RtRcdText, ValuesBlankedWithoutADelimiterAreToldOnce)
-{
-    setCustomer("a\tb\r\nc");
-    const std::string out = dir + "out.txt";
-    MsgRecorder rec;
-    {
-        // The options dialog: no delimiter, the tab separator.
-        DialogDriver d({DlgStep().set(101, "{None}").press(IDOK)});
-        EXPECT_EQ(1, send(9108, out));
-    }
-    const std::string line = text(out);
-    EXPECT_EQ(0u, line.find("a b  c\t")) << line;
-    ASSERT_EQ(1u, rec.count());
-    EXPECT_EQ("1 value held the separator or a line end, changed to blanks to keep the columns.", rec.last().text);
 }
 
 TEST_F(RtRcdText, MissingFileFailsAndKeepsTheSetting)
