@@ -147,6 +147,27 @@ HMENU mnuCreatePopup(const MenuItemDef* table, int16_t count)
     return menu;
 }
 
+namespace {
+MnuPopupHook g_popupHook = nullptr;
+}  // namespace
+
+MnuPopupHook mnuSetPopupHook(MnuPopupHook hook)
+{
+    MnuPopupHook old = g_popupHook;
+    g_popupHook = hook;
+    return old;
+}
+
+void mnuTrackPopup(HMENU menu, HWND window, POINT screen, UINT flags)
+{
+    if (!menu) return;
+    if (g_popupHook) {
+        g_popupHook(menu, window, screen);
+        return;
+    }
+    TrackPopupMenu(menu, flags & ~TPM_RETURNCMD, screen.x, screen.y, 0, window, nullptr);
+}
+
 int mnuPopupAt(HWND window, LPARAM packedPoint, const MenuItemDef* table, int16_t count)
 {
     HMENU menu = mnuCreatePopup(table, count);
@@ -154,7 +175,7 @@ int mnuPopupAt(HWND window, LPARAM packedPoint, const MenuItemDef* table, int16_
     POINT p;
     ptFromLParam(packedPoint, &p);
     ClientToScreen(window, &p);
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, window, nullptr);
+    mnuTrackPopup(menu, window, p, TPM_LEFTALIGN | TPM_LEFTBUTTON);
     DestroyMenu(menu);
     return 1;
 }

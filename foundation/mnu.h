@@ -45,6 +45,13 @@ int mnuReplaceMenu(HWND window, const char* resourceName);
 HMENU mnuCreatePopup(const MenuItemDef* table, int16_t count);
 // Tracks the popup at a packed client point; its commands go to the window.
 int mnuPopupAt(HWND window, LPARAM packedPoint, const MenuItemDef* table, int16_t count);
+// Tracks a popup at a screen point for the window (flags as TrackPopupMenu's,
+// without TPM_RETURNCMD). While a hook is set (a test seam) the hook is
+// handed the menu instead and nothing is shown.
+using MnuPopupHook = void (*)(HMENU menu, HWND window, POINT screen);
+void mnuTrackPopup(HMENU menu, HWND window, POINT screen, UINT flags);
+// Sets the hook (none restores the real popup); answers the previous one.
+MnuPopupHook mnuSetPopupHook(MnuPopupHook hook);
 // A new popup of bitmap items; the handles land in the table until
 // mnuFreeBitmaps.
 HMENU mnuCreateBitmapPopup(HWND window, MenuBitmapDef* table, int16_t count);

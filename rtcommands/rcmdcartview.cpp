@@ -8,6 +8,8 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdlines.h"
 #include "fillin/fisstate.h"
+#include "fillin/fislogextrathin.h"
+#include "rtdatabase/dv.h"
 #include "rtdatabase/dvcart.h"
 
 namespace {
@@ -40,7 +42,10 @@ HWND makeWindow(HWND page, GmHandle cart, int n, const int32_t* v)
     HWND w = dvCreateCartWindow(page, "Shopping Cart", &r, kCartWindowId);
     if (!w) return nullptr;
     char path[MAX_PATH];
-    if (cartPath(cart, path)) dvOpenDbFile(w, path);
+    if (cartPath(cart, path) && dvOpenDbFile(w, path)) {
+        // The columns the user chose when the cart last closed come back.
+        if (GmHandle kept = fisGetLogExtra(page)) dvApplyColumns(w, kept);
+    }
     cartSetWindow(cart, w);
     return w;
 }

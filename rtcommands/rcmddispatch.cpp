@@ -89,7 +89,7 @@ const Row kRows[] = {
     {"imporcd", kPage, rcmdImportRecord},
     {"impoxrc", kPage, rcmdImportRecord},
     {"impoasc", kPage, rcmdImportRecord},
-    {"loadimpmap", kPage, rcmdRecordCommand},
+    {"loadimpmap", kPage, rcmdLoadMapper},
     {"unloadimpmap", kPage, rcmdUnloadMapper},
     {"openolb", kPage, rcmdOpenLibrary},
     {"closedv", kPage, rcmdDataViewCommand},

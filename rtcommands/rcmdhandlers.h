@@ -35,6 +35,7 @@ int16_t rcmdNewRecord(const RcmdCall& c);
 int16_t rcmdStepRecord(const RcmdCall& c);     // nextrcdbsn, prevrcdbsn
 int16_t rcmdExport(const RcmdCall& c);         // expoxrc, expoasc
 int16_t rcmdImportRecord(const RcmdCall& c);   // imporcd, impoxrc, impoasc
+int16_t rcmdLoadMapper(const RcmdCall& c);     // loadimpmap: 9261 with the path
 int16_t rcmdUnloadMapper(const RcmdCall& c);
 int16_t rcmdClearPage(const RcmdCall& c);
 int16_t rcmdUndo(const RcmdCall& c);
@@ -68,8 +69,7 @@ int16_t rcmdScriptCommand(const RcmdCall& c);
 // there for now.
 int16_t rcmdFormCommand(const RcmdCall& c);
 
-// Records and databases (rcmdrecord.cpp); the other words of the group
-// (loadimpmap) answer 0 there for now.
+// Records and databases (rcmdrecord.cpp).
 int16_t rcmdRecordCommand(const RcmdCall& c);
 
 // The shopping cart and external carts (rcmdcartcmds.cpp).

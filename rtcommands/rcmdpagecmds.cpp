@@ -16,6 +16,7 @@
 #include "rtcommands/rcmdhost.h"
 #include "rtcommands/rcmdlines.h"
 #include "rtcommands/rcmdstate.h"
+#include "rtcommands/rcmdupdate.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -36,6 +37,7 @@ enum : WPARAM {
     kCmdNewRecord = 9118,
     kCmdResetPage = 9153,
     kCmdCreateReport = 9254,
+    kCmdLoadMapper = 9261,
     kCmdUnloadMapper = 9262,
     kCmdSaveToDb = 9710,
 };
@@ -164,6 +166,17 @@ int16_t rcmdImportRecord(const RcmdCall& c)
     // The page window takes the block over and records whether it worked.
     send(c.page, command, reinterpret_cast<LPARAM>(block));
     return IsWindow(c.page) && fisGetCmdResult(c.page) == 1 ? kRcmdDone : kRcmdFailed;
+}
+
+int16_t rcmdLoadMapper(const RcmdCall& c)
+{
+    char path[kFlPathMax] = "";
+    if (!rcmdDbPath(c.page, c.arg ? c.arg : "", c.base, path)) return kRcmdFailed;
+    GmHandle block = gmFromStr(path);
+    if (!block) return kRcmdFailed;
+    // The page window takes the block over.
+    send(c.page, kCmdLoadMapper, reinterpret_cast<LPARAM>(block));
+    return kRcmdDone;
 }
 
 int16_t rcmdUnloadMapper(const RcmdCall& c)

@@ -32,6 +32,7 @@
 #include "rtdatabase/dbusearch.h"
 #include "rtdatabase/dbuupdate.h"
 #include "rtdatabase/fms.h"
+#include "rtdatabase/rcdcursor.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
@@ -181,13 +182,29 @@ std::string strangerPath(HWND page)
     return t ? std::string(t.get()) : std::string();
 }
 
+// A stranger record goes into the form through the page window's field
+// mapper (or matched by name and type without one); freed here.
+bool importMapped(HWND page, GmHandle image, GmHandle formId)
+{
+    if (!image || !formId) {
+        gmFree(image);
+        gmFree(formId);
+        return false;
+    }
+    int32_t count = 0;
+    GmHandle entries = fisGetMapper(page, &count);
+    const int result = rcdImportWithMapper(page, image, formId, "", entries, count, true, false);
+    gmFree(formId);
+    return result != kRcdImportNone;
+}
+
 bool importStranger(HWND page, const std::string& name)
 {
     const std::string db = strangerPath(page);
-    GmHandle image = name.empty() ? nullptr : olbReadObjByName(page, db.c_str(), "FORMDB", cut(name).c_str());
-    const int ok = image ? rcdImportImage(page, image) : 0;
-    gmFree(image);
-    return ok == 1;
+    if (name.empty()) return false;
+    GmHandle image = rcdReadByNameIn(page, db.c_str(), cut(name).c_str());
+    if (!image) return false;
+    return importMapped(page, image, fdbRead(db.c_str()));
 }
 
 bool importStrangerMatch(HWND page, GmHandle value, const std::string& key)
@@ -195,10 +212,19 @@ bool importStrangerMatch(HWND page, GmHandle value, const std::string& key)
     char name[32] = "";
     GmHandle formId = nullptr;
     GmHandle image = dbuSearchRcdA2(strangerPath(page).c_str(), key.c_str(), value, name, &formId);
-    gmFree(formId);
-    const int ok = image ? rcdImportImage(page, image) : 0;
-    gmFree(image);
-    return ok == 1;
+    if (!image) {
+        gmFree(formId);
+        return false;
+    }
+    return importMapped(page, image, formId);
+}
+
+// getrcd -S with D or without a name: the user picks the record.
+bool importPicked(HWND page)
+{
+    int32_t count = 0;
+    GmHandle entries = fisGetMapper(page, &count);
+    return rcdImportPicked(page, strangerPath(page).c_str(), entries, count) != kRcdImportNone;
 }
 
 int16_t fromStranger(HWND page, const std::string& letters, const std::vector<std::string>& words)
@@ -228,13 +254,16 @@ int16_t fromStranger(HWND page, const std::string& letters, const std::vector<st
         gmFree(value);
         return ok ? kRcmdDone : kRcmdFailed;
     }
-    if (d || first.empty()) return kRcmdFailed;
-    if (!b) return importStranger(page, first) ? kRcmdDone : kRcmdFailed;
-    if (importStranger(page, first)) return kRcmdDone;
-    // -SB: the buffer's value under the field, or the buffer's text as the name.
-    GmHandle second = nullptr;
-    GmHandle v = fisGetCmdBuffer(page, &second);
-    if (v && importStrangerMatch(page, v, first)) return kRcmdDone;
+    if (d || (first.empty() && !b)) return importPicked(page) ? kRcmdDone : kRcmdFailed;
+    if (!first.empty() && importStranger(page, first)) return kRcmdDone;
+    if (!b) return kRcmdFailed;
+    // -SB: with a field, the record whose field holds the buffer's value;
+    // without one, the buffer's text names the record.
+    if (!first.empty()) {
+        GmHandle second = nullptr;
+        GmHandle v = fisGetCmdBuffer(page, &second);
+        return v && importStrangerMatch(page, v, first) ? kRcmdDone : kRcmdFailed;
+    }
     return importStranger(page, rcmdTrimArg(bufferText(page).c_str())) ? kRcmdDone : kRcmdFailed;
 }
 

@@ -225,7 +225,7 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
         }
     }
     Progress progress(owner, static_cast<int32_t>(order.size()));
-    int32_t written = 0;
+    int32_t written = 0, altered = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         if (progress.step(static_cast<int32_t>(k))) {
             out.reset();
@@ -242,7 +242,7 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
         OlbBlock image(olbReadRecordAt(in.get(), static_cast<int32_t>(dbSize), &e, false, nullptr));
         if (!image.get()) return fail(kDbxErrRecord);
         GmHandle line = rcdSelectedLine(image.get(), fields.data(), static_cast<int32_t>(fields.size()), delim,
-                                        sep, (o->flags & kDbxTrailingSep) != 0, false);
+                                        sep, (o->flags & kDbxTrailingSep) != 0, false, &altered);
         std::string text;
         {
             GmLock<char> p(line);
@@ -265,6 +265,8 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
         *error = kDbxErrWrite;
         return 0;
     }
+    // Once per export: how many values were changed to keep the columns.
+    rcdReportGuarded(owner, altered);
     return written;
 }
 }  // namespace

@@ -74,6 +74,15 @@ int dvApplyColumns(HWND view, GmHandle block)
             gmFree(list);
             return 0;
         }
+        // Widths from a file or a kept block: never below the smallest a
+        // drag leaves, never so wide that the sums of the grid overflow.
+        {
+            GmLock<DvColumn> c(list);
+            const int32_t low = d->minWidth > 0 ? d->minWidth : 1;
+            for (int32_t i = 0; c && i < n; ++i)
+                c.get()[i].width = c.get()[i].width < low ? low : c.get()[i].width > kDvWidthMax ? kDvWidthMax
+                                                                                                 : c.get()[i].width;
+        }
         gmFree(d->columns);
         d->columns = list;
         d->columnCount = n;

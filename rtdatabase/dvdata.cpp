@@ -185,13 +185,12 @@ bool dvIsTemporary(HWND view)
 
 void dvSetTemporary(HWND view, bool on)
 {
-    {
-        DvRef d(view);
-        if (!d) return;
-        if (on) d->flags |= kDvTemporary;
-        else d->flags &= ~kDvTemporary;
-    }
-    if (on) dvMarkTemporaryPath(view);
+    // Only the bit: a file counts as this run's own temporary only when the
+    // code that made it recorded it (dvAddTemporaryPath).
+    DvRef d(view);
+    if (!d) return;
+    if (on) d->flags |= kDvTemporary;
+    else d->flags &= ~kDvTemporary;
 }
 
 namespace {

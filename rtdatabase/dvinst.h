@@ -118,6 +118,7 @@ enum {
     kDvLayoutFormIdAt = 272,
     kDvMetricMin = 1,
     kDvMetricMax = 1000,
+    kDvWidthMax = 32767,
     kDvTextMax = 80,
     kDvEdgeSlop = 4,
     kDvCascadeMax = 17,

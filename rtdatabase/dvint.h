@@ -40,8 +40,7 @@ void dvResetAfterError(HWND view);
 void dvDestroyInstance(HWND view);
 
 bool dvIsClassName(HWND view, const char* className);
-// Temporary databases: only a path this run marked may be deleted.
-void dvMarkTemporaryPath(HWND view);
+// Temporary databases: only a path this run recorded may be deleted.
 bool dvPathIsOwnTemporary(const char* path);
 // Records a database file this run made as its own temporary.
 void dvAddTemporaryPath(const char* path);

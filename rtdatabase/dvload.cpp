@@ -238,11 +238,6 @@ int dvCloseDb(HWND view, bool ask)
     return 1;
 }
 
-void dvMarkTemporaryPath(HWND view)
-{
-    char path[MAX_PATH];
-    if (dvGetDbPath(view, path)) temporaries().insert(folded(path));
-}
 
 void dvUpdateTitle(HWND view)
 {

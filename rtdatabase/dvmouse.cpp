@@ -318,6 +318,6 @@ void dvOnRButtonUp(HWND view, LPARAM lp)
     if (!fldIsNumericType(dvColumnType(view, sel))) EnableMenuItem(menu, 3106, MF_BYCOMMAND | MF_GRAYED);
     POINT s = p;
     ClientToScreen(view, &s);
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, s.x, s.y, 0, view, nullptr);
+    mnuTrackPopup(menu, view, s, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
     DestroyMenu(menu);
 }

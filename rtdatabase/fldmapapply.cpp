@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "fillin/fishooks.h"
+#include "fillin/fisstate.h"
 #include "fillin/ibinplace.h"
 #include "formlogic/fdb.h"
 #include "formlogic/fldvaluetype.h"
@@ -93,6 +94,7 @@ int32_t mapApply(HWND page, GmHandle image, GmHandle formId, GmHandle entries, i
 {
     Owned own(freeImage ? image : nullptr);
     if (!image || !formId || !entries || count <= 0) return 0;
+    const int16_t box = focus ? fisCurBox(page) : -1;
     if (focus) ibEndTextEdit(page, 1);
     Owned form(rcdFormIdOf(page));
     Owned made(rcdEmptyImage(form.get()));
@@ -136,6 +138,6 @@ int32_t mapApply(HWND page, GmHandle image, GmHandle formId, GmHandle entries, i
     }
     rcdShowImported(page, made.get(), false);
     fisHooks().rptbRebuildViews(page);
-    if (focus && IsWindow(page)) SetFocus(page);
+    if (focus) rcdFocusAfterImport(page, box);
     return set;
 }

@@ -5,6 +5,8 @@
 #include <vector>
 #include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibenter.h"
 #include "fillin/ibinplace.h"
 #include "formlogic/fdb.h"
 #include "formlogic/fldvaluetype.h"
@@ -88,10 +90,10 @@ int32_t findIn(const std::vector<FieldDef>& source, int16_t type, const std::str
 
 void noMatch(HWND page) { msgMessage(page, "Record fields do not match.  No data imported", MB_OK | MB_ICONINFORMATION); }
 
-void afterImport(HWND page, bool focus)
+void afterImport(HWND page, bool focus, int16_t box)
 {
     fisHooks().rptbRebuildViews(page);
-    if (focus && IsWindow(page)) SetFocus(page);
+    if (focus) rcdFocusAfterImport(page, box);
 }
 
 int wholeImport(HWND page, GmHandle image, const char* name, bool focus)
@@ -234,13 +236,21 @@ int rcdImportImage(HWND page, GmHandle image, GmHandle formId, const char* name,
     Owned own(freeImage ? image : nullptr);
     Owned formOwn(rcdFormIdOf(page));
     if (!image || !formOwn.get()) return kRcdImportNone;
+    const int16_t box = focus ? fisCurBox(page) : -1;
     if (focus) ibEndTextEdit(page, 1);
     int result;
     if (formId && dbCompareLayout(formOwn.get(), formId)) result = wholeImport(page, image, name, false);
     else result = fieldImport(page, image, formId, formOwn.get());
     if (result == kRcdImportNone) noMatch(page);
-    else afterImport(page, focus);
+    else afterImport(page, focus, box);
     return result;
+}
+
+void rcdFocusAfterImport(HWND page, int16_t box)
+{
+    if (!IsWindow(page)) return;
+    SetFocus(page);
+    if (box >= 0 && ibIsValid(page, box)) ibActivate(page, box, PagePoint{0, 0});
 }
 
 int rcdImportImage(HWND page, GmHandle image)
@@ -283,6 +293,12 @@ int rcdImportXferPacket(HWND page, GmHandle xfer) { return rcdImportXferMapped(p
 int rcdImportXfer(HWND page, LPARAM arg)
 {
     GmHandle xfer = reinterpret_cast<GmHandle>(arg);
+    if (fisIsViewMode(page)) {
+        // A form browsed in view mode takes no record from a view.
+        msgMessage(page, "Import not allowed in view-record mode", MB_OK | MB_ICONINFORMATION);
+        rcdFreeXfer(xfer);
+        return kRcdImportNone;
+    }
     const int result = rcdImportXferMapped(page, xfer, GetActiveWindow() == GetAncestor(page, GA_ROOT));
     rcdFreeXfer(xfer);
     return result;

@@ -35,6 +35,9 @@ GmHandle rcdFieldTableOf(GmHandle sourceFormId, GmHandle formId, GmHandle image,
 // source block byte for byte, the others are {6, 0}.
 GmHandle rcdConvertImage(GmHandle table, int32_t count, GmHandle image);
 
+// The page window takes the focus and box (the input box that was current
+// before an import; -1 none) is activated again when it is still valid.
+void rcdFocusAfterImport(HWND page, int16_t box);
 // Shows an image of the form's layout in every page's boxes; 1 shown.
 int rcdShowImported(HWND page, GmHandle image, bool focus);
 // 1 shown whole (compatible layout; the record name becomes the form's),

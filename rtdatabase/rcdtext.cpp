@@ -183,11 +183,9 @@ std::string rcdGuardValue(const std::string& text, char delim, char sep, bool* a
     out.reserve(text.size());
     for (char c : text) {
         if (delim) {
+            // Doubling loses nothing: a reader takes the value back whole.
             out += c;
-            if (c == delim) {
-                out += c;
-                changed = true;
-            }
+            if (c == delim) out += c;
         } else if ((sep && c == sep) || c == '\r' || c == '\n') {
             out += ' ';
             changed = true;
@@ -240,9 +238,8 @@ void rcdReportGuarded(HWND owner, int32_t altered)
 {
     if (altered <= 0) return;
     char text[160];
-    snprintf(text, sizeof text,
-             "%d values held the delimiter, the separator or a line end and were changed to keep the columns.",
-             static_cast<int>(altered));
+    snprintf(text, sizeof text, "%d %s the separator or a line end, changed to blanks to keep the columns.",
+             static_cast<int>(altered), altered == 1 ? "value held" : "values held");
     msgMessage(owner, text, MB_OK | MB_ICONINFORMATION);
 }
 

@@ -25,7 +25,8 @@ GmHandle rcdValueToTextBlock(const uint8_t* block, int32_t held, int32_t format)
 
 // A value made safe for a delimited line: with a delimiter every delimiter
 // inside is doubled; without one a separator, CR or LF becomes a blank.
-// *altered is set when the text changed.
+// *altered is set when a character became a blank (a doubled delimiter
+// reads back whole and does not count).
 std::string rcdGuardValue(const std::string& text, char delim, char sep, bool* altered);
 
 // One line of the first `count` fields (formats[i] the display format of
@@ -44,8 +45,9 @@ struct RcdSelectedField {
 // separator after it unless it is the last. None for a line of no character.
 GmHandle rcdSelectedLine(GmHandle image, const RcdSelectedField* fields, int32_t count, char delim, char sep,
                          bool trailing, bool lineEnd, int32_t* altered = nullptr);
-// After an export that guarded values: "%d values held the delimiter, the
-// separator or a line end and were changed to keep the columns." once.
+// After an export that blanked characters in values, once: "%d values held
+// the separator or a line end, changed to blanks to keep the columns." ("1
+// value held" for one).
 void rcdReportGuarded(HWND owner, int32_t altered);
 
 // Tagged lines "<%s> " value " </%s>\r\n" for the fields 0..count-1 the

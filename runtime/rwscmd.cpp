@@ -327,7 +327,7 @@ int importXfer(HWND w, WPARAM, LPARAM lp)
     // A record that replaces the one shown: its unsaved changes are asked
     // about first; Cancel keeps them and drops the packet.
     GmHandle xfer = reinterpret_cast<GmHandle>(lp);
-    if (rcdXferReplacesRecord(w, xfer) && !rcdQuerySave(w, 0)) {
+    if (!fisIsViewMode(w) && rcdXferReplacesRecord(w, xfer) && !rcdQuerySave(w, 0)) {
         rcdFreeXfer(xfer);
         return 0;
     }

@@ -157,7 +157,7 @@ bool writeWhole(HWND page, const char* path, const std::string& text)
 
 // The delimited line of every field of the form in definition order, each
 // in its display format.
-std::string recordLine(HWND page, char delim, char sep)
+std::string recordLine(HWND page, char delim, char sep, int32_t* altered)
 {
     Block formId(rcdFormIdOf(page));
     Block image(rcdMakeImage(page));
@@ -170,7 +170,7 @@ std::string recordLine(HWND page, char delim, char sep)
         formats.push_back(static_cast<int32_t>((type.lead >> 16) | (static_cast<uint32_t>(type.tail) << 16)));
     }
     Block line(rcdDelimitedLine(image.get(), static_cast<int32_t>(formats.size()), formats.data(), delim, sep, false,
-                                false));
+                                false, altered));
     return textOf(line.get());
 }
 
@@ -311,14 +311,16 @@ int expRecordText(HWND page, GmHandle argBlock, int mode)
         sep = static_cast<char>(s);
     }
     std::string text;
+    int32_t altered = 0;
     if (mode == 2) {
         Block data(rwsPageDataText(page));
         text = textOf(data.get());
     } else {
-        text = recordLine(page, delim, sep);
+        text = recordLine(page, delim, sep, &altered);
     }
     if (!writeWhole(page, path, text)) return 0;
     cfgSetStr("exp_tx_fn", path);
+    rcdReportGuarded(page, altered);
     return 1;
 }
 

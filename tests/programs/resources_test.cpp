@@ -1,7 +1,8 @@
 // What each program carries in its resources: the month and day names both
 // load at start, the small value dialogs of both, the choice and progress
 // templates of both (the runtime's long record loops show progress), and the
-// runtime's date and search dialogs.
+// runtime's date and search dialogs, and the DataView's menus, icons and
+// cursors in the runtime.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -48,4 +49,20 @@ TEST(ProgramResources, NamesAndTemplatesWhereTheyBelong)
         EXPECT_EQ(m.text(1124), "Equation Field") << exe;
         EXPECT_EQ(m.text(520).substr(0, 31), "To select an object in the work") << exe;
     }
+}
+
+TEST(ProgramResources, TheRuntimeCarriesTheDataViewsMenusIconsAndCursors)
+{
+    Module m("zolt.exe");
+    ASSERT_TRUE(m.get());
+    for (const char* t : {"KZ_DATAVIEW", "KZ_DVS", "KZ_QUERYVIEW"}) {
+        HMENU menu = LoadMenuA(m.get(), t);
+        EXPECT_NE(nullptr, menu) << t;
+        if (menu) {
+            EXPECT_GT(GetMenuItemCount(menu), 0) << t;
+            DestroyMenu(menu);
+        }
+    }
+    for (const char* t : {"xdv", "xdv_scart", "xqv"}) EXPECT_NE(nullptr, FindResourceA(m.get(), t, RT_GROUP_ICON)) << t;
+    for (const char* t : {"guideh", "block"}) EXPECT_NE(nullptr, FindResourceA(m.get(), t, RT_GROUP_CURSOR)) << t;
 }

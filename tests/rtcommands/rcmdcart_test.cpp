@@ -8,7 +8,9 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
 #include "foundation/valtext.h"
+#include "fillin/fislogextrathin.h"
 #include "rtdatabase/dvcart.h"
+#include "rtdatabase/dvint.h"
 #include "tests/rtcommands/rcmdcart_util.h"
 
 using namespace carttest;
@@ -293,6 +295,38 @@ TEST_F(RcmdCart, ListsOfTheWindow)
     EXPECT_EQ(1, line("sc_uniformw 40"));
 }
 
+
+TEST_F(RcmdCart, AShownCartTakesBackTheColumnsChosenWhenItLastClosed)
+{
+    line("sc_get");
+    line("sc_saveitem one");
+    EXPECT_EQ(1, line("sc_show 10 20 300 200"));
+    HWND w = cartWindow(fisGetCart(view));
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(0, dvGetFlags(w) & kDvFieldSubset);
+    EXPECT_EQ(1, line("sc_showflds Qty Customer"));
+    ASSERT_EQ(2, DvRef(w)->columnCount);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(w));
+    ASSERT_NE(nullptr, fisGetLogExtra(view));
+    // The new window shows Qty, then Customer, as chosen.
+    EXPECT_EQ(1, line("sc_show 10 20 300 200"));
+    w = cartWindow(fisGetCart(view));
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(kDvFieldSubset, dvGetFlags(w) & kDvFieldSubset);
+    ASSERT_EQ(2, DvRef(w)->columnCount);
+    EXPECT_EQ(1, dvGetColumn(w, 0).field);
+    EXPECT_EQ(0, dvGetColumn(w, 1).field);
+    // Every field shown again: nothing is kept, the next window shows all.
+    dvResetColumns(w);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, fisGetLogExtra(view));
+    EXPECT_EQ(1, line("sc_show 10 20 300 200"));
+    w = cartWindow(fisGetCart(view));
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(0, dvGetFlags(w) & kDvFieldSubset);
+    EXPECT_EQ(6, DvRef(w)->columnCount);
+}
 
 TEST_F(RcmdCart, ALineFromFieldDataAsksBeforeItCommits)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <cstdio>
 #include "fillin/ibaccess.h"
+#include "formlogic/fdb.h"
 #include "formlogic/fdo.h"
 #include "foundation/fldlg.h"
 #include "foundation/valtext.h"
@@ -15,7 +16,9 @@
 #include "rtcommands/rcmdstate.h"
 #include "rtdatabase/dbsdlg.h"
 #include "rtdatabase/dbuhooks.h"
+#include "rtdatabase/fldmap.h"
 #include "rtdatabase/rcdstore.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/rtcommands/rcmdcart_util.h"
 #include "workspace/wsview.h"
 
@@ -395,4 +398,66 @@ TEST_F(RcmdRecord, ALinkDialogNeedsALink)
     GmLock<char> t(b->linkedDbPath);
     EXPECT_STREQ("x.xdb", t ? t.get() : "");
     ibUnlockList(view);
+}
+
+TEST_F(RcmdRecord, StrangerRecordsComeThroughTheFieldMapper)
+{
+    using namespace rdbtest;
+    // Another form's database: records ann (Name Ann, Code A1) and bob.
+    const std::string other = dir + "contacts.xdb";
+    GmHandle fid = blockOf(formId("contacts", 3, {{{3, 0, "Name"}, {3, 0, "Code"}}}));
+    GmHandle lib = rcdNewDbDesc(view, fid, other.c_str(), dbCompareLayout);
+    ASSERT_EQ(1, olbCreateFile(view, lib, other.c_str()));
+    const char* records[][3] = {{"ann", "Ann", "A1"}, {"bob", "Bob", "B2"}};
+    for (const auto& r : records) {
+        GmHandle img = blockOf(join(310, {join(301, {textBlock(r[1]), textBlock(r[2])})}));
+        EXPECT_EQ(1, rcdDbAppend(view, lib, img, r[0]));
+        gmFree(img);
+    }
+    olbFreeLib(lib);
+    fisSetStrangerDb(view, gmFromStr(other.c_str()));
+    auto customer = [&] {
+        GmHandle v = ibCopyFieldValue(view, 0);
+        char t[64] = "";
+        if (v && valKind(v) == kValText) valCopyText(v, t, sizeof t);
+        gmFree(v);
+        return std::string(t);
+    };
+    // No mapper: nothing of the other form matches, the form stays.
+    type(0, "Before");
+    EXPECT_EQ(0, line("getrcd -S ann"));
+    ASSERT_EQ(1u, boxes.realBoxes());
+    EXPECT_EQ("Record fields do not match.  No data imported", boxes.last().text);
+    EXPECT_EQ("Before", customer());
+    // With Customer=Name and Note=Code loaded.
+    int32_t n = 0, bad = 0;
+    const char text[] = "Customer=Name\r\nNote=Code";
+    GmHandle entries = mapParseText(text, sizeof text - 1, &n, &bad);
+    ASSERT_EQ(2, n);
+    fisSetMapper(view, entries, n);
+    const struct {
+        const char* before;   // Customer typed first
+        const char* buffer;   // the command buffer's text
+        const char* command;
+        int result;
+        const char* after;    // Customer then
+    } cases[] = {
+        {"x", "", "getrcd -S bob", 1, "Bob"},
+        {"x", "", "getrcd -S nosuch", 0, "x"},
+        {"ann", "", "getrcd -SF Customer", 1, "Ann"},
+        {"A1", "", "getrcd -SM Customer Code", 1, "Ann"},
+        {"Z9", "", "getrcd -SM Customer Code", 0, "Z9"},
+        {"x", "  bob ", "getrcd -SB", 1, "Bob"},
+        {"x", "A1", "getrcd -SB Code", 1, "Ann"},
+        {"x", "B2", "getrcd -SB Code", 1, "Bob"},
+        {"x", "ann", "getrcd -SB Code", 0, "x"},
+        {"x", "", "getrcd -SB ann", 1, "Ann"},
+    };
+    for (const auto& c : cases) {
+        type(0, c.before);
+        rcmdSetBufferText(view, c.buffer);
+        EXPECT_EQ(c.result, line(c.command)) << c.command << " " << c.buffer;
+        EXPECT_EQ(c.after, customer()) << c.command << " " << c.buffer;
+    }
+    EXPECT_EQ(1u, boxes.realBoxes());
 }

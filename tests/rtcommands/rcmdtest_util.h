@@ -24,7 +24,7 @@ inline bool carriesBlock(WPARAM id)
 {
     return id == 160 || id == 159 || id == 680 || id == 9710 || id == 9108 || id == 9109 || id == 9310 || id == 9104 ||
            id == 9105 || id == 9122 || id == 9189 || id == 9442 || id == 9443 || id == 9115 || id == 9116 ||
-           id == 9128 || id == 9129 || id == 9141 || id == 9450 || id == 9428;
+           id == 9128 || id == 9129 || id == 9141 || id == 9450 || id == 9428 || id == 9261;
 }
 
 struct Log {

@@ -178,6 +178,34 @@ TEST_F(DbxWrite, ValuesWithDelimiterAndLineBreakReadBack)
     gmFree(image);
 }
 
+TEST_F(DbxWrite, BlankedValuesAreToldOncePerExport)
+{
+    OrderDb odd({{"r1", "a,b", "3", "one\r\ntwo"}, {"r2", "c,d", "4", "plain"}, {"r3", "Zed \"Z\"", "5", "x"}});
+    out = odd.dir + "out.csv";
+    o.separator = ',';
+    int error = 0;
+    struct Case {
+        int16_t delimiter;
+        const char* text;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {0, "a b,one  two\r\nc d,plain\r\nZed \"Z\",x", 1},
+        {'"', "\"a,b\",\"one\r\ntwo\"\r\n\"c,d\",\"plain\"\r\n\"Zed \"\"Z\"\"\",\"x\"", 0},
+    };
+    for (const Case& c : cases) {
+        o.delimiter = c.delimiter;
+        DeleteFileA(out.c_str());
+        MsgRecorder rec;
+        EXPECT_EQ(3, dbxWriteAll(odd.view, out.c_str(), odd.lib, nullptr, "Customer\nNote", '\n', &o, &error));
+        EXPECT_EQ(c.text, readAll(out));
+        ASSERT_EQ(c.boxes, rec.count());
+        if (c.boxes)
+            EXPECT_EQ("3 values held the separator or a line end, changed to blanks to keep the columns.",
+                      rec.last().text);
+    }
+}
+
 TEST(DbxOptions, DefaultsAndCopies)
 {
     DbTextOptions o;

@@ -103,12 +103,45 @@ TEST(DvFuzz, DamagedLayoutFilesAreDeletedAndTheDefaultsKept)
             EXPECT_GE(d->columnCount, 1);
             EXPECT_LE(d->columnCount, 6);
             EXPECT_EQ(0, d->font.lfFaceName[31]);
+            GmLock<DvColumn> c(d->columns);
+            for (int32_t i = 0; c && i < d->columnCount; ++i) {
+                EXPECT_GE(c.get()[i].width, 1);
+                EXPECT_LE(c.get()[i].width, 32767);
+            }
         }
         deleted += !flExists(layoutOf(db.path).c_str());
         paintNow(v);
         DestroyWindow(v);
     }
     EXPECT_GT(deleted, 12);
+}
+
+TEST(DvFuzz, ColumnWidthsFromTheFileAreKeptBetweenTheSmallestAndTheLargest)
+{
+    DbHooks hooks;
+    OrderDb db(rows());
+    const Bytes good = goodLayout(db);
+    const size_t block = 272 + static_cast<size_t>(get32(good, 272));
+    ASSERT_GE(good.size(), block + 6 + 3 * 18);
+    const struct {
+        int32_t stored, shown;   // shown: 0 for the view's smallest width
+    } cases[] = {{0, 0}, {-5, 0}, {1, 0}, {0x7FFFFFFF, 32767}, {32768, 32767}, {32767, 32767}, {200, 200}};
+    for (const auto& c : cases) {
+        Bytes b = good;
+        put32(b, block + 6 + 18 + 4, c.stored);   // the second column's width
+        putFile(layoutOf(db.path), b);
+        HWND v = dvShowDb(db.host, db.view, db.path.c_str());
+        ASSERT_NE(nullptr, v);
+        {
+            DvRef d(v);
+            ASSERT_GE(d->columnCount, 2);
+            ASSERT_GE(d->minWidth, 1);
+            GmLock<DvColumn> col(d->columns);
+            EXPECT_EQ(c.shown ? c.shown : d->minWidth, col.get()[1].width) << c.stored;
+        }
+        EXPECT_TRUE(flExists(layoutOf(db.path).c_str())) << c.stored;
+        DestroyWindow(v);
+    }
 }
 
 TEST(DvFuzz, DamagedDatabasesPaintTheReadableRowsAndCountTheRest)

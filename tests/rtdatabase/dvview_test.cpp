@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 #include "foundation/flfile.h"
+#include "foundation/mnu.h"
 #include "foundation/wnd.h"
 #include "fillin/fishooks.h"
 #include "fillin/fislogextrathin.h"
 #include "rtdatabase/dv.h"
+#include "rtdatabase/dvcart.h"
 #include "workspace/ovwthin.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvint.h"
@@ -324,7 +326,15 @@ TEST_F(DvView, OnlyADatabaseThisRunMadeTemporaryIsDeletedOnClose)
     EXPECT_FALSE(dvIsTemporary(v));
     SendMessageA(v, WM_CLOSE, 0, 0);
     EXPECT_TRUE(flExists(db->path.c_str()));
-    // Made temporary in this run: the database and its layout go.
+    // The temporary bit set on a database opened by path does not make it
+    // deletable either.
+    v = show();
+    dvSetTemporary(v, true);
+    EXPECT_TRUE(dvIsTemporary(v));
+    SendMessageA(v, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(flExists(db->path.c_str()));
+    // Made as a temporary in this run: the database and its layout go.
+    dvAddTemporaryPath(db->path.c_str());
     v = show();
     dvSetTemporary(v, true);
     SendMessageA(v, WM_CLOSE, 0, 0);
@@ -520,4 +530,198 @@ TEST_F(DvView, TheCartKeepsAChosenColumnSubsetWithItsOwner)
     EXPECT_EQ(2, DvRef(cart)->columnCount);
     EXPECT_EQ(0x0012, dvGetFlags(cart));
     fisSetLogExtra(db->view, nullptr);
+}
+
+namespace {
+// The commands the view sends itself, recorded on their way in.
+std::vector<int> gViewCommands;
+WNDPROC gViewProc = nullptr;
+LRESULT CALLBACK viewSpy(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND) gViewCommands.push_back(LOWORD(wp));
+    return CallWindowProcA(gViewProc, w, msg, wp, lp);
+}
+}  // namespace
+
+TEST_F(DvView, DeleteSendsTheDeleteCommand)
+{
+    MsgRecorder boxes;
+    boxes.answer(IDNO);
+    HWND v = show();
+    gViewCommands.clear();
+    gViewProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(viewSpy)));
+    SendMessageA(v, WM_KEYDOWN, VK_DOWN, 0);
+    gViewCommands.clear();
+    SendMessageA(v, WM_KEYDOWN, VK_DELETE, 0);
+    SetWindowLongPtrA(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gViewProc));
+    ASSERT_FALSE(gViewCommands.empty());
+    EXPECT_EQ(3010, gViewCommands.front());
+}
+
+TEST_F(DvView, TheThumbReachesTheLastOfAHundredThousandRows)
+{
+    HWND v = show();
+    int32_t rows = 0;
+    {
+        DvRef d(v);
+        rows = d->rowCount;
+        d->rowCount = 100000;   // only the scroll arithmetic reads it here
+    }
+    dvUpdateScrollBars(v);
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    GetScrollInfo(v, SB_VERT, &si);
+    EXPECT_EQ(99999, si.nMax);
+    const struct {
+        int32_t thumb, first;
+    } cases[] = {{99999, 99999}, {70000, 70000}, {65536, 65536}, {123, 123}};
+    for (const auto& c : cases) {
+        SetScrollPos(v, SB_VERT, c.thumb, FALSE);
+        // The message's 16-bit position would wrap; the bar's is whole.
+        SendMessageA(v, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, c.thumb & 0xFFFF), 0);
+        DvRef d(v);
+        EXPECT_EQ(c.first, d->firstRow) << c.thumb;
+    }
+    SendMessageA(v, WM_VSCROLL, SB_BOTTOM, 0);
+    {
+        DvRef d(v);
+        EXPECT_EQ(99999, d->firstRow);
+        d->rowCount = rows;
+        d->firstRow = 0;
+    }
+    ValidateRect(v, nullptr);
+    dvUpdateScrollBars(v);
+}
+
+TEST_F(DvView, AnInstanceThatCannotBeAllocatedTakesItsWindowAlong)
+{
+    int failed = 0;
+    for (int n = 1; n < 40; ++n) {
+        gmFailAfter(n);
+        HWND v = dvCreateDataView(db->view, "DataView", 0, nullptr, 9211);
+        gmFailAfter(0);
+        if (v) {
+            DestroyWindow(v);
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(0, dvListCount()) << n;
+        EXPECT_EQ(nullptr, FindWindowA(kDvClass, nullptr)) << n;
+    }
+    EXPECT_GE(failed, 1);
+}
+
+TEST_F(DvView, WithAFieldSubsetARecordLackingAFieldLeavesItsCellBlank)
+{
+    // A fourth record holding Customer only (one page of one field).
+    GmHandle img = blockOf(join(310, {join(301, {textBlock("Short")})}));
+    ASSERT_EQ(1, rcdDbAppend(db->view, db->lib, img, "Fourth"));
+    gmFree(img);
+    HWND v = show();
+    ASSERT_EQ(4, DvRef(v)->rowCount);
+    // Note, then Customer.
+    DvColumn two[2] = {dvGetColumn(v, 2), dvGetColumn(v, 0)};
+    dvReplaceColumns(v, gmFromBytes(two, sizeof two), 2);
+    InvalidateRect(v, nullptr, TRUE);
+    UpdateWindow(v);
+    RECT cells[4][2];
+    {
+        DvRef d(v);
+        const RECT c = dvClientRect(v);
+        for (int32_t row = 0; row < 4; ++row) {
+            int32_t x = c.left + dvFixedWidth(d.get());
+            const int32_t top = c.top + d->headerHeight + row * d->rowHeight;
+            for (int col = 0; col < 2; ++col) {
+                const int32_t w = dvGetColumn(v, col).width;
+                cells[row][col] = {x + 3, top + 2, x + w - 3, top + d->rowHeight - 2};
+                x += w;
+            }
+        }
+    }
+    char names[256];
+    ASSERT_EQ(4, dvListedNames(v, names, sizeof names));
+    ASSERT_STREQ("First\nSecond\nThird\nFourth\n", names);
+    HDC dc = GetDC(v);
+    auto ink = [&](const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF p = GetPixel(dc, x, y);
+                n += GetRValue(p) + GetGValue(p) + GetBValue(p) < 384;
+            }
+        return n;
+    };
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_GT(ink(cells[row][0]), 0) << row;   // n1, n2, n3
+        EXPECT_GT(ink(cells[row][1]), 0) << row;
+    }
+    EXPECT_EQ(0, ink(cells[3][0]));   // no Note: blank
+    EXPECT_GT(ink(cells[3][1]), 0);   // "Short" under Customer
+    ReleaseDC(v, dc);
+}
+
+namespace {
+// The popups the view would show: item texts, a "-" before a grey one.
+std::vector<std::string> gPopups;
+void recordPopup(HMENU menu, HWND, POINT)
+{
+    std::string items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        items += std::string(state & MF_GRAYED ? "-" : "") + text + "|";
+    }
+    gPopups.push_back(items);
+}
+
+LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
+POINT middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+}  // namespace
+
+TEST_F(DvView, EachAreaHasItsPopupAndColumnSumIsGreyUnlessNumeric)
+{
+    HWND v = show();
+    MnuPopupHook old = mnuSetPopupHook(recordPopup);
+    gPopups.clear();
+    RECT corner, name;
+    POINT customer, qty;
+    {
+        DvRef d(v);
+        const RECT c = dvClientRect(v);
+        corner = dvCornerRect(d.get(), c);
+        name = dvNameHeaderRect(d.get(), c);
+        const int32_t row1 = c.top + d->headerHeight + d->rowHeight + d->rowHeight / 2;
+        customer = {dvColumnLeft(d.get(), c, 0) + 10, row1};
+        qty = {dvColumnLeft(d.get(), c, 1) + 10, row1};
+    }
+    // The corner.
+    SendMessageA(v, WM_RBUTTONUP, 0, at(middle(corner)));
+    // The name column's header: the press selects it, the release shows.
+    SendMessageA(v, WM_RBUTTONDOWN, 0, at(middle(name)));
+    EXPECT_EQ(kDvNameSel, dvGetSelColumn(v));
+    SendMessageA(v, WM_RBUTTONUP, 0, at(middle(name)));
+    // A selected data column, text then number.
+    dvSelectColumn(v, 0);
+    SendMessageA(v, WM_RBUTTONUP, 0, at(customer));
+    dvSelectColumn(v, 1);
+    SendMessageA(v, WM_RBUTTONUP, 0, at(qty));
+    // Outside the selected column: nothing.
+    SendMessageA(v, WM_RBUTTONUP, 0, at(customer));
+    // A selected cell: the press on it shows the cell's popup.
+    SendMessageA(v, WM_LBUTTONDOWN, MK_LBUTTON, at(customer));
+    SendMessageA(v, WM_LBUTTONUP, 0, at(customer));
+    EXPECT_EQ(1, dvGetSelRow(v));
+    EXPECT_EQ(0, dvGetSelColumn(v));
+    SendMessageA(v, WM_RBUTTONDOWN, 0, at(customer));
+    mnuSetPopupHook(old);
+    EXPECT_EQ((std::vector<std::string>{
+                  "All|Select &Fields...|Select &Records...|",
+                  "Sort &Ascend|Sort &Dscend|&Find...|",
+                  "Sort &Ascend|Sort &Dscend|-Column &Sum...|&Find...|&Properties...|",
+                  "Sort &Ascend|Sort &Dscend|Column &Sum...|&Find...|&Properties...|",
+                  "Copy|View Object Data...|",
+              }),
+              gPopups);
 }

@@ -2,6 +2,8 @@
 // applying a mapper to a record of another form, expressions, the mapper
 // commands and the "Import Mapper" dialog.
 #include <gtest/gtest.h>
+#include <vector>
+#include "foundation/wnd.h"
 #include "fillin/fisstate.h"
 #include "formlogic/fdb.h"
 #include "foundation/fldlg.h"
@@ -201,6 +203,21 @@ TEST_F(Map, TemplateListsTheNamedFields)
     EXPECT_EQ("Mapper template created.  Edit it now?", rec.last().text);
     const Bytes b = fileBytes(path);
     EXPECT_EQ("Customer=\r\nQty=\r\nNote=\r\nCount=\r\nPrice=\r\n", std::string(b.begin(), b.end()));
+    // OK opens the new file in Notepad through the launcher.
+    static std::vector<std::string> started;
+    started.clear();
+    WndLauncherFn previous = wndSetLauncher([](const WndLaunch& what) -> intptr_t {
+        started.push_back(std::to_string(what.kind) + " " + (what.commandLine ? what.commandLine : "<none>"));
+        return 1;
+    });
+    DeleteFileA(path.c_str());
+    rec.answer(IDOK);
+    EXPECT_TRUE(mapCreateTemplate(v));
+    wndSetLauncher(previous);
+    ASSERT_EQ(2u, rec.count());
+    EXPECT_EQ("Mapper template created.  Edit it now?", rec.last().text);
+    EXPECT_EQ(std::vector<std::string>{"1 notepad.exe \"" + path + "\""}, started);
+    flSetDialogRunner(nullptr);
     DeleteFileA(path.c_str());
 }
 

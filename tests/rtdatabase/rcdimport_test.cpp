@@ -15,6 +15,11 @@
 #include "rtdatabase/rcdstore.h"
 #include "rtdatabase/rcdxfer.h"
 #include "tests/rtdatabase/rdbtest_util.h"
+#include "tests/fillin/fistest_util.h"
+#include "tests/fillin/ibtest_util.h"
+#include "fillin/fisbuild.h"
+#include "fillin/ibenter.h"
+#include "workspace/wsview.h"
 #include "store/olb.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
@@ -55,6 +60,24 @@ std::string pairText(const std::vector<RcdFieldPair>& v)
     std::string s;
     for (const RcdFieldPair& p : v) s += "{" + std::to_string(p.dataType) + "," + std::to_string(p.source) + "}";
     return s;
+}
+
+// The value block of the form's field n (running index) as bytes.
+Bytes valueAt(HWND v, int32_t n)
+{
+    GmHandle img = rcdMakeImage(v);
+    Bytes out;
+    {
+        GmLock<uint8_t> p(img);
+        const uint8_t* f = p ? rcdGetFieldBlock(p.get(), gmSize(img), n) : nullptr;
+        if (f) {
+            int32_t length;
+            memcpy(&length, f, 4);
+            out.assign(f, f + length);
+        }
+    }
+    gmFree(img);
+    return out;
 }
 
 struct Import : testing::Test {
@@ -274,4 +297,143 @@ TEST_F(Import, CursorHelpersWalkADatabaseByPathAndAPickedRecordImports)
     }
     EXPECT_EQ("Bob", shown(v, "Customer"));
     gmFree(id);
+}
+
+TEST_F(Import, AFormInViewModeRefusesAPacket)
+{
+    LeakCheck leaks;
+    HWND v = window();
+    GmHandle id = rcdFormIdOf(v);
+    GmHandle own = rcdSetNamedText(rcdEmptyImage(id), id, "Customer", "Kept");
+    rcdShowImported(v, own, false);
+    gmFree(own);
+    fisSetSavedMode(v, kFisViewMode);
+    ASSERT_TRUE(fisIsViewMode(v));
+    GmHandle img = rcdSetNamedText(rcdEmptyImage(id), id, "Customer", "New");
+    GmHandle xfer = rcdNewXfer(id, nullptr, img, "R1");
+    MsgRecorder rec;
+    EXPECT_EQ(0, rcdImportXfer(v, reinterpret_cast<LPARAM>(xfer)));
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("Import not allowed in view-record mode", rec.last().text);
+    EXPECT_EQ("Kept", shown(v, "Customer"));
+    fisSetSavedMode(v, 0);
+    gmFree(id);
+    DestroyWindow(v);
+    EXPECT_EQ(0, leaks.delta());
+}
+
+TEST_F(Import, LengthsThatLieImportNothingAndSay6030)
+{
+    HWND v = window();
+    GmHandle id = rcdFormIdOf(v);
+    GmHandle own = rcdSetNamedText(rcdEmptyImage(id), id, "Customer", "Kept");
+    rcdShowImported(v, own, false);
+    gmFree(own);
+    gmFree(id);
+    const Bytes goodId = formId("other", 3, {{{3, 0, "Customer"}, {3, 0, "Note"}}});
+    const Bytes goodImg = join(310, {join(301, {textBlock("Ann"), textBlock("n")})});
+    struct Case {
+        const char* what;
+        bool inId;
+        size_t at;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"image length beyond the bytes", false, 0, 100000},
+        {"page length beyond the image", false, 6, 100000},
+        {"field length beyond its page", false, 12, 100000},
+        {"image length below its head", false, 0, 3},
+        {"FormID length beyond the bytes", true, 0, 100000},
+        {"FormID length below its head", true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        Bytes fid = goodId, img = goodImg;
+        put32(c.inId ? fid : img, c.at, c.value);
+        MsgRecorder rec;
+        EXPECT_EQ(0, rcdImportImage(v, blockOf(img), blockOf(fid), "x", true, false)) << c.what;
+        ASSERT_EQ(1u, rec.count()) << c.what;
+        EXPECT_EQ("Record fields do not match.  No data imported", rec.last().text) << c.what;
+        EXPECT_EQ("Kept", shown(v, "Customer")) << c.what;
+    }
+}
+
+TEST_F(Import, TextGoesIntoADateButADateNotIntoText)
+{
+    using namespace ibtest;
+    HWND v = fistest::pageWindow(host, formOf({{ibtest::field("When", 9, at(720, 720)), ibtest::field("Memo", 3, at(720, 1440))}}));
+    ASSERT_NE(nullptr, v);
+    wsSetFileName(v, (dir + "dates.qz").c_str());
+    fisBuildPage(v, 0, false);
+    GmHandle src = blockOf(formId("other", 3, {{{3, 0, "When"}, {9, 0, "Memo"}}}));
+    GmHandle img = blockOf(join(310, {join(301, {textBlock("12/1/2026"), textBlock("1/2/2027")})}));
+    MsgRecorder rec;
+    EXPECT_EQ(2, rcdImportImage(v, img, src, "x", true, false));
+    EXPECT_EQ(0u, rec.count());
+    EXPECT_EQ(textBlock("12/1/2026"), valueAt(v, 0));
+    EXPECT_EQ(emptyBlock(), valueAt(v, 1));
+    // The Date alone: nothing fits.
+    gmFree(src);
+    src = blockOf(formId("other", 3, {{{9, 0, "Memo"}}}));
+    img = blockOf(join(310, {join(301, {textBlock("1/2/2027")})}));
+    EXPECT_EQ(0, rcdImportImage(v, img, src, "x", true, false));
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("Record fields do not match.  No data imported", rec.last().text);
+    EXPECT_EQ(emptyBlock(), valueAt(v, 1));
+    gmFree(src);
+}
+
+TEST_F(Import, TableCellsSpreadIntoThePageWindowsForm)
+{
+    HWND v = window();
+    // Count (a long) then one unnamed text follow in both forms.
+    GmHandle src = blockOf(formId("other", 3, {{{5, 0, "Count"}, {3, 0, ""}}}));
+    GmHandle img = blockOf(join(310, {join(301, {longBlock(7), textBlock("cell")})}));
+    MsgRecorder rec;
+    EXPECT_EQ(2, rcdImportImage(v, img, src, "x", true, false));
+    EXPECT_EQ(0u, rec.count());
+    EXPECT_EQ(longBlock(7), valueAt(v, 3));
+    EXPECT_EQ(textBlock("cell"), valueAt(v, 4));
+    // An unnamed cell of another type does not spread.
+    gmFree(src);
+    src = blockOf(formId("other", 3, {{{5, 0, "Count"}, {5, 0, ""}}}));
+    img = blockOf(join(310, {join(301, {longBlock(8), longBlock(9)})}));
+    EXPECT_EQ(2, rcdImportImage(v, img, src, "x", true, false));
+    EXPECT_EQ(longBlock(8), valueAt(v, 3));
+    EXPECT_EQ(textBlock("cell"), valueAt(v, 4));
+    gmFree(src);
+}
+
+TEST_F(Import, WithTheFocusFlagTheBoxThatWasCurrentIsActiveAgain)
+{
+    HWND v = window();
+    ShowWindow(host, SW_SHOW);
+    GmHandle src = blockOf(formId("other", 3, {{{3, 0, "Note"}}}));
+    GmHandle id = rcdFormIdOf(v);
+    GmHandle entries = nullptr;
+    int32_t n = 0, bad = 0;
+    {
+        const char text[] = "Customer=Note";
+        entries = mapParseText(text, sizeof text - 1, &n, &bad);
+    }
+    MsgRecorder rec;
+    const struct {
+        const char* what;
+        bool mapped;
+    } cases[] = {{"field by field", false}, {"whole", false}, {"through the mapper", true}};
+    for (size_t i = 0; i < 3; ++i) {
+        ibSetCurrent(v, 1);
+        ASSERT_EQ(1, fisCurBox(v));
+        GmHandle img = i == 1 ? rcdSetNamedText(rcdEmptyImage(id), id, "Note", "whole")
+                              : blockOf(join(310, {join(301, {textBlock("n")})}));
+        const int r = cases[i].mapped ? rcdImportWithMapper(v, img, src, "", entries, n, true, true)
+                                      : rcdImportImage(v, img, i == 1 ? id : src, "x", true, true);
+        EXPECT_EQ(i == 1 ? 1 : 2, r) << cases[i].what;
+        EXPECT_EQ(1, fisCurBox(v)) << cases[i].what;
+        EXPECT_EQ(v, GetFocus()) << cases[i].what;
+    }
+    EXPECT_EQ(0u, rec.count());
+    EXPECT_EQ("n", shown(v, "Customer"));
+    mapFreeList(entries, n);
+    gmFree(id);
+    gmFree(src);
 }

@@ -129,7 +129,7 @@ TEST(RcdText, ValuesHoldingTheDelimiterOrSeparatorAreGuarded)
     // With a delimiter, each delimiter inside is doubled.
     EXPECT_EQ("\"say \"\"hi\"\"\",\"a,b\",\"one\r\ntwo\"",
               textOf(rcdDelimitedLine(img, 3, formats, '"', ',', false, false, &altered)));
-    EXPECT_EQ(1, altered);
+    EXPECT_EQ(0, altered);   // doubled delimiters read back whole
     // Without one, a separator, CR or LF becomes a blank.
     altered = 0;
     EXPECT_EQ("say \"hi\",a b,one  two", textOf(rcdDelimitedLine(img, 3, formats, 0, ',', false, false, &altered)));
@@ -139,8 +139,7 @@ TEST(RcdText, ValuesHoldingTheDelimiterOrSeparatorAreGuarded)
     rcdReportGuarded(nullptr, 2);
     rcdReportGuarded(nullptr, 0);
     ASSERT_EQ(1u, rec.count());
-    EXPECT_EQ("2 values held the delimiter, the separator or a line end and were changed to keep the columns.",
-              rec.last().text);
+    EXPECT_EQ("2 values held the separator or a line end, changed to blanks to keep the columns.", rec.last().text);
     gmFree(img);
 }
 
