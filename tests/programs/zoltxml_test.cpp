@@ -157,9 +157,9 @@ int belowHeader(HWND dv)
 }
 }  // namespace
 
-// Disabled: the double click reaches the grid, but the exported record does
-// not show Customer filled yet; to be looked into.
-TEST(ZoltXml, DISABLED_ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
+// A double click on the record number of a row of another form's database
+// hands the record to the page through the loaded mapper.
+TEST(ZoltXml, ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
 {
     Install in("xmldvmap");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
@@ -208,6 +208,20 @@ TEST(ZoltXml, DISABLED_ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
     const std::string out = progtest::builtFile("xmlcheck-out");
     CreateDirectoryA(out.c_str(), nullptr);
     progtest::saveBmp(progtest::grabWindow(dv), out + "\\mapped-dataview.bmp");
+    // The mapped record holds only Customer: exporting first asks for the
+    // two other required fields, Qty and Notes, which are typed in turn.
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+d e x"));
+    ASSERT_TRUE(z.answerBox("You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
+                            "You can use F4 to tab into the next required field.",
+                            IDOK))
+        << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Qty"; })) << messageLine(z) << z.openDialogs();
+    mouseAside(z);
+    ASSERT_TRUE(typeUntil(z, "2 tab", "Price")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+d e x"));
+    ASSERT_TRUE(z.answerBox("You have a field that must be filled. Go to that field now?", IDOK)) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Notes"; })) << messageLine(z) << z.openDialogs();
+    handChars(z, "none");
     // The record now shown leaves as XML: Customer holds the other form's Name.
     const std::string xml = in.file("mapped.xml");
     EXPECT_TRUE(poll([&] {
