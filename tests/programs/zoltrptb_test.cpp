@@ -7,6 +7,7 @@
 // key order (tests/readers/check_rptbrec.py).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "tests/programs/zoltdbfiles.h"
@@ -18,6 +19,17 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
+// The file name box of a file dialog.
+HWND fileNameBox(HWND dlg)
+{
+    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
+        if (progtest::className(combo) == "Edit") return combo;
+        for (HWND c : progtest::childrenOf(combo))
+            if (progtest::className(c) == "Edit") return c;
+    }
+    return GetDlgItem(dlg, 0x480);
+}
+
 // The Customer cell of data row i (from 0): the table starts at page
 // (720, 720), its header row is 240 high, rows 360 (12-point font x 1.5),
 // the first column 2400 wide. A few pixels are kept off each edge so that
@@ -57,15 +69,47 @@ bool installOrders(const Install& in)
     return true;
 }
 
-// The report page shown with its first data row empty.
-bool reportPageEmpty(const Zolt& z, const Layout& l)
+// The report page shown with its first data row empty. The only red of
+// the report page is that of Stock's entry cells, below page y 7000.
+testing::AssertionResult reportPageEmpty(const Zolt& z, const Layout& l)
 {
+    int reds = -1, inkW = -1, top = -1;
+    if (poll([&] {
+            int w = 0, h = 0;
+            const std::vector<uint32_t> px = z.grab(&w, &h);
+            const Layout now = layoutOf(px, w, h);
+            top = now.top;
+            reds = now.top > l.y(7000) ? 0 : now.reds;
+            inkW = cellInk(px, w, l, 0).w;
+            return reds < 20 && inkW == 0;
+        }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "reds " << reds << " from y " << top << " ink " << inkW << " scale "
+                                       << l.scale << " at " << l.left << "," << l.top;
+}
+
+// The report page brought up with Last Page, and its layout: the order
+// page's layout l moved as far as Stock's red cells moved from where they
+// lay when the page was first shown (stock). A record shown afresh may
+// leave the page scrolled elsewhere: it is scrolled back to its top. A
+// record shown afresh may first show the first page (its first field
+// takes the focus); the report page is brought up after that.
+bool reportLayout(const Zolt& z, const Layout& l, const Layout& stock, Layout* out)
+{
+    poll([&] { return windowText(z.doc).find("Page 1 of 3") != std::string::npos; }, 5000);
     z.post(685);
-    return poll([&] {
-        int w = 0, h = 0;
-        const std::vector<uint32_t> px = z.grab(&w, &h);
-        return layoutOf(px, w, h).reds < 20 && cellInk(px, w, l, 0).w == 0;
-    });
+    if (!poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; })) return false;
+    PostMessageA(z.view, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    Layout now;
+    if (!poll([&] {
+            return steadyLayout(z, &now) && std::abs((now.right - now.left) - (stock.right - stock.left)) <= 2;
+        }))
+        return false;
+    *out = l;
+    out->left += now.left - stock.left;
+    out->right += now.left - stock.left;
+    out->top += now.top - stock.top;
+    return true;
 }
 
 // A right click on the table and Get All chosen from its popup menu (the
@@ -91,6 +135,38 @@ bool rowsSorted(const Zolt& z, const Layout& l, std::string* why)
     for (int i = 0; i < 5; ++i)
         if (!poll([&] { return cellShows(z, l, i, kSorted[i], why); })) return false;
     return true;
+}
+
+// The form's database chosen in the Database Manager: order.xdb added
+// through its file dialog when the list does not hold it yet, then
+// selected.
+bool selectOrderDatabase(const Zolt& z, const Install& in)
+{
+    HWND mgr = z.waitDialog("Database Manager for order.qz");
+    if (!mgr) return false;
+    const std::string db = in.file("order.xdb");
+    HWND lb = GetDlgItem(mgr, 101);
+    const int n = static_cast<int>(SendMessageA(lb, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n && progtest::controlText(GetDlgItem(mgr, 102)) != db; ++i) {
+        SendMessageA(lb, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PostMessageA(mgr, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE), reinterpret_cast<LPARAM>(lb));
+        poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == db; }, 2000);
+    }
+    if (progtest::controlText(GetDlgItem(mgr, 102)) != db) {
+        press(mgr, 110);
+        HWND dlg = z.waitDialog("Select a Database");
+        HWND box = nullptr;
+        if (!dlg || !poll([&] { return (box = fileNameBox(dlg)) != nullptr; })) return false;
+        DWORD_PTR got = 0;
+        if (!SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(db.c_str()), SMTO_ABORTIFHUNG, 5000,
+                                 &got))
+            return false;
+        press(dlg, IDOK);
+        if (!poll([&] { return !IsWindow(dlg); })) return false;
+        if (!poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == db; })) return false;
+    }
+    press(mgr, IDOK);
+    return poll([&] { return !IsWindow(mgr); });
 }
 
 // Picks the record of that name in the "Select Record" list and presses OK.
@@ -192,7 +268,11 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     mouseAside(z);
     ASSERT_TRUE(typeUntil(z, "shift+z e d tab", "Qty")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "1 tab", "Price")) << messageLine(z) << z.openDialogs();
+    z.post(685);
     ASSERT_TRUE(reportPageEmpty(z, l)) << z.openDialogs();
+    // Where Stock's cells lie on the report page as first shown.
+    Layout stock;
+    ASSERT_TRUE(steadyLayout(z, &stock)) << "no red cells on the report page";
     ASSERT_TRUE(getAll(z, l)) << "no popup menu";
     std::string why;
     EXPECT_TRUE(rowsSorted(z, l, &why)) << why << z.openDialogs();
@@ -204,6 +284,7 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
                             IDOK))
         << z.openDialogs();
+    ASSERT_TRUE(selectOrderDatabase(z, in)) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");
@@ -212,7 +293,9 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
         << windowText(z.doc) << z.openDialogs();
     // New Record empties the table.
     z.post(9118);
-    EXPECT_TRUE(reportPageEmpty(z, l)) << z.openDialogs();
+    Layout fresh;
+    ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
+    EXPECT_TRUE(reportPageEmpty(z, fresh)) << z.openDialogs();
     // Retrieve takes the record back by its name.
     ASSERT_TRUE(z.pressCtrl('R'));
     ASSERT_TRUE(pickRecord(z, "First")) << z.openDialogs();
