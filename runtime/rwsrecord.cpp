@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include "formlogic/fdo.h"
+#include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
 #include "fillin/flog.h"
 #include "formlogic/tkn.h"
@@ -176,6 +177,8 @@ int rcdShowRecord(HWND page, GmHandle image, bool focus)
 {
     ibEndTextEdit(page, 1);
     if (!LoadMRPtoRcdList(page, image)) return 0;
+    // The loaded rows decide whether a report table needs its scrolling view.
+    fisHooks().rptbRebuildViews(page);
     InvalidateRect(page, nullptr, TRUE);
     if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
     if (focus) rwsFocusFirstField(page, 0);

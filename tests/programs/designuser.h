@@ -27,6 +27,7 @@ using progtest::controlText;
 using progtest::describe;
 using progtest::dialogsOf;
 using progtest::exists;
+using progtest::fileNameBox;
 using progtest::kPatience;
 using progtest::nativePath;
 using progtest::poll;
@@ -54,19 +55,6 @@ inline std::string describeIds(HWND dlg)
     for (HWND c : childrenOf(dlg))
         s += " " + std::to_string(GetDlgCtrlID(c)) + ":" + className(c) + ":\"" + windowText(c) + "\"";
     return s;
-}
-
-// The file-name box of a common file dialog: the edit inside the explorer
-// style's name combo (an extended combo box under Wine, its edit two levels
-// down), or the edit of the older style.
-inline HWND fileNameBox(HWND dlg)
-{
-    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
-        if (className(combo) == "Edit") return combo;
-        for (HWND c : childrenOf(combo))
-            if (className(c) == "Edit") return c;
-    }
-    return GetDlgItem(dlg, 0x480);
 }
 
 class DesignUser : public progtest::Program {

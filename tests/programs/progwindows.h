@@ -190,4 +190,17 @@ inline void press(HWND dlg, int id)
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
+// The file-name box of a common file dialog: the edit inside the explorer
+// style's name combo (an extended combo box under Wine, its edit two levels
+// down), or the edit of the older style.
+inline HWND fileNameBox(HWND dlg)
+{
+    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
+        if (className(combo) == "Edit") return combo;
+        for (HWND c : childrenOf(combo))
+            if (className(c) == "Edit") return c;
+    }
+    return GetDlgItem(dlg, 0x480);
+}
+
 }  // namespace progtest

@@ -51,10 +51,12 @@ TEST(ZoltDb, AFormWithEveryFieldEmptyIsNotSaved)
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("plain.qz"))) << z.openDialogs();
     ASSERT_TRUE(z.pressCtrl('S'));
-    // No database chosen yet: the form's own, beside it, is taken.
+    // No database chosen yet: the form's own, beside it, is chosen in the
+    // Database Manager.
     EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
                             IDOK))
         << z.openDialogs();
+    ASSERT_TRUE(selectDatabase(z, "plain.qz", in.file("plain.xdb"))) << z.openDialogs();
     EXPECT_TRUE(z.answerBox("The record is empty.  Will not be saved.", IDOK)) << z.openDialogs();
     EXPECT_EQ(before, bytesOf(in.file("plain.xdb")));
     EXPECT_EQ(0u, z.close());
@@ -70,6 +72,7 @@ TEST(ZoltDb, RetrieveShowsAStoredRecordWithItsName)
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
     ASSERT_TRUE(z.pressCtrl('R'));
     EXPECT_TRUE(z.answerBox("First you must select a database. Select a database now?", IDOK)) << z.openDialogs();
+    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     ASSERT_TRUE(pickOnlyRecord(z)) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
@@ -110,6 +113,7 @@ TEST(ZoltDb, TypedRecordIsStoredAndRetrievedByName)
     EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
                             IDOK))
         << z.openDialogs();
+    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");

@@ -74,17 +74,6 @@ bool setText(HWND w, const std::string& text)
            got;
 }
 
-// The file-name box of a common file dialog.
-HWND fileNameBox(HWND dlg)
-{
-    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
-        if (progtest::className(combo) == "Edit") return combo;
-        for (HWND c : progtest::childrenOf(combo))
-            if (progtest::className(c) == "Edit") return c;
-    }
-    return GetDlgItem(dlg, 0x480);
-}
-
 // The valid record names of a database file, in slot order.
 std::vector<std::string> namesIn(const std::string& path)
 {

@@ -71,16 +71,6 @@ bool setText(HWND w, const std::string& text)
            got;
 }
 
-HWND fileNameBox(HWND dlg)
-{
-    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
-        if (progtest::className(combo) == "Edit") return combo;
-        for (HWND c : progtest::childrenOf(combo))
-            if (progtest::className(c) == "Edit") return c;
-    }
-    return GetDlgItem(dlg, 0x480);
-}
-
 // Types the name into a file dialog and presses OK.
 bool chooseFile(const Zolt& z, const char* caption, const std::string& path)
 {

@@ -19,17 +19,6 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
-// The file name box of a file dialog.
-HWND fileNameBox(HWND dlg)
-{
-    if (HWND combo = GetDlgItem(dlg, 0x47C)) {
-        if (progtest::className(combo) == "Edit") return combo;
-        for (HWND c : progtest::childrenOf(combo))
-            if (progtest::className(c) == "Edit") return c;
-    }
-    return GetDlgItem(dlg, 0x480);
-}
-
 // The Customer cell of data row i (from 0): the table starts at page
 // (720, 720), its header row is 240 high, rows 360 (12-point font x 1.5),
 // the first column 2400 wide. A few pixels are kept off each edge so that
@@ -135,38 +124,6 @@ bool rowsSorted(const Zolt& z, const Layout& l, std::string* why)
     for (int i = 0; i < 5; ++i)
         if (!poll([&] { return cellShows(z, l, i, kSorted[i], why); })) return false;
     return true;
-}
-
-// The form's database chosen in the Database Manager: order.xdb added
-// through its file dialog when the list does not hold it yet, then
-// selected.
-bool selectOrderDatabase(const Zolt& z, const Install& in)
-{
-    HWND mgr = z.waitDialog("Database Manager for order.qz");
-    if (!mgr) return false;
-    const std::string db = in.file("order.xdb");
-    HWND lb = GetDlgItem(mgr, 101);
-    const int n = static_cast<int>(SendMessageA(lb, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n && progtest::controlText(GetDlgItem(mgr, 102)) != db; ++i) {
-        SendMessageA(lb, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        PostMessageA(mgr, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE), reinterpret_cast<LPARAM>(lb));
-        poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == db; }, 2000);
-    }
-    if (progtest::controlText(GetDlgItem(mgr, 102)) != db) {
-        press(mgr, 110);
-        HWND dlg = z.waitDialog("Select a Database");
-        HWND box = nullptr;
-        if (!dlg || !poll([&] { return (box = fileNameBox(dlg)) != nullptr; })) return false;
-        DWORD_PTR got = 0;
-        if (!SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(db.c_str()), SMTO_ABORTIFHUNG, 5000,
-                                 &got))
-            return false;
-        press(dlg, IDOK);
-        if (!poll([&] { return !IsWindow(dlg); })) return false;
-        if (!poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == db; })) return false;
-    }
-    press(mgr, IDOK);
-    return poll([&] { return !IsWindow(mgr); });
 }
 
 // Picks the record of that name in the "Select Record" list and presses OK.
@@ -284,7 +241,7 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
                             IDOK))
         << z.openDialogs();
-    ASSERT_TRUE(selectOrderDatabase(z, in)) << z.openDialogs();
+    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");

@@ -126,6 +126,7 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
                             IDOK))
         << z.openDialogs();
+    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");

@@ -19,6 +19,7 @@
 namespace zoltuser {
 
 using progtest::dialogsOf;
+using progtest::fileNameBox;
 using progtest::kPatience;
 using progtest::poll;
 using progtest::press;
@@ -90,5 +91,36 @@ struct Zolt : progtest::Program {
         return s.px;
     }
 };
+
+// The database chosen in the form's Database Manager ("Database Manager for
+// <form file name>"): selected from its list, or added through "Add File
+// To List..." when the list does not hold it yet; then Select.
+inline bool selectDatabase(const Zolt& z, const std::string& formTitle, const std::string& db)
+{
+    HWND mgr = z.waitDialog("Database Manager for " + formTitle);
+    if (!mgr) return false;
+    HWND lb = GetDlgItem(mgr, 101);
+    const int n = static_cast<int>(SendMessageA(lb, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n && progtest::controlText(GetDlgItem(mgr, 102)) != db; ++i) {
+        SendMessageA(lb, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PostMessageA(mgr, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE), reinterpret_cast<LPARAM>(lb));
+        poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == db; }, 2000);
+    }
+    if (progtest::controlText(GetDlgItem(mgr, 102)) != db) {
+        press(mgr, 110);
+        HWND dlg = z.waitDialog("Select a Database");
+        HWND box = nullptr;
+        if (!dlg || !poll([&] { return (box = fileNameBox(dlg)) != nullptr; })) return false;
+        DWORD_PTR got = 0;
+        if (!SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(db.c_str()), SMTO_ABORTIFHUNG, 5000,
+                                 &got))
+            return false;
+        press(dlg, IDOK);
+        if (!poll([&] { return !IsWindow(dlg); })) return false;
+        if (!poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == db; })) return false;
+    }
+    press(mgr, IDOK);
+    return poll([&] { return !IsWindow(mgr); });
+}
 
 }  // namespace zoltuser

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "fillin/fishooks.h"
 #include "formlogic/fdo.h"
 #include "foundation/flfile.h"
 #include "model/frm.h"
@@ -731,4 +732,42 @@ TEST_F(RtForms, TurningPostsTheFirstFieldCommand)
     EXPECT_FALSE(hasCommand(drainPosted(page), 9135));
     EXPECT_EQ(0, rwsTurnPageTo(page, 2, true, false));   // the current page
     EXPECT_EQ(0, rwsTurnPageTo(page, -1, true, false));
+}
+
+namespace {
+int g_rebuilt = 0;
+void countRebuild(HWND) { ++g_rebuilt; }
+}  // namespace
+
+TEST_F(RtForms, ShowingARecordMakesTheReportTablesViewsAgain)
+{
+    MsgRecorder rec;
+    HWND doc = open();
+    ASSERT_NE(doc, nullptr);
+    HWND page = docGetView(doc);
+    const std::string db = path + "-views.xdb";
+    ASSERT_EQ(1, rcdCreateFormDb(page, db.c_str()));
+    ASSERT_EQ(1, rcdAttachDb(page, db.c_str()));
+    ASSERT_EQ(1, rcdSaveImage(page, "Smith"));
+    GmHandle img = rcdGetByName(page, "Smith");
+    ASSERT_NE(nullptr, img);
+    const FisHooks before = fisHooks();
+    FisHooks counting = before;
+    counting.rptbRebuildViews = countRebuild;
+    fisSetHooks(&counting);
+    g_rebuilt = 0;
+    EXPECT_EQ(1, rcdShowRecord(page, img, false));
+    EXPECT_EQ(1, g_rebuilt);
+    // An image that does not load leaves the views as they are.
+    Bytes b(6, 0);
+    put32(b, 0, 6);
+    put16(b, 4, 311);
+    GmHandle other = gmFromBytes(b.data(), 6);
+    EXPECT_EQ(0, rcdShowRecord(page, other, false));
+    EXPECT_EQ(1, g_rebuilt);
+    fisSetHooks(&before);
+    gmFree(other);
+    gmFree(img);
+    wsClearModified(page);
+    DeleteFileA(db.c_str());
 }
