@@ -594,6 +594,26 @@ TEST_F(DvView, TheThumbReachesTheLastOfAHundredThousandRows)
     dvUpdateScrollBars(v);
 }
 
+namespace {
+BOOL CALLBACK noteDataView(HWND w, LPARAM p)
+{
+    char cls[64] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    if (lstrcmpiA(cls, kDvClass) != 0) return TRUE;
+    *reinterpret_cast<bool*>(p) = true;
+    return FALSE;
+}
+
+// A DataView window of this thread: other test programs on the same
+// desktop may show their own.
+bool ownDataViewShown()
+{
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), noteDataView, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+}  // namespace
+
 TEST_F(DvView, AnInstanceThatCannotBeAllocatedTakesItsWindowAlong)
 {
     int failed = 0;
@@ -607,7 +627,7 @@ TEST_F(DvView, AnInstanceThatCannotBeAllocatedTakesItsWindowAlong)
         }
         ++failed;
         EXPECT_EQ(0, dvListCount()) << n;
-        EXPECT_EQ(nullptr, FindWindowA(kDvClass, nullptr)) << n;
+        EXPECT_FALSE(ownDataViewShown()) << n;
     }
     EXPECT_GE(failed, 1);
 }
