@@ -77,28 +77,33 @@ testing::AssertionResult reportPageEmpty(const Zolt& z, const Layout& l)
                                        << l.scale << " at " << l.left << "," << l.top;
 }
 
-// The report page brought up with Last Page, and its layout: the order
-// page's layout l moved as far as Stock's red cells moved from where they
-// lay when the page was first shown (stock). A record shown afresh may
-// leave the page scrolled elsewhere: it is scrolled back to its top. A
-// record shown afresh may first show the first page (its first field
-// takes the focus); the report page is brought up after that.
-bool reportLayout(const Zolt& z, const Layout& l, const Layout& stock, Layout* out)
+// The report page brought up with Last Page and scrolled back to about the
+// place it was first shown in, and its layout: the order page's layout l
+// moved as far as Stock's red cells moved from where they lay then (stock).
+// A record shown afresh may first show the first page (its first field
+// takes the focus); the report page is brought up after that. Last Page
+// keeps the place the first page was scrolled to, and the vertical scroll
+// bar spans every page, so the page is moved a line at a time until Stock's
+// cells lie no higher than they did.
+testing::AssertionResult reportLayout(const Zolt& z, const Layout& l, const Layout& stock, Layout* out)
 {
     poll([&] { return windowText(z.doc).find("Page 1 of 3") != std::string::npos; }, 5000);
     z.post(685);
-    if (!poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; })) return false;
-    PostMessageA(z.view, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    if (!poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }))
+        return testing::AssertionFailure() << "Last Page shows " << windowText(z.doc);
     Layout now;
-    if (!poll([&] {
-            return steadyLayout(z, &now) && std::abs((now.right - now.left) - (stock.right - stock.left)) <= 2;
-        }))
-        return false;
-    *out = l;
-    out->left += now.left - stock.left;
-    out->right += now.left - stock.left;
-    out->top += now.top - stock.top;
-    return true;
+    for (int step = 0; step < 80; ++step) {
+        if (!steadyLayout(z, &now)) return testing::AssertionFailure() << "the report page never settles";
+        if (now.top >= stock.top) {
+            *out = l;
+            out->left += now.left - stock.left;
+            out->right += now.left - stock.left;
+            out->top += now.top - stock.top;
+            return testing::AssertionSuccess();
+        }
+        PostMessageA(z.view, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    }
+    return testing::AssertionFailure() << "Stock's cells stay at y " << now.top << ", first shown at " << stock.top;
 }
 
 // A right click on the table and Get All chosen from its popup menu (the
@@ -248,18 +253,20 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     press(ask, IDOK);
     ASSERT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
-    // New Record starts an unnamed record; the table empties when the page
-    // is found again in the place it was first shown.
+    // New Record starts an unnamed record with the table empty.
     z.post(9118);
     ASSERT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") == std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
     Layout fresh;
-    if (reportLayout(z, l, stock, &fresh)) EXPECT_TRUE(reportPageEmpty(z, fresh)) << z.openDialogs();
-    // Retrieve takes the record back by its name.
+    ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
+    EXPECT_TRUE(reportPageEmpty(z, fresh)) << z.openDialogs();
+    // Retrieve takes the record back by its name, with its rows.
     ASSERT_TRUE(z.pressCtrl('R'));
     ASSERT_TRUE(pickRecord(z, "First")) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
+    ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
+    EXPECT_TRUE(rowsSorted(z, fresh, &why)) << why << z.openDialogs();
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     z.answerBox("Save current record?", IDNO);
     EXPECT_EQ(0u, z.close()) << z.openDialogs();

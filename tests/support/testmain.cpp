@@ -79,11 +79,53 @@ LONG WINAPI unhandledFault(EXCEPTION_POINTERS* info)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// Test programs run as several processes at once (shards of one program
+// too), and many tests keep their files under fixed names in the temporary
+// folder: each process gets a temporary folder of its own, so that one
+// shard's set-up never deletes or rewrites a file another shard is checking.
+// Programs the tests start inherit it.
+std::string g_ownTemp;
+
+void useOwnTempFolder()
+{
+    char base[MAX_PATH];
+    const DWORD n = GetTempPathA(sizeof base, base);
+    if (n == 0 || n >= sizeof base) return;
+    char dir[MAX_PATH + 32];
+    snprintf(dir, sizeof dir, "%sqvt%lu", base, static_cast<unsigned long>(GetCurrentProcessId()));
+    if (!CreateDirectoryA(dir, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return;
+    SetEnvironmentVariableA("TMP", dir);
+    SetEnvironmentVariableA("TEMP", dir);
+    g_ownTemp = dir;
+}
+
+void removeTree(const std::string& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = dir + "\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     msgSetSink(unattendedSink);
+    useOwnTempFolder();
     testing::InitGoogleTest(&argc, argv);
     InitializeCriticalSection(&g_current);
     if (const char* limit = getenv("QUILLVANE_TEST_TIMEOUT")) {
@@ -94,6 +136,7 @@ int main(int argc, char** argv)
     SetUnhandledExceptionFilter(unhandledFault);
     if (HANDLE t = CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr)) CloseHandle(t);
     int rc = RUN_ALL_TESTS();
+    if (!g_ownTemp.empty()) removeTree(g_ownTemp);
     // The verdict is written; end the process here. Under Wine with many test
     // processes at once, the runtime's exit-time teardown (library detach and
     // thread-local cleanup) now and then faults after a passed run, which
