@@ -62,11 +62,10 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     Layout l;
-    ASSERT_TRUE(poll([&] {
-        px = z.grab(&w, &h);
-        l = layoutOf(px, w, h);
-        return l.found && l.scale > 0.02;
-    })) << "no red frames or marks on the page";
+    // The page painted whole: a look while it paints finds only some of
+    // its frames.
+    ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames or marks on the page";
+    px = z.grab(&w, &h);
     // The mark sits left of Customer's corner: red at the mark's middle.
     const int markX = l.x(2070), markY = l.y(810);
     int redNearMark = 0;
