@@ -240,11 +240,11 @@ std::string tryItem(Rig& rig, const MenuItem& m)
     return "does nothing";
 }
 
-// The items under the bar's entries fromTop .. toTop (positions; the design
-// program's items are tried in two halves, each in a program of its own, to
-// keep a test within the watchdog's time).
+// The items under the bar's entries fromTop .. toTop (positions), in their
+// order (an item may need what the one before it did), in a program of
+// their own.
 template <size_t N>
-void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], int fromTop = 0, int toTop = 99)
+void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], int fromTop, int toTop)
 {
     Rig rig(kind);
     ASSERT_TRUE(rig.start());
@@ -261,25 +261,41 @@ void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], 
     }
     std::string all;
     for (const std::string& s : silent) all += "  " + s + "\n";
-    EXPECT_GE(chosen, 8);
+    EXPECT_GE(chosen, 4);
     EXPECT_TRUE(silent.empty()) << silent.size() << " of " << chosen << " enabled items:\n" << all;
     if (rig.prog().running()) rig.prog().close();
 }
 }  // namespace
 
-// File, Edit and View; then Modify to Help. (A maximised document's system
-// menu takes position 0.)
+// Each program's items are tried in parts, each in a program of its own, so
+// that a test stays well within the watchdog's time on a busy machine. The
+// design program: File, Edit and View; then the next three menus; then the
+// rest to Help. (A maximised document's system menu takes position 0.)
 TEST(ProgramMenus, EveryEnabledDesignItemOfFileEditViewDoesSomething)
 {
     everyItemDoesSomething(kDesign, kDesignListed, 0, 3);
 }
 
-TEST(ProgramMenus, EveryEnabledDesignItemOfTheOtherMenusDoesSomething)
+TEST(ProgramMenus, EveryEnabledDesignItemOfTheMiddleMenusDoesSomething)
 {
-    everyItemDoesSomething(kDesign, kDesignListed, 4, 99);
+    everyItemDoesSomething(kDesign, kDesignListed, 4, 6);
 }
 
-TEST(ProgramMenus, EveryEnabledRuntimeItemDoesSomething) { everyItemDoesSomething(kRuntime, kRuntimeListed); }
+TEST(ProgramMenus, EveryEnabledDesignItemOfTheLastMenusDoesSomething)
+{
+    everyItemDoesSomething(kDesign, kDesignListed, 7, 99);
+}
+
+// The runtime: the first six positions (File to Database); then the rest.
+TEST(ProgramMenus, EveryEnabledRuntimeItemOfTheFirstMenusDoesSomething)
+{
+    everyItemDoesSomething(kRuntime, kRuntimeListed, 0, 5);
+}
+
+TEST(ProgramMenus, EveryEnabledRuntimeItemOfTheLastMenusDoesSomething)
+{
+    everyItemDoesSomething(kRuntime, kRuntimeListed, 6, 99);
+}
 
 namespace {
 const uint32_t kGuideShown = 0x404000;   // a guide's dots, 0x004040 on the screen
