@@ -120,6 +120,34 @@ TEST(DbmList, ItemsNamesAndPacking)
     gmFree(list);
 }
 
+// Over 32,000 collisions the name search stops; a free number below that
+// is found however many are taken (removed items do not count).
+TEST(DbmList, UniqueNamesStopAfter32000Tries)
+{
+    struct Case {
+        int taken;          // "sales" and sales(1) ... sales(taken) are listed
+        int removed;        // this one of them is marked removed (0: none)
+        bool found;
+        const char* name;
+    };
+    const Case cases[] = {
+        {31999, 0, true, "SALES(32000)"},
+        {32000, 0, false, "sales"},
+        {32000, 12345, true, "SALES(12345)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<DbmItem> items(static_cast<size_t>(c.taken) + 1);
+        items[0].name = "Sales";
+        for (int n = 1; n <= c.taken; ++n) {
+            items[static_cast<size_t>(n)].name = "Sales(" + std::to_string(n) + ")";
+            items[static_cast<size_t>(n)].removed = n == c.removed;
+        }
+        std::string name = "SALES";
+        EXPECT_EQ(c.found, dbmItemsUniqueName(items, &name)) << c.taken;
+        EXPECT_EQ(c.found ? c.name : "SALES", name) << c.taken;
+    }
+}
+
 TEST(DbmList, DamagedListsEndWhereTheyBreak)
 {
     GmHandle list = dbmAddItem(dbmAddItem(dbmNewList(), dbmNewItem(nullptr, "a", "C:\\a.xdb", "")),
