@@ -9,6 +9,7 @@
 #include "foundation/flfile.h"
 #include "rtdatabase/dbmdlg.h"
 #include "rtdatabase/dbmlist.h"
+#include "rtdatabase/dv.h"
 #include "rtdatabase/rcddb.h"
 #include "tests/rtdatabase/dbu_util.h"
 #include "tests/support/damage.h"
@@ -289,6 +290,29 @@ TEST_F(DbManager, CreateRefusesTheAttachedDatabase)
     EXPECT_EQ(rcdCheckFormDb(db->view, fresh.c_str()), 1);
     EXPECT_EQ(names(dbmParse(list)), std::vector<std::string>{"fresh=fresh.xdb"});
     gmFree(list);
+    DeleteFileA(fresh.c_str());
+}
+
+TEST_F(DbManager, CreateRefusesADatabaseShownInADataView)
+{
+    HWND view = dvShowDb(db->host, db->view, otherSales.c_str());
+    ASSERT_NE(nullptr, view);
+    const std::string fresh = db->dir + "fresh.xdb";
+    FileRunner files({otherSales, fresh});
+    MsgRecorder rec;
+    GmHandle list = nullptr;
+    char path[MAX_PATH] = "";
+    bool changed = false;
+    const Bytes before = fileBytes(otherSales);
+    DialogDriver drv({dlgPress(kDbmCreate), dlgPress(kDbmClose)});
+    EXPECT_EQ(0, show(&list, path, &changed));
+    ASSERT_GE(rec.count(), 1u);
+    EXPECT_EQ(rec.boxes()[0].text, "The database " + otherSales + " is in use.  Please choose another name.");
+    EXPECT_EQ(fileBytes(otherSales), before);
+    EXPECT_EQ(rcdCheckFormDb(db->view, fresh.c_str()), 1);
+    gmFree(list);
+    DestroyWindow(view);
+    DeleteFileA((otherSales.substr(0, otherSales.size() - 3) + "DVE").c_str());   // the view's layout
     DeleteFileA(fresh.c_str());
 }
 
