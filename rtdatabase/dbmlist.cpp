@@ -2,6 +2,7 @@
 #include "rtdatabase/dbmlist.h"
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include "foundation/flpath.h"
 #include "workspace/wspage.h"
 
@@ -227,10 +228,19 @@ bool dbmItemsUniqueName(const std::vector<DbmItem>& items, std::string* name)
 {
     if (!name) return false;
     if (!dbmItemsHaveName(items, name->c_str())) return true;
+    // The names folded once: a list of thousands of "(n)" names is tried
+    // without comparing every try with every item.
+    auto folded = [](std::string s) {
+        if (!s.empty()) CharLowerBuffA(&s[0], static_cast<DWORD>(s.size()));
+        return s;
+    };
+    std::set<std::string> taken;
+    for (const DbmItem& it : items)
+        if (!it.removed) taken.insert(folded(it.name));
     for (int n = 1; n <= kDbmUniqueTries; ++n) {
         char buf[600];
         snprintf(buf, sizeof buf, "%s(%d)", name->c_str(), n);
-        if (!dbmItemsHaveName(items, buf)) {
+        if (!taken.count(folded(buf))) {
             *name = buf;
             return true;
         }

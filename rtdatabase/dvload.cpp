@@ -193,9 +193,13 @@ void dvAttachDb(HWND view, GmHandle db)
     if (dvLoad(view, true) != 0) return;
     dvFitColumnsToNames(view);
     dvLoadLayout(view);
-    dvUpdateTitle(view);
     dvUpdateScrollBars(view);
+    // Painted before the title names the new file: whoever sees the title
+    // (a user, a program watching the window) sees the new records with it,
+    // also when the open came from a posted command behind a closing dialog.
     InvalidateRect(view, nullptr, TRUE);
+    UpdateWindow(view);
+    dvUpdateTitle(view);
 }
 
 int dvOpenDbFile(HWND view, const char* path)

@@ -106,6 +106,16 @@ std::vector<std::string> shapeOf(HWND lb)
     return out;
 }
 
+// The pixels of the grid's first three rows (below a header of 16 pixels,
+// 16 pixels a row), across the whole width.
+std::vector<uint32_t> rowBand(const progtest::Shot& shot)
+{
+    std::vector<uint32_t> out;
+    for (int y = 16; y < 64 && y < shot.h; ++y)
+        for (int x = 0; x < shot.w; ++x) out.push_back(shot.at(x, y));
+    return out;
+}
+
 // A drop of one file made in the program's own memory.
 HDROP dropInto(HANDLE process, const std::string& file)
 {
@@ -141,6 +151,14 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     z.post(9210);
     HWND dv = progtest::waitTop(z.pid(), "kz_dataview");
     ASSERT_NE(nullptr, dv) << z.openDialogs();
+    // The rows as the view first shows them (named First, Second, Third).
+    std::vector<uint32_t> rowsBefore;
+    EXPECT_TRUE(poll([&] {
+        const std::vector<uint32_t> now = rowBand(progtest::grabClient(dv));
+        const bool settled = !now.empty() && now == rowsBefore;
+        rowsBefore = now;
+        return settled;
+    }));
 
     // Tools > Repair Database, Open... the damaged copy.
     PostMessageA(dv, WM_COMMAND, 3127, 0);
@@ -175,7 +193,10 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     EXPECT_TRUE(z.answerBox("3 records recovered.\r\nOpen the DB now?", IDOK)) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return !IsWindow(rep); })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return windowText(dv).find("recovered") != std::string::npos; })) << windowText(dv);
-    // The grid redrawn with the recovered records, named by Customer.
+    // The grid redrawn with the recovered records, named by Customer, by
+    // the time the title names the file: only the names differ.
+    const std::vector<uint32_t> rowsAfter = rowBand(progtest::grabClient(dv));
+    EXPECT_NE(rowsBefore, rowsAfter);
     EXPECT_EQ(bytesOf(damaged), damagedBytes);   // only read
     const std::string out = progtest::builtFile("repair-out");
     CreateDirectoryA(out.c_str(), nullptr);

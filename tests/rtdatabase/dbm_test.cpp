@@ -9,6 +9,7 @@
 #include "foundation/flfile.h"
 #include "rtdatabase/dbmdlg.h"
 #include "rtdatabase/dbmlist.h"
+#include "rtdatabase/dv.h"
 #include "rtdatabase/rcddb.h"
 #include "tests/rtdatabase/dbu_util.h"
 #include "tests/support/damage.h"
@@ -118,6 +119,34 @@ TEST(DbmList, ItemsNamesAndPacking)
     gmFree(marked);
     gmFree(packed);
     gmFree(list);
+}
+
+// Over 32,000 collisions the name search stops; a free number below that
+// is found however many are taken (removed items do not count).
+TEST(DbmList, UniqueNamesStopAfter32000Tries)
+{
+    struct Case {
+        int taken;          // "sales" and sales(1) ... sales(taken) are listed
+        int removed;        // this one of them is marked removed (0: none)
+        bool found;
+        const char* name;
+    };
+    const Case cases[] = {
+        {31999, 0, true, "SALES(32000)"},
+        {32000, 0, false, "sales"},
+        {32000, 12345, true, "SALES(12345)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<DbmItem> items(static_cast<size_t>(c.taken) + 1);
+        items[0].name = "Sales";
+        for (int n = 1; n <= c.taken; ++n) {
+            items[static_cast<size_t>(n)].name = "Sales(" + std::to_string(n) + ")";
+            items[static_cast<size_t>(n)].removed = n == c.removed;
+        }
+        std::string name = "SALES";
+        EXPECT_EQ(c.found, dbmItemsUniqueName(items, &name)) << c.taken;
+        EXPECT_EQ(c.found ? c.name : "SALES", name) << c.taken;
+    }
 }
 
 TEST(DbmList, DamagedListsEndWhereTheyBreak)
@@ -261,6 +290,29 @@ TEST_F(DbManager, CreateRefusesTheAttachedDatabase)
     EXPECT_EQ(rcdCheckFormDb(db->view, fresh.c_str()), 1);
     EXPECT_EQ(names(dbmParse(list)), std::vector<std::string>{"fresh=fresh.xdb"});
     gmFree(list);
+    DeleteFileA(fresh.c_str());
+}
+
+TEST_F(DbManager, CreateRefusesADatabaseShownInADataView)
+{
+    HWND view = dvShowDb(db->host, db->view, otherSales.c_str());
+    ASSERT_NE(nullptr, view);
+    const std::string fresh = db->dir + "fresh.xdb";
+    FileRunner files({otherSales, fresh});
+    MsgRecorder rec;
+    GmHandle list = nullptr;
+    char path[MAX_PATH] = "";
+    bool changed = false;
+    const Bytes before = fileBytes(otherSales);
+    DialogDriver drv({dlgPress(kDbmCreate), dlgPress(kDbmClose)});
+    EXPECT_EQ(0, show(&list, path, &changed));
+    ASSERT_GE(rec.count(), 1u);
+    EXPECT_EQ(rec.boxes()[0].text, "The database " + otherSales + " is in use.  Please choose another name.");
+    EXPECT_EQ(fileBytes(otherSales), before);
+    EXPECT_EQ(rcdCheckFormDb(db->view, fresh.c_str()), 1);
+    gmFree(list);
+    DestroyWindow(view);
+    DeleteFileA((otherSales.substr(0, otherSales.size() - 3) + "DVE").c_str());   // the view's layout
     DeleteFileA(fresh.c_str());
 }
 

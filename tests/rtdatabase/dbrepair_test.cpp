@@ -259,6 +259,46 @@ TEST(DbRepair, NestedImageIsLoggedAndSkipped)
     EXPECT_EQ(scan.log, line);
 }
 
+// Images placed by hand in a file of zeros: a head across the border of two
+// 64 KiB blocks is tested whole, and the last offset tested is size - 12
+// (a 12-byte image of one empty page ends the file).
+TEST(DbRepair, HeadsAcrossABlockBorderAndAtTheLastOffset)
+{
+    RdbDir dir;
+    const Bytes image = twoPageImage();
+    const Bytes smallest = join(310, {join(301, {})});
+    ASSERT_EQ(12u, smallest.size());
+    struct Case {
+        const char* what;
+        std::vector<size_t> at;   // where the images go (the last one: smallest)
+        size_t size;
+    };
+    const size_t border = 40 + 65536;
+    const Case cases[] = {
+        {"across the border", {border - 5, 200000 - 12}, 200000},
+        {"head ends at the border", {border - 12, 100000 - 12}, 100000},
+        {"head starts at the border", {border, border + 400 - 12}, border + 400},
+        {"only the smallest, at the end", {70000 - 12}, 70000},
+    };
+    for (const Case& c : cases) {
+        Bytes f(c.size, 0);
+        for (size_t i = 0; i < c.at.size(); ++i) {
+            const Bytes& b = i + 1 == c.at.size() ? smallest : image;
+            std::copy(b.begin(), b.end(), f.begin() + static_cast<long>(c.at[i]));
+        }
+        const std::string path = dir + "placed.xdb";
+        putFile(path, f);
+        DbrpScan scan;
+        HANDLE h = flOpenReadEx(path.c_str(), nullptr, false);
+        const int32_t n = dbrpScanRecords(h, static_cast<int32_t>(f.size()), 40, &scan, DbrpProgress());
+        flClose(h);
+        EXPECT_EQ(static_cast<int32_t>(c.at.size()), n) << c.what;
+        std::vector<int32_t> want;
+        for (size_t a : c.at) want.push_back(static_cast<int32_t>(a));
+        EXPECT_EQ(want, scan.offsets) << c.what;
+    }
+}
+
 // ---- seeded damage over 200 known records ----
 namespace {
 struct Known {

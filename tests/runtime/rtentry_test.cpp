@@ -25,6 +25,8 @@
 #include "foundation/map.h"
 #include "richtext/txtext.h"
 #include "runtime/rwsforms.h"
+#include "rtcommands/rcmdpuntpkt.h"
+#include "foundation/valtext.h"
 #include "tests/fillin/ibtest_util.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
@@ -345,6 +347,44 @@ TEST_F(RtTyping, CommitKeepsTheEditOpen)
     EXPECT_TRUE(ibReloadEdit(view));
     EXPECT_EQ("Bo", editText(view));
     ASSERT_TRUE(ibEndTextEdit(view, 0));
+}
+
+// A field handed over by punt lands in the box of its name; with the
+// refresh punt asks for, an edit open on that very box shows the value at
+// once, while an edit on another box keeps its text.
+TEST_F(RtTyping, HandedOverFieldShowsInTheOpenEditAtOnce)
+{
+    struct Case {
+        int16_t editing;   // the box whose edit is open
+        bool refresh;      // punt asks for it, punt2 does not
+        const char* field;
+        bool set;
+        const char* name;  // Name's value afterwards
+        const char* edit;  // the open edit's text afterwards
+    };
+    const Case cases[] = {
+        {0, true, "Name", true, "Bo", "Bo"},
+        {0, false, "Name", true, "Bo", "Ann"},
+        {1, true, "Name", true, "Bo", "Ann"},
+        {0, true, "Nobody", false, "Ann", "Ann"},
+    };
+    for (const Case& c : cases) {
+        HWND view = formView({ibtest::field("Name", 3, PageRect{720, 720, 5040, 1080}, kObtEntry, 0),
+                              ibtest::field("City", 3, PageRect{720, 1440, 5040, 1800}, kObtEntry, 0)});
+        ASSERT_EQ(1, ibSetValueTextAt(view, 0, "Ann", 4));
+        ASSERT_EQ(1, ibSetValueTextAt(view, 1, "Ann", 4));
+        ASSERT_TRUE(ibActivate(view, c.editing, PagePoint{0, 0})) << c.field;
+        ASSERT_EQ(c.editing, fisGetEditBox(view));
+        PuntPacket p = puntNewPacket(c.field, valSetText(nullptr, "Bo"));
+        EXPECT_EQ(c.set, puntSetField(nullptr, &p, view, c.refresh)) << c.field << c.refresh;
+        EXPECT_EQ(nullptr, p.name);
+        EXPECT_EQ(nullptr, p.value);
+        EXPECT_EQ(c.name, textOf(ibGetValue(view, 0))) << c.editing << c.refresh;
+        EXPECT_EQ(c.edit, editText(view)) << c.editing << c.refresh;
+        EXPECT_EQ(c.editing, fisGetEditBox(view));
+        ibEndTextEdit(view, 1);
+        DestroyWindow(view);
+    }
 }
 
 // A page window destroyed with a box's edit open leaves nothing behind that
