@@ -5,6 +5,7 @@
 #include <vector>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/gmowner.h"
 #include "foundation/msg.h"
 #include "foundation/prg.h"
 #include "model/qzfhdr.h"
@@ -32,21 +33,7 @@ private:
     HANDLE h_;
 };
 
-class Block {
-public:
-    explicit Block(GmHandle h = nullptr) : h_(h) {}
-    ~Block() { gmFree(h_); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    GmHandle get() const { return h_; }
-    void reset(GmHandle h)
-    {
-        gmFree(h_);
-        h_ = h;
-    }
-private:
-    GmHandle h_;
-};
+using Block = GmOwner;
 
 // The temporary file beside the target, deleted unless kept.
 class Temp {

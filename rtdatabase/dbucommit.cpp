@@ -9,6 +9,7 @@
 #include "fillin/valnum.h"
 #include "formlogic/fdb.h"
 #include "foundation/flfile.h"
+#include "foundation/gmtext.h"
 #include "model/qzfhdr.h"
 #include "rtdatabase/dbuerr.h"
 #include "rtdatabase/dbukeys.h"
@@ -68,12 +69,6 @@ std::unordered_map<std::string, DbuKeyItem> keyTable(GmHandle list)
         at += size;
     }
     return out;
-}
-
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
 }
 
 bool writeAt(HANDLE f, uint32_t at, const void* p, uint32_t n) { return flSeek(f, at) && flWrite(f, p, n) == n; }
@@ -178,7 +173,7 @@ int32_t dbuCommit(HWND w, const char* path, int mode, const char* keyName, const
     int32_t changed = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (!changes[i].key || !changes[i].value) continue;
-        const auto it = keys.find(lower(textOf(changes[i].key).c_str()));
+        const auto it = keys.find(lower(gmStrText(changes[i].key).c_str()));
         if (it == keys.end()) continue;
         const DbuKeyItem& item = it->second;
         if (item.index < 0 || item.index >= slots || item.offset < 0 || item.offset > size - 4) continue;
