@@ -18,21 +18,7 @@ namespace {
 const char kGraphError[] = "Could not graph because of missing data or data error";
 RptbGraphWindowMaker g_maker = nullptr;
 
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-int16_t kindOf(const uint8_t* v)
-{
-    int16_t k = 0;
-    if (v) memcpy(&k, v + 4, 2);
-    return k;
-}
-
-bool numberOf(const uint8_t* v, double* out) { return v && valGetDoubleLocked(v, u32At(v), out) != 0; }
+bool numberOf(const uint8_t* v, double* out) { return v && valGetDoubleLocked(v, rptbU32At(v), out) != 0; }
 
 std::string formatted(double n, int32_t format)
 {
@@ -185,7 +171,7 @@ GmHandle rptbSeriesOne(GmHandle data, const char* name, int32_t* rows, int32_t* 
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row; row = rptbNextRow(p.get(), row)) {
         const uint8_t* v = rptbRowValue(row, column);
         double n = 0;
-        if (!numberOf(v, &n)) return finish("", kindOf(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
+        if (!numberOf(v, &n)) return finish("", rptbValueKind(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
         const std::string s = formatted(n, link.format);
         if (!s.empty()) text += s + "\r\n";
         ++count;
