@@ -7,6 +7,7 @@
 #include "fillin/valnum.h"
 #include "formlogic/fldvaluetype.h"
 #include "formlogic/numfmt.h"
+#include "foundation/dlgwizard.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "graphics/grfnew.h"
@@ -237,30 +238,12 @@ bool grfWizard(HWND page, GmHandle data, int16_t* kind, char* name, char* yName)
     Wizard w = {data, *kind ? *kind : static_cast<int16_t>(134), "", "", false};
     Wizard* outer = g_wizard;
     g_wizard = &w;
-    static const char* const kTemplates[3] = {"g_rdseltype", "g_rdsel1fld", "g_rdsel2flds"};
-    static const char* const kTitles[3] = {"Select a Graph Type", "Select a Data Field", "Select Data Fields"};
-    PROPSHEETPAGEA pages[3];
-    for (int i = 0; i < 3; ++i) {
-        PROPSHEETPAGEA& p = pages[i];
-        memset(&p, 0, sizeof p);
-        p.dwSize = sizeof p;
-        p.dwFlags = PSP_USETITLE | PSP_HASHELP;
-        p.hInstance = GetModuleHandleA(nullptr);
-        p.pszTemplate = kTemplates[i];
-        p.pfnDlgProc = pageProc;
-        p.pszTitle = kTitles[i];
-        p.lParam = i;
-    }
-    PROPSHEETHEADERA sheet;
-    memset(&sheet, 0, sizeof sheet);
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_WIZARD | PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP;
-    sheet.hwndParent = page;
-    sheet.hInstance = GetModuleHandleA(nullptr);
-    sheet.pszCaption = "Create Graph";
-    sheet.nPages = 3;
-    sheet.ppsp = pages;
-    PropertySheetA(&sheet);
+    static const DlgWizardPage kPageRows[3] = {
+        {"g_rdseltype", "Select a Graph Type", PSP_USETITLE | PSP_HASHELP},
+        {"g_rdsel1fld", "Select a Data Field", PSP_USETITLE | PSP_HASHELP},
+        {"g_rdsel2flds", "Select Data Fields", PSP_USETITLE | PSP_HASHELP},
+    };
+    dlgRunWizard(page, "Create Graph", kPageRows, 3, pageProc, PSH_HASHELP);
     g_wizard = outer;
     if (!w.finished) return false;
     *kind = w.kind;
