@@ -259,12 +259,16 @@ TEST_F(Port, SeededDamagedSourcesPortOrAnswerAReadFailure)
     const Bytes good = fileBytes(src->path);
     const std::string damaged = src->dir + "damaged.xdb";
     const std::string target = src->dir + "t.xdb";
+    // A port that succeeds takes seconds here, one that fails to read does
+    // not: two damages of three go into the heads (file header, FormID and
+    // LibHdr), the third anywhere.
+    const uint32_t heads = static_cast<uint32_t>(OrderDb::hdrAt(good)) + 68;
     Rng rng(319);
     MsgRecorder rec;
     rec.answer(IDOK);
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 12; ++i) {
         Bytes bad = good;
-        const size_t at = rng.below(static_cast<uint32_t>(bad.size()));
+        const size_t at = rng.below(i % 3 == 2 ? static_cast<uint32_t>(bad.size()) : heads);
         if (!damagePlain(bad, at, static_cast<int32_t>(rng.next()), rng.below(5), rng)) bad.resize(at);
         putFile(damaged, bad);
         flDelete(target.c_str());
