@@ -2,6 +2,7 @@
 #include "foundation/dtdlg.h"
 #include <commctrl.h>
 #include <cstring>
+#include "foundation/dlgwizard.h"
 #include "foundation/msg.h"
 
 const char kDtRangeOrderText[] = "The second date must be equal to or later than the first date.";
@@ -376,29 +377,9 @@ int srchOptions(HWND owner, GmHandle* text, int* caseFlag, int16_t* sort, int16_
     g_pageNames[2] = sort ? "seldaterange2_sort" : "seldaterange2";
     static const char* const kTitles[3] = {"Search Option", "Enter Text To Search",
                                            "Select Date Range To Search"};
-    PROPSHEETPAGEA pages[3];
-    for (int i = 0; i < 3; ++i) {
-        PROPSHEETPAGEA& p = pages[i];
-        memset(&p, 0, sizeof p);
-        p.dwSize = sizeof p;
-        p.dwFlags = PSP_USETITLE;
-        p.hInstance = GetModuleHandleA(nullptr);
-        p.pszTemplate = g_pageNames[i];
-        p.pfnDlgProc = wizardPageProc;
-        p.pszTitle = kTitles[i];
-        p.lParam = i;
-    }
-    PROPSHEETHEADERA sheet;
-    memset(&sheet, 0, sizeof sheet);
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_WIZARD | PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    sheet.hwndParent = owner;
-    sheet.hInstance = GetModuleHandleA(nullptr);
-    sheet.pszCaption = "Search";
-    sheet.nPages = 3;
-    sheet.nStartPage = 0;
-    sheet.ppsp = pages;
-    PropertySheetA(&sheet);
+    DlgWizardPage pages[3];
+    for (int i = 0; i < 3; ++i) pages[i] = {g_pageNames[i], kTitles[i], PSP_USETITLE};
+    dlgRunWizard(owner, "Search", pages, 3, wizardPageProc, 0);
     if (!g.finished) {
         gmFree(g.text);
         g.text = nullptr;

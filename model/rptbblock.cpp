@@ -2,38 +2,17 @@
 #include "model/rptbblock.h"
 #include <cstring>
 
-namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int32_t i32At(const uint8_t* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int16_t i16At(const uint8_t* p)
-{
-    int16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
-}  // namespace
-
 bool rptbRowIsSound(const uint8_t* p, uint32_t held)
 {
     if (!p || held < kRptbRowHead) return false;
-    const uint32_t len = u32At(p);
+    const uint32_t len = rptbU32At(p);
     if (len < kRptbRowHead || len > held) return false;
-    const int16_t count = i16At(p + 6);
+    const int16_t count = rptbI16At(p + 6);
     if (count < 0) return false;
     uint32_t at = kRptbRowHead;
     for (int16_t i = 0; i < count; ++i) {
         if (len - at < kRptbValueHead) return false;
-        const uint32_t vlen = u32At(p + at);
+        const uint32_t vlen = rptbU32At(p + at);
         if (vlen < kRptbValueHead || vlen > len - at) return false;
         at += vlen;
     }
@@ -43,21 +22,21 @@ bool rptbRowIsSound(const uint8_t* p, uint32_t held)
 bool rptbBlockIsSound(const uint8_t* p, uint32_t held)
 {
     if (!p || held < kRptbHeadSize + kRptbListHead) return false;
-    const uint32_t len = u32At(p);
+    const uint32_t len = rptbU32At(p);
     if (len < kRptbHeadSize + kRptbListHead || len > held) return false;
-    if (i16At(p + 4) != kRptbDataKind) return false;
-    const int32_t cols = i32At(p + 6);
-    const int32_t rows = i32At(p + 10);
+    if (rptbI16At(p + 4) != kRptbDataKind) return false;
+    const int32_t cols = rptbI32At(p + 6);
+    const int32_t rows = rptbI32At(p + 10);
     if (cols < 0 || rows < 0) return false;
-    const uint32_t list = u32At(p + kRptbHeadSize);
+    const uint32_t list = rptbU32At(p + kRptbHeadSize);
     if (list < kRptbListHead || list > len - kRptbHeadSize) return false;
-    const int16_t links = i16At(p + kRptbHeadSize + 6);
+    const int16_t links = rptbI16At(p + kRptbHeadSize + 6);
     if (links < 0 || static_cast<uint32_t>(links) * kRptbLinkSize > list - kRptbListHead) return false;
     uint32_t at = kRptbHeadSize + list;
     for (int32_t r = 0; r < rows; ++r) {
         if (len - at < kRptbRowHead) return false;
         if (!rptbRowIsSound(p + at, len - at)) return false;
-        at += u32At(p + at);
+        at += rptbU32At(p + at);
     }
     return at == len;
 }

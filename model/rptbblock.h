@@ -14,6 +14,7 @@
 // value is {6, 0}.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 enum : int32_t {
     kRptbHeadSize = 18,
@@ -23,6 +24,29 @@ enum : int32_t {
     kRptbValueHead = 6,
 };
 enum : int16_t { kRptbDataKind = 140, kRptbRowKind = 141 };
+
+// The little-endian words of these layouts; the caller has checked that
+// the bytes are there.
+inline uint32_t rptbU32At(const uint8_t* p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+inline int32_t rptbI32At(const uint8_t* p)
+{
+    int32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+inline int16_t rptbI16At(const uint8_t* p)
+{
+    int16_t v;
+    memcpy(&v, p, 2);
+    return v;
+}
+// The kind word of a value, row or block (at 4); 0 for none.
+inline int16_t rptbValueKind(const uint8_t* v) { return v ? rptbI16At(v + 4) : 0; }
 
 // True when the held bytes hold one sound data block: its length word
 // within them, kind 140, counts not negative, the field list at least 8

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "formlogic/stydlg.h"
 #include "foundation/appenv.h"
+#include "foundation/dlgwizard.h"
 #include "foundation/flfile.h"
 #include "foundation/fnt.h"
 #include "foundation/lbl.h"
@@ -259,30 +260,13 @@ int lpWizard(HWND owner, LabelPrintParams* p)
     wz.listing[0] = 0;
     lblSpecFile(wz.listing);
     g_wz = &wz;
-    static const char* const kTemplates[kPages] = {"WZ_OPTN", "WZ_SELLABEL", "WZ_LPPARAMS", "WZ_LPFINISH"};
-    PROPSHEETPAGEA pages[kPages];
-    for (int i = 0; i < kPages; ++i) {
-        PROPSHEETPAGEA& pg = pages[i];
-        memset(&pg, 0, sizeof pg);
-        pg.dwSize = sizeof pg;
-        pg.dwFlags = PSP_USETITLE | (i ? PSP_HASHELP : 0);
-        pg.hInstance = GetModuleHandleA(nullptr);
-        pg.pszTemplate = kTemplates[i];
-        pg.pfnDlgProc = pageProc;
-        pg.pszTitle = "Print Labels";
-        pg.lParam = i;
-    }
-    PROPSHEETHEADERA sheet;
-    memset(&sheet, 0, sizeof sheet);
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_WIZARD | PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    sheet.hwndParent = owner;
-    sheet.hInstance = GetModuleHandleA(nullptr);
-    sheet.pszCaption = "Print Labels";
-    sheet.nPages = kPages;
-    sheet.nStartPage = 0;
-    sheet.ppsp = pages;
-    PropertySheetA(&sheet);
+    static const DlgWizardPage kPageRows[kPages] = {
+        {"WZ_OPTN", "Print Labels", PSP_USETITLE},
+        {"WZ_SELLABEL", "Print Labels", PSP_USETITLE | PSP_HASHELP},
+        {"WZ_LPPARAMS", "Print Labels", PSP_USETITLE | PSP_HASHELP},
+        {"WZ_LPFINISH", "Print Labels", PSP_USETITLE | PSP_HASHELP},
+    };
+    dlgRunWizard(owner, "Print Labels", kPageRows, kPages, pageProc, 0);
     g_wz = nullptr;
     if (!wz.finished) return 0;
     lblLayoutToPage(&wz.work.page, &wz.work.layout);

@@ -157,6 +157,102 @@ int16_t colSum(HWND page, const std::vector<std::string>& parts)
 }
 }  // namespace
 
+namespace {
+// rptbtxsudib: a text search for the command buffer's text.
+int16_t textFromBuffer(HWND page)
+{
+    char text[256];
+    if (rcmdGetBufferText(page, text, sizeof text) <= 0) return 0;
+    RptbArgs a = {};
+    a.text = text;
+    rptbRunOnCurrentWith(page, kRptbTextFor, &a);
+    return 1;
+}
+
+// rptbreftxsudif: a refining text search for a field's text.
+int16_t refineTextFor(HWND page, const std::string& word, const std::vector<std::string>& parts)
+{
+    if (parts.size() < 2) {
+        rptbRunOnCurrent(page, kRptbRefine);
+        return 1;
+    }
+    const FieldValue f = fieldValue(page, parts[1]);
+    if (!f.found) {
+        paramError(page, word, nullptr);
+        return 0;
+    }
+    if (f.text.empty()) return 6;
+    if (parts.size() < 3) return 1;
+    RptbArgs a = {};
+    a.text = parts[2].c_str();
+    a.second = f.text.c_str();
+    rptbRunOnCurrentWith(page, kRptbRefineText, &a);
+    return 1;
+}
+
+// rptbtxsudif: a text search for one field's text, or two.
+int16_t textForFields(HWND page, const std::string& word, const std::vector<std::string>& parts)
+{
+    if (parts.size() < 2) {
+        syntaxError(page, word);
+        return 0;
+    }
+    const FieldValue f = fieldValue(page, parts[1]);
+    if (!f.found || f.text.empty()) {
+        paramError(page, word, nullptr);
+        return 0;
+    }
+    const FieldValue g = parts.size() >= 3 ? fieldValue(page, parts[2]) : FieldValue();
+    RptbArgs a = {};
+    a.text = f.text.c_str();
+    a.second = g.text.empty() ? nullptr : g.text.c_str();
+    rptbRunOnCurrentWith(page, kRptbTextFor2, &a);
+    return 1;
+}
+
+// rptbdrsudif: a date-range search between two fields' dates.
+int16_t dateRangeOfFields(HWND page, const std::string& word, const std::vector<std::string>& parts)
+{
+    if (parts.size() < 3) {
+        syntaxError(page, word);
+        return 0;
+    }
+    const FieldValue a = fieldValue(page, parts[1]), b = fieldValue(page, parts[2]);
+    RptbArgs args = {};
+    args.style = parts.size() >= 4 ? static_cast<int16_t>(atoi(parts[3].c_str())) : 0;
+    if (!a.found || !b.found || !dtParseRec(&args.from, a.text.c_str(), args.style) ||
+        !dtParseRec(&args.to, b.text.c_str(), args.style)) {
+        paramError(page, word, nullptr);
+        return 0;
+    }
+    rptbRunOnCurrentWith(page, kRptbDateRange, &args);
+    return 1;
+}
+
+// rptbnrsudif: a number-range search between two fields' numbers.
+int16_t numberRangeOfFields(HWND page, const std::string& word, const std::vector<std::string>& parts)
+{
+    if (parts.size() < 3) {
+        syntaxError(page, word);
+        return 0;
+    }
+    const FieldValue a = fieldValue(page, parts[1]), b = fieldValue(page, parts[2]);
+    if (!a.hasNumber || !b.hasNumber) {
+        paramError(page, word, nullptr);
+        return 0;
+    }
+    if (a.number > b.number) {
+        paramError(page, word, "The first field value must be smaller than the second");
+        return 0;
+    }
+    RptbArgs args = {};
+    args.minimum = a.number;
+    args.maximum = b.number;
+    rptbRunOnCurrentWith(page, kRptbNumberRange, &args);
+    return 1;
+}
+}  // namespace
+
 int16_t rcmdReportTableCommand(const RcmdCall& c)
 {
     const std::string word = c.word ? c.word : "";
@@ -181,75 +277,10 @@ int16_t rcmdReportTableCommand(const RcmdCall& c)
     else if (word == "rptbdatesrh") rptbRunOnCurrent(c.page, kRptbDateSearch);
     else if (word == "getcolsum") return colSum(c.page, parts);
     else if (word == "rptbsort" || word == "rptbsortst") return sortCommand(c.page, word, parts);
-    else if (word == "rptbtxsudib") {
-        char text[256];
-        if (rcmdGetBufferText(c.page, text, sizeof text) <= 0) return 0;
-        RptbArgs a = {};
-        a.text = text;
-        rptbRunOnCurrentWith(c.page, kRptbTextFor, &a);
-    } else if (word == "rptbreftxsudif") {
-        if (parts.size() < 2) {
-            rptbRunOnCurrent(c.page, kRptbRefine);
-            return 1;
-        }
-        const FieldValue f = fieldValue(c.page, parts[1]);
-        if (!f.found) {
-            paramError(c.page, word, nullptr);
-            return 0;
-        }
-        if (f.text.empty()) return 6;
-        if (parts.size() < 3) return 1;
-        RptbArgs a = {};
-        a.text = parts[2].c_str();
-        a.second = f.text.c_str();
-        rptbRunOnCurrentWith(c.page, kRptbRefineText, &a);
-    } else if (word == "rptbtxsudif") {
-        if (parts.size() < 2) {
-            syntaxError(c.page, word);
-            return 0;
-        }
-        const FieldValue f = fieldValue(c.page, parts[1]);
-        if (!f.found || f.text.empty()) {
-            paramError(c.page, word, nullptr);
-            return 0;
-        }
-        const FieldValue g = parts.size() >= 3 ? fieldValue(c.page, parts[2]) : FieldValue();
-        RptbArgs a = {};
-        a.text = f.text.c_str();
-        a.second = g.text.empty() ? nullptr : g.text.c_str();
-        rptbRunOnCurrentWith(c.page, kRptbTextFor2, &a);
-    } else if (word == "rptbdrsudif") {
-        if (parts.size() < 3) {
-            syntaxError(c.page, word);
-            return 0;
-        }
-        const FieldValue a = fieldValue(c.page, parts[1]), b = fieldValue(c.page, parts[2]);
-        RptbArgs args = {};
-        args.style = parts.size() >= 4 ? static_cast<int16_t>(atoi(parts[3].c_str())) : 0;
-        if (!a.found || !b.found || !dtParseRec(&args.from, a.text.c_str(), args.style) ||
-            !dtParseRec(&args.to, b.text.c_str(), args.style)) {
-            paramError(c.page, word, nullptr);
-            return 0;
-        }
-        rptbRunOnCurrentWith(c.page, kRptbDateRange, &args);
-    } else if (word == "rptbnrsudif") {
-        if (parts.size() < 3) {
-            syntaxError(c.page, word);
-            return 0;
-        }
-        const FieldValue a = fieldValue(c.page, parts[1]), b = fieldValue(c.page, parts[2]);
-        if (!a.hasNumber || !b.hasNumber) {
-            paramError(c.page, word, nullptr);
-            return 0;
-        }
-        if (a.number > b.number) {
-            paramError(c.page, word, "The first field value must be smaller than the second");
-            return 0;
-        }
-        RptbArgs args = {};
-        args.minimum = a.number;
-        args.maximum = b.number;
-        rptbRunOnCurrentWith(c.page, kRptbNumberRange, &args);
-    }
+    else if (word == "rptbtxsudib") return textFromBuffer(c.page);
+    else if (word == "rptbreftxsudif") return refineTextFor(c.page, word, parts);
+    else if (word == "rptbtxsudif") return textForFields(c.page, word, parts);
+    else if (word == "rptbdrsudif") return dateRangeOfFields(c.page, word, parts);
+    else if (word == "rptbnrsudif") return numberRangeOfFields(c.page, word, parts);
     return 1;
 }

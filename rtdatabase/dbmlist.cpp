@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include "foundation/flpath.h"
+#include "foundation/gmtext.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -13,13 +14,6 @@ T at(const uint8_t* p)
     T v;
     memcpy(&v, p, sizeof v);
     return v;
-}
-
-std::string textOf(GmHandle h)
-{
-    if (!h) return std::string();
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
 }
 
 // One item's bytes.

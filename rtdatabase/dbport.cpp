@@ -5,6 +5,7 @@
 #include <vector>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/gmowner.h"
 #include "foundation/msg.h"
 #include "foundation/prg.h"
 #include "model/qzfhdr.h"
@@ -32,21 +33,7 @@ private:
     HANDLE h_;
 };
 
-class Block {
-public:
-    explicit Block(GmHandle h = nullptr) : h_(h) {}
-    ~Block() { gmFree(h_); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    GmHandle get() const { return h_; }
-    void reset(GmHandle h)
-    {
-        gmFree(h_);
-        h_ = h;
-    }
-private:
-    GmHandle h_;
-};
+using Block = GmOwner;
 
 // The temporary file beside the target, deleted unless kept.
 class Temp {
@@ -120,6 +107,75 @@ void dbPortErrMsg(HWND w, int code)
     if (const char* t = dbPortErrText(code)) msgError(w, t);
 }
 
+namespace {
+// Reads the source's header, FormID and LibHdr and maps its fields to the
+// form's; kDbPortOk with the directory and the map, else the failure.
+int readSource(HWND w, HANDLE src, int32_t size, GmHandle formId, Block* hdr, Block* table, int32_t* count)
+{
+    int32_t left = size;
+    FileHeader fh;
+    if (qzfCheckHdr(src, &left, &fh, kRcdDbType, kOlbVersion, false) != kQzfHdrOk) return kDbPortHeader;
+    int16_t status = 0;
+    Block srcId(flReadPacketErr(src, &left, false, &status));
+    if (!srcId.get()) return kDbPortFormId;
+    hdr->reset(flReadPacketErr(src, &left, false, &status));
+    if (!hdr->get() || !olbHdrIsSound(hdr->get())) return kDbPortLibHdr;
+    table->reset(rcdBuildFieldTable(w, srcId.get(), formId, count));
+    if (!table->get() || !anyMatched(table->get(), *count)) return kDbPortNoMap;
+    return kDbPortOk;
+}
+
+// Converts every valid entry of the source directory and writes it after
+// the new LibHdr (out, hdrAt); entries beyond the used count and records
+// that do not read or convert are dropped. kDbPortOk, kDbPortCancelled or
+// kDbPortWrite.
+int copyRecords(HANDLE src, int32_t size, HANDLE dst, const std::vector<uint8_t>& dir, GmHandle table,
+                int32_t count, uint32_t hdrAt, std::vector<uint8_t>* out, Progress* progress, DbPortStats* stats)
+{
+    const int32_t slots = reinterpret_cast<const LibHdr*>(dir.data())->slots;
+    const int32_t used = reinterpret_cast<const LibHdr*>(out->data())->slots;
+    uint32_t offset = hdrAt + static_cast<uint32_t>(out->size());
+    LibEntry* entries = reinterpret_cast<LibEntry*>(out->data() + kOlbHeadSize);
+    const LibEntry* from = reinterpret_cast<const LibEntry*>(dir.data() + kOlbHeadSize);
+    int32_t next = 0, largest = 0;
+    for (int32_t i = 0; i < slots; ++i) {
+        if (!progress->at(i)) return kDbPortCancelled;
+        const LibEntry& e = from[i];
+        if (!olbEntryIsValid(&e)) continue;
+        if (next >= used) {
+            ++stats->dropped;
+            continue;
+        }
+        int16_t st = 0;
+        Block rec(olbReadRecordAt(src, size, &e, false, &st));
+        Block conv(rec.get() && !rcdImageIsDamaged(rec.get()) ? rcdConvertImage(table, count, rec.get()) : nullptr);
+        uint32_t n = 0;
+        if (conv.get() && gmSize(conv.get()) >= 4) {
+            GmLock<uint8_t> p(conv.get());
+            memcpy(&n, p.get(), 4);
+            if (n > gmSize(conv.get())) n = 0;
+        }
+        if (n == 0) {
+            ++stats->dropped;
+            ++next;   // the slot stays empty
+            continue;
+        }
+        if (!writeBlock(dst, conv.get())) return kDbPortWrite;
+        LibEntry& to = entries[next++];
+        memcpy(to.name, e.name, sizeof to.name);
+        to.offset = static_cast<int32_t>(offset);
+        to.stored = e.stored;
+        offset += n;
+        if (static_cast<int32_t>(n) > largest) largest = static_cast<int32_t>(n);
+        ++stats->written;
+    }
+    LibHdr* head = reinterpret_cast<LibHdr*>(out->data());
+    head->used = stats->written;
+    head->largest = largest;
+    return kDbPortOk;
+}
+}  // namespace
+
 int dbPortDb(HWND w, GmHandle formId, const char* target, const char* source, int* code, DbPortStats* stats)
 {
     int dummy = 0;
@@ -132,18 +188,10 @@ int dbPortDb(HWND w, GmHandle formId, const char* target, const char* source, in
     if (!src.ok()) return *code = kDbPortOpen, 0;
     if (size32 == 0 || size32 > 0x7FFFFFFFu) return *code = kDbPortEmpty, 0;
     const int32_t size = static_cast<int32_t>(size32);
-    int32_t left = size;
-    FileHeader fh;
-    if (qzfCheckHdr(src.get(), &left, &fh, kRcdDbType, kOlbVersion, false) != kQzfHdrOk)
-        return *code = kDbPortHeader, 0;
-    int16_t status = 0;
-    Block srcId(flReadPacketErr(src.get(), &left, false, &status));
-    if (!srcId.get()) return *code = kDbPortFormId, 0;
-    Block hdr(flReadPacketErr(src.get(), &left, false, &status));
-    if (!hdr.get() || !olbHdrIsSound(hdr.get())) return *code = kDbPortLibHdr, 0;
+    Block hdr, table;
     int32_t count = 0;
-    Block table(rcdBuildFieldTable(w, srcId.get(), formId, &count));
-    if (!table.get() || !anyMatched(table.get(), count)) return *code = kDbPortNoMap, 0;
+    const int read = readSource(w, src.get(), size, formId, &hdr, &table, &count);
+    if (read != kDbPortOk) return *code = read, 0;
 
     const int32_t slots = olbHdrSlots(hdr.get());
     std::vector<uint8_t> dir(gmSize(hdr.get()));
@@ -173,44 +221,9 @@ int dbPortDb(HWND w, GmHandle formId, const char* target, const char* source, in
     if (!writeBlock(dst.get(), formId)) return *code = kDbPortWrite, 0;
     const uint32_t hdrAt = flTell(dst.get());
     if (flWrite(dst.get(), out.data(), static_cast<uint32_t>(out.size())) != out.size()) return *code = kDbPortWrite, 0;
-    uint32_t offset = hdrAt + static_cast<uint32_t>(out.size());
-    LibEntry* entries = reinterpret_cast<LibEntry*>(out.data() + kOlbHeadSize);
-    const LibEntry* from = reinterpret_cast<const LibEntry*>(dir.data() + kOlbHeadSize);
     Progress progress(w, slots);
-    int32_t next = 0, largest = 0;
-    for (int32_t i = 0; i < slots; ++i) {
-        if (!progress.at(i)) return *code = kDbPortCancelled, 0;
-        const LibEntry& e = from[i];
-        if (!olbEntryIsValid(&e)) continue;
-        if (next >= used) {
-            ++stats->dropped;
-            continue;
-        }
-        int16_t st = 0;
-        Block rec(olbReadRecordAt(src.get(), size, &e, false, &st));
-        Block conv(rec.get() && !rcdImageIsDamaged(rec.get()) ? rcdConvertImage(table.get(), count, rec.get()) : nullptr);
-        uint32_t n = 0;
-        if (conv.get() && gmSize(conv.get()) >= 4) {
-            GmLock<uint8_t> p(conv.get());
-            memcpy(&n, p.get(), 4);
-            if (n > gmSize(conv.get())) n = 0;
-        }
-        if (n == 0) {
-            ++stats->dropped;
-            ++next;   // the slot stays empty
-            continue;
-        }
-        if (!writeBlock(dst.get(), conv.get())) return *code = kDbPortWrite, 0;
-        LibEntry& to = entries[next++];
-        memcpy(to.name, e.name, sizeof to.name);
-        to.offset = static_cast<int32_t>(offset);
-        to.stored = e.stored;
-        offset += n;
-        if (static_cast<int32_t>(n) > largest) largest = static_cast<int32_t>(n);
-        ++stats->written;
-    }
-    head->used = stats->written;
-    head->largest = largest;
+    const int copied = copyRecords(src.get(), size, dst.get(), dir, table.get(), count, hdrAt, &out, &progress, stats);
+    if (copied != kDbPortOk) return *code = copied, 0;
     if (!flSeek(dst.get(), hdrAt) || flWrite(dst.get(), out.data(), static_cast<uint32_t>(out.size())) != out.size())
         return *code = kDbPortWrite, 0;
     dst.close();

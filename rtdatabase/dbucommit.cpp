@@ -9,6 +9,7 @@
 #include "fillin/valnum.h"
 #include "formlogic/fdb.h"
 #include "foundation/flfile.h"
+#include "foundation/gmtext.h"
 #include "model/qzfhdr.h"
 #include "rtdatabase/dbuerr.h"
 #include "rtdatabase/dbukeys.h"
@@ -70,12 +71,6 @@ std::unordered_map<std::string, DbuKeyItem> keyTable(GmHandle list)
     return out;
 }
 
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
-}
-
 bool writeAt(HANDLE f, uint32_t at, const void* p, uint32_t n) { return flSeek(f, at) && flWrite(f, p, n) == n; }
 
 template <class T>
@@ -120,6 +115,96 @@ bool dbuApplyNumber(uint8_t* block, uint32_t held, int mode, double number)
     }
 }
 
+namespace {
+// What the commit keeps of the database's head while it changes records.
+struct CommitHead {
+    FileHeader fh;
+    uint32_t hdrAt = 0;            // file offset of the LibHdr
+    int16_t field = 0;             // running index of the changed field
+    int32_t slots = 0;
+    std::vector<uint8_t> dir;      // the LibHdr with its entries, as read
+};
+
+// Reads the file header, the FormID and the LibHdr, and finds the field;
+// false (with the error set for a damaged head) when the commit cannot go on.
+bool readCommitHead(HANDLE f, int32_t size, const char* fieldName, CommitHead* head)
+{
+    int32_t left = size;
+    if (qzfCheckHdr(f, &left, &head->fh, kRcdDbType, kOlbVersion, true) != kQzfHdrOk) {
+        dbuSetErr(kDbuErrHeader);
+        return false;
+    }
+    int16_t status = 0;
+    GmHandle formId = flReadPacketErr(f, &left, false, &status);
+    if (!formId) {
+        dbuSetErr(kDbuErrFormId);
+        return false;
+    }
+    head->hdrAt = static_cast<uint32_t>(size - left);
+    GmHandle hdr = flReadPacketErr(f, &left, false, &status);
+    if (!hdr || !olbHdrIsSound(hdr)) {
+        gmFree(hdr);
+        gmFree(formId);
+        dbuSetErr(kDbuErrLibHdr);
+        return false;
+    }
+    FormDbFieldInfo info;
+    const bool isField = fdbLookupField(formId, fieldName, &info) == 1;
+    gmFree(formId);
+    if (!isField) {
+        gmFree(hdr);
+        return false;
+    }
+    head->field = info.index;
+    head->slots = olbHdrSlots(hdr);
+    head->dir.resize(gmSize(hdr));
+    {
+        GmLock<uint8_t> p(hdr);
+        memcpy(head->dir.data(), p.get(), head->dir.size());
+    }
+    gmFree(hdr);
+    return true;
+}
+
+enum CommitOutcome { kCommitSkipped, kCommitDone, kCommitBadRecord };
+
+// Changes the field of the keyed record by the value in place and stamps
+// its directory entry (in the file and in head->dir).
+CommitOutcome commitRecord(HANDLE f, int32_t size, const DbuKeyItem& item, int mode, GmHandle value,
+                           int32_t now, CommitHead* head)
+{
+    if (item.index < 0 || item.index >= head->slots || item.offset < 0 || item.offset > size - 4)
+        return kCommitSkipped;
+    std::vector<uint8_t> rec;
+    uint32_t len = 0;
+    bool readOk = false;
+    if (size - item.offset > 3 && flReadAt(f, static_cast<uint32_t>(item.offset), 4, &rec) == 4) {
+        memcpy(&len, rec.data(), 4);
+        readOk = len >= 6 && len <= static_cast<uint32_t>(size - item.offset) &&
+                 flReadAt(f, static_cast<uint32_t>(item.offset), len, &rec) == len &&
+                 rcdCountFields(rec.data(), len) >= 0;
+    }
+    if (!readOk) return kCommitBadRecord;
+    const uint8_t* field = rcdGetFieldBlock(rec.data(), len, head->field);
+    if (!field) return kCommitSkipped;
+    uint32_t blockLen;
+    int16_t kind;
+    memcpy(&blockLen, field, 4);
+    memcpy(&kind, field + 4, 2);
+    double number = 0;
+    if (kind == 0 || valGetDouble(value, &number) == 0) return kCommitSkipped;
+    const size_t at = static_cast<size_t>(field - rec.data());
+    uint8_t* block = rec.data() + at;
+    if (!dbuApplyNumber(block, len - static_cast<uint32_t>(at), mode, number)) return kCommitSkipped;
+    if (!writeAt(f, static_cast<uint32_t>(item.offset) + static_cast<uint32_t>(at), block, blockLen))
+        return kCommitSkipped;
+    const uint32_t entryAt = kOlbHeadSize + static_cast<uint32_t>(item.index) * kOlbEntrySize;
+    putAt(head->dir.data() + entryAt + offsetof(LibEntry, stored), now);
+    writeAt(f, head->hdrAt + entryAt + offsetof(LibEntry, stored), &now, 4);
+    return kCommitDone;
+}
+}  // namespace
+
 int32_t dbuCommit(HWND w, const char* path, int mode, const char* keyName, const char* fieldName,
                   const DbuChange* changes, int32_t count)
 {
@@ -139,85 +224,24 @@ int32_t dbuCommit(HWND w, const char* path, int mode, const char* keyName, const
         return 0;
     }
     const int32_t size = static_cast<int32_t>(size32);
-    int32_t left = size;
-    FileHeader fh;
-    if (qzfCheckHdr(file.get(), &left, &fh, kRcdDbType, kOlbVersion, true) != kQzfHdrOk) {
-        dbuSetErr(kDbuErrHeader);
-        return 0;
-    }
-    int16_t status = 0;
-    GmHandle formId = flReadPacketErr(file.get(), &left, false, &status);
-    if (!formId) {
-        dbuSetErr(kDbuErrFormId);
-        return 0;
-    }
-    const uint32_t hdrAt = static_cast<uint32_t>(size - left);
-    GmHandle hdr = flReadPacketErr(file.get(), &left, false, &status);
-    if (!hdr || !olbHdrIsSound(hdr)) {
-        gmFree(hdr);
-        gmFree(formId);
-        dbuSetErr(kDbuErrLibHdr);
-        return 0;
-    }
-    FormDbFieldInfo info;
-    const bool isField = fdbLookupField(formId, fieldName, &info) == 1;
-    gmFree(formId);
-    if (!isField) {
-        gmFree(hdr);
-        return 0;
-    }
-    const int32_t slots = olbHdrSlots(hdr);
-    std::vector<uint8_t> dir(gmSize(hdr));
-    {
-        GmLock<uint8_t> p(hdr);
-        memcpy(dir.data(), p.get(), dir.size());
-    }
-    gmFree(hdr);
+    CommitHead head;
+    if (!readCommitHead(file.get(), size, fieldName, &head)) return 0;
     const int32_t now = olbNow();
     std::vector<int32_t> bad;
     int32_t changed = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (!changes[i].key || !changes[i].value) continue;
-        const auto it = keys.find(lower(textOf(changes[i].key).c_str()));
+        const auto it = keys.find(lower(gmStrText(changes[i].key).c_str()));
         if (it == keys.end()) continue;
-        const DbuKeyItem& item = it->second;
-        if (item.index < 0 || item.index >= slots || item.offset < 0 || item.offset > size - 4) continue;
-        std::vector<uint8_t> rec;
-        uint32_t len = 0;
-        bool readOk = false;
-        if (size - item.offset > 3 && flReadAt(file.get(), static_cast<uint32_t>(item.offset), 4, &rec) == 4) {
-            memcpy(&len, rec.data(), 4);
-            readOk = len >= 6 && len <= static_cast<uint32_t>(size - item.offset) &&
-                     flReadAt(file.get(), static_cast<uint32_t>(item.offset), len, &rec) == len &&
-                     rcdCountFields(rec.data(), len) >= 0;
-        }
-        if (!readOk) {
-            bad.push_back(i);
-            continue;
-        }
-        const uint8_t* field = rcdGetFieldBlock(rec.data(), len, info.index);
-        if (!field) continue;
-        uint32_t blockLen;
-        int16_t kind;
-        memcpy(&blockLen, field, 4);
-        memcpy(&kind, field + 4, 2);
-        double number = 0;
-        if (kind == 0 || valGetDouble(changes[i].value, &number) == 0) continue;
-        const size_t at = static_cast<size_t>(field - rec.data());
-        uint8_t* block = rec.data() + at;
-        if (!dbuApplyNumber(block, len - static_cast<uint32_t>(at), mode, number)) continue;
-        if (!writeAt(file.get(), static_cast<uint32_t>(item.offset) + static_cast<uint32_t>(at), block, blockLen))
-            continue;
-        const uint32_t entryAt = kOlbHeadSize + static_cast<uint32_t>(item.index) * kOlbEntrySize;
-        putAt(dir.data() + entryAt + offsetof(LibEntry, stored), now);
-        writeAt(file.get(), hdrAt + entryAt + offsetof(LibEntry, stored), &now, 4);
-        ++changed;
+        const CommitOutcome done = commitRecord(file.get(), size, it->second, mode, changes[i].value, now, &head);
+        if (done == kCommitBadRecord) bad.push_back(i);
+        if (done == kCommitDone) ++changed;
     }
     if (changed > 0) {
-        fh.time = now;
-        writeAt(file.get(), 0, &fh, sizeof fh);
-        putAt(dir.data() + offsetof(LibHdr, updated), now);
-        writeAt(file.get(), hdrAt, dir.data(), static_cast<uint32_t>(dir.size()));
+        head.fh.time = now;
+        writeAt(file.get(), 0, &head.fh, sizeof head.fh);
+        putAt(head.dir.data() + offsetof(LibHdr, updated), now);
+        writeAt(file.get(), head.hdrAt, head.dir.data(), static_cast<uint32_t>(head.dir.size()));
     }
     file.close();
     if (changed > 0) rcdNotifyDataView(w, path);

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 #include "foundation/dlg.h"
+#include "foundation/dlgwizard.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
+#include "foundation/gmtext.h"
 #include "foundation/msg.h"
 #include "foundation/sel.h"
 #include "rtdatabase/textoptdlg.h"
@@ -31,12 +33,6 @@ Wizard* g_wz = nullptr;
 void result(HWND page, LONG_PTR v)
 {
     SetWindowLongPtrA(page, DWLP_MSGRESULT, v);
-}
-
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
 }
 
 void setText(GmHandle* h, const std::string& s)
@@ -82,7 +78,7 @@ void onActivate(HWND page, int index)
         break;
     case kFinishPage:
         buttons = PSWIZB_BACK | PSWIZB_FINISH;
-        SetDlgItemTextA(page, kIdOutFile, textOf(o.outFile).c_str());
+        SetDlgItemTextA(page, kIdOutFile, gmStrText(o.outFile).c_str());
         break;
     }
     PropSheet_SetWizButtons(GetParent(page), buttons);
@@ -99,7 +95,7 @@ void onNext(HWND page, int index)
             o.flags = static_cast<int16_t>(o.flags | kDbxShownRows);
         o.allFields = IsDlgButtonChecked(page, kIdAll) == BST_CHECKED ? 1 : 0;
         if (o.allFields) {
-            setText(&o.selList, textOf(o.allList));
+            setText(&o.selList, gmStrText(o.allList));
             goTo(page, kFormatPage, index);
         } else {
             goTo(page, kFieldPage, index);
@@ -107,7 +103,7 @@ void onNext(HWND page, int index)
         return;
     case kFieldPage: {
         GmHandle chosen = msGetSelected(page);
-        if (textOf(chosen).find_first_not_of(static_cast<char>(o.listDelim)) == std::string::npos) {
+        if (gmStrText(chosen).find_first_not_of(static_cast<char>(o.listDelim)) == std::string::npos) {
             gmFree(chosen);
             msgError(page, "Must select fields to continue.  Otherwise, select Cancel to exit.");
             result(page, -1);
@@ -191,33 +187,16 @@ bool dbxWizard(HWND owner, DbTextOptions* o, bool hideShown)
     dbxCopyOptions(&wz.work, o);
     wz.hideShown = hideShown;
     g_wz = &wz;
-    static const char* const kTemplates[kPages] = {"DBEXPWZ_OPTN", "MULTISEL_WZ", "DBEXPWZ_FMT", "DBEXPWZ_FINISH"};
-    PROPSHEETPAGEA pages[kPages];
-    for (int i = 0; i < kPages; ++i) {
-        PROPSHEETPAGEA& p = pages[i];
-        memset(&p, 0, sizeof p);
-        p.dwSize = sizeof p;
-        p.dwFlags = PSP_USETITLE;
-        p.hInstance = GetModuleHandleA(nullptr);
-        p.pszTemplate = kTemplates[i];
-        p.pfnDlgProc = pageProc;
-        // A wizard shows the page title in its caption, so every page
-        // carries the wizard's; the pages' own captions stay in their
-        // templates.
-        p.pszTitle = "Database Export";
-        p.lParam = i;
-    }
-    PROPSHEETHEADERA sheet;
-    memset(&sheet, 0, sizeof sheet);
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_WIZARD | PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    sheet.hwndParent = owner;
-    sheet.hInstance = GetModuleHandleA(nullptr);
-    sheet.pszCaption = "Database Export";
-    sheet.nPages = kPages;
-    sheet.ppsp = pages;
+    // A wizard shows the page title in its caption, so every page carries the
+    // wizard's; the pages' own captions stay in their templates.
+    static const DlgWizardPage kPageRows[kPages] = {
+        {"DBEXPWZ_OPTN", "Database Export", PSP_USETITLE},
+        {"MULTISEL_WZ", "Database Export", PSP_USETITLE},
+        {"DBEXPWZ_FMT", "Database Export", PSP_USETITLE},
+        {"DBEXPWZ_FINISH", "Database Export", PSP_USETITLE},
+    };
     msPreset(static_cast<char>(wz.work.listDelim), nullptr);
-    PropertySheetA(&sheet);
+    dlgRunWizard(owner, "Database Export", kPageRows, kPages, pageProc, 0);
     msReset();
     g_wz = nullptr;
     if (!wz.finished) {

@@ -5,6 +5,7 @@
 #include "formlogic/fdb.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/gmtext.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "rtdatabase/dbxwizard.h"
@@ -13,12 +14,6 @@
 #include "rtdatabase/dvimport.h"
 
 namespace {
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
-}
-
 void reportResult(HWND view, int32_t result, int error, const std::string& out)
 {
     if (result == -1 && !error) return;
@@ -49,7 +44,7 @@ int dvOutputRecords(HWND view)
     if (!dvGetData(view) || !formId) return 0;
     int16_t count = 0;
     GmHandle names = fdbListFields(formId, '\n', kFdbTyped, &count);
-    const std::string all = textOf(names);
+    const std::string all = gmStrText(names);
     gmFree(names);
     if (!count || all.find_first_not_of('\n') == std::string::npos) {
         msgError(view, "No field names found for export.");
@@ -72,8 +67,8 @@ int dvOutputRecords(HWND view)
         dbxFreeOptions(&o);
         return 0;
     }
-    const std::string out = textOf(o.outFile);
-    const std::string list = textOf(o.selList);
+    const std::string out = gmStrText(o.outFile);
+    const std::string list = gmStrText(o.selList);
     int error = 0;
     int32_t result = 0;
     if (!out.empty() && out.back() != '\\' && out.back() != '/') {

@@ -8,6 +8,7 @@
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/gmtext.h"
 #include "foundation/msg.h"
 #include "model/frmpath.h"
 #include "rtdatabase/rcddb.h"
@@ -24,13 +25,6 @@ struct LinkRun {
     std::string chosen;      // the text taken on OK
 };
 LinkRun* g_link = nullptr;
-
-std::string textOf(GmHandle h)
-{
-    if (!h) return std::string();
-    GmLock<char> t(h);
-    return t ? std::string(t.get(), strnlen(t.get(), gmSize(h))) : std::string();
-}
 
 std::string itemText(HWND dlg, int id)
 {
@@ -54,7 +48,7 @@ void showRelative(HWND dlg)
         } else {
             rel = frmRelPath(g_link->page, typed.c_str());
         }
-        if (rel) shown = textOf(rel);
+        if (rel) shown = gmStrText(rel);
         gmFree(rel);
     }
     SetDlgItemTextA(dlg, kLinkRelText, shown.c_str());
@@ -119,15 +113,15 @@ INT_PTR CALLBACK linkProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 int rcdEditDbLink(HWND page, GmHandle* link, bool* token)
 {
     if (!link || !*link) return 0;
-    const std::string linkText = textOf(*link);
+    const std::string linkText = gmStrText(*link);
     LinkRun run{page, "", "", nullptr, tknIsTokenPath(linkText.c_str()), ""};
     if (token) *token = run.token;
     GmHandle db = dbuGetDbPath(page, linkText.c_str());
-    run.dbPath = textOf(db);
+    run.dbPath = gmStrText(db);
     gmFree(db);
     if (run.token) {
         GmHandle abs = frmResolvePath(page, linkText.c_str());
-        run.tokenPath = abs ? textOf(abs) : linkText;
+        run.tokenPath = abs ? gmStrText(abs) : linkText;
         gmFree(abs);
     }
     run.linkedId = run.dbPath.empty() ? nullptr : fdbRead(run.dbPath.c_str());

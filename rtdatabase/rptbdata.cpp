@@ -6,18 +6,6 @@
 #include "formlogic/fldvaluetype.h"
 
 namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int32_t i32At(const uint8_t* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
 void putU32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
 void putI32(uint8_t* p, int32_t v) { memcpy(p, &v, 4); }
 void putI16(uint8_t* p, int16_t v) { memcpy(p, &v, 2); }
@@ -52,7 +40,7 @@ GmHandle rptbNewData(int32_t listBytes, int32_t columns)
 GmHandle rptbNewDataFromList(const uint8_t* list, int32_t columns)
 {
     if (!list) list = kEmptyList;
-    const uint32_t n = u32At(list);
+    const uint32_t n = rptbU32At(list);
     if (n < kRptbListHead || n > 0x7FFFFFF) return nullptr;
     GmHandle h = rptbNewData(static_cast<int32_t>(n), columns);
     if (!h) return nullptr;
@@ -64,7 +52,7 @@ GmHandle rptbNewDataFromHandle(GmHandle list, int32_t columns)
     if (!list) return rptbNewDataFromList(nullptr, columns);
     GmLock<uint8_t> p(list);
     const uint32_t held = gmSize(list);
-    if (!p || held < kRptbListHead || u32At(p.get()) > held) return nullptr;
+    if (!p || held < kRptbListHead || rptbU32At(p.get()) > held) return nullptr;
     return rptbNewDataFromList(p.get(), columns);
 }
 
@@ -80,14 +68,14 @@ int32_t rptbGetDataCount(GmHandle data)
 {
     GmLock<uint8_t> p(data);
     if (!p || !rptbBlockIsSound(p.get(), gmSize(data))) return 0;
-    return i32At(p.get() + 10);
+    return rptbI32At(p.get() + 10);
 }
 
 int32_t rptbGetColCount(GmHandle data)
 {
     GmLock<uint8_t> p(data);
     if (!p || !rptbBlockIsSound(p.get(), gmSize(data))) return 0;
-    return i32At(p.get() + 6);
+    return rptbI32At(p.get() + 6);
 }
 
 GmHandle rptbSetColCount(GmHandle data, int32_t columns)
@@ -104,10 +92,10 @@ GmHandle rptbAppendRow(GmHandle data, const uint8_t* row)
     {
         GmLock<uint8_t> p(data);
         if (!p || gmSize(data) < kRptbHeadSize) return data;
-        total = u32At(p.get());
+        total = rptbU32At(p.get());
         if (total > gmSize(data)) return data;
     }
-    const uint32_t rowLen = u32At(row);
+    const uint32_t rowLen = rptbU32At(row);
     if (!rptbRowIsSound(row, rowLen)) return data;
     const uint64_t need = static_cast<uint64_t>(total) + rowLen;
     if (need > 0x7FFFFFF0u) {
@@ -129,7 +117,7 @@ GmHandle rptbAppendRow(GmHandle data, const uint8_t* row)
     GmLock<uint8_t> p(data);
     memcpy(p.get() + total, row, rowLen);
     putU32(p.get(), static_cast<uint32_t>(need));
-    putI32(p.get() + 10, i32At(p.get() + 10) + 1);
+    putI32(p.get() + 10, rptbI32At(p.get() + 10) + 1);
     return data;
 }
 
@@ -137,7 +125,7 @@ GmHandle rptbAppendRowHandle(GmHandle data, GmHandle row)
 {
     if (!row) return data;
     GmLock<uint8_t> r(row);
-    if (!r || gmSize(row) < kRptbRowHead || u32At(r.get()) > gmSize(row)) return data;
+    if (!r || gmSize(row) < kRptbRowHead || rptbU32At(r.get()) > gmSize(row)) return data;
     return rptbAppendRow(data, r.get());
 }
 
@@ -149,20 +137,20 @@ const uint8_t* rptbFieldList(const uint8_t* data, uint32_t held)
 
 const uint8_t* rptbFirstRow(const uint8_t* data, uint32_t held)
 {
-    if (!rptbBlockIsSound(data, held) || i32At(data + 10) <= 0) return nullptr;
-    return data + kRptbHeadSize + u32At(data + kRptbHeadSize);
+    if (!rptbBlockIsSound(data, held) || rptbI32At(data + 10) <= 0) return nullptr;
+    return data + kRptbHeadSize + rptbU32At(data + kRptbHeadSize);
 }
 
 const uint8_t* rptbNextRow(const uint8_t* data, const uint8_t* row)
 {
     if (!data || !row) return nullptr;
-    const uint8_t* next = row + u32At(row);
-    return next < data + u32At(data) ? next : nullptr;
+    const uint8_t* next = row + rptbU32At(row);
+    return next < data + rptbU32At(data) ? next : nullptr;
 }
 
 const uint8_t* rptbRowAt(const uint8_t* data, uint32_t held, int32_t n)
 {
-    if (n < 0 || !rptbBlockIsSound(data, held) || n >= i32At(data + 10)) return nullptr;
+    if (n < 0 || !rptbBlockIsSound(data, held) || n >= rptbI32At(data + 10)) return nullptr;
     const uint8_t* row = rptbFirstRow(data, held);
     for (int32_t i = 0; row && i < n; ++i) row = rptbNextRow(data, row);
     return row;
@@ -179,15 +167,15 @@ int16_t rptbRowCount(const uint8_t* row)
 const uint8_t* rptbRowValue(const uint8_t* row, int32_t n)
 {
     if (!row || n < 0 || n >= rptbRowCount(row)) return nullptr;
-    const uint32_t len = u32At(row);
+    const uint32_t len = rptbU32At(row);
     uint32_t at = kRptbRowHead;
     for (int32_t i = 0; i < n; ++i) {
         if (len - at < kRptbValueHead) return nullptr;
-        const uint32_t v = u32At(row + at);
+        const uint32_t v = rptbU32At(row + at);
         if (v < kRptbValueHead || v > len - at) return nullptr;
         at += v;
     }
-    if (len - at < kRptbValueHead || u32At(row + at) > len - at) return nullptr;
+    if (len - at < kRptbValueHead || rptbU32At(row + at) > len - at) return nullptr;
     return row + at;
 }
 
@@ -195,7 +183,7 @@ GmHandle rptbDupFieldList(GmHandle data)
 {
     GmLock<uint8_t> p(data);
     const uint8_t* list = p ? rptbFieldList(p.get(), gmSize(data)) : nullptr;
-    return list ? gmFromBytes(list, static_cast<int32_t>(u32At(list))) : nullptr;
+    return list ? gmFromBytes(list, static_cast<int32_t>(rptbU32At(list))) : nullptr;
 }
 
 int32_t rptbFindField(GmHandle data, const char* name, RptbFieldLink* out)

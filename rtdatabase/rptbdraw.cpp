@@ -19,19 +19,6 @@
 #include "tables/tbops.h"
 
 namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int16_t kindAt(const uint8_t* p)
-{
-    int16_t v;
-    memcpy(&v, p + 4, 2);
-    return v;
-}
-
 // What one drawing of rows needs of its table.
 struct RowsSetup {
     TbAreas a;
@@ -85,12 +72,12 @@ void drawRowsFrom(HDC dc, const PageRect& R, ObjRec* table, RowsSetup& s, const 
             x += w;
             if (c < values) {
                 tbTextInset(&cell);
-                if (kindAt(v) != 0) rptbDrawValue(dc, &s.formats[c], &cell, s.cellFonts ? &s.templ[c]->font : nullptr, v);
-                v += u32At(v);
+                if (rptbValueKind(v) != 0) rptbDrawValue(dc, &s.formats[c], &cell, s.cellFonts ? &s.templ[c]->font : nullptr, v);
+                v += rptbU32At(v);
             }
         }
         y += h;
-        row += u32At(row);
+        row += rptbU32At(row);
         const bool last = n + 1 >= rows || row >= end;
         if (wholeOnly && (last || y >= R.bottom)) break;
         int32_t left = R.left;
@@ -197,8 +184,8 @@ void rptbDrawValue(HDC dc, const RptbColumnFormat* format, const PageRect* cell,
                    const uint8_t* value)
 {
     if (!dc || !cell || !value) return;
-    const uint32_t len = u32At(value);
-    const int16_t kind = kindAt(value);
+    const uint32_t len = rptbU32At(value);
+    const int16_t kind = rptbValueKind(value);
     char buf[kFmtTextMax];
     const char* text = buf;
     int32_t count;
@@ -233,7 +220,7 @@ void rptbDrawRows(HDC dc, const PageRect* rect, int32_t first, ObjRec* table, Gm
     if (!row) return;
     int32_t rows;
     memcpy(&rows, p.get() + 10, 4);
-    drawRowsFrom(dc, *rect, table, s, row, p.get() + u32At(p.get()), rows - (first < 0 ? 0 : first), false);
+    drawRowsFrom(dc, *rect, table, s, row, p.get() + rptbU32At(p.get()), rows - (first < 0 ? 0 : first), false);
 }
 
 void rptbDrawData(HDC dc, ObjRec* table, GmHandle data)

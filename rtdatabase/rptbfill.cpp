@@ -10,6 +10,7 @@
 #include "formlogic/numfmt.h"
 #include "formlogic/tagrec.h"
 #include "foundation/msg.h"
+#include "model/rptbblock.h"
 #include "rtdatabase/rcdcursor.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
@@ -20,13 +21,6 @@
 #include "tables/tbops.h"
 
 namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
 const uint8_t kEmptyValue[kRptbValueHead] = {6, 0, 0, 0, 0, 0};
 
 // The links of a list block (its own length word long), within the block.
@@ -36,7 +30,7 @@ std::vector<RptbFieldLink> linksOf(GmHandle list)
     GmLock<uint8_t> p(list);
     const uint32_t held = gmSize(list);
     if (!p || held < kRptbListHead) return out;
-    const uint32_t len = u32At(p.get());
+    const uint32_t len = rptbU32At(p.get());
     if (len < kRptbListHead || len > held) return out;
     int16_t count;
     memcpy(&count, p.get() + 6, 2);
@@ -53,7 +47,7 @@ std::vector<RptbFieldLink> linksOf(GmHandle list)
 GmHandle rowOf(const std::vector<const uint8_t*>& slots)
 {
     uint64_t total = kRptbRowHead;
-    for (const uint8_t* v : slots) total += v ? u32At(v) : static_cast<uint32_t>(kRptbValueHead);
+    for (const uint8_t* v : slots) total += v ? rptbU32At(v) : static_cast<uint32_t>(kRptbValueHead);
     if (total > 0x7FFFFFF0u || slots.size() > 0x7FFF) return nullptr;
     GmHandle row = gmReAlloc(nullptr, static_cast<int32_t>(total));
     if (!row) return nullptr;
@@ -66,8 +60,8 @@ GmHandle rowOf(const std::vector<const uint8_t*>& slots)
     uint8_t* at = p.get() + kRptbRowHead;
     for (const uint8_t* v : slots) {
         const uint8_t* src = v ? v : kEmptyValue;
-        memcpy(at, src, u32At(src));
-        at += u32At(src);
+        memcpy(at, src, rptbU32At(src));
+        at += rptbU32At(src);
     }
     return row;
 }
@@ -194,7 +188,7 @@ GmHandle rptbRowFromRecord(int32_t columns, GmHandle formId, GmHandle image, GmH
             uint32_t word;
             GmLock<uint8_t> f(formats);
             memcpy(&word, f.get() + 4 * i, 4);
-            text = rcdValueToTextBlock(v, static_cast<int32_t>(u32At(v)), static_cast<int32_t>(word >> 16));
+            text = rcdValueToTextBlock(v, static_cast<int32_t>(rptbU32At(v)), static_cast<int32_t>(word >> 16));
         }
         made.push_back(text);
         slots.push_back(text ? static_cast<const uint8_t*>(gmLock(text)) : nullptr);

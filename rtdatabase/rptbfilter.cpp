@@ -8,20 +8,6 @@
 #include "rtdatabase/rptbdata.h"
 
 namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-int16_t kindOf(const uint8_t* v)
-{
-    int16_t k = 0;
-    if (v) memcpy(&k, v + 4, 2);
-    return k;
-}
-
 // The rows whose value in the column passes; none when none passed.
 GmHandle filterRows(GmHandle data, int32_t column, const std::function<bool(const uint8_t*)>& passes)
 {
@@ -52,9 +38,9 @@ int32_t columnOf(GmHandle data, const char* name, int16_t* type)
 
 bool dayOf(const uint8_t* v, int16_t style, int32_t* day)
 {
-    if (kindOf(v) != 300 || u32At(v) <= 6) return false;
+    if (rptbValueKind(v) != 300 || rptbU32At(v) <= 6) return false;
     const char* s = reinterpret_cast<const char*>(v + 6);
-    if (!memchr(s, 0, u32At(v) - 6)) return false;
+    if (!memchr(s, 0, rptbU32At(v) - 6)) return false;
     DateRec d;
     if (!dtParseRec(&d, s, style)) return false;
     *day = dtRecKey(&d);
@@ -72,7 +58,7 @@ GmHandle rptbFilterText(GmHandle data, const char* name, const char* text, bool 
     HitDelimScope delims(text);
     return filterRows(data, column, [&](const uint8_t* v) {
         bool plain = false;
-        const char* s = hitValueText(v, static_cast<int32_t>(u32At(v)), &plain);
+        const char* s = hitValueText(v, static_cast<int32_t>(rptbU32At(v)), &plain);
         return s && s[0] && hitTextMatches(s, text, matchCase, mode);
     });
 }
@@ -83,9 +69,9 @@ GmHandle rptbFilterNumber(GmHandle data, const char* name, double minimum, doubl
     const int32_t column = columnOf(data, name, &type);
     if (column < 0 || !fldIsNumericType(type)) return nullptr;
     return filterRows(data, column, [&](const uint8_t* v) {
-        const int16_t k = kindOf(v);
+        const int16_t k = rptbValueKind(v);
         double n = 0;
-        if (k < 91 || k > 94 || !valGetDoubleLocked(v, u32At(v), &n)) return false;
+        if (k < 91 || k > 94 || !valGetDoubleLocked(v, rptbU32At(v), &n)) return false;
         return minimum <= n && n <= maximum;
     });
 }

@@ -7,6 +7,7 @@
 #include "fillin/valnum.h"
 #include "formlogic/fldvaluetype.h"
 #include "formlogic/numfmt.h"
+#include "foundation/dlgwizard.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "graphics/grfnew.h"
@@ -18,21 +19,7 @@ namespace {
 const char kGraphError[] = "Could not graph because of missing data or data error";
 RptbGraphWindowMaker g_maker = nullptr;
 
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-int16_t kindOf(const uint8_t* v)
-{
-    int16_t k = 0;
-    if (v) memcpy(&k, v + 4, 2);
-    return k;
-}
-
-bool numberOf(const uint8_t* v, double* out) { return v && valGetDoubleLocked(v, u32At(v), out) != 0; }
+bool numberOf(const uint8_t* v, double* out) { return v && valGetDoubleLocked(v, rptbU32At(v), out) != 0; }
 
 std::string formatted(double n, int32_t format)
 {
@@ -185,7 +172,7 @@ GmHandle rptbSeriesOne(GmHandle data, const char* name, int32_t* rows, int32_t* 
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row; row = rptbNextRow(p.get(), row)) {
         const uint8_t* v = rptbRowValue(row, column);
         double n = 0;
-        if (!numberOf(v, &n)) return finish("", kindOf(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
+        if (!numberOf(v, &n)) return finish("", rptbValueKind(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
         const std::string s = formatted(n, link.format);
         if (!s.empty()) text += s + "\r\n";
         ++count;
@@ -251,30 +238,12 @@ bool grfWizard(HWND page, GmHandle data, int16_t* kind, char* name, char* yName)
     Wizard w = {data, *kind ? *kind : static_cast<int16_t>(134), "", "", false};
     Wizard* outer = g_wizard;
     g_wizard = &w;
-    static const char* const kTemplates[3] = {"g_rdseltype", "g_rdsel1fld", "g_rdsel2flds"};
-    static const char* const kTitles[3] = {"Select a Graph Type", "Select a Data Field", "Select Data Fields"};
-    PROPSHEETPAGEA pages[3];
-    for (int i = 0; i < 3; ++i) {
-        PROPSHEETPAGEA& p = pages[i];
-        memset(&p, 0, sizeof p);
-        p.dwSize = sizeof p;
-        p.dwFlags = PSP_USETITLE | PSP_HASHELP;
-        p.hInstance = GetModuleHandleA(nullptr);
-        p.pszTemplate = kTemplates[i];
-        p.pfnDlgProc = pageProc;
-        p.pszTitle = kTitles[i];
-        p.lParam = i;
-    }
-    PROPSHEETHEADERA sheet;
-    memset(&sheet, 0, sizeof sheet);
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_WIZARD | PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP;
-    sheet.hwndParent = page;
-    sheet.hInstance = GetModuleHandleA(nullptr);
-    sheet.pszCaption = "Create Graph";
-    sheet.nPages = 3;
-    sheet.ppsp = pages;
-    PropertySheetA(&sheet);
+    static const DlgWizardPage kPageRows[3] = {
+        {"g_rdseltype", "Select a Graph Type", PSP_USETITLE | PSP_HASHELP},
+        {"g_rdsel1fld", "Select a Data Field", PSP_USETITLE | PSP_HASHELP},
+        {"g_rdsel2flds", "Select Data Fields", PSP_USETITLE | PSP_HASHELP},
+    };
+    dlgRunWizard(page, "Create Graph", kPageRows, 3, pageProc, PSH_HASHELP);
     g_wizard = outer;
     if (!w.finished) return false;
     *kind = w.kind;

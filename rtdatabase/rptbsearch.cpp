@@ -6,6 +6,7 @@
 #include "formlogic/fldvaluetype.h"
 #include "formlogic/tagrec.h"
 #include "foundation/dtdlg.h"
+#include "foundation/gmtext.h"
 #include "foundation/msg.h"
 #include "rtdatabase/hitlist.h"
 #include "rtdatabase/rptbdata.h"
@@ -106,13 +107,6 @@ bool usableKey(HWND page, GmHandle table, const char* path, KeyInfo* k)
     return true;
 }
 
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    if (!p || !gmSize(h)) return std::string();
-    return std::string(p.get(), strnlen(p.get(), gmSize(h)));
-}
-
 // The text-or-date sheet on the remembered settings: 1 text, -1 date, 0
 // cancelled (nothing remembered then).
 int textOrDateSheet(HWND page)
@@ -167,7 +161,7 @@ void fillNames(HWND dlg, GmHandle data)
     HWND combo = GetDlgItem(dlg, kRptbDlgField);
     SendMessageA(combo, CB_LIMITTEXT, 31, 0);
     GmHandle names = rptbFieldNames(data, '\n');
-    const std::string all = textOf(names);
+    const std::string all = gmStrText(names);
     gmFree(names);
     size_t at = 0;
     while (at <= all.size() && !all.empty()) {
@@ -248,7 +242,7 @@ bool rptbKeySearch(HWND page, GmHandle table, const char* path, GmHandle* result
             dbhByDateText(path, k.key.name, g_settings.monthFirst != 0, &g_settings.from, &g_settings.to,
                           &hits.list);
         } else {
-            const std::string text = textOf(g_settings.text);
+            const std::string text = gmStrText(g_settings.text);
             dbhByText(path, k.key.name, text.c_str(), g_settings.caseFlag != 0, g_settings.match, &hits.list);
         }
     } else if (fldIsNumericType(type)) {
@@ -284,7 +278,7 @@ bool rptbTextSearch(HWND page, GmHandle table, const char* path, GmHandle* resul
     g_settings.caseFlag = caseFlag;
     g_settings.sort = sort;
     g_settings.match = match;
-    const std::string t = textOf(text);
+    const std::string t = gmStrText(text);
     if (t.empty()) return false;
     Hits hits;
     dbhByText(path, k.key.name, t.c_str(), caseFlag != 0, match, &hits.list);
@@ -393,7 +387,7 @@ bool rptbRefineSearch(HWND page, GmHandle data, GmHandle* result)
         if (r < 0) {
             out = rptbFilterDateText(data, name, g_settings.monthFirst != 0, &g_settings.from, &g_settings.to);
         } else if (g_settings.text) {
-            const std::string text = textOf(g_settings.text);
+            const std::string text = gmStrText(g_settings.text);
             out = rptbFilterText(data, name, text.c_str(), g_settings.caseFlag != 0, g_settings.match);
         }
     } else if (fldIsNumericType(type)) {

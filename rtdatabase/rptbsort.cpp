@@ -9,26 +9,12 @@
 #include "rtdatabase/rptbdata.h"
 
 namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-int16_t kindOf(const uint8_t* v)
-{
-    int16_t k = 0;
-    if (v) memcpy(&k, v + 4, 2);
-    return k;
-}
-
 // The text of a kind-300 value ended inside it; null for any other value.
 const char* textOf(const uint8_t* v)
 {
-    if (kindOf(v) != 300 || u32At(v) <= kRptbValueHead) return nullptr;
+    if (rptbValueKind(v) != 300 || rptbU32At(v) <= kRptbValueHead) return nullptr;
     const char* s = reinterpret_cast<const char*>(v + kRptbValueHead);
-    return memchr(s, 0, u32At(v) - kRptbValueHead) ? s : nullptr;
+    return memchr(s, 0, rptbU32At(v) - kRptbValueHead) ? s : nullptr;
 }
 
 // One row's sort key, read once before the sort.
@@ -63,13 +49,13 @@ uint32_t valueLength(GmHandle v)
 {
     GmLock<uint8_t> p(v);
     if (!p || gmSize(v) < kRptbValueHead) return kRptbValueHead;
-    return std::min(u32At(p.get()), gmSize(v));
+    return std::min(rptbU32At(p.get()), gmSize(v));
 }
 
 bool sameValue(const uint8_t* a, const uint8_t* b)
 {
     if (!a || !b) return a == b;
-    return u32At(a) == u32At(b) && memcmp(a, b, u32At(a)) == 0;
+    return rptbU32At(a) == rptbU32At(b) && memcmp(a, b, rptbU32At(a)) == 0;
 }
 }  // namespace
 
@@ -140,7 +126,7 @@ bool rptbSortRows(const RptbSortSpec* spec)
         if (kind == kRptbSortText) {
             k.text = textOf(v);
         } else if (kind == kRptbSortNumber) {
-            k.has = v && valGetDoubleLocked(v, u32At(v), &k.number) != 0;
+            k.has = v && valGetDoubleLocked(v, rptbU32At(v), &k.number) != 0;
         } else {
             DateRec d;
             const char* s = textOf(v);
@@ -160,8 +146,8 @@ bool rptbSortRows(const RptbSortSpec* spec)
         GmLock<uint8_t> c(copy);
         uint8_t* at = c.get();
         for (const Key& k : keys) {
-            memcpy(at, k.row, u32At(k.row));
-            at += u32At(k.row);
+            memcpy(at, k.row, rptbU32At(k.row));
+            at += rptbU32At(k.row);
         }
         memcpy(const_cast<uint8_t*>(first), c.get(), static_cast<size_t>(at - c.get()));
     }
@@ -250,9 +236,9 @@ GmHandle rptbSubtotals(GmHandle data, const char* group, const char* sum, int* e
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row && out; row = rptbNextRow(p.get(), row)) {
         const uint8_t* gv = rptbRowValue(row, g);
         const uint8_t* sv = rptbRowValue(row, s);
-        if (kindOf(gv) == 0 || kindOf(sv) == 0) continue;
+        if (rptbValueKind(gv) == 0 || rptbValueKind(sv) == 0) continue;
         double n = 0;
-        const bool has = valGetDoubleLocked(sv, u32At(sv), &n) != 0;
+        const bool has = valGetDoubleLocked(sv, rptbU32At(sv), &n) != 0;
         if (counted > 0 && !sameValue(gv, key)) {
             if (!closeGroup()) break;
             key = gv;

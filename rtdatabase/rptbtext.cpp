@@ -11,19 +11,6 @@
 #include "rtdatabase/rptbdraw.h"
 
 namespace {
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-int16_t kindAt(const uint8_t* p)
-{
-    int16_t v;
-    memcpy(&v, p + 4, 2);
-    return v;
-}
-
 void appendQuoted(std::string* out, const std::string& text, char quote)
 {
     for (char c : text) {
@@ -34,8 +21,8 @@ void appendQuoted(std::string* out, const std::string& text, char quote)
 
 std::string valueText(const uint8_t* v, const RptbColumnFormat* format)
 {
-    const uint32_t len = u32At(v);
-    const int16_t kind = kindAt(v);
+    const uint32_t len = rptbU32At(v);
+    const int16_t kind = rptbValueKind(v);
     if (kind == 300) {
         const char* s = reinterpret_cast<const char*>(v + kRptbValueHead);
         const size_t room = len - kRptbValueHead;
@@ -84,7 +71,7 @@ GmHandle rptbDumpText(ObjRec* table, GmHandle data, char quote, char sep)
                 appendQuoted(&out, valueText(v, i < nf ? &cols[i] : nullptr), quote);
                 out += quote;
                 out += sep;
-                v += u32At(v);
+                v += rptbU32At(v);
             }
             out += "\r\n";
         }
@@ -176,10 +163,10 @@ double rptbColumnSum(GmHandle data, int32_t column)
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row; row = rptbNextRow(p.get(), row)) {
         const uint8_t* v = rptbRowValue(row, column);
         if (!v) continue;
-        const int16_t kind = kindAt(v);
+        const int16_t kind = rptbValueKind(v);
         if (!((kind >= 91 && kind <= 95) || kind == 553 || kind == 554)) continue;
         double d = 0;
-        if (valGetDoubleLocked(v, u32At(v), &d)) sum += d;
+        if (valGetDoubleLocked(v, rptbU32At(v), &d)) sum += d;
     }
     return sum;
 }

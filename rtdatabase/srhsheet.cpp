@@ -8,6 +8,7 @@
 #include <vector>
 #include "formlogic/fdb.h"
 #include "formlogic/fldvaluetype.h"
+#include "foundation/dlgwizard.h"
 #include "foundation/dtdlg.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
@@ -291,29 +292,11 @@ bool srhShowSheet(HWND owner, GmHandle formId, const char* fields, char sep, Sea
         if (end > p) s.fields.emplace_back(p, end);
         p = *end ? end + 1 : end;
     }
-    PROPSHEETPAGEA pages[kSrhPageCount];
-    for (int i = 0; i < kSrhPageCount; ++i) {
-        PROPSHEETPAGEA& p = pages[i];
-        memset(&p, 0, sizeof p);
-        p.dwSize = sizeof p;
-        p.dwFlags = i == 0 ? 0 : PSP_USETITLE;
-        p.hInstance = GetModuleHandleA(nullptr);
-        p.pszTemplate = kTemplates[i];
-        p.pfnDlgProc = pageProc;
-        p.pszTitle = kTitles[i];
-        p.lParam = i;
-    }
-    PROPSHEETHEADERA h;
-    memset(&h, 0, sizeof h);
-    h.dwSize = sizeof h;
-    h.dwFlags = PSH_WIZARD | PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    h.hwndParent = owner;
-    h.hInstance = GetModuleHandleA(nullptr);
-    h.pszCaption = "Record Search";
-    h.nPages = kSrhPageCount;
-    h.ppsp = pages;
+    DlgWizardPage pages[kSrhPageCount];
+    for (int i = 0; i < kSrhPageCount; ++i)
+        pages[i] = {kTemplates[i], kTitles[i], static_cast<DWORD>(i == 0 ? 0 : PSP_USETITLE)};
     g_sheet = &s;
-    PropertySheetA(&h);
+    dlgRunWizard(owner, "Record Search", pages, kSrhPageCount, pageProc, 0);
     g_sheet = nullptr;
     if (!s.finished) return false;
     GmHandle text = s.text.empty() ? nullptr : gmFromStr(s.text.c_str());

@@ -7,6 +7,7 @@
 #include "fillin/valconv.h"
 #include "formlogic/tagrec.h"
 #include "formlogic/tkn.h"
+#include "foundation/gmtext.h"
 #include "foundation/msg.h"
 #include "tables/tbblock.h"
 #include "tables/tbops.h"
@@ -17,12 +18,6 @@ enum : int16_t { kTableKind = 45, kNotInTable = 254, kHeadColumn = 255 };
 bool isCellOf(const InputBoxRec& b, GmHandle object)
 {
     return b.object == object && b.column != kNotInTable && b.column != kHeadColumn && b.column >= 0 && b.row >= 0;
-}
-
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
 }
 }  // namespace
 
@@ -82,15 +77,15 @@ bool tbCommitTable(HWND page, int16_t box)
         ibUnlockList(page);
         return false;
     }
-    std::string path = textOf(head.linkedDbPath);
+    std::string path = gmStrText(head.linkedDbPath);
     if (path.empty()) {
         GmHandle link = tbGetDbLink(head.object);
         GmHandle name = link ? tagRecGetDup(link, kTbDbPath) : nullptr;
         gmFree(link);
-        const std::string n = textOf(name);
+        const std::string n = gmStrText(name);
         gmFree(name);
         GmHandle resolved = n.empty() ? nullptr : dbuGetDbPath(page, n.c_str());
-        path = textOf(resolved);
+        path = gmStrText(resolved);
         gmFree(resolved);
     }
     const std::vector<TbCommitRow> rows =

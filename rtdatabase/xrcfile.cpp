@@ -5,6 +5,7 @@
 #include "fillin/fisstate.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/gmowner.h"
 #include "foundation/msg.h"
 #include "model/pfile.h"
 #include "model/qzfhdr.h"
@@ -65,18 +66,7 @@ private:
     HANDLE h_;
 };
 
-class Block {
-public:
-    explicit Block(GmHandle h = nullptr) : h_(h) {}
-    ~Block() { gmFree(h_); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    GmHandle get() const { return h_; }
-    void reset(GmHandle h) { gmFree(h_); h_ = h; }
-    GmHandle release() { GmHandle h = h_; h_ = nullptr; return h; }
-private:
-    GmHandle h_;
-};
+using Block = GmOwner;
 
 // An image block as read: a sound record image, else none.
 GmHandle soundImage(GmHandle block)

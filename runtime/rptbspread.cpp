@@ -25,13 +25,6 @@
 namespace {
 RtPageMaker g_pageMaker;
 
-uint32_t u32At(const uint8_t* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
 // A header-only copy of the table's record of the given type and length
 // (links cleared, no name), with room for `body` bytes after it.
 GmHandle headerCopy(GmHandle table, int16_t type, int32_t body)
@@ -135,7 +128,7 @@ GmHandle rptbMakeRowsObject(GmHandle table, GmHandle data, int32_t first, int32_
         if (!to) return nullptr;
         to = rptbNextRow(p.get(), to);
         if (!to && n + 1 < count) return nullptr;
-        if (!to) to = p.get() + u32At(p.get());
+        if (!to) to = p.get() + rptbU32At(p.get());
     }
     const int32_t bytes = count ? static_cast<int32_t>(to - from) : 0;
     GmHandle rows = headerCopy(table, kObtReportRows, 4 + bytes);
@@ -272,7 +265,7 @@ GmHandle rptbAttachData(GmHandle table, GmHandle value)
     uint32_t length;
     {
         GmLock<uint8_t> v(value);
-        length = size >= 4 ? u32At(v.get()) : 0;
+        length = size >= 4 ? rptbU32At(v.get()) : 0;
     }
     if (length == 0 || length > size) length = size;
     GmHandle obj = headerCopy(table, kObtKnown146, static_cast<int32_t>(length));

@@ -7,34 +7,14 @@
 #include "fillin/fisstate.h"
 #include "fillin/valconv.h"
 #include "formlogic/fdb.h"
+#include "foundation/gmowner.h"
 #include "rtdatabase/dbusearch.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
 #include "rtdatabase/rcdstore.h"
 
 namespace {
-class Block {
-public:
-    explicit Block(GmHandle h = nullptr) : h_(h) {}
-    ~Block() { gmFree(h_); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    GmHandle get() const { return h_; }
-    GmHandle* out() { return &h_; }
-    void reset(GmHandle h)
-    {
-        if (h != h_) gmFree(h_);
-        h_ = h;
-    }
-    GmHandle release()
-    {
-        GmHandle h = h_;
-        h_ = nullptr;
-        return h;
-    }
-private:
-    GmHandle h_;
-};
+using Block = GmOwner;
 
 // The form's record with every field of the same name as a named field of
 // the other database set from the other record's value; 1 when at least

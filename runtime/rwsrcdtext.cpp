@@ -1,4 +1,6 @@
 #include "runtime/rwsrcdtext.h"
+#include "foundation/gmowner.h"
+#include "foundation/gmtext.h"
 #include "runtime/rwstextimport.h"
 #include <cstdio>
 #include <cstring>
@@ -30,24 +32,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-class Block {
-public:
-    explicit Block(GmHandle h = nullptr) : h_(h) {}
-    ~Block() { gmFree(h_); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    GmHandle get() const { return h_; }
-    GmHandle release() { GmHandle h = h_; h_ = nullptr; return h; }
-    void reset(GmHandle h) { if (h != h_) gmFree(h_); h_ = h; }
-private:
-    GmHandle h_;
-};
-
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
-}
+using Block = GmOwner;
 
 // The argument's file and delimiter words. A resolved path from a script
 // comes before a line feed, the delimiter word after it; any other text is
@@ -100,7 +85,7 @@ std::string formFolder(HWND page)
 bool resolve(HWND page, const std::string& name, char* out)
 {
     Block full(dbuGetDbPath(page, name.c_str()));
-    const std::string p = textOf(full.get());
+    const std::string p = gmStrText(full.get());
     if (p.empty() || p.size() >= kFlPathMax) return false;
     strcpy(out, p.c_str());
     return true;
@@ -171,7 +156,7 @@ std::string recordLine(HWND page, char delim, char sep, int32_t* altered)
     }
     Block line(rcdDelimitedLine(image.get(), static_cast<int32_t>(formats.size()), formats.data(), delim, sep, false,
                                 false, altered));
-    return textOf(line.get());
+    return gmStrText(line.get());
 }
 
 // The image is shown with no record name and the form unmodified.
@@ -251,7 +236,7 @@ int importNameValues(HWND page, const char* path, bool continuation)
     {
         GmLock<NameValueRec> p(table);
         for (int32_t i = 0; p && i < count && image.get(); ++i) {
-            const std::string value = textOf(p.get()[i].value);
+            const std::string value = gmStrText(p.get()[i].value);
             if (GmHandle next = rcdSetNamedText(image.get(), formId.get(), p.get()[i].name, value.c_str())) {
                 image.release();
                 image.reset(next);
@@ -292,7 +277,7 @@ int rwsImportMode(const char* arg, const char** rest)
 
 int expRecordText(HWND page, GmHandle argBlock, int mode)
 {
-    const std::string argText = textOf(argBlock);
+    const std::string argText = gmStrText(argBlock);
     gmFree(argBlock);
     const Arg a = splitArg(argText, true);
     char path[kFlPathMax] = "";
@@ -314,7 +299,7 @@ int expRecordText(HWND page, GmHandle argBlock, int mode)
     int32_t altered = 0;
     if (mode == 2) {
         Block data(rwsPageDataText(page));
-        text = textOf(data.get());
+        text = gmStrText(data.get());
     } else {
         text = recordLine(page, delim, sep, &altered);
     }
@@ -326,7 +311,7 @@ int expRecordText(HWND page, GmHandle argBlock, int mode)
 
 int expRecordXrc(HWND page, GmHandle argBlock)
 {
-    const std::string argText = textOf(argBlock);
+    const std::string argText = gmStrText(argBlock);
     gmFree(argBlock);
     const Arg a = splitArg(argText, false);
     char path[kFlPathMax] = "";
@@ -343,7 +328,7 @@ int expRecordXrc(HWND page, GmHandle argBlock)
 
 int impRecordText(HWND page, GmHandle argBlock, int mode)
 {
-    const std::string argText = textOf(argBlock);
+    const std::string argText = gmStrText(argBlock);
     gmFree(argBlock);
     if (!rcdQuerySave(page, 0) || !IsWindow(page)) return 0;
     if (mode == 3) return rwsImportMultiRecord(page, 0);
@@ -366,7 +351,7 @@ int impRecordText(HWND page, GmHandle argBlock, int mode)
 
 int impRecordXrc(HWND page, GmHandle argBlock)
 {
-    const std::string argText = textOf(argBlock);
+    const std::string argText = gmStrText(argBlock);
     gmFree(argBlock);
     if (!rcdQuerySave(page, 0) || !IsWindow(page)) return 0;
     const Arg a = splitArg(argText, false);
@@ -399,7 +384,7 @@ int impRecordXrc(HWND page, GmHandle argBlock)
 
 int impRecordFromDb(HWND page, GmHandle argBlock)
 {
-    const std::string argText = textOf(argBlock);
+    const std::string argText = gmStrText(argBlock);
     gmFree(argBlock);
     const Arg a = splitArg(argText, false);
     char path[kFlPathMax] = "";

@@ -125,6 +125,26 @@ TEST(DbCommit, NumberRulesOfTheKinds)
     }
 }
 
+TEST(DbCommit, SeededDamagedDatabasesAreChangedInPlaceOrNotAtAll)
+{
+    OrderDb db({{"a", "Harbour", "10", "x"}, {"b", "Mill", "4", ""}});
+    const Bytes good = fileBytes(db.path);
+    Rng rng(318);
+    MsgRecorder rec;
+    for (int i = 0; i < 120; ++i) {
+        Bytes bad = good;
+        const size_t at = rng.below(static_cast<uint32_t>(bad.size()));
+        if (!damagePlain(bad, at, static_cast<int32_t>(rng.next()), rng.below(5), rng)) bad.resize(at);
+        putFile(db.path, bad);
+        const int32_t n = commit(db, kDbuCommitAdd, "Qty", {{"Harbour", 1}, {"Mill", 2}});
+        EXPECT_GE(n, 0) << i;
+        EXPECT_LE(n, 2) << i;
+        const Bytes after = fileBytes(db.path);
+        EXPECT_EQ(after.size(), bad.size()) << i;
+        if (n == 0) EXPECT_EQ(after, bad) << i;
+    }
+}
+
 // ---- port ----
 namespace {
 class Port : public ::testing::Test {
@@ -232,6 +252,37 @@ TEST_F(Port, SourcesThatCannotBeRead)
     EXPECT_STREQ(dbPortErrText(kDbPortNoMap), "Error porting database.  No matching fields.");
     EXPECT_EQ(dbPortErrText(kDbPortCreate), nullptr);
     EXPECT_EQ(tempFiles(), 0);
+}
+
+TEST_F(Port, SeededDamagedSourcesPortOrAnswerAReadFailure)
+{
+    const Bytes good = fileBytes(src->path);
+    const std::string damaged = src->dir + "damaged.xdb";
+    const std::string target = src->dir + "t.xdb";
+    // A port that succeeds takes seconds here, one that fails to read does
+    // not: two damages of three go into the heads (file header, FormID and
+    // LibHdr), the third anywhere.
+    const uint32_t heads = static_cast<uint32_t>(OrderDb::hdrAt(good)) + 68;
+    Rng rng(319);
+    MsgRecorder rec;
+    rec.answer(IDOK);
+    for (int i = 0; i < 12; ++i) {
+        Bytes bad = good;
+        const size_t at = rng.below(i % 3 == 2 ? static_cast<uint32_t>(bad.size()) : heads);
+        if (!damagePlain(bad, at, static_cast<int32_t>(rng.next()), rng.below(5), rng)) bad.resize(at);
+        putFile(damaged, bad);
+        flDelete(target.c_str());
+        DbPortStats stats;
+        const int code = port(target, damaged, &stats);
+        const bool readFailure = code == kDbPortEmpty || code == kDbPortHeader || code == kDbPortFormId ||
+                                 code == kDbPortLibHdr || code == kDbPortNoMap;
+        EXPECT_TRUE(code == kDbPortOk || readFailure) << i << " code " << code;
+        EXPECT_EQ(flExists(target.c_str()), code == kDbPortOk) << i;
+        EXPECT_LE(stats.written, 3) << i;
+        EXPECT_EQ(tempFiles(), 0) << i;
+    }
+    flDelete(damaged.c_str());
+    flDelete(target.c_str());
 }
 
 TEST_F(Port, ProtectedTargetKeepsTheTemporaryFile)
