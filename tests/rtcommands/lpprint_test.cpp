@@ -261,12 +261,20 @@ TEST(LabelPrint, SevenRowsPrintOnTwoPages)
     gmFree(data);
 }
 
-TEST(LabelPrint, RealBandsPrintTheSameSheet)
+// What the fake printer recorded, in the order drawn.
+std::vector<std::string> printedRuns(const FakePrinter& printer)
+{
+    std::vector<std::string> runs;
+    for (HENHMETAFILE mf : printer.pictures)
+        for (const std::string& r : textRuns(mf)) runs.push_back(r);
+    return runs;
+}
+
+TEST(LabelPrint, OneBandPerPageDrawsEachRowOnce)
 {
     PrnHome home;
     FakePrinter printer;
-    printer.nextBand = true;
-    printer.bands = {RECT{0, 0, 2550, 800}, RECT{0, 800, 2550, 3300}};
+    printer.keepPictures = true;
     PrnStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     MsgRecorder boxes;
@@ -274,7 +282,31 @@ TEST(LabelPrint, RealBandsPrintTheSameSheet)
     LabelPrintParams p = sheet(2, 3);
     EXPECT_EQ(1, lpPrintLabels(nullptr, data, &p));
     EXPECT_EQ(2, printer.count("StartPage"));
+    EXPECT_EQ((std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L7"}), printedRuns(printer));
+    gmFree(data);
+}
+
+TEST(LabelPrint, EachBandWalksOnFromTheBandBefore)
+{
+    PrnHome home;
+    FakePrinter printer;
+    printer.keepPictures = true;
+    printer.nextBand = true;
+    // Device rows of the sheet's labels: about 42-250, 458-667, 875-1083;
+    // the first band holds the first row of labels only.
+    printer.bands = {RECT{0, 0, 2550, 350}, RECT{0, 350, 2550, 3200}};
+    PrnStarted started;
+    ASSERT_TRUE(prnStart(nullptr, nullptr));
+    MsgRecorder boxes;
+    GmHandle data = numbered(12);
+    LabelPrintParams p = sheet(2, 3);
+    p.page = LabelSheetLayout{100, 200, 1000, 1000, 1100, 2000, 2, 3, {0, 0}};
+    EXPECT_EQ(1, lpPrintLabels(nullptr, data, &p));
+    EXPECT_EQ(2, printer.count("StartPage"));
     EXPECT_EQ(1, printer.count("EndDoc"));
+    // Band 1 walks rows 1-6 and draws the top two; band 2 walks rows 7-12
+    // and draws the four below; the walk has ended before page 2.
+    EXPECT_EQ((std::vector<std::string>{"L1", "L2", "L9", "L10", "L11", "L12"}), printedRuns(printer));
     gmFree(data);
 }
 
