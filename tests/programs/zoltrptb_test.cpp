@@ -354,6 +354,67 @@ HWND reportCaptioned(const Zolt& z, const std::string& head)
     EnumWindows(matchReport, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
+
+// A right click on the table, Print Label (the popup's last item) chosen
+// with the keyboard, and the "Print Labels" wizard taken to its last page:
+// page 1 offers only Next, page 2 the listing's one sheet (3 x 10), page 3
+// margins of a tenth of an inch left and top.
+testing::AssertionResult wizardToLastPage(const Zolt& z, const Layout& l, HWND* out)
+{
+    const POINT at = l.at(2000, 3000);
+    PostMessageA(z.view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(z.view, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    if (!poll([&] { return (menu = z.popupMenu()) != nullptr; })) return testing::AssertionFailure() << "no popup menu";
+    for (int i = 0; i < 7; ++i) {
+        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(menu, WM_KEYUP, VK_DOWN, 0);
+    }
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(menu, WM_KEYUP, VK_RETURN, 0);
+    HWND sheet = z.waitDialog("Print Labels");
+    if (!sheet) return testing::AssertionFailure() << "no wizard: " << z.openDialogs();
+    if (!poll([&] { return IsWindowEnabled(GetDlgItem(sheet, kSheetNext)) && !IsWindowEnabled(GetDlgItem(sheet, 0x3023)); }))
+        return testing::AssertionFailure() << "page 1 offers more than Next";
+    if (!sheetPress(sheet, kSheetNext)) return testing::AssertionFailure() << "page 1 stays: " << z.openDialogs();
+    // The page fills its combo boxes when it becomes current: the choice is
+    // made again until the sheet's columns and rows show.
+    HWND pg = sheetPage(sheet);
+    const auto sheetShown = [&] {
+        DWORD_PTR r = 0;
+        for (int id : {110, 111}) {
+            HWND combo = GetDlgItem(pg, id);
+            SendMessageTimeoutA(combo, CB_SETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+            SendMessageTimeoutA(pg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo),
+                                SMTO_ABORTIFHUNG, 5000, &r);
+        }
+        return progtest::controlText(GetDlgItem(pg, 120)) == "3" && progtest::controlText(GetDlgItem(pg, 121)) == "10";
+    };
+    if (!poll(sheetShown))
+        return testing::AssertionFailure() << "sheet " << progtest::controlText(GetDlgItem(pg, 120)) << " x "
+                                           << progtest::controlText(GetDlgItem(pg, 121));
+    if (!sheetPress(sheet, kSheetNext)) return testing::AssertionFailure() << "page 2 stays: " << z.openDialogs();
+    pg = sheetPage(sheet);
+    std::string unit, height;
+    if (!poll([&] {
+            unit = progtest::controlText(GetDlgItem(pg, 150));
+            height = progtest::controlText(GetDlgItem(pg, 115));
+            return unit == "inches" && height == "  1.00";
+        }))
+        return testing::AssertionFailure() << "page 3 shows [" << unit << "] [" << height << "]";
+    if (!typeText(GetDlgItem(pg, 302), "0.1") || !typeText(GetDlgItem(pg, 300), "0.1"))
+        return testing::AssertionFailure() << "margins not typed";
+    if (!sheetPress(sheet, kSheetNext)) return testing::AssertionFailure() << "page 3 stays: " << z.openDialogs();
+    *out = sheet;
+    return testing::AssertionSuccess();
+}
+
+bool checked(HWND button)
+{
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+    return state == BST_CHECKED;
+}
 }  // namespace
 
 // Seven rows of the report table printed as labels: the popup's Print
@@ -381,51 +442,15 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
     std::string why;
     ASSERT_TRUE(poll([&] { return cellShows(z, l, 0, "Ann", &why); })) << why << z.openDialogs();
 
-    // The popup again: Print Label, its last item.
-    const POINT at = l.at(2000, 3000);
-    PostMessageA(z.view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-    PostMessageA(z.view, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    HWND menu = nullptr;
-    ASSERT_TRUE(poll([&] { return (menu = z.popupMenu()) != nullptr; })) << "no popup menu";
-    for (int i = 0; i < 7; ++i) {
-        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageA(menu, WM_KEYUP, VK_DOWN, 0);
-    }
-    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageA(menu, WM_KEYUP, VK_RETURN, 0);
-
-    HWND sheet = z.waitDialog("Print Labels");
-    ASSERT_NE(nullptr, sheet) << z.openDialogs();
-    // Page 1: only Next.
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, kSheetNext)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, 0x3023)));
-    ASSERT_TRUE(sheetPress(sheet, kSheetNext)) << z.openDialogs();
-    // Page 2: the listing's one sheet, 3 x 10.
-    HWND pg = sheetPage(sheet);
-    DWORD_PTR r = 0;
-    for (int id : {110, 111}) {
-        SendMessageTimeoutA(GetDlgItem(pg, id), CB_SETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
-        PostMessageA(pg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(pg, id)));
-    }
-    EXPECT_TRUE(poll([&] { return progtest::controlText(GetDlgItem(pg, 120)) == "3" && progtest::controlText(GetDlgItem(pg, 121)) == "10"; }))
-        << progtest::controlText(GetDlgItem(pg, 120)) << " x " << progtest::controlText(GetDlgItem(pg, 121));
-    ASSERT_TRUE(sheetPress(sheet, kSheetNext)) << z.openDialogs();
-    // Page 3: margins of a tenth of an inch left and top.
-    pg = sheetPage(sheet);
-    EXPECT_EQ("inches", progtest::controlText(GetDlgItem(pg, 150)));
-    EXPECT_EQ("  1.00", progtest::controlText(GetDlgItem(pg, 115)));
-    ASSERT_TRUE(typeText(GetDlgItem(pg, 302), "0.1"));
-    ASSERT_TRUE(typeText(GetDlgItem(pg, 300), "0.1"));
-    ASSERT_TRUE(sheetPress(sheet, kSheetNext)) << z.openDialogs();
+    HWND sheet = nullptr;
+    ASSERT_TRUE(wizardToLastPage(z, l, &sheet));
     // Page 4: "Preview then print.", Finish.
-    pg = sheetPage(sheet);
+    HWND pg = sheetPage(sheet);
     EXPECT_EQ("Preview then print.", progtest::controlText(GetDlgItem(pg, 231)));
+    // The page sets its buttons when it becomes current: "Print right away."
+    ASSERT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
     PostMessageA(GetDlgItem(pg, 231), BM_CLICK, 0, 0);
-    ASSERT_TRUE(poll([&] {
-        DWORD_PTR checked = 0;
-        SendMessageTimeoutA(GetDlgItem(pg, 231), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &checked);
-        return checked == BST_CHECKED;
-    }));
+    ASSERT_TRUE(poll([&] { return checked(GetDlgItem(pg, 231)); }));
     ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
 
     // The preview: a report window over a temporary form of one page.
@@ -450,6 +475,18 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
         EXPECT_EQ(expected[i].right, labels[i].right) << i;
         EXPECT_EQ(expected[i].bottom, labels[i].bottom) << i;
     }
+
+    // Again with "Print right away." (the first choice): the test's Wine
+    // prefix has no printer.
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(poll([&] { return !IsWindow(preview); })) << z.openDialogs();
+    ASSERT_TRUE(wizardToLastPage(z, l, &sheet));
+    pg = sheetPage(sheet);
+    EXPECT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
+    EXPECT_EQ("Print right away.", progtest::controlText(GetDlgItem(pg, 230)));
+    ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
+    EXPECT_TRUE(z.answerBox("Printer not available", IDOK)) << z.openDialogs();
+
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
