@@ -51,19 +51,15 @@ bool printPage(HDC dc, LpWalk* walk, const LabelPrintParams* p)
     prnGetPhysOffset(dc, &offX, &offY);
     dcSetScrollOrg(offX, offY);
     dcPreparePage(dc);
-    const int32_t start = walk->walked();
-    int32_t end = start;
+    // Each band walks the sheet on from where the band before it stopped:
+    // the rows carry on from band to band and from page to page.
     while (r > 0 && !IsRectEmpty(&band) && !prnIsAborted()) {
         PageRect dev = {band.left, band.top, band.right, band.bottom}, clip;
         rcDevToPage(&dev, &clip);
         const RECT c = {clip.left, clip.top, clip.right, clip.bottom};
-        walk->seek(start);
         lpDrawSheet(dc, walk, p, &c);
-        end = walk->walked();
         r = prnNextBand(dc, &band);
     }
-    // Every band of the sheet shows the same rows; the next sheet goes on.
-    walk->seek(end);
     SetTextAlign(dc, oldAlign);
     return true;
 }

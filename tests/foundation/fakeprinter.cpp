@@ -58,7 +58,9 @@ HDC fakeResetDC(HDC dc, const DEVMODEA* dm)
 bool fakeDeleteDC(HDC dc)
 {
     if (!g_fake->live.erase(dc)) return false;
-    DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+    HENHMETAFILE mf = CloseEnhMetaFile(dc);
+    if (g_fake->keepPictures && mf) g_fake->pictures.push_back(mf);
+    else DeleteEnhMetaFile(mf);
     return true;
 }
 
@@ -169,6 +171,7 @@ FakePrinter::~FakePrinter()
 {
     prnFree();
     for (HDC dc : live) DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+    for (HENHMETAFILE mf : pictures) DeleteEnhMetaFile(mf);
     prnSetBackend(previous_);
     g_fake = nullptr;
 }

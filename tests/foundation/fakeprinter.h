@@ -39,6 +39,9 @@ struct FakePrinter {
     size_t bandAt = 0;
     ABORTPROC abortProc = nullptr;                // called at every EndPage, as a spooler does
     std::function<void()> onEndPage;              // runs before that call
+    // With keepPictures, what each deleted DC recorded (freed by the fake).
+    bool keepPictures = false;
+    std::vector<HENHMETAFILE> pictures;
     std::vector<std::string> dialogTemplates;     // set-up template of each print dialog ("" none)
     std::vector<std::string> dialogCaptions;      // caption asked for ("" none)
     int count(const std::string& call) const;

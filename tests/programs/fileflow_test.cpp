@@ -192,3 +192,40 @@ TEST(ProgramFiles, ASeededFavouriteOpensFromTheChooser)
     EXPECT_TRUE(captionBecomes(u, path + " - Page 1 of 5 Cover")) << u.openDialogs() << firstCaption(u);
     EXPECT_EQ(0u, u.close());
 }
+
+// Adding the open form to the favourites: a name holding "@" is refused and
+// the name dialog stays; a blank name offers the next generated name.
+TEST(ProgramFiles, AFavouriteNameIsCheckedBeforeItIsStored)
+{
+    DesignUser u("favadd");
+    ASSERT_TRUE(u.folder.addSample());
+    ASSERT_TRUE(u.start("\"" + u.folder.file("sample.qz") + "\""));
+    u.post(170);
+    HWND chooser = u.waitDialog("Select a Favorite");
+    ASSERT_NE(nullptr, chooser) << u.openDialogs();
+    press(chooser, 109);
+    HWND naming = u.waitDialog("Give the file a short name");
+    ASSERT_NE(nullptr, naming) << u.openDialogs();
+    // The form's name is proposed.
+    EXPECT_TRUE(poll([&] { return controlText(GetDlgItem(naming, 105)) == "sample"; }))
+        << controlText(GetDlgItem(naming, 105));
+    const auto answer = [&](const std::string& text, int button) {
+        HWND box = u.waitBox(text);
+        if (!box) return false;
+        press(box, button);
+        return poll([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    };
+    ASSERT_TRUE(setControlText(GetDlgItem(naming, 105), "a@b"));
+    press(naming, IDOK);
+    EXPECT_TRUE(answer("Can not use '@' in name.", IDOK)) << u.openDialogs();
+    EXPECT_TRUE(IsWindowVisible(naming));
+    ASSERT_TRUE(setControlText(GetDlgItem(naming, 105), "   "));
+    press(naming, IDOK);
+    EXPECT_TRUE(answer("No name given.  Use NM000001?", IDCANCEL)) << u.openDialogs();
+    EXPECT_TRUE(IsWindowVisible(naming));
+    press(naming, IDCANCEL);
+    EXPECT_TRUE(poll([&] { return !IsWindow(naming); })) << u.openDialogs();
+    press(chooser, IDCANCEL);
+    EXPECT_TRUE(poll([&] { return !IsWindow(chooser); })) << u.openDialogs();
+    EXPECT_EQ(0u, u.close()) << u.openDialogs();
+}

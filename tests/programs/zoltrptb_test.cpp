@@ -7,9 +7,17 @@
 // key order (tests/readers/check_rptbrec.py).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "model/frm.h"
+#include "model/obj.h"
+#include "model/objgeom.h"
+#include "model/objtree.h"
+#include "model/pfile.h"
+#include "model/pg.h"
 #include "tests/programs/zoltdbfiles.h"
 #include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
@@ -275,4 +283,211 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     const std::string out = progtest::builtFile("rptb-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(in.file("order.xdb").c_str(), (out + "\\order.xdb").c_str(), FALSE));
+}
+
+namespace {
+const int kSheetNext = 0x3024, kSheetFinish = 0x3025;
+
+// Puts the text into an edit as typing would leave it.
+bool typeText(HWND edit, const char* text)
+{
+    DWORD_PTR got = 0;
+    return edit && SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &got) && got;
+}
+
+// The wizard's current page, asked across the processes.
+HWND sheetPage(HWND sheet)
+{
+    DWORD_PTR page = 0;
+    SendMessageTimeoutA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, 5000, &page);
+    return reinterpret_cast<HWND>(page);
+}
+
+// Presses a wizard button and waits until another page is current (Finish:
+// until the sheet has gone).
+bool sheetPress(HWND sheet, int button)
+{
+    HWND before = sheetPage(sheet);
+    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, button)));
+    if (button == kSheetFinish) return poll([&] { return !IsWindow(sheet); });
+    return poll([&] { return sheetPage(sheet) != before && sheetPage(sheet) != nullptr; });
+}
+
+// A top-level report window of the program whose caption begins with the
+// text.
+struct ReportQuery {
+    DWORD pid;
+    std::string head;
+    HWND found;
+};
+BOOL CALLBACK matchReport(HWND w, LPARAM lp)
+{
+    auto* q = reinterpret_cast<ReportQuery*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == q->pid && progtest::className(w) == "vxkz_ws" && windowText(w).compare(0, q->head.size(), q->head) == 0) {
+        q->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+// The rectangles of the objects of that type on the first page of a saved
+// form.
+std::vector<RECT> savedRects(const std::string& path, int16_t type)
+{
+    std::vector<RECT> out;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
+        if (obGetType(h) != type) continue;
+        PageRect r;
+        obGetRect(h, &r);
+        out.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    }
+    frmFree(form);
+    return out;
+}
+
+HWND reportCaptioned(const Zolt& z, const std::string& head)
+{
+    ReportQuery q = {z.pid(), head, nullptr};
+    EnumWindows(matchReport, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// A right click on the table, Print Label (the popup's last item) chosen
+// with the keyboard, and the "Print Labels" wizard taken to its last page:
+// page 1 offers only Next, page 2 the listing's one sheet (3 x 10), page 3
+// margins of a tenth of an inch left and top.
+testing::AssertionResult wizardToLastPage(const Zolt& z, const Layout& l, HWND* out)
+{
+    const POINT at = l.at(2000, 3000);
+    PostMessageA(z.view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(z.view, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    if (!poll([&] { return (menu = z.popupMenu()) != nullptr; })) return testing::AssertionFailure() << "no popup menu";
+    for (int i = 0; i < 7; ++i) {
+        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(menu, WM_KEYUP, VK_DOWN, 0);
+    }
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(menu, WM_KEYUP, VK_RETURN, 0);
+    HWND sheet = z.waitDialog("Print Labels");
+    if (!sheet) return testing::AssertionFailure() << "no wizard: " << z.openDialogs();
+    if (!poll([&] { return IsWindowEnabled(GetDlgItem(sheet, kSheetNext)) && !IsWindowEnabled(GetDlgItem(sheet, 0x3023)); }))
+        return testing::AssertionFailure() << "page 1 offers more than Next";
+    if (!sheetPress(sheet, kSheetNext)) return testing::AssertionFailure() << "page 1 stays: " << z.openDialogs();
+    // The page fills its combo boxes when it becomes current: the choice is
+    // made again until the sheet's columns and rows show.
+    HWND pg = sheetPage(sheet);
+    const auto sheetShown = [&] {
+        DWORD_PTR r = 0;
+        for (int id : {110, 111}) {
+            HWND combo = GetDlgItem(pg, id);
+            SendMessageTimeoutA(combo, CB_SETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+            SendMessageTimeoutA(pg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo),
+                                SMTO_ABORTIFHUNG, 5000, &r);
+        }
+        return progtest::controlText(GetDlgItem(pg, 120)) == "3" && progtest::controlText(GetDlgItem(pg, 121)) == "10";
+    };
+    if (!poll(sheetShown))
+        return testing::AssertionFailure() << "sheet " << progtest::controlText(GetDlgItem(pg, 120)) << " x "
+                                           << progtest::controlText(GetDlgItem(pg, 121));
+    if (!sheetPress(sheet, kSheetNext)) return testing::AssertionFailure() << "page 2 stays: " << z.openDialogs();
+    pg = sheetPage(sheet);
+    std::string unit, height;
+    if (!poll([&] {
+            unit = progtest::controlText(GetDlgItem(pg, 150));
+            height = progtest::controlText(GetDlgItem(pg, 115));
+            return unit == "inches" && height == "  1.00";
+        }))
+        return testing::AssertionFailure() << "page 3 shows [" << unit << "] [" << height << "]";
+    if (!typeText(GetDlgItem(pg, 302), "0.1") || !typeText(GetDlgItem(pg, 300), "0.1"))
+        return testing::AssertionFailure() << "margins not typed";
+    if (!sheetPress(sheet, kSheetNext)) return testing::AssertionFailure() << "page 3 stays: " << z.openDialogs();
+    *out = sheet;
+    return testing::AssertionSuccess();
+}
+
+bool checked(HWND button)
+{
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+    return state == BST_CHECKED;
+}
+}  // namespace
+
+// Seven rows of the report table printed as labels: the popup's Print
+// Label runs the "Print Labels" wizard (a 3 x 10 sheet from "~labspec.dat",
+// margins, "Preview then print.") and a report window shows the one page.
+TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
+{
+    Install in("rptblabels");
+    ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    ASSERT_TRUE(in.writeText("~labspec.dat", "[Sample Sheets]\r\nS-30::3,0.1875,0.5,2.625,1,2.75,1,3,10\r\n"));
+    const char* names[] = {"Gus", "Bob", "Dan", "Ann", "Cid", "Fay", "Eve"};
+    ASSERT_TRUE(writeDatabase(in.file("order.qz"), in.file("order.xdb"), {{"Customer", names[0]}, {"Qty", "1"}}, "R1"));
+    for (int i = 1; i < 7; ++i)
+        ASSERT_TRUE(appendRecord(in.file("order.qz"), in.file("order.xdb"),
+                                 {{"Customer", names[i]}, {"Qty", std::to_string(i + 1)}},
+                                 ("R" + std::to_string(i + 1)).c_str()));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    mouseAside(z);
+    Layout l;
+    ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames on the page";
+    z.post(685);
+    ASSERT_TRUE(reportPageEmpty(z, l));
+    ASSERT_TRUE(getAll(z, l)) << z.openDialogs();
+    std::string why;
+    ASSERT_TRUE(poll([&] { return cellShows(z, l, 0, "Ann", &why); })) << why << z.openDialogs();
+
+    HWND sheet = nullptr;
+    ASSERT_TRUE(wizardToLastPage(z, l, &sheet));
+    // Page 4: "Preview then print.", Finish.
+    HWND pg = sheetPage(sheet);
+    EXPECT_EQ("Preview then print.", progtest::controlText(GetDlgItem(pg, 231)));
+    // The page sets its buttons when it becomes current: "Print right away."
+    ASSERT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
+    PostMessageA(GetDlgItem(pg, 231), BM_CLICK, 0, 0);
+    ASSERT_TRUE(poll([&] { return checked(GetDlgItem(pg, 231)); }));
+    ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
+
+    // The preview: a report window over a temporary form of one page.
+    HWND preview = nullptr;
+    ASSERT_TRUE(poll([&] { return (preview = reportCaptioned(z, "Zolt Report: ~")) != nullptr; })) << z.openDialogs();
+    const std::string title = windowText(preview);
+    EXPECT_NE(std::string::npos, title.find(".qz - Page 1 of 1")) << title;
+    // Its form, saved to the temporary folder: seven label objects at the
+    // cells of the sheet (0.1875 and 0.5 inches in, 2.625 by 1 inch at
+    // pitches of 2.75 and 1 inch) less the tenth of an inch left and top.
+    const size_t from = std::string("Zolt Report: ").size(), to = title.find(" - Page");
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::vector<RECT> labels = savedRects(std::string(temp) + title.substr(from, to - from), 138);
+    const RECT expected[] = {{414, 864, 4050, 2160},   {4374, 864, 8010, 2160},   {8334, 864, 11970, 2160},
+                             {414, 2304, 4050, 3600},  {4374, 2304, 8010, 3600},  {8334, 2304, 11970, 3600},
+                             {414, 3744, 4050, 5040}};
+    ASSERT_EQ(7u, labels.size()) << temp;
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(expected[i].left, labels[i].left) << i;
+        EXPECT_EQ(expected[i].top, labels[i].top) << i;
+        EXPECT_EQ(expected[i].right, labels[i].right) << i;
+        EXPECT_EQ(expected[i].bottom, labels[i].bottom) << i;
+    }
+
+    // Again with "Print right away." (the first choice): the test's Wine
+    // prefix has no printer.
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(poll([&] { return !IsWindow(preview); })) << z.openDialogs();
+    ASSERT_TRUE(wizardToLastPage(z, l, &sheet));
+    pg = sheetPage(sheet);
+    EXPECT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
+    EXPECT_EQ("Print right away.", progtest::controlText(GetDlgItem(pg, 230)));
+    ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
+    EXPECT_TRUE(z.answerBox("Printer not available", IDOK)) << z.openDialogs();
+
+    PostMessageA(z.frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();
+    EXPECT_EQ(0u, z.close()) << z.openDialogs();
 }

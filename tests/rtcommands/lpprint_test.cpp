@@ -261,20 +261,63 @@ TEST(LabelPrint, SevenRowsPrintOnTwoPages)
     gmFree(data);
 }
 
-TEST(LabelPrint, RealBandsPrintTheSameSheet)
+// The fake's DCs draw at the screen's 96 dots an inch while its printable
+// offset is 75 by 50 dots: the first band begins at page (1125, 750). This
+// sheet of 2 x 3 labels of 1000 x 1000 at pitches 1100 x 2000 lies clear of
+// it, from (1500, 1500); its rows of labels lie at device y 50-117,
+// 183-250 and 317-383.
+LabelPrintParams printSheet()
+{
+    LabelPrintParams p;
+    lpDefaults(&p);
+    p.page = LabelSheetLayout{1500, 1500, 1000, 1000, 1100, 2000, 2, 3, {0, 0}};
+    return p;
+}
+
+// What the fake printer recorded, in the order drawn.
+std::vector<std::string> printedRuns(const FakePrinter& printer)
+{
+    std::vector<std::string> runs;
+    for (HENHMETAFILE mf : printer.pictures)
+        for (const std::string& r : textRuns(mf)) runs.push_back(r);
+    return runs;
+}
+
+TEST(LabelPrint, OneBandPerPageDrawsEachRowOnce)
 {
     PrnHome home;
     FakePrinter printer;
-    printer.nextBand = true;
-    printer.bands = {RECT{0, 0, 2550, 800}, RECT{0, 800, 2550, 3300}};
+    printer.keepPictures = true;
     PrnStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     MsgRecorder boxes;
     GmHandle data = numbered(7);
-    LabelPrintParams p = sheet(2, 3);
+    LabelPrintParams p = printSheet();
+    EXPECT_EQ(1, lpPrintLabels(nullptr, data, &p));
+    EXPECT_EQ(2, printer.count("StartPage"));
+    EXPECT_EQ((std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L7"}), printedRuns(printer));
+    gmFree(data);
+}
+
+TEST(LabelPrint, EachBandWalksOnFromTheBandBefore)
+{
+    PrnHome home;
+    FakePrinter printer;
+    printer.keepPictures = true;
+    printer.nextBand = true;
+    // The first band holds the first row of labels only.
+    printer.bands = {RECT{0, 0, 4950, 150}, RECT{0, 150, 4950, 3200}};
+    PrnStarted started;
+    ASSERT_TRUE(prnStart(nullptr, nullptr));
+    MsgRecorder boxes;
+    GmHandle data = numbered(12);
+    LabelPrintParams p = printSheet();
     EXPECT_EQ(1, lpPrintLabels(nullptr, data, &p));
     EXPECT_EQ(2, printer.count("StartPage"));
     EXPECT_EQ(1, printer.count("EndDoc"));
+    // Band 1 walks rows 1-6 and draws the top two; band 2 walks rows 7-12
+    // and draws the four below; the walk has ended before page 2.
+    EXPECT_EQ((std::vector<std::string>{"L1", "L2", "L9", "L10", "L11", "L12"}), printedRuns(printer));
     gmFree(data);
 }
 

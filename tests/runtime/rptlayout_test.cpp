@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "fillin/fisbuild.h"
+#include "fillin/ibaccess.h"
 #include "model/frm.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
@@ -425,4 +426,53 @@ TEST_F(RptLayout, DamagedDataObjectsPlaceNoRows)
         EXPECT_TRUE(!a || obGetType(a) == kObtReportRows);
         EXPECT_LE(rowsOn(t), 5);
     }
+}
+
+// The page insertion: the page goes in after page n and the fill-in table
+// gains its entry at n + 1, its boxes counted in the total; the current page
+// keeps its page.
+TEST_F(RptLayout, AnInsertedPageGetsItsBoxesAfterItsPage)
+{
+    const int tablesOn[3] = {1, 2, 3};
+    for (int n = 0; n < 3; ++n) {
+        GmHandle p = newPage();
+        for (int k = 0; k < tablesOn[n]; ++k) pgAppendObj(p, tableAt(PageRect{1000, 1000 + 2000 * k, 5000, 2440 + 2000 * k}, nullptr));
+        frmAddPage(form, p);
+    }
+    open();
+    ASSERT_EQ(3, wsGetPageCount(view));
+    ASSERT_EQ(6, fisGetBoxTotal(view));
+    wsSetCurPageIndex(wsGetState(view), 2);
+
+    struct Case {
+        int16_t after;
+        int tables;
+        int16_t at;     // the new page's index
+        int16_t cur;    // the current page afterwards
+        int32_t total;  // boxes of all pages
+    } cases[] = {
+        {0, 4, 1, 3, 10},    // before the current page: it moves on
+        {3, 5, 4, 3, 15},    // after the current page: it stays
+        {4, 1, 5, 3, 16},    // after the last page: appended
+        {-1, 2, 6, 3, 18},   // no page index: appended
+    };
+    std::vector<int> expected = {1, 2, 3};
+    for (const Case& c : cases) {
+        GmHandle p = newPage();
+        for (int k = 0; k < c.tables; ++k) pgAppendObj(p, tableAt(PageRect{6000, 1000 + 2000 * k, 9000, 2440 + 2000 * k}, nullptr));
+        EXPECT_EQ(c.at, rtInsertPageAfter(view, p, c.after)) << c.after;
+        expected.insert(expected.begin() + c.at, c.tables);
+        EXPECT_EQ(c.cur, wsGetCurPageIndex(wsGetState(view))) << c.after;
+        EXPECT_EQ(c.total, fisGetBoxTotal(view)) << c.after;
+        ASSERT_EQ(static_cast<int16_t>(expected.size()), wsGetPageCount(view));
+        ASSERT_EQ(static_cast<int16_t>(expected.size()), fisTableCount(fisGetPageTable(view)));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            int16_t count = -1;
+            fisGetPageBoxes(view, static_cast<int16_t>(i), &count);
+            EXPECT_EQ(expected[i], count) << "page " << i << " after inserting after " << c.after;
+        }
+    }
+    // No page record: nothing inserted.
+    EXPECT_EQ(-1, rtInsertPageAfter(view, nullptr, 0));
+    EXPECT_EQ(7, wsGetPageCount(view));
 }
