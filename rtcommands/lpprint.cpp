@@ -51,15 +51,22 @@ bool printPage(HDC dc, LpWalk* walk, const LabelPrintParams* p)
     prnGetPhysOffset(dc, &offX, &offY);
     dcSetScrollOrg(offX, offY);
     dcPreparePage(dc);
-    // Each band walks the sheet on from where the band before it stopped:
-    // the rows carry on from band to band and from page to page.
+    // A band is a strip of the same sheet: every band walks the sheet's own
+    // rows and draws the labels that meet it; the next sheet goes on from
+    // there. (Carrying the rows on from band to band would print later rows
+    // in the lower strips of a page and leave the last pages blank.)
+    const int32_t start = walk->walked();
+    int32_t end = start;
     while (r > 0 && !IsRectEmpty(&band) && !prnIsAborted()) {
         PageRect dev = {band.left, band.top, band.right, band.bottom}, clip;
         rcDevToPage(&dev, &clip);
         const RECT c = {clip.left, clip.top, clip.right, clip.bottom};
+        walk->seek(start);
         lpDrawSheet(dc, walk, p, &c);
+        end = walk->walked();
         r = prnNextBand(dc, &band);
     }
+    walk->seek(end);
     SetTextAlign(dc, oldAlign);
     return true;
 }

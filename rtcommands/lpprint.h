@@ -20,6 +20,8 @@ public:
     bool done() const { return walked_ >= count_; }
     // The next row's label text; false when the walk has ended.
     bool next(std::string* text);
+    // Back to row n (a band of the same sheet again).
+    void seek(int32_t n) { walked_ = n < 0 ? 0 : n; }
 
 private:
     GmHandle data_;

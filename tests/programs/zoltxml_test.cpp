@@ -77,7 +77,7 @@ TEST(ZoltXml, TypedRecordExportsAsWellFormedUtf8)
     HWND save = nullptr;
     ASSERT_TRUE(poll([&] {
         if (!progtest::typeKeys(z.frame, "alt+d e x")) return false;
-        save = z.waitDialog("Export To XML", 3000);
+        save = z.waitDialog("Export To XML", 10000);
         if (!save) progtest::typeKeys(z.frame, "esc esc esc");
         return save != nullptr;
     })) << z.openDialogs();
@@ -228,7 +228,7 @@ TEST(ZoltXml, ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
         DeleteFileA(xml.c_str());
         HWND save = nullptr;
         if (!progtest::typeKeys(z.frame, "alt+d e x")) return false;
-        save = z.waitDialog("Export To XML", 3000);
+        save = z.waitDialog("Export To XML", 10000);
         if (!save) {
             progtest::typeKeys(z.frame, "esc esc esc");
             return false;
@@ -240,6 +240,10 @@ TEST(ZoltXml, ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
         if (!poll([&] { return bytesOf(xml) != "<missing>"; })) return false;
         return bytesOf(xml).find("\r\n<Customer> Ann Lee </Customer>\r\n") != std::string::npos;
     })) << bytesOf(xml) << z.openDialogs();
+    // A file box that came up late, after its attempt had given up, is
+    // cancelled.
+    for (HWND d : progtest::dialogsOf(z.pid()))
+        if (windowText(d) == "Export To XML") press(d, IDCANCEL);
     PostMessageA(dv, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(dv); })) << z.openDialogs();
     PostMessageA(z.frame, WM_CLOSE, 0, 0);

@@ -299,25 +299,28 @@ TEST(LabelPrint, OneBandPerPageDrawsEachRowOnce)
     gmFree(data);
 }
 
-TEST(LabelPrint, EachBandWalksOnFromTheBandBefore)
+TEST(LabelPrint, EveryBandOfASheetDrawsThatSheetsLabels)
 {
     PrnHome home;
     FakePrinter printer;
     printer.keepPictures = true;
     printer.nextBand = true;
-    // The first band holds the first row of labels only.
-    printer.bands = {RECT{0, 0, 4950, 150}, RECT{0, 150, 4950, 3200}};
+    // Device rows of the sheet's labels: about 42-250, 458-667, 875-1083;
+    // the first band of each page holds the first row of labels only.
+    printer.bands = {RECT{0, 0, 2550, 350}, RECT{0, 350, 2550, 3200}};
     PrnStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     MsgRecorder boxes;
     GmHandle data = numbered(12);
-    LabelPrintParams p = printSheet();
+    LabelPrintParams p = sheet(2, 3);
+    p.page = LabelSheetLayout{100, 200, 1000, 1000, 1100, 2000, 2, 3, {0, 0}};
     EXPECT_EQ(1, lpPrintLabels(nullptr, data, &p));
     EXPECT_EQ(2, printer.count("StartPage"));
     EXPECT_EQ(1, printer.count("EndDoc"));
-    // Band 1 walks rows 1-6 and draws the top two; band 2 walks rows 7-12
-    // and draws the four below; the walk has ended before page 2.
-    EXPECT_EQ((std::vector<std::string>{"L1", "L2", "L9", "L10", "L11", "L12"}), printedRuns(printer));
+    // Page 1: the top band draws rows 1 and 2, the band below rows 3 to 6;
+    // page 2 goes on with rows 7 to 12 the same way.
+    EXPECT_EQ((std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11", "L12"}),
+              printedRuns(printer));
     gmFree(data);
 }
 
