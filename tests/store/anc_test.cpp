@@ -6,6 +6,7 @@
 #include "store/ancobj.h"
 #include "foundation/app.h"
 #include "model/objgeom.h"
+#include "model/obpack.h"
 #include "model/objtree.h"
 #include "tests/support/dib32.h"
 #include "tests/support/dlgdriver.h"
@@ -196,4 +197,27 @@ TEST(Anchor, DrawsTheMarkInTheDesignProgramOnly)
         }
     }
     obFreeTree(h);
+}
+
+// Anchors travel through the file layout (undo steps, clipboard, page
+// files) with their names.
+TEST(Anchor, PackedRoundTripKeepsTheName)
+{
+    LeakCheck leaks;
+    GmHandle h = newAnchor(300, 400);
+    h = ancSetName(h, "top");
+    GmHandle packed = obPackTree(h);
+    ASSERT_NE(packed, nullptr);
+    GmHandle back = obUnpackTree(packed);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(lengthOf(back), 90);
+    EXPECT_EQ(nameOf(back), "top");
+    PageRect rc;
+    obGetRect(back, &rc);
+    EXPECT_EQ(rc.left, 300);
+    EXPECT_EQ(rc.bottom, 560);
+    gmFree(packed);
+    obFreeTree(back);
+    obFreeTree(h);
+    EXPECT_EQ(leaks.delta(), 0);
 }
