@@ -16,6 +16,7 @@
 #include "editing/edtxborder.h"
 #include "editing/edtxformat.h"
 #include "editing/msel.h"
+#include "editing/spoobj.h"
 #include "editing/tbobjattr.h"
 #include "editing/tbobjcmd.h"
 #include "editing/txfxthin.h"
@@ -36,8 +37,8 @@ struct EdCmdRow {
 };
 
 void undo(const EdCmdCtx& c) { edUndoCmd(c.ws, c.sel); }
-// Font (460) and font size (455) of a selected chart or table; other types
-// have no font command here.
+// Font (460) and font size (455) of a selected table, chart, 3-D text or
+// user object; other types have no font command here.
 void objFont(const EdCmdCtx& c)
 {
     if (tbIsTable(c.sel)) {
@@ -45,7 +46,8 @@ void objFont(const EdCmdCtx& c)
         tbFontCmd(c.ws, &table, c.id == 455);
         return;
     }
-    edChartFont(c.ws, c.sel, c.id == 455);
+    GmHandle obj = c.sel;
+    spoEditFont(c.ws, &obj, c.id == 455);
 }
 void target(const EdCmdCtx& c) { edCmdTarget(c.ws, c.sel); }
 void paste(const EdCmdCtx& c) { edPasteMode(c.ws); }

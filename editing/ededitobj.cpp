@@ -11,6 +11,7 @@
 #include "editing/selcur.h"
 #include "editing/selhit.h"
 #include "editing/shpmodethin.h"
+#include "editing/spoobj.h"
 #include "editing/tbmode.h"
 #include "editing/udstep.h"
 #include "editor/txanywnd.h"
@@ -246,7 +247,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtBarChart:
     case kObtTSPlot:
     case kObtPieChart: done = editChart(ws, sel); break;
-    case kObtAnchor: done = plain(ws, sel, [&](GmHandle* o) { return usrAnchorDlg(ws, o); }); break;
+    case kObtAnchor: done = spoAnchor(ws, sel, nullptr); break;
     case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return usrEditDlg(ws, o); }); break;
     default:
         // The types without an edit of their own: nothing.

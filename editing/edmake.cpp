@@ -6,6 +6,7 @@
 #include <vector>
 #include "editing/edmakeint.h"
 #include "editing/kinddata.h"
+#include "editing/spoobj.h"
 #include "editing/toolshape.h"
 #include "graphics/grarrow.h"
 #include "graphics/grshape.h"
@@ -16,7 +17,6 @@
 #include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/pg.h"
-#include "store/usrmakethin.h"
 #include "workspace/docframe.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -185,7 +185,7 @@ EdDone completeKind(EdMakeCtx& c, const std::vector<PagePoint>& p, const PageDef
             GmLock<ObjRec> r(c.h);
             r->length = givenLength;
         }
-        return done(usrMakeObj(c.ws, c.h, &c.rect));
+        return done(spoNewObjDefaults(c.ws, c.h, &edDefaultFont(c)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "editing/notethin.h"
 #include "editing/penthin.h"
 #include "editing/selcur.h"
+#include "editing/spoobj.h"
 #include "editing/stardlg.h"
 #include "editing/tbcreate.h"
 #include "editing/toolshape.h"
@@ -15,7 +16,6 @@
 #include "formlogic/fldpropwnd.h"
 #include "foundation/mwrec.h"
 #include "model/objtypes.h"
-#include "store/usrspecialthin.h"
 #include "workspace/bl.h"
 #include "workspace/clr.h"
 #include "workspace/tooltables.h"
@@ -149,14 +149,9 @@ int edChooseTool(HWND ws, int command, int16_t kind)
     case -40: wsEnterMode(ws, kEdDrawMode, edTextToolProc, command, 0); break;
     case kObtPolyline: case kObtPolygon: case kObtPolyHV: penEnterPolyline(ws, kind); break;
     case kObtBezier: case kObtClosedCurve: penEnterCurve(ws, kind); break;
-    case kObt3DText:
-        if (!ed3DTextTool(ws)) backToSelection(ws);
-        break;
-    case kEdToolChart: if (!edChartTool(ws, command)) backToSelection(ws); break;
-    case kObtBrushLine: if (!blnStartTool(ws, nullptr)) backToSelection(ws); break;
     default: {
         bool cancelled = false;
-        if (usrSpecialTool(ws, kind, &cancelled)) {
+        if (spoStartTool(ws, kind, command, &cancelled)) {
             if (cancelled) backToSelection(ws);
             break;
         }

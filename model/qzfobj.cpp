@@ -19,7 +19,7 @@ bool isGeneric(int t)
         inRange(t, 31, 36) || inRange(t, 59, 61) || inRange(t, 77, 82) || inRange(t, 133, 138))
         return true;
     switch (t) {
-    case -25: case -24: case 55: case 65: case 84: case 85: case 142: case 146: case 210:
+    case -25: case -24: case 55: case 65: case 84: case 85: case 142: case 146: case 199: case 210:
     case 293: case 402: case 491: case 492: case 500: case 1006:
         return true;
     default:

@@ -39,6 +39,27 @@ int32_t findEntry(const Tx3dData* d, int32_t held, uint32_t tag, int32_t* n)
     return -1;
 }
 
+// Whether all count entries walk cleanly within the trusted bytes: none
+// shorter than its 8-byte head, none running past the stated length or the
+// bytes held. Setters refuse a list that does not.
+bool entriesSound(const Tx3dData* d, int32_t held, int32_t* used)
+{
+    *used = 0;
+    if (!d || d->count < 0) return false;
+    const int32_t limit = entryLimit(d, held);
+    const unsigned char* e = reinterpret_cast<const unsigned char*>(d) + kTx3dFixed;
+    int32_t at = 0;
+    for (int32_t i = 0; i < d->count; ++i) {
+        if (limit - at < kTx3dEntryHead) return false;
+        int32_t len;
+        memcpy(&len, e + at, 4);
+        if (len < kTx3dEntryHead || len > limit - at) return false;
+        at += len;
+    }
+    *used = at;
+    return true;
+}
+
 // Font sizes and depths far beyond any page (from a damaged record) are
 // neither measured nor drawn, so that no overflow or endless stepping
 // follows from them.
@@ -199,8 +220,8 @@ GmHandle tx3dSetTagged(GmHandle copy, uint32_t tag, const void* data, int32_t n)
     int32_t oldAt = -1, oldLen = 0, entries = 0;
     {
         GmLock<Tx3dData> d(copy);
-        if (!d || held < kTx3dFixed) return nullptr;
-        entries = entryLimit(d.get(), held);
+        // Bytes after the counted entries are dropped.
+        if (!d || held < kTx3dFixed || !entriesSound(d.get(), held, &entries)) return nullptr;
         int32_t dn = 0;
         oldAt = findEntry(d.get(), held, tag, &dn);
         if (oldAt >= 0) oldLen = dn + kTx3dEntryHead;

@@ -103,7 +103,8 @@ void tx3dRotate(GmHandle h, PagePoint pivot, int16_t angle);
 // New block the caller frees: a copy of the object's type data.
 GmHandle tx3dCopyData(GmHandle h);
 // Sets the tag's entry (an empty text removes it). Answers the copy, none
-// when growth failed (the copy is then unchanged).
+// when the entries are damaged (one shorter than its head or running past
+// the data) or growth failed (the copy is then unchanged).
 GmHandle tx3dSetTagged(GmHandle copy, uint32_t tag, const void* data, int32_t n);
 // Puts a type-data copy into the object, mirrors face and edge colours into
 // the header and recomputes the rectangle. None on failure, the object as

@@ -1,6 +1,7 @@
 // Each operation of the model's kind table for user objects and anchors.
 #include "store/uobkinds.h"
-#include "store/uobobj.h"
+#include "store/ancobj.h"
+#include "store/uoobj.h"
 #include "model/obkind.h"
 #include "model/objtree.h"
 
@@ -9,7 +10,7 @@ bool draw(HDC dc, ObjRec* r)
 {
     switch (r->type) {
     case kObtAnchor: ancDraw(dc, r); return true;
-    case kObtUserObject: uobDraw(dc, r); return true;
+    case kObtUserObject: uoDraw(dc, r); return true;
     default: return false;
     }
 }
@@ -17,8 +18,8 @@ bool draw(HDC dc, ObjRec* r)
 bool size(ObjRec* r, int32_t* n)
 {
     switch (r->type) {
-    case kObtAnchor: *n = ancCalcSize(r); return true;
-    case kObtUserObject: *n = uobCalcSize(r); return true;
+    case kObtAnchor: *n = ancRecordLength(r); return true;
+    case kObtUserObject: *n = uoRecordSize(r); return true;
     default: return false;
     }
 }
@@ -27,13 +28,13 @@ bool size(ObjRec* r, int32_t* n)
 ObkDone scale(GmHandle h, const PageRect* rect)
 {
     if (obGetType(h) != kObtUserObject) return ObkDone::NotMine;
-    uobScale(h, rect);
+    uoResize(h, rect);
     return ObkDone::Done;
 }
 
 bool extents(ObjRec* r, PageRect*, int32_t* margin)
 {
-    if (r->type == kObtUserObject) *margin = uobFrameWidth(r);
+    if (r->type == kObtUserObject) *margin = uoFrameWidth(r);
     return false;
 }
 

@@ -3,6 +3,5 @@
 
 int usrEditDlg(HWND, GmHandle*) { return 1; }
 int usrImageFileDlg(HWND, GmHandle*) { return 1; }
-int usrAnchorDlg(HWND, GmHandle*) { return 1; }
 bool usrHasInserted(GmHandle) { return false; }
 void usrRemoveInserted(GmHandle) {}
