@@ -4,8 +4,9 @@
 // "Search" sheet keeps the customers holding "Harbour", ▸ Sort by Qty
 // descending reorders them, ▸ Graphing → Bar Chart → Qty → Finish opens the
 // "Graph" window of 5 by 4 inches whose Copy to Clipboard puts the chart
-// there, and "rptbsortst Orders Customer + Qty" typed in the command window
-// adds the subtotal rows.
+// there, "rptbsortst Orders Customer + Qty" typed in the command window
+// adds the subtotal rows, and the entry-cell table Stock, typed by hand, is
+// sorted by Edit > Sort Column and put back by Edit > Undo.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -52,6 +53,34 @@ bool rowsShow(const Zolt& z, const Layout& l, const std::vector<std::string>& ro
         *why = "a row after the last";
         return false;
     }
+    return true;
+}
+
+// The ink of the Stock cell (column, row): the table lies at page (720,
+// 7200), its columns 1440 wide and its rows 360 high; a few pixels kept off
+// each edge so that the grid and the red input frames stay out.
+Ink stockInk(const Zolt& z, const Layout& l, int column, int row)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = z.grab(&w, &h);
+    const int left = 720 + 1440 * column, top = 7200 + 360 * row;
+    return inkOf(px, w, l.x(left) + 4, l.y(top) + 4, l.x(left + 1440) - 4, l.y(top + 360) - 4);
+}
+
+// Stock's cells show, row by row, the inks of the rows given (from the
+// first look): rows[i] is the row of that look shown now in row i.
+bool stockShows(const Zolt& z, const Layout& l, const std::vector<std::vector<Ink>>& first,
+                const std::vector<int>& rows, std::string* why)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 2; ++c) {
+            const Ink now = stockInk(z, l, c, i);
+            if (!sameInk(now, first[rows[i]][c])) {
+                *why = "cell (" + std::to_string(c) + ", " + std::to_string(i) + ") shows " + inkText(now) +
+                       "wanted " + inkText(first[rows[i]][c]);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -229,6 +258,48 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     z.post(9205);
     Sleep(500);
     EXPECT_EQ("(no dialog)", z.openDialogs());
+
+    // Stock's entry cells typed row by row: b 1, A 2, c 3; then the Item
+    // of the last row is current.
+    progtest::postClick(z.view, l.at(1440, 7380));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Stock (0, 0)"; })) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "b tab", "Stock (1, 0)")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "1 tab", "Stock (0, 1)")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "A tab", "Stock (1, 1)")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "2 tab", "Stock (0, 2)")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "c tab", "Stock (1, 2)")) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "3 shift+tab", "Stock (0, 2)")) << messageLine(z) << z.openDialogs();
+    std::vector<std::vector<Ink>> typed(3, std::vector<Ink>(2));
+    ASSERT_TRUE(poll([&] {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) typed[r][c] = stockInk(z, l, c, r);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                if (typed[r][c].w == 0) return false;
+        return true;
+    })) << "the typed cells show no text";
+    // Six different texts.
+    for (int r = 0; r < 3; ++r)
+        for (int q = r + 1; q < 3; ++q) {
+            EXPECT_FALSE(sameInk(typed[r][0], typed[q][0])) << r << " " << q;
+            EXPECT_FALSE(sameInk(typed[r][1], typed[q][1])) << r << " " << q;
+        }
+
+    // Edit > Sort Column > Ascending: A 2, b 1, c 3 (the Qty cells move
+    // with their row).
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e s a"));
+    ASSERT_TRUE(z.answerBox("OK to sort the current column?", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {1, 0, 2}, &why); })) << why << z.openDialogs();
+    // Edit > Undo puts every row back.
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e u"));
+    EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {0, 1, 2}, &why); })) << why << z.openDialogs();
+    // Descending: c 3, b 1, A 2; Cancel on the question first changes nothing.
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e s d"));
+    ASSERT_TRUE(z.answerBox("OK to sort the current column?", IDCANCEL)) << z.openDialogs();
+    EXPECT_TRUE(stockShows(z, l, typed, {0, 1, 2}, &why)) << why;
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e s d"));
+    ASSERT_TRUE(z.answerBox("OK to sort the current column?", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {2, 0, 1}, &why); })) << why << z.openDialogs();
 
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();
