@@ -288,7 +288,12 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     // Edit > Sort Column > Ascending: A 2, b 1, c 3 (the Qty cells move
     // with their row).
     ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e s a"));
+    progtest::saveBmp(progtest::grabClient(z.view), "Z:\\tmp\\rptb103b-1.bmp");
     ASSERT_TRUE(z.answerBox("OK to sort the current column?", IDOK)) << z.openDialogs();
+    Sleep(1500);
+    progtest::saveBmp(progtest::grabClient(z.view), "Z:\\tmp\\rptb103b-2.bmp");
+    printf("LAYOUT x720=%d y7200=%d scale=%f\n", l.x(720), l.y(7200), l.scale);
+    if (getenv("RPTB_TMP")) return;
     EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {1, 0, 2}, &why); })) << why << z.openDialogs();
     // Edit > Undo puts every row back.
     ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e u"));
