@@ -141,10 +141,13 @@ TEST_F(RtTbSort, SortColumnMovesWholeRowsAndUndoPutsThemBack)
     EXPECT_TRUE(tbSortColumn(page, true));
     EXPECT_EQ(1u, boxes.count());
     EXPECT_EQ("A 2|b 1|c 3", stockRows(page));
+    // The Sort Column submenu's check mark follows the direction.
+    EXPECT_TRUE(fisIsSortAscending(page));
     rcdUndo(page, 0);
     EXPECT_EQ("b 1|A 2|c 3", stockRows(page));
     EXPECT_TRUE(tbSortColumn(page, false));
     EXPECT_EQ("c 3|b 1|A 2", stockRows(page));
+    EXPECT_FALSE(fisIsSortAscending(page));
     rcdUndo(page, 0);
     EXPECT_EQ("b 1|A 2|c 3", stockRows(page));
 }
