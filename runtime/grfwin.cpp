@@ -11,7 +11,7 @@
 #include "model/obpack.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
-#include "store/libsavethin.h"
+#include "store/olbsave.h"
 
 namespace {
 const char kClass[] = "graphwin";
@@ -190,7 +190,7 @@ bool grfwinCommand(HWND w, int id)
         if (!chart) return true;
         GmHandle packed = obPackTree(chart);
         char name[64] = "";
-        if (packed) libSaveDlg(w, "Save To Object Library", packed, name);
+        if (packed) olbSaveToLibrary(w, nullptr, packed, name);
         gmFree(packed);
         return true;
     }

@@ -44,6 +44,9 @@ TEST(ProgramResources, NamesAndTemplatesWhereTheyBelong)
         for (const char* t : {"objname", "scanobjname", "shownames"})
             EXPECT_EQ(m.dialog(t), !runtime) << exe << " " << t;
         for (const char* t : {"txfind", "nonmodalfind"}) EXPECT_TRUE(m.dialog(t)) << exe << " " << t;
+        // The chart sheets: the design program's Edit Object, the runtime's Modify Graph.
+        for (const char* t : {"bachpropdata", "xyppropattr", "xypproplabels", "xyppropext"})
+            EXPECT_TRUE(m.dialog(t)) << exe << " " << t;
         EXPECT_TRUE(FindResourceA(m.get(), "datawin", RT_MENU)) << exe;
         EXPECT_EQ(m.text(1041), "Entry") << exe;
         EXPECT_EQ(m.text(1124), "Equation Field") << exe;

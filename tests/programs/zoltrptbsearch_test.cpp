@@ -4,11 +4,13 @@
 // "Search" sheet keeps the customers holding "Harbour", ▸ Sort by Qty
 // descending reorders them, ▸ Graphing → Bar Chart → Qty → Finish opens the
 // "Graph" window of 5 by 4 inches whose Copy to Clipboard puts the chart
-// there, and "rptbsortst Orders Customer + Qty" typed in the command window
-// adds the subtotal rows.
+// there, "rptbsortst Orders Customer + Qty" typed in the command window
+// adds the subtotal rows, and the entry-cell table Stock, typed by hand, is
+// sorted by Edit > Sort Column and put back by Edit > Undo.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "tests/programs/userinput.h"
@@ -52,6 +54,69 @@ bool rowsShow(const Zolt& z, const Layout& l, const std::vector<std::string>& ro
         *why = "a row after the last";
         return false;
     }
+    return true;
+}
+
+// The ink of the Stock cell (column, row), found by the red input frames
+// of Stock's cells (the only red below page y 7000; the report page may lie
+// a few pixels aside of the first page's layout): the frames' whole extent
+// cut into 2 columns and 3 rows, the grid's lines taken out of each cut.
+Ink stockInk(const std::vector<uint32_t>& px, int w, int h, const Layout& l, int column, int row)
+{
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = std::max(0, l.y(7000)); y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[y * w + x] == kRed) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right <= left || bottom <= top) return Ink();
+    const double cw = (right - left + 1) / 2.0, ch = (bottom - top + 1) / 3.0;
+    const int x0 = left + static_cast<int>(column * cw), x1 = left + static_cast<int>((column + 1) * cw) - 1;
+    const int y0 = top + static_cast<int>(row * ch), y1 = top + static_cast<int>((row + 1) * ch) - 1;
+    const int cx = x1 - x0, cy = y1 - y0;
+    std::vector<uint32_t> cut(static_cast<size_t>(cx) * cy);
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) cut[y * cx + x] = px[(y0 + y) * w + x0 + x];
+    // The grid's lines: dark across the whole cut.
+    for (int x = 0; x < cx; ++x) {
+        int n = 0;
+        for (int y = 0; y < cy; ++y) n += dark(cut[y * cx + x]);
+        if (n * 10 >= cy * 9)
+            for (int y = 0; y < cy; ++y) cut[y * cx + x] = 0xFFFFFF;
+    }
+    for (int y = 0; y < cy; ++y) {
+        int n = 0;
+        for (int x = 0; x < cx; ++x) n += dark(cut[y * cx + x]);
+        if (n * 10 >= cx * 9)
+            for (int x = 0; x < cx; ++x) cut[y * cx + x] = 0xFFFFFF;
+    }
+    return inkOf(cut, cx, 0, 0, cx, cy);
+}
+
+// Stock's cells show, row by row, the inks of the rows given: rows[i] is
+// the row of `first` shown now in row i; cells whose ink is unknown yet
+// (width 0) and the current cell (Item of the last row) are not looked at. Pixel for pixel: "1.00" and "2.00" differ
+// in a few pixels only.
+bool stockShows(const Zolt& z, const Layout& l, const std::vector<std::vector<Ink>>& first,
+                const std::vector<int>& rows, std::string* why)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = z.grab(&w, &h);
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 2; ++c) {
+            const Ink& want = first[rows[i]][c];
+            // The current cell's edit may show its caret.
+            if (want.w == 0 || (i == 2 && c == 0)) continue;
+            const Ink now = stockInk(px, w, h, l, c, i);
+            if (now.w != want.w || now.h != want.h || now.rows != want.rows) {
+                *why = "cell (" + std::to_string(c) + ", " + std::to_string(i) + ") shows " + inkText(now) +
+                       "wanted " + inkText(want);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -229,6 +294,51 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     z.post(9205);
     Sleep(500);
     EXPECT_EQ("(no dialog)", z.openDialogs());
+
+    // Stock's entry cells typed row by row: b 1, A 2, c 3; then the Item
+    // of the last row is current.
+    progtest::postClick(z.view, l.at(1440, 7380));
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Stock (0, 0)"; })) << messageLine(z) << z.openDialogs();
+    ASSERT_TRUE(typeUntil(z, "b tab 1 tab A tab 2 tab c tab 3 shift+tab", "Stock (0, 2)"))
+        << messageLine(z) << z.openDialogs();
+    // The inks of the typed cells; the current cell's (c, with the
+    // caret) is taken once Undo has ended its edit.
+    std::vector<std::vector<Ink>> typed(3, std::vector<Ink>(2));
+    ASSERT_TRUE(poll([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = z.grab(&w, &h);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) typed[r][c] = r == 2 && c == 0 ? Ink() : stockInk(px, w, h, l, c, r);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                if (typed[r][c].w == 0 && !(r == 2 && c == 0)) return false;
+        return true;
+    })) << "the typed cells show no text";
+    EXPECT_FALSE(sameInk(typed[0][0], typed[1][0]));
+    for (int r = 0; r < 3; ++r)
+        for (int q = r + 1; q < 3; ++q) EXPECT_NE(typed[r][1].rows, typed[q][1].rows) << r << " " << q;
+
+    // Edit > Sort Column > Ascending: A 2, b 1, c 3 (the Qty cells move
+    // with their row).
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e s a"));
+    ASSERT_TRUE(z.answerBox("OK to sort the current column?", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {1, 0, 2}, &why); })) << why << z.openDialogs();
+    // Edit > Undo puts every row back; the last row's Item, c, shown
+    // without an edit now, is kept for the descending sort.
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e u"));
+    EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {0, 1, 2}, &why); })) << why << z.openDialogs();
+    {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = z.grab(&w, &h);
+        typed[2][0] = stockInk(px, w, h, l, 0, 2);
+    }
+    ASSERT_NE(0, typed[2][0].w);
+    EXPECT_NE(typed[2][0].rows, typed[0][0].rows);
+    EXPECT_NE(typed[2][0].rows, typed[1][0].rows);
+    // Descending: c 3, b 1, A 2.
+    ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+e s d"));
+    ASSERT_TRUE(z.answerBox("OK to sort the current column?", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return stockShows(z, l, typed, {2, 0, 1}, &why); })) << why << z.openDialogs();
 
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();
