@@ -2,14 +2,16 @@
 // the order form's page "Report" holds the table Orders over order.xdb; a
 // right click on it offers the table's popup menu, Get All shows the five
 // records sorted by Customer, and "Number of Records" counts them. A record
-// saved with the rows is emptied by New Record and retrieved by its name;
-// the database goes to rptb-out, where the host finds the record's rows in
-// key order (tests/readers/check_rptbrec.py).
+// saved with the rows and their subtotal rows (typed "rptbsortst" in the
+// command window) is emptied by New Record and retrieved by its name; the
+// database goes to rptb-out, where the host finds the record's rows and
+// subtotal rows in key order (tests/readers/check_rptbrec.py).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "model/frm.h"
@@ -132,12 +134,21 @@ bool getAll(const Zolt& z, const Layout& l)
     return poll([&] { return z.popupMenu() == nullptr; });
 }
 
-bool rowsSorted(const Zolt& z, const Layout& l, std::string* why)
+bool rowsShow(const Zolt& z, const Layout& l, const std::vector<std::string>& rows, std::string* why)
 {
-    for (int i = 0; i < 5; ++i)
-        if (!poll([&] { return cellShows(z, l, i, kSorted[i], why); })) return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!poll([&] { return cellShows(z, l, static_cast<int>(i), rows[i], why); })) return false;
     return true;
 }
+
+bool rowsSorted(const Zolt& z, const Layout& l, std::string* why)
+{
+    return rowsShow(z, l, std::vector<std::string>(std::begin(kSorted), std::end(kSorted)), why);
+}
+
+// The sorted rows with a subtotal row of Qty after each customer.
+const std::vector<std::string> kWithSums = {"Ann", "Subtotal", "Bob", "Subtotal", "Cid",
+                                            "Subtotal", "Dan", "Subtotal", "Eve", "Subtotal"};
 
 // Picks the record of that name in the "Select Record" list and presses OK.
 bool pickRecord(const Zolt& z, const char* name)
@@ -248,6 +259,11 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     EXPECT_TRUE(rowsSorted(z, l, &why)) << why << z.openDialogs();
     z.post(9227);
     EXPECT_TRUE(z.answerBox("The report table has 5 rows", IDOK)) << z.openDialogs();
+    // Subtotals of Qty by Customer, typed in the command window.
+    ASSERT_TRUE(runCommand(z, "rptbsortst Orders Customer + Qty")) << z.openDialogs();
+    EXPECT_TRUE(rowsShow(z, l, kWithSums, &why)) << why << z.openDialogs();
+    z.post(9227);
+    EXPECT_TRUE(z.answerBox("The report table has 10 rows", IDOK)) << z.openDialogs();
 
     // Save Record under a name.
     ASSERT_TRUE(z.pressCtrl('S'));
@@ -274,7 +290,7 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
     ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
-    EXPECT_TRUE(rowsSorted(z, fresh, &why)) << why << z.openDialogs();
+    EXPECT_TRUE(rowsShow(z, fresh, kWithSums, &why)) << why << z.openDialogs();
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     z.answerBox("Save current record?", IDNO);
     EXPECT_EQ(0u, z.close()) << z.openDialogs();

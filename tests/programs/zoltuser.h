@@ -123,4 +123,24 @@ inline bool selectDatabase(const Zolt& z, const std::string& formTitle, const st
     return poll([&] { return !IsWindow(mgr); });
 }
 
+// The command window (Project > Command Window), opened when it is not
+// shown, runs the line: typed into its edit, then Enter.
+inline bool runCommand(const Zolt& z, const char* line)
+{
+    auto shown = [&] {
+        for (HWND c = GetWindow(z.frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (progtest::className(c) == "#32770" && GetDlgItem(c, 100) && IsWindowVisible(c)) return c;
+        return static_cast<HWND>(nullptr);
+    };
+    HWND win = shown();
+    if (!win) {
+        z.post(9430);
+        if (!poll([&] { return (win = shown()) != nullptr; })) return false;
+    }
+    HWND edit = GetDlgItem(win, 100);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line));
+    PostMessageA(edit, WM_CHAR, VK_RETURN, 0);
+    return true;
+}
+
 }  // namespace zoltuser

@@ -1,6 +1,7 @@
 """Checks the record the report-table program test saved: order.xdb holds a
 record "First" whose image carries a report-table data block (kind 140)
-with five rows whose first values are the Customers in key order. Every
+with ten rows whose first values are the Customers in key order, each
+followed by its subtotal row. Every
 length and count of the block is checked against the bytes it lies in.
 Exit 0 when all holds, 1 with the reasons otherwise.
   check_rptbrec.py <folder>
@@ -12,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from qzread import ReadError, container, i16, i32, image_fields, record, u32, value_text  # noqa: E402
 
-SORTED = ["Ann", "Bob", "Cid", "Dan", "Eve"]
+SORTED = ["Ann", "Subtotal", "Bob", "Subtotal", "Cid", "Subtotal", "Dan", "Subtotal", "Eve", "Subtotal"]
 
 
 def rows_of(block):

@@ -305,15 +305,17 @@ TEST(LabelPrint, EveryBandOfASheetDrawsThatSheetsLabels)
     FakePrinter printer;
     printer.keepPictures = true;
     printer.nextBand = true;
-    // Device rows of the sheet's labels: about 42-250, 458-667, 875-1083;
-    // the first band of each page holds the first row of labels only.
+    // The bands in page units: y 750 to 6000, and 6000 on. The sheet's
+    // rows lie at 1500-3000, 6500-8000 and 11500-13000, its columns right of
+    // the printable offset: the first band of each page holds the first row
+    // of labels only.
     printer.bands = {RECT{0, 0, 2550, 350}, RECT{0, 350, 2550, 3200}};
     PrnStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     MsgRecorder boxes;
     GmHandle data = numbered(12);
     LabelPrintParams p = sheet(2, 3);
-    p.page = LabelSheetLayout{100, 200, 1000, 1000, 1100, 2000, 2, 3, {0, 0}};
+    p.page = LabelSheetLayout{1500, 1500, 1000, 1500, 1100, 5000, 2, 3, {0, 0}};
     EXPECT_EQ(1, lpPrintLabels(nullptr, data, &p));
     EXPECT_EQ(2, printer.count("StartPage"));
     EXPECT_EQ(1, printer.count("EndDoc"));
