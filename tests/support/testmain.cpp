@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include "foundation/msg.h"
+#include "tests/support/filetree.h"
 #include <windows.h>
 
 namespace {
@@ -99,27 +100,6 @@ void useOwnTempFolder()
     g_ownTemp = dir;
 }
 
-void removeTree(const std::string& dir)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = dir + "\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -136,7 +116,7 @@ int main(int argc, char** argv)
     SetUnhandledExceptionFilter(unhandledFault);
     if (HANDLE t = CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr)) CloseHandle(t);
     int rc = RUN_ALL_TESTS();
-    if (!g_ownTemp.empty()) removeTree(g_ownTemp);
+    if (!g_ownTemp.empty()) testfiles::removeTree(g_ownTemp);
     // The verdict is written; end the process here. Under Wine with many test
     // processes at once, the runtime's exit-time teardown (library detach and
     // thread-local cleanup) now and then faults after a passed run, which
