@@ -2,6 +2,7 @@
 // stores that keep header colours and rectangle in step with the data.
 #include "richtext/tx3d.h"
 #include <cstring>
+#include "model/keyent.h"
 #include "model/obdata.h"
 #include "model/objgeom.h"
 #include "foundation/txt.h"
@@ -18,25 +19,13 @@ int32_t entryLimit(const Tx3dData* d, int32_t held)
 }
 
 // Offset (from the first entry) of the tag's entry and its data length; -1
-// when there is none.
+// when there is none before any damage.
 int32_t findEntry(const Tx3dData* d, int32_t held, uint32_t tag, int32_t* n)
 {
-    const int32_t limit = entryLimit(d, held);
-    const unsigned char* e = reinterpret_cast<const unsigned char*>(d) + kTx3dFixed;
-    int32_t at = 0;
-    for (int32_t i = 0; i < d->count && at + kTx3dEntryHead <= limit; ++i) {
-        int32_t len;
-        uint32_t t;
-        memcpy(&len, e + at, 4);
-        memcpy(&t, e + at + 4, 4);
-        if (len < kTx3dEntryHead || len > limit - at) return -1;
-        if (t == tag) {
-            if (n) *n = len - kTx3dEntryHead;
-            return at;
-        }
-        at += len;
-    }
-    return -1;
+    int32_t at = -1;
+    keyEntriesWalk(reinterpret_cast<const unsigned char*>(d) + kTx3dFixed, entryLimit(d, held), d->count, tag, &at, n,
+                   nullptr);
+    return at;
 }
 
 // Whether all count entries walk cleanly within the trusted bytes: none
@@ -45,18 +34,12 @@ int32_t findEntry(const Tx3dData* d, int32_t held, uint32_t tag, int32_t* n)
 bool entriesSound(const Tx3dData* d, int32_t held, int32_t* used)
 {
     *used = 0;
-    if (!d || d->count < 0) return false;
-    const int32_t limit = entryLimit(d, held);
-    const unsigned char* e = reinterpret_cast<const unsigned char*>(d) + kTx3dFixed;
-    int32_t at = 0;
-    for (int32_t i = 0; i < d->count; ++i) {
-        if (limit - at < kTx3dEntryHead) return false;
-        int32_t len;
-        memcpy(&len, e + at, 4);
-        if (len < kTx3dEntryHead || len > limit - at) return false;
-        at += len;
-    }
-    *used = at;
+    if (!d) return false;
+    int32_t walked = 0;
+    if (!keyEntriesWalk(reinterpret_cast<const unsigned char*>(d) + kTx3dFixed, entryLimit(d, held), d->count, -1,
+                        nullptr, nullptr, &walked))
+        return false;
+    *used = walked;
     return true;
 }
 

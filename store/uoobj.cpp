@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 #include "graphics/fldframe.h"
+#include "model/keyent.h"
 #include "model/obdata.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
@@ -22,31 +23,14 @@ int32_t entryRoom(const UoData* d, int32_t held)
     return limit > kUoFixed ? limit - kUoFixed : 0;
 }
 
-// Walks the entries; answers whether all key count entries were sound. With
-// want set, *at and *n receive the offset (from the first entry) and the
-// value length of the key when it was met before any damage (at -1 else).
+// Walks the entries (keyEntriesWalk) within the room the record gives them.
 bool walk(const UoData* d, int32_t held, int32_t want, int32_t* at, int32_t* n, int32_t* used)
 {
     if (at) *at = -1;
     if (used) *used = 0;
-    if (!d || d->keyCount < 0) return false;
-    const int32_t room = entryRoom(d, held);
-    const unsigned char* e = reinterpret_cast<const unsigned char*>(d) + kUoFixed;
-    int32_t pos = 0;
-    for (int32_t i = 0; i < d->keyCount; ++i) {
-        if (room - pos < kUoEntryHead) return false;
-        int32_t len, key;
-        memcpy(&len, e + pos, 4);
-        memcpy(&key, e + pos + 4, 4);
-        if (len < kUoEntryHead || len > room - pos) return false;
-        if (key == want && at && *at < 0) {
-            *at = pos;
-            if (n) *n = len - kUoEntryHead;
-        }
-        pos += len;
-        if (used) *used = pos;
-    }
-    return true;
+    if (!d) return false;
+    return keyEntriesWalk(reinterpret_cast<const unsigned char*>(d) + kUoFixed, entryRoom(d, held), d->keyCount, want,
+                          at, n, used);
 }
 
 // The mask holds the keys themselves (1 content, 2 message), as tree nodes do.
