@@ -4,6 +4,7 @@
 // every case: a run still going at teardown is terminated.
 #pragma once
 #include <windows.h>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +166,8 @@ public:
     {
         if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
         const DWORD code = waitExit();
+        // What kept the program from ending shows in the failure's output.
+        if (code == 1001) fprintf(stderr, "program still running after close; dialogs: %s\n", openDialogs().c_str());
         end();
         return code;
     }
