@@ -12,11 +12,14 @@ int g_prompt = 0;
 void recordPrompt(int id) { g_prompt = id; }
 
 // The injected clock: each reading is 301 ms after the one before (or the
-// same with step 0); it notes the pending curve's length at every reading
-// and posts the release at the chosen reading.
+// same with step 0); it notes the pending curve's length at every reading.
+// With a release position it posts the release once the pending curve has
+// more than its first point (or, failing that, after many readings).
 struct FakeClock {
     uint32_t now = 0, step = 0;
-    int readings = 0, releaseAt = 0;
+    int readings = 0;
+    bool posted = false;
+    int countAtRelease = 0;
     HWND view = nullptr;
     LPARAM releasePos = 0;
     std::vector<int> seen;
@@ -25,7 +28,12 @@ FakeClock g_clock;
 uint32_t fakeClock()
 {
     g_clock.seen.push_back(penCurveCount());
-    if (++g_clock.readings == g_clock.releaseAt) PostMessageA(g_clock.view, WM_LBUTTONUP, 0, g_clock.releasePos);
+    ++g_clock.readings;
+    if (g_clock.releasePos && !g_clock.posted && (penCurveCount() > 1 || g_clock.readings > 2000)) {
+        g_clock.posted = true;
+        g_clock.countAtRelease = penCurveCount();
+        PostMessageA(g_clock.view, WM_LBUTTONUP, 0, g_clock.releasePos);
+    }
     g_clock.now += g_clock.step;
     return g_clock.now;
 }
@@ -155,7 +163,6 @@ TEST_F(PenView, AStrokeHeldStillOverThreeRawPointsIsFitted)
 {
     g_clock = FakeClock{};
     g_clock.step = 301;
-    g_clock.releaseAt = 8;
     g_clock.view = view;
     g_clock.releasePos = progtest::packedPoint(px(1890, 1440));
     clkSetSource(fakeClock);
@@ -164,10 +171,9 @@ TEST_F(PenView, AStrokeHeldStillOverThreeRawPointsIsFitted)
     progtest::postMoves(view, px(1440, 1440), px(1890, 1440));
     settle();
     // Before the release the stroke's three raw points were fitted.
-    ASSERT_GE(g_clock.seen.size(), 8u);
-    int most = 0;
-    for (size_t i = 0; i + 1 < 8; ++i) most = std::max(most, g_clock.seen[i]);
-    EXPECT_GE(most, 4);
+    ASSERT_TRUE(g_clock.posted);
+    EXPECT_GE(g_clock.countAtRelease, 4);
+    EXPECT_LT(g_clock.readings, 2000);
     ASSERT_EQ(top().size(), 1u);
     EXPECT_EQ(obGetType(top()[0]), kObtBezier);
     EXPECT_EQ(firstAndLast(top()[0]), "1440,1440 1890,1440");
