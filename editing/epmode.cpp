@@ -80,7 +80,9 @@ LRESULT modeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
     case kWsMsgEndMode: epEndEdit(ws, lp != 0); return 0;
     case kWsMsgModeEntered: onEntered(curve); return 0;
     case kWsMsgCommit:
-        if (epGetObj()) epCommit(ws, epGetObj(), false);
+        // Every change is committed as it is made; a save with nothing new
+        // keeps the undo step of the last change.
+        if (epGetObj() && epNodesDiffer(epGetObj())) epCommit(ws, epGetObj(), false);
         return 0;
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }

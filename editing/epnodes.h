@@ -25,6 +25,8 @@ bool epIsAxisRect(const PagePoint* p, int16_t count);
 // smaller than its computed size shows "Error in object data" and stays
 // unchanged; answers false then.
 bool epFinalKind(HWND ws, GmHandle obj);
+// Whether the node array differs from the object's stored points.
+bool epNodesDiffer(GmHandle obj);
 // The commit: undo step kind 1, duplicates dropped (line kinds), the write-
 // back, the final rules when final is set, the curve's rectangle, the
 // record size; the form marked modified when something changed and the

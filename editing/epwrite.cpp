@@ -140,6 +140,20 @@ bool epFinalKind(HWND ws, GmHandle obj)
     return true;
 }
 
+bool epNodesDiffer(GmHandle obj)
+{
+    GmLock<ObjRec> r(obj);
+    int16_t n = 0;
+    const PagePoint* stored = r ? obPointList(r.get(), &n) : nullptr;
+    if (!stored || n != epNodeCount()) return true;
+    for (int16_t i = 0; i < n; ++i) {
+        PagePoint q;
+        epGetNode(i, &q);
+        if (q.x - r->cx != stored[i].x || q.y - r->cy != stored[i].y) return true;
+    }
+    return false;
+}
+
 GmHandle epCommit(HWND ws, GmHandle obj, bool final)
 {
     if (!obj) return obj;
