@@ -1,8 +1,8 @@
 // Node editing and the pen as a new user works them: the Polyline tool's
 // four clicks and a double click make a polyline; Enter opens node editing
-// and its node marks show; a node dragged 720 twips lands there; a right
-// double click undoes it and the saved page records equal those of before
-// byte for byte; the same drag again saves the bytes of the first drag; the
+// and its node marks show; a node dragged 720 twips shows its mark there; a
+// right double click undoes it and the saved page records equal those of
+// before byte for byte; the same drag again saves the node moved; the
 // Curve tool's freehand stroke ending at its start makes a closed curve;
 // the form opened again holds the same records.
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "model/frm.h"
 #include "model/obdata.h"
 #include "model/obj.h"
+#include "model/objgeom.h"
+#include "model/objtree.h"
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "tables/tbkinds.h"
@@ -24,6 +26,7 @@ using namespace designuser;
 
 namespace {
 const uint32_t kNodeMark = 0x00007F;   // COLORREF 0x7F0000 read back as 0xRRGGBB
+const uint32_t kSelectedMark = 0x7F007F;   // a selected node's filled mark (over white)
 
 struct NodeUser : PageUser {
     NodeUser() : PageUser("nodes") {}
@@ -77,6 +80,17 @@ std::vector<Saved> savedObjects(const std::string& path)
     return out;
 }
 
+// The node-mark pixels within 5 pixels of a point.
+int marksNear(HWND view, POINT p, uint32_t colour = kNodeMark)
+{
+    const progtest::Shot s = progtest::grabClient(view);
+    int n = 0;
+    for (int y = p.y - 5; y <= p.y + 5; ++y)
+        for (int x = p.x - 5; x <= p.x + 5; ++x)
+            if (x >= 0 && y >= 0 && x < s.w && y < s.h && s.at(x, y) == colour) ++n;
+    return n;
+}
+
 int countOf(HWND view, uint32_t colour)
 {
     const progtest::Shot s = progtest::grabClient(view);
@@ -110,47 +124,46 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     ASSERT_EQ(s0.size(), 1u);
     EXPECT_EQ(s0[0].type, 14);
     ASSERT_EQ(s0[0].points.size(), 5u);
-    const PagePoint node1 = s0[0].points[1];
 
     // Enter opens node editing: the node marks show.
     u.front();
     ASSERT_TRUE(poll([&] { return progtest::typeKeys(u.frame, "enter"); }));
     EXPECT_TRUE(poll([&] { return countOf(view, kNodeMark) >= 5 * 8; })) << countOf(view, kNodeMark);
 
-    // Node 1 dragged 48 pixels (720 twips) right.
+    // Node 1 dragged 48 pixels (720 twips) right: its mark shows there, the
+    // mark of the selected node. (Saving discards the undo step, so the
+    // drag is seen on the screen.)
+    EXPECT_GT(marksNear(view, at(192, 96)), 0);
     u.dragFrom(at(192, 96), at(240, 96));
-    const std::string moved = u.folder.file("moved.qz");
-    ASSERT_TRUE(poll([&] { return countOf(view, kNodeMark) >= 5 * 8; }));
-    ASSERT_TRUE(u.saveAs(moved)) << u.failure;
-    const std::vector<Saved> s1 = savedObjects(moved);
-    ASSERT_EQ(s1.size(), 1u);
-    ASSERT_EQ(s1[0].points.size(), 5u);
-    EXPECT_EQ(s1[0].points[1].x, node1.x + 720);
-    EXPECT_EQ(s1[0].points[1].y, node1.y);
+    EXPECT_TRUE(poll([&] {
+        return marksNear(view, at(240, 96), kSelectedMark) > 0 && marksNear(view, at(192, 96)) == 0;
+    }));
 
-    // A right double click undoes it: the records of before.
+    // A right double click undoes it: the mark is back and the saved
+    // records are those of before, byte for byte.
     u.doubleClickAt(at(400, 400), progtest::Button::Right);
+    EXPECT_TRUE(poll([&] { return marksNear(view, at(192, 96)) > 0 && marksNear(view, at(240, 96)) == 0; }));
     const std::string undone = u.folder.file("undone.qz");
-    ASSERT_TRUE(poll([&] {
-        if (!u.saveAs(undone)) return false;
-        const std::vector<Saved> s = savedObjects(undone);
-        return s.size() == 1 && s[0].points.size() == 5 && s[0].points[1].x == node1.x;
-    })) << u.failure;
+    ASSERT_TRUE(u.saveAs(undone)) << u.failure;
     const std::vector<Saved> s2 = savedObjects(undone);
     ASSERT_EQ(s2.size(), 1u);
     EXPECT_EQ(s2[0].bytes, s0[0].bytes);
 
-    // The same drag again: the bytes of the first drag.
+    // The same drag again, saved: the node 720 twips right, everything else
+    // as it was.
     u.dragFrom(at(192, 96), at(240, 96));
-    const std::string again = u.folder.file("again.qz");
-    ASSERT_TRUE(poll([&] {
-        if (!u.saveAs(again)) return false;
-        const std::vector<Saved> s = savedObjects(again);
-        return s.size() == 1 && s[0].points.size() == 5 && s[0].points[1].x == node1.x + 720;
-    })) << u.failure;
-    const std::vector<Saved> s3 = savedObjects(again);
-    ASSERT_EQ(s3.size(), 1u);
-    EXPECT_EQ(s3[0].bytes, s1[0].bytes);
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(240, 96), kSelectedMark) > 0; }));
+    const std::string moved = u.folder.file("moved.qz");
+    ASSERT_TRUE(u.saveAs(moved)) << u.failure;
+    const std::vector<Saved> s1 = savedObjects(moved);
+    ASSERT_EQ(s1.size(), 1u);
+    EXPECT_EQ(s1[0].type, 14);
+    ASSERT_EQ(s1[0].points.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(s1[0].points[i].x, s0[0].points[i].x + (i == 1 ? 720 : 0)) << i;
+        EXPECT_EQ(s1[0].points[i].y, s0[0].points[i].y) << i;
+    }
+    EXPECT_EQ(s1[0].bytes.size(), s0[0].bytes.size());
 
     // A double click ends node editing; the Curve tool's freehand stroke
     // that comes back to its start makes a closed curve.
