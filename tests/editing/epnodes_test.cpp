@@ -2,7 +2,11 @@
 // selection of nodes, the write-back and its kind changes, the end, the
 // change hook, the line-draw preferences and the failures.
 #include "tests/editing/epnode_util.h"
+#include "editing/edmake.h"
+#include "editing/edstatus.h"
 #include "foundation/gm.h"
+#include "workspace/bl.h"
+#include "workspace/tooltables.h"
 
 namespace {
 const std::vector<PagePoint> kSquare = {{1440, 1440}, {2880, 1440}, {2880, 2880}, {1440, 2880}};
@@ -449,4 +453,60 @@ TEST_F(NodeView, TheWriteBackGrowsTheRecordAndKeepsItsLineEnds)
     ASSERT_NE(end, nullptr);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(end[i], 0xA0 + i);
     EXPECT_EQ(r->length, kObHeaderSize + r->nameLen + 2 + 24 + 6);
+}
+
+namespace {
+int g_prompt = 0;
+void notePrompt(int id) { g_prompt = id; }
+}  // namespace
+
+TEST_F(NodeView, ThePromptAndThePaletteButtonsComeAndGo)
+{
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    WNDCLASSA known = {};
+    const bool ownClass = !GetClassInfoA(inst, kBlClass, &known);
+    if (ownClass) blRegisterClass(inst);
+    RECT r = {0, 0, 30, 500};
+    HWND list = blCreate(frame, nullptr, 8, &r, 0xC000, kEditTools, kEditToolsCount, 24, 24, true);
+    ASSERT_NE(list, nullptr);
+    tboxSetWnd(list);
+    const EdStatusHooks saved = edGetStatusHooks();
+    EdStatusHooks h = {};
+    h.showPrompt = notePrompt;
+    edSetStatusHooks(&h);
+    g_prompt = 0;
+    GmHandle c = addPoints(kObtBezier, {{1440, 1440}, {1920, 1440}, {2400, 1440}, {2880, 1440}});
+    edit(c);
+    EXPECT_EQ(g_prompt, 9013);
+    EXPECT_EQ(blGetCount(list), kEditToolsCount + 2);
+    end();
+    EXPECT_EQ(blGetCount(list), kEditToolsCount);
+    GmHandle p = addPoints(kObtPolyline, {{1440, 2880}, {2880, 2880}, {2880, 4320}});
+    edit(p);
+    EXPECT_EQ(blGetCount(list), kEditToolsCount + 1);
+    end();
+    EXPECT_EQ(blGetCount(list), kEditToolsCount);
+    edSetStatusHooks(&saved);
+    tboxSetWnd(nullptr);
+    DestroyWindow(list);
+    if (ownClass) UnregisterClassA(kBlClass, inst);
+}
+
+TEST_F(NodeView, AnArrowAsksFirstAndCancelLeavesIt)
+{
+    const PagePoint ends[2] = {{1440, 1440}, {2880, 2160}};
+    GmHandle a = edMakeObj(nullptr, kObtArrow, ends, 2);
+    ASSERT_NE(a, nullptr);
+    wsAppendObj(view, a);
+    boxes.answer(IDCANCEL);
+    edit(a);
+    ASSERT_EQ(boxes.realBoxes(), 1u);
+    EXPECT_EQ(boxes.last().text, "Change to polygon object and edit?");
+    EXPECT_EQ(obGetType(a), kObtArrow);
+    EXPECT_EQ(wsGetMode(view), 2);
+    edit(a);
+    EXPECT_EQ(wsGetMode(view), kEpModeReshape);
+    ASSERT_NE(epGetObj(), nullptr);
+    EXPECT_EQ(obGetType(epGetObj()), kObtPolygon);
+    EXPECT_GT(epNodeCount(), 2);
 }

@@ -189,6 +189,8 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     ASSERT_GE(s4[1].points.size(), 4u);
     EXPECT_EQ(s4[1].points.front().x, s4[1].points.back().x);
     EXPECT_EQ(s4[1].points.front().y, s4[1].points.back().y);
+    // The page as it looks now, kept in the build folder for a look.
+    progtest::saveBmp(progtest::grabClient(view), std::string(PROGRAM_DIR) + "/nodes-shot.bmp");
     EXPECT_EQ(0u, u.close());
 
     // Opened again: the same records.
