@@ -33,6 +33,16 @@ int32_t trailingBytes(const ObjRec* r, int16_t n)
     if (data + need > r->length) return -1;
     return static_cast<int32_t>(need - 2 - 8 * static_cast<int64_t>(n));
 }
+// Recomputes the record's size only when what the size asks for lies
+// within the block: a damaged record keeps its length rather than being
+// told of bytes it does not have.
+void resize(ObjRec* r, GmHandle obj)
+{
+    const int64_t need = plnDataNeed(r);
+    if (need < 0 || static_cast<int64_t>(kObHeaderSize) + r->nameLen + need > static_cast<int64_t>(gmSize(obj)))
+        return;
+    obSizeByType(r, 0);
+}
 }  // namespace
 
 int16_t epDropDuplicates(PagePoint* pts, int16_t count)
@@ -111,7 +121,7 @@ bool epFinalKind(HWND ws, GmHandle obj)
             // A line has no fill record: the record shrinks by the fill's bytes.
             r->type = kObtLine;
             r->fillKind = 0;
-            obSizeByType(r.get(), 0);
+            resize(r.get(), obj);
             return true;
         }
         if (n > 2 && isLineKind(r->type)) {
@@ -180,7 +190,7 @@ GmHandle epCommit(HWND ws, GmHandle obj, bool final)
     }
     {
         GmLock<ObjRec> r(obj);
-        if (r && recognised) obSizeByType(r.get(), 0);
+        if (r && recognised) resize(r.get(), obj);
     }
     if (!recognised) {
         epSetObj(nullptr);
