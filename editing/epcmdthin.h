@@ -1,4 +1,4 @@
-// Thin version: the node commands take only Undo, Select All and Go To; the reshape popup shows nothing, until the node commands land.
+// Thin version: the node commands take only Undo, Select All and Go To (the other node commands, Cut, Paste and Clone beep); the reshape popup shows nothing, until the node commands land.
 #pragma once
 #include <windows.h>
 

@@ -510,3 +510,16 @@ TEST_F(NodeView, AnArrowAsksFirstAndCancelLeavesIt)
     EXPECT_EQ(obGetType(epGetObj()), kObtPolygon);
     EXPECT_GT(epNodeCount(), 2);
 }
+
+TEST_F(NodeView, DeleteAndCutLeaveTheEditedObjectAlone)
+{
+    GmHandle o = addPoints(kObtPolyline, {{1440, 1440}, {2880, 1440}, {2880, 2880}});
+    edit(o);
+    nodeCommand(215);
+    for (int id : {205, 201, 212, 206}) nodeCommand(id);
+    EXPECT_EQ(boxes.beeps(), 4u);
+    EXPECT_TRUE(wsHasObj(view, o));
+    EXPECT_EQ(epGetObj(), o);
+    EXPECT_EQ(wsGetMode(view), kEpModeReshape);
+    EXPECT_EQ(stored(o), "1440,1440 2880,1440 2880,2880");
+}
