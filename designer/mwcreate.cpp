@@ -16,6 +16,8 @@
 #include "shell/mwtoolflags.h"
 #include "designer/mwtoolpop.h"
 #include "designer/sbar.h"
+#include "editing/epprefs.h"
+#include "foundation/cfg.h"
 #include "foundation/bmp.h"
 #include "foundation/dt.h"
 #include "foundation/dw.h"
@@ -151,6 +153,10 @@ bool mwOnCreateDesign(HWND frame)
     findResetState();
     txFindInit();
     arwSetDefaults();
+    {
+        char pen[kCfgMaxText] = "";
+        epLoadPrefs(cfgGetStr(kEpPrefsKey, pen) > 0 ? pen : nullptr);
+    }
     bmpInitTransparent(true);
     readHomeFiles(frame);
     spStartUp(frame);

@@ -19,6 +19,7 @@
 #include "designer/mwsteps.h"
 #include "designer/mwtoolpop.h"
 #include "editing/clipfmt.h"
+#include "editing/epprefs.h"
 #include "editing/ptnlib.h"
 #include "formlogic/fldpropwnd.h"
 #include "foundation/bmp.h"
@@ -60,6 +61,8 @@ void storeSettings()
     cfgSetStr("motool_Win", text);
     mwTextToolPlace(text, sizeof text);
     cfgSetStr("txtool_Win", text);
+    epSavePrefs(text);
+    cfgSetStr(kEpPrefsKey, text);
 }
 
 void savePalette()

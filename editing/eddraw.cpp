@@ -9,7 +9,7 @@
 #include "editing/edtrack.h"
 #include "editing/fldsheet.h"
 #include "editing/grddlg.h"
-#include "editing/penthin.h"
+#include "editing/pen.h"
 #include "editing/selcur.h"
 #include "editing/toolshape.h"
 #include "editing/udstep.h"

@@ -4,7 +4,7 @@
 #include "editing/edbrush.h"
 #include "editing/edcmds.h"
 #include "editing/edfldcmd.h"
-#include "editing/epeditthin.h"
+#include "editing/epmode.h"
 #include "editing/fldsheet.h"
 #include "editing/grddlg.h"
 #include "editing/msel.h"

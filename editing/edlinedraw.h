@@ -1,6 +1,5 @@
-// The line-draw preferences the node editor and the pen tool use: minimum
-// spacing between freehand points, curve resolution, close spacing, and
-// the advanced option (bit 0x80 of the option word). Defaults 3, 6, 5, off.
+// The line-draw preferences under the preference sheet's names: forwarders
+// of epGetPrefs / epSetPrefs (editing/epprefs.h).
 #pragma once
 
 void edGetLineDrawPrefs(int* minSpacing, int* curveRes, int* closeSpacing, bool* advanced);

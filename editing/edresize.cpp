@@ -7,7 +7,7 @@
 #include "editing/edghost.h"
 #include "editing/edhandle.h"
 #include "editing/edtrack.h"
-#include "editing/epnodesthin.h"
+#include "editing/epnodes.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "foundation/map.h"

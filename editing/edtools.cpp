@@ -6,7 +6,7 @@
 #include "editing/edchart.h"
 #include "editing/eddraw.h"
 #include "editing/notethin.h"
-#include "editing/penthin.h"
+#include "editing/pen.h"
 #include "editing/selcur.h"
 #include "editing/spoobj.h"
 #include "editing/stardlg.h"

@@ -1,6 +1,6 @@
 #include "editing/edtxflow.h"
 #include <cstring>
-#include "editing/epeditthin.h"
+#include "editing/epmode.h"
 #include "editing/udstep.h"
 #include "model/obdraw.h"
 #include "model/obpack.h"

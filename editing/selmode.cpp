@@ -3,7 +3,11 @@
 #include "editing/selmode.h"
 #include <cstdlib>
 #include <vector>
+#include "editing/eddraw.h"
 #include "editing/edghost.h"
+#include "editing/epmode.h"
+#include "editing/epstate.h"
+#include "editing/pen.h"
 #include "editing/edhandle.h"
 #include "editing/edmove.h"
 #include "editing/edresize.h"
@@ -535,6 +539,21 @@ void edPaintModeFeedback(HWND ws, HDC dc)
         break;
     case kMsMode: msDrawMarks(ws, dc); break;
     case kEdModeRotate: edDrawPivotMarker(ws, dc, edGetRotCtl()); break;
+    case kEdDrawMode:
+        penPaintPolyline(ws, dc);
+        penPaintCurve(ws, dc);
+        break;
+    case kEpModeReshape:
+    case kEpModeInsert:
+    case kEpModeRotate:
+    case kEpModeAppend:
+        if (wsGetMode(ws) == kEpModeAppend) {
+            penPaintPolyline(ws, dc);
+            penPaintCurve(ws, dc);
+        }
+        if (epIsCurveKind(epGetKind())) epPaintCurveNodes(ws, dc);
+        else epPaintNodes(ws, dc);
+        break;
     default: break;
     }
     dcPopMapping();

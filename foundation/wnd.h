@@ -109,6 +109,10 @@ void whlInit();
 bool whlIsRollMsg(UINT msg);
 int32_t whlGetScrollLines();
 void whlTerm();
+// The stopwatch reads a source of milliseconds (timeGetTime unless a test
+// sets another; null puts it back) and answers the previous source.
+typedef uint32_t (*ClkSourceFn)();
+ClkSourceFn clkSetSource(ClkSourceFn source);
 uint32_t clkStart();
 uint32_t clkElapsed();
 

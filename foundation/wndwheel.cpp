@@ -40,10 +40,22 @@ int32_t whlGetScrollLines() { return g_wheel.window ? g_wheel.scrollLines : 0; }
 
 void whlTerm() {}
 
+namespace {
+uint32_t systemClock() { return timeGetTime(); }
+ClkSourceFn g_clockSource = systemClock;
+}  // namespace
+
+ClkSourceFn clkSetSource(ClkSourceFn source)
+{
+    const ClkSourceFn old = g_clockSource;
+    g_clockSource = source ? source : systemClock;
+    return old == systemClock ? nullptr : old;
+}
+
 uint32_t clkStart()
 {
-    g_clockStart = timeGetTime();
+    g_clockStart = g_clockSource();
     return g_clockStart;
 }
 
-uint32_t clkElapsed() { return timeGetTime() - g_clockStart; }
+uint32_t clkElapsed() { return g_clockSource() - g_clockStart; }

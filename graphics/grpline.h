@@ -52,6 +52,11 @@ PageRect* plnCalcRect(PageRect* out, GmHandle h);
 // times the scale words.
 PageRect* bzCalcRect(PageRect* out, GmHandle h);
 
+// Bezier points (an anchor, then control, control, anchor groups) fitted to
+// a digitised path within the squared tolerance (page units); a new block of
+// *outCount points the caller frees, none for fewer than 2 points.
+GmHandle bzFitPoints(const PagePoint* pts, int32_t n, int32_t* outCount, double tolerance);
+
 // Point copies (new blocks the caller frees).
 GmHandle plnGetOutline(ObjRec* r, int16_t* count);
 GmHandle plnGetOutlineH(GmHandle h, int16_t* count);

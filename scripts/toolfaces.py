@@ -12,8 +12,9 @@ comes from the drawing code: keep every outline dark, and let light fills
 be light, so a greyed face still shows its shape.
 
 The cursors are "paste" (an arrow over a small sheet), "move" (four arrows
-from a centre), "stop" (a barred ring) and "linesel" (an arrow over a
-curved stroke), 32 x 32 monochrome.
+from a centre), "stop" (a barred ring), "linesel" (an arrow over a
+curved stroke) and the node editor's "shr_ns", "shr_ew" (double-headed
+arrows) and "rcsel" (an arrow over a dashed box), 32 x 32 monochrome.
 
 Usage: python3 scripts/toolfaces.py OUTDIR
 writes OUTDIR/resources/tools.rc, OUTDIR/resources/bitmaps/tools/*.bmp,
@@ -2024,6 +2025,48 @@ def cut_cursor():
     return [''.join(r) for r in g]
 
 
+def outlined(inside):
+    # White cells with a one-cell black edge.
+    g = grid()
+    for (x, y) in inside:
+        if 0 <= x < 32 and 0 <= y < 32:
+            g[y][x] = 'o'
+    for (x, y) in inside:
+        for (nx, ny) in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if 0 <= nx < 32 and 0 <= ny < 32 and (nx, ny) not in inside:
+                g[ny][nx] = '#'
+    return [''.join(r) for r in g]
+
+
+def shear_cursor(vertical):
+    # A double-headed arrow through the centre (vertical or horizontal)
+    # crossing a short bar: the node editor's side handles.
+    c = 15
+    inside = set()
+    for d in range(-11, 12):
+        for w in (-1, 0, 1):
+            inside.add((c + w, c + d) if vertical else (c + d, c + w))
+    for k in range(5):
+        for w in range(-k, k + 1):
+            for end in (-13 + k, 13 - k):
+                inside.add((c + w, c + end) if vertical else (c + end, c + w))
+    for d in range(-5, 6):
+        inside.add((c + d, c) if vertical else (c, c + d))
+    return outlined(inside)
+
+
+def rcsel_cursor():
+    # The arrow over a dashed box: inside the selected nodes' box.
+    g = [list(r) for r in outlined(set())]
+    cursor_arrow(g)
+    for k in range(12, 30):
+        if k % 3 != 2:
+            for (x, y) in ((k, 12), (k, 29), (12, k), (29, k)):
+                if g[y][x] == '.':
+                    g[y][x] = '#'
+    return [''.join(r) for r in g]
+
+
 def main(out):
     faces = os.path.join(out, 'resources', 'bitmaps', 'tools')
     cursors = os.path.join(out, 'resources', 'cursors')
@@ -2060,6 +2103,11 @@ def main(out):
     # The crop mode's cursors: "crop" over the page, "cut" inside the region.
     cursor(os.path.join(cursors, 'crop.cur'), crop_cursor(), (7, 7))
     cursor(os.path.join(cursors, 'cut.cur'), cut_cursor(), (15, 15))
+    # Node editing: over a side handle ("shr_ns" left and right, "shr_ew"
+    # top and bottom) and inside the selected nodes' box ("rcsel").
+    cursor(os.path.join(cursors, 'shr_ns.cur'), shear_cursor(True), (15, 15))
+    cursor(os.path.join(cursors, 'shr_ew.cur'), shear_cursor(False), (15, 15))
+    cursor(os.path.join(cursors, 'rcsel.cur'), rcsel_cursor(), (0, 0))
     text = '\n'.join(lines) + '\n'
     rc = os.path.join(out, 'resources', 'tools.rc')
     # Rewritten only when it changes, so the programs' resources are not

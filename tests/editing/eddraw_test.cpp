@@ -408,8 +408,12 @@ TEST_F(Draw, VariantsChooseTheirShapeAndUnknownOnesNothing)
     settle();
     EXPECT_TRUE(edDrawCommand(view, nullptr, 1396, 0));
     EXPECT_EQ(wsGetMode(view), 2);
-    // The pen tools go back to selection until the pen is there.
+    // The pen tools enter the drawing mode with the pen.
     command(313, 14);
+    EXPECT_EQ(wsGetMode(view), 5);
+    EXPECT_EQ(wsGetSelType(view), 14);
+    edSelectTool(view);
+    settle();
     EXPECT_EQ(wsGetMode(view), 2);
     // Special tools take their kinds and cancel.
     command(1357, 414);
