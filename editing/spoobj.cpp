@@ -23,6 +23,7 @@
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
+#include "model/pg.h"
 #include "richtext/tx3d.h"
 #include "store/ancobj.h"
 #include "store/uoobj.h"
