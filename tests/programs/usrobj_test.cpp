@@ -163,12 +163,18 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     HWND dlg = u.waitDialog("User Object");
     ASSERT_NE(nullptr, dlg) << u.openDialogs();
     EXPECT_EQ(progtest::controlText(GetDlgItem(dlg, 110)), "Click to enter text");
-    press(dlg, 112);   // Drawing
+    // The buttons clicked as the mouse clicks them.
+    auto click = [&](int id) { PostMessageA(GetDlgItem(dlg, id), BM_CLICK, 0, 0); };
+    click(112);   // Drawing
     ASSERT_TRUE(poll([&] { return progtest::controlText(GetDlgItem(dlg, 110)) == "Click to insert drawing"; }))
         << progtest::controlText(GetDlgItem(dlg, 110));
-    press(dlg, 121);   // Reusable
-    press(dlg, 130);   // Activate this object
-    ASSERT_TRUE(poll([&] { return ask(GetDlgItem(dlg, 130), BM_GETCHECK) == BST_CHECKED; }));
+    click(121);   // Reusable
+    click(130);   // Activate this object
+    ASSERT_TRUE(poll([&] {
+        return ask(GetDlgItem(dlg, 130), BM_GETCHECK) == BST_CHECKED &&
+               ask(GetDlgItem(dlg, 121), BM_GETCHECK) == BST_CHECKED &&
+               ask(GetDlgItem(dlg, 112), BM_GETCHECK) == BST_CHECKED;
+    }));
     press(dlg, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << u.openDialogs();
 
