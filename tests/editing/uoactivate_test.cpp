@@ -7,6 +7,7 @@
 #include <string>
 #include "editing/cmdwinthin.h"
 #include "editing/eddraw.h"
+#include "editing/edcmds.h"
 #include "editing/edpropsdlg.h"
 #include "editing/spoobj.h"
 #include "editing/uoactivate.h"
@@ -440,5 +441,31 @@ TEST_F(UoView, BrushLinesTakeTheForegroundColourOnlyAndChartsTheirColours)
     EXPECT_EQ(r->fillColor, 0x445566);
     EXPECT_EQ(r->lineColor, 0);
     EXPECT_EQ(r->backColor, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(UoView, TheEditCommandOpensTheDialogAndRemoveEmptiesTheContent)
+{
+    GmHandle uo = addUo(kUoDrawing, kUoOptNoBorder | kUoOptReusable, kUoSizeStretch);
+    g_picked = box(600, 300);
+    uoActivate(view, uo, "");
+    settle();
+    ASSERT_TRUE(uoHasContent(uo));
+    selSelectObj(view, uo);
+    settle();
+    {
+        DialogDriver d({DlgStep().check(kUoIdActivate, false).press(IDOK)});
+        command(kEdCmdEditObj);
+        ASSERT_EQ(d.stepsRun(), 1u);
+        EXPECT_EQ(d.seen(0).before.at(kUoIdDrawing).checked, BST_CHECKED);
+        EXPECT_EQ(d.seen(0).before.at(kUoIdReusable).checked, BST_CHECKED);
+        EXPECT_EQ(d.seen(0).before.at(kUoIdRetainFrame).checked, BST_UNCHECKED);
+    }
+    EXPECT_FALSE(uoIsActivated(uo));
+    EXPECT_EQ(undoKind(), kUdChange);
+    command(kEdCmdUserObjRemove);
+    EXPECT_FALSE(uoHasContent(uo));
+    EXPECT_TRUE(wsHasObj(view, uo));
 }
 }  // namespace
