@@ -227,7 +227,11 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtGrid:
     case kObtGridPart1:
     case kObtGridPart2: done = editGrid(ws, sel, type); break;
-    case kObt3DText: done = plain(ws, sel, [&](GmHandle* o) { return tx3dEdit(ws, *o); }); break;
+    case kObt3DText: {
+        GmHandle obj = sel;
+        done = spoEdit3dText(ws, &obj);
+        break;
+    }
     case kObtEntry:
     case kObtListField:
     case kObtEquationField:

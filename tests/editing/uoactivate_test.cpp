@@ -15,6 +15,7 @@
 #include "foundation/cfg.h"
 #include "graphics/imgfile.h"
 #include "model/obdata.h"
+#include "richtext/tx3d.h"
 #include "richtext/txtext.h"
 #include "store/ancobj.h"
 #include "store/uodlg.h"
@@ -467,5 +468,36 @@ TEST_F(UoView, TheEditCommandOpensTheDialogAndRemoveEmptiesTheContent)
     command(kEdCmdUserObjRemove);
     EXPECT_FALSE(uoHasContent(uo));
     EXPECT_TRUE(wsHasObj(view, uo));
+}
+}  // namespace
+
+namespace {
+TEST_F(UoView, TheThreeDTextDialogRunsUnderAnUndoStep)
+{
+    bool cancelled = true;
+    {
+        DialogDriver d({dlgPress(IDOK)});
+        ASSERT_EQ(spoStartTool(view, kObt3DText, 0, &cancelled), 1);
+        settle();
+    }
+    ASSERT_FALSE(cancelled);
+    GmHandle t = current();
+    ASSERT_EQ(obGetType(t), kObt3DText);
+    udClear(view);
+    {
+        DialogDriver d({dlgSetPress(kTx3dIdText, "other", IDCANCEL)});
+        EXPECT_EQ(spoEdit3dText(view, &t), 0);
+        ASSERT_EQ(d.stepsRun(), 1u);
+    }
+    EXPECT_EQ(undoKind(), 0);
+    {
+        DialogDriver d({dlgSetPress(kTx3dIdText, "Sale", IDOK)});
+        EXPECT_EQ(spoEdit3dText(view, &t), 1);
+        ASSERT_EQ(d.stepsRun(), 1u);
+    }
+    EXPECT_EQ(undoKind(), kUdChange);
+    EXPECT_EQ(current(), t);
+    GmHandle none = nullptr;
+    EXPECT_EQ(spoEdit3dText(view, &none), 0);
 }
 }  // namespace
