@@ -13,12 +13,14 @@
 #include "editing/edmake.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
+#include "editing/uoactivate.h"
 #include "editing/edalignthin.h"
 #include "editor/txanywnd.h"
 #include "editor/txhost.h"
 #include "formlogic/fldaligndlg.h"
 #include "workspace/tooltables.h"
 #include "model/obmake.h"
+#include "shell/fdlg.h"
 #include "shell/mwarea.h"
 #include "shell/mwproc.h"
 #include "shell/mwtoolflags.h"
@@ -137,6 +139,7 @@ void mwInstallDesignHooks()
     // New objects, pictures and shape templates included, take the current
     // page's defaults.
     obSetFactory(edMakeObj);
+    uoSetFitRectFn(imgGetFitRect);
     // The label text mode's services.
     installTextModeHooks();
     installTableStatus();

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include "editing/eddraw.h"
 #include "editing/selcur.h"
+#include "editing/spoobj.h"
 #include "editing/udstep.h"
 #include "editor/txwin.h"
 #include "formlogic/frmrtcdlg.h"
@@ -18,6 +20,7 @@
 namespace {
 const int kMsgSelectModeOnly = 893;
 const int kReadMax = 520;
+const int kCmdUserObjTool = 1210;
 
 std::string trimmed(const char* text)
 {
@@ -90,5 +93,13 @@ int cmdWinRun(HWND ws, GmHandle sel, const char* text)
         return 1;
     }
     if (_stricmp(word.c_str(), "form_rtc") == 0) return editRuntimeCommands(ws);
+    if (_stricmp(word.c_str(), "insdwg") == 0) return spoInsertDwg(ws);
+    // The user-object drawing tool, and an anchor on the selected object
+    // (renaming a selected anchor).
+    if (_stricmp(word.c_str(), "usrobj") == 0) return edChooseTool(ws, kCmdUserObjTool, kObtUserObject);
+    if (_stricmp(word.c_str(), "anchor") == 0) {
+        if (sel) spoAnchor(ws, sel, nullptr);
+        return 1;
+    }
     return 0;
 }

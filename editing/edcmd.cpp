@@ -1,6 +1,7 @@
 // The first-level dispatcher of the object editing commands.
 #include "editing/edcmd.h"
 #include "editing/eddraw.h"
+#include "editing/uoactivate.h"
 #include "editing/edalignthin.h"
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
@@ -85,6 +86,7 @@ void editObj(const EdCmdCtx& c) { edEditObj(c.ws, c.sel, c.id == kEdCmdEditObj ?
 void allProps(const EdCmdCtx& c) { edAllProperties(c.ws, c.sel); }
 void textProperty(const EdCmdCtx& c) { edTextProperty(c.ws, c.sel); }
 void userObjRemove(const EdCmdCtx& c) { edUserObjRemove(c.ws, c.sel); }
+void userObjFilled(const EdCmdCtx& c) { uoTextFillEnd(c.ws, c.lp); }
 void accepted(const EdCmdCtx&) {}
 void multiSelect(const EdCmdCtx& c) { edMultiSelectTool(c.ws, static_cast<WPARAM>(c.id)); }
 void editText(const EdCmdCtx& c) { edEditText(c.ws, c.sel); }
@@ -172,6 +174,7 @@ const EdCmdRow kRows[] = {
     {kEdCmdEditObjKey, kEdCmdEditObjKey, editObj},
     {kEdCmdTextProperty, kEdCmdTextProperty, textProperty},
     {kEdCmdUserObjRemove, kEdCmdUserObjRemove, userObjRemove},
+    {kUoCmdTextFilled, kUoCmdTextFilled, userObjFilled},
     {1237, 1239, accepted},
     {kMsToolCmd, kMsToolCmd, multiSelect},
     {kEdCmdShapeOffer, kEdCmdShapeOffer, accepted},

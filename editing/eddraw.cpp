@@ -1,6 +1,7 @@
 // Drawing mode: the window procedures of mode 5 and the drag that makes a
 // new object.
 #include "editing/eddraw.h"
+#include "editing/spoobj.h"
 #include "editing/edcmds.h"
 #include <cstdlib>
 #include <cstring>
@@ -199,10 +200,24 @@ bool follow(HWND ws, GmHandle obj, int16_t type)
         edFinishNewObj(ws, button);
         return true;
     }
+    case kObtCounter:
+        edFinishNewObj(ws, obj);
+        spoPropsAfterDraw(ws, type, &obj);
+        return true;
+    case kObtEntryReference:
+    case kObtUserObject: {
+        // Cancel right after drawing discards the new object.
+        GmHandle made = obj;
+        if (!spoPropsAfterDraw(ws, type, &made)) {
+            discard(ws, made);
+            return false;
+        }
+        edFinishNewObj(ws, made);
+        return true;
+    }
     default:
-        // Controls, counters, references, charts and user objects
-        // have their creation dialogs elsewhere; until then they are taken
-        // as confirmed.
+        // Controls and charts have their creation dialogs elsewhere; until
+        // then they are taken as confirmed.
         edFinishNewObj(ws, obj);
         return true;
     }

@@ -30,6 +30,8 @@
 #include "model/obpack.h"
 #include "graphics/grfsheet.h"
 #include "richtext/tx3d.h"
+#include "store/uodlg.h"
+#include "store/uoobj.h"
 #include "store/usrdlgthin.h"
 #include "workspace/btndefdlg.h"
 #include "workspace/ctledit.h"
@@ -225,7 +227,11 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtGrid:
     case kObtGridPart1:
     case kObtGridPart2: done = editGrid(ws, sel, type); break;
-    case kObt3DText: done = plain(ws, sel, [&](GmHandle* o) { return tx3dEdit(ws, *o); }); break;
+    case kObt3DText: {
+        GmHandle obj = sel;
+        done = spoEdit3dText(ws, &obj);
+        break;
+    }
     case kObtEntry:
     case kObtListField:
     case kObtEquationField:
@@ -248,7 +254,7 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtTSPlot:
     case kObtPieChart: done = editChart(ws, sel); break;
     case kObtAnchor: done = spoAnchor(ws, sel, nullptr); break;
-    case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return usrEditDlg(ws, o); }); break;
+    case kObtUserObject: done = withUndo(ws, sel, [&](GmHandle* o) { return uoPropertiesDlg(ws, o) ? 1 : 0; }); break;
     default:
         // The types without an edit of their own: nothing.
         dialog = false;
@@ -326,13 +332,13 @@ bool edTextProperty(HWND ws, GmHandle sel)
 bool edUserObjRemove(HWND ws, GmHandle sel)
 {
     udClear(ws);
-    if (obGetType(sel) != kObtUserObject || !usrHasInserted(sel)) {
+    if (obGetType(sel) != kObtUserObject || !uoHasContent(sel)) {
         msgBeep();
         return false;
     }
     if (!udRecordDelete(ws, sel)) return false;
     wsInvalidateObj(ws, sel);
-    usrRemoveInserted(sel);
+    uoSetContent(sel, nullptr);
     wsInvalidateObj(ws, sel);
     wsSetModified(ws);
     return true;

@@ -6,7 +6,7 @@
 #include "model/obj.h"
 #include "model/objtree.h"
 #include "model/pg.h"
-#include "store/usrclickthin.h"
+#include "store/uoobj.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
 
@@ -111,7 +111,7 @@ bool selIsMovable(GmHandle obj)
     }
     if (flags & (kObfLock | kObfHide)) return false;
     if (lyrFindUsed(layer) < 0 || lyrIsHidden(layer)) return false;
-    return !(type == kObtUserObject && usrGetAction(obj) != 0);
+    return !(type == kObtUserObject && uoIsActivated(obj));
 }
 
 void selNudgeDir(int cmd, int32_t* dx, int32_t* dy)

@@ -35,7 +35,8 @@
 #include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/pg.h"
-#include "store/usrclickthin.h"
+#include "editing/uoactivate.h"
+#include "store/uoobj.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
@@ -409,12 +410,12 @@ void selOnMouseDown(HWND ws, WPARAM keys, LPARAM lp)
         return;
     }
     GmHandle under = selHitTest(ws, cur, pt);
-    if (obGetType(under) == kObtUserObject && usrGetAction(under) != 0) {
+    if (obGetType(under) == kObtUserObject && uoIsActivated(under)) {
         if (under != cur) selToggleHandles(ws, cur);
         selSetCurrent(ws, under);
         char home[kFlPathMax] = "";
         appGetHomeDir(home);
-        usrClickAction(ws, under, home);
+        uoActivate(ws, under, home);
         return;
     }
     switch (wndTrackLeftClick(ws, lp)) {

@@ -9,14 +9,27 @@
 #include "editing/edmake.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
+#include "editing/edpropsdlg.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
+#include "foundation/flfile.h"
+#include "foundation/fldlg.h"
+#include "foundation/flpath.h"
+#include "foundation/map.h"
 #include "foundation/fnt.h"
+#include "graphics/grbrush.h"
+#include "graphics/grfdraw.h"
+#include "graphics/imgfile.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
+#include "model/pg.h"
 #include "richtext/tx3d.h"
 #include "store/ancobj.h"
 #include "store/uoobj.h"
+#include "workspace/imgframe.h"
 #include "workspace/wsobj.h"
+#include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -27,7 +40,13 @@ bool realFont(HWND owner, LOGFONTA* lf)
 }
 bool realSize(HWND owner, const char* face, int32_t* height) { return fntSelectSize(owner, face, height) != 0; }
 
+bool realDwg(HWND owner, char* path)
+{
+    return flOpenDialog(owner, "Select a DWG File", path, "dwg", "DWG File (*.dwg)\0*.dwg\0");
+}
+
 SpoFontChooser g_font = realFont;
+SpoDwgChooser g_dwg = realDwg;
 SpoSizeChooser g_size = realSize;
 
 bool chooseFont(HWND ws, LOGFONTA* lf, bool sizeOnly)
@@ -115,7 +134,11 @@ int spoStartTool(HWND ws, int16_t kind, int command, bool* cancelled)
     case kEdToolChart: none = !edChartTool(ws, command); break;
     case kObtBrushLine: none = !blnStartTool(ws, nullptr); break;
     // Image frames come with the image-frame dialog; 414 does nothing.
-    case kObtImageFile:
+    case kObtImageFile: {
+        GmHandle made = nullptr;
+        none = !spoImageFrame(ws, &made);
+        break;
+    }
     case 414: none = true; break;
     default:
         if (cancelled) *cancelled = false;
@@ -176,15 +199,26 @@ int spoSetColors(HWND ws, GmHandle obj, int which, const int32_t colours[3])
 {
     if (!obj || !colours) return 0;
     const int16_t type = obGetType(obj);
-    (void)which;
     switch (type) {
+    case kObtBrushLine:
+        if (which != 6) return 0;
+        break;
     case kObt3DText:
     case kObtGroupBox:
     case kObtUserObject: break;
-    default: return 0;
+    default:
+        if (!isChart(type)) return 0;
+        break;
     }
     if (ws) udRecordDelete(ws, obj);
-    if (type == kObt3DText) {
+    if (type == kObtBrushLine) {
+        GmLock<ObjRec> r(obj);
+        r->fillColor = colours[1];
+        for (BrushLineSegment* s = blnFirstSeg(r.get()); s; s = blnSkipSegments(s, 1)) s->colour = colours[1];
+    } else if (isChart(type)) {
+        grfSetColors(obj, static_cast<COLORREF>(colours[0]), static_cast<COLORREF>(colours[1]),
+                     static_cast<COLORREF>(colours[2]));
+    } else if (type == kObt3DText) {
         const Tx3dColors c = {colours[0], colours[1], colours[2]};
         tx3dSetColors(obj, &c);
     } else {
@@ -197,5 +231,83 @@ int spoSetColors(HWND ws, GmHandle obj, int which, const int32_t colours[3])
         wsInvalidateObj(ws, obj);
         wsSetModified(ws);
     }
+    return 1;
+}
+
+void spoSetDwgChooser(SpoDwgChooser fn) { g_dwg = fn ? fn : realDwg; }
+
+bool spoHasPropsAfterDraw(int16_t type)
+{
+    return type == kObtCounter || type == kObtEntryReference || type == kObtUserObject || (type >= 133 && type <= 137);
+}
+
+int spoPropsAfterDraw(HWND ws, int16_t type, GmHandle* obj)
+{
+    if (!obj || !*obj) return 0;
+    switch (type) {
+    case kObtCounter: return edCounterPropsDlg(ws, *obj);
+    case kObtEntryReference: return edEntryRefPropsDlg(ws, obj) ? 1 : 0;
+    case kObtUserObject: return edUserObjPropsDlg(ws, obj) ? 1 : 0;
+    default:
+        // Charts have their property sheet with their drawing mode.
+        return type >= 133 && type <= 137 ? 1 : 0;
+    }
+}
+
+int spoEdit3dText(HWND ws, GmHandle* obj)
+{
+    if (!obj || !*obj || obGetType(*obj) != kObt3DText) return 0;
+    if (!udRecordDelete(ws, *obj)) return 0;
+    PageRect old;
+    obGetRect(*obj, &old);
+    if (!tx3dEdit(ws, *obj)) {
+        udClear(ws);
+        return 0;
+    }
+    if (!IsWindow(ws) || !wsHasObj(ws, *obj)) return 0;
+    selSelectObj(ws, *obj);
+    wndInvalidatePage(ws, &old, 1);
+    wsInvalidateObj(ws, *obj);
+    wsSetModified(ws);
+    return 1;
+}
+
+int spoImageFrame(HWND ws, GmHandle* obj)
+{
+    if (!obj) return 0;
+    char folder[kFlPathMax] = "";
+    if (wsGetFileName(ws, folder)) flDirOf(folder);
+    int16_t mode = 0;
+    wsGetPageProp(ws, kPgaImportOption, &mode);
+    const bool fresh = !*obj;
+    if (fresh) selSelectObj(ws, nullptr);
+    GmHandle h = *obj;
+    if (!imgFrameSetFile(ws, &h, folder[0] ? folder : nullptr, mode) || !h) return 0;
+    if (fresh) wsAppendObj(ws, h);
+    else if (h != *obj) wsReplaceObj(ws, *obj, h);
+    *obj = h;
+    selSelectObj(ws, h);
+    wsInvalidateObj(ws, h);
+    wsSetModified(ws);
+    return 1;
+}
+
+int spoInsertDwg(HWND ws)
+{
+    char path[kFlPathMax] = "";
+    char last[kCfgMaxText] = "";
+    // The folder of the last drawing file, when it names one.
+    if (cfgGetStr("LastDWGFN", last) && flExists(last)) lstrcpynA(path, last, sizeof path);
+    if (!g_dwg(ws, path) || !path[0] || !flExists(path)) return 0;
+    GmHandle frame = imgNewFileObjAt(ws, path, 2.0);
+    if (!frame) return 0;
+    // At least 2 inches from its top-left corner.
+    PageRect rc;
+    obGetRect(frame, &rc);
+    if (rc.right - rc.left < 2880) rc.right = rc.left + 2880;
+    if (rc.bottom - rc.top < 2880) rc.bottom = rc.top + 2880;
+    imgSetRect(frame, &rc);
+    edAddNewObj(ws, frame);
+    cfgSetStr("LastDWGFN", path);
     return 1;
 }

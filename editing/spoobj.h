@@ -32,10 +32,33 @@ int spoAnchor(HWND ws, GmHandle obj, const PagePoint* at);
 // Font (or with sizeOnly the size alone) of 3-D text (39), charts (134 to
 // 137) and user objects (210) under an undo step; 1 when changed.
 int spoEditFont(HWND ws, GmHandle* obj, bool sizeOnly);
-// Colours of 3-D text (39), group boxes (58) and user objects (210): line,
-// fill and background, whichever role the command set (which). Answers 1
-// when the type takes colours.
+// Colours of 3-D text (39), group boxes (58), user objects (210) and
+// charts (134 to 137): line, fill and background; a brush line (26) takes
+// the fill colour on its strokes, for which = 6 only. Answers 1 when the
+// type takes colours.
 int spoSetColors(HWND ws, GmHandle obj, int which, const int32_t colours[3]);
+
+// The property dialog of a newly drawn object: counters (96), entry
+// references (116), charts (133 to 137) and user objects (210). 0 when the
+// user cancelled (the drawing mode then discards the object) or the type
+// has none (the object is kept as drawn: callers check spoHasPropsAfterDraw).
+int spoPropsAfterDraw(HWND ws, int16_t type, GmHandle* obj);
+bool spoHasPropsAfterDraw(int16_t type);
+// The 3-D text dialog on the object under an undo step (Cancel drops it);
+// 1 on OK with the object selected, redrawn and the page modified.
+int spoEdit3dText(HWND ws, GmHandle* obj);
+// The image-frame dialog: a new image frame (no object; the selection
+// cleared first) appended, or the object's file changed; selected, drawn,
+// page modified. 1 when something was made or changed.
+int spoImageFrame(HWND ws, GmHandle* obj);
+// "Select a DWG File": an image frame for an existing drawing file in the
+// visible area, at least 2 x 2 inches, added as a new object; the path is
+// kept in the setting "LastDWGFN". 1 when inserted.
+int spoInsertDwg(HWND ws);
+// The drawing-file choice (tests answer it): the start folder in path on
+// entry, the chosen existing file on OK.
+typedef bool (*SpoDwgChooser)(HWND owner, char* path);
+void spoSetDwgChooser(SpoDwgChooser fn);
 
 // Seams of the font and size choosers (tests answer them without a dialog);
 // none puts the real ones back.

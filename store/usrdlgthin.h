@@ -1,11 +1,7 @@
-// Thin version: the edit dialogs of user objects and image files answer OK with the object unchanged, and no user object holds an inserted object, until those dialogs land.
+// Thin version: the edit dialog of image files answers OK with the object unchanged until that dialog lands.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
 
-// Each edits *obj (the handle may change and is written back); 1 on OK.
-int usrEditDlg(HWND ws, GmHandle* obj);
+// Edits *obj (the handle may change and is written back); 1 on OK.
 int usrImageFileDlg(HWND ws, GmHandle* obj);
-// Whether a user object (210) holds an inserted object; its removal.
-bool usrHasInserted(GmHandle obj);
-void usrRemoveInserted(GmHandle obj);

@@ -147,14 +147,23 @@ TEST_F(Spo, SpecialTools)
         int16_t kind;
         int taken;
         bool cancelled;
-    } rows[] = {{414, 1, true}, {78, 1, true}, {kObtRectangle, 0, false}, {kObtEllipse, 0, false}};
+    } rows[] = {{414, 1, true}, {kObtRectangle, 0, false}, {kObtEllipse, 0, false}};
     for (const Row& c : rows) {
         bool cancelled = !c.cancelled;
         EXPECT_EQ(spoStartTool(view, c.kind, 0, &cancelled), c.taken) << c.kind;
         EXPECT_EQ(cancelled, c.cancelled) << c.kind;
     }
-    // 3-D text: a new object "text" in its dialog; Cancel deletes it again.
+    // The image frame: its file dialog, cancelled.
     const size_t before = top().size();
+    {
+        DialogDriver frame({dlgPress(IDCANCEL)});
+        bool cancelled = false;
+        EXPECT_EQ(spoStartTool(view, kObtImageFile, 0, &cancelled), 1);
+        EXPECT_EQ(frame.stepsRun(), 1u);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(top().size(), before);
+    }
+    // 3-D text: a new object "text" in its dialog; Cancel deletes it again.
     DialogDriver d({dlgPress(IDCANCEL)});
     bool cancelled = false;
     EXPECT_EQ(spoStartTool(view, kObt3DText, 0, &cancelled), 1);
@@ -221,7 +230,7 @@ TEST_F(Spo, ColoursByType)
     struct Row {
         int16_t type;
         int taken;
-    } rows[] = {{kObtUserObject, 1}, {kObtGroupBox, 1}, {kObtRectangle, 0}, {kObtBrushLine, 0}};
+    } rows[] = {{kObtUserObject, 1}, {kObtGroupBox, 1}, {kObtRectangle, 0}};
     const int32_t colours[3] = {0x112233, 0x445566, 0x778899};
     for (const Row& c : rows) {
         GmHandle o = add(100, 100, 300, 200);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "store/t3text.h"
+#include "store/uodlg.h"
 #include "store/uoobj.h"
 #include "model/obdata.h"
 #include "model/objgeom.h"
@@ -137,6 +138,11 @@ TEST(UserObjectDamage, SeededDamageStaysWithinTheRecord)
         const unsigned char* at0 = reinterpret_cast<const unsigned char*>(r);
         Bytes copy(at0, at0 + r->length);
         GmHandle h = handleOf(copy);
+        // The dialog's fields come only from a sound record, the message
+        // within it.
+        UoFields f;
+        EXPECT_EQ(uoReadFields(h, &f), sound);
+        if (sound) EXPECT_LT(strlen(f.message), sizeof f.message);
         GmHandle done = uoSetMessage(h, "changed");
         if (!sound) {
             EXPECT_EQ(done, nullptr);
