@@ -213,7 +213,7 @@ TEST(PrintFiles, DamagedRecordingsAreRefusedWithoutACrash)
     EXPECT_EQ("fuzz", sheets[0].document);
 
     Rng rng(111);
-    GuardedBytes room(sound.size() + 64);
+    GuardedBytes room(((sound.size() + 64) / GuardedBytes::kPage + 1) * GuardedBytes::kPage);
     for (int round = 0; round < 3000; ++round) {
         Bytes b = sound;
         const int edits = 1 + static_cast<int>(rng.below(3));
