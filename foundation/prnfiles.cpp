@@ -9,6 +9,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flsafe.h"
 #include "foundation/gm.h"
+#include "foundation/prn.h"
 
 const char kPrnFilesDevice[] = "Print to Files";
 
@@ -265,7 +266,8 @@ bool prnFilesInstall()
     char folder[kCfgMaxText] = "";
     if (!cfgGetStr("PrintFolder", folder) && printerInstalled()) return false;
     prnSetBackend(&kFiles);
-    return true;
+    // The device is the printer from now on.
+    return prnStart(nullptr, nullptr);
 }
 
 bool prnFilesFolder(char* out)

@@ -365,7 +365,7 @@ bool prtRecordsByList(HWND w, const int32_t* list, int32_t count, int32_t first,
     for (int32_t i = first; i < count; ++i) {
         char name[64] = "";
         GmHandle image = list[i] >= 0 ? rcdReadNth(w, list[i], name) : nullptr;
-        const bool shown = image && rcdShowRecordFocus(w, image);
+        const bool shown = image && rcdShowRecord(w, image, false);
         gmFree(image);
         if (!IsWindow(w)) return false;
         if (!shown) {
@@ -436,7 +436,7 @@ int prtRecordStep(HWND w, int code, int value, int)
         if (s.position < 0 || s.position >= count) return 0;
         char name[64] = "";
         GmHandle image = s.list[s.position] >= 0 ? rcdReadNth(w, s.list[s.position], name) : nullptr;
-        const bool shown = image && rcdShowRecordFocus(w, image);
+        const bool shown = image && rcdShowRecord(w, image, false);
         gmFree(image);
         if (!shown) {
             s.failedAt = s.position;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
 #include "fillin/ibenter.h"
 #include "fillin/msgline.h"
 #include "foundation/dlg.h"
@@ -25,6 +26,8 @@ enum : int {
 };
 
 void info(HWND w, int id) { msgMessageId(w, id, MB_OK | MB_ICONINFORMATION); }
+
+const char kBoxProp[] = "qvViewModeBox";
 
 bool stranger(HWND w) { return fisGetViewStranger(w) != 0; }
 
@@ -51,6 +54,8 @@ void showPosition(HWND w)
 bool enterWith(HWND w, bool strangerDb, int32_t count)
 {
     if (!rcdQuerySave(w, 0) || !IsWindow(w)) return false;
+    // The box that had the focus gets it back when View Mode ends.
+    SetPropA(w, kBoxProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(fisCurBox(w) + 1)));
     ibCommitEdit(w);
     ibClearFocus(w);
     if (wsEnterMode(w, kVmMode, vmWndProc, 0, 0) != kVmMode) return false;
@@ -116,8 +121,8 @@ void vmLeave(HWND w)
     wsExitMode(w, false);
     wsSetModeWord(w, 0);
     rmwUpdateTools(w, 0);
-    const int16_t box = fisCurBox(w);
-    if (box >= 0) ibActivate(w, box, PagePoint{0, 0});
+    const int16_t box = static_cast<int16_t>(reinterpret_cast<INT_PTR>(RemovePropA(w, kBoxProp)) - 1);
+    if (box >= 0 && box < ibCount(w)) ibActivate(w, box, PagePoint{0, 0});
     if (!IsWindow(w)) return;
     InvalidateRect(w, nullptr, TRUE);
     msgwSetText("");
@@ -132,7 +137,8 @@ bool vmGoTo(HWND w, int32_t position)
     if (!stranger(w)) {
         GmHandle image = rcdReadNth(w, position, name);
         if (!image) return false;
-        const int shown = rcdShowRecordFocus(w, image);
+        // Shown without entering a box: View Mode takes no data entry.
+        const int shown = rcdShowRecord(w, image, false);
         gmFree(image);
         if (!shown || !IsWindow(w)) return false;
         rcdSetRecordName(w, name);
@@ -245,6 +251,8 @@ LRESULT CALLBACK vmWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case kVmMsgLeave: vmLeave(w); return 0;
     // The window's own state goes with the window.
     case WM_DESTROY:
+        RemovePropA(w, kBoxProp);
+        return wsCallBaseProc(w, msg, wp, lp);
     case WM_NCDESTROY: return wsCallBaseProc(w, msg, wp, lp);
     default: return DefWindowProcA(w, msg, wp, lp);
     }
