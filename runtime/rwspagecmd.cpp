@@ -105,7 +105,7 @@ int rwsPrintPages(HWND view, bool fax, bool direct, int copies)
     if (copies == -1) copies = 1;
     if (copies >= 0) return g_print(view, kind, direct, copies) ? 1 : 0;
     for (int i = 0; i < -copies; ++i)
-        if (!IsWindow(view) || !g_print(view, kind, direct, 1)) return 0;
+        if ((view && !IsWindow(view)) || !g_print(view, kind, direct, 1)) return 0;
     return 1;
 }
 
