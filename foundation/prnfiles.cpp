@@ -19,7 +19,7 @@ namespace {
 const char kTag[4] = {'Q', 'V', 'P', 'F'};
 enum Mark : int32_t { kDocStart = 1, kSheetStart = 2, kSheetEnd = 3, kDocEnd = 4, kDocAbort = 5 };
 
-// Letter at 300 dpi, in device units, millimetres and hundredths of them.
+// Letter in hundredths of millimetres and in millimetres.
 constexpr RECT kFrame = {0, 0, 21590, 27940};
 constexpr SIZE kMillimetres = {216, 279};
 
@@ -30,6 +30,16 @@ std::set<HDC>& liveDCs()
 }
 
 bool ours(HDC dc) { return dc && liveDCs().count(dc) != 0; }
+
+// The recording's device units are its reference device's (the screen's):
+// the mapping layer asks GDI itself, so the page is Letter at that
+// resolution.
+int referenceDpi(HDC dc)
+{
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    return dpi > 0 ? dpi : 96;
+}
+
 
 void mark(HDC dc, Mark kind, const char* name = nullptr)
 {
@@ -91,14 +101,14 @@ DWORD filesError() { return 0; }
 HDC filesCreate(const char*, const char*, const char*, const DEVMODEA*) { return makeDC(); }
 HDC filesResetDC(HDC dc, const DEVMODEA*) { return dc; }
 
-void writeSheets(HENHMETAFILE mf)
+void writeSheets(HENHMETAFILE mf, int dpi)
 {
     const UINT n = GetEnhMetaFileBits(mf, 0, nullptr);
     if (!n) return;
     std::vector<uint8_t> bits(n);
     if (GetEnhMetaFileBits(mf, n, bits.data()) != n) return;
     std::vector<PrnFilesSheet> sheets;
-    if (!prnFilesSplit(bits.data(), bits.size(), &sheets) || sheets.empty()) return;
+    if (!prnFilesSplit(bits.data(), bits.size(), dpi, &sheets) || sheets.empty()) return;
     char folder[MAX_PATH];
     if (!prnFilesFolder(folder)) return;
     for (const PrnFilesSheet& s : sheets) {
@@ -117,9 +127,10 @@ void writeSheets(HENHMETAFILE mf)
 bool filesDeleteDC(HDC dc)
 {
     if (!liveDCs().erase(dc)) return DeleteDC(dc) != 0;
+    const int dpi = referenceDpi(dc);
     HENHMETAFILE mf = CloseEnhMetaFile(dc);
     if (!mf) return false;
-    writeSheets(mf);
+    writeSheets(mf, dpi);
     DeleteEnhMetaFile(mf);
     return true;
 }
@@ -127,13 +138,14 @@ bool filesDeleteDC(HDC dc)
 int filesCaps(HDC dc, int index)
 {
     if (!ours(dc)) return GetDeviceCaps(dc, index);
+    const int dpi = referenceDpi(dc);
     switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return kPrnFilesDpi;
+    case LOGPIXELSY: return dpi;
     case PHYSICALWIDTH:
-    case HORZRES: return kPrnFilesWidth;
+    case HORZRES: return MulDiv(dpi, 17, 2);
     case PHYSICALHEIGHT:
-    case VERTRES: return kPrnFilesHeight;
+    case VERTRES: return dpi * 11;
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY: return 0;
     case HORZSIZE: return kMillimetres.cx;
@@ -224,7 +236,7 @@ int32_t markOf(const uint8_t* bits, const Rec& r, std::string* name)
 }
 
 std::vector<uint8_t> sheetFile(const uint8_t* bits, const Rec& header, const std::vector<Rec>& recs, size_t first,
-                               size_t end)
+                               size_t end, int dpi)
 {
     std::vector<uint8_t> out(bits + header.at, bits + header.at + header.size);
     uint32_t count = 1;
@@ -241,12 +253,13 @@ std::vector<uint8_t> sheetFile(const uint8_t* bits, const Rec& header, const std
     ++count;
     ENHMETAHEADER h;
     memcpy(&h, out.data(), sizeof h);
-    h.rclBounds = {0, 0, kPrnFilesWidth - 1, kPrnFilesHeight - 1};
+    const LONG w = MulDiv(dpi, 17, 2), ht = dpi * 11;
+    h.rclBounds = {0, 0, w - 1, ht - 1};
     h.rclFrame = {kFrame.left, kFrame.top, kFrame.right, kFrame.bottom};
     h.nBytes = static_cast<DWORD>(out.size());
     h.nRecords = count;
     h.nPalEntries = 0;
-    h.szlDevice = {kPrnFilesWidth, kPrnFilesHeight};
+    h.szlDevice = {w, ht};
     h.szlMillimeters = kMillimetres;
     const size_t keep = header.size < sizeof h ? header.size : sizeof h;
     if (keep >= offsetof(ENHMETAHEADER, szlMicrometers) + sizeof(SIZEL))
@@ -285,9 +298,10 @@ bool prnFilesFolder(char* out)
     return CreateDirectoryA(out, nullptr) != 0;
 }
 
-bool prnFilesSplit(const uint8_t* bits, size_t size, std::vector<PrnFilesSheet>* out)
+bool prnFilesSplit(const uint8_t* bits, size_t size, int dpi, std::vector<PrnFilesSheet>* out)
 {
     out->clear();
+    if (dpi <= 0) return false;
     if (!bits || size < sizeof(ENHMETAHEADER)) return false;
     std::vector<Rec> recs;
     for (size_t at = 0; at < size;) {
@@ -320,7 +334,7 @@ bool prnFilesSplit(const uint8_t* bits, size_t size, std::vector<PrnFilesSheet>*
             inSheet = inDoc;
             break;
         case kSheetEnd:
-            if (inSheet) doc.push_back({name, sheetFile(bits, header, recs, sheetFrom, i)});
+            if (inSheet) doc.push_back({name, sheetFile(bits, header, recs, sheetFrom, i, dpi)});
             inSheet = false;
             break;
         case kDocEnd:

@@ -1,5 +1,7 @@
 // The device "Print to Files": a printer backend whose DCs record enhanced
-// metafiles with Letter metrics at 300 dpi. Each sheet of a finished
+// metafiles of a Letter page at the resolution of their reference device
+// (the screen: the mapping layer asks GDI for it, so the backend answers
+// the same). Each sheet of a finished
 // document becomes "<document>-NNN.emf" in the print folder: the setting
 // "PrintFolder", else the folder "printed" of the user home. A program
 // installs it at start when there is no printer or the setting names a
@@ -20,7 +22,6 @@
 
 extern const char kPrnFilesDevice[];   // "Print to Files"
 
-enum { kPrnFilesDpi = 300, kPrnFilesWidth = 2550, kPrnFilesHeight = 3300 };
 
 const PrnBackend* prnFilesBackend();
 // Installs the backend when the setting "PrintFolder" is not empty or no
@@ -34,9 +35,10 @@ struct PrnFilesSheet {
     std::string document;            // the StartDoc name
     std::vector<uint8_t> emf;        // a whole enhanced metafile
 };
-// Splits the bytes of a recording into the sheets of its finished documents;
-// false (out empty) when a record's size or the header is damaged.
-bool prnFilesSplit(const uint8_t* bits, size_t size, std::vector<PrnFilesSheet>* out);
+// Splits the bytes of a recording made at dpi into the sheets of its
+// finished documents, each a Letter page; false (out empty) when a record's
+// size or the header is damaged.
+bool prnFilesSplit(const uint8_t* bits, size_t size, int dpi, std::vector<PrnFilesSheet>* out);
 // "<document>-NNN.emf": the document's file name without folder and
 // extension, characters a file name cannot hold dropped ("Untitled" when
 // nothing is left).

@@ -1,4 +1,5 @@
-// The "Print to Files" device: its DCs answer Letter at 300 dpi, each sheet
+// The "Print to Files" device: its DCs answer Letter at their reference
+// device's resolution, each sheet
 // of a finished document is written as "<document>-NNN.emf" holding only
 // its own drawing, aborted documents leave nothing, and damaged recordings
 // are refused without a crash.
@@ -68,24 +69,37 @@ std::vector<std::string> textRuns(const std::string& path)
     return out;
 }
 
-// Draws a sheet: its text at (300, 300) and a black square 300..600.
+int screenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// Draws a sheet: its text an inch in and a black square from 1 to 2 inches
+// across and 3 to 4 inches down.
 void drawSheet(HDC dc, const char* text)
 {
+    const int dpi = screenDpi();
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    RECT r = {300, 900, 600, 1200};
+    RECT r = {dpi, 3 * dpi, 2 * dpi, 4 * dpi};
     FillRect(dc, &r, black);
-    TextOutA(dc, 300, 300, text, static_cast<int>(strlen(text)));
+    TextOutA(dc, dpi, dpi, text, static_cast<int>(strlen(text)));
 }
 }  // namespace
 
-TEST(PrintFiles, DcsAnswerLetterAt300Dpi)
+TEST(PrintFiles, DcsAnswerLetterAtTheirResolution)
 {
     const PrnBackend* be = prnFilesBackend();
     HDC dc = be->createDC("winspool", kPrnFilesDevice, "FILES:", nullptr);
     ASSERT_NE(nullptr, dc);
+    const int dpi = screenDpi();
+    ASSERT_EQ(96, dpi) << "the test's display";
     const struct { int index, value; } rows[] = {
-        {LOGPIXELSX, 300}, {LOGPIXELSY, 300}, {PHYSICALWIDTH, 2550}, {PHYSICALHEIGHT, 3300},
-        {HORZRES, 2550},   {VERTRES, 3300},   {PHYSICALOFFSETX, 0},  {PHYSICALOFFSETY, 0},
+        {LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {PHYSICALWIDTH, 816}, {PHYSICALHEIGHT, 1056},
+        {HORZRES, 816},   {VERTRES, 1056},  {PHYSICALOFFSETX, 0}, {PHYSICALOFFSETY, 0},
+        {HORZSIZE, 216},  {VERTSIZE, 279},
     };
     for (const auto& row : rows) EXPECT_EQ(row.value, be->getDeviceCaps(dc, row.index)) << row.index;
     EXPECT_TRUE(be->deleteDC(dc));
@@ -147,8 +161,8 @@ TEST(PrintFiles, EachSheetOfAFinishedDocumentIsAFile)
     EXPECT_EQ(std::vector<std::string>{"Sheet one"}, textRuns(folder.dir() + "order-001.emf"));
     EXPECT_EQ(std::vector<std::string>{"Sheet two"}, textRuns(folder.dir() + "order-002.emf"));
 
-    // The sheet played onto a bitmap of a tenth of its size: the square
-    // (300..600, 900..1200 dots) is black at 30..60, 90..120 and white beside.
+    // The sheet played onto a Letter bitmap at 30 dpi: the square (1 .. 2 by
+    // 3 .. 4 inches) is black at 30..60, 90..120 and white beside.
     HENHMETAFILE mf = GetEnhMetaFileA((folder.dir() + "order-002.emf").c_str());
     ASSERT_NE(nullptr, mf);
     HDC screen = GetDC(nullptr);
@@ -208,7 +222,7 @@ TEST(PrintFiles, DamagedRecordingsAreRefusedWithoutACrash)
     GetEnhMetaFileBits(mf, static_cast<UINT>(sound.size()), sound.data());
     DeleteEnhMetaFile(mf);
     std::vector<PrnFilesSheet> sheets;
-    ASSERT_TRUE(prnFilesSplit(sound.data(), sound.size(), &sheets));
+    ASSERT_TRUE(prnFilesSplit(sound.data(), sound.size(), 96, &sheets));
     ASSERT_EQ(2u, sheets.size());
     EXPECT_EQ("fuzz", sheets[0].document);
 
@@ -225,7 +239,7 @@ TEST(PrintFiles, DamagedRecordingsAreRefusedWithoutACrash)
         }
         const unsigned char* p = room.place(b);
         std::vector<PrnFilesSheet> out;
-        if (prnFilesSplit(p, b.size(), &out)) {
+        if (prnFilesSplit(p, b.size(), 96, &out)) {
             for (const PrnFilesSheet& s : out) {
                 ASSERT_GE(s.emf.size(), 108u);
                 uint32_t n;
