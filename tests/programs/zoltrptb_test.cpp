@@ -493,12 +493,13 @@ std::vector<uint32_t> sheetPixels(const std::string& path)
     return px;
 }
 
-// Dark pixels inside the rectangle of a 255-wide picture.
+// Inked (not white) pixels inside the rectangle of a 255-wide picture: text
+// this small is smoothed to greys.
 int inkIn(const std::vector<uint32_t>& px, int left, int top, int right, int bottom)
 {
     int n = 0;
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) n += dark(px[static_cast<size_t>(y) * 255 + x]);
+        for (int x = left; x < right; ++x) n += px[static_cast<size_t>(y) * 255 + x] != 0xFFFFFF;
     return n;
 }
 
