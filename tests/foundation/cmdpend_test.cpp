@@ -35,7 +35,7 @@ TEST(CmdPending, LookUpByProgram)
         bool runtime;
         int issue;   // 0: built
     } cases[] = {
-        {106, true, 111},    // the runtime's Print
+        {106, true, 0},      // the runtime's Print
         {106, false, 0},     // the design program prints
         {200, false, 0},     // design Undo is built
         {202, false, 0},     // design Copy is built
@@ -68,7 +68,7 @@ TEST(CmdPending, LookUpByProgram)
     }
     ProgramGuard runtime(1);
     EXPECT_FALSE(cmdIsPending(202));
-    EXPECT_TRUE(cmdIsPending(9114));
+    EXPECT_TRUE(cmdIsPending(877));
 }
 
 TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
