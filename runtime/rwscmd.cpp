@@ -52,6 +52,7 @@
 #include "runtime/prtrecords.h"
 #include "runtime/vmode.h"
 #include "runtime/rwspagecmd.h"
+#include "runtime/plist.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -549,7 +550,7 @@ const Entry kTable[] = {
     {9440, 9443, kDoneOrZero, true, externalCart},
     {9450, 9450, kDoneOrZero, true, call<rwsImportNameValuesCont>},
     {9620, 9620, kAlwaysDone, false, testCombo},
-    {9631, 9631, kDoneOrTwo, false, call<plOnSelect>},
+    {9631, 9631, kDoneOrTwo, false, plOnSelect},
     {9632, 9632, kDoneOrTwo, false, call<plOnLinkedSelect>},
     {9633, 9633, kDoneOrTwo, false, call<plOnObjLinkSelect>},
     {9700, 9700, kDoneOrZero, false, call<rcdNewRecord>},

@@ -49,7 +49,6 @@ int rcdRecordOptions(HWND view, LPARAM)
 }
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }

@@ -9,6 +9,7 @@
 #include <tuple>
 #include "foundation/appenv.h"
 #include "foundation/map.h"
+#include "runtime/plist.h"
 #include "runtime/prtrecords.h"
 #include "runtime/rwspagecmd.h"
 #include "runtime/vmode.h"
@@ -227,4 +228,13 @@ TEST_F(RtSampleRef, PageAndNameTurnsAndScrollsTheObjectIntoView)
     EXPECT_EQ(0, rwsGoToObjectRef(view, gmFromStr("0,NoSuchBox")));
     pump();
     EXPECT_EQ(0, wsGetCurPageIndex(view));
+}
+
+TEST(PickLists, LinesAndShownItems)
+{
+    const struct { int items, lines; } rows[] = {{0, 0}, {1, 1}, {3, 3}, {11, 11}, {12, 12}, {30, 12}};
+    for (const auto& r : rows) EXPECT_EQ(r.lines, plDropLines(r.items)) << r.items;
+    EXPECT_EQ("Red\nBlue", plDisplayItems("Red::nextpage\r\nBlue::beep", true));
+    EXPECT_EQ("Red::nextpage\nBlue", plDisplayItems("Red::nextpage\r\nBlue", false));
+    EXPECT_EQ("", plDisplayItems("", true));
 }
