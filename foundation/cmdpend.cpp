@@ -11,6 +11,7 @@ const CmdPending kRows[] = {
     {9102, 9102, R, 111, "Record Options"},
     // Edit
     {212, 212, D, 119, "Clone"},
+    {9114, 9114, R, 111, "Find Object"},
     // View
     {179, 180, D, 110, "Scale Percent, Drag Zoom"},
     {877, 877, R, 112, "Full Screen"},

@@ -2,6 +2,7 @@
 #include "foundation/prnfiles.h"
 #include <commdlg.h>
 #include <winspool.h>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include "foundation/appenv.h"
@@ -9,6 +10,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flsafe.h"
 #include "foundation/gm.h"
+#include "foundation/msg.h"
 #include "foundation/prn.h"
 
 const char kPrnFilesDevice[] = "Print to Files";
@@ -82,9 +84,18 @@ GmHandle devNamesBlock()
     return gmFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-// The one device needs no dialog: every request answers it.
-bool filesPrintDlg(HWND, DWORD flags, GmHandle* devMode, GmHandle* devNames, HDC* ic)
+// The one device needs no choosing: every request answers it, and a set-up
+// the user asked for says where the sheets go.
+bool filesPrintDlg(HWND owner, DWORD flags, GmHandle* devMode, GmHandle* devNames, HDC* ic)
 {
+    if ((flags & PD_PRINTSETUP) && !(flags & PD_RETURNDEFAULT)) {
+        char folder[MAX_PATH] = "";
+        prnFilesFolder(folder);
+        char text[MAX_PATH + 96];
+        snprintf(text, sizeof text, "The printer is \"%s\": each sheet is written as a file into %s.",
+                 kPrnFilesDevice, folder);
+        msgMessage(owner, text, MB_OK | MB_ICONINFORMATION);
+    }
     *devMode = devModeBlock();
     *devNames = devNamesBlock();
     *ic = (flags & (PD_RETURNIC | PD_RETURNDC)) ? makeDC() : nullptr;

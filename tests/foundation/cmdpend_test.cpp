@@ -68,7 +68,7 @@ TEST(CmdPending, LookUpByProgram)
     }
     ProgramGuard runtime(1);
     EXPECT_FALSE(cmdIsPending(202));
-    EXPECT_TRUE(cmdIsPending(877));
+    EXPECT_TRUE(cmdIsPending(9114));
 }
 
 TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
