@@ -207,6 +207,12 @@ void fisSetViewList(HWND w, int32_t list) { fis::set(w, &FillStateRec::viewList,
 int32_t fisGetViewList(HWND w) { return fis::get(w, &FillStateRec::viewList, 0); }
 void fisSetViewIndex(HWND w, int32_t index) { fis::set(w, &FillStateRec::viewIndex, index); }
 int32_t fisGetViewIndex(HWND w) { return fis::get(w, &FillStateRec::viewIndex, -1); }
+void fisSetViewCount(HWND w, int32_t count) { fisSetViewList(w, count); }
+int32_t fisGetViewCount(HWND w) { return fisGetViewList(w); }
+void fisSetViewStranger(HWND w, int32_t on) { fisSetViewKind(w, on); }
+int32_t fisGetViewStranger(HWND w) { return fisGetViewKind(w); }
+void fisSetStrangerForView(HWND w, int32_t on) { fisSetViewFlag(w, on); }
+int32_t fisGetStrangerForView(HWND w) { return fisGetViewFlag(w); }
 
 void fisSetCart(HWND w, GmHandle cart) { fis::set(w, &FillStateRec::cart, cart); }
 GmHandle fisGetCart(HWND w) { return fis::get(w, &FillStateRec::cart, static_cast<GmHandle>(nullptr)); }

@@ -268,6 +268,15 @@ void fisSetViewList(HWND w, int32_t list);
 int32_t fisGetViewList(HWND w);
 void fisSetViewIndex(HWND w, int32_t index);
 int32_t fisGetViewIndex(HWND w);   // -1 without a state
+// View Mode's names of the same words: the record count (view list), the
+// view-of-stranger flag (view kind) and the stranger-set-for-view flag
+// (view flag).
+void fisSetViewCount(HWND w, int32_t count);
+int32_t fisGetViewCount(HWND w);
+void fisSetViewStranger(HWND w, int32_t on);
+int32_t fisGetViewStranger(HWND w);
+void fisSetStrangerForView(HWND w, int32_t on);
+int32_t fisGetStrangerForView(HWND w);
 // The setters do not free.
 void fisSetCart(HWND w, GmHandle cart);
 GmHandle fisGetCart(HWND w);

@@ -9,9 +9,6 @@ const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
 const CmdPending kRows[] = {
     // File
     {9102, 9102, R, 111, "Record Options"},
-    {106, 106, R, 111, "Print"},
-    {9134, 9134, R, 111, "Special Print"},
-    {115, 115, R, 111, "Fax Setup"},
     // Edit
     {212, 212, D, 119, "Clone"},
     {9114, 9114, R, 111, "Find Object"},

@@ -1,6 +1,7 @@
 // The runtime frame's dispatcher: the application's own commands, and every
 // other command forwarded to the active page window.
 #include "runtime/rmwcmd.h"
+#include "runtime/rwspagecmd.h"
 #include <cstdio>
 #include <cstring>
 #include "shell/fav.h"

@@ -7,6 +7,7 @@
 #include "model/envsetup.h"
 #include "fillin/fisrange.h"
 #include "fillin/fisstate.h"
+#include "rtdatabase/rcddb.h"
 #include "fillin/ibinplace.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibvalue.h"
@@ -237,7 +238,15 @@ void rmwInitMenu(HWND frame, HMENU popup)
         checkId(popup, 9205, !view || fisIsSortAscending(view));
         checkId(popup, 9206, view && !fisIsSortAscending(view));
         break;
-    case 9235: allPositions(popup, false); break;   // no form has a usable database yet
+    case 9235: {
+        // View Mode with a database; the record steps while it lasts.
+        const bool viewing = view && fisIsViewMode(view);
+        char db[MAX_PATH] = "";
+        allPositions(popup, viewing);
+        enableId(popup, 9235, viewing || (view && fisIsDataPage(view) && rcdGetFormDbPath(view, db) && db[0]));
+        checkId(popup, 9235, viewing);
+        break;
+    }
     default: break;
     }
 }

@@ -14,6 +14,7 @@
 #include "runtime/rtcview.h"
 #include "runtime/rtcmdhost.h"
 #include "runtime/rtlisthooks.h"
+#include "runtime/plist.h"
 #include "runtime/rws.h"
 #include "runtime/rwshist.h"
 #include "runtime/rwsclip.h"
@@ -51,6 +52,8 @@ void rtInstallFillInHooks()
     FisHooks h = fisDesignHooks();
     h.rcmdRunScript = rcmdRunScript;
     h.ibListButtonWidth = rtListButtonWidth;
+    h.rwsDropList = plDropDownEntry;
+    h.rwsShowDropDown = plShowDropDown;
     h.rcdClearUndo = rcdClearUndo;
     h.rcdSaveUndo = rcdSaveUndo;
     h.rcdFreeUndoData = rcdFreeUndo;

@@ -2,6 +2,7 @@
 // the set-up, the frame, and the start project and file.
 #include "runtime/lppreview.h"
 #include "runtime/rtstart.h"
+#include "foundation/prnfiles.h"
 #include <cstdio>
 #include <cstring>
 #include <commctrl.h>
@@ -194,6 +195,7 @@ HWND rtStartApp(HINSTANCE inst, HINSTANCE, const char* product, const char* titl
     appGetVersionLabel(label);
     snprintf(settingsTitle, sizeof settingsTitle, "%s %s", title, label);
     appInitPaths(product, settingsTitle, exeDir, "522");
+    prnFilesInstall();
 
     char setup[MAX_PATH] = "";
     bool setupExisted = false;

@@ -49,6 +49,10 @@
 #include "rtdatabase/rcdimport.h"
 #include "runtime/rwsspell.h"
 #include "runtime/rwsthin.h"
+#include "runtime/prtrecords.h"
+#include "runtime/vmode.h"
+#include "runtime/rwspagecmd.h"
+#include "runtime/plist.h"
 #include "workspace/wscmdres.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -402,13 +406,13 @@ const Entry kTable[] = {
     {30, 32, kNoResult, false, barCommand},
     {34, 37, kNoResult, false, barCommand},
     {39, 39, kNoResult, false, barCommand},
-    {106, 106, kDoneOrTwo, false, call<rwsPrintCmd>},
+    {106, 106, kDoneOrTwo, false, call<rwsPrintDialogCmd>},
     {111, 111, kDoneOrZero, true, call<rwsOpenTarget>},
     {113, 113, kDoneOrTwo, false, notYet},
-    {114, 114, kDoneOrTwo, false, call<rwsFax>},
+    {114, 114, kDoneOrTwo, false, call<rwsFaxDialogCmd>},
     {115, 115, kDoneOrTwo, false, call<rmwFaxSetup>},
     {130, 130, kDoneOrZero, false, call<rwsOpenNamedPage>},
-    {137, 137, kDoneOrTwo, false, call<rwsPrintAll>},
+    {137, 137, kDoneOrTwo, false, call<rwsPrintAllCmd>},
     {143, 143, kDoneOrZero, false, call<rwsReloadFile>},
     {150, 150, kDoneOrTwo, true, call<rwsSetFieldObject>},
     {156, 156, kDoneOrTwo, true, call<rwsDropLibraryObject>},
@@ -448,9 +452,9 @@ const Entry kTable[] = {
     {960, 960, kAlwaysDone, false, pageListNotify},
     {1100, 1100, kAlwaysDone, true, removeObject},
     {1130, 1130, kAlwaysDone, false, userObjectDone},
-    {1201, 1201, kDoneOrTwo, false, call<rwsPrintCmd>},
-    {1202, 1202, kDoneOrTwo, false, call<rwsFax>},
-    {1203, 1203, kDoneOrTwo, false, call<rwsPrintPages>},
+    {1201, 1201, kDoneOrTwo, false, call<rwsPrintDirectCmd>},
+    {1202, 1202, kDoneOrTwo, false, call<rwsFaxDirectCmd>},
+    {1203, 1203, kDoneOrTwo, false, call<rwsPrintCopiesCmd>},
     {1220, 1220, kDoneOrTwo, false, firstPage},
     {1221, 1221, kDoneOrTwo, false, lastPage},
     {1225, 1225, kNoResult, false, scrollPopup},
@@ -546,7 +550,7 @@ const Entry kTable[] = {
     {9440, 9443, kDoneOrZero, true, externalCart},
     {9450, 9450, kDoneOrZero, true, call<rwsImportNameValuesCont>},
     {9620, 9620, kAlwaysDone, false, testCombo},
-    {9631, 9631, kDoneOrTwo, false, call<plOnSelect>},
+    {9631, 9631, kDoneOrTwo, false, plOnSelect},
     {9632, 9632, kDoneOrTwo, false, call<plOnLinkedSelect>},
     {9633, 9633, kDoneOrTwo, false, call<plOnObjLinkSelect>},
     {9700, 9700, kDoneOrZero, false, call<rcdNewRecord>},

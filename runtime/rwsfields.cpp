@@ -2,6 +2,9 @@
 // fields over the boxes: the window layer gathers the entries and the
 // boxes, the walks of rwswalk.cpp decide.
 #include "runtime/rwsforms.h"
+#include "runtime/vmode.h"
+#include "formlogic/fdo.h"
+#include "model/envrtopt.h"
 #include <vector>
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
@@ -90,6 +93,7 @@ int stepForward(HWND w, const std::vector<Entry>& e, int from)
     switch (step) {
     case kRwsStepFocus: return focusEntry(w, e, to);
     case kRwsStepNextPage: return rwsNextPage(w, false);
+    case kRwsStepStay: return rwsAfterLastEntry(w, from >= 0 && from < static_cast<int>(e.size()) ? e[from].box : -1);
     default: return 0;
     }
 }
@@ -153,6 +157,27 @@ GmHandle buttonObject(HWND w, int16_t entry)
 }  // namespace
 
 int rwsFirstTabBox(HWND page) { return ibFirstTabStop(page); }
+
+int rwsAfterLastEntry(HWND page, int16_t box)
+{
+    GmHandle form = wsGetForm(page);
+    if (!form || !fdoAskSaveRcd(form) || !envAskAfterLastEntry()) return 0;
+    bool noMore = false;
+    const int choice = leQueryDialog(page, &noMore);
+    if (!IsWindow(page)) return 0;
+    if (choice != 0 && noMore) envSetAskAtLastEntry(false);
+    switch (choice) {
+    case 1:
+        if (box >= 0) ibActivate(page, box, PagePoint{0, 0});
+        PostMessageA(page, WM_COMMAND, 9105, 0);
+        return 1;
+    case 2: {
+        const int first = rwsFirstTabBox(page);
+        return first >= 0 && ibActivate(page, static_cast<int16_t>(first), PagePoint{0, 0}) ? 1 : 0;
+    }
+    default: return 0;
+    }
+}
 
 int rwsTabFocus(HWND page, int16_t entry)
 {

@@ -80,6 +80,9 @@ bool rwsAskFirstEntry(HWND page);
 // ---- Field order of a page window ----
 // The first box of the current page that is a tab stop (low 16 bits); -1.
 int rwsFirstTabBox(HWND page);
+// Past the last entry of the last page: the question "What's next?" when the
+// form asks to save records and the option allows; 1 when it moved on.
+int rwsAfterLastEntry(HWND page, int16_t box);
 // Makes entry n of the button list the current tab entry: no box is current
 // then, and the button is repainted with its focus mark.
 int rwsTabFocus(HWND page, int16_t entry);

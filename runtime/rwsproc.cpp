@@ -26,6 +26,7 @@
 #include "runtime/rwsforms.h"
 #include "runtime/rwsrange.h"
 #include "runtime/rwsthin.h"
+#include "runtime/rwspagecmd.h"
 #include "workspace/doc.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
@@ -295,7 +296,11 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
     // A picture, picture-file or text-file box: taken as the current box,
     // it offers to choose its file.
     const int16_t type = ibGetTypeFormat(w, box, nullptr);
-    if (type == kIbDtImage || type == kIbDtImageFile || type == kIbDtTextFile) {
+    if (type == kIbDtImage) {
+        if (box == fisCurBox(w) || ibGoTo(w, box)) rwsPictureFieldPopup(w, p, box);
+        return;
+    }
+    if (type == kIbDtImageFile || type == kIbDtTextFile) {
         if (box == fisCurBox(w) || ibGoTo(w, box)) rwsPopupSelectFile(w, p);
         return;
     }

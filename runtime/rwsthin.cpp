@@ -15,11 +15,6 @@
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 
-int rwsPrintCmd(HWND, LPARAM) { return 0; }
-int rwsPrintPages(HWND, LPARAM) { return 0; }
-int rwsPrintAll(HWND, LPARAM) { return 0; }
-int rwsFax(HWND, LPARAM) { return 0; }
-int rmwFaxSetup(HWND, LPARAM) { return 0; }
 int rwsSetFieldObject(HWND, LPARAM) { return 0; }
 int rwsDropLibraryObject(HWND, LPARAM) { return 0; }
 int rwsSelectPage(HWND, LPARAM) { return 0; }
@@ -52,20 +47,13 @@ int rcdRecordOptions(HWND view, LPARAM)
     if (!after.empty() && lstrcmpiA(after.c_str(), before.c_str()) != 0) msgWarningId(view, 6094);
     return 1;
 }
-int rwsFindObject(HWND, LPARAM) { return 0; }
-int prtSpecialPrint(HWND, LPARAM) { return 0; }
-int prtPrintDbRecords(HWND, LPARAM) { return 0; }
 bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
-int vmEnterStranger(HWND, LPARAM) { return 0; }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int plOnSelect(HWND, LPARAM) { return 0; }
 int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }
 int presShow(HWND, LPARAM) { return 0; }
-int vmEnter(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
-int rwsDoubleClick(HWND, LPARAM) { return 0; }
 int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
 

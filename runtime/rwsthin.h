@@ -10,24 +10,14 @@
 #include "fillin/ibrec.h"
 #include "runtime/rmwframe.h"
 
-int rwsPrintCmd(HWND view, LPARAM arg);
-int rwsPrintPages(HWND view, LPARAM arg);
-int rwsPrintAll(HWND view, LPARAM arg);
-int rwsFax(HWND view, LPARAM arg);
-int rmwFaxSetup(HWND view, LPARAM arg);
 int rwsSetFieldObject(HWND view, LPARAM arg);
 int rwsDropLibraryObject(HWND view, LPARAM arg);
 int rwsSelectPage(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
-int rwsFindObject(HWND view, LPARAM arg);
-int prtSpecialPrint(HWND view, LPARAM arg);
-int prtPrintDbRecords(HWND view, LPARAM arg);
-int vmEnterStranger(HWND view, LPARAM arg);
 int rwsViewFullSize(HWND view, LPARAM arg);
 // The current picture, picture-file or text-file box chooses its file
 // (runtime/rwsfieldfile.cpp); 0 for other boxes or when nothing was chosen.
 int rwsSelectFieldFile(HWND view, LPARAM arg);
-int plOnSelect(HWND view, LPARAM arg);
 int plOnLinkedSelect(HWND view, LPARAM arg);
 int plOnObjLinkSelect(HWND view, LPARAM arg);
 // The drop-down list of a linked box's keys; false (none is shown yet).
@@ -35,7 +25,5 @@ bool plDropDownObjLink(HWND view, InputBoxRec* box);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
 int presShow(HWND view, LPARAM arg);
-int vmEnter(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
-int rwsDoubleClick(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);

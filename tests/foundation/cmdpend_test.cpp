@@ -35,7 +35,7 @@ TEST(CmdPending, LookUpByProgram)
         bool runtime;
         int issue;   // 0: built
     } cases[] = {
-        {106, true, 111},    // the runtime's Print
+        {106, true, 0},      // the runtime's Print
         {106, false, 0},     // the design program prints
         {200, false, 0},     // design Undo is built
         {202, false, 0},     // design Copy is built

@@ -105,8 +105,8 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         // The design program's Edit with nothing selected: Cut, Copy, Delete.
         {&progtest::kDesign, 201}, {&progtest::kDesign, 202}, {&progtest::kDesign, 205},
         // The runtime's silent ones.
-        {&progtest::kRuntime, 106}, {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 115},
-        {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877}, {&progtest::kRuntime, 866},
+        {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877},
+        {&progtest::kRuntime, 866},
         {&progtest::kRuntime, 626}, {&progtest::kRuntime, 9096},
         {&progtest::kRuntime, 9320},
     };

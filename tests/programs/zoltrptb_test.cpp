@@ -8,6 +8,7 @@
 // subtotal rows in key order (tests/readers/check_rptbrec.py).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <commctrl.h>
 #include <prsht.h>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "model/objtree.h"
 #include "model/pfile.h"
 #include "model/pg.h"
+#include "tests/programs/progsettings.h"
 #include "tests/programs/zoltdbfiles.h"
 #include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
@@ -425,6 +427,96 @@ testing::AssertionResult wizardToLastPage(const Zolt& z, const Layout& l, HWND* 
     return testing::AssertionSuccess();
 }
 
+// The sheet files of the print folder, in name order.
+std::vector<std::string> printedSheets(const std::string& dir)
+{
+    std::vector<std::string> out;
+    WIN32_FIND_DATAA f;
+    HANDLE h = FindFirstFileA((dir + "\\*.emf").c_str(), &f);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do out.push_back(dir + "\\" + f.cFileName);
+    while (FindNextFileA(h, &f));
+    FindClose(h);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int CALLBACK collectRun(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data)
+{
+    if (r->iType != EMR_EXTTEXTOUTW) return 1;
+    const EMREXTTEXTOUTW* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+    const wchar_t* w = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
+    std::string& out = *reinterpret_cast<std::string*>(data);
+    for (DWORD i = 0; i < t->emrtext.nChars; ++i) out += static_cast<char>(w[i]);
+    out += "|";
+    return 1;
+}
+
+// The sheet's text runs, each followed by "|".
+std::string sheetText(const std::string& path)
+{
+    std::string out;
+    HENHMETAFILE mf = GetEnhMetaFileA(path.c_str());
+    if (!mf) return "<unreadable>";
+    EnumEnhMetaFile(nullptr, mf, collectRun, &out, nullptr);
+    DeleteEnhMetaFile(mf);
+    return out;
+}
+
+// The Letter sheet played on a white 255 x 330 bitmap (30 dpi), as 0x00RRGGBB.
+std::vector<uint32_t> sheetPixels(const std::string& path)
+{
+    std::vector<uint32_t> px;
+    HENHMETAFILE mf = GetEnhMetaFileA(path.c_str());
+    if (!mf) return px;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 255;
+    bi.bmiHeader.biHeight = -330;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    RECT all = {0, 0, 255, 330};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayEnhMetaFile(mem, mf, &all);
+    GdiFlush();
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    px.assign(p, p + 255 * 330);
+    for (uint32_t& c : px) c &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    DeleteEnhMetaFile(mf);
+    return px;
+}
+
+// Inked (not white) pixels inside the rectangle of a 255-wide picture: text
+// this small is smoothed to greys.
+int inkIn(const std::vector<uint32_t>& px, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += px[static_cast<size_t>(y) * 255 + x] != 0xFFFFFF;
+    return n;
+}
+
+// Where the non-white pixels lie, for a failure's message.
+std::string inkBox(const std::vector<uint32_t>& px)
+{
+    int l = 255, t = 330, r = -1, b = -1, n = 0;
+    for (int y = 0; y < 330; ++y)
+        for (int x = 0; x < 255; ++x)
+            if (px[static_cast<size_t>(y) * 255 + x] != 0xFFFFFF) {
+                ++n;
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+            }
+    return std::to_string(n) + " non-white in " + std::to_string(l) + "," + std::to_string(t) + " .. " +
+           std::to_string(r) + "," + std::to_string(b);
+}
+
 bool checked(HWND button)
 {
     DWORD_PTR state = 0;
@@ -439,6 +531,12 @@ bool checked(HWND button)
 TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
 {
     Install in("rptblabels");
+    const std::string printed = in.file("printed");
+    CreateDirectoryA(printed.c_str(), nullptr);
+    progtest::setSetting("PrintFolder", printed, progtest::kRuntimeSettingsKey);
+    struct Forget {
+        ~Forget() { progtest::clearSetting("PrintFolder", progtest::kRuntimeSettingsKey); }
+    } forget;
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
     ASSERT_TRUE(in.writeText("~labspec.dat", "[Sample Sheets]\r\nS-30::3,0.1875,0.5,2.625,1,2.75,1,3,10\r\n"));
     const char* names[] = {"Gus", "Bob", "Dan", "Ann", "Cid", "Fay", "Eve"};
@@ -492,8 +590,8 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
         EXPECT_EQ(expected[i].bottom, labels[i].bottom) << i;
     }
 
-    // Again with "Print right away." (the first choice): the test's Wine
-    // prefix has no printer.
+    // Again with "Print right away." (the first choice): without a printer
+    // the sheet goes to the print folder as a metafile at 300 dpi.
     PostMessageA(preview, WM_CLOSE, 0, 0);
     ASSERT_TRUE(poll([&] { return !IsWindow(preview); })) << z.openDialogs();
     ASSERT_TRUE(wizardToLastPage(z, l, &sheet));
@@ -501,7 +599,18 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
     EXPECT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
     EXPECT_EQ("Print right away.", progtest::controlText(GetDlgItem(pg, 230)));
     ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
-    EXPECT_TRUE(z.answerBox("Printer not available", IDOK)) << z.openDialogs();
+    std::vector<std::string> sheets;
+    ASSERT_TRUE(poll([&] { return (sheets = printedSheets(printed)).size() == 1; })) << sheets.size() << z.openDialogs();
+    EXPECT_FALSE(poll([&] { return printedSheets(printed).size() > 1; }, 1500));
+    const std::string runs = sheetText(sheets[0]);
+    for (const char* name : names) EXPECT_NE(std::string::npos, runs.find(name)) << name << " in " << runs;
+    // Played at a tenth of its resolution (30 dpi): the first label's cell
+    // (0.1875 .. 2.8125 by 0.5 .. 1.5 inches) holds ink, the empty eighth
+    // cell (row 3, column 2: 2.9375 .. 5.5625 by 2.5 .. 3.5 inches) none.
+    const std::vector<uint32_t> px = sheetPixels(sheets[0]);
+    ASSERT_EQ(255u * 330u, px.size());
+    EXPECT_GT(inkIn(px, 6, 15, 84, 45), 10) << inkBox(px);
+    EXPECT_EQ(0, inkIn(px, 89, 76, 166, 104));
 
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();

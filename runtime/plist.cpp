@@ -1,0 +1,138 @@
+// The runtime's pick lists.
+#include "runtime/plist.h"
+#include <cstring>
+#include "fillin/fishooks.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibaccess.h"
+#include "fillin/ibinplace.h"
+#include "fillin/ibrecalc.h"
+#include "fillin/ibvalue.h"
+#include "formlogic/fldrec.h"
+#include "foundation/dw.h"
+#include "foundation/map.h"
+#include "foundation/valtext.h"
+#include "model/obj.h"
+#include "workspace/wsview.h"
+
+namespace {
+std::string textOf(GmHandle h)
+{
+    GmLock<char> p(h);
+    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
+}
+
+int32_t linkOptions(GmHandle field)
+{
+    GmLock<ObjRec> r(field);
+    if (!r) return 0;
+    const EntryFieldData* d = fldDataOf(r.get());
+    return d ? d->linkOptions : 0;
+}
+
+int countItems(const std::string& text, char separator)
+{
+    if (text.empty()) return 0;
+    int n = 1;
+    for (char c : text) n += c == separator;
+    if (text.back() == separator) --n;
+    return n;
+}
+
+// The box's own list, else the field's value list, else its list source.
+std::string boxItems(HWND w, const InputBoxRec* box)
+{
+    std::string own = textOf(box->listItems);
+    if (!own.empty()) return own;
+    if (!box->object) return std::string();
+    GmHandle builtIn = fldGetPropDup(box->object, kFpListItems);
+    std::string items = textOf(builtIn);
+    gmFree(builtIn);
+    if (!items.empty()) return items;
+    GmHandle source = fldGetPropDup(box->object, kFpListSource);
+    const std::string name = textOf(source);
+    gmFree(source);
+    if (name.empty()) return std::string();
+    int16_t code = 0;
+    GmHandle list = fisHooks().rwsReadListFile(w, name.c_str(), '\n', &code);
+    items = textOf(list);
+    gmFree(list);
+    return items;
+}
+}  // namespace
+
+int plDropLines(int items) { return items <= 0 ? 0 : (items > 11 ? 12 : items); }
+
+std::string plDisplayItems(const std::string& items, bool commands)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < items.size()) {
+        size_t end = items.find('\n', at);
+        if (end == std::string::npos) end = items.size();
+        std::string item = items.substr(at, end - at);
+        while (!item.empty() && item.back() == '\r') item.pop_back();
+        if (commands) {
+            const size_t cut = item.find("::");
+            if (cut != std::string::npos) item.erase(cut);
+        }
+        out += item + "\n";
+        at = end + 1;
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+bool plShowDropDown(HWND w, InputBoxRec* box, GmHandle items, char separator, const char* current, int sort, int id)
+{
+    const int lines = plDropLines(countItems(textOf(items), separator));
+    if (!box || lines == 0) return false;
+    int h = 16;
+    {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, fntGetDlgFont());
+        TEXTMETRICA tm;
+        if (GetTextMetricsA(dc, &tm)) h = tm.tmHeight + tm.tmExternalLeading;
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+    }
+    // The height in points, as page units (20 to the point), then device.
+    const int32_t heightPage = (h * (lines + 1) + h / 2) * 20;
+    dcPushMapping();
+    wsSelectMapping(w);
+    RECT r = {dcPageToDevX(box->rect[0]), dcPageToDevY(box->rect[3]), dcPageToDevX(box->rect[2]),
+              dcPageToDevY(box->rect[3] + heightPage)};
+    dcPopMapping();
+    return cbInplaceDropDown(w, &r, static_cast<int16_t>(id), sort != 0, items, separator, current, -1) != nullptr;
+}
+
+bool plDropDownEntry(HWND w, InputBoxRec* box)
+{
+    if (!box) return false;
+    const int32_t options = linkOptions(box->object);
+    const std::string items = plDisplayItems(boxItems(w, box), (options & kFloListCommands) != 0);
+    if (items.empty()) return false;
+    char current[256] = "";
+    if (box->value && valKind(box->value) == kValText) valCopyText(box->value, current, sizeof current);
+    GmHandle list = gmFromStr(items.c_str());
+    const bool shown = list && plShowDropDown(w, box, list, '\n', current[0] ? current : nullptr,
+                                              (options & kFloListSort) ? 1 : 0, kPlEntryListId);
+    gmFree(list);
+    return shown;
+}
+
+int plOnSelect(HWND w, WPARAM wp, LPARAM lp)
+{
+    GmHandle chosen = cbInplaceNotify(wp, reinterpret_cast<HWND>(lp));
+    if (!chosen) return 0;
+    const std::string text = textOf(chosen);
+    gmFree(chosen);
+    const int16_t n = fisCurBox(w);
+    if (n < 0) return 0;
+    SetFocus(w);
+    ibEndTextEdit(w, 1);
+    ibSetValueTextAt(w, n, text.c_str(), static_cast<int32_t>(text.size()));
+    InvalidateRect(w, nullptr, FALSE);
+    ibUpdateComputed(w);
+    wsSetModified(w);
+    return 1;
+}
