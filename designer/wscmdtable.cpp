@@ -180,7 +180,7 @@ const WsCmdRow kRows[] = {
     ROW(601, 601, wsSvcPage, "pgCmdLayout"),
     ROW(879, 879, wsSvcPage, "pgCmdSlideShow"),
     ROW(893, 893, wsSvcPage, "pgCmdTabOrder"),
-    ROW(1204, 1204, wsSvcPage, "wsPageCommand"),
+    ROW(1204, 1204, wsSvcPanoramic, "wsPanoramicView"),
     ROW(2108, 2112, wsSvcPage, "guideCmdDelete"),
     ROW(619, 619, wsSvcShowPage, "pgGoToMode"),
     ROW(1250, 1250, wsSvcShowPage, "pgGoToMode"),
@@ -225,7 +225,7 @@ const WsCmdRow kRows[] = {
     ROW(821, 821, wsSvcEdit, "edCommand"),
     ROW(1211, 1211, wsSvcEdit, "edCommand"),
     ROW(1980, 1980, wsSvcEdit, "edCommand"),
-    ROW(866, 866, wsSvcPending, "wsPanoramicView"),
+    ROW(866, 866, wsSvcPanoramic, "wsPanoramicView"),
     ROW(869, 869, wsSvcSlideShow, "wsSlideShow"),
     ROW(873, 874, wsSvcPending, "frmSetOption"),
     ROW(880, 880, wsSvcFileOptions, "wsCmdFileOptions"),
@@ -237,8 +237,8 @@ const WsCmdRow kRows[] = {
     ROW(1100, 1100, wsSvcRemoveObj, "wsRemoveObj"),
     ROW(1130, 1130, wsSvcEdit, "edCommand"),
     ROW(1395, 1395, wsSvcEdit, "edCommand"),
-    ROW(5000, 5001, wsSvcPending, "wsThumbCommand"),
-    ROW(5003, 5003, wsSvcPending, "wsThumbCommand"),
+    ROW(5000, 5001, wsSvcThumb, "thumbOnChoose, wsPanoramicClosed"),
+    ROW(5003, 5003, wsSvcThumb, "thumbOnReorder"),
 };
 #undef ROW
 
