@@ -73,7 +73,8 @@ int16_t thumbFitZoom(int32_t w, int32_t h, int32_t ppiX, int32_t ppiY, int32_t e
     return static_cast<int16_t>(std::max(1.0, std::min(whole, 32767.0)));
 }
 
-int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind)
+int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind,
+                  bool printing)
 {
     if (!dc || !page || !rect) return 0;
     const PageRect ext = extentOf(page, extentKind);
@@ -96,7 +97,7 @@ int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect,
     const int32_t oy = rect->top + (h - dh) / 2 - corner.y;
     SetViewportOrgEx(dc, ox, oy, nullptr);
     const int r = pgDrawPage(view, dc, wsGetForm(view), page, index, nullptr, frame, true, appIsRuntime() != 0,
-                             false);
+                             printing);
     dcPopMapping();
     return r;
 }

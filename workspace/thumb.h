@@ -26,7 +26,9 @@ int16_t thumbFitZoom(int32_t w, int32_t h, int32_t ppiX, int32_t ppiY, int32_t e
 // Draws the page into the device rectangle, with its sheet frame when asked;
 // extent kind 1 the printable area, 2 the margins, else the page. The
 // page-drawing result, 0 when nothing fits.
-int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind);
+// With printing, objects marked No Print are left out.
+int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind,
+                  bool printing = false);
 // The grid's cell-drawing callback: title strip and the page below it.
 void thumbDrawCell(HWND grid, HDC dc, const RECT* cell, GmHandle items, int32_t index);
 // A new item list of all pages of the view's form; none without pages.
