@@ -6,6 +6,7 @@
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
+#include "workspace/wsscroll.h"
 #include "workspace/wsstate.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
@@ -60,6 +61,7 @@ void previewLeave(HWND view)
     if (!ws) return;
     int16_t code = 0;
     int16_t percent = 0;
+    int32_t sx = 0, sy = 0;
     bool had = false;
     {
         WsLock s(ws);
@@ -78,12 +80,19 @@ void previewLeave(HWND view)
                 // The saved record's percent: the menu codes' own, and the one a
                 // custom or fitted code stood for.
                 percent = p->view.zoom;
+                sx = p->view.scrollOrgX;
+                sy = p->view.scrollOrgY;
                 had = true;
             }
         }
         gmFree(save);
     }
-    if (had) wsSetZoom(view, code, percent > 0 ? percent : dcZoomFromCode(code), nullptr, nullptr, 1);
+    if (had) {
+        wsSetZoom(view, code, percent > 0 ? percent : dcZoomFromCode(code), nullptr, nullptr, 1);
+        // The zoom keeps a page point in view; the scroll origin itself is
+        // what the user left, to the pixel.
+        wsScrollToOriginRepaint(view, sx, sy);
+    }
     tboxEnableAll(true);
     InvalidateRect(view, nullptr, TRUE);
 }

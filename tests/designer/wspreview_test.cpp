@@ -285,3 +285,25 @@ TEST(Effects, DialogRefusesGrainZeroAndStoresZoomIn)
     EXPECT_EQ(efxGetCode(h), 24);
     gmFree(h);
 }
+
+TEST_F(PreviewView, EscRestoresAViewScrolledToTheFarCorner)
+{
+    DialogDriver driver({dlgSetPress(kPctEdit, "200", IDOK)});
+    ASSERT_EQ(wsViewScaleDlg(view), 1);
+    pump();
+    SendMessageA(view, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageA(view, WM_HSCROLL, SB_BOTTOM, 0);
+    pump();
+    const int32_t x = scrollX(), y = scrollY();
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    SendMessageA(view, WM_COMMAND, 92, 0);
+    pump();
+    ASSERT_EQ(wsGetMode(view), kWsModePreview);
+    SendMessageA(view, WM_CHAR, 27, 0);
+    pump();
+    EXPECT_EQ(wsGetZoomPercent(view), 200);
+    EXPECT_EQ(wsGetZoomCodeWord(view), kWsZoomCustom);
+    EXPECT_EQ(scrollX(), x);
+    EXPECT_EQ(scrollY(), y);
+}
