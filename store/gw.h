@@ -130,6 +130,8 @@ int32_t gwGetCloseCmd(HWND grid);
 int32_t gwGetApplyCmd(HWND grid);
 GmHandle gwMakeResult(HWND grid);
 void gwFreeResult(GmHandle result);
+// True for a result block a grid made and nobody freed yet.
+bool gwIsResult(GmHandle result);
 // The program-wide thumbnail cell size (120 x 120 until set).
 void gwGetCellSize(int32_t* w, int32_t* h);
 void gwSetCellSize(int32_t w, int32_t h);

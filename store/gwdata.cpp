@@ -2,11 +2,13 @@
 // the result block, all without a window.
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include "store/gw.h"
 
 namespace {
 int32_t g_cellW = 120, g_cellH = 120;
 bool g_cellSet = false;
+std::set<GmHandle> g_results;   // result blocks handed out and not freed
 
 int32_t ceilDiv(int32_t a, int32_t b) { return b > 0 ? (a + b - 1) / b : 0; }
 
@@ -217,12 +219,17 @@ GmHandle gwdMakeResult(GmHandle data, HWND grid)
     r->elements = copyElements(d.get());
     r->count = d->count;
     r->selected = d->selected;
+    g_results.insert(h);
     return h;
 }
+
+bool gwIsResult(GmHandle result) { return result && g_results.count(result) != 0; }
 
 void gwFreeResult(GmHandle result)
 {
     if (!result) return;
+    // Only blocks a grid made are freed: a command's parameter may be anything.
+    if (!g_results.erase(result)) return;
     if (gmSize(result) >= kGwResultSize) {
         GmLock<GwResult> r(result);
         if (r) gmFree(r->elements);

@@ -207,7 +207,7 @@ HWND wsPanoramicView(HWND view, LONG_PTR value, int16_t kind)
 int thumbOnChoose(HWND view, GmHandle result)
 {
     int posted = 0;
-    if (gmSize(result) >= kGwResultSize) {
+    if (gwIsResult(result) && gmSize(result) >= kGwResultSize) {
         GmLock<GwResult> r(result);
         ThumbItem it;
         if (r && readItem(r->elements, r->selected, &it) && it.page != wsGetCurPageIndex(view)) {
@@ -224,6 +224,7 @@ void wsPanoramicClosed(HWND view) { wsSetPanoramicWnd(view, nullptr); }
 int thumbOnReorder(HWND view, GmHandle result)
 {
     GmHandle ws = wsGetState(view);
+    if (!gwIsResult(result)) return 0;
     if (!ws || gmSize(result) < kGwResultSize) {
         gwFreeResult(result);
         return 0;

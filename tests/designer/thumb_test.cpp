@@ -25,15 +25,15 @@ struct Panoramic : testing::Test {
         envFreeRecords();
         gwUnregister(GetModuleHandleA(nullptr));
     }
+    // A result block as the grid makes it.
     GmHandle result(std::vector<ThumbItem> items, int32_t selected)
     {
-        GmHandle h = gmReAlloc(nullptr, kGwResultSize);
-        GmLock<GwResult> r(h);
-        r->size = kGwResultSize;
-        r->elements = gmFromBytes(items.data(), static_cast<int32_t>(items.size() * kThumbItemSize));
-        r->count = static_cast<int32_t>(items.size());
-        r->selected = selected;
-        return h;
+        GmHandle d = gwNewData(view, 0, kThumbKind);
+        gwSetElements(d, gmFromBytes(items.data(), static_cast<int32_t>(items.size() * kThumbItemSize)),
+                      static_cast<int32_t>(items.size()), kThumbItemSize, selected);
+        GmHandle r = gwdMakeResult(d, nullptr);
+        gwFreeData(d);
+        return r;
     }
     std::string titleAt(int i)
     {
@@ -114,6 +114,9 @@ TEST_F(Panoramic, ChoosingTheCurrentPagePostsNothing)
 {
     wsAttachForm(view, formWith(3), 0);
     drainPosted(view);
+    // A command parameter that no grid made is not taken for a result.
+    EXPECT_EQ(thumbOnChoose(view, reinterpret_cast<GmHandle>(1)), 0);
+    EXPECT_EQ(thumbOnReorder(view, reinterpret_cast<GmHandle>(1)), 0);
     EXPECT_EQ(thumbOnChoose(view, result({{view, 0}, {view, 1}, {view, 2}}, 0)), 0);
     EXPECT_TRUE(drainPosted(view).empty());
     EXPECT_EQ(thumbOnChoose(view, result({{view, 0}, {view, 1}, {view, 2}}, 2)), 1);
