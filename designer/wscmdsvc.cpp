@@ -27,6 +27,7 @@
 #include "tables/tbwholesize.h"
 #include "workspace/clr.h"
 #include "workspace/faxsend.h"
+#include "workspace/fsv.h"
 #include "workspace/prnrun.h"
 #include "editing/selcur.h"
 #include "editing/tbcorner.h"
@@ -448,6 +449,7 @@ LRESULT wsSvcRemoveObj(const WsCmdCtx& c)
 LRESULT wsSvcSlideShow(const WsCmdCtx& c)
 {
     wsPackFormHeader(c.view);
+    fsvOpen(mwGetFrameOf(c.view), c.view, nullptr);
     return 0;
 }
 

@@ -67,3 +67,10 @@ LRESULT wsSvcRemoveObj(const WsCmdCtx& c);
 LRESULT wsSvcSlideShow(const WsCmdCtx& c);
 // The Bitmap menu's picture commands (574 to 593, 745 to 747).
 LRESULT wsSvcBitmapMenu(const WsCmdCtx& c);
+// The page preview (92), View Scale (179), Drag Zoom (180), the Panoramic
+// View (866, 1204) and its notices (5000, 5001, 5003): designer/wsviewsvc.cpp.
+LRESULT wsSvcWholePage(const WsCmdCtx& c);
+LRESULT wsSvcViewScale(const WsCmdCtx& c);
+LRESULT wsSvcDragZoom(const WsCmdCtx& c);
+LRESULT wsSvcPanoramic(const WsCmdCtx& c);
+LRESULT wsSvcThumb(const WsCmdCtx& c);

@@ -15,7 +15,7 @@
 #include "model/shadow.h"
 #include "workspace/doc.h"
 #include "workspace/docframe.h"
-#include "workspace/efxthin.h"
+#include "workspace/efx.h"
 #include "workspace/pgcmd.h"
 #include "workspace/pgdlgs.h"
 #include "workspace/rulpair.h"
@@ -133,7 +133,7 @@ int pgCmdSlideShow(HWND view)
     GmHandle effect = pgGetEffect(page);
     if (!effect) effect = efxDefaults();
     if (!effect) return 0;
-    if (!efxDlg(view, effect)) {
+    if (!efxDialog(view, effect)) {
         gmFree(effect);
         return 0;
     }

@@ -5,7 +5,7 @@
 #include "foundation/mnu.h"
 #include "foundation/wnd.h"
 #include "rtdatabase/dvint.h"
-#include "workspace/ovwthin.h"
+#include "workspace/ovw.h"
 
 namespace {
 enum { kEdgeNumber = -4 };
@@ -258,7 +258,7 @@ void dvOnLButtonDblClk(HWND view, LPARAM lp)
     POINT cursor;
     GetCursorPos(&cursor);
     const RECT r = {w.left, cursor.y, w.left + 300, cursor.y + 200};
-    if (!ovwCreate(view, &r, obj)) gmFree(obj);
+    if (!ovwOpen(view, obj, r.left, r.top, r.right - r.left, r.bottom - r.top)) gmFree(obj);
 }
 
 void dvOnMouseMove(HWND view, LPARAM lp)

@@ -11,7 +11,7 @@
 #include "model/qzfobj.h"
 #include "rtdatabase/dvint.h"
 #include "rtdatabase/rcdimage.h"
-#include "workspace/ovwthin.h"
+#include "workspace/ovw.h"
 
 namespace {
 int16_t kindOf(GmHandle value)
@@ -99,7 +99,7 @@ int dvObjectViewer(HWND view)
     gmFree(value);
     RECT r = {0, 0, 300, 200};
     wndPlaceBeside(view, &r, 0);
-    HWND viewer = ovwCreate(view, &r, obj);
+    HWND viewer = ovwOpen(view, obj, r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (!viewer) gmFree(obj);
     return viewer ? 1 : 0;
 }

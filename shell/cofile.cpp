@@ -1,5 +1,6 @@
 // The runtime customisation file and the frame's developer command.
 #include "shell/cofile.h"
+#include "workspace/aooc.h"
 #include <cstring>
 #include "foundation/appenv.h"
 #include "foundation/flfile.h"
@@ -51,4 +52,11 @@ bool coGetOptions(int* noMenu1, int* noMenu2, int* toolBar, int* msgLine)
     return ok;
 }
 
-bool devCommand(HWND, int command) { return command == kCoDevCommand; }
+bool devCommand(HWND frame, int command)
+{
+    if (command == kAoocTestCmd) {
+        aoocTestDialog(frame);
+        return true;
+    }
+    return command == kCoDevCommand;
+}

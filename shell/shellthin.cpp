@@ -1,7 +1,6 @@
 // Thin version: stand-ins of later modules of the programs' shell.
 #include "shell/shellthin.h"
 
-int wsViewScaleDlg(HWND) { return 0; }
 int lsEditSource(HWND, const char*) { return 0; }
 int dbTokenEditor(HWND) { return 0; }
 int cmdTypedLine(HWND, const char*) { return 0; }

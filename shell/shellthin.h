@@ -1,10 +1,8 @@
-// Thin version: the view-scale dialog and other later modules, until their
+// Thin version: later modules, until their
 // own modules land. Each does nothing and answers 0.
 #pragma once
 #include <windows.h>
 
-// The view-scale dialog.
-int wsViewScaleDlg(HWND view);
 // Spelling, the list-source and token editors,
 // typed commands and tool-button drop-downs.
 int lsEditSource(HWND frame, const char* title);

@@ -1,5 +1,6 @@
 // The runtime customisation file beside the program.
 #include <gtest/gtest.h>
+#include "tests/support/dlgdriver.h"
 #include <windows.h>
 #include <cstring>
 #include <string>
@@ -66,6 +67,11 @@ TEST_F(CoFile, ForeignShortOrMissingFilesGiveOptionWordZero)
 TEST(DevCommand, TakesOnlyItsCommand)
 {
     EXPECT_TRUE(devCommand(nullptr, 860));
-    EXPECT_FALSE(devCommand(nullptr, 861));
+    EXPECT_FALSE(devCommand(nullptr, 862));
+    // 861 opens the animated library control's test dialog.
+    DialogDriver driver({dlgPress(IDOK)});
+    EXPECT_TRUE(devCommand(nullptr, 861));
+    EXPECT_EQ(driver.seen(0).before.caption, "OLB Animation test");
+    UnregisterClassA("aooc", GetModuleHandleA(nullptr));
 }
 }  // namespace

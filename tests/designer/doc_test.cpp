@@ -168,14 +168,17 @@ TEST_F(Docs, PanoramicWindowLetsOnlyItsNoticesThrough)
         LRESULT result;
     // The page view's dispatcher answers 0 for the ids it takes; the
     // Panoramic filter answers 0 for what it holds back.
-    } cases[] = {{kWsCmdShowPage, 0}, {400, 0}, {5000, 0}, {5001, 0}, {5003, 0}, {5002, 0}};
+    // 5001 (closed) comes last: the view then forgets its Panoramic View.
+    } cases[] = {{kWsCmdShowPage, 0}, {400, 0}, {5000, 0}, {5003, 0}, {5002, 0}, {5001, 0}};
     for (const Case& c : cases) EXPECT_EQ(docOnCommand(doc, c.id, 1), c.result) << c.id;
     EXPECT_EQ(wsGetCurPageIndex(view), 0);
+    EXPECT_EQ(wsGetPanoramicWnd(view), nullptr);
     DestroyWindow(grid);
     EXPECT_EQ(wsGetPanoramicWnd(view), nullptr);
     docOnCommand(doc, kWsCmdShowPage, 1);
     EXPECT_EQ(wsGetCurPageIndex(view), 1);
     DeleteFileA(path.c_str());
+    UnregisterClassA("qzgridwin", wc.hInstance);
 }
 
 TEST_F(Docs, PageListChoosesPage)

@@ -3,6 +3,7 @@
 // table, the text-edit menu fillers, the frame records, the dispatcher
 // without and with a page view, and the menus and keys of the resources.
 #include <gtest/gtest.h>
+#include "tests/support/dlgdriver.h"
 #include <windows.h>
 #include <cstring>
 #include <functional>
@@ -446,7 +447,10 @@ TEST(FrameCommands, WithoutADocument)
         LRESULT want;
     } cases[] = {{200, 1}, {80, 1}, {975, 1}, {518, 0}, {519, 0}, {179, 0}, {183, 0}, {2250, 0},
                  {82, 0},  {976, 0}, {933, 0}, {1122, 0}, {1950 - 1, 1}, {9999, 1}, {920, 0}};
+    // 179 opens View Scale on the default zoom: cancelled here.
+    DialogDriver driver({dlgPress(IDCANCEL)});
     for (const Case& c : cases) EXPECT_EQ(c.want, mwCommand(nullptr, nullptr, nullptr, c.id, 0)) << c.id;
+    EXPECT_EQ(driver.seen(0).before.caption, "View Scale");
 }
 
 TEST(FrameCommands, OtherIdsReachThePageViewUnchanged)

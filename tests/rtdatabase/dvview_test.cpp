@@ -12,7 +12,7 @@
 #include "fillin/fislogextrathin.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvcart.h"
-#include "workspace/ovwthin.h"
+#include "workspace/ovw.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvint.h"
 #include "store/olb.h"

@@ -1,0 +1,139 @@
+// The Object Viewer on real windows: size, caption, scroll range, drawing,
+// closing by kind and freeing owned objects.
+#include "tests/workspace/wstest_util.h"
+#include "foundation/map.h"
+#include "model/objgeom.h"
+#include "model/objtree.h"
+#include "tests/support/msgrecorder.h"
+#include "workspace/ovw.h"
+
+namespace {
+// A red rectangle of 2 x 1 inches, named when a name is given.
+GmHandle twoByOne(const char* name)
+{
+    GmHandle h = newRect(name, 0, 0x0000FF);
+    const PageRect r = {1000, 2000, 1000 + 2880, 2000 + 1440};
+    obSetRect(h, &r);
+    return h;
+}
+
+struct Viewer : testing::Test {
+    void SetUp() override { dcInitMapping(nullptr); }
+    void TearDown() override
+    {
+        UnregisterClassA(kOvwClass, GetModuleHandleA(nullptr));
+        dcExitMapping();
+    }
+};
+}  // namespace
+
+TEST_F(Viewer, TwoByOneInchObjectGivesBorderPlus216By120)
+{
+    unSetScreenRes(96, 96);
+    GmHandle obj = twoByOne("");
+    HWND v = ovwCreate(nullptr, kOvwOverlapped, 0, 0, true, obj, 10, 10, 0, 0, true);
+    ASSERT_NE(v, nullptr);
+    RECT c;
+    GetClientRect(v, &c);
+    EXPECT_EQ(c.right, 216);
+    EXPECT_EQ(c.bottom, 120);
+    EXPECT_EQ(windowText(v), "Object Viewer");
+    int lo = -1, hi = -1;
+    GetScrollRange(v, SB_HORZ, &lo, &hi);
+    EXPECT_EQ(hi, std::max(0, 202 - 216));
+    // Moved to the page's corner.
+    PageRect r;
+    obGetRect(obj, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    {
+        ObjViewerState* s = ovwLock(v);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->size, 54);
+        EXPECT_EQ(s->type, 1005);
+        EXPECT_EQ(s->kind, kOvwOverlapped);
+        EXPECT_EQ(s->contentW, 192);
+        EXPECT_EQ(s->contentH, 96);
+        EXPECT_EQ(s->xOrigin, -10);
+        EXPECT_EQ(s->yOrigin, -10);
+        EXPECT_EQ(s->count, 1);
+        ovwUnlock(v);
+    }
+    // The white background of the class.
+    UpdateWindow(v);
+    HDC dc = GetDC(v);
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    ReleaseDC(v, dc);
+    // A kind-4 viewer stays open on a key.
+    SendMessageA(v, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(IsWindow(v));
+    // Destroyed without WM_CLOSE, it still frees the object it owns.
+    const int32_t before = gmLiveBlocks();
+    DestroyWindow(v);
+    EXPECT_LT(gmLiveBlocks(), before - 1);
+}
+
+TEST_F(Viewer, NamedObjectCaptionAndNarrowWindowScrolls)
+{
+    unSetScreenRes(96, 96);
+    HWND v = ovwCreate(nullptr, kOvwOverlapped, 0, 0, true, twoByOne("Logo"), 10, 10, 120, 100, true);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(windowText(v), "Object Viewer : Logo");
+    EXPECT_TRUE(GetWindowLongA(v, GWL_STYLE) & WS_HSCROLL);
+    DestroyWindow(v);
+    char cap[80];
+    ovwCaption(nullptr, cap, sizeof cap);
+    EXPECT_STREQ(cap, "Object Viewer");
+}
+
+TEST_F(Viewer, KindOneClosesOnAKey)
+{
+    unSetScreenRes(96, 96);
+    HWND v = ovwCreate(nullptr, kOvwPopup, 0, 7, true, twoByOne(""), 10, 10, 0, 0, true);
+    ASSERT_NE(v, nullptr);
+    {
+        ObjViewerState* s = ovwLock(v);
+        EXPECT_EQ(s->option, 1);
+        EXPECT_EQ(s->value, 7);
+        ovwUnlock(v);
+    }
+    SendMessageA(v, WM_KEYDOWN, 'A', 0);
+    EXPECT_FALSE(IsWindow(v));
+}
+
+TEST_F(Viewer, SetObjectReplacesOwnedAndAddsOtherwise)
+{
+    unSetScreenRes(96, 96);
+    HWND v = ovwOpen(nullptr, twoByOne(""), 10, 10, 0, 0);
+    ovwSetObject(v, twoByOne(""));
+    {
+        ObjViewerState* s = ovwLock(v);
+        EXPECT_EQ(s->count, 1);
+        ovwUnlock(v);
+    }
+    DestroyWindow(v);
+    GmHandle keep = twoByOne("");
+    v = ovwCreate(nullptr, kOvwOverlapped, 0, 0, false, keep, 10, 10, 0, 0, true);
+    ovwSetObject(v, twoByOne(""));
+    {
+        ObjViewerState* s = ovwLock(v);
+        EXPECT_EQ(s->count, 2);
+        EXPECT_EQ(s->contentW, 384);
+        EXPECT_EQ(s->contentH, 192);
+        ovwUnlock(v);
+    }
+    DestroyWindow(v);
+    // The object it did not own is still the caller's.
+    EXPECT_EQ(obGetType(keep), kObtRectangle);
+    obFreeTree(keep);
+}
+
+TEST_F(Viewer, ACreationFailureSaysSo)
+{
+    MsgRecorder rec;
+    // A child viewer of a window that does not exist cannot be made.
+    HWND v = ovwCreate(reinterpret_cast<HWND>(0x1234), kOvwOverlapped, 0, 0, false, nullptr, 0, 0, 0, 0, false);
+    EXPECT_EQ(v, nullptr);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, "Can not create object window");
+}
