@@ -1,7 +1,7 @@
 // Thin version: the form set-up tool, until it lands; it never owns the runtime.
 #include "runtime/fsuthin.h"
 #include "rtcommands/mtxdlg.h"
-#include "runtime/batthin.h"
+#include "runtime/bat.h"
 int fsuOpen(HWND) { return 0; }
 void fsuInitMenu(HWND, HMENU) {}
 // The text merge's frame commands: set-up, run, and a batch file chosen and run.

@@ -63,7 +63,6 @@ int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }
-int presShow(HWND, LPARAM) { return 0; }
 int vmEnter(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
 int rwsDoubleClick(HWND, LPARAM) { return 0; }

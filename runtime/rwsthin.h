@@ -34,7 +34,6 @@ int plOnObjLinkSelect(HWND view, LPARAM arg);
 bool plDropDownObjLink(HWND view, InputBoxRec* box);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
-int presShow(HWND view, LPARAM arg);
 int vmEnter(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
 int rwsDoubleClick(HWND view, LPARAM arg);
