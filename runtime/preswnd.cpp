@@ -380,6 +380,10 @@ int presShow(HWND view, LPARAM arg)
         if (live(frame)) ShowWindow(frame, SW_SHOW);
         return 0;
     }
+    // The page shows at 100 % without scroll bars: the keys and the strip
+    // turn pages, the wheel with Ctrl zooms.
+    ShowScrollBar(w, SB_BOTH, FALSE);
+    SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
     ShowWindow(w, SW_SHOWMAXIMIZED);
     SetForegroundWindow(w);
     SetFocus(w);
