@@ -17,7 +17,6 @@ const CmdPending kRows[] = {
     {9114, 9114, R, 111, "Find Object"},
     // View
     {179, 180, D, 110, "Scale Percent, Drag Zoom"},
-    {877, 877, R, 112, "Full Screen"},
     {866, 866, R, 110, "Panoramic View"},
     // Go
     {626, 626, R, 111, "Select Page"},
