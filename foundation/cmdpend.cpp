@@ -80,7 +80,6 @@ const CmdPending kRows[] = {
     {879, 879, D, 110, "Slide Show effects"},
     {1204, 1204, D, 110, "Panoramic View"},
     // Project (runtime)
-    {9096, 9096, R, 112, "New Project"},
     // Preference
     {9320, 9320, R, 112, "Form Setup"},
     // Tool buttons of the design program

@@ -14,7 +14,7 @@
 #include "fillin/ibtable.h"
 #include "foundation/mru.h"
 #include "runtime/fsuthin.h"
-#include "runtime/navthin.h"
+#include "runtime/navpane.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rws.h"
