@@ -228,8 +228,22 @@ void addFile()
     sendFrame(kNavPaneIdAfterAdd, reinterpret_cast<LPARAM>(buffer));
 }
 
+// Selection changes made by the pane's own commands (moves, cuts,
+// insertions) open nothing: only the user's choice of an item does.
+class QuietSelection {
+public:
+    QuietSelection() : was_(gPane.loading) { gPane.loading = true; }
+    ~QuietSelection() { gPane.loading = was_; }
+    QuietSelection(const QuietSelection&) = delete;
+    QuietSelection& operator=(const QuietSelection&) = delete;
+
+private:
+    bool was_;
+};
+
 void onCommand(int id, LPARAM lp)
 {
+    QuietSelection quiet;
     switch (id) {
     case kNavCmdNewProject: {
         GmHandle node = navNewProject(gPane.dlg);
