@@ -13,7 +13,7 @@
 #include "fillin/ibthin.h"
 #include "fillin/ibtable.h"
 #include "foundation/mru.h"
-#include "runtime/fsuthin.h"
+#include "runtime/fsu.h"
 #include "runtime/navpane.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
