@@ -10,6 +10,8 @@
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "model/obj.h"
+#include "model/objgeom.h"
+#include "workspace/wszoom.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "model/pgs.h"
@@ -178,6 +180,43 @@ TEST_F(Fsu, SetupObjectOnPageThreeOpensThereAndFinishesUnchanged)
     EXPECT_STREQ(kTitle, title);
     EXPECT_TRUE(hasItem(frame, 9097));
     EXPECT_EQ(0, docCount(client));
+}
+
+TEST_F(Fsu, HoveringFramesTheSetupObjectInRedLeavingRemovesIt)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3());
+    MsgRecorder rec;
+    ShowWindow(frame, SW_SHOW);
+    rmwLayout(frame);
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page);
+    pump();
+    UpdateWindow(page);
+    GmHandle obj = pgGetFirstObj(wsGetCurPage(page));
+    ASSERT_NE(nullptr, obj);
+    PageRect r;
+    obGetRect(obj, &r);
+    HDC dc = GetDC(page);
+    RECT d;
+    wsPageRectToDev(page, dc, &r, &d);
+    RECT client;
+    GetClientRect(page, &client);
+    const int y = (d.top + d.bottom) / 2;
+    ASSERT_TRUE(d.left >= 0 && d.left < client.right && y >= 0 && y < client.bottom)
+        << d.left << "," << y << " in " << client.right << " x " << client.bottom;
+    const COLORREF before = GetPixel(dc, d.left, y);
+    SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM((d.left + d.right) / 2, y));
+    EXPECT_EQ(obj, fsuHighlighted());
+    const COLORREF framed = GetPixel(dc, d.left, y);
+    EXPECT_NE(before, framed);
+    if (before == RGB(255, 255, 255)) EXPECT_EQ(RGB(255, 0, 0), framed);
+    SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 1, client.bottom - 1));
+    EXPECT_EQ(nullptr, fsuHighlighted());
+    EXPECT_EQ(before, GetPixel(dc, d.left, y));
+    ReleaseDC(page, dc);
+    fsuEnd(page, false);
+    pump();
+    EXPECT_FALSE(rmwIsSetupState(frame));
 }
 
 FsuFinishChoice gAnswers[2];
