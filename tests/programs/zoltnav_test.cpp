@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
+#include "foundation/cfg.h"
 #include "store/navfile.h"
 #include "store/navnode.h"
 #include "tests/programs/userinput.h"
@@ -103,5 +104,12 @@ TEST(ZoltNav, ProjectItemOpensItsFormRelativeToTheProject)
     EXPECT_TRUE(poll([&] { return paneOf(z) == nullptr; }));
     Sleep(500);
     EXPECT_TRUE(progtest::dialogsOf(z.pid()).empty()) << z.openDialogs();
+    const int width = pr.right - pr.left;
     EXPECT_EQ(0u, z.close());
+    // The pane's last width and no path (the project was closed) at exit.
+    cfgSetKeyNames("Quillvane Pro", "Zolt Version 5.22");
+    char kept[kCfgMaxText] = "";
+    cfgGetStr("nav_ctrl", kept);
+    cfgSetKeyNames("", "");
+    EXPECT_EQ(std::to_string(width) + " ", kept);
 }
