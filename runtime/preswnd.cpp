@@ -403,6 +403,9 @@ LRESULT CALLBACK presWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEMOVE: presOnMouseMove(w, wp, pointOf(lp)); return 0;
     case WM_RBUTTONUP: presOnRButtonUp(w, pointOf(lp)); return 0;
     case WM_KEYDOWN: presOnKeyDown(w, static_cast<UINT>(wp)); return 0;
+    // Other keys do nothing in a show: no typing into its boxes.
+    case WM_KEYUP:
+    case WM_CHAR: return 0;
     case WM_COMMAND: return presOnCommand(w, wp, lp);
     case WM_CLOSE: presOnClose(w); return 0;
     case WM_MOUSEWHEEL:

@@ -58,6 +58,7 @@ struct Fsu : testing::Test {
     const char* kTitle = "Zolt Test Title";
     void SetUp() override
     {
+        pump();   // messages the tests before left posted
         appSetRuntime(1);
         envLoadSetup(nullptr);
         envSetFlags(0);

@@ -190,6 +190,7 @@ struct PresShow : testing::Test {
     std::string path;
     void SetUp() override
     {
+        pump();   // messages the tests before left posted
         appSetRuntime(1);
         envLoadSetup(nullptr);
         envSetFlags(0);
