@@ -226,6 +226,9 @@ TEST_F(PresShow, OpensCaptionlessTurnsAndEscapeReturns)
     MsgRecorder rec;
     HWND page = openPage();
     ASSERT_NE(page, nullptr);
+    std::string boxes;
+    for (const RecordedBox& b : rec.boxes()) boxes += "[" + b.text + "]";
+    ASSERT_TRUE(IsWindow(page) && wsGetForm(page)) << boxes;
     ASSERT_EQ(1, presShow(page, 0));
     pump();
     HWND show = presWindow();
