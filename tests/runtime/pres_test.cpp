@@ -191,6 +191,9 @@ struct PresShow : testing::Test {
     void SetUp() override
     {
         pump();   // messages the tests before left posted
+        // A show another suite started (every page command, 877 included).
+        if (HWND w = presWindow()) SendMessageA(w, WM_CLOSE, 0, 0);
+        pump();
         appSetRuntime(1);
         envLoadSetup(nullptr);
         envSetFlags(0);
