@@ -13,7 +13,6 @@ const CmdPending kRows[] = {
     {212, 212, D, 119, "Clone"},
     {9114, 9114, R, 111, "Find Object"},
     // View
-    {877, 877, R, 112, "Full Screen"},
     {866, 866, R, 110, "Panoramic View"},
     // Go
     {626, 626, R, 111, "Select Page"},
@@ -76,10 +75,6 @@ const CmdPending kRows[] = {
     {595, 595, D, 116, "Object Shadow dialog"},
     {879, 879, D, 110, "Slide Show effects"},
     {1204, 1204, D, 110, "Panoramic View"},
-    // Project (runtime)
-    {9096, 9096, R, 112, "New Project"},
-    // Preference
-    {9320, 9320, R, 112, "Form Setup"},
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},

@@ -26,7 +26,7 @@
 #include "foundation/wnd.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/qview.h"
-#include "runtime/fsuthin.h"
+#include "runtime/fsu.h"
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
 #include "runtime/itxthin.h"
@@ -223,7 +223,9 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
         return true;
     }
     case 9101:
-        if (view && !wsGetDocWnd(view)) SendMessageA(view, WM_COMMAND, 9233, 0);
+        // In set-up, closing the form is finishing the set-up.
+        if (view && rmwIsSetupState(frame)) SendMessageA(view, WM_COMMAND, 9101, 0);
+        else if (view && !wsGetDocWnd(view)) SendMessageA(view, WM_COMMAND, 9233, 0);
         else if (view) rmwCloseView(frame, view);
         return true;
     case 9095: {

@@ -1,5 +1,7 @@
 // The runtime frame's record and its creation and closing.
 #include "runtime/rmwframe.h"
+#include "runtime/navpane.h"
+#include "foundation/cfg.h"
 #include "editor/spstart.h"
 #include "editor/txfind.h"
 #include <cstdio>
@@ -296,6 +298,9 @@ int rmwOnCreate(HWND frame)
 int rmwShutdown(HWND frame)
 {
     olbCloseRuntimeManager(frame);
+    char pane[kCfgMaxText];
+    navPaneStateText(pane, sizeof pane);
+    cfgSetStr("nav_ctrl", pane);
     // The set-up file with the placement and the tool-window flags.
     char setup[MAX_PATH];
     if (appHomePath(setup, "~kzsetup")) envSaveSetup(frame, setup);

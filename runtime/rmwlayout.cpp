@@ -5,7 +5,8 @@
 #include "model/envsetup.h"
 #include "fillin/ibthin.h"
 #include "fillin/msgline.h"
-#include "runtime/navthin.h"
+#include "runtime/navpane.h"
+#include <cstdlib>
 #include "workspace/docframe.h"
 
 namespace {
@@ -175,13 +176,24 @@ void rmwToggleToolBar(HWND frame)
     else rmwShowToolBar(frame, true);
 }
 
+// The width stored at the last exit ("%d %s": width and project path).
+int rmwStoredPaneWidth(int fallback)
+{
+    char text[kCfgMaxText] = "";
+    if (cfgGetStr("nav_ctrl", text) > 0) {
+        const int w = atoi(text);
+        return w > 0 ? w : fallback;
+    }
+    return cfgIntExists("nav_ctrl") ? cfgGetInt("nav_ctrl") : fallback;
+}
+
 void rmwNavPaneRect(HWND frame, RECT* out)
 {
     RECT r;
     rmwGetAreaRect(frame, kRmwAreaNavPane, &r);
     int width = 80;
     if (navPaneWindow()) width = navPaneWidth();
-    else if (cfgIntExists("nav_ctrl")) width = cfgGetInt("nav_ctrl");
+    else width = rmwStoredPaneWidth(width);
     r.left = 0;
     r.right = width;
     *out = r;

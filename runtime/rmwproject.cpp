@@ -8,7 +8,7 @@
 #include "foundation/flpath.h"
 #include "foundation/mru.h"
 #include "foundation/msg.h"
-#include "runtime/navthin.h"
+#include "runtime/navpane.h"
 #include "store/navtree.h"
 
 namespace {

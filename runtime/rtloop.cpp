@@ -7,7 +7,7 @@
 #include "model/pgs.h"
 #include "rtcommands/itxrun.h"
 #include "rtcommands/mtxdlg.h"
-#include "runtime/navthin.h"
+#include "runtime/navpane.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
 

@@ -30,6 +30,7 @@
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "model/pgdraw.h"
+#include "runtime/pres.h"
 #include "runtime/rwsforms.h"
 #include "rtdatabase/rptbbox.h"
 #include "rtdatabase/tbsort.h"

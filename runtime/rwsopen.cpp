@@ -99,6 +99,38 @@ void takeText(GmHandle block, char* out, size_t size)
     }
 }
 
+// Whether a page window of this thread other than `page` shows the file
+// (the slide show's window and the document it was opened from share it).
+struct ShownSearch {
+    HWND page;
+    const char* path;
+    bool found;
+};
+
+BOOL CALLBACK findShown(HWND w, LPARAM lp)
+{
+    ShownSearch* s = reinterpret_cast<ShownSearch*>(lp);
+    char name[kFlPathMax] = {0};
+    if (w != s->page && isPageWindow(w) && wsGetForm(w) && wsGetFileName(w, name) && lstrcmpiA(name, s->path) == 0)
+        s->found = true;
+    return !s->found;
+}
+
+BOOL CALLBACK findShownTop(HWND w, LPARAM lp)
+{
+    findShown(w, lp);
+    ShownSearch* s = reinterpret_cast<ShownSearch*>(lp);
+    if (!s->found) EnumChildWindows(w, findShown, lp);
+    return !s->found;
+}
+
+bool shownElsewhere(HWND page, const char* path)
+{
+    ShownSearch s = {page, path, false};
+    EnumThreadWindows(GetCurrentThreadId(), findShownTop, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
 void closeFormAndDoc(HWND page)
 {
     HWND doc = wsGetDocWnd(page);
@@ -136,6 +168,8 @@ void rwsCloseForm(HWND page)
     // Only the very file this form was read from is ever wiped.
     char path[kFlPathMax] = {0};
     if (wipe) wsGetFileName(page, path);
+    // A file another page window still shows is left for that window to wipe.
+    if (path[0] && shownElsewhere(page, path)) path[0] = 0;
     ibEndTextEdit(page, 1);
     // A form opened for another window (an external cart) gives it back.
     fisShowOpener(page);

@@ -53,7 +53,6 @@ int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }
-int presShow(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
 int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
 

@@ -24,6 +24,5 @@ int plOnObjLinkSelect(HWND view, LPARAM arg);
 bool plDropDownObjLink(HWND view, InputBoxRec* box);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
-int presShow(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);

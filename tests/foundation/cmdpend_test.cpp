@@ -45,7 +45,7 @@ TEST(CmdPending, LookUpByProgram)
         {809, true, 0},
         {656, false, 0},     // Environment, both programs
         {656, true, 0},
-        {9320, true, 112},   // the runtime's Form Setup waits
+        {9320, true, 0},     // the runtime's Form Setup is built
         {306, false, 0},     // the rectangle tool is built
         {501, false, 116},   // Pattern
         {400, false, 0},     // the selection tool leaves any mode

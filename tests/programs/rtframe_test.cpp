@@ -139,9 +139,8 @@ TEST(RuntimeFrame, ToolsFollowTheOpenForm)
     auto on = [&](int id) { return SendMessageA(bar, TB_ISBUTTONENABLED, static_cast<WPARAM>(id), 0) != 0; };
     // The open is answered before the tools are set: wait for them.
     poll([&] { return on(9101); }, 10000);
-    for (int id : {9101, 1201, 2100, 439, 618, 191}) EXPECT_TRUE(on(id)) << id;
-    // Slide Show waits for its command (not built yet).
-    EXPECT_FALSE(on(877));
+    // Slide Show (877) included.
+    for (int id : {9101, 1201, 2100, 439, 618, 191, 877}) EXPECT_TRUE(on(id)) << id;
     EXPECT_FALSE(on(617));
     SendMessageA(z.frame, WM_COMMAND, 618, 0);
     EXPECT_TRUE(on(617));

@@ -1,0 +1,269 @@
+// The form set-up tool on a runtime frame: refused while a form is open; a
+// form without set-up objects closed again with the frame as before; a
+// form whose third page holds a user object opened at that page in set-up
+// mode and finished unchanged; the tool commands' messages; the finishing
+// dialog's check.
+#include "tests/runtime/rwstest_util.h"
+#include <commctrl.h>
+#include <string>
+#include "foundation/app.h"
+#include "foundation/appenv.h"
+#include "foundation/cfg.h"
+#include "model/obj.h"
+#include "model/objgeom.h"
+#include "workspace/wszoom.h"
+#include "model/objtypes.h"
+#include "model/pg.h"
+#include "model/pgs.h"
+#include "rtcommands/mtxmerge.h"
+#include "runtime/fsu.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rwsforms.h"
+#include "shell/envfile.h"
+#include "tests/support/msgrecorder.h"
+#include "workspace/doc.h"
+#include "workspace/rulpair.h"
+#include "workspace/wspage.h"
+
+namespace {
+LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
+
+void registerFrame()
+{
+    static bool done = false;
+    if (done) return;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = frameProc;
+    wc.cbWndExtra = 20;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "FsuTestFrame";
+    wc.lpszMenuName = "Zolt";
+    RegisterClassA(&wc);
+    done = true;
+}
+
+bool hasItem(HWND frame, UINT id) { return GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) != static_cast<UINT>(-1); }
+
+int docCount(HWND client)
+{
+    int n = 0;
+    for (HWND d = GetWindow(client, GW_CHILD); d; d = GetWindow(d, GW_HWNDNEXT)) ++n;
+    return n;
+}
+
+struct Fsu : testing::Test {
+    HWND frame = nullptr;
+    HWND client = nullptr;
+    std::string path;
+    const char* kTitle = "Zolt Test Title";
+    void SetUp() override
+    {
+        pump();   // messages the tests before left posted
+        appSetRuntime(1);
+        envLoadSetup(nullptr);
+        envSetFlags(0);
+        ensureRtClasses();
+        rulRegisterClasses(GetModuleHandleA(nullptr));
+        registerFrame();
+        mwSetAppTitle(kTitle);
+        frame = CreateWindowA("FsuTestFrame", kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                              LoadMenuA(GetModuleHandleA(nullptr), "Zolt"), GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(1, rmwOnCreate(frame));
+        client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+        ASSERT_NE(nullptr, client);
+        char dir[MAX_PATH];
+        GetTempPathA(sizeof dir, dir);
+        path = std::string(dir) + "fsu_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".qz";
+        CopyFileA(rtSamplePath().c_str(), path.c_str(), FALSE);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            rmwShutdown(frame);
+            DestroyWindow(frame);
+        }
+        pump();
+        DeleteFileA(path.c_str());
+        DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
+        mwSetAppTitle("");
+        appSetRuntime(0);
+    }
+    std::string frameText() const
+    {
+        char t[128] = "";
+        GetWindowTextA(frame, t, sizeof t);
+        return t;
+    }
+    // The copy with the first object of its third page made a user object.
+    bool withSetupObjectOnPage3()
+    {
+        HWND doc = rwsOpenNew(frame, path.c_str(), 0, true);
+        pump();
+        HWND page = doc ? docGetView(doc) : nullptr;
+        if (!page || wsGetPageCount(page) < 3) return false;
+        rwsTurnPageTo(page, 2, false, false);
+        pump();
+        GmHandle obj = pgGetFirstObj(wsGetCurPage(page));
+        if (!obj) return false;
+        {
+            GmLock<ObjRec> r(obj);
+            r->type = kObtUserObject;
+        }
+        wsSetModified(page);
+        const bool saved = mtxSaveForm(page, path.c_str(), false) != 0;
+        wsClearModified(page);
+        docClose(doc);
+        pump();
+        return saved && docCount(client) == 0;
+    }
+};
+
+TEST_F(Fsu, RefusedWhileAFormIsOpen)
+{
+    MsgRecorder rec;
+    ASSERT_NE(nullptr, rwsOpenNew(frame, path.c_str(), 0, true));
+    pump();
+    EXPECT_EQ(0, fsuOpen(frame));
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("Please close all the opened forms first, then reselect the command to setup a form.", rec.last().text);
+    EXPECT_EQ(0, fsuToolCommand(frame, 9322));
+    EXPECT_EQ("Please close all the opened forms first, then reselect the command to setup text merge.",
+              rec.last().text);
+    EXPECT_EQ(0, fsuToolCommand(frame, 9321));
+    EXPECT_EQ("Not implemented yet.", rec.last().text);
+    EXPECT_EQ(1, docCount(client));
+}
+
+TEST_F(Fsu, FormWithoutSetupObjectsIsClosedAgain)
+{
+    MsgRecorder rec;
+    EXPECT_EQ(nullptr, fsuOpenForm(frame, path.c_str()));
+    pump();
+    ASSERT_GE(rec.count(), 1u);
+    EXPECT_EQ("This form does not require user setup.  Will be closed.", rec.last().text);
+    EXPECT_EQ(0, docCount(client));
+    EXPECT_EQ(kTitle, frameText());
+    char title[64] = "";
+    mwGetAppTitle(title, sizeof title);
+    EXPECT_STREQ(kTitle, title);
+    EXPECT_TRUE(hasItem(frame, 9097));
+    EXPECT_FALSE(hasItem(frame, 9420));
+    EXPECT_FALSE(rmwIsSetupState(frame));
+}
+
+TEST_F(Fsu, SetupObjectOnPageThreeOpensThereAndFinishesUnchanged)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3());
+    MsgRecorder rec;
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page) << (rec.count() ? rec.last().text : "");
+    pump();
+    EXPECT_EQ(2, wsGetCurPageIndex(page));
+    EXPECT_EQ(kFsuMode, wsGetMode(page));
+    EXPECT_TRUE(rmwIsSetupState(frame));
+    // The frame's caption is the program title (this test frame's MDI
+    // client shows the maximised document beside it).
+    char title[64] = "";
+    mwGetAppTitle(title, sizeof title);
+    EXPECT_STREQ("Setup Zolt Form", title);
+    EXPECT_TRUE(hasItem(frame, 9420));
+    EXPECT_FALSE(hasItem(frame, 9097));
+    EXPECT_EQ(0u, rec.count());
+
+    EXPECT_TRUE(fsuFinish(page));
+    pump();
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("Nothing changed.  Setup is closing.", rec.last().text);
+    EXPECT_FALSE(rmwIsSetupState(frame));
+    mwGetAppTitle(title, sizeof title);
+    EXPECT_STREQ(kTitle, title);
+    EXPECT_TRUE(hasItem(frame, 9097));
+    EXPECT_EQ(0, docCount(client));
+}
+
+TEST_F(Fsu, HoveringFramesTheSetupObjectInRedLeavingRemovesIt)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3());
+    MsgRecorder rec;
+    ShowWindow(frame, SW_SHOW);
+    rmwLayout(frame);
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page);
+    pump();
+    UpdateWindow(page);
+    GmHandle obj = pgGetFirstObj(wsGetCurPage(page));
+    ASSERT_NE(nullptr, obj);
+    PageRect r;
+    obGetRect(obj, &r);
+    HDC dc = GetDC(page);
+    RECT d;
+    wsPageRectToDev(page, dc, &r, &d);
+    RECT client;
+    GetClientRect(page, &client);
+    const int y = (d.top + d.bottom) / 2;
+    ASSERT_TRUE(d.left >= 0 && d.left < client.right && y >= 0 && y < client.bottom)
+        << d.left << "," << y << " in " << client.right << " x " << client.bottom;
+    const COLORREF before = GetPixel(dc, d.left, y);
+    SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM((d.left + d.right) / 2, y));
+    EXPECT_EQ(obj, fsuHighlighted());
+    const COLORREF framed = GetPixel(dc, d.left, y);
+    EXPECT_NE(before, framed);
+    if (before == RGB(255, 255, 255)) EXPECT_EQ(RGB(255, 0, 0), framed);
+    SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 1, client.bottom - 1));
+    EXPECT_EQ(nullptr, fsuHighlighted());
+    EXPECT_EQ(before, GetPixel(dc, d.left, y));
+    ReleaseDC(page, dc);
+    fsuEnd(page, false);
+    pump();
+    EXPECT_FALSE(rmwIsSetupState(frame));
+}
+
+FsuFinishChoice gAnswers[2];
+int gAsked = 0;
+bool answerDialog(HWND, FsuFinishChoice* c)
+{
+    *c = gAnswers[gAsked < 2 ? gAsked : 1];
+    ++gAsked;
+    return c->choice >= 0;
+}
+
+TEST_F(Fsu, SaveAsWithoutANameAsksAgain)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3());
+    MsgRecorder rec;
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page);
+    pump();
+    wsSetModified(page);
+    gAnswers[0] = FsuFinishChoice{1, ""};
+    gAnswers[1] = FsuFinishChoice{-1, ""};
+    gAsked = 0;
+    FsuFinishDialogFn old = fsuSetFinishDialog(answerDialog);
+    EXPECT_FALSE(fsuFinish(page));
+    fsuSetFinishDialog(old);
+    EXPECT_EQ(2, gAsked);
+    ASSERT_EQ(1u, rec.count());
+    EXPECT_EQ("Please specify a file name to save to.", rec.last().text);
+    // "Don't finish yet": the set-up goes on.
+    EXPECT_TRUE(rmwIsSetupState(frame));
+    EXPECT_EQ(kFsuMode, wsGetMode(page));
+}
+
+TEST(FsuChoice, OnlySaveAsNeedsAName)
+{
+    const struct {
+        int choice;
+        const char* path;
+        bool refused;
+    } cases[] = {{0, "", false}, {1, "", true}, {1, "x.qz", false}, {2, "", false}};
+    for (const auto& c : cases) {
+        FsuFinishChoice f = {c.choice, ""};
+        strcpy(f.path, c.path);
+        EXPECT_EQ(c.refused, fsuCheckChoice(f) != nullptr) << c.choice;
+    }
+    FsuFinishChoice f = {1, ""};
+    EXPECT_STREQ("Please specify a file name to save to.", fsuCheckChoice(f));
+}
+}  // namespace
