@@ -6,6 +6,7 @@
 #include "editing/edclipcmd.h"
 #include "editing/edfldcmd.h"
 #include "editing/edfldmenu.h"
+#include "editing/edlayer.h"
 #include "editing/edlibobj.h"
 #include "editing/edlibtree.h"
 #include "editing/cmdwinthin.h"
@@ -159,6 +160,11 @@ void fieldFitSize(const EdCmdCtx& c) { edFieldFitSize(c.ws, c.sel); }
 void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
 
+void layerChange(const EdCmdCtx& c) { edChangeLayer(c.ws, c.sel); }
+void layerEdit(const EdCmdCtx& c) { edSelectEditLayers(c.ws, c.sel); }
+void layerHide(const EdCmdCtx& c) { edSelectHideLayers(c.ws, c.sel); }
+void layerSelect(const EdCmdCtx& c) { edSelectByLayers(c.ws); }
+
 void libraryTree(const EdCmdCtx& c) { edInsertFromLibraryTree(c.ws); }
 void insertPacked(const EdCmdCtx& c) { edInsertPacked(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void insertObject(const EdCmdCtx& c) { edInsertObject(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
@@ -247,6 +253,10 @@ const EdCmdRow kRows[] = {
     {526, 526, fieldDataType},
     {529, 529, fieldEditOpt},
     {827, 827, fieldLineCount},
+    {kEdCmdLayerChange, kEdCmdLayerChange, layerChange},
+    {kEdCmdLayerEdit, kEdCmdLayerEdit, layerEdit},
+    {kEdCmdLayerHide, kEdCmdLayerHide, layerHide},
+    {kEdCmdLayerSelect, kEdCmdLayerSelect, layerSelect},
     {kEdCmdFldFocus, kEdCmdFldFocus, fieldFocus},
     {kEdCmdFldNumber, kEdCmdFldNumber, fieldNumber},
     {kEdCmdFldToList, kEdCmdFldToList, fieldToList},
