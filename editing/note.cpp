@@ -18,6 +18,8 @@ static_assert(offsetof(NoteData, format) + offsetof(TxFormat, align) == 72, "not
 
 namespace {
 const int32_t kNoteTextAt = kNoteDataSize;
+const int32_t kNoteTextLenAt = 92;
+static_assert(offsetof(NoteData, format) + offsetof(TxFormat, textLen) == kNoteTextLenAt, "text length");
 
 NoteData* dataOf(ObjRec* r)
 {
@@ -36,7 +38,7 @@ GmHandle copyText(GmHandle note)
 {
     GmLock<ObjRec> r(note);
     const char* t = r ? noteGetText(r.get()) : nullptr;
-    return t ? gmFromStr(t) : nullptr;
+    return t ? gmFromBytes(t, obDataI32(r.get(), kNoteTextLenAt, 0)) : nullptr;
 }
 
 // The text laid out again for the note's text width with its format.
@@ -73,10 +75,10 @@ GmHandle relayout(HWND ws, GmHandle note, int codeKind)
     GmHandle out = note;
     if (laid) {
         GmLock<char> l(laid);
-        out = noteSetText(ws, note, l.get());
+        out = noteSetText(ws, note, l.get(), static_cast<int32_t>(gmSize(laid)));
     } else {
         GmLock<char> t(text);
-        out = noteSetText(ws, note, t.get());
+        out = noteSetText(ws, note, t.get(), static_cast<int32_t>(gmSize(text)));
     }
     gmFree(laid);
     gmFree(text);
@@ -124,30 +126,34 @@ GmHandle noteCreate(HWND ws, int32_t x, int32_t y)
     return h;
 }
 
-GmHandle noteSetText(HWND ws, GmHandle note, const char* text)
+GmHandle noteSetText(HWND ws, GmHandle note, const char* text, int32_t room)
 {
-    const int32_t len = text && *text ? static_cast<int32_t>(strlen(text)) + 1 : 0;
-    int32_t room = 0;
+    // Rich text holds NUL bytes inside its codes: its length is the checked
+    // string's.
+    const int32_t checked = text && *text ? txCheckText(text, room) : 0;
+    if (checked < 0) return note;
+    const int32_t len = checked > 0 ? checked + 1 : 0;
+    int32_t have = 0;
     {
         GmLock<ObjRec> r(note);
         if (!dataOf(r.get())) return note;
-        room = textRoom(r.get());
+        have = textRoom(r.get());
     }
-    if (room < len) {
+    if (have < len) {
         const int32_t size = static_cast<int32_t>(gmSize(note));
         int32_t length = 0;
         {
             GmLock<ObjRec> r(note);
             length = r->length;
         }
-        if (size < length + (len - room)) {
+        if (size < length + (len - have)) {
             // Without memory the note keeps its text (the allocator tells).
-            GmHandle grown = gmReAlloc(note, length + (len - room));
+            GmHandle grown = gmReAlloc(note, length + (len - have));
             if (!grown) return note;
             note = grown;
         }
         GmLock<ObjRec> r(note);
-        r->length = length + (len - room);
+        r->length = length + (len - have);
     }
     {
         GmLock<ObjRec> r(note);

@@ -19,10 +19,11 @@ const int32_t kNoteColour = 0xFFC3FF;
 // A new note with its top-left corner at (x, y), not yet on a page; none
 // when memory fails. The header follows the view's current page.
 GmHandle noteCreate(HWND ws, int32_t x, int32_t y);
-// Stores the rich text (null or "" for none) and lays the note out again;
-// answers the possibly moved note, the note unchanged when it cannot grow.
-// A moved note on the view's page is re-linked there.
-GmHandle noteSetText(HWND ws, GmHandle note, const char* text);
+// Stores the rich text (null or "" for none; room: the bytes held from
+// text) and lays the note out again; answers the possibly moved note, the
+// note unchanged when it cannot grow or the text is not sound. A moved note
+// on the view's page is re-linked there.
+GmHandle noteSetText(HWND ws, GmHandle note, const char* text, int32_t room = INT32_MAX);
 bool noteHasText(GmHandle note);
 uint16_t noteGetAlign(GmHandle note);
 // Also removes every alignment code from the note's text.

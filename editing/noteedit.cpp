@@ -145,12 +145,13 @@ LRESULT CALLBACK noteEditProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 
 int noteCommand(HWND ws, int id, LPARAM lp)
 {
+    // The alignment may be undone only by the command right after it; the
+    // redraws and notices the edit sends itself do not count.
     if (!keepsUndo(id)) {
         txClearUndo();
         udClear(ws);
+        g_note.alignPending = 0;
     }
-    // The alignment may be undone only by the command right after it.
-    if (id != 200) g_note.alignPending = 0;
     if (id == 200 && noteHasPendingAlign()) {
         noteUndoAlign(ws);
         return 1;
@@ -180,7 +181,7 @@ GmHandle noteCommit(HWND ws)
     GmHandle text = rich ? txGetText(rich) : nullptr;
     if (text) {
         GmLock<char> t(text);
-        note = noteSetText(ws, note, t.get());
+        note = noteSetText(ws, note, t.get(), static_cast<int32_t>(gmSize(text)));
     } else if (rich) {
         note = noteSetText(ws, note, nullptr);
     }
