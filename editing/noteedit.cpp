@@ -122,6 +122,10 @@ LRESULT CALLBACK noteEditProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         if (txOnLButtonDown(ws, lp) == 0) return 0;
         break;
     case WM_LBUTTONDBLCLK:
+        // Ended by the author: back to selection mode, nothing selected.
+        noteEndEdit(ws);
+        selSelectObj(ws, nullptr);
+        return 0;
     case kWsMsgEndMode: noteEndEdit(ws); return 0;
     case kWsMsgModeEntered:
         tboxSelectTool(401);

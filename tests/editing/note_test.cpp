@@ -198,7 +198,7 @@ TEST_F(Notes, TypedTextLandsInTheNoteAndAnEmptyNoteGoesAtTheEnd)
     SendMessageA(view, WM_CHAR, 'H', 0);
     SendMessageA(view, WM_CHAR, 'i', 0);
     SendMessageA(view, WM_LBUTTONDBLCLK, 0, 0);
-    EXPECT_NE(wsGetMode(view), kNoteMode);
+    EXPECT_EQ(wsGetMode(view), kSelMode);
     EXPECT_EQ(noteEdited(), nullptr);
     ASSERT_TRUE(wsHasObj(view, note));
     std::string hex;
