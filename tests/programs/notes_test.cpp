@@ -357,6 +357,17 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(u.folder.file("withnote.qz").c_str()));
     EXPECT_GT(pinkOf(view(u)), 10000);
-    const std::string open = u.openDialogs();
-    EXPECT_EQ(0u, u.closeBack()) << open;
+    // Closed without saving: each refusal a save on the way out meets is
+    // answered too.
+    PostMessageA(u.frame, WM_CLOSE, 0, 0);
+    std::string seen;
+    EXPECT_TRUE(poll([&] {
+        for (HWND d : progtest::dialogsOf(u.pid())) {
+            seen += describe(d) + "\n";
+            if (GetDlgItem(d, IDNO)) press(d, IDNO);
+            else press(d, IDOK);
+        }
+        return !u.running();
+    })) << seen;
+    EXPECT_EQ(0u, u.closeBack()) << seen;
 }
