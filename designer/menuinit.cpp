@@ -9,6 +9,7 @@
 #include "editing/selhit.h"
 #include "editing/edlinepair.h"
 #include "editing/edmenuthin.h"
+#include "editing/note.h"
 #include "editing/hatchmenu.h"
 #include "editing/msel.h"
 #include "editing/udstep.h"
@@ -446,7 +447,7 @@ void menuOnInitPopup(HMENU popup)
     }
     const int mode = wsGetMode(view);
     if (mode == 19) return txmInitMenu(view, popup);
-    if (mode == 25) return noteMenuInit(view, popup);
+    if (mode == 25 && noteMenuState(view, popup)) return;
     if (menuIsTablePopup(first)) return menuInitTable(view, popup);
     switch (first) {
     case 100: return menuInitFile(view, popup);

@@ -34,6 +34,7 @@
 #include "foundation/msg.h"
 #include "foundation/prn.h"
 #include "foundation/wnd.h"
+#include "designer/layerpopup.h"
 #include "workspace/clr.h"
 #include "workspace/doc.h"
 #include "workspace/drvcmd.h"
@@ -135,6 +136,10 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     }
     if (id >= 1919 && id <= 1924) {
         mwSetMenuLanguage(frame, id);
+        return true;
+    }
+    if (id == 450) {
+        if (view && !wsIsDocIconic(view)) layerPopup(view);
         return true;
     }
     if (isDropDownId(id)) {

@@ -11,6 +11,7 @@
 #include "designer/wsproc.h"
 #include "editing/selmode.h"
 #include "editing/edcrop.h"
+#include "editing/note.h"
 #include "editing/selcur.h"
 #include "editing/tbmode.h"
 #include "editor/txeditstate.h"
@@ -321,6 +322,10 @@ void wsPaintOn(HWND view, HDC dc, const RECT* update)
             const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
             if (mode == 19) txmPaint(view, dc, &pageUpd);
             else txPaintEdit(view, dc, &pageUpd);
+        }
+        if (mode == kNoteMode && !report) {
+            const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};
+            notePaintEdit(view, dc, &pageUpd);
         }
         if (mode == kTbEditMode && !report) {
             const RECT pageUpd = {upd.left, upd.top, upd.right, upd.bottom};

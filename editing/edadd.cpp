@@ -5,7 +5,7 @@
 #include "editing/eddraw.h"
 #include "editing/edcmds.h"
 #include "editing/edmake.h"
-#include "editing/notethin.h"
+#include "editing/note.h"
 #include "editing/pictconv.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
@@ -151,8 +151,7 @@ GmHandle edNewNote(HWND ws)
     wsSelectMapping(ws);
     PagePoint corner;
     dcDevToPagePt(MAKELPARAM(0, 0), &corner);
-    const PagePoint pts[2] = {corner, {corner.x + 2880, corner.y + 1440}};
-    GmHandle note = edMakeObj(nullptr, kObtNote, pts, 2);
+    GmHandle note = noteCreate(ws, corner.x, corner.y);
     if (!note) return nullptr;
     wsEndMode(ws, 1);
     if (wsGetMode(ws) == kEdDrawMode) wsExitMode(ws, false);

@@ -6,6 +6,8 @@
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
 #include "editing/edfldcmd.h"
+#include "editing/edfldmenu.h"
+#include "editing/edlayer.h"
 #include "editing/edlibobj.h"
 #include "editing/edlibtree.h"
 #include "editing/cmdwinthin.h"
@@ -15,12 +17,15 @@
 #include "editing/edrotate.h"
 #include "editing/edtarget.h"
 #include "editing/edtxborder.h"
+#include "editing/edtxcmd.h"
 #include "editing/edtxformat.h"
 #include "editing/msel.h"
 #include "editing/spoobj.h"
 #include "editing/tbobjattr.h"
 #include "editing/tbobjcmd.h"
 #include "editing/txfxthin.h"
+#include "formlogic/propfont.h"
+#include "model/objtypes.h"
 #include "tables/tbops.h"
 
 namespace {
@@ -47,9 +52,30 @@ void objFont(const EdCmdCtx& c)
         tbFontCmd(c.ws, &table, c.id == 455);
         return;
     }
-    GmHandle obj = c.sel;
-    spoEditFont(c.ws, &obj, c.id == 455);
+    // Groups and chains without a font member edit the page's defaults.
+    const int16_t t = obGetType(c.sel);
+    const bool group = t == kObtGroup || t == kObtChain;
+    if (c.sel && !group && (t == kObt3DText || !obTreeHasFont(c.sel))) {
+        GmHandle obj = c.sel;
+        spoEditFont(c.ws, &obj, c.id == 455);
+        return;
+    }
+    edTextFontCmd(c.ws, c.sel, c.id == 455);
 }
+void textStyle(const EdCmdCtx& c) { edTextStyleCmd(c.ws, c.sel, edTextStyleOf(c.id)); }
+void textBackground(const EdCmdCtx& c) { edTextBackground(c.ws, c.sel); }
+void textWrap(const EdCmdCtx& c) { edTextWrap(c.ws, c.sel); }
+void textCase(const EdCmdCtx& c) { edTextCase(c.ws, c.sel, c.id); }
+void paraAlign(const EdCmdCtx& c)
+{
+    const uint16_t align = c.id == kEdCmdTxJustify ? 256 : static_cast<uint16_t>(c.id - kEdCmdTxLeft);
+    edParagraphAlign(c.ws, c.sel, align);
+}
+void toVertical(const EdCmdCtx& c) { edToVertical(c.ws, c.sel); }
+void toHorizontal(const EdCmdCtx& c) { edToHorizontal(c.ws, c.sel); }
+void orientation(const EdCmdCtx& c) { edToggleOrientation(c.ws, c.sel); }
+void statusSize(const EdCmdCtx& c) { edSetFontSize(c.ws, c.sel, reinterpret_cast<const char*>(c.lp)); }
+void statusFace(const EdCmdCtx& c) { edSetFontFace(c.ws, c.sel, reinterpret_cast<const char*>(c.lp)); }
 void target(const EdCmdCtx& c) { edCmdTarget(c.ws, c.sel); }
 void paste(const EdCmdCtx& c) { edPasteMode(c.ws); }
 void pasteAt(const EdCmdCtx& c) { edPasteAt(c.ws, c.lp); }
@@ -109,6 +135,8 @@ void fieldAlign(const EdCmdCtx& c)
 {
     if (tbIsTable(c.sel))
         tbAllCellsAlign(c.ws, c.sel);
+    else if (obGetType(c.sel) == kObtNote)
+        edNoteAlign(c.ws, c.sel);
     else
         edFieldAlign(c.ws, c.sel);
 }
@@ -125,8 +153,19 @@ void fieldEditOpt(const EdCmdCtx& c)
         edFieldEditOption(c.ws, c.sel);
 }
 void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
+void fieldFocus(const EdCmdCtx& c) { edFieldFocus(c.ws, c.sel); }
+void fieldNumber(const EdCmdCtx& c) { edFieldNumber(c.ws, c.sel); }
+void fieldToList(const EdCmdCtx& c) { edEntryToList(c.ws, c.sel); }
+void fieldToEntry(const EdCmdCtx& c) { edListToEntry(c.ws, c.sel); }
+void fieldDefHeight(const EdCmdCtx& c) { edFieldDefaultHeight(c.ws, c.sel); }
+void fieldFitSize(const EdCmdCtx& c) { edFieldFitSize(c.ws, c.sel); }
 void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
+
+void layerChange(const EdCmdCtx& c) { edChangeLayer(c.ws, c.sel); }
+void layerEdit(const EdCmdCtx& c) { edSelectEditLayers(c.ws, c.sel); }
+void layerHide(const EdCmdCtx& c) { edSelectHideLayers(c.ws, c.sel); }
+void layerSelect(const EdCmdCtx& c) { edSelectByLayers(c.ws); }
 
 void libraryTree(const EdCmdCtx& c) { edInsertFromLibraryTree(c.ws); }
 void insertPacked(const EdCmdCtx& c) { edInsertPacked(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
@@ -197,12 +236,36 @@ const EdCmdRow kRows[] = {
     {455, 455, objFont},
     {460, 460, objFont},
     {467, 467, cellBorder},
+    {kEdCmdTxNormal, kEdCmdTxNormal, textStyle},
+    {kEdCmdTxItalic, kEdCmdTxBold, textStyle},
+    {kEdCmdTxStrike, kEdCmdTxStrike, textStyle},
+    {kEdCmdTxBackground, kEdCmdTxBackground, textBackground},
+    {kEdCmdTxWrap, kEdCmdTxWrap, textWrap},
+    {kEdCmdTxUpper, kEdCmdTxLower, textCase},
+    {kEdCmdTxTitle, kEdCmdTxTitle, textCase},
+    {kEdCmdTxLeft, kEdCmdTxRight, paraAlign},
+    {kEdCmdTxJustify, kEdCmdTxJustify, paraAlign},
+    {kEdCmdTxVertical, kEdCmdTxVertical, toVertical},
+    {kEdCmdTxHorizontal, kEdCmdTxHorizontal, toHorizontal},
+    {kEdCmdTxOrientation, kEdCmdTxOrientation, orientation},
+    {kEdCmdStatusSize, kEdCmdStatusSize, statusSize},
+    {kEdCmdStatusFace, kEdCmdStatusFace, statusFace},
     {470, 470, target},
     {kEdCmdAllProps, kEdCmdAllProps, allProps},
     {522, 522, fieldAlign},
     {526, 526, fieldDataType},
     {529, 529, fieldEditOpt},
     {827, 827, fieldLineCount},
+    {kEdCmdLayerChange, kEdCmdLayerChange, layerChange},
+    {kEdCmdLayerEdit, kEdCmdLayerEdit, layerEdit},
+    {kEdCmdLayerHide, kEdCmdLayerHide, layerHide},
+    {kEdCmdLayerSelect, kEdCmdLayerSelect, layerSelect},
+    {kEdCmdFldFocus, kEdCmdFldFocus, fieldFocus},
+    {kEdCmdFldNumber, kEdCmdFldNumber, fieldNumber},
+    {kEdCmdFldToList, kEdCmdFldToList, fieldToList},
+    {kEdCmdFldToEntry, kEdCmdFldToEntry, fieldToEntry},
+    {kEdCmdFldDefHeight, kEdCmdFldDefHeight, fieldDefHeight},
+    {kEdCmdFldFitSize, kEdCmdFldFitSize, fieldFitSize},
     {kEdCmdBorderOffset, kEdCmdBorderOffset, borderOffset},
     {kEdCmdTextFormat, kEdCmdTextFormat, textFormat},
     {kEdCmdLibraryTree, kEdCmdLibraryTree, libraryTree},

@@ -4,4 +4,3 @@
 
 void epMenuInitEdit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
 void fillMenuInit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
-void noteMenuInit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }

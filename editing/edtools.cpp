@@ -5,7 +5,7 @@
 #include "editing/edbrush.h"
 #include "editing/edchart.h"
 #include "editing/eddraw.h"
-#include "editing/notethin.h"
+#include "editing/note.h"
 #include "editing/pen.h"
 #include "editing/selcur.h"
 #include "editing/spoobj.h"

@@ -1,5 +1,6 @@
 // The current selection and what a change of it updates.
 #include "editing/selcur.h"
+#include "editing/edlayer.h"
 #include "editing/edcmds.h"
 #include <cstdio>
 #include "editing/fldsheet.h"
@@ -279,6 +280,7 @@ void edInstallSelHooks()
 {
     msInstallUndo();
     edInstallOrderUndo();
+    edInstallLayerUndo();
     WsEditHooks h = wsGetEditHooks();
     h.setCurrent = hookSetCurrent;
     h.selectTool = hookSelectTool;

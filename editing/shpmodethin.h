@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
-#include "editing/notethin.h"
+#include "editing/note.h"
 
 // Each enters its mode on the object; 0 when it did not start.
 int rrEnterEdit(HWND ws, GmHandle obj);

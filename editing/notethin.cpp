@@ -1,4 +1,0 @@
-// Thin version: no note editing yet.
-#include "editing/notethin.h"
-
-int noteEdit(HWND, GmHandle) { return 0; }
