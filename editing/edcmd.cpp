@@ -15,6 +15,7 @@
 #include "editing/edmove.h"
 #include "editing/edobjinfo.h"
 #include "editing/edrotate.h"
+#include "editing/edspell.h"
 #include "editing/edtarget.h"
 #include "editing/edtxborder.h"
 #include "editing/edtxcmd.h"
@@ -142,8 +143,14 @@ void fieldAlign(const EdCmdCtx& c)
 }
 void cellBorder(const EdCmdCtx& c)
 {
-    if (tbIsTable(c.sel)) tbAllCellsBorder(c.ws, c.sel);
+    if (tbIsTable(c.sel))
+        tbAllCellsBorder(c.ws, c.sel);
+    else
+        edFieldBorder(c.ws, c.sel);
 }
+void lineSpacing(const EdCmdCtx& c) { edLineSpacing(c.ws, c.sel); }
+void textFrame(const EdCmdCtx& c) { edTextFrameStyle(c.ws, c.sel); }
+void spellCheck(const EdCmdCtx& c) { edSpellCheckCmd(c.ws, c.sel, true, nullptr); }
 void fieldDataType(const EdCmdCtx& c) { edFieldDataType(c.ws, c.sel); }
 void fieldEditOpt(const EdCmdCtx& c)
 {
@@ -241,6 +248,9 @@ const EdCmdRow kRows[] = {
     {kEdCmdTxStrike, kEdCmdTxStrike, textStyle},
     {kEdCmdTxBackground, kEdCmdTxBackground, textBackground},
     {kEdCmdTxWrap, kEdCmdTxWrap, textWrap},
+    {kEdCmdTxSpacing, kEdCmdTxSpacing, lineSpacing},
+    {kEdCmdTxFrame, kEdCmdTxFrame, textFrame},
+    {kEdCmdSpellCheck, kEdCmdSpellCheck, spellCheck},
     {kEdCmdTxUpper, kEdCmdTxLower, textCase},
     {kEdCmdTxTitle, kEdCmdTxTitle, textCase},
     {kEdCmdTxLeft, kEdCmdTxRight, paraAlign},

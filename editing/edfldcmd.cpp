@@ -1,6 +1,7 @@
 // Field menu dialog commands.
 #include "editing/edfldcmd.h"
 #include <cstring>
+#include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "formlogic/cntmake.h"
 #include "formlogic/cntobj.h"
@@ -10,11 +11,15 @@
 #include "formlogic/flddefdlg.h"
 #include "formlogic/fldrec.h"
 #include "formlogic/numdlg.h"
+#include "formlogic/propattr.h"
 #include "foundation/msg.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
+#include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
+#include "richtext/txattr.h"
+#include "workspace/wsrelink.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
 
@@ -56,12 +61,60 @@ int refuse()
     msgBeep();
     return 0;
 }
+
+// A group or chain holding an entry, list or equation field.
+bool holdsField(GmHandle sel)
+{
+    const int16_t t = obGetType(sel);
+    if (t != kObtGroup && t != kObtChain) return false;
+    bool found = false;
+    obWalkTree(obGetFirstChild(sel), false, [&](GmHandle s) {
+        found = isField(obGetType(s));
+        return found;
+    });
+    return found;
+}
+
+// "Label Align" on a label, a kind-51 block, or every field and label of a
+// group or chain.
+int labelAlign(HWND ws, GmHandle sel)
+{
+    const int16_t t = obGetType(sel);
+    const bool tree = t == kObtGroup || t == kObtChain;
+    uint16_t align = static_cast<uint16_t>(tree ? propGetAlignTree(sel) : propGetAlign(sel));
+    udClear(ws);
+    if (!udRecordDelete(ws, sel)) return 0;
+    if (!fldAlignDlg(ws, "Label Align", &align)) {
+        udClear(ws);
+        return 0;
+    }
+    wsSelectMapping(ws);
+    obInvalidate(ws, sel);
+    GmHandle out = sel;
+    if (tree) {
+        propSetAlignTree(sel, static_cast<int16_t>(align));
+    } else if (t == kObtLabel) {
+        GmHandle moved = txSetSimpleAlign(sel, static_cast<int16_t>(align));
+        if (moved && moved != sel) {
+            out = moved;
+            wsRelinkObj(ws, out);
+        }
+    } else {
+        propSetAlign(sel, static_cast<int16_t>(align));
+    }
+    wsSelectMapping(ws);
+    obInvalidate(ws, out);
+    selSelectObj(ws, out);
+    wsSetModified(ws);
+    return 1;
+}
 }  // namespace
 
 int edFieldAlign(HWND ws, GmHandle sel)
 {
     const int16_t t = obGetType(sel);
-    if (t == kObtLabel || t == kObtNote || t == 51) return refuse();
+    if (t == kObtNote) return refuse();
+    if (t == kObtLabel || t == kObtSimpleField || holdsField(sel)) return labelAlign(ws, sel);
     if (!isField(t) && t != kObtCounter && t != kObtEntryReference) {
         return onDefaults(ws, [&](EntryFieldData* d) {
             uint16_t align = static_cast<uint16_t>(d->align);

@@ -7,8 +7,9 @@
 
 // Each answers 1 when something was changed (undo step kept, repainted,
 // form modified); 0 on Cancel. A selection the command does not take
-// edits the page's defaults, as no selection does; labels and notes,
-// whose alignment their own editors set, beep.
+// edits the page's defaults, as no selection does. Align is captioned
+// "Label Align" on labels, kind-51 blocks and groups or chains holding a
+// field; a note's own command takes notes (here they beep).
 int edFieldAlign(HWND ws, GmHandle sel);
 // An equation field's type is refused with a message.
 int edFieldDataType(HWND ws, GmHandle sel);

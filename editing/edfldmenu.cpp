@@ -8,6 +8,7 @@
 #include "formlogic/fldconv.h"
 #include "formlogic/fldquery.h"
 #include "formlogic/fldrec.h"
+#include "formlogic/propattr.h"
 #include "formlogic/stydlg.h"
 #include "foundation/msg.h"
 #include "model/obdraw.h"
@@ -15,6 +16,8 @@
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "model/pg.h"
+#include "richtext/txtext.h"
+#include "workspace/wsrelink.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
 
@@ -166,5 +169,65 @@ int edNoteAlign(HWND ws, GmHandle note)
     obInvalidate(ws, note);
     GmHandle out = noteSetAlign(ws, note, align);
     afterChange(ws, out);
+    return 1;
+}
+
+int edFieldBorder(HWND ws, GmHandle sel)
+{
+    udClear(ws);
+    const int16_t t = obGetType(sel);
+    if (t == kObtNote) {
+        int16_t style = noteGetBorder(sel);
+        uint32_t corner = 0;
+        udRecordDelete(ws, sel);
+        if (!styBorderDlg(ws, "Border Style", &style, &corner)) {
+            udClear(ws);
+            return 0;
+        }
+        wsSelectMapping(ws);
+        obInvalidate(ws, sel);
+        noteSetBorder(sel, style);
+        afterChange(ws, sel);
+        return 1;
+    }
+    const bool own = fldIsEntryType(t) || t == kObtSimpleField || t == kObtEntryReference || t == kObtLabel;
+    const bool tree = !own && findInTree(sel, fldIsEntryType) != nullptr;
+    if (!own && !tree) {
+        return onDefaults(ws, [&](EntryFieldData* d) {
+            int16_t style = d->frameStyle;
+            uint32_t corner = d->corner;
+            if (!styBorderDlg(ws, "Label/Field Border Style", &style, &corner)) return false;
+            d->frameStyle = style;
+            d->corner = corner;
+            return true;
+        });
+    }
+    int16_t style = 0;
+    uint32_t corner = 0;
+    if (tree) propGetFrameTree(sel, &style, &corner);
+    else propGetFrame(sel, &style, &corner);
+    udRecordDelete(ws, sel);
+    if (!styBorderDlg(ws, "Border Style", &style, &corner)) {
+        udClear(ws);
+        return 0;
+    }
+    wsSelectMapping(ws);
+    obInvalidate(ws, sel);
+    GmHandle out = sel;
+    if (tree) {
+        propSetFrameTree(sel, style, corner);
+    } else {
+        propSetFrame(sel, style, corner);
+        // A label's text is laid out again inside its new frame.
+        if (t == kObtLabel) {
+            GmHandle moved = txRelayoutSimple(sel);
+            if (moved && moved != sel) {
+                out = moved;
+                wsRelinkObj(ws, out);
+            }
+        }
+    }
+    afterChange(ws, out);
+    selSelectObj(ws, out);
     return 1;
 }

@@ -8,7 +8,7 @@
 
 enum {
     kEdCmdFldNumber = 520, kEdCmdFldFocus = 523, kEdCmdFldToList = 817, kEdCmdFldToEntry = 818,
-    kEdCmdFldDefHeight = 819, kEdCmdFldFitSize = 825,
+    kEdCmdFldDefHeight = 819, kEdCmdFldFitSize = 825, kEdCmdFldBorder = 467,
 };
 
 // A field's focus option toggles (2 becomes 1, anything else 2); without a
@@ -26,3 +26,8 @@ int edFieldDefaultHeight(HWND ws, GmHandle sel);
 int edFieldFitSize(HWND ws, GmHandle sel);
 // "Note It Align" on a selected note.
 int edNoteAlign(HWND ws, GmHandle note);
+// "Border Style" on a field's, label's, entry reference's or note's
+// border, or on every field of a group or chain holding an entry, list or
+// equation field; anything else edits the page's default
+// ("Label/Field Border Style"). Cancel keeps no undo step.
+int edFieldBorder(HWND ws, GmHandle sel);

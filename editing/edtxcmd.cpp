@@ -6,8 +6,10 @@
 #include "editing/udstep.h"
 #include "formlogic/fldrec.h"
 #include "formlogic/propfont.h"
+#include "formlogic/stydlg.h"
 #include "foundation/fnt.h"
 #include "foundation/msg.h"
+#include "foundation/valdlg.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
@@ -349,4 +351,56 @@ int edTextFontCmd(HWND ws, GmHandle sel, bool size)
     else propSetFontTree(ws, obj, &lf);
     changed(ws, sel, obj);
     return 1;
+}
+
+int edLineSpacing(HWND ws, GmHandle sel)
+{
+    udClear(ws);
+    if (!sel) {
+        return onDefaultFormat(ws, [&](TxFormat* f) {
+            uint8_t spacing = f->lineSpacing ? f->lineSpacing : 4;
+            if (!dlgLineSpacing(ws, &spacing)) return false;
+            f->lineSpacing = spacing;
+            return true;
+        });
+    }
+    if (obGetType(sel) != kObtText) return 0;
+    TxFormat* f = txLockFormat(sel);
+    if (!f) return 0;
+    uint8_t spacing = f->lineSpacing ? f->lineSpacing : 4;
+    gmUnlock(sel);
+    return onText(ws, sel, [&](GmHandle obj) -> GmHandle {
+        if (!dlgLineSpacing(ws, &spacing)) return nullptr;
+        return txSetSpacing(ws, obj, spacing) ? obj : nullptr;
+    });
+}
+
+int edTextFrameStyle(HWND ws, GmHandle sel)
+{
+    udClear(ws);
+    const char caption[] = "Text Frame Style";
+    if (!sel || obGetType(sel) != kObtText) {
+        return onDefaultFormat(ws, [&](TxFormat* f) {
+            int16_t style = f->frameStyle;
+            uint32_t corner = static_cast<uint32_t>(f->frameCorner);
+            if (!styFrameDlg(ws, caption, &style, &corner)) return false;
+            f->frameStyle = style;
+            f->frameCorner = static_cast<int32_t>(corner);
+            return true;
+        });
+    }
+    return onText(ws, sel, [&](GmHandle obj) -> GmHandle {
+        TxFormat* f = txLockFormat(obj);
+        if (!f) return nullptr;
+        int16_t style = f->frameStyle;
+        uint32_t corner = static_cast<uint32_t>(f->frameCorner);
+        gmUnlock(obj);
+        if (!styFrameDlg(ws, caption, &style, &corner)) return nullptr;
+        f = txLockFormat(obj);
+        if (!f) return nullptr;
+        f->frameStyle = style;
+        f->frameCorner = static_cast<int32_t>(corner);
+        gmUnlock(obj);
+        return obj;
+    });
 }

@@ -17,7 +17,7 @@ enum {
     kEdCmdTxWrap = 491, kEdCmdTxUpper = 487, kEdCmdTxLower = 488, kEdCmdTxTitle = 497,
     kEdCmdTxLeft = 464, kEdCmdTxCentre = 465, kEdCmdTxRight = 466, kEdCmdTxJustify = 483,
     kEdCmdTxVertical = 2224, kEdCmdTxHorizontal = 2225, kEdCmdTxOrientation = 2226,
-    kEdCmdStatusSize = 961, kEdCmdStatusFace = 962,
+    kEdCmdStatusSize = 961, kEdCmdStatusFace = 962, kEdCmdTxSpacing = 481, kEdCmdTxFrame = 474,
 };
 
 // The style kind of commands 459, 461-463 and 468; 0 for others.
@@ -45,3 +45,9 @@ int edSetFontSize(HWND ws, GmHandle sel, const char* size);
 // controls, labels, notes and groups; with no font-bearing selection the
 // page's default text font and default field font.
 int edTextFontCmd(HWND ws, GmHandle sel, bool size);
+// "txspacing" on a selected text's line spacing (quarter lines), or with
+// nothing selected on the default text format's; other types: nothing.
+int edLineSpacing(HWND ws, GmHandle sel);
+// "Text Frame Style" on a selected text's frame style and corner, else on
+// the default text format's. Cancel changes nothing, no undo step kept.
+int edTextFrameStyle(HWND ws, GmHandle sel);

@@ -49,16 +49,13 @@ const CmdPending kRows[] = {
     {190, 190, D, 117, "Information"},
     // Text and Paragraph
     {456, 457, D, 115, "Superscript, Subscript"},
-    {467, 467, D, 115, "Field Border Style"},
-    {474, 474, D, 115, "Text Frame"},
     {477, 478, D, 115, "Inverse, Opaque"},
-    {481, 482, D, 115, "Line Spacing, Indent on selected texts"},
+    {482, 482, D, 115, "Indent on selected texts"},
     {484, 484, D, 69, "Select paragraph"},
     {237, 237, D, 115, "Date and Time"},
     {1138, 1138, D, 69, "Tab"},
     {2213, 2213, D, 115, "Character Spacing on selected texts"},
     {2214, 2214, D, 115, "Reset to Uniform Font"},
-    {720, 720, D, 115, "Check Spelling on selected texts"},
     // Field
     {524, 524, D, 115, "Change Corner"},
     {528, 528, D, 115, "Equation"},

@@ -147,15 +147,15 @@ TEST_F(FieldCommands, OtherSelectionsEditTheDefaultsOrAreRefused)
         {kObtEntry, edFieldLineCount, "Line Count command applies to multi-line field only."},
         {kObtEquationField, edFieldDataType,
          "The data type of an equation field is always real number type and can not be changed."},
-        {kObtLabel, edFieldAlign, nullptr},
+        {kObtNote, edFieldAlign, nullptr},
     };
     for (const Case& c : cases) {
         GmHandle h = c.type == kObtRectangle ? rect
-                     : c.type == kObtLabel  ? makeRecord(kObtLabel, nullptr, 80, {0, 600, 500, 900})
+                     : c.type == kObtNote   ? makeRecord(kObtNote, nullptr, 80, {0, 600, 500, 900})
                                             : makeField(c.type, 1, 0, -240, {0, 1000, 900, 1300}, "F9");
         if (h != rect) {
             GmLock<ObjRec> r(h);
-            if (EntryFieldData* f = c.type == kObtLabel ? nullptr : fldDataOf(r.get())) f->textFlags = 0x30;
+            if (EntryFieldData* f = c.type == kObtNote ? nullptr : fldDataOf(r.get())) f->textFlags = 0x30;
         }
         if (h != rect) wsAppendObj(view, h);
         boxes.clear();

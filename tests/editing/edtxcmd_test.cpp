@@ -294,3 +294,101 @@ TEST_F(TextCommands, CaseCommandsChangeTheLetters)
         gmFree(plain);
     }
 }
+
+namespace {
+DlgStep clickedItem(int id)
+{
+    DlgStep s;
+    s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
+    return s;
+}
+}  // namespace
+
+TEST_F(TextCommands, LineSpacingOnATextAndOnTheDefaults)
+{
+    selSelectObj(view, text);
+    {
+        TxFormat* f = txLockFormat(text);
+        f->lineSpacing = 0;   // reads as single spacing
+        gmUnlock(text);
+    }
+    DialogDriver shown({DlgStep().press(998)});
+    EXPECT_EQ(edLineSpacing(view, text), 0);
+    EXPECT_EQ(shown.seen(0).before.caption, "Line Spacing");
+    EXPECT_EQ(shown.seen(0).before.text(100), "1.00");
+    EXPECT_EQ(udGetSaved(view), nullptr);
+    EXPECT_FALSE(wsIsModified(view));
+
+    DialogDriver d({DlgStep().selectText(100, "2.00").press(999)});
+    edCommand(view, text, kEdCmdTxSpacing, 0);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    GmHandle now = wsGetSelObj(view);
+    EXPECT_EQ(format(now).lineSpacing, 8);
+    EXPECT_NE(udGetSaved(view), nullptr);
+    EXPECT_TRUE(wsIsModified(view));
+
+    // Cancel: as it was, no undo step kept.
+    DialogDriver cancel({DlgStep().selectText(100, "3.00").press(998)});
+    EXPECT_EQ(edLineSpacing(view, now), 0);
+    EXPECT_EQ(format(wsGetSelObj(view)).lineSpacing, 8);
+    EXPECT_EQ(udGetSaved(view), nullptr);
+
+    TxFormat def = defaults();
+    def.lineSpacing = 4;
+    setProp(kPgaTextFormat, def);
+    DialogDriver none({DlgStep().selectText(100, "1.50").press(999)});
+    EXPECT_EQ(edLineSpacing(view, nullptr), 1);
+    EXPECT_EQ(defaults().lineSpacing, 6);
+}
+
+TEST_F(TextCommands, LineSpacingLeavesOtherKindsAlone)
+{
+    GmHandle rect = boxObj(kObtRectangle, 3000, 3000, 720, 720);
+    wsAppendObj(view, rect);
+    const uint8_t before = defaults().lineSpacing;
+    DialogDriver none({DlgStep().press(998)});
+    EXPECT_EQ(edLineSpacing(view, rect), 0);
+    EXPECT_EQ(none.stepsRun(), 0u);
+    EXPECT_EQ(defaults().lineSpacing, before);
+    EXPECT_FALSE(wsIsModified(view));
+}
+
+TEST_F(TextCommands, FrameStyleOnATextAndOtherwiseOnTheDefaults)
+{
+    {
+        TxFormat* f = txLockFormat(text);
+        f->frameStyle = 0x0203;
+        f->frameCorner = 0x00050005;
+        gmUnlock(text);
+    }
+    selSelectObj(view, text);
+    // Cancel first: nothing changes and the undo step is gone.
+    DialogDriver cancel({clickedItem(1101).press(IDCANCEL)});
+    EXPECT_EQ(edTextFrameStyle(view, text), 0);
+    EXPECT_EQ(cancel.seen(0).before.caption, "Text Frame Style");
+    EXPECT_EQ(format(text).frameStyle, 0x0203);
+    EXPECT_EQ(udGetSaved(view), nullptr);
+    EXPECT_FALSE(wsIsModified(view));
+
+    DialogDriver d({clickedItem(1101).press(IDOK)});
+    edCommand(view, text, kEdCmdTxFrame, 0);
+    ASSERT_EQ(d.stepsRun(), 1u);
+    GmHandle now = wsGetSelObj(view);
+    EXPECT_EQ(format(now).frameStyle, 0x0201);
+    EXPECT_EQ(format(now).frameCorner, 0);
+    EXPECT_NE(udGetSaved(view), nullptr);
+    EXPECT_TRUE(wsIsModified(view));
+
+    // A rectangle, like no selection, edits the default text format.
+    GmHandle rect = boxObj(kObtRectangle, 3000, 3000, 720, 720);
+    wsAppendObj(view, rect);
+    for (GmHandle sel : {rect, static_cast<GmHandle>(nullptr)}) {
+        TxFormat def = defaults();
+        def.frameStyle = 0;
+        setProp(kPgaTextFormat, def);
+        DialogDriver dd({clickedItem(1102).press(IDOK)});
+        EXPECT_EQ(edTextFrameStyle(view, sel), 1);
+        EXPECT_EQ(dd.seen(0).before.caption, "Text Frame Style");
+        EXPECT_EQ(defaults().frameStyle & 0xFF, 2);
+    }
+}

@@ -52,7 +52,7 @@ TEST(CmdPending, LookUpByProgram)
         {101, false, 0},
         {9100, true, 0},
         {720, true, 0},      // the runtime's Check Spelling, in an edit or not
-        {720, false, 115},   // the design program's on selected texts waits
+        {720, false, 0},     // the design program's, on selected texts or the page
         {727, true, 0},      // Custom Dictionary and Language, both programs
         {728, false, 0},
     };
