@@ -145,3 +145,41 @@ TEST(ProgramSpelling, CheckReplacesAndReplacesAllThenSaves)
     EXPECT_EQ(0u, u.close());
     EXPECT_EQ("Bold words, then plain. I receive the letter", plainText(path, "Styled"));
 }
+
+// Check... with nothing selected: every text and the label of the sample
+// page is opened and checked in turn (unknown words ignored for good), the
+// walk ends with "Spell check completed." and no edit is left open.
+TEST(ProgramSpelling, CheckWithNothingSelectedWalksEveryText)
+{
+    KeptPointer pointer;
+    SpellUser u;
+    ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
+    ASSERT_TRUE(CreateDirectoryA(u.folder.file("lex").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(u.folder.copyIn(builtFile("lex\\en_us.qzl"), "lex\\en_us.qzl")) << "no American word list built";
+    const std::string path = u.folder.file("text.qz");
+    ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+
+    u.post(720);
+    HWND done = nullptr;
+    int ignored = 0;
+    ASSERT_TRUE(poll([&] {
+        if (HWND dlg = u.dialogCaptioned("Spell Check")) {
+            if (ignored < 50 && IsWindowEnabled(GetDlgItem(dlg, 106))) {
+                press(dlg, 106);
+                ++ignored;
+            }
+            return false;
+        }
+        return (done = u.boxShowing("Spell check completed.")) != nullptr;
+    })) << u.openDialogs() << " ignored " << ignored;
+    EXPECT_FALSE(u.boxShowing("Note that table"));
+    press(done, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(done); })) << u.openDialogs();
+    EXPECT_FALSE(u.editing());
+    EXPECT_TRUE(u.running());
+    EXPECT_EQ(0u, u.close());
+}
