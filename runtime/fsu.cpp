@@ -56,11 +56,10 @@ void restoreTitle(HWND frame)
 
 bool holdsUserObject(GmHandle page, GmHandle* found)
 {
-    return obWalkTree(pgGetFirstObj(page), true, [&](GmHandle h) {
-        if (obGetType(h) != kObtUserObject) return false;
-        *found = h;
-        return true;
-    });
+    const std::vector<GmHandle> all = fsuUserObjects(page);
+    if (all.empty()) return false;
+    *found = all.front();
+    return true;
 }
 
 bool realDialog(HWND owner, FsuFinishChoice* c);
@@ -72,6 +71,19 @@ FsuFinishDialogFn fsuSetFinishDialog(FsuFinishDialogFn fn)
     FsuFinishDialogFn old = gDialog;
     gDialog = fn ? fn : realDialog;
     return old;
+}
+
+std::vector<GmHandle> fsuUserObjects(GmHandle page)
+{
+    std::vector<GmHandle> out;
+    // The page list runs through `next`; a tree walk from an object covers
+    // only that object's own members and attached objects.
+    for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h))
+        obWalkTree(h, true, [&](GmHandle o) {
+            if (obGetType(o) == kObtUserObject) out.push_back(o);
+            return false;
+        });
+    return out;
 }
 
 const char* fsuCheckChoice(const FsuFinishChoice& c)

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
 #include "foundation/gm.h"
 
 enum { kFsuMode = 1001, kFsuCmdOpen = 9320, kFsuCmdFinish = 9420, kFsuCmdResetAll = 9319 };
@@ -20,6 +21,14 @@ void fsuEnd(HWND page, bool save);
 void fsuInitMenu(HWND frame, HMENU popup);
 // The set-up object under the mouse that carries the red frame; none.
 GmHandle fsuHighlighted();
+// Reset All (9319): every set-up object of the current page loses what it
+// was filled with (a reusable object's held content); the form is marked
+// modified when one did. Answers how many were emptied.
+int fsuResetAll(HWND page);
+
+// The user objects of a page record: every object of its list in order,
+// with its members and attached objects.
+std::vector<GmHandle> fsuUserObjects(GmHandle page);
 
 // The first page (from 0) holding a user object, its object into *obj; -1
 // when none does. Pages loaded for the search other than `current` are

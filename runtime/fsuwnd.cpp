@@ -13,6 +13,8 @@
 #include "model/objtypes.h"
 #include "runtime/rws.h"
 #include "runtime/rwsforms.h"
+#include "store/uoobj.h"
+#include "workspace/wspage.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
@@ -101,6 +103,9 @@ LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
     case kUoCmdTextFilled: uoTextFillEnd(w, lp); return 0;
     case kFsuCmdResetAll:
         SendMessageA(w, kWsMsgEndMode, 0, 0);
+        fsuResetAll(w);
+        // The repaint takes the red frame with it.
+        gHot = nullptr;
         InvalidateRect(w, nullptr, TRUE);
         return 0;
     default: return 0;
@@ -122,6 +127,20 @@ void onClose(HWND w)
 }  // namespace
 
 GmHandle fsuHighlighted() { return gHot && gmIsLive(gHot) ? gHot : nullptr; }
+
+int fsuResetAll(HWND page)
+{
+    GmHandle cur = page ? wsGetCurPage(page) : nullptr;
+    if (!cur) return 0;
+    int n = 0;
+    for (GmHandle h : fsuUserObjects(cur)) {
+        if (!uoHasContent(h)) continue;
+        wsInvalidateObj(page, h);
+        if (uoSetContent(h, nullptr)) ++n;
+    }
+    if (n) wsSetModified(page);
+    return n;
+}
 
 LRESULT CALLBACK fsuWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {

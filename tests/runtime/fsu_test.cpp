@@ -6,6 +6,7 @@
 #include "tests/runtime/rwstest_util.h"
 #include <commctrl.h>
 #include <string>
+#include <vector>
 #include "foundation/app.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
@@ -20,9 +21,12 @@
 #include "runtime/rmwframe.h"
 #include "runtime/rwsforms.h"
 #include "shell/envfile.h"
+#include "store/uodlg.h"
+#include "store/uoobj.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "workspace/wsobj.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -96,8 +100,9 @@ struct Fsu : testing::Test {
         GetWindowTextA(frame, t, sizeof t);
         return t;
     }
-    // The copy with the first object of its third page made a user object.
-    bool withSetupObjectOnPage3()
+    // The copy with the first (or last) object of its third page made a
+    // user object.
+    bool withSetupObjectOnPage3(bool last = false)
     {
         HWND doc = rwsOpenNew(frame, path.c_str(), 0, true);
         pump();
@@ -107,6 +112,7 @@ struct Fsu : testing::Test {
         pump();
         GmHandle obj = pgGetFirstObj(wsGetCurPage(page));
         if (!obj) return false;
+        while (last && obGetNext(obj)) obj = obGetNext(obj);
         {
             GmLock<ObjRec> r(obj);
             r->type = kObtUserObject;
@@ -183,6 +189,23 @@ TEST_F(Fsu, SetupObjectOnPageThreeOpensThereAndFinishesUnchanged)
     EXPECT_EQ(0, docCount(client));
 }
 
+// A set-up object that is not the first object of its page is found too.
+TEST_F(Fsu, SetupObjectLastOnItsPageIsFound)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3(true));
+    MsgRecorder rec;
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page) << (rec.count() ? rec.last().text : "");
+    pump();
+    EXPECT_EQ(2, wsGetCurPageIndex(page));
+    const std::vector<GmHandle> found = fsuUserObjects(wsGetCurPage(page));
+    ASSERT_EQ(1u, found.size());
+    EXPECT_NE(pgGetFirstObj(wsGetCurPage(page)), found[0]);
+    EXPECT_EQ(nullptr, obGetNext(found[0]));
+    fsuEnd(page, false);
+    pump();
+}
+
 TEST_F(Fsu, HoveringFramesTheSetupObjectInRedLeavingRemovesIt)
 {
     ASSERT_TRUE(withSetupObjectOnPage3());
@@ -249,6 +272,88 @@ TEST_F(Fsu, SaveAsWithoutANameAsksAgain)
     // "Don't finish yet": the set-up goes on.
     EXPECT_TRUE(rmwIsSetupState(frame));
     EXPECT_EQ(kFsuMode, wsGetMode(page));
+}
+
+// A text user object over (1440, 1440)-(4320, 2880), reusable or not, put
+// on the page window's current page; with content, a rectangle held in it.
+GmHandle addUserObject(HWND page, bool reusable, bool withContent)
+{
+    GmHandle h = gmNewCounted(kObHeaderSize + 8);
+    if (!h) return nullptr;
+    {
+        GmLock<ObjRec> r(h);
+        r->type = kObtUserObject;
+        r->layer = 1;
+        r->xScale = kObScaleOne;
+        r->yScale = kObScaleOne;
+    }
+    const PageRect rc = {1440, 1440, 4320, 2880};
+    obSetRect(h, &rc);
+    LOGFONTA lf = {};
+    lf.lfHeight = -200;
+    strcpy(lf.lfFaceName, "Arial");
+    if (uoCreate(h, &lf, 8, 0, 0) != h) return nullptr;
+    UoFields f;
+    if (!uoReadFields(h, &f)) return nullptr;
+    f.options = reusable ? kUoOptReusable : 0;
+    f.activated = 1;
+    if (uoWriteFields(h, &f) != h) return nullptr;
+    if (withContent) {
+        GmHandle box = gmNewCounted(kObHeaderSize + 8);
+        {
+            GmLock<ObjRec> r(box);
+            r->type = kObtRectangle;
+            r->layer = 1;
+            r->xScale = kObScaleOne;
+            r->yScale = kObScaleOne;
+        }
+        const PageRect in = {1800, 1800, 3600, 2520};
+        obSetRect(box, &in);
+        const bool held = uoSetContent(h, box) == h;
+        obFreeTree(box);
+        if (!held) return nullptr;
+    }
+    wsAppendObj(page, h);
+    return h;
+}
+
+// Reset All empties the filled set-up objects of the current page and marks
+// the form modified only when one was filled.
+TEST_F(Fsu, ResetAllEmptiesFilledSetupObjects)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3());
+    MsgRecorder rec;
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page);
+    pump();
+    GmHandle empty = addUserObject(page, true, false);
+    ASSERT_NE(nullptr, empty);
+    wsClearModified(page);
+    SendMessageA(page, WM_COMMAND, kFsuCmdResetAll, 0);
+    EXPECT_FALSE(wsIsModified(page));
+    EXPECT_EQ(0, fsuResetAll(page));
+
+    GmHandle a = addUserObject(page, true, true);
+    GmHandle b = addUserObject(page, true, true);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(uoHasContent(a) && uoHasContent(b));
+    wsClearModified(page);
+    SendMessageA(page, WM_COMMAND, kFsuCmdResetAll, 0);
+    EXPECT_FALSE(uoHasContent(a));
+    EXPECT_FALSE(uoHasContent(b));
+    EXPECT_TRUE(wsIsModified(page));
+    // Emptied, they show their message again.
+    GmLock<ObjRec> r(a);
+    int32_t held = 0;
+    const UoData* d = uoDataOf(r.get(), &held);
+    ASSERT_NE(nullptr, d);
+    EXPECT_STREQ("Click to enter text", uoMessage(d, held));
+    EXPECT_EQ(2u, d->keyMask);   // the message key alone
+    EXPECT_EQ(kFsuMode, wsGetMode(page));
+    EXPECT_EQ(0u, rec.count());
+    wsClearModified(page);
+    fsuEnd(page, false);
+    pump();
 }
 
 TEST(FsuChoice, OnlySaveAsNeedsAName)

@@ -1,0 +1,194 @@
+// A form set up as a new user sets it up in zolt: Form Setup (9320) is
+// refused while a form is open; chosen with none open it asks for the form,
+// opens it with the title "Setup Zolt Form" and the set-up menu; Finish
+// Setup with nothing changed says so, writes nothing, and the title and
+// menu come back.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "model/frm.h"
+#include "model/obj.h"
+#include "model/objgeom.h"
+#include "model/objtree.h"
+#include "model/objtypes.h"
+#include "model/pfile.h"
+#include "model/pg.h"
+#include "model/pgs.h"
+#include "richtext/txtext.h"
+#include "store/uobkinds.h"
+#include "store/uodlg.h"
+#include "store/uoobj.h"
+#include "tables/tbkinds.h"
+#include "tests/programs/progprobe.h"
+#include "tests/programs/zoltuser.h"
+
+using namespace zoltuser;
+
+namespace {
+const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kPage1 = 0x2080E0, kPage2 = 0x20C040;   // the fills of pages 1 and 2 (0x00RRGGBB)
+const PageRect kSetupRect = {1440, 1440, 5760, 3600};
+
+void knowKinds()
+{
+    static const bool kinds = (obkRegisterAll(), uobRegisterKind(), true);
+    (void)kinds;
+}
+
+GmHandle record(int16_t type, const PageRect& rc, uint32_t rgb)
+{
+    GmHandle h = gmNewCounted(kObHeaderSize + 8);
+    if (!h) return nullptr;
+    {
+        GmLock<ObjRec> r(h);
+        r->type = type;
+        r->layer = 1;
+        r->lineWidth = 15;
+        r->fillKind = kFillSolid;
+        // Records hold colours as COLORREF.
+        r->fillColor = static_cast<int32_t>(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        r->backColor = 0x00FFFFFF;
+        r->xScale = kObScaleOne;
+        r->yScale = kObScaleOne;
+        r->cx = (rc.left + rc.right) / 2;
+        r->cy = (rc.top + rc.bottom) / 2;
+        r->width = rc.right - rc.left;
+        r->height = rc.bottom - rc.top;
+        // A box keeps its unturned size in its type data.
+        const int32_t size[2] = {r->width, r->height};
+        memcpy(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize, size, sizeof size);
+    }
+    return h;
+}
+
+// A text user object, reusable (it keeps what it is filled with) and
+// activated, with its placeholder message.
+GmHandle setupObject()
+{
+    GmHandle h = record(kObtUserObject, kSetupRect, kWhite);
+    LOGFONTA lf = {};
+    lf.lfHeight = -240;
+    strcpy(lf.lfFaceName, "Arial");
+    if (!h || uoCreate(h, &lf, 8, 0, 0) != h) return nullptr;
+    UoFields f;
+    if (!uoReadFields(h, &f)) return nullptr;
+    f.options = kUoOptReusable;
+    f.activated = 1;
+    return uoWriteFields(h, &f);
+}
+
+GmHandle pageOf(const char* title, GmHandle obj)
+{
+    GmHandle p = pgNewRecord(nullptr);
+    if (!p) return nullptr;
+    pgAppendObj(p, obj);
+    return pgSetTitle(p, title);
+}
+
+// Three pages: two coloured boxes, then the set-up object on page 3.
+bool writeSetupForm(const std::string& path)
+{
+    knowKinds();
+    GmHandle form = frmNew();
+    if (!form) return false;
+    frmAddPage(form, pageOf("One", record(kObtRectangle, PageRect{1440, 1440, 5760, 3600}, kPage1)));
+    frmAddPage(form, pageOf("Two", record(kObtRectangle, PageRect{1440, 1440, 5760, 3600}, kPage2)));
+    frmAddPage(form, pageOf("Three", setupObject()));
+    {
+        GmLock<FormRec> f(form);
+        f->curPage = -1;
+    }
+    const bool ok = qzfSaveForm(nullptr, path.c_str(), form, false, false);
+    frmFree(form);
+    return ok;
+}
+
+// What the form file's page 3 holds: the user objects, and the text held
+// by the first one ("" when it holds none).
+struct Page3 {
+    int userObjects = 0;
+    bool filled = false;
+    std::string text;
+};
+
+Page3 page3Of(const std::string& path)
+{
+    knowKinds();
+    Page3 out;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 2, &page);
+    for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
+        if (obGetType(h) != kObtUserObject) continue;
+        if (out.userObjects++) continue;
+        out.filled = uoHasContent(h);
+        GmHandle content = uoGetContent(h);
+        if (GmHandle text = content ? txGetSimpleText(content) : nullptr) {
+            GmLock<char> t(text);
+            if (t) out.text.assign(t.get(), strnlen(t.get(), gmSize(text)));
+            gmFree(text);
+        }
+        obFreeTree(content);
+    }
+    frmFree(form);
+    return out;
+}
+
+bool hasId(progtest::Probe& probe, int id) { return progtest::itemOf(probe, id).id == id; }
+}  // namespace
+
+TEST(ZoltSetup, RefusedWithAFormOpenThenOpensAtTheSetupPageAndFinishes)
+{
+    Install in("fsetup");
+    const std::string form = in.file("setup.qz");
+    ASSERT_TRUE(writeSetupForm(form));
+    ASSERT_EQ(1, page3Of(form).userObjects);
+    ASSERT_FALSE(page3Of(form).filled);
+
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.open(form)) << z.openDialogs();
+    progtest::Probe probe;
+    ASSERT_TRUE(probe.attach(z.frame));
+
+    // With a form open the tool refuses and opens nothing.
+    z.post(9320);
+    EXPECT_TRUE(z.answerBox("Please close all the opened forms first, then reselect the command to setup a form.",
+                            IDOK))
+        << z.openDialogs();
+    EXPECT_EQ(1u, z.docs().size());
+    z.post(9101);
+    ASSERT_TRUE(poll([&] { return z.docs().empty(); })) << z.openDialogs();
+    const std::string title = windowText(z.frame);
+
+    // With none open it asks for the form and opens it at page 3.
+    z.post(9320);
+    HWND ask = progtest::waitTop(z.pid(), "#32770", "Open a Form to Set Up");
+    ASSERT_NE(nullptr, ask) << z.openDialogs();
+    SetWindowTextA(fileNameBox(ask), form.c_str());
+    press(ask, IDOK);
+    // (The frame's caption no longer starts with "Zolt": it is looked for
+    // under the frame already known.)
+    ASSERT_TRUE(poll([&] {
+        z.doc = FindWindowExA(z.client, nullptr, "xqzdoc", nullptr);
+        z.view = progtest::viewOf(z.doc, progtest::kRuntime);
+        return z.view && IsWindowVisible(z.view);
+    })) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowText(z.frame).rfind("Setup Zolt Form", 0) == 0; })) << windowText(z.frame);
+    EXPECT_TRUE(hasId(probe, 9420));   // Finish Setup...
+    EXPECT_TRUE(hasId(probe, 9319));   // Reset All
+    EXPECT_FALSE(hasId(probe, 9320));  // the frame's own File menu is gone
+    // Finished unchanged: it says so, writes nothing, the form closes and
+    // the title and menu come back.
+    z.post(9420);
+    EXPECT_TRUE(z.answerBox("Nothing changed.  Setup is closing.", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return z.docs().empty(); })) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowText(z.frame) == title; })) << windowText(z.frame) << " / " << title;
+    EXPECT_TRUE(hasId(probe, 9320));
+    EXPECT_FALSE(hasId(probe, 9420));
+    probe.detach();
+    EXPECT_EQ(0u, z.close());
+    const Page3 original = page3Of(form);
+    EXPECT_EQ(1, original.userObjects);
+    EXPECT_FALSE(original.filled);
+}
