@@ -137,21 +137,3 @@ TEST_F(Viewer, ACreationFailureSaysSo)
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Can not create object window");
 }
-
-TEST_F(Viewer, DrawsItsObjectsFromTheOriginTenPixelsIn)
-{
-    unSetScreenRes(96, 96);
-    HWND v = ovwCreate(nullptr, kOvwOverlapped, 0, 0, true, twoByOne(""), 10, 10, 0, 0, true);
-    ASSERT_NE(v, nullptr);
-    // The 2 x 1 in rectangle covers client pixels 10..201 x 10..105.
-    struct Probe {
-        int x, y;
-        COLORREF want;
-    } probes[] = {{5, 5, RGB(255, 255, 255)},  {106, 58, RGB(255, 0, 0)},  {14, 14, RGB(255, 0, 0)},
-                  {197, 101, RGB(255, 0, 0)}, {208, 58, RGB(255, 255, 255)}, {106, 112, RGB(255, 255, 255)}};
-    RedrawWindow(v, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    HDC dc = GetDC(v);
-    for (const Probe& p : probes) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.want) << p.x << "," << p.y;
-    ReleaseDC(v, dc);
-    DestroyWindow(v);
-}

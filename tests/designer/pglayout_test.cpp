@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include "store/gw.h"
+#include "tests/workspace/wstest_util.h"
 #include <vector>
 #include "designer/pglayout.h"
 #include "designer/tmplcoll.h"
@@ -367,6 +368,7 @@ std::vector<std::string> listItems(HWND list)
 // and the page chosen in its preview becomes the new page.
 TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
 {
+    ensureClasses();   // the design page view that previews the template's pages
     appSetRuntime(0);
     TemplateHome home;
     const std::string sample = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/sample.qz";

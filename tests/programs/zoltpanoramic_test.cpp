@@ -24,12 +24,13 @@ int titlePage(const Zolt& z)
 
 HWND waitGrid(const Zolt& z) { return progtest::waitTop(z.pid(), "qzgridwin", nullptr); }
 
-// Black title-strip pixels in the cell at column c, row r.
+// Black title-strip pixels in the cell at column c, row r, inside the
+// grid's cell lines.
 size_t titleInk(const progtest::Shot& s, int c, int r)
 {
     size_t n = 0;
     for (int y = r * kCell; y < r * kCell + kTitleH && y < s.h; ++y)
-        for (int x = c * kCell; x < (c + 1) * kCell && x < s.w; ++x) n += s.px[y * s.w + x] == 0;
+        for (int x = c * kCell + 4; x < (c + 1) * kCell - 4 && x < s.w; ++x) n += s.px[y * s.w + x] == 0;
     return n;
 }
 }  // namespace
@@ -62,7 +63,7 @@ TEST(ZoltPanoramic, ThumbnailsTurnToTheChosenPage)
     for (int i = 5; i < 8; ++i) EXPECT_EQ(titleInk(shot, i % 4, i / 4), 0u) << "cell " << i + 1;
 
     // A double click on the third thumbnail turns to page 3.
-    postDoubleClick(grid, POINT{2 * kCell + kCell / 2, kCell / 2});
+    progtest::postDoubleClick(grid, POINT{2 * kCell + kCell / 2, kCell / 2});
     EXPECT_TRUE(poll([&] { return titlePage(z) == 3; })) << windowText(z.doc);
     EXPECT_TRUE(IsWindow(grid));
 
