@@ -13,7 +13,8 @@
 #include "model/pgs.h"
 #include "shell/fav.h"
 #include "store/olb.h"
-#include "workspace/gwthin.h"
+#include "store/gw.h"
+#include "workspace/thumb.h"
 
 const char kTmplCollection[] = "~qztmpl.fav";
 const char kTmplControl[] = "~qztmpl.dat";
@@ -144,7 +145,7 @@ void tmplFillList(HWND dlg)
 
 void tmplFreePreview(HWND dlg)
 {
-    gwDestroy(gridOf(dlg));
+    if (gridOf(dlg)) thumbFileShowClose();
     RemovePropA(dlg, kGridProp);
 }
 
@@ -155,14 +156,14 @@ void tmplShowSelected(HWND dlg)
     SetDlgItemTextA(dlg, kIdPath, path.c_str());
     if (path.empty()) return;
     tmplSetLast(selectedName(dlg).c_str(), path.c_str());
-    HWND grid = gwCreate(GetDlgItem(dlg, kIdPreview), 2, 2, kCmdChosen, path.c_str());
+    HWND grid = thumbFileShow(GetDlgItem(dlg, kIdPreview), 2, 2, kCmdChosen, path.c_str());
     if (grid) SetPropA(dlg, kGridProp, grid);
 }
 
 GmHandle tmplTakeChosen(HWND dlg)
 {
     HWND grid = gridOf(dlg);
-    const int index = gwGetChosen(grid);
+    const int index = thumbFileChosen(grid);
     if (!grid || index < 0) return nullptr;
     char path[kFlPathMax] = "";
     GetDlgItemTextA(dlg, kIdPath, path, sizeof path);
@@ -188,7 +189,11 @@ INT_PTR CALLBACK selProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case kIdList:
             if (HIWORD(wp) == LBN_SELCHANGE) tmplShowSelected(dlg);
             return TRUE;
-        case kCmdChosen: PostMessageA(dlg, WM_COMMAND, IDOK, 0); return TRUE;
+        case kCmdChosen:
+            // The grid's result block is not needed: the current cell names the page.
+            gwFreeResult(reinterpret_cast<GmHandle>(lp));
+            PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+            return TRUE;
         case IDOK:
             a->page = tmplTakeChosen(dlg);
             a->kind = a->page ? 2 : 0;

@@ -12,8 +12,6 @@ const CmdPending kRows[] = {
     // Edit
     {212, 212, D, 119, "Clone"},
     {9114, 9114, R, 111, "Find Object"},
-    // View
-    {866, 866, R, 110, "Panoramic View"},
     // Go
     {626, 626, R, 111, "Select Page"},
     // Modify

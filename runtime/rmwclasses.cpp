@@ -17,6 +17,9 @@
 #include "workspace/doc.h"
 #include "workspace/pcal.h"
 #include "workspace/rulpair.h"
+#include "workspace/aooc.h"
+#include "workspace/fsv.h"
+#include "workspace/ovw.h"
 #include "workspace/wsutilwnd.h"
 #include "workspace/wsview.h"
 
@@ -46,6 +49,10 @@ bool rmwRegisterClasses(HINSTANCE inst, const char* className)
     blRegisterClass(inst);
     ivwRegisterClass(inst);
     pcalRegister(inst);
+    // The full-screen viewer, the object viewer and the animated library control.
+    fsvRegister(inst);
+    ovwRegister(inst);
+    aoocRegister(inst);
     grfwinRegister(inst);
     rptbSetGraphWindowMaker(grfwinCreate);
     return true;

@@ -60,6 +60,10 @@
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
+#include "workspace/thumb.h"
+#include "workspace/wsscale.h"
+#include "editing/dragzoom.h"
+#include "store/gw.h"
 
 namespace {
 // How a service's answer becomes the recorded result.
@@ -380,6 +384,32 @@ int undoCmd(HWND w, WPARAM, LPARAM)
     return 0;
 }
 
+// The Panoramic View, View Scale and Drag Zoom of the page window.
+int panoramicView(HWND w, WPARAM, LPARAM) { return wsPanoramicView(w, 0, kThumbKind) ? 1 : 0; }
+int viewScale(HWND w, WPARAM, LPARAM)
+{
+    wsViewScaleDlg(w);
+    return -1;
+}
+int dragZoom(HWND w, WPARAM, LPARAM)
+{
+    wsDragZoomEnter(w);
+    return 1;
+}
+// The grid's notices: a chosen page is shown, a closed grid forgotten. The
+// reorder notice is ignored here (the runtime never reorders pages); only
+// its result block, if it is one the grid handed out, is freed.
+int thumbNotice(HWND w, WPARAM wp, LPARAM lp)
+{
+    GmHandle result = reinterpret_cast<GmHandle>(lp);
+    switch (LOWORD(wp)) {
+    case kThumbCmdChosen: thumbOnChoose(w, result); break;
+    case kThumbCmdClosed: wsPanoramicClosed(w); break;
+    default: gwFreeResult(result); break;
+    }
+    return 1;
+}
+
 int runDeferred(HWND w, WPARAM, LPARAM lp) { return ibRunDeferredScript(w, reinterpret_cast<GmHandle>(lp)); }
 
 // A button object pressed with the mouse: only an object of this window's
@@ -419,8 +449,8 @@ const Entry kTable[] = {
     {156, 156, kDoneOrTwo, true, call<rwsDropLibraryObject>},
     {160, 160, kDoneOrTwo, true, playSoundFile},
     {176, 176, kAlwaysDone, false, zoomCommand},
-    {179, 179, kNoResult, false, notYet},
-    {180, 180, kAlwaysDone, false, notYet},
+    {179, 179, kNoResult, false, viewScale},
+    {180, 180, kAlwaysDone, false, dragZoom},
     {181, 189, kAlwaysDone, false, zoomCommand},
     {200, 200, kAlwaysDone, false, undoCmd},
     {201, 201, kAlwaysDone, false, notYet},
@@ -442,7 +472,7 @@ const Entry kTable[] = {
     {720, 720, kAlwaysDone, false, call<rwsSpellMessage>},
     {729, 729, kAlwaysDone, false, call<rwsSpellCheckFields>},
     {810, 810, kAlwaysDone, false, call<authorShow>},
-    {866, 866, kAlwaysDone, false, notYet},
+    {866, 866, kAlwaysDone, false, panoramicView},
     {877, 877, kAlwaysDone, false, call<presShow>},
     {891, 891, kAlwaysDone, false, accepted},
     {894, 894, kAlwaysDone, false, call<rmwUpdateSaveTool>},
@@ -462,7 +492,8 @@ const Entry kTable[] = {
     {2100, 2100, kAlwaysDone, false, scrollToTop},
     {2220, 2220, kNoResult, true, editGrown},
     {2250, 2251, kAlwaysDone, false, zoomCommand},
-    {5000, 5001, kAlwaysDone, false, notYet},
+    {5000, 5001, kAlwaysDone, true, thumbNotice},
+    {5003, 5003, kNoResult, true, thumbNotice},
     {9004, 9005, kNoResult, false, accepted},
     {9006, 9006, kAlwaysDone, false, accepted},
     {9007, 9007, kAlwaysDone, true, freeNameBlock},

@@ -49,3 +49,15 @@ void wsPanoramicClosed(HWND view);
 // grid's order and gives the grid fresh items; frees the result. 1 when
 // the pages were reordered.
 int thumbOnReorder(HWND view, GmHandle result);
+
+// The form-file preview (one at a time, program-wide): the form file opened
+// in a hidden page view of the parent, its pages as thumbnails in a simple
+// child grid over the parent's client area, square cells, the first current;
+// a double click posts command to the parent with a grid result block (the
+// receiver frees it with gwFreeResult). The open grid when there is one;
+// none when the file does not open.
+HWND thumbFileShow(HWND parent, int columns, int rows, int command, const char* path);
+// Destroys the preview's grid and its hidden page view (and the form).
+void thumbFileShowClose();
+// The page index the preview's current cell shows; -1 for none.
+int thumbFileChosen(HWND grid);

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <cstring>
 #include <gtest/gtest.h>
+#include "store/gw.h"
+#include "tests/workspace/wstest_util.h"
 #include <vector>
 #include "designer/pglayout.h"
 #include "designer/tmplcoll.h"
@@ -366,6 +368,7 @@ std::vector<std::string> listItems(HWND list)
 // and the page chosen in its preview becomes the new page.
 TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
 {
+    ensureClasses();   // the design page view that previews the template's pages
     appSetRuntime(0);
     TemplateHome home;
     const std::string sample = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/sample.qz";
@@ -378,7 +381,8 @@ TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
     EXPECT_EQ(rec.count(), 0u);
     EXPECT_TRUE(flExists(home.path(kTmplCollection).c_str()));
 
-    std::vector<std::string> names, pages;
+    std::vector<std::string> names;
+    int32_t pages = 0;
     std::string shownPath;
     GmHandle page = pgNewRecord(nullptr);
     ASSERT_NE(page, nullptr);
@@ -391,16 +395,16 @@ TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
                             HWND t = cur(s);
                             names = listItems(GetDlgItem(t, 101));
                             shownPath = textOf(t, 103);
-                            HWND grid = GetWindow(GetDlgItem(t, 102), GW_CHILD);
-                            pages = listItems(grid);
-                            SendMessageA(grid, LB_SETCURSEL, 1, 0);
+                            HWND grid = FindWindowExA(GetDlgItem(t, 102), nullptr, kGwClassSimple, nullptr);
+                            pages = gwGetCount(grid);
+                            gwSetSelected(grid, 1);
                         })});
         answer = pgLayoutSheet(nullptr, nullptr, &page, true, nullptr);
     }
     EXPECT_NE(answer, 0);
     EXPECT_EQ(names, std::vector<std::string>({"Letters"}));
     EXPECT_EQ(_stricmp(shownPath.c_str(), home.path("letters.qz").c_str()), 0) << shownPath;
-    ASSERT_GE(pages.size(), 2u);
+    ASSERT_GE(pages, 2);
     char title[64] = "";
     pgGetTitleBuf(page, title, 63);
     EXPECT_STREQ(title, "Details");

@@ -55,6 +55,7 @@ TEST(CmdPending, LookUpByProgram)
         {720, false, 0},     // the design program's, on selected texts or the page
         {727, true, 0},      // Custom Dictionary and Language, both programs
         {728, false, 0},
+        {866, true, 0},      // the runtime's Panoramic View is built
     };
     for (const Case& c : cases) {
         const CmdPending* row = cmdPendingRow(c.id, c.runtime);

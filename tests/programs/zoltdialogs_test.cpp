@@ -106,7 +106,6 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         {&progtest::kDesign, 201}, {&progtest::kDesign, 202}, {&progtest::kDesign, 205},
         // The runtime's silent ones.
         {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877},
-        {&progtest::kRuntime, 866},
         {&progtest::kRuntime, 626}, {&progtest::kRuntime, 9096},
         {&progtest::kRuntime, 9320},
     };

@@ -7,8 +7,12 @@
 #include <set>
 #include <atomic>
 #include <thread>
+#include <vector>
 #include "editor/txedit.h"
 #include "tests/support/msgrecorder.h"
+#include "model/pg.h"
+#include "store/gw.h"
+#include "workspace/thumb.h"
 
 namespace {
 struct RtCmd : testing::Test {
@@ -84,7 +88,7 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
          {9235, 9235}, {9240, 9240}, {9242, 9242}, {9254, 9254}, {9262, 9262}, {9300, 9300}, {9400, 9400},
          {9427, 9427}, {9429, 9429}, {9431, 9431}, {9620, 9620}, {9713, 9714}, {9720, 9720}});
     const std::set<int> stays = idSet({{30, 32}, {34, 37}, {39, 39}, {179, 179}, {1225, 1225}, {2220, 2220},
-                                       {9004, 9005}, {9220, 9220}});
+                                       {5003, 5003}, {9004, 9005}, {9220, 9220}});
     // What the services that work today answer with lParam 0 on page 1 of 3
     // (a new record and the data check succeed on an unchanged form; taking
     // a hand-over succeeds with none pending): the rest fail (their modules
@@ -250,4 +254,60 @@ TEST_F(RtCmd, WindowWithoutStateRecordsNothing)
     EXPECT_EQ(wsGetCmdResult(host), -1);
     EXPECT_EQ(fisGetCmdResult(host), -1);
     EXPECT_EQ(rwsCommand(nullptr, 1950, 0), 1);
+}
+
+namespace {
+// A result block as the thumbnail grid hands it out, items of the view.
+GmHandle gridResult(HWND view, std::initializer_list<int16_t> pages, int32_t selected)
+{
+    std::vector<ThumbItem> items;
+    for (int16_t p : pages) items.push_back(ThumbItem{view, p});
+    GmHandle d = gwNewData(view, 0, kThumbKind);
+    gwSetElements(d, gmFromBytes(items.data(), static_cast<int32_t>(items.size() * kThumbItemSize)),
+                  static_cast<int32_t>(items.size()), kThumbItemSize, selected);
+    GmHandle r = gwdMakeResult(d, nullptr);
+    gwFreeData(d);
+    return r;
+}
+
+std::string pageTitle(HWND view, int i)
+{
+    char t[64] = "";
+    pgGetTitleBuf(wsGetPage(view, static_cast<int16_t>(i)), t, 60);
+    return t;
+}
+}  // namespace
+
+TEST_F(RtCmd, PanoramicViewChoosesClosesAndIgnoresReorders)
+{
+    EXPECT_EQ(send(866), 0);
+    EXPECT_EQ(wsGetCmdResult(view), 1);
+    HWND grid = wsGetPanoramicWnd(view);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(gwGetCount(grid), 3);
+    EXPECT_EQ(gwGetSelected(grid), 0);
+    // A second 866 answers the open one.
+    send(866);
+    EXPECT_EQ(wsGetPanoramicWnd(view), grid);
+
+    // The reorder notice changes nothing here; its block is freed all the same.
+    GmHandle reorder = gridResult(view, {2, 1, 0}, 0);
+    wsSetCmdResult(view, 77);
+    send(5003, reinterpret_cast<LPARAM>(reorder));
+    EXPECT_EQ(wsGetCmdResult(view), -1);
+    EXPECT_FALSE(gwIsResult(reorder));
+    EXPECT_EQ(pageTitle(view, 0), "Page 0");
+    EXPECT_EQ(pageTitle(view, 2), "Page 2");
+
+    // Choosing the current page posts nothing; choosing page 3 turns to it.
+    send(5000, reinterpret_cast<LPARAM>(gridResult(view, {0, 1, 2}, 0)));
+    EXPECT_FALSE(hasCommand(drainPosted(view), 619));
+    send(5000, reinterpret_cast<LPARAM>(gridResult(view, {0, 1, 2}, 2)));
+    pump();
+    EXPECT_EQ(wsGetCurPageIndex(view), 2);
+
+    // Closing the grid makes the page window forget it.
+    send(5001);
+    EXPECT_EQ(wsGetPanoramicWnd(view), nullptr);
+    DestroyWindow(grid);
 }
