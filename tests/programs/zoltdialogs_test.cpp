@@ -105,9 +105,7 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
         // The design program's Edit with nothing selected: Cut, Copy, Delete.
         {&progtest::kDesign, 201}, {&progtest::kDesign, 202}, {&progtest::kDesign, 205},
         // The runtime's silent ones.
-        {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 877},
-        {&progtest::kRuntime, 626}, {&progtest::kRuntime, 9096},
-        {&progtest::kRuntime, 9320},
+        {&progtest::kRuntime, 9102}, {&progtest::kRuntime, 9114}, {&progtest::kRuntime, 626},
     };
     for (const progtest::ProgramKind* kind : {&progtest::kDesign, &progtest::kRuntime}) {
         UserFolder f(std::string("grey") + kind->exe);
@@ -125,10 +123,10 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
             EXPECT_FALSE(offered) << kind->exe << ": " << c.id << " is offered";
         }
         if (kind == &progtest::kRuntime) {
-            // The tool bar's Slide Show button is disabled; Scale has its popup.
+            // The tool bar's Slide Show button shows the open form; Scale has its popup.
             HWND bar = FindWindowExA(p.frame, nullptr, "ToolbarWindow32", nullptr);
             ASSERT_NE(nullptr, bar);
-            EXPECT_EQ(0, SendMessageA(bar, TB_ISBUTTONENABLED, 877, 0));
+            EXPECT_NE(0, SendMessageA(bar, TB_ISBUTTONENABLED, 877, 0));
             EXPECT_NE(0, SendMessageA(bar, TB_ISBUTTONENABLED, 191, 0));
             EXPECT_NE(0, SendMessageA(bar, TB_ISBUTTONENABLED, 625, 0));
         } else {
