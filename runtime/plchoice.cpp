@@ -11,6 +11,7 @@
 #include "fillin/ibrecalc.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/fldrec.h"
+#include "foundation/dw.h"
 #include "foundation/map.h"
 #include "workspace/wsview.h"
 

@@ -28,9 +28,10 @@ WNDPROC g_oldProc = nullptr;
 
 int16_t recordScript(HWND, int16_t, GmHandle text)
 {
-    GmLock<char> p(text);
-    g_scripts.push_back(p ? std::string(p.get()) : std::string());
-    p.reset();
+    {
+        GmLock<char> p(text);
+        g_scripts.push_back(p ? std::string(p.get()) : std::string());
+    }
     gmFree(text);
     return g_answer;
 }
