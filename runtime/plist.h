@@ -64,3 +64,19 @@ bool plDropDownObjLink(HWND view, InputBoxRec* box);
 // cell) and, for a key that is not empty, the record with that key (case
 // ignored) imported into the form. 1 when a choice was applied.
 int plOnObjLinkSelect(HWND view, WPARAM wp, LPARAM lp);
+
+// The fill-in hook rwsFillRowFromRecord: each column link of fields (tag 8
+// of a table's link record) takes the record's value of its field (the
+// linked database's FormID, else the form's) into the cell of its column in
+// the row of the table whose head box is head; a field the record lacks
+// empties its cell. The computed boxes are updated after. True when a cell
+// changed.
+bool plFillFromRecord(HWND view, int16_t head, GmHandle image, GmHandle fields, int16_t row);
+// The fill-in hook rwsDropDbList: the key values of the database linked to
+// the cell's table as a sorted drop-down (id 9632) with the cell's text; the
+// keys are read anew when the file changed. False for a file that is gone.
+bool plDropDownLinked(HWND view, InputBoxRec* box);
+// Command 9632: the chosen key set into the current cell and, for a key
+// that is not empty, the row filled from the record with that key (case
+// ignored). 1 when a choice was applied.
+int plOnLinkedSelect(HWND view, WPARAM wp, LPARAM lp);

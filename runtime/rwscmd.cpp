@@ -552,7 +552,7 @@ const Entry kTable[] = {
     {9450, 9450, kDoneOrZero, true, call<rwsImportNameValuesCont>},
     {9620, 9620, kAlwaysDone, false, testCombo},
     {9631, 9631, kDoneOrTwo, false, plOnSelect},
-    {9632, 9632, kDoneOrTwo, false, call<plOnLinkedSelect>},
+    {9632, 9632, kDoneOrTwo, false, plOnLinkedSelect},
     {9633, 9633, kDoneOrTwo, false, plOnObjLinkSelect},
     {9700, 9700, kDoneOrZero, false, call<rcdNewRecord>},
     {9702, 9702, kDoneOrZero, false, call<rwsExportXrcMenu>},

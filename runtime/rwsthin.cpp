@@ -48,7 +48,6 @@ int rcdRecordOptions(HWND view, LPARAM)
     return 1;
 }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int plOnLinkedSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }

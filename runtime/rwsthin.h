@@ -18,7 +18,6 @@ int rwsViewFullSize(HWND view, LPARAM arg);
 // The current picture, picture-file or text-file box chooses its file
 // (runtime/rwsfieldfile.cpp); 0 for other boxes or when nothing was chosen.
 int rwsSelectFieldFile(HWND view, LPARAM arg);
-int plOnLinkedSelect(HWND view, LPARAM arg);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
