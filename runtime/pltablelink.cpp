@@ -19,6 +19,7 @@
 #include "model/objtypes.h"
 #include "rtdatabase/dbukeys.h"
 #include "rtdatabase/dbusearch.h"
+#include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdimage.h"
 #include "runtime/plist.h"
 #include "tables/tbblock.h"
@@ -114,7 +115,7 @@ bool plFillFromRecord(HWND w, int16_t head, GmHandle image, GmHandle fields, int
         formId = ibLinkFormId(h);
         ibUnlockList(w);
     }
-    if (!formId) formId = fisDupFormId(w);
+    if (!formId) formId = rcdFormIdOf(w);
     if (!formId) return false;
     bool changed = false;
     for (const TbFieldLink& link : linksOf(fields)) {

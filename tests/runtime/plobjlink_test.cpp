@@ -1,8 +1,15 @@
 // The drop-down of a linked box's keys against a real record database: the
-// key field's values offered, and the chosen key's record imported.
+// key field's values offered, and the chosen key's record imported; a
+// record's fields copied into a table row by its column links.
 #include "tests/rtdatabase/dbu_util.h"
 #include <string>
+#include "fillin/fisbuild.h"
 #include "fillin/fisstate.h"
+#include "fillin/ibtable.h"
+#include "formlogic/tagrec.h"
+#include "model/objtypes.h"
+#include "workspace/wsview.h"
+#include <cstring>
 #include "fillin/ibaccess.h"
 #include "fillin/ibfind.h"
 #include "fillin/ibvalue.h"
@@ -95,4 +102,89 @@ TEST_F(PlObjLink, ACancelledListOrAMissingDatabaseDoesNothing)
     InputBoxRec gone = linkCustomer(db.view, db.dir.path() + "gone.xdb");
     EXPECT_FALSE(plDropDownObjLink(db.view, &gone));
     EXPECT_FALSE(plDropDownObjLink(db.view, nullptr));
+}
+
+namespace {
+// Column links (tag 8 of a table's link record) of the field names, column
+// by column from 0.
+GmHandle columnLinks(std::initializer_list<const char*> names)
+{
+    const int16_t count = static_cast<int16_t>(names.size());
+    const int32_t bytes = 8 + 46 * count;
+    GmHandle h = gmReAlloc(nullptr, bytes);
+    GmLock<unsigned char> p(h);
+    memset(p.get(), 0, static_cast<size_t>(bytes));
+    const TbLinkList head = {bytes, 0, count};
+    memcpy(p.get(), &head, sizeof head);
+    int16_t column = 0;
+    for (const char* name : names) {
+        TbFieldLink link = {};
+        link.column = column++;
+        strncpy(link.field, name, sizeof link.field - 1);
+        memcpy(p.get() + 8 + 46 * link.column, &link, sizeof link);
+    }
+    return h;
+}
+
+std::string cellText(HWND view, int16_t head, int16_t column, int16_t row)
+{
+    const int16_t count = ibCount(view);
+    InputBoxRec* b = ibLockList(view);
+    const int16_t n = b ? ibFindCellInTable(b, count, head, column, row) : -1;
+    char text[64] = "<none>";
+    if (n >= 0 && b[n].value && valKind(b[n].value) == kValText) valCopyText(b[n].value, text, sizeof text);
+    ibUnlockList(view);
+    return text;
+}
+}  // namespace
+
+TEST(PlFillFromRecord, TheLinkedFieldsGoIntoTheirColumnsOfTheRow)
+{
+    using namespace ibtest;
+    HWND host = newHost();
+    GmHandle form = formOf({{field("Customer", 3, at(720, 0)), field("Note", 3, at(720, 480)),
+                             entryTable("Lines", 3, 3, 720, 1440)}});
+    HWND view = fistest::pageWindow(host, form);
+    fisBuildPage(view, -1, false);
+    int16_t head = -1;
+    {
+        const int16_t count = ibCount(view);
+        InputBoxRec* b = ibLockList(view);
+        for (int16_t i = 0; b && i < count && head < 0; ++i)
+            if (b[i].kind == kObtTable && b[i].column == kIbTableHead) head = i;
+        ibUnlockList(view);
+    }
+    ASSERT_GE(head, 0);
+    // A cell that the record has no value for is emptied.
+    {
+        const int16_t count = ibCount(view);
+        InputBoxRec* b = ibLockList(view);
+        const int16_t n = ibFindCellInTable(b, count, head, 1, 1);
+        ASSERT_GE(n, 0);
+        ibPutValue(view, &b[n], valSetText(nullptr, "old"), false);
+        ibUnlockList(view);
+    }
+    GmHandle formId = rcdFormIdOf(view);
+    ASSERT_NE(formId, nullptr);
+    GmHandle image = rcdEmptyImage(formId);
+    image = rcdSetNamedText(image, formId, "Customer", "Harbour");
+    GmHandle links = columnLinks({"Customer", "Note", "Nowhere"});
+    EXPECT_TRUE(plFillFromRecord(view, head, image, links, 1));
+    EXPECT_EQ("Harbour", cellText(view, head, 0, 1));
+    EXPECT_EQ("<none>", cellText(view, head, 1, 1));
+    EXPECT_EQ("<none>", cellText(view, head, 0, 0));   // other rows keep theirs
+    EXPECT_EQ("<none>", cellText(view, head, 0, 2));
+    EXPECT_TRUE(wsIsModified(view));
+    // A damaged link list (count beyond its bytes) fills nothing.
+    {
+        GmLock<TbLinkList> l(links);
+        l->count = 40;
+    }
+    EXPECT_FALSE(plFillFromRecord(view, head, image, links, 2));
+    EXPECT_EQ("<none>", cellText(view, head, 0, 2));
+    EXPECT_FALSE(plFillFromRecord(view, head, nullptr, links, 2));
+    gmFree(links);
+    gmFree(image);
+    gmFree(formId);
+    DestroyWindow(host);
 }
