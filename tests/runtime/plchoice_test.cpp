@@ -60,13 +60,15 @@ std::string valueOf(HWND v, int16_t n)
 
 struct PlChoice : PageBoxesTest {
     HWND v = nullptr;
+    FisHooks saved = {};
     void SetUp() override
     {
         PageBoxesTest::SetUp();
         g_scripts.clear();
         g_answer = 1;
         g_moves = 0;
-        FisHooks h = fisDesignHooks();
+        saved = fisHooks();
+        FisHooks h = saved;
         h.rcmdRunScript = recordScript;
         h.ibListOnly = rtListOnly;
         h.ibEntryInList = rtEntryInList;
@@ -92,6 +94,8 @@ struct PlChoice : PageBoxesTest {
     {
         if (IsWindow(v)) DestroyWindow(v);
         PageBoxesTest::TearDown();
+        // The program's own hooks again.
+        fisSetHooks(&saved);
     }
 };
 }  // namespace

@@ -17,6 +17,8 @@
 #include "rtdatabase/rcdimage.h"
 #include "rtdatabase/rcdstore.h"
 #include "runtime/plist.h"
+#include "runtime/rtfillhooks.h"
+#include "fillin/fishooks.h"
 #include "tests/support/msgrecorder.h"
 
 using namespace dbutest;
@@ -50,8 +52,15 @@ protected:
         fake = rcdStore();
         fake.loadImage = fakeLoad;
         before = rcdSetStore(&fake);
+        // The runtime's own hooks, whatever a test before left installed.
+        savedHooks = fisHooks();
+        rtInstallFillInHooks();
     }
-    void TearDown() override { rcdSetStore(before); }
+    void TearDown() override
+    {
+        rcdSetStore(before);
+        fisSetHooks(&savedHooks);
+    }
     // Customer linked to the path and made current; its box.
     InputBoxRec linkCustomer(HWND view, const std::string& path)
     {
@@ -68,6 +77,7 @@ protected:
     }
     RcdStore fake = {};
     const RcdStore* before = nullptr;
+    FisHooks savedHooks = {};
     MsgRecorder boxes;
 };
 }  // namespace
