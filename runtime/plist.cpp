@@ -38,8 +38,9 @@ int countItems(const std::string& text, char separator)
     return n;
 }
 
-// The box's own list, else the field's value list, else its list source.
-std::string boxItems(HWND w, const InputBoxRec* box)
+}  // namespace
+
+std::string plBoxItems(HWND w, const InputBoxRec* box)
 {
     std::string own = textOf(box->listItems);
     if (!own.empty()) return own;
@@ -58,7 +59,15 @@ std::string boxItems(HWND w, const InputBoxRec* box)
     gmFree(list);
     return items;
 }
-}  // namespace
+
+GmHandle plBoxList(HWND w, const InputBoxRec* box)
+{
+    if (!box) return nullptr;
+    const std::string items = plBoxItems(w, box);
+    return items.empty() ? nullptr : gmFromStr(items.c_str());
+}
+
+int32_t plListOptions(const InputBoxRec* box) { return box ? linkOptions(box->object) : 0; }
 
 int plDropLines(int items) { return items <= 0 ? 0 : (items > 11 ? 12 : items); }
 
@@ -109,7 +118,7 @@ bool plDropDownEntry(HWND w, InputBoxRec* box)
 {
     if (!box) return false;
     const int32_t options = linkOptions(box->object);
-    const std::string items = plDisplayItems(boxItems(w, box), (options & kFloListCommands) != 0);
+    const std::string items = plDisplayItems(plBoxItems(w, box), (options & kFloListCommands) != 0);
     if (items.empty()) return false;
     char current[256] = "";
     if (box->value && valKind(box->value) == kValText) valCopyText(box->value, current, sizeof current);
@@ -118,21 +127,4 @@ bool plDropDownEntry(HWND w, InputBoxRec* box)
                                               (options & kFloListSort) ? 1 : 0, kPlEntryListId);
     gmFree(list);
     return shown;
-}
-
-int plOnSelect(HWND w, WPARAM wp, LPARAM lp)
-{
-    GmHandle chosen = cbInplaceNotify(wp, reinterpret_cast<HWND>(lp));
-    if (!chosen) return 0;
-    const std::string text = textOf(chosen);
-    gmFree(chosen);
-    const int16_t n = fisCurBox(w);
-    if (n < 0) return 0;
-    SetFocus(w);
-    ibEndTextEdit(w, 1);
-    ibSetValueTextAt(w, n, text.c_str(), static_cast<int32_t>(text.size()));
-    InvalidateRect(w, nullptr, FALSE);
-    ibUpdateComputed(w);
-    wsSetModified(w);
-    return 1;
 }

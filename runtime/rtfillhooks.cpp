@@ -53,6 +53,8 @@ void rtInstallFillInHooks()
     h.rcmdRunScript = rcmdRunScript;
     h.ibListButtonWidth = rtListButtonWidth;
     h.rwsDropList = plDropDownEntry;
+    h.rwsDropDbList = plDropDownLinked;
+    h.rwsFillRowFromRecord = plFillFromRecord;
     h.rwsShowDropDown = plShowDropDown;
     h.rcdClearUndo = rcdClearUndo;
     h.rcdSaveUndo = rcdSaveUndo;

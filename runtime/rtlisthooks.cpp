@@ -9,6 +9,7 @@
 #include "foundation/valtext.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
+#include "runtime/plist.h"
 
 namespace {
 std::string textOf(GmHandle h)
@@ -104,10 +105,12 @@ void rtRequestList(HWND w)
 {
     fisSetPickState(w, 1);
     fisSetPickValue(w, -1);
+    plStepOn(w);
 }
 
 void rtClearListRequest(HWND w, int16_t)
 {
     fisSetPickState(w, 0);
     fisSetPickValue(w, -1);
+    plStepOff(w);
 }

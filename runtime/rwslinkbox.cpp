@@ -18,6 +18,7 @@
 #include "rtdatabase/dbukeys.h"
 #include "rtdatabase/rcdimport.h"
 #include "rtdatabase/rcdxfer.h"
+#include "runtime/plist.h"
 #include "runtime/rwslink.h"
 #include "runtime/rwsthin.h"
 #include "tables/tblinkthin.h"

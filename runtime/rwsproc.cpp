@@ -23,6 +23,7 @@
 #include "foundation/wnd.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
+#include "runtime/plist.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwsrange.h"
 #include "runtime/rwsthin.h"
@@ -393,6 +394,7 @@ void rwsArrowKey(HWND w, UINT key)
 {
     const int16_t box = fisCurBox(w);
     const int16_t kind = box >= 0 ? ibGetKind(w, box) : 0;
+    if (kind == kObtListField && plKeyStep(w, box, key)) return;
     if (kind != kObtButton && kind != kObtCheckbox && kind != kObtRadioButton) return;
     if (stepInGroup(w, box, kind, key == VK_RIGHT || key == VK_DOWN)) return;
     int id = 0;

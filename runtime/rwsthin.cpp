@@ -47,10 +47,7 @@ int rcdRecordOptions(HWND view, LPARAM)
     if (!after.empty() && lstrcmpiA(after.c_str(), before.c_str()) != 0) msgWarningId(view, 6094);
     return 1;
 }
-bool plDropDownObjLink(HWND, InputBoxRec*) { return false; }
 int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int plOnLinkedSelect(HWND, LPARAM) { return 0; }
-int plOnObjLinkSelect(HWND, LPARAM) { return 0; }
 int rwsEditSelectionList(HWND, LPARAM) { return 0; }
 int authorShow(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }

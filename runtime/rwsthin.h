@@ -18,10 +18,6 @@ int rwsViewFullSize(HWND view, LPARAM arg);
 // The current picture, picture-file or text-file box chooses its file
 // (runtime/rwsfieldfile.cpp); 0 for other boxes or when nothing was chosen.
 int rwsSelectFieldFile(HWND view, LPARAM arg);
-int plOnLinkedSelect(HWND view, LPARAM arg);
-int plOnObjLinkSelect(HWND view, LPARAM arg);
-// The drop-down list of a linked box's keys; false (none is shown yet).
-bool plDropDownObjLink(HWND view, InputBoxRec* box);
 int rwsEditSelectionList(HWND view, LPARAM arg);
 int authorShow(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
