@@ -45,6 +45,10 @@ const Listed kDesignListed[] = {
     {1193, "turns the page's use of the base page over (the copy has no base page to show)"},
     {800, "opens the help pages in the help viewer"},
     {802, "opens the help pages in the help viewer"},
+    {475, "with nothing selected, turns the background of new texts over (nothing to see)"},
+    {465, "with nothing selected, sets the alignment of new texts (nothing to see)"},
+    {466, "with nothing selected, sets the alignment of new texts (nothing to see)"},
+    {483, "with nothing selected, sets the alignment of new texts (nothing to see)"},
 };
 const Listed kRuntimeListed[] = {
     {9110, "ends the program"},
