@@ -1,5 +1,6 @@
 // Field menu dialog commands.
 #include "editing/edfldcmd.h"
+#include "editing/edflddefaults.h"
 #include <cstring>
 #include "editing/selcur.h"
 #include "editing/udstep.h"
@@ -44,17 +45,6 @@ int onObject(HWND ws, GmHandle sel, Change change)
     return 1;
 }
 
-// The page's default field record, changed and stored back on OK.
-template <class Change>
-int onDefaults(HWND ws, Change change)
-{
-    EntryFieldData d = {};
-    if (!wsGetPageProp(ws, kPgaFieldProps, &d)) return 0;
-    if (!change(&d)) return 0;
-    if (!wsSetPageProp(ws, kPgaFieldProps, &d)) return 0;
-    wsSetModified(ws);
-    return 1;
-}
 
 int refuse()
 {
@@ -116,7 +106,7 @@ int edFieldAlign(HWND ws, GmHandle sel)
     if (t == kObtNote) return refuse();
     if (t == kObtLabel || t == kObtSimpleField || holdsField(sel)) return labelAlign(ws, sel);
     if (!isField(t) && t != kObtCounter && t != kObtEntryReference) {
-        return onDefaults(ws, [&](EntryFieldData* d) {
+        return edOnFieldDefaults(ws, [&](EntryFieldData* d) {
             uint16_t align = static_cast<uint16_t>(d->align);
             if (!fldAlignDlg(ws, nullptr, &align)) return false;
             d->align = static_cast<int16_t>(align);
@@ -155,7 +145,7 @@ int edFieldDataType(HWND ws, GmHandle sel)
     int16_t type = 0;
     int32_t flags = 0;
     if (!isField(t) || !fldGetTypeFlags(sel, &type, &flags)) {
-        return onDefaults(ws, [&](EntryFieldData* d) {
+        return edOnFieldDefaults(ws, [&](EntryFieldData* d) {
             int16_t chosen = d->dataType;
             int32_t adjusted = d->textFlags;
             if (!fldDataTypeDlg(ws, "Default Data Type", &chosen, &adjusted)) return false;
@@ -176,7 +166,7 @@ int edFieldEditOption(HWND ws, GmHandle sel)
     int16_t type = 0;
     int32_t flags = 0;
     if ((t != kObtEntry && t != kObtListField) || !fldGetTypeFlags(sel, &type, &flags)) {
-        return onDefaults(ws, [&](EntryFieldData* d) {
+        return edOnFieldDefaults(ws, [&](EntryFieldData* d) {
             uint16_t word = static_cast<uint16_t>(d->textFlags & 0xFFFF);
             if (!fldEditOptDlg(ws, &word, 0, true)) return false;
             d->textFlags = static_cast<int32_t>((d->textFlags & ~0xFFFF) | word);
@@ -208,5 +198,5 @@ int edFieldLineCount(HWND ws, GmHandle sel)
 
 int edFieldDefaults(HWND ws)
 {
-    return onDefaults(ws, [&](EntryFieldData* d) { return fldDefaultsDlg(ws, d); });
+    return edOnFieldDefaults(ws, [&](EntryFieldData* d) { return fldDefaultsDlg(ws, d); });
 }

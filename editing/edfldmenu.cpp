@@ -1,5 +1,6 @@
 // Field menu commands: focus, number format, conversions and heights.
 #include "editing/edfldmenu.h"
+#include "editing/edflddefaults.h"
 #include "editing/note.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
@@ -40,16 +41,6 @@ GmHandle findInTree(GmHandle sel, Pred pred)
     return found;
 }
 
-template <class Change>
-int onDefaults(HWND ws, Change change)
-{
-    EntryFieldData d = {};
-    if (!wsGetPageProp(ws, kPgaFieldProps, &d)) return 0;
-    if (!change(&d)) return 0;
-    if (!wsSetPageProp(ws, kPgaFieldProps, &d)) return 0;
-    wsSetModified(ws);
-    return 1;
-}
 
 void afterChange(HWND ws, GmHandle obj)
 {
@@ -119,7 +110,7 @@ int edFieldFocus(HWND ws, GmHandle sel)
     GmHandle field = findInTree(sel, isEntryOrList);
     const int16_t mode = field ? fldGetFillMode(field) : 0;
     if (!field || (mode != 1 && mode != 2)) {
-        return onDefaults(ws, [&](EntryFieldData* d) {
+        return edOnFieldDefaults(ws, [&](EntryFieldData* d) {
             d->fillMode = toggle(d->fillMode);
             return true;
         });
@@ -136,7 +127,7 @@ int edFieldNumber(HWND ws, GmHandle sel)
     udClear(ws);
     GmHandle field = findInTree(sel, fldIsEntryType);
     if (!field) {
-        return onDefaults(ws, [&](EntryFieldData* d) { return fmtNumberDlg(ws, &d->displayFormat); });
+        return edOnFieldDefaults(ws, [&](EntryFieldData* d) { return fmtNumberDlg(ws, &d->displayFormat); });
     }
     int32_t code = fldGetFormat(field);
     udRecordDelete(ws, sel);
@@ -193,7 +184,7 @@ int edFieldBorder(HWND ws, GmHandle sel)
     const bool own = fldIsEntryType(t) || t == kObtSimpleField || t == kObtEntryReference || t == kObtLabel;
     const bool tree = !own && findInTree(sel, fldIsEntryType) != nullptr;
     if (!own && !tree) {
-        return onDefaults(ws, [&](EntryFieldData* d) {
+        return edOnFieldDefaults(ws, [&](EntryFieldData* d) {
             int16_t style = d->frameStyle;
             uint32_t corner = d->corner;
             if (!styBorderDlg(ws, "Label/Field Border Style", &style, &corner)) return false;
