@@ -419,5 +419,5 @@ TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
     tmplFillList(dlg);
     EXPECT_EQ(listItems(GetDlgItem(dlg, 101)), std::vector<std::string>({"Letters"}));
     DestroyWindow(dlg);
-    EXPECT_EQ(rec.count(), 0u);
+    EXPECT_EQ(rec.count(), 0u) << (rec.count() ? rec.last().text : std::string());
 }

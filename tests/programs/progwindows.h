@@ -3,6 +3,8 @@
 // looked for by process, since programs of other tests run beside this one.
 #pragma once
 #include <windows.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,14 +15,20 @@ namespace progtest {
 const DWORD kPatience = 30000;
 
 // Calls done until it answers true or the time (ms) is up; the last answer.
-inline bool poll(const std::function<bool()>& done, DWORD limit = kPatience)
+// With QUILLVANE_POLL_LOG set, every wait that runs out says where it was
+// called from (the waits a run spends its time on).
+inline bool poll(const std::function<bool()>& done, DWORD limit = kPatience, const char* file = __builtin_FILE(),
+                 int line = __builtin_LINE())
 {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
         if (done()) return true;
         Sleep(50);
     }
-    return done();
+    const bool last = done();
+    if (!last && getenv("QUILLVANE_POLL_LOG"))
+        fprintf(stderr, "[poll] ran out after %lu ms at %s:%d\n", static_cast<unsigned long>(limit), file, line);
+    return last;
 }
 
 inline std::string windowText(HWND w)
