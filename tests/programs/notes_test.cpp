@@ -191,7 +191,8 @@ Shot view(NotesUser& u)
     return grabClient(u.pageView());
 }
 
-// A click on the object, until the page shows it selected.
+// A click on the object, until the page shows it selected (a click on the
+// object already selected changes nothing: the wait is short).
 void select(NotesUser& u, POINT at)
 {
     u.front();
@@ -202,7 +203,7 @@ void select(NotesUser& u, POINT at)
         u.front();
         u.moveAside();
         return grabClient(u.pageView()).px != before.px;
-    });
+    }, 2000);
 }
 }  // namespace
 

@@ -111,41 +111,45 @@ public:
     std::vector<HWND> docs() const { return docsOf(client); }
 
     // The first document, waited for up to limit ms (0: one look).
-    HWND waitDoc(DWORD limit = kPatience)
+    HWND waitDoc(DWORD limit = kPatience, const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
         poll([&] {
             find();
             return doc != nullptr;
-        }, limit);
+        }, limit, file, line);
         return doc;
     }
 
     void post(int id, LPARAM lp = 0) const { PostMessageA(frame, WM_COMMAND, id, lp); }
 
     // Waits for a dialog or message box of the program that answers true.
-    HWND waitDialogWhere(const std::function<bool(HWND)>& match, DWORD limit = kPatience) const
+    HWND waitDialogWhere(const std::function<bool(HWND)>& match, DWORD limit = kPatience,
+                         const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
         HWND found = nullptr;
         poll(
             [&] {
                 for (HWND d : dialogsOf(pid()))
                     if (match(d)) found = d;
-                return found != nullptr;
+                // A program that has ended shows nothing more.
+                return found != nullptr || !running();
             },
-            limit);
+            limit, file, line);
         return found;
     }
 
     // Waits for a dialog or message box of the program with that caption.
-    HWND waitDialog(const std::string& caption, DWORD limit = kPatience) const
+    HWND waitDialog(const std::string& caption, DWORD limit = kPatience, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE()) const
     {
-        return waitDialogWhere([&](HWND d) { return windowText(d) == caption; }, limit);
+        return waitDialogWhere([&](HWND d) { return windowText(d) == caption; }, limit, file, line);
     }
 
     // Waits for a message box of the program showing that text.
-    HWND waitBox(const std::string& text, DWORD limit = kPatience) const
+    HWND waitBox(const std::string& text, DWORD limit = kPatience, const char* file = __builtin_FILE(),
+                 int line = __builtin_LINE()) const
     {
-        return waitDialogWhere([&](HWND d) { return showsText(d, text); }, limit);
+        return waitDialogWhere([&](HWND d) { return showsText(d, text); }, limit, file, line);
     }
 
     // Every dialog the program shows now, described, for failure messages.
