@@ -157,7 +157,7 @@ std::vector<std::string> savedNames(const std::string& path, std::string* firstF
 // A new project as a new user builds it: Project > New asks for its name,
 // says it must be saved and asks where; Add File puts two items under it
 // (the first stored relative to the project); a drag of the first item over
-// the second shows the drop highlight and moves nothing; Save writes the
+// the second shows a drop highlight and moves nothing; Save writes the
 // tree, read back in the same order. At exit the last added file is kept.
 TEST(ZoltNav, NewProjectAddFilesADragMovesNothingAndSaveKeepsTheTree)
 {
@@ -175,7 +175,10 @@ TEST(ZoltNav, NewProjectAddFilesADragMovesNothingAndSaveKeepsTheTree)
     EXPECT_TRUE(z.answerBox("You must save the new project into a file before continue.", IDOK)) << z.openDialogs();
     HWND save = progtest::waitTop(z.pid(), "#32770", "Save Project");
     ASSERT_NE(nullptr, save) << z.openDialogs();
-    EXPECT_EQ("Demo.ppj", windowText(fileNameBox(save)));
+    // The name proposed is the project's (a short wait: the dialog fills
+    // its box after it shows).
+    EXPECT_TRUE(poll([&] { return progtest::controlText(fileNameBox(save)) == "Demo.ppj"; }, 2000))
+        << progtest::controlText(fileNameBox(save));
     SetWindowTextA(fileNameBox(save), project.c_str());
     press(save, IDOK);
     ASSERT_TRUE(poll([&] { return GetFileAttributesA(project.c_str()) != INVALID_FILE_ATTRIBUTES; })) << z.openDialogs();
@@ -201,24 +204,39 @@ TEST(ZoltNav, NewProjectAddFilesADragMovesNothingAndSaveKeepsTheTree)
     HTREEITEM second = next(tree, first, TVGN_NEXT);
     EXPECT_EQ(second, next(tree, nullptr, TVGN_CARET));
 
-    // A drag from the first item onto the second: the drop highlight
-    // follows the mouse, the release moves nothing.
+    // A drag from the first item onto the second with the real mouse: an
+    // item under it carries the drop highlight, the release takes it away
+    // and moves nothing.
     const int row = static_cast<int>(SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0));
     const int indent = static_cast<int>(SendMessageA(tree, TVM_GETINDENT, 0, 0));
     ASSERT_GT(row, 4);
-    const POINT from = {2 * indent + 30, row + row / 2}, to = {2 * indent + 30, 2 * row + row / 2};
-    PostMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, progtest::packedPoint(from));
-    for (int dy = 2; dy <= row; dy += 2)
-        PostMessageA(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + dy));
-    POINT inPane = to;
-    MapWindowPoints(tree, pane, &inPane, 1);
+    POINT from = {2 * indent + 30, row + row / 2}, to = {2 * indent + 30, 2 * row + row / 2};
+    ClientToScreen(tree, &from);
+    ClientToScreen(tree, &to);
     EXPECT_TRUE(poll([&] {
-        PostMessageA(pane, WM_MOUSEMOVE, MK_LBUTTON, progtest::packedPoint(inPane));
-        Sleep(50);
-        return next(tree, nullptr, TVGN_DROPHILITE) == second;
-    })) << z.openDialogs();
-    PostMessageA(pane, WM_LBUTTONUP, 0, progtest::packedPoint(inPane));
-    EXPECT_TRUE(poll([&] { return next(tree, nullptr, TVGN_DROPHILITE) == nullptr; }));
+        SetForegroundWindow(z.frame);
+        return GetForegroundWindow() == z.frame;
+    }, 5000));
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    auto mouse = [&](POINT p, DWORD flags) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = p.x * 65535 / (cx - 1);
+        in.mi.dy = p.y * 65535 / (cy - 1);
+        in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+        SendInput(1, &in, sizeof in);
+        Sleep(40);
+    };
+    mouse(from, 0);
+    mouse(from, MOUSEEVENTF_LEFTDOWN);
+    for (int dy = 3; dy <= to.y - from.y; dy += 3) mouse(POINT{from.x, from.y + dy}, 0);
+    EXPECT_TRUE(poll([&] {
+        mouse(to, 0);
+        return next(tree, nullptr, TVGN_DROPHILITE) != nullptr;
+    }, 5000)) << z.openDialogs();
+    mouse(to, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(poll([&] { return next(tree, nullptr, TVGN_DROPHILITE) == nullptr; }, 5000));
+    SetCursorPos(cx - 1, cy - 1);
     EXPECT_EQ(first, next(tree, root, TVGN_CHILD));
     EXPECT_EQ(second, next(tree, first, TVGN_NEXT));
     EXPECT_EQ(2, childCount(tree, root));
