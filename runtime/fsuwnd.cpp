@@ -91,6 +91,9 @@ void onClick(HWND w, LPARAM lp)
     char home[MAX_PATH] = "";
     appHomePath(home, "");
     uoActivate(w, obj, home);
+    // The object is drawn again (filled, or its text open): the red frame
+    // went with it.
+    gHot = nullptr;
     if (txGetEditObj()) wsSetModeWord(w, kRwsModeTextEdit);
 }
 
@@ -113,8 +116,11 @@ LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
     case kFsuCmdFinish: fsuFinish(w); return 0;
     case kUoCmdTextFilled:
         uoTextFillEnd(w, lp);
-        // The text mode ended to the base procedure (this one) with mode
-        // 0; the window stays in set-up.
+        gHot = nullptr;
+        // The text mode ended to the base procedure (this one); the fill
+        // selects what it filled, which may start a mode of its own: left
+        // again, so the window stays in set-up.
+        if (GetWindowLongA(w, GWL_WNDPROC) != reinterpret_cast<LONG>(fsuWndProc)) wsExitMode(w, false);
         wsSetModeWord(w, kFsuMode);
         return 0;
     case kFsuCmdResetAll:

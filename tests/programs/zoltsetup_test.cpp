@@ -300,6 +300,14 @@ TEST(ZoltSetup, FillsTheSetupObjectAndSavesAsANewFile)
     for (const char* p = "Acme"; *p; ++p) PostMessageA(z.view, WM_CHAR, static_cast<WPARAM>(*p), 1);
     progtest::postDoubleClick(z.view, mid);
     Sleep(500);
+    // Still in set-up: the filled object is framed again under the mouse,
+    // and nothing is left red once the mouse leaves.
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, progtest::packedPoint(mid));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) > 400; }));
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
 
     // Finish Setup: Save As with no name is refused, then the new file.
     z.post(9420);
