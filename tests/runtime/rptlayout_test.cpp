@@ -573,3 +573,35 @@ TEST_F(RptLayout, NoTableCopyAnswersMinusTwoAndKeepsThePagesMade)
     }
     EXPECT_GT(noCopy, 0);
 }
+
+// Ten rows, room for four on the table's page (it ends at the inner bottom,
+// so it cannot grow) and for eight on a new page: one page is added, its
+// copy shows rows 5 to 10 and is cut to six rows' height.
+TEST_F(RptLayout, TenRowsWithRoomForFourThenEightAddOnePage)
+{
+    GmHandle p = newPage();
+    GmHandle t = tableAt(PageRect{1000, 13680, 5000, 15120}, "Sales");
+    pgAppendObj(p, t);
+    frmAddPage(form, p);
+    open();
+    g_newInnerBottom = 3760;   // rows from 1360: room for eight of 300
+    GmHandle data = dataOf(10);
+    int16_t last = 0;
+    bool added = false, small = true;
+    EXPECT_EQ(0, rptbSpreadRows(view, &last, t, data, &added, &small));
+    gmFree(data);
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(small);
+    EXPECT_EQ(1, last);
+    ASSERT_EQ(2, wsGetPageCount(view));
+    EXPECT_EQ(4, rowsOn(t));
+    EXPECT_EQ(15120, rectOf(t).bottom);
+    const std::vector<GmHandle> on = objectsOf(view, 1);
+    ASSERT_EQ(1u, on.size());
+    std::string v;
+    EXPECT_EQ(6, rowsOn(on[0], &v));
+    EXPECT_EQ("r05", v);
+    EXPECT_EQ("Sales0001", nameOf(on[0]));
+    EXPECT_EQ(1120, rectOf(on[0]).top);
+    EXPECT_EQ(3160, rectOf(on[0]).bottom);   // six rows of 300 from 1360
+}
