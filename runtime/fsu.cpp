@@ -129,7 +129,7 @@ HWND fsuOpenForm(HWND frame, const char* path)
         const int at = fsuFindSetupPage(page, cur, nullptr);
         if (at >= 0) {
             if (at != cur) rwsTurnPageTo(page, static_cast<int16_t>(at), false, false);
-            wsEnterMode(page, kFsuMode, fsuWndProc, 0, 0);
+            fsuInstallProc(page);
             gFrame = frame;
             rmwSetSetupState(frame, 1);
             rmwSetToolMode(frame, page, kFsuMode);
@@ -170,6 +170,7 @@ void fsuEnd(HWND page, bool)
     restoreMenu(frame);
     gFrame = nullptr;
     if (!live(page)) return;
+    fsuRestoreBase(page);
     wsClearModified(page);
     if (HWND doc = wsGetDocWnd(page)) docClose(doc);
 }

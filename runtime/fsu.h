@@ -15,6 +15,11 @@ HWND fsuOpenForm(HWND frame, const char* path);
 int fsuOpen(HWND frame);
 int fsuToolCommand(HWND frame, int command);
 LRESULT CALLBACK fsuWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// Makes fsuWndProc the page window's procedure and its base procedure too,
+// so a mode started from it (the text fill) ends back in it; fsuRestoreBase
+// puts the page window's own base procedure back.
+void fsuInstallProc(HWND page);
+void fsuRestoreBase(HWND page);
 // Commands 9101 and 9420 in set-up: true when the set-up ended.
 bool fsuFinish(HWND page);
 void fsuEnd(HWND page, bool save);

@@ -17,11 +17,22 @@
 #include "workspace/wspage.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsscroll.h"
+#include "workspace/wsstate.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
 
 namespace {
 GmHandle gHot = nullptr;
+// The page window's own base procedure while fsuWndProc stands in for it.
+WNDPROC gBaseProc = nullptr;
+HWND gBaseOf = nullptr;
+
+LRESULT callBase(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (gBaseProc && w == gBaseOf) return CallWindowProcA(gBaseProc, w, msg, wp, lp);
+    if (wsGetBaseProc(w) == fsuWndProc) return DefWindowProcA(w, msg, wp, lp);
+    return wsCallBaseProc(w, msg, wp, lp);
+}
 
 PagePoint pagePoint(HWND w, LPARAM lp)
 {
@@ -80,6 +91,9 @@ void onClick(HWND w, LPARAM lp)
     char home[MAX_PATH] = "";
     appHomePath(home, "");
     uoActivate(w, obj, home);
+    // The object is drawn again (filled, or its text open): the red frame
+    // went with it.
+    gHot = nullptr;
     if (txGetEditObj()) wsSetModeWord(w, kRwsModeTextEdit);
 }
 
@@ -100,7 +114,15 @@ LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
     case 800: case 802: case 807: case 9318: hlpShowKeyword(w, "Form Setup"); return 0;
     case 9101:
     case kFsuCmdFinish: fsuFinish(w); return 0;
-    case kUoCmdTextFilled: uoTextFillEnd(w, lp); return 0;
+    case kUoCmdTextFilled:
+        uoTextFillEnd(w, lp);
+        gHot = nullptr;
+        // The text mode ended to the base procedure (this one); the fill
+        // selects what it filled, which may start a mode of its own: left
+        // again, so the window stays in set-up.
+        if (GetWindowLongA(w, GWL_WNDPROC) != reinterpret_cast<LONG>(fsuWndProc)) wsExitMode(w, false);
+        wsSetModeWord(w, kFsuMode);
+        return 0;
     case kFsuCmdResetAll:
         SendMessageA(w, kWsMsgEndMode, 0, 0);
         fsuResetAll(w);
@@ -128,6 +150,26 @@ void onClose(HWND w)
 
 GmHandle fsuHighlighted() { return gHot && gmIsLive(gHot) ? gHot : nullptr; }
 
+void fsuInstallProc(HWND page)
+{
+    if (!page || !wsGetState(page)) return;
+    if (wsGetBaseProc(page) != fsuWndProc) {
+        gBaseProc = wsGetBaseProc(page);
+        gBaseOf = page;
+    }
+    wsEnterMode(page, kFsuMode, fsuWndProc, 0, 0);
+    SetWindowLongA(page, kWsLongBaseProc, reinterpret_cast<LONG>(fsuWndProc));
+    gHot = nullptr;
+}
+
+void fsuRestoreBase(HWND page)
+{
+    if (!page || page != gBaseOf || !gBaseProc) return;
+    SetWindowLongA(page, kWsLongBaseProc, reinterpret_cast<LONG>(gBaseProc));
+    gBaseProc = nullptr;
+    gBaseOf = nullptr;
+}
+
 int fsuResetAll(HWND page)
 {
     GmHandle cur = page ? wsGetCurPage(page) : nullptr;
@@ -144,7 +186,7 @@ int fsuResetAll(HWND page)
 
 LRESULT CALLBACK fsuWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (!wsGetState(w)) return wsCallBaseProc(w, msg, wp, lp);
+    if (!wsGetState(w)) return callBase(w, msg, wp, lp);
     switch (msg) {
     case WM_SETFOCUS: onSetFocus(w); return 0;
     case WM_PAINT: rwsPaint(w); return 0;
@@ -156,10 +198,16 @@ LRESULT CALLBACK fsuWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEMOVE: onMouseMove(w, lp); return 0;
     case WM_LBUTTONDOWN: onClick(w, lp); return 0;
     // The page window's own clean-up runs on destruction.
-    case WM_DESTROY:
-    case WM_NCDESTROY:
+    case WM_DESTROY: gHot = nullptr; return callBase(w, msg, wp, lp);
+    case WM_NCDESTROY: {
         gHot = nullptr;
-        return wsCallBaseProc(w, msg, wp, lp);
+        const LRESULT r = callBase(w, msg, wp, lp);
+        if (w == gBaseOf) {
+            gBaseProc = nullptr;
+            gBaseOf = nullptr;
+        }
+        return r;
+    }
     default: return DefWindowProcA(w, msg, wp, lp);
     }
 }

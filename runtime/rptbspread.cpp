@@ -200,9 +200,10 @@ int16_t rtInsertPageAfter(HWND report, GmHandle page, int16_t after)
     return static_cast<int16_t>(at);
 }
 
-int rptbSpreadRows(HWND report, int16_t* index, GmHandle table, GmHandle data, bool* added)
+int rptbSpreadRows(HWND report, int16_t* index, GmHandle table, GmHandle data, bool* added, bool* tooSmall)
 {
     if (added) *added = false;
+    if (tooSmall) *tooSmall = false;
     if (!index) return 0;
     GmHandle page = wsGetPage(report, *index);
     PageRect inner;
@@ -228,6 +229,8 @@ int rptbSpreadRows(HWND report, int16_t* index, GmHandle table, GmHandle data, b
         if (!pgGetInnerRect(fresh, &room)) room = inner;
         copy = continuationCopy(table, room, font, at);
         if (!copy) return kRptbSpreadNoCopy;
+        PageRect copyRows;
+        if (tooSmall && rptbDataRect(copy, &copyRows) && copyRows.bottom - copyRows.top < 2 * font) *tooSmall = true;
         const int32_t n = rptbFillRows(copy, &room, data, placed, &resized);
         putFirst(fresh, copy);
         wsStampPage(report, fresh, at);

@@ -31,7 +31,10 @@ void rptbContinuationName(const char* name, int index, char out[32]);
 // Fills the table on page *index from row 0 and continues on new pages
 // inserted after it while rows remain; *index ends as the last page used.
 // 0, kRptbSpreadNoPage or kRptbSpreadNoCopy (the pages made so far stay).
-int rptbSpreadRows(HWND report, int16_t* index, GmHandle table, GmHandle data, bool* added);
+// *tooSmall: a continuation copy's rows area was under twice the font
+// height (it still shows one row a page).
+int rptbSpreadRows(HWND report, int16_t* index, GmHandle table, GmHandle data, bool* added,
+                   bool* tooSmall = nullptr);
 
 // The data block of a data object: the same block with the header taken
 // off (blocks of 86 bytes or less unchanged).

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include "foundation/cfg.h"
 #include "store/navfile.h"
 #include "store/navnode.h"
@@ -112,4 +114,148 @@ TEST(ZoltNav, ProjectItemOpensItsFormRelativeToTheProject)
     cfgGetStr("nav_ctrl", kept);
     cfgSetKeyNames("", "");
     EXPECT_EQ(std::to_string(width) + " ", kept);
+}
+
+namespace {
+// The node dialog answered: its edits filled, the boxes checked, then OK.
+bool answerNode(const Zolt& z, const char* caption, std::vector<std::pair<int, std::string>> edits,
+                std::vector<int> checks = {})
+{
+    HWND d = z.waitDialog(caption);
+    if (!d) return false;
+    for (auto& e : edits) SetDlgItemTextA(d, e.first, e.second.c_str());
+    for (int id : checks) SendMessageA(GetDlgItem(d, id), BM_SETCHECK, BST_CHECKED, 0);
+    press(d, IDOK);
+    return poll([&] { return !IsWindow(d); });
+}
+
+int childCount(HWND tree, HTREEITEM parent)
+{
+    int n = 0;
+    for (HTREEITEM it = next(tree, parent, TVGN_CHILD); it; it = next(tree, it, TVGN_NEXT)) ++n;
+    return n;
+}
+
+// The names of the saved project's root and its children, in order.
+std::vector<std::string> savedNames(const std::string& path, std::string* firstFile = nullptr)
+{
+    std::vector<std::string> out;
+    GmHandle root = navReadTreeFile(path.c_str(), false);
+    char text[300] = "";
+    if (root && navGetText(root, kNavKeyName, text, sizeof text)) out.push_back(text);
+    for (GmHandle c = root ? navGetFirstChild(root) : nullptr; c; c = navGetNextSibling(c)) {
+        text[0] = 0;
+        navGetText(c, kNavKeyName, text, sizeof text);
+        out.push_back(text);
+        if (firstFile && c == navGetFirstChild(root) && navGetText(c, kNavKeyFile, text, sizeof text)) *firstFile = text;
+    }
+    navFreeTree(root);
+    return out;
+}
+}  // namespace
+
+// A new project as a new user builds it: Project > New asks for its name,
+// says it must be saved and asks where; Add File puts two items under it
+// (the first stored relative to the project); a drag of the first item over
+// the second shows a drop highlight and moves nothing; Save writes the
+// tree, read back in the same order. At exit the last added file is kept.
+TEST(ZoltNav, NewProjectAddFilesADragMovesNothingAndSaveKeepsTheTree)
+{
+    Install in("navnew");
+    const std::string folder = in.file("proj");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string form = folder + "\\sample.qz";
+    ASSERT_TRUE(CopyFileA(progtest::sampleFile("sample.qz").c_str(), form.c_str(), FALSE));
+    const std::string project = folder + "\\Demo.ppj";
+
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.start()) << z.openDialogs();
+    z.post(9096);
+    ASSERT_TRUE(answerNode(z, "Project", {{100, "Demo"}})) << z.openDialogs();
+    EXPECT_TRUE(z.answerBox("You must save the new project into a file before continue.", IDOK)) << z.openDialogs();
+    HWND save = progtest::waitTop(z.pid(), "#32770", "Save Project");
+    ASSERT_NE(nullptr, save) << z.openDialogs();
+    // The name proposed is the project's (a short wait: the dialog fills
+    // its box after it shows).
+    EXPECT_TRUE(poll([&] { return progtest::controlText(fileNameBox(save)) == "Demo.ppj"; }, 2000))
+        << progtest::controlText(fileNameBox(save));
+    SetWindowTextA(fileNameBox(save), project.c_str());
+    press(save, IDOK);
+    ASSERT_TRUE(poll([&] { return GetFileAttributesA(project.c_str()) != INVALID_FILE_ATTRIBUTES; })) << z.openDialogs();
+
+    HWND pane = nullptr;
+    ASSERT_TRUE(poll([&] { return (pane = paneOf(z)) != nullptr; })) << z.openDialogs();
+    HWND tree = GetDlgItem(pane, 100);
+    HTREEITEM root = next(tree, nullptr, TVGN_ROOT);
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ(root, next(tree, nullptr, TVGN_CARET));
+
+    // Add File twice under the project: each goes last under it.
+    PostMessageA(pane, WM_COMMAND, 4002, 0);
+    ASSERT_TRUE(answerNode(z, "Item", {{300, form}, {303, "Sample"}}, {305})) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return childCount(tree, root) == 1; }));
+    // The project chosen again (choosing it opens nothing), then Add File.
+    PostMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+    ASSERT_TRUE(poll([&] { return next(tree, nullptr, TVGN_CARET) == root; }));
+    PostMessageA(pane, WM_COMMAND, 4002, 0);
+    ASSERT_TRUE(answerNode(z, "Item", {{300, form}, {303, "Second"}})) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return childCount(tree, root) == 2; }));
+    HTREEITEM first = next(tree, root, TVGN_CHILD);
+    HTREEITEM second = next(tree, first, TVGN_NEXT);
+    EXPECT_EQ(second, next(tree, nullptr, TVGN_CARET));
+
+    // A drag from the first item onto the second with the real mouse: an
+    // item under it carries the drop highlight, the release takes it away
+    // and moves nothing.
+    const int row = static_cast<int>(SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0));
+    const int indent = static_cast<int>(SendMessageA(tree, TVM_GETINDENT, 0, 0));
+    ASSERT_GT(row, 4);
+    POINT from = {2 * indent + 30, row + row / 2}, to = {2 * indent + 30, 2 * row + row / 2};
+    ClientToScreen(tree, &from);
+    ClientToScreen(tree, &to);
+    EXPECT_TRUE(poll([&] {
+        SetForegroundWindow(z.frame);
+        return GetForegroundWindow() == z.frame;
+    }, 5000));
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    auto mouse = [&](POINT p, DWORD flags) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = p.x * 65535 / (cx - 1);
+        in.mi.dy = p.y * 65535 / (cy - 1);
+        in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+        SendInput(1, &in, sizeof in);
+        Sleep(40);
+    };
+    mouse(from, 0);
+    mouse(from, MOUSEEVENTF_LEFTDOWN);
+    for (int dy = 3; dy <= to.y - from.y; dy += 3) mouse(POINT{from.x, from.y + dy}, 0);
+    EXPECT_TRUE(poll([&] {
+        mouse(to, 0);
+        return next(tree, nullptr, TVGN_DROPHILITE) != nullptr;
+    }, 5000)) << z.openDialogs();
+    mouse(to, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(poll([&] { return next(tree, nullptr, TVGN_DROPHILITE) == nullptr; }, 5000));
+    SetCursorPos(cx - 1, cy - 1);
+    EXPECT_EQ(first, next(tree, root, TVGN_CHILD));
+    EXPECT_EQ(second, next(tree, first, TVGN_NEXT));
+    EXPECT_EQ(2, childCount(tree, root));
+
+    // Save, then Project > Close: saved, so nothing is asked.
+    PostMessageA(pane, WM_COMMAND, 4033, 0);
+    Sleep(300);
+    z.post(9098);
+    EXPECT_TRUE(poll([&] { return paneOf(z) == nullptr; }));
+    EXPECT_TRUE(progtest::dialogsOf(z.pid()).empty()) << z.openDialogs();
+    EXPECT_EQ(0u, z.close());
+
+    std::string file;
+    const std::vector<std::string> names = savedNames(project, &file);
+    EXPECT_EQ((std::vector<std::string>{"Demo", "Sample", "Second"}), names);
+    EXPECT_EQ("sample.qz", file);
+    cfgSetKeyNames("Quillvane Pro", "Zolt Version 5.22");
+    char kept[kCfgMaxText] = "";
+    cfgGetStr("Navctrl_LastAddedFFN", kept);
+    cfgSetKeyNames("", "");
+    EXPECT_EQ(form, kept);
 }

@@ -5,6 +5,8 @@
 // menu come back.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,12 +24,16 @@
 #include "store/uoobj.h"
 #include "tables/tbkinds.h"
 #include "tests/programs/progprobe.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/userinput.h"
 #include "tests/programs/zoltuser.h"
 
 using namespace zoltuser;
 
 namespace {
 const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kBlack = 0x000000;
+const uint32_t kRed = 0xFF0000;   // the hover frame over white
 const uint32_t kPage1 = 0x2080E0, kPage2 = 0x20C040;   // the fills of pages 1 and 2 (0x00RRGGBB)
 const PageRect kSetupRect = {1440, 1440, 5760, 3600};
 
@@ -64,10 +70,10 @@ GmHandle record(int16_t type, const PageRect& rc, uint32_t rgb)
 }
 
 // A text user object, reusable (it keeps what it is filled with) and
-// activated, with its placeholder message.
+// activated, with its placeholder message (drawn in the fill colour).
 GmHandle setupObject()
 {
-    GmHandle h = record(kObtUserObject, kSetupRect, kWhite);
+    GmHandle h = record(kObtUserObject, kSetupRect, kBlack);
     LOGFONTA lf = {};
     lf.lfHeight = -240;
     strcpy(lf.lfFaceName, "Arial");
@@ -105,8 +111,8 @@ bool writeSetupForm(const std::string& path)
     return ok;
 }
 
-// What the form file's page 3 holds: the user objects, and the text held
-// by the first one ("" when it holds none).
+// What the form file's page 3 holds: the user objects, and the stored text
+// held by the first one ("" when it holds none).
 struct Page3 {
     int userObjects = 0;
     bool filled = false;
@@ -124,9 +130,11 @@ Page3 page3Of(const std::string& path)
         if (out.userObjects++) continue;
         out.filled = uoHasContent(h);
         GmHandle content = uoGetContent(h);
+        // The stored bytes, format codes and all.
         if (GmHandle text = content ? txGetSimpleText(content) : nullptr) {
+            const int32_t n = txGetSimpleTextLen(content);
             GmLock<char> t(text);
-            if (t) out.text.assign(t.get(), strnlen(t.get(), gmSize(text)));
+            if (t && n > 0 && static_cast<uint32_t>(n) <= gmSize(text)) out.text.assign(t.get(), static_cast<size_t>(n));
             gmFree(text);
         }
         obFreeTree(content);
@@ -136,6 +144,55 @@ Page3 page3Of(const std::string& path)
 }
 
 bool hasId(progtest::Probe& probe, int id) { return progtest::itemOf(probe, id).id == id; }
+
+size_t countOf(const progtest::Shot& s, uint32_t rgb) { return static_cast<size_t>(std::count(s.px.begin(), s.px.end(), rgb)); }
+
+// The box of the pixels of the colour inside the rectangle; empty when
+// none.
+RECT boxIn(const progtest::Shot& s, uint32_t rgb, const RECT& in)
+{
+    RECT r = {in.right, in.bottom, in.left, in.top};
+    for (int y = std::max<int>(0, in.top); y < in.bottom && y < s.h; ++y)
+        for (int x = std::max<int>(0, in.left); x < in.right && x < s.w; ++x)
+            if (s.at(x, y) == rgb) {
+                r.left = std::min<LONG>(r.left, x);
+                r.top = std::min<LONG>(r.top, y);
+                r.right = std::max<LONG>(r.right, x + 1);
+                r.bottom = std::max<LONG>(r.bottom, y + 1);
+            }
+    return r.right > r.left ? r : RECT{0, 0, 0, 0};
+}
+
+// The page window's pixels once the page shows (white) and two grabs a
+// moment apart agree.
+progtest::Shot steady(HWND view)
+{
+    progtest::Shot before, now;
+    poll([&] {
+        Sleep(200);
+        now = progtest::grabClient(view);
+        const bool same = !before.px.empty() && now.px == before.px && countOf(now, kWhite) > 0;
+        before = now;
+        return same;
+    });
+    return now;
+}
+
+// The set-up form opened through 9320's file question; the frame's page
+// window found under the frame already known.
+bool openForSetup(Zolt& z, const std::string& form)
+{
+    z.post(9320);
+    HWND ask = progtest::waitTop(z.pid(), "#32770", "Open a Form to Set Up");
+    if (!ask) return false;
+    SetWindowTextA(fileNameBox(ask), form.c_str());
+    press(ask, IDOK);
+    return poll([&] {
+        z.doc = FindWindowExA(z.client, nullptr, "xqzdoc", nullptr);
+        z.view = progtest::viewOf(z.doc, progtest::kRuntime);
+        return z.view && IsWindowVisible(z.view);
+    });
+}
 }  // namespace
 
 TEST(ZoltSetup, RefusedWithAFormOpenThenOpensAtTheSetupPageAndFinishes)
@@ -191,4 +248,86 @@ TEST(ZoltSetup, RefusedWithAFormOpenThenOpensAtTheSetupPageAndFinishes)
     const Page3 original = page3Of(form);
     EXPECT_EQ(1, original.userObjects);
     EXPECT_FALSE(original.filled);
+}
+
+// The set-up object on page 3 as a new user fills it: the form opens at that
+// page, the mouse over the object frames it in red and leaving removes the
+// frame, a click opens the text in place, the typed text ends with a double
+// click, and Finish Setup saves the form as a new file (an empty name is
+// refused first); the new file holds the filled object, the original is
+// unchanged.
+TEST(ZoltSetup, FillsTheSetupObjectAndSavesAsANewFile)
+{
+    Install in("fsetfill");
+    const std::string form = in.file("setup.qz");
+    const std::string filled = in.file("filled.qz");
+    ASSERT_TRUE(writeSetupForm(form));
+    Zolt z(in.exe);
+    ASSERT_TRUE(z.start()) << z.openDialogs();
+    ASSERT_TRUE(openForSetup(z, form)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowText(z.frame).rfind("Setup Zolt Form", 0) == 0; })) << windowText(z.frame);
+
+    // Page 3: neither page's box, the object's message in black.
+    progtest::Shot page = steady(z.view);
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(page, std::string(dir) + "\\zoltsetup-page3.bmp");
+    EXPECT_EQ(0u, countOf(page, kPage1));
+    EXPECT_EQ(0u, countOf(page, kPage2));
+    // The message inside the page's white (its black border left out).
+    const RECT white = progtest::boxOf(page, kWhite);
+    const RECT message = boxIn(page, kBlack, RECT{white.left + 2, white.top + 2, white.right - 2, white.bottom - 2});
+    ASSERT_GT(message.right - message.left, 40) << progtest::screenState(z.view);
+    EXPECT_EQ(0u, countOf(page, kRed));
+    const POINT mid = {(message.left + message.right) / 2, (message.top + message.bottom) / 2};
+
+    // Hovering frames the object in red around the message: its rectangle,
+    // 3 by 1.5 inches at 100 % (288 x 144 pixels); leaving removes it.
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, progtest::packedPoint(mid));
+    progtest::Shot hover;
+    EXPECT_TRUE(poll([&] { return countOf(hover = progtest::grabClient(z.view), kRed) > 400; })) << countOf(hover, kRed);
+    const RECT frame = progtest::boxOf(hover, kRed);
+    EXPECT_NEAR(288, frame.right - frame.left, 1);
+    EXPECT_NEAR(144, frame.bottom - frame.top, 1);
+    EXPECT_LT(frame.left, message.left);
+    EXPECT_GT(frame.right, message.right);
+    EXPECT_LT(frame.top, message.top);
+    EXPECT_GT(frame.bottom, message.bottom);
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+
+    // A click opens the text in place; typed, then ended by a double click.
+    progtest::postClick(z.view, mid);
+    Sleep(300);
+    for (const char* p = "Acme"; *p; ++p) PostMessageA(z.view, WM_CHAR, static_cast<WPARAM>(*p), 1);
+    progtest::postDoubleClick(z.view, mid);
+    Sleep(500);
+    // Still in set-up: the filled object is framed again under the mouse,
+    // and nothing is left red once the mouse leaves.
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, progtest::packedPoint(mid));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) > 400; }));
+    PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+
+    // Finish Setup: Save As with no name is refused, then the new file.
+    z.post(9420);
+    HWND fin = z.waitDialog("Finish Setup");
+    ASSERT_NE(nullptr, fin) << z.openDialogs();
+    PostMessageA(GetDlgItem(fin, 101), BM_CLICK, 0, 0);
+    EXPECT_TRUE(poll([&] { return IsWindowVisible(GetDlgItem(fin, 110)) != FALSE; }));
+    SetDlgItemTextA(fin, 110, "");
+    press(fin, IDOK);
+    EXPECT_TRUE(z.answerBox("Please specify a file name to save to.", IDOK)) << z.openDialogs();
+    EXPECT_TRUE(IsWindow(fin));
+    SetDlgItemTextA(fin, 110, filled.c_str());
+    press(fin, IDOK);
+    EXPECT_TRUE(poll([&] { return !IsWindow(fin); })) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return z.docs().empty(); })) << z.openDialogs();
+    EXPECT_EQ(0u, z.close());
+
+    const Page3 saved = page3Of(filled);
+    EXPECT_EQ(1, saved.userObjects);
+    EXPECT_TRUE(saved.filled);
+    EXPECT_NE(std::string::npos, saved.text.find("Acme")) << saved.text;
+    EXPECT_FALSE(page3Of(form).filled);
 }

@@ -5,8 +5,10 @@
 // Escape brings the frame back. A second 877 only shows the same show.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
+#include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 #include "tests/programs/zoltuser.h"
 
@@ -105,6 +107,13 @@ TEST(ZoltShow, FullScreenTurnsDrawsAndReturns)
 
     const std::vector<uint32_t> page1 = steadyScreen(show);
     ASSERT_EQ(static_cast<size_t>(W) * H, page1.size());
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) {
+        progtest::Shot shot;
+        shot.w = W;
+        shot.h = H;
+        shot.px = page1;
+        progtest::saveBmp(shot, std::string(dir) + "\\zoltshow-page1.bmp");
+    }
     // The close button's red cross in its 32 x 32 square left of the turns.
     EXPECT_GT(countIn(page1, W, kCrossRed, W - 108, H - 32, W - 76, H), 20u);
     EXPECT_EQ(0u, countIn(page1, W, kPenBlue, 0, 0, W, H));

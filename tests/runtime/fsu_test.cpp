@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <string>
 #include <vector>
+#include "editing/uoactivate.h"
 #include "foundation/app.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
@@ -28,6 +29,7 @@
 #include "workspace/rulpair.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
+#include "workspace/wsstate.h"
 
 namespace {
 LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
@@ -353,6 +355,59 @@ TEST_F(Fsu, ResetAllEmptiesFilledSetupObjects)
     EXPECT_EQ(0u, rec.count());
     wsClearModified(page);
     fsuEnd(page, false);
+    pump();
+}
+
+// A click on a set-up object opens its text in place; ended by a double
+// click, the text fill comes back to the set-up window: the object holds
+// the text, the form is modified, the window is still in set-up with its
+// own procedure, and the ordinary page window's answer to 1130 ("Got user
+// object completed.") never shows. Ending the set-up puts the page
+// window's own base procedure back.
+TEST_F(Fsu, ATextFillEndsBackInTheSetupWindow)
+{
+    ASSERT_TRUE(withSetupObjectOnPage3());
+    MsgRecorder rec;
+    ShowWindow(frame, SW_SHOW);
+    rmwLayout(frame);
+    HWND page = fsuOpenForm(frame, path.c_str());
+    ASSERT_NE(nullptr, page);
+    pump();
+    const WNDPROC base = reinterpret_cast<WNDPROC>(GetWindowLongA(page, kWsLongBaseProc));
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(fsuWndProc), base);
+    // The procedure as the system hands it out (it may wrap it).
+    const LONG setupProc = GetWindowLongA(page, GWL_WNDPROC);
+    GmHandle uo = addUserObject(page, true, false);
+    ASSERT_NE(nullptr, uo);
+    wsClearModified(page);
+    PageRect r;
+    obGetRect(uo, &r);
+    HDC dc = GetDC(page);
+    RECT d;
+    wsPageRectToDev(page, dc, &r, &d);
+    ReleaseDC(page, dc);
+    const LPARAM mid = MAKELPARAM((d.left + d.right) / 2, (d.top + d.bottom) / 2);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, mid);
+    SendMessageA(page, WM_LBUTTONUP, 0, mid);
+    pump();
+    ASSERT_EQ(uo, uoFillingObj());
+    for (const char* c = "Hi"; *c; ++c) SendMessageA(page, WM_CHAR, static_cast<WPARAM>(*c), 1);
+    SendMessageA(page, WM_LBUTTONDBLCLK, 0, mid);
+    pump();
+    EXPECT_EQ(nullptr, uoFillingObj());
+    EXPECT_TRUE(uoHasContent(uo));
+    EXPECT_TRUE(wsIsModified(page));
+    EXPECT_EQ(kFsuMode, wsGetMode(page));
+    EXPECT_EQ(setupProc, GetWindowLongA(page, GWL_WNDPROC));
+    EXPECT_TRUE(rmwIsSetupState(frame));
+    for (const RecordedBox& b : rec.boxes()) EXPECT_NE("Got user object completed.", b.text);
+    // The page window's own base procedure put back (as ending does).
+    wsClearModified(page);
+    fsuRestoreBase(page);
+    EXPECT_NE(reinterpret_cast<LONG>(fsuWndProc), GetWindowLongA(page, kWsLongBaseProc));
+    EXPECT_NE(0, GetWindowLongA(page, kWsLongBaseProc));
+    fsuEnd(page, false);
+    EXPECT_FALSE(rmwIsSetupState(frame));
     pump();
 }
 

@@ -104,11 +104,21 @@ std::vector<GmHandle> objectsOf(HWND w, int16_t n)
 }
 
 int g_makerCalls, g_failFrom;
+// Set: the new pages' inner rectangle ends there.
+int32_t g_newInnerBottom;
+// Set: once the first new page is made, that allocation from then on fails.
+int g_failAllocAfterPage;
 GmHandle countingMaker(GmHandle page)
 {
     ++g_makerCalls;
     if (g_failFrom && g_makerCalls >= g_failFrom) return nullptr;
-    return pgNewRecord(page);
+    GmHandle p = pgNewRecord(page);
+    if (p && g_newInnerBottom) {
+        const PageRect inner = {720, 720, 11520, g_newInnerBottom};
+        p = pgSetInnerRect(p, &inner);
+    }
+    if (p && g_failAllocAfterPage && g_makerCalls == 1) gmFailAfter(g_failAllocAfterPage);
+    return p;
 }
 
 struct RptLayout : testing::Test {
@@ -121,7 +131,8 @@ struct RptLayout : testing::Test {
         host = newHost();
         ASSERT_NE(host, nullptr);
         form = frmNew();
-        g_makerCalls = g_failFrom = 0;
+        g_makerCalls = g_failFrom = g_failAllocAfterPage = 0;
+        g_newInnerBottom = 0;
         rtSetPageMaker(countingMaker);
     }
     void TearDown() override
@@ -475,4 +486,122 @@ TEST_F(RptLayout, AnInsertedPageGetsItsBoxesAfterItsPage)
     // No page record: nothing inserted.
     EXPECT_EQ(-1, rtInsertPageAfter(view, nullptr, 0));
     EXPECT_EQ(7, wsGetPageCount(view));
+}
+
+// New pages whose rows area is under twice the font height (400): the copy
+// is flagged too small and shows one row a page; at exactly 400 it is not
+// flagged and shows one row a page as well.
+TEST_F(RptLayout, ACopyWithRowsAreaUnderTwoFontHeightsIsFlaggedTooSmall)
+{
+    struct Case {
+        int32_t innerBottom;
+        bool small;
+    } cases[] = {{1700, true}, {1760, false}};
+    for (const Case& c : cases) {
+        form = frmNew();
+        GmHandle p = newPage();
+        GmHandle t = tableAt(PageRect{1000, 12000, 5000, 13440}, "Sales");
+        pgAppendObj(p, t);
+        frmAddPage(form, p);
+        open();
+        g_makerCalls = 0;
+        g_newInnerBottom = c.innerBottom;
+        GmHandle data = dataOf(12);
+        int16_t last = 0;
+        bool added = false, small = !c.small;
+        EXPECT_EQ(0, rptbSpreadRows(view, &last, t, data, &added, &small)) << c.innerBottom;
+        gmFree(data);
+        EXPECT_EQ(c.small, small) << c.innerBottom;
+        EXPECT_TRUE(added);
+        // Nine rows on the table's page, then one on each of three pages.
+        EXPECT_EQ(3, last);
+        ASSERT_EQ(4, wsGetPageCount(view));
+        EXPECT_EQ(9, rowsOn(t));
+        const char* names[3] = {"Sales0001", "Sales0002", "Sales0003"};
+        const char* firsts[3] = {"r10", "r11", "r12"};
+        for (int16_t n = 1; n <= 3; ++n) {
+            const std::vector<GmHandle> on = objectsOf(view, n);
+            ASSERT_EQ(1u, on.size()) << n;
+            std::string v;
+            EXPECT_EQ(1, rowsOn(on[0], &v)) << n;
+            EXPECT_EQ(firsts[n - 1], v);
+            EXPECT_EQ(names[n - 1], nameOf(on[0]));
+            EXPECT_EQ(1120, rectOf(on[0]).top);
+        }
+        // The last copy ends under its one row: rows from 1360, 300 high.
+        EXPECT_EQ(1660, rectOf(objectsOf(view, 3)[0]).bottom);
+        DestroyWindow(view);
+        view = nullptr;
+    }
+}
+
+// Allocations failing one by one once the first new page is made: a page
+// that cannot be inserted answers -1, a table copy that cannot be made -2;
+// either way the table's own page keeps its rows and the pages inserted so
+// far stay.
+TEST_F(RptLayout, NoTableCopyAnswersMinusTwoAndKeepsThePagesMade)
+{
+    MsgRecorder boxes;
+    int noCopy = 0;
+    for (int n = 1; n <= 40; ++n) {
+        form = frmNew();
+        GmHandle p = newPage();
+        GmHandle t = tableAt(PageRect{1000, 12000, 5000, 13440}, "Sales");
+        pgAppendObj(p, t);
+        frmAddPage(form, p);
+        open();
+        GmHandle data = dataOf(30);
+        g_makerCalls = 0;
+        g_failAllocAfterPage = n;
+        int16_t last = 0;
+        bool added = false;
+        const int r = rptbSpreadRows(view, &last, t, data, &added);
+        gmFailAfter(0);
+        g_failAllocAfterPage = 0;
+        gmFree(data);
+        EXPECT_TRUE(r == 0 || r == kRptbSpreadNoPage || r == kRptbSpreadNoCopy) << n << " " << r;
+        EXPECT_EQ(9, rowsOn(t)) << n;
+        if (r == kRptbSpreadNoCopy) {
+            ++noCopy;
+            // The inserted page stays.
+            EXPECT_EQ(1, last) << n;
+            EXPECT_EQ(2, wsGetPageCount(view)) << n;
+        }
+        if (r == kRptbSpreadNoPage) EXPECT_EQ(1, wsGetPageCount(view)) << n;
+        DestroyWindow(view);
+        view = nullptr;
+    }
+    EXPECT_GT(noCopy, 0);
+}
+
+// Ten rows, room for four on the table's page (it ends at the inner bottom,
+// so it cannot grow) and for eight on a new page: one page is added, its
+// copy shows rows 5 to 10 and is cut to six rows' height.
+TEST_F(RptLayout, TenRowsWithRoomForFourThenEightAddOnePage)
+{
+    GmHandle p = newPage();
+    GmHandle t = tableAt(PageRect{1000, 13680, 5000, 15120}, "Sales");
+    pgAppendObj(p, t);
+    frmAddPage(form, p);
+    open();
+    g_newInnerBottom = 3760;   // rows from 1360: room for eight of 300
+    GmHandle data = dataOf(10);
+    int16_t last = 0;
+    bool added = false, small = true;
+    EXPECT_EQ(0, rptbSpreadRows(view, &last, t, data, &added, &small));
+    gmFree(data);
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(small);
+    EXPECT_EQ(1, last);
+    ASSERT_EQ(2, wsGetPageCount(view));
+    EXPECT_EQ(4, rowsOn(t));
+    EXPECT_EQ(15120, rectOf(t).bottom);
+    const std::vector<GmHandle> on = objectsOf(view, 1);
+    ASSERT_EQ(1u, on.size());
+    std::string v;
+    EXPECT_EQ(6, rowsOn(on[0], &v));
+    EXPECT_EQ("r05", v);
+    EXPECT_EQ("Sales0001", nameOf(on[0]));
+    EXPECT_EQ(1120, rectOf(on[0]).top);
+    EXPECT_EQ(3160, rectOf(on[0]).bottom);   // six rows of 300 from 1360
 }
