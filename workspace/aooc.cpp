@@ -75,7 +75,7 @@ bool drawEntry(HWND w, HDC dc, const AoocState& s, int32_t n)
 {
     char name[64] = "";
     int status = 0;
-    GmHandle record = olbCursorNth(s.directory, n, name, &status);
+    GmHandle record = olbCursorNthQuiet(s.directory, n, name, &status);
     GmHandle tree = record ? obUnpackTree(record) : nullptr;
     gmFree(record);
     if (!tree) return false;

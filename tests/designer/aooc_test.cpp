@@ -262,3 +262,53 @@ TEST_F(Animated, ABlankControlShowsOnlyTheFace)
     EXPECT_EQ(corner, dib(GetSysColor(COLOR_BTNFACE)));
     DestroyWindow(c);
 }
+
+namespace {
+// Overwrites the length word of the named entry's record with one far
+// beyond the file's end.
+bool damageEntry(const std::string& path, const char* name)
+{
+    int code = 0;
+    GmHandle hdr = olbReadHdrFile(nullptr, path.c_str(), &code);
+    if (!hdr) return false;
+    int32_t offset = -1;
+    {
+        GmLock<unsigned char> p(hdr);
+        const LibEntry* e = reinterpret_cast<const LibEntry*>(p.get() + kOlbHeadSize);
+        for (int32_t i = 0; i < olbHdrSlots(hdr); ++i)
+            if (olbEntryIsValid(&e[i]) && strncmp(e[i].name, name, 32) == 0) offset = e[i].offset;
+    }
+    gmFree(hdr);
+    if (offset < 0) return false;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    const int32_t huge = 0x7FFFFFF0;
+    DWORD n = 0;
+    const bool ok = SetFilePointer(f, offset, nullptr, FILE_BEGIN) == static_cast<DWORD>(offset) &&
+                    WriteFile(f, &huge, 4, &n, nullptr) && n == 4;
+    CloseHandle(f);
+    return ok;
+}
+}  // namespace
+
+TEST_F(Animated, AnUnreadableEntryDrawsNothingThatTick)
+{
+    ASSERT_TRUE(writeLib(path));
+    ASSERT_TRUE(damageEntry(path, "R1"));
+    MsgRecorder rec;
+    HWND c = control(path + "::100000");
+    ASSERT_NE(c, nullptr);
+    const uint32_t face = dib(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(tick(c), 0);
+    EXPECT_EQ(shownColour(c), dib(kEntryColour[0]));
+    aoocContinue(c);
+    // Entry 1 cannot be read: nothing is drawn, and the run goes on.
+    EXPECT_EQ(tick(c), -1);
+    EXPECT_EQ(shownColour(c), face);
+    EXPECT_EQ(tick(c), 2);
+    EXPECT_EQ(shownColour(c), dib(kEntryColour[2]));
+    EXPECT_EQ(tick(c), 0);
+    // Quietly: no box on a timer tick.
+    EXPECT_EQ(rec.count(), 0u) << (rec.count() ? rec.last().text : "");
+    DestroyWindow(c);
+}
