@@ -163,13 +163,14 @@ TEST_F(Viewer, DrawsItsObjectTenPixelsIn)
     EXPECT_NEAR(ink.top, 10, 1);
     EXPECT_NEAR(ink.right, 201, 1);
     EXPECT_NEAR(ink.bottom, 105, 1);
-    // The window's own paint draws the same.
-    InvalidateRect(v, nullptr, TRUE);
-    UpdateWindow(v);
-    HDC dc = GetDC(v);
-    EXPECT_EQ(GetPixel(dc, 106, 58), RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
-    ReleaseDC(v, dc);
+    // Only what meets the update rectangle is drawn.
+    canvas.clear();
+    const RECT corner = {0, 0, 8, 8};
+    ovwDraw(v, canvas.dc(), &corner);
+    EXPECT_EQ(canvas.at(106, 58), kWhite);
+    const RECT inside = {100, 50, 110, 60};
+    ovwDraw(v, canvas.dc(), &inside);
+    EXPECT_EQ(canvas.at(106, 58), kRed);
     DestroyWindow(v);
 }
 
