@@ -11,6 +11,7 @@
 #include "shell/tipshow.h"
 #include "workspace/drvcmd.h"
 #include "workspace/pcal.h"
+#include "workspace/thumb.h"
 #include "foundation/app.h"
 #include "shell/mwproc.h"
 #include "shell/mwsilent.h"
@@ -380,6 +381,8 @@ LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
         return 0;
     }
     if (view) {
+        // A shown Panoramic View holds back every page-window command but its own.
+        if (!thumbPassesCommand(view, id)) return 0;
         LRESULT r = SendMessageA(view, WM_COMMAND, wp, lp);
         // The page, the mode or the record may have changed.
         if (IsWindow(view) && view == mwGetActiveWs()) rmwUpdateTools(view, 0);

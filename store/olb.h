@@ -233,6 +233,9 @@ GmHandle olbCursorNext(GmHandle cursor, char* name, int* status);
 bool olbCursorAtEnd(int status);
 GmHandle olbCursorAt(GmHandle cursor, int32_t slot, char* name, int* status);
 GmHandle olbCursorNth(GmHandle cursor, int32_t n, char* name, int* status);
+// The same without a box when the record cannot be read (a control that
+// reads on every timer tick).
+GmHandle olbCursorNthQuiet(GmHandle cursor, int32_t n, char* name, int* status);
 GmHandle olbCursorByName(GmHandle cursor, const char* name, int* status);
 int32_t olbCursorUsedCount(GmHandle cursor);
 int32_t olbCursorSlot(GmHandle cursor);   // the current slot

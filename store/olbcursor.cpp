@@ -15,14 +15,14 @@ struct OlbCursorRec {
 
 // Reads the record of a slot the caller found valid; the name goes out
 // only with a record.
-GmHandle readSlot(OlbCursorRec* c, int32_t slot, char* name)
+GmHandle readSlot(OlbCursorRec* c, int32_t slot, char* name, bool report = true)
 {
     LibEntry e;
     {
         GmLock<unsigned char> p(c->hdr);
         e = olbEntries(p.get())[slot];
     }
-    GmHandle record = olbReadEntry(c->file, c->fileSize, &e);
+    GmHandle record = olbReadRecordAt(c->file, c->fileSize, &e, report, nullptr);
     if (record && name) {
         memcpy(name, e.name, 31);
         name[31] = 0;
@@ -143,6 +143,23 @@ GmHandle olbCursorNth(GmHandle cursor, int32_t n, char* name, int* status)
     if (slot < 0) return nullptr;
     c->slot = slot;
     return readSlot(c.get(), slot, name);
+}
+
+GmHandle olbCursorNthQuiet(GmHandle cursor, int32_t n, char* name, int* status)
+{
+    if (status) *status = 0;
+    if (name) name[0] = 0;
+    GmLock<OlbCursorRec> c(cursor);
+    if (!c) return nullptr;
+    int32_t slot;
+    {
+        int32_t slots = olbHdrSlots(c->hdr);
+        GmLock<unsigned char> p(c->hdr);
+        slot = olbNthValid(olbEntries(p.get()), slots, n);
+    }
+    if (slot < 0) return nullptr;
+    c->slot = slot;
+    return readSlot(c.get(), slot, name, false);
 }
 
 GmHandle olbCursorByName(GmHandle cursor, const char* name, int* status)

@@ -69,6 +69,26 @@ void step(HWND w)
     if (s) s->current = aoocNextEntry(s->current, s->count);
 }
 
+// Draws entry n of the library fitted into the client area; false when its
+// record cannot be read (nothing is drawn then).
+bool drawEntry(HWND w, HDC dc, const AoocState& s, int32_t n)
+{
+    char name[64] = "";
+    int status = 0;
+    GmHandle record = olbCursorNthQuiet(s.directory, n, name, &status);
+    GmHandle tree = record ? obUnpackTree(record) : nullptr;
+    gmFree(record);
+    if (!tree) return false;
+    RECT c;
+    GetClientRect(w, &c);
+    dcPushMapping();
+    dcSetZoomOnDC(dc, 100);
+    obDrawInRect(dc, tree, &c, 1);
+    dcPopMapping();
+    obFreeTree(tree);
+    return true;
+}
+
 void onPaint(HWND w)
 {
     PAINTSTRUCT ps;
@@ -79,26 +99,24 @@ void onPaint(HWND w)
         GmLock<AoocState> s(stateOf(w));
         if (s) {
             halted = s->halted != 0;
-            char name[64] = "";
-            int status = 0;
-            GmHandle record = olbCursorNth(s->directory, s->current, name, &status);
-            GmHandle tree = record ? obUnpackTree(record) : nullptr;
-            gmFree(record);
-            if (tree) {
-                RECT c;
-                GetClientRect(w, &c);
-                dcPushMapping();
-                dcSetZoomOnDC(dc, 100);
-                obDrawInRect(dc, tree, &c, 1);
-                dcPopMapping();
-                obFreeTree(tree);
-                drawn = s->current;
-            }
+            if (drawEntry(w, dc, *s.get(), s->current)) drawn = s->current;
         }
     }
     SetPropA(w, kLastDrawnProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(drawn + 1)));
     EndPaint(w, &ps);
     if (!halted) step(w);
+}
+
+// WM_PRINTCLIENT: the face colour and the entry the control shows now,
+// without stepping.
+void onPrintClient(HWND w, HDC dc)
+{
+    RECT c;
+    GetClientRect(w, &c);
+    FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
+    const int32_t shown = aoocLastDrawn(w);
+    GmLock<AoocState> s(stateOf(w));
+    if (s && shown >= 0) drawEntry(w, dc, *s.get(), shown);
 }
 
 void notifyParent(HWND w)
@@ -114,6 +132,7 @@ LRESULT CALLBACK aoocProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (wp == reinterpret_cast<UINT_PTR>(w)) InvalidateRect(w, nullptr, FALSE);
         return 0;
     case WM_PAINT: onPaint(w); return 0;
+    case WM_PRINTCLIENT: onPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
     case WM_LBUTTONUP: notifyParent(w); return 0;
     case WM_KEYUP:
         if (wp == VK_SPACE && GetFocus() == w) notifyParent(w);

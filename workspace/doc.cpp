@@ -15,6 +15,7 @@
 #include "formlogic/fdolink.h"
 #include "workspace/wsmode.h"
 #include "workspace/wsobj.h"
+#include "workspace/thumb.h"
 #include "workspace/wspage.h"
 #include "workspace/wshooks.h"
 #include "workspace/wsview.h"
@@ -336,7 +337,7 @@ LRESULT docOnCommand(HWND doc, WPARAM wp, LPARAM lp)
         return 0;
     }
     if (!view) return 0;
-    if (wsGetPanoramicWnd(view) && id != 5000 && id != 5001 && id != 5003) return 0;
+    if (!thumbPassesCommand(view, id)) return 0;
     const WsShellHooks& hooks = wsGetShellHooks();
     return hooks.command ? hooks.command(view, wp, lp) : 1;
 }

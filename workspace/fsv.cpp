@@ -8,6 +8,7 @@
 #include "foundation/valdlg.h"
 #include "foundation/wnd.h"
 #include "model/envsetup.h"
+#include "model/obdraw.h"
 #include "model/pgdraw.h"
 #include "model/pgs.h"
 #include "workspace/thumb.h"
@@ -75,7 +76,7 @@ void drawPage(HWND w, HDC dc, const FsvState& s, int n, const RECT& r, bool fram
     }
     if (!page) return;
     const int saved = SaveDC(dc);
-    thumbDrawPage(s.view, dc, page, n, &r, frame, 0, s.preview != 0);
+    thumbDrawPage(s.view, dc, page, n, &r, frame, 0);
     RestoreDC(dc, saved);
     (void)w;
     if (loaded && n != wsGetCurPageIndex(s.view)) frmUnloadPage(wsGetState(s.view), n);
@@ -118,31 +119,20 @@ void onPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
-    const FsvState s = get(w);
-    RECT c;
-    GetClientRect(w, &c);
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    const int saved = SaveDC(dc);
-    dcPushMapping();
-    const int pages = wsGetPageCount(s.view);
-    if (s.book == 0) {
-        const int n = std::max<int>(s.columns, 1) * std::max<int>(s.rows, 1);
-        for (int i = 0; i < n; ++i)
-            if (s.first + i < pages) drawPage(w, dc, s, s.first + i, cellOf(c, s, i), n > 1);
-    } else {
-        RECT l, r;
-        bookRects(c, &l, &r);
-        const FsvSlots slots = fsvBookSlots(s.first, s.book, pages);
-        if (slots.left >= 0) drawPage(w, dc, s, slots.left, l, true);
-        else if (slots.left == -2) drawEmptySheet(dc, s, s.first, l);
-        if (slots.right >= 0) drawPage(w, dc, s, slots.right, r, true);
-        else if (slots.right == -2) drawEmptySheet(dc, s, s.first, r);
-    }
-    dcPopMapping();
-    RestoreDC(dc, saved);
-    drawInk(dc, s);
+    fsvDraw(w, dc);
     SetCursor(old);
     EndPaint(w, &ps);
+}
+
+// WM_PRINTCLIENT: the class background, then the pages and the ink.
+void onPrintClient(HWND w, HDC dc)
+{
+    RECT c;
+    GetClientRect(w, &c);
+    HBRUSH bg = reinterpret_cast<HBRUSH>(GetClassLongPtrA(w, GCLP_HBRBACKGROUND));
+    FillRect(dc, &c, bg ? bg : static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    fsvDraw(w, dc);
 }
 
 void setFirst(HWND w, int first)
@@ -237,6 +227,7 @@ LRESULT CALLBACK fsvProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_CREATE: onCreate(w); return stateOf(w) ? 0 : -1;
     case WM_PAINT: onPaint(w); return 0;
+    case WM_PRINTCLIENT: onPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
     case WM_COMMAND: fsvCommand(w, LOWORD(wp)); return 0;
     case WM_KEYDOWN:
         switch (wp) {
@@ -263,6 +254,39 @@ LRESULT CALLBACK fsvProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, msg, wp, lp);
 }
 }  // namespace
+
+void fsvDraw(HWND viewer, HDC dc)
+{
+    if (!dc || !stateOf(viewer)) return;
+    const FsvState s = get(viewer);
+    RECT c;
+    GetClientRect(viewer, &c);
+    const int saved = SaveDC(dc);
+    dcPushMapping();
+    // Preview Mode: the object drawing's printing switch leaves out what is
+    // marked No Print (the sheets stay as on screen).
+    const bool wasNoPrint = obGetNoPrintMode();
+    if (s.preview) obSetNoPrintMode(true);
+    const int pages = wsGetPageCount(s.view);
+    if (s.book == 0) {
+        const int n = std::max<int>(s.columns, 1) * std::max<int>(s.rows, 1);
+        for (int i = 0; i < n; ++i)
+            if (s.first + i < pages) drawPage(viewer, dc, s, s.first + i, cellOf(c, s, i), n > 1);
+    } else {
+        RECT l, r;
+        bookRects(c, &l, &r);
+        const FsvSlots slots = fsvBookSlots(s.first, s.book, pages);
+        if (slots.left >= 0) drawPage(viewer, dc, s, slots.left, l, true);
+        else if (slots.left == -2) drawEmptySheet(dc, s, s.first, l);
+        if (slots.right >= 0) drawPage(viewer, dc, s, slots.right, r, true);
+        else if (slots.right == -2) drawEmptySheet(dc, s, s.first, r);
+    }
+    obSetNoPrintMode(wasNoPrint);
+    dcPopMapping();
+    RestoreDC(dc, saved);
+    drawInk(dc, s);
+}
+
 
 FsvSlots fsvBookSlots(int first, int book, int pages)
 {

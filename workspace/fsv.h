@@ -44,6 +44,9 @@ bool fsvRegister(HINSTANCE inst);
 // the buttons get the font when one is given. None on failure (the frame
 // stays visible).
 HWND fsvOpen(HWND frame, HWND view, HFONT font);
+// Draws the pages (as the layout shows them) and the ink into any context;
+// in Preview Mode objects marked No Print are left out.
+void fsvDraw(HWND viewer, HDC dc);
 // The viewer's commands (buttons and the Options menu).
 void fsvCommand(HWND viewer, int id);
 // The viewer's state, locked until fsvUnlock; null for another window.

@@ -68,23 +68,34 @@ void onPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
-    GmLock<ObjViewerState> s(stateOf(w));
-    if (s && s->count > 0 && s->objects) {
-        dcPushMapping();
-        dcSetScrollOrg(s->xOrigin, s->yOrigin);
-        dcSetZoomOnDC(dc, 100);
-        GmLock<GmHandle> arr(s->objects);
-        for (int32_t i = 0; arr && i < s->count; ++i) obDraw(dc, arr.get()[i]);
-        dcPopMapping();
-    }
+    ovwDraw(w, dc, &ps.rcPaint);
     EndPaint(w, &ps);
+}
+
+// WM_PRINTCLIENT: the white background, then the objects, into the given
+// context.
+void onPrintClient(HWND w, HDC dc)
+{
+    RECT c;
+    GetClientRect(w, &c);
+    FillRect(dc, &c, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ovwDraw(w, dc, &c);
+}
+
+// A quarter of the screen's pixels per inch.
+int32_t scrollLine()
+{
+    HDC screen = GetDC(nullptr);
+    const int32_t line = screen ? GetDeviceCaps(screen, LOGPIXELSX) / 4 : 24;
+    if (screen) ReleaseDC(nullptr, screen);
+    return line;
 }
 
 void onScroll(HWND w, int bar, WPARAM wp)
 {
     RECT c;
     GetClientRect(w, &c);
-    const int32_t line = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX) / 4;
+    const int32_t line = scrollLine();
     const int32_t size = bar == SB_HORZ ? c.right : c.bottom;
     const int32_t page = size - line < 0 ? size : size - line;
     int lo = 0, hi = 0;
@@ -123,6 +134,7 @@ LRESULT CALLBACK ovwProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         InvalidateRect(w, nullptr, TRUE);
         return 0;
     case WM_PAINT: onPaint(w); return 0;
+    case WM_PRINTCLIENT: onPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
     case WM_HSCROLL: onScroll(w, SB_HORZ, wp); return 0;
     case WM_VSCROLL: onScroll(w, SB_VERT, wp); return 0;
     case WM_COMMAND: return 0;
@@ -147,6 +159,29 @@ LRESULT CALLBACK ovwProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, msg, wp, lp);
 }
 }  // namespace
+
+void ovwDraw(HWND viewer, HDC dc, const RECT* update)
+{
+    if (!dc) return;
+    GmLock<ObjViewerState> s(viewer && IsWindow(viewer) ? stateOf(viewer) : nullptr);
+    if (!s || s->count <= 0 || !s->objects) return;
+    GmLock<GmHandle> arr(s->objects);
+    if (!arr) return;
+    dcPushMapping();
+    dcSetScrollOrg(s->xOrigin, s->yOrigin);
+    dcSetZoomOnDC(dc, 100);
+    PageRect area = {0, 0, 0, 0};
+    if (update) {
+        const PageRect dev = {update->left, update->top, update->right, update->bottom};
+        rcDevToPage(&dev, &area);
+    }
+    for (int32_t i = 0; i < s->count; ++i) {
+        PageRect r;
+        obGetRect(arr.get()[i], &r);
+        if (!update || rcOverlaps(&r, &area)) obDraw(dc, arr.get()[i]);
+    }
+    dcPopMapping();
+}
 
 bool ovwRegister(HINSTANCE inst)
 {

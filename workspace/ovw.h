@@ -44,6 +44,10 @@ HWND ovwOpen(HWND parent, GmHandle object, int x, int y, int width, int height);
 bool ovwAddObject(HWND viewer, GmHandle object);
 // An owning viewer frees its objects and shows the new one; another adds it.
 void ovwSetObject(HWND viewer, GmHandle object);
+// Draws the viewer's objects at 100 % from its scroll origin into any
+// context; with an update rectangle (device pixels), only the objects that
+// meet it.
+void ovwDraw(HWND viewer, HDC dc, const RECT* update);
 // The caption of an object: "Object Viewer" or "Object Viewer : name".
 void ovwCaption(GmHandle object, char* out, size_t size);
 // The state, locked until ovwUnlock; null for another window.

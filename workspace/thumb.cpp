@@ -73,8 +73,7 @@ int16_t thumbFitZoom(int32_t w, int32_t h, int32_t ppiX, int32_t ppiY, int32_t e
     return static_cast<int16_t>(std::max(1.0, std::min(whole, 32767.0)));
 }
 
-int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind,
-                  bool printing)
+int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind)
 {
     if (!dc || !page || !rect) return 0;
     const PageRect ext = extentOf(page, extentKind);
@@ -97,7 +96,7 @@ int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect,
     const int32_t oy = rect->top + (h - dh) / 2 - corner.y;
     SetViewportOrgEx(dc, ox, oy, nullptr);
     const int r = pgDrawPage(view, dc, wsGetForm(view), page, index, nullptr, frame, true, appIsRuntime() != 0,
-                             printing);
+                             false);
     dcPopMapping();
     return r;
 }
@@ -220,6 +219,12 @@ int thumbOnChoose(HWND view, GmHandle result)
 }
 
 void wsPanoramicClosed(HWND view) { wsSetPanoramicWnd(view, nullptr); }
+
+bool thumbPassesCommand(HWND view, int command)
+{
+    if (command == kThumbCmdChosen || command == kThumbCmdClosed || command == kThumbCmdReorder) return true;
+    return !view || !wsGetPanoramicWnd(view);
+}
 
 int thumbOnReorder(HWND view, GmHandle result)
 {

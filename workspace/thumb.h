@@ -26,9 +26,7 @@ int16_t thumbFitZoom(int32_t w, int32_t h, int32_t ppiX, int32_t ppiY, int32_t e
 // Draws the page into the device rectangle, with its sheet frame when asked;
 // extent kind 1 the printable area, 2 the margins, else the page. The
 // page-drawing result, 0 when nothing fits.
-// With printing, objects marked No Print are left out.
-int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind,
-                  bool printing = false);
+int thumbDrawPage(HWND view, HDC dc, GmHandle page, int index, const RECT* rect, bool frame, int extentKind);
 // The grid's cell-drawing callback: title strip and the page below it.
 void thumbDrawCell(HWND grid, HDC dc, const RECT* cell, GmHandle items, int32_t index);
 // A new item list of all pages of the view's form; none without pages.
@@ -45,6 +43,9 @@ HWND wsPanoramicView(HWND view, LONG_PTR value, int16_t kind);
 int thumbOnChoose(HWND view, GmHandle result);
 // 5001: the view forgets its Panoramic View.
 void wsPanoramicClosed(HWND view);
+// Whether a command for the view goes on: while its Panoramic View is
+// shown only the grid's notices 5000, 5001 and 5003 do.
+bool thumbPassesCommand(HWND view, int command);
 // 5003: takes pages dragged in from other views, reorders the form by the
 // grid's order and gives the grid fresh items; frees the result. 1 when
 // the pages were reordered.

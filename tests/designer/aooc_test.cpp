@@ -4,6 +4,7 @@
 #include "model/obpack.h"
 #include "model/objtree.h"
 #include "store/olb.h"
+#include "tests/foundation/dibcanvas.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/aooc.h"
@@ -16,7 +17,10 @@ std::string tempLib(const char* name)
     return std::string(dir) + name;
 }
 
-// A library of three rectangles.
+// The colours of the library's three rectangles, entry by entry.
+const COLORREF kEntryColour[] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
+
+// A library of three rectangles, half an inch by a quarter, red, green and blue.
 bool writeLib(const std::string& path)
 {
     DeleteFileA(path.c_str());
@@ -24,7 +28,8 @@ bool writeLib(const std::string& path)
                              path.c_str());
     bool ok = lib && olbCreateFile(nullptr, lib, path.c_str()) == 1;
     for (int i = 0; ok && i < 3; ++i) {
-        GmHandle obj = newRect(("R" + std::to_string(i)).c_str(), 1000);
+        GmHandle obj = newFilledBox(("R" + std::to_string(i)).c_str(), PageRect{1000, 1000, 1720, 1360},
+                                    kEntryColour[i]);
         GmHandle rec = obPackTree(obj);
         ok = rec && olbAppendObj(nullptr, lib, rec, ("R" + std::to_string(i)).c_str()) != 0;
         gmFree(rec);
@@ -60,6 +65,14 @@ struct Animated : testing::Test {
         const int32_t v = s ? s->current : -1;
         aoocUnlock(c);
         return v;
+    }
+    // The colour at the middle of what the control shows now, and at a corner.
+    static uint32_t shownColour(HWND c, uint32_t* corner = nullptr)
+    {
+        DibCanvas canvas(120, 120);
+        SendMessageA(c, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+        if (corner) *corner = canvas.at(3, 3);
+        return canvas.at(60, 60);
     }
     // One tick: the timer's repaint.
     static int32_t tick(HWND c)
@@ -188,4 +201,114 @@ TEST_F(Animated, TheTestDialogDrivesControl200)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1], (seen[0] + 1) % 3);
     EXPECT_EQ(seen[2], 0);
+}
+
+namespace {
+uint32_t dib(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+}  // namespace
+
+TEST_F(Animated, EachTickDrawsItsEntryFittedInTheMiddle)
+{
+    ASSERT_TRUE(writeLib(path));
+    HWND c = control(path + "::100000");
+    ASSERT_NE(c, nullptr);
+    const uint32_t face = dib(GetSysColor(COLOR_BTNFACE));
+    const uint32_t red = dib(kEntryColour[0]), green = dib(kEntryColour[1]), blue = dib(kEntryColour[2]);
+    uint32_t corner = 0;
+    // Halted on entry 0: red, tick after tick, on the face colour.
+    EXPECT_EQ(tick(c), 0);
+    EXPECT_EQ(shownColour(c, &corner), red);
+    EXPECT_EQ(corner, face);
+    EXPECT_EQ(tick(c), 0);
+    EXPECT_EQ(shownColour(c), red);
+    // Running: green, blue, red, green.
+    aoocContinue(c);
+    const uint32_t running[] = {green, blue, red, green};
+    for (uint32_t want : running) {
+        tick(c);
+        EXPECT_EQ(shownColour(c, &corner), want);
+        EXPECT_EQ(corner, face);
+    }
+    // Reset: red and it stays; Restart: red, then green.
+    aoocReset(c);
+    tick(c);
+    EXPECT_EQ(shownColour(c), red);
+    tick(c);
+    EXPECT_EQ(shownColour(c), red);
+    aoocRestart(c);
+    tick(c);
+    EXPECT_EQ(shownColour(c), red);
+    tick(c);
+    EXPECT_EQ(shownColour(c), green);
+    // The box (48 x 24 pixels) is drawn at its own size, centred: between
+    // its one-pixel outline 47 x 23 green pixels, from 37 to 83 and 49 to 71.
+    DibCanvas canvas(120, 120);
+    SendMessageA(c, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    EXPECT_EQ(canvas.countInRow(60, 0, 119, green), 47);
+    EXPECT_EQ(canvas.countInColumn(60, 0, 119, green), 23);
+    EXPECT_EQ(canvas.countInRow(60, 37, 83, green), 47);
+    EXPECT_EQ(canvas.countInColumn(60, 49, 71, green), 23);
+    DestroyWindow(c);
+}
+
+TEST_F(Animated, ABlankControlShowsOnlyTheFace)
+{
+    MsgRecorder rec;
+    HWND c = control(tempLib("aooc_none.olb"));
+    ASSERT_NE(c, nullptr);
+    tick(c);
+    uint32_t corner = 0;
+    EXPECT_EQ(shownColour(c, &corner), dib(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(corner, dib(GetSysColor(COLOR_BTNFACE)));
+    DestroyWindow(c);
+}
+
+namespace {
+// Overwrites the length word of the named entry's record with one far
+// beyond the file's end.
+bool damageEntry(const std::string& path, const char* name)
+{
+    int code = 0;
+    GmHandle hdr = olbReadHdrFile(nullptr, path.c_str(), &code);
+    if (!hdr) return false;
+    int32_t offset = -1;
+    {
+        GmLock<unsigned char> p(hdr);
+        const LibEntry* e = reinterpret_cast<const LibEntry*>(p.get() + kOlbHeadSize);
+        for (int32_t i = 0; i < olbHdrSlots(hdr); ++i)
+            if (olbEntryIsValid(&e[i]) && strncmp(e[i].name, name, 32) == 0) offset = e[i].offset;
+    }
+    gmFree(hdr);
+    if (offset < 0) return false;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    const int32_t huge = 0x7FFFFFF0;
+    DWORD n = 0;
+    const bool ok = SetFilePointer(f, offset, nullptr, FILE_BEGIN) == static_cast<DWORD>(offset) &&
+                    WriteFile(f, &huge, 4, &n, nullptr) && n == 4;
+    CloseHandle(f);
+    return ok;
+}
+}  // namespace
+
+TEST_F(Animated, AnUnreadableEntryDrawsNothingThatTick)
+{
+    ASSERT_TRUE(writeLib(path));
+    ASSERT_TRUE(damageEntry(path, "R1"));
+    MsgRecorder rec;
+    HWND c = control(path + "::100000");
+    ASSERT_NE(c, nullptr);
+    const uint32_t face = dib(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(tick(c), 0);
+    EXPECT_EQ(shownColour(c), dib(kEntryColour[0]));
+    aoocContinue(c);
+    // Entry 1 cannot be read: nothing is drawn, and the run goes on.
+    EXPECT_EQ(tick(c), -1);
+    EXPECT_EQ(shownColour(c), face);
+    EXPECT_EQ(tick(c), 2);
+    EXPECT_EQ(shownColour(c), dib(kEntryColour[2]));
+    EXPECT_EQ(tick(c), 0);
+    // Quietly: no box on a timer tick.
+    EXPECT_EQ(rec.count(), 0u) << (rec.count() ? rec.last().text : "");
+    DestroyWindow(c);
 }

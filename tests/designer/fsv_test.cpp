@@ -1,6 +1,9 @@
 // The full-screen page viewer: book slots, leafing, ink, double click and closing.
 #include "tests/workspace/wstest_util.h"
+#include <algorithm>
 #include "model/envsetup.h"
+#include "model/obdraw.h"
+#include "tests/foundation/dibcanvas.h"
 #include "workspace/fsv.h"
 
 TEST(FsvBook, SlotsOfWesternAndEasternBooks)
@@ -158,4 +161,54 @@ TEST_F(FullScreen, WithoutAViewNothingOpens)
 {
     EXPECT_EQ(fsvOpen(frame, nullptr, nullptr), nullptr);
     EXPECT_TRUE(IsWindowVisible(frame));
+}
+
+TEST_F(FullScreen, PreviewModeLeavesOutNoPrintObjects)
+{
+    // One page with a red No Print box over its middle and a blue box
+    // that prints, lower down.
+    GmHandle hidden = newFilledBox("NP", PageRect{2000, 2000, 10240, 9000}, RGB(255, 0, 0));
+    {
+        GmLock<ObjRec> r(hidden);
+        r->flags |= kObfNoPrint;
+    }
+    GmHandle shown = newFilledBox("P", PageRect{2000, 11000, 10240, 14000}, RGB(0, 0, 255));
+    GmHandle form = frmNew();
+    frmAddPage(form, pageWith({hidden, shown}));
+    wsAttachForm(view, form, 0);
+    HWND w = fsvOpen(frame, view, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT c;
+    GetClientRect(w, &c);
+    DibCanvas canvas(c.right, c.bottom);
+    // Where the boxes' centres land: the page (12240 x 15840) fitted into
+    // the client area and centred.
+    auto probe = [&](int32_t px, int32_t py) {
+        const double z = std::min(c.right / 8.5, c.bottom / 11.0) / 96.0;
+        const int pw = static_cast<int>(12240 / 1440.0 * 96 * z), ph = static_cast<int>(15840 / 1440.0 * 96 * z);
+        const int x = (c.right - pw) / 2 + static_cast<int>(px / 1440.0 * 96 * z);
+        const int y = (c.bottom - ph) / 2 + static_cast<int>(py / 1440.0 * 96 * z);
+        return canvas.at(x, y);
+    };
+    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    EXPECT_EQ(probe(6120, 5500), 0xFF0000u);
+    EXPECT_EQ(probe(6120, 12500), 0x0000FFu);
+    fsvCommand(w, kFsvPreview);
+    {
+        FsvState* s = fsvLock(w);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->preview, 1);
+        fsvUnlock(w);
+    }
+    canvas.clear();
+    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    EXPECT_EQ(probe(6120, 5500), 0xFFFFFFu);
+    EXPECT_EQ(probe(6120, 12500), 0x0000FFu);
+    // Off again, the box is back; the drawing left the printing switch as it was.
+    fsvCommand(w, kFsvPreview);
+    canvas.clear();
+    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    EXPECT_EQ(probe(6120, 5500), 0xFF0000u);
+    EXPECT_FALSE(obGetNoPrintMode());
+    DestroyWindow(w);
 }

@@ -4,6 +4,7 @@
 #include "foundation/map.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
+#include "tests/foundation/dibcanvas.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/ovw.h"
 
@@ -11,10 +12,16 @@ namespace {
 // A red rectangle of 2 x 1 inches, named when a name is given.
 GmHandle twoByOne(const char* name)
 {
-    GmHandle h = newRect(name, 0, 0x0000FF);
-    const PageRect r = {1000, 2000, 1000 + 2880, 2000 + 1440};
-    obSetRect(h, &r);
-    return h;
+    return newFilledBox(name, PageRect{1000, 2000, 1000 + 2880, 2000 + 1440}, RGB(255, 0, 0));
+}
+
+const uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF;
+
+// What the viewer's own procedure paints into a memory context.
+void printClient(HWND v, DibCanvas& canvas)
+{
+    canvas.clear();
+    SendMessageA(v, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT | PRF_ERASEBKGND);
 }
 
 struct Viewer : testing::Test {
@@ -136,4 +143,78 @@ TEST_F(Viewer, ACreationFailureSaysSo)
     EXPECT_EQ(v, nullptr);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Can not create object window");
+}
+
+TEST_F(Viewer, DrawsItsObjectTenPixelsIn)
+{
+    unSetScreenRes(96, 96);
+    HWND v = ovwCreate(nullptr, kOvwOverlapped, 0, 0, true, twoByOne(""), 10, 10, 0, 0, true);
+    ASSERT_NE(v, nullptr);
+    DibCanvas canvas(216, 120);
+    printClient(v, canvas);
+    // The object lies from (10, 10) to (202, 106) at 96 pixels per inch.
+    const struct { int x, y; uint32_t colour; } probes[] = {
+        {5, 5, kWhite}, {106, 58, kRed}, {14, 14, kRed}, {198, 102, kRed},
+        {8, 58, kWhite}, {106, 8, kWhite}, {206, 58, kWhite}, {106, 110, kWhite}};
+    for (const auto& p : probes) EXPECT_EQ(canvas.at(p.x, p.y), p.colour) << p.x << "," << p.y;
+    RECT ink;
+    ASSERT_TRUE(canvas.inkBox(&ink));
+    EXPECT_NEAR(ink.left, 10, 1);
+    EXPECT_NEAR(ink.top, 10, 1);
+    EXPECT_NEAR(ink.right, 201, 1);
+    EXPECT_NEAR(ink.bottom, 105, 1);
+    // Only what meets the update rectangle is drawn.
+    canvas.clear();
+    const RECT corner = {0, 0, 8, 8};
+    ovwDraw(v, canvas.dc(), &corner);
+    EXPECT_EQ(canvas.at(106, 58), kWhite);
+    const RECT inside = {100, 50, 110, 60};
+    ovwDraw(v, canvas.dc(), &inside);
+    EXPECT_EQ(canvas.at(106, 58), kRed);
+    DestroyWindow(v);
+}
+
+TEST_F(Viewer, ScrollingMovesTheObjectByAQuarterInch)
+{
+    unSetScreenRes(96, 96);
+    HWND v = ovwCreate(nullptr, kOvwOverlapped, 0, 0, true, twoByOne(""), 10, 10, 120, 100, true);
+    ASSERT_NE(v, nullptr);
+    RECT c;
+    GetClientRect(v, &c);
+    DibCanvas canvas(c.right, c.bottom);
+    printClient(v, canvas);
+    EXPECT_EQ(canvas.at(5, 30), kWhite);
+    EXPECT_EQ(canvas.at(20, 30), kRed);
+    // A line to the right: a quarter of 96 pixels.
+    SendMessageA(v, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(GetScrollPos(v, SB_HORZ), 24);
+    {
+        ObjViewerState* s = ovwLock(v);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->xOrigin, 14);
+        ovwUnlock(v);
+    }
+    printClient(v, canvas);
+    // The object now starts 14 pixels left of the client area.
+    EXPECT_EQ(canvas.at(0, 30), kRed);
+    EXPECT_EQ(canvas.at(5, 30), kRed);
+    // Down a line too: its top edge leaves the window.
+    SendMessageA(v, WM_VSCROLL, SB_LINEDOWN, 0);
+    printClient(v, canvas);
+    EXPECT_EQ(canvas.at(5, 0), kRed);
+    DestroyWindow(v);
+}
+
+TEST_F(Viewer, AnotherObjectShownAfterSetObject)
+{
+    unSetScreenRes(96, 96);
+    HWND v = ovwOpen(nullptr, twoByOne(""), 10, 10, 0, 0);
+    ASSERT_NE(v, nullptr);
+    ovwSetObject(v, newFilledBox("", PageRect{0, 0, 1440, 1440}, RGB(0, 0, 255)));
+    DibCanvas canvas(216, 120);
+    printClient(v, canvas);
+    // A blue inch square from (10, 10) to (106, 106); the red one is gone.
+    EXPECT_EQ(canvas.at(58, 58), 0x0000FFu);
+    EXPECT_EQ(canvas.at(150, 58), kWhite);
+    DestroyWindow(v);
 }

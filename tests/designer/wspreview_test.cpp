@@ -307,3 +307,56 @@ TEST_F(PreviewView, EscRestoresAViewScrolledToTheFarCorner)
     EXPECT_EQ(scrollX(), x);
     EXPECT_EQ(scrollY(), y);
 }
+
+namespace {
+// How many of the palette's items are enabled.
+int enabledTools(HWND list)
+{
+    int n = 0;
+    for (int i = 0; i < blGetCount(list); ++i) {
+        ToolEntry e = {};
+        if (blCopyItem(list, i, &e) && e.flags && e.enabled) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST_F(PreviewView, ToolButtonsAreDisabledWhileThePreviewRuns)
+{
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    WNDCLASSA known = {};
+    const bool ownClass = !GetClassInfoA(inst, kBlClass, &known);
+    if (ownClass) blRegisterClass(inst);
+    RECT r = {0, 0, 30, 500};
+    HWND list = blCreate(host, nullptr, kAreaEditTools, &r, kStyleToolColumn, kEditTools, kEditToolsCount, 24, 24,
+                         true);
+    ASSERT_NE(list, nullptr);
+    tboxSetWnd(list);
+    const int before = enabledTools(list);
+    ASSERT_GT(before, 0);
+    wsEnterWholePage(view);
+    pump();
+    EXPECT_EQ(enabledTools(list), 0);
+    // Zoom and Print still pass: 100 % leaves the fit zoom.
+    SendMessageA(view, WM_COMMAND, 185, 0);
+    pump();
+    EXPECT_EQ(wsGetZoomPercent(view), 100);
+    EXPECT_EQ(wsGetMode(view), kWsModePreview);
+    SendMessageA(view, WM_CHAR, 27, 0);
+    pump();
+    EXPECT_NE(wsGetMode(view), kWsModePreview);
+    // Back in editing the tools are enabled again; those that follow the
+    // selection (Group, Ungroup, Edit, Rotate) stay off with nothing selected.
+    const struct { int16_t command; bool enabled; } after[] = {
+        {400, true}, {402, true}, {192, true}, {530, true}, {1231, true},
+        {403, false}, {405, false}, {401, false}, {217, false}};
+    for (const auto& a : after) {
+        ToolEntry e = {};
+        ASSERT_TRUE(blCopyItem(list, blFindCmd(list, a.command), &e)) << a.command;
+        EXPECT_EQ(e.enabled != 0, a.enabled) << a.command;
+    }
+    EXPECT_EQ(enabledTools(list), before - 2);
+    tboxSetWnd(nullptr);
+    DestroyWindow(list);
+    if (ownClass) UnregisterClassA(kBlClass, inst);
+}

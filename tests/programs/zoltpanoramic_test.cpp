@@ -1,7 +1,8 @@
 // The sample form's Panoramic View in the runtime as a new user meets it:
 // View > Panoramic View shows the five pages as thumbnails in a floating
-// grid, a double click on the third turns the form to page 3, and once the
-// grid is closed the command opens a fresh one.
+// grid, a double click on the third turns the form to page 3, the frame's
+// page commands wait while it is shown, and once the grid is closed the
+// command opens a fresh one.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -67,9 +68,16 @@ TEST(ZoltPanoramic, ThumbnailsTurnToTheChosenPage)
     EXPECT_TRUE(poll([&] { return titlePage(z) == 3; })) << windowText(z.doc);
     EXPECT_TRUE(IsWindow(grid));
 
-    // Closed, it is forgotten: the command opens a new grid.
+    // While the grid is shown the frame's page commands are held back: Last
+    // Page does nothing. Closed, it is forgotten, and Previous Page (posted
+    // after the close) turns from page 3 to 2 (from 5 it would reach 4).
+    z.post(685);
     PostMessageA(grid, WM_CLOSE, 0, 0);
     ASSERT_TRUE(poll([&] { return !IsWindow(grid); }));
+    z.post(617);
+    EXPECT_TRUE(poll([&] { return titlePage(z) == 2; })) << windowText(z.doc);
+
+    // The command opens a new grid.
     z.post(866);
     HWND again = waitGrid(z);
     ASSERT_NE(nullptr, again);

@@ -13,6 +13,7 @@
 #include "model/pg.h"
 #include "store/gw.h"
 #include "workspace/thumb.h"
+#include "runtime/rmwcmd.h"
 
 namespace {
 struct RtCmd : testing::Test {
@@ -309,5 +310,35 @@ TEST_F(RtCmd, PanoramicViewChoosesClosesAndIgnoresReorders)
     // Closing the grid makes the page window forget it.
     send(5001);
     EXPECT_EQ(wsGetPanoramicWnd(view), nullptr);
+    DestroyWindow(grid);
+}
+
+TEST_F(RtCmd, AShownPanoramicViewHoldsBackTheFramesOtherCommands)
+{
+    send(866);
+    HWND grid = wsGetPanoramicWnd(view);
+    ASSERT_NE(grid, nullptr);
+    // Next Page, Last Page and 100 % from the frame are dropped with 0.
+    const int held[] = {618, 685, 185};
+    for (int id : held) {
+        wsSetCmdResult(view, 77);
+        EXPECT_EQ(rmwCommand(host, nullptr, view, static_cast<WPARAM>(id), 0), 0) << id;
+        EXPECT_EQ(wsGetCmdResult(view), 77) << id;
+        EXPECT_FALSE(thumbPassesCommand(view, id)) << id;
+    }
+    pump();
+    EXPECT_EQ(wsGetCurPageIndex(view), 0);
+    // The grid's own notices go on: choosing page 2 turns to it.
+    EXPECT_TRUE(thumbPassesCommand(view, 5003));
+    rmwCommand(host, nullptr, view, 5000, reinterpret_cast<LPARAM>(gridResult(view, {0, 1, 2}, 1)));
+    pump();
+    EXPECT_EQ(wsGetCurPageIndex(view), 1);
+    // Once the grid is closed, Next Page reaches the page window again.
+    rmwCommand(host, nullptr, view, 5001, 0);
+    EXPECT_EQ(wsGetPanoramicWnd(view), nullptr);
+    EXPECT_TRUE(thumbPassesCommand(view, 618));
+    rmwCommand(host, nullptr, view, 618, 0);
+    pump();
+    EXPECT_EQ(wsGetCurPageIndex(view), 2);
     DestroyWindow(grid);
 }

@@ -269,6 +269,31 @@ TEST(OlbCursor, WalksValidSlotsAndEndsWithStatus)
     olbCloseCursor(nullptr, &cursor);
 }
 
+TEST(OlbCursor, NthQuietReadsWithoutABoxAndAnswersNoneForACutRecord)
+{
+    Bytes b = buildFile({{"A", false, true, 0}, {"B", false, true, 0}});
+    // The second record claims more bytes than the file holds.
+    b.resize(b.size() - 3);
+    Lib lib(b);
+    GmHandle cursor = olbOpenCursor(nullptr, lib.lib);
+    ASSERT_NE(nullptr, cursor);
+    MsgRecorder rec;
+    char name[32];
+    int status = 5;
+    GmHandle r = olbCursorNthQuiet(cursor, 0, name, &status);
+    EXPECT_EQ("rec A", recordText(r));
+    EXPECT_STREQ("A", name);
+    EXPECT_EQ(0, status);
+    gmFree(r);
+    EXPECT_EQ(nullptr, olbCursorNthQuiet(cursor, 1, name, &status));
+    EXPECT_EQ(nullptr, olbCursorNthQuiet(cursor, 2, name, &status));
+    EXPECT_EQ(0u, rec.count());
+    // The reporting read says so.
+    EXPECT_EQ(nullptr, olbCursorNth(cursor, 1, name, &status));
+    EXPECT_EQ(1u, rec.count());
+    olbCloseCursor(nullptr, &cursor);
+}
+
 TEST(OlbLists, NamesSlotsAndSearches)
 {
     Lib lib(buildFile({{"A", false, true, 0}, {"Tab", false, true, 0}, {"gone", true, true, 0}, {"B", false, true, 0},

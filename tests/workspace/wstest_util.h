@@ -9,6 +9,8 @@
 #include "workspace/docframe.h"
 #include "model/frm.h"
 #include "model/fopen.h"
+#include "model/obdata.h"
+#include "model/objgeom.h"
 #include "tests/model/pfiletest_util.h"
 #include "workspace/doc.h"
 #include "workspace/wsmode.h"
@@ -125,6 +127,22 @@ inline GmHandle formWith(int n)
         frmAddPage(form, page);
     }
     return form;
+}
+
+// A rectangle drawn filled in one colour over the page rectangle given
+// (its box data holds the whole width and height, as the shape's own
+// drawing reads them).
+inline GmHandle newFilledBox(const char* name, const PageRect& at, COLORREF fill)
+{
+    GmHandle h = newRect(name, 0, static_cast<int32_t>(fill));
+    obSetRect(h, &at);
+    {
+        GmLock<ObjRec> r(h);
+        obDataSetI32(r.get(), 0, at.right - at.left);
+        obDataSetI32(r.get(), 4, at.bottom - at.top);
+        r->backColor = static_cast<int32_t>(fill);
+    }
+    return h;
 }
 
 inline std::string windowText(HWND w)
