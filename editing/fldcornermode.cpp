@@ -78,7 +78,8 @@ void onButtonDown(HWND view, WPARAM wp, LPARAM lp)
 
 int fldCornerEdit(HWND view, GmHandle field)
 {
-    if (!field || !hasCorner(obGetType(field)) || g.shape) return 0;
+    // One corner edit at a time, the table's included: their tool has one target.
+    if (!field || !hasCorner(obGetType(field)) || g.shape || wsGetMode(view) == kFldCornerMode) return 0;
     uint32_t packed = 0;
     if (!readCorner(field, &packed)) return 0;
     PageRect rect;

@@ -458,6 +458,32 @@ TEST_F(FieldCorner, EveryFieldKindTakesItAndOtherKindsNot)
     EXPECT_EQ(edCornerGetTarget(), nullptr);
 }
 
+namespace {
+LRESULT CALLBACK otherCornerProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == kWsMsgEndMode || msg == kWsMsgModeEntered) return 0;
+    return wsCallBaseProc(view, msg, wp, lp);
+}
+}  // namespace
+
+TEST_F(FieldCorner, AnotherCornerEditKeepsTheView)
+{
+    // The table's corner edit holds mode 31 and the tool's one target.
+    const PageRect r = {1440, 1440, 2880, 2160};
+    const int32_t colours[3] = {0, 0, 0xFFFFFF};
+    GmHandle theirs = edCornerShapeNew(&r, 10, 10, colours);
+    ASSERT_NE(theirs, nullptr);
+    edCornerSetTarget(theirs);
+    ASSERT_EQ(wsEnterMode(view, kFldCornerMode, otherCornerProc, 0, 0), kFldCornerMode);
+    GmHandle f = makeField(kObtEntry, 3, 0, -240, {1440, 2880, 4320, 3600});
+    wsAppendObj(view, f);
+    EXPECT_EQ(fldCornerEdit(view, f), 0);
+    EXPECT_EQ(edCornerGetTarget(), theirs);
+    EXPECT_EQ(fldCornerField(), nullptr);
+    wsExitMode(view, false);
+    edCornerShapeFree(theirs);
+}
+
 TEST_F(FieldCorner, NoMemoryForTheTemporaryShapeStartsNothing)
 {
     GmHandle f = makeField(kObtEntry, 3, 0, -240, {1440, 1440, 4320, 2160});
