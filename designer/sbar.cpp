@@ -461,5 +461,10 @@ void sbarInstallHooks()
         sbarRefreshMode();
     };
     h.showPrompt = sbarShowPrompt;
+    h.showFont = [](const LOGFONTA* font) {
+        TxFormat f = {};
+        f.font = *font;
+        sbarShowFont(&f);
+    };
     edSetStatusHooks(&h);
 }

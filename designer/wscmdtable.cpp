@@ -117,6 +117,8 @@ const WsCmdRow kRows[] = {
     ROW(470, 470, wsSvcEdit, "edCommand"),
     ROW(474, 475, wsSvcEdit, "edCommand"),
     ROW(481, 481, wsSvcEdit, "edCommand"),
+    ROW(482, 482, wsSvcEdit, "edCommand"),
+    ROW(456, 457, wsSvcEdit, "edCommand"),
     ROW(483, 483, wsSvcEdit, "edCommand"),
     ROW(486, 486, wsSvcTrace, "txSetTraceFlag"),
     ROW(487, 488, wsSvcEdit, "edCommand"),

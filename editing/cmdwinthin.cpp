@@ -1,9 +1,10 @@
-// Thin version: the typed command window's lines run only "txwin", "dispmngr" and "form_rtc" until the typed command window lands.
+// Thin version: the typed command window's lines run only "txwin", "dispmngr", "form_rtc", "insdwg", "usrobj", "anchor" and the vertical words until the typed command window lands.
 #include "editing/cmdwinthin.h"
 #include <cctype>
 #include <cstring>
 #include <string>
 #include "editing/eddraw.h"
+#include "editing/edtxvert.h"
 #include "editing/selcur.h"
 #include "editing/spoobj.h"
 #include "editing/udstep.h"
@@ -97,6 +98,7 @@ int cmdWinRun(HWND ws, GmHandle sel, const char* text)
     // The user-object drawing tool, and an anchor on the selected object
     // (renaming a selected anchor).
     if (_stricmp(word.c_str(), "usrobj") == 0) return edChooseTool(ws, kCmdUserObjTool, kObtUserObject);
+    if (edIsVerticalWord(word.c_str())) return edTypedVertical(ws, sel);
     if (_stricmp(word.c_str(), "anchor") == 0) {
         if (sel) spoAnchor(ws, sel, nullptr);
         return 1;

@@ -1,4 +1,4 @@
-// Thin version: the typed command window's lines run only "txwin", "dispmngr", "form_rtc", "insdwg", "usrobj" and "anchor" until the typed command window lands.
+// Thin version: the typed command window's lines run only "txwin", "dispmngr", "form_rtc", "insdwg", "usrobj", "anchor" and the vertical words ("tx270", "vertx", "vtext") until the typed command window lands.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"
@@ -10,7 +10,8 @@ int cmdWinReadLine(HWND ws, GmHandle sel, HWND edit);
 // child edit window on it; "dispmngr" opens the Display Manager and
 // "form_rtc" the form's runtime commands; "insdwg" inserts a drawing
 // file, "usrobj" chooses the user-object drawing tool and "anchor" places
-// an anchor on the selected object (or renames a selected anchor); any
-// other word does nothing.
+// an anchor on the selected object (or renames a selected anchor); "tx270",
+// "vertx" and "vtext" turn a text or field vertical; any other word does
+// nothing.
 // 1 on success.
 int cmdWinRun(HWND ws, GmHandle sel, const char* text);

@@ -19,6 +19,9 @@
 #include "editing/edtarget.h"
 #include "editing/edtxborder.h"
 #include "editing/edtxcmd.h"
+#include "editing/edtxedit.h"
+#include "editing/edvfont.h"
+#include "editing/fldcornermode.h"
 #include "editing/edtxformat.h"
 #include "editing/msel.h"
 #include "editing/spoobj.h"
@@ -169,6 +172,11 @@ void fieldFitSize(const EdCmdCtx& c) { edFieldFitSize(c.ws, c.sel); }
 void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
 
+void textEditOnly(const EdCmdCtx& c) { edTextEditOnly(c.ws, c.id); }
+void textIndent(const EdCmdCtx& c) { edTextIndent(c.ws); }
+void fieldCorner(const EdCmdCtx& c) { fldCornerEdit(c.ws, c.sel); }
+void verticalFont(const EdCmdCtx& c) { edDefaultVerticalFont(c.ws); }
+
 void layerChange(const EdCmdCtx& c) { edChangeLayer(c.ws, c.sel); }
 void layerEdit(const EdCmdCtx& c) { edSelectEditLayers(c.ws, c.sel); }
 void layerHide(const EdCmdCtx& c) { edSelectHideLayers(c.ws, c.sel); }
@@ -281,6 +289,10 @@ const EdCmdRow kRows[] = {
     {kEdCmdLibraryTree, kEdCmdLibraryTree, libraryTree},
     {kEdCmdInsertPacked, kEdCmdInsertPacked, insertPacked},
     {kEdCmdInsertObject, kEdCmdInsertObject, insertObject},
+    {kEdCmdTxSuperscript, kEdCmdTxSubscript, textEditOnly},
+    {kEdCmdTxIndent, kEdCmdTxIndent, textIndent},
+    {kFldCmdCorner, kFldCmdCorner, fieldCorner},
+    {kEdCmdVerticalFont, kEdCmdVerticalFont, verticalFont},
 };
 
 const EdCmdRow* findRow(int id)

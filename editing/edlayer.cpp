@@ -12,6 +12,7 @@
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/objtree.h"
+#include "model/objtypes.h"
 #include "model/pg.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
@@ -46,6 +47,25 @@ void afterChange(HWND ws)
     PostMessageA(ws, WM_COMMAND, 910, 0);
 }
 
+// The members of a chain (a multiple selection), first to last, for the
+// undo step: the chain dissolves when the selection goes, and the undo then
+// finds its members on the page. None for other objects or without memory.
+GmHandle chainMembers(GmHandle sel)
+{
+    if (obGetType(sel) != kObtChain) return nullptr;
+    int32_t n = 0;
+    for (GmHandle m = obGetFirstChild(sel); m && n < 0x7FFF; m = obGetNextSibling(m)) ++n;
+    if (n == 0) return nullptr;
+    GmHandle block = gmReAlloc(nullptr, n * static_cast<int32_t>(sizeof(GmHandle)));
+    if (!block) return nullptr;
+    GmLock<GmHandle> out(block);
+    int32_t i = 0;
+    for (GmHandle m = obGetFirstChild(sel); m && i < n; m = obGetNextSibling(m)) out.get()[i++] = m;
+    return block;
+}
+
+bool recordStep(HWND ws, GmHandle sel, int16_t kind) { return udRecord(ws, sel, chainMembers(sel), kind, 0); }
+
 // The selection after its layer left the editable or visible layers.
 void dropIfOff(HWND ws, GmHandle sel, bool hidden)
 {
@@ -67,7 +87,7 @@ int listCommand(HWND ws, GmHandle sel, int mode)
 {
     edLayerUsePage(ws);
     udClear(ws);
-    if (sel && !udRecord(ws, sel, nullptr, mode == kLyrDlgEdit ? kUdEditable : kUdHidden, 0)) sel = nullptr;
+    if (sel && !recordStep(ws, sel, mode == kLyrDlgEdit ? kUdEditable : kUdHidden)) sel = nullptr;
     if (!edLayerListDlg(ws, mode, nullptr, nullptr)) {
         udClear(ws);
         return 0;
@@ -107,7 +127,7 @@ int edChangeLayer(HWND ws, GmHandle sel)
             if (r) layer = r->layer;
         }
         if (!edLayerNumberDlg(ws, "Change Object Layer", true, &layer)) return 0;
-        udRecord(ws, sel, nullptr, kUdLayer, 0);
+        recordStep(ws, sel, kUdLayer);
         wsSelectMapping(ws);
         obInvalidate(ws, sel);
         obSetAttrTree(sel, kAttrLayer, &layer);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include "editing/edmake.h"
 #include "editing/edmakeint.h"
-#include "editing/vfontthin.h"
+#include "editing/edvfont.h"
 #include "model/objgeom.h"
 #include "richtext/txattr.h"
 #include "richtext/txmeasure.h"

@@ -38,3 +38,8 @@ void edStatusShowPrompt(int stringId)
 {
     if (g_status.showPrompt) g_status.showPrompt(stringId);
 }
+
+void edStatusShowFont(const LOGFONTA* font)
+{
+    if (g_status.showFont && font) g_status.showFont(font);
+}

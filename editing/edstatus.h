@@ -2,6 +2,7 @@
 // program installs its bodies at start-up; without them every call does
 // nothing (the runtime, tests of the editing floor).
 #pragma once
+#include <windows.h>
 #include <cstdint>
 
 struct EdStatusHooks {
@@ -16,6 +17,9 @@ struct EdStatusHooks {
     void (*showObjName)(const char* name);
     // An edit mode's prompt, by its string-table id.
     void (*showPrompt)(int stringId);
+    // The face and size of a font in the font boxes (a font chosen for new
+    // objects with nothing selected).
+    void (*showFont)(const LOGFONTA* font);
 };
 // Copies the table; null empties it.
 void edSetStatusHooks(const EdStatusHooks* hooks);
@@ -27,3 +31,4 @@ void edStatusEndDrag();
 void edStatusShowRotation(int angle);
 void edStatusShowObjName(const char* name);
 void edStatusShowPrompt(int stringId);
+void edStatusShowFont(const LOGFONTA* font);

@@ -1,6 +1,7 @@
 // The text commands on whole objects and on the page's default text format.
 #include "editing/edtxcmd.h"
 #include <cstring>
+#include "editing/edstatus.h"
 #include "editing/note.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
@@ -338,10 +339,13 @@ int edTextFontCmd(HWND ws, GmHandle sel, bool size)
         }
     }
     if (!onObj) {
-        return onDefaultFonts(ws, [&](LOGFONTA* f) {
+        const int done = onDefaultFonts(ws, [&](LOGFONTA* f) {
             *f = lf;
             return true;
         });
+        // The font boxes show what new texts will get.
+        if (done) edStatusShowFont(&lf);
+        return done;
     }
     udRecordDelete(ws, obj);
     wsSelectMapping(ws);

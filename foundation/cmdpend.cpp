@@ -46,16 +46,13 @@ const CmdPending kRows[] = {
     {514, 515, D, 118, "Name Define, List"},
     {190, 190, D, 117, "Information"},
     // Text and Paragraph
-    {456, 457, D, 115, "Superscript, Subscript"},
     {477, 478, D, 115, "Inverse, Opaque"},
-    {482, 482, D, 115, "Indent on selected texts"},
     {484, 484, D, 69, "Select paragraph"},
     {237, 237, D, 115, "Date and Time"},
     {1138, 1138, D, 69, "Tab"},
     {2213, 2213, D, 115, "Character Spacing on selected texts"},
     {2214, 2214, D, 115, "Reset to Uniform Font"},
     // Field
-    {524, 524, D, 115, "Change Corner"},
     {528, 528, D, 115, "Equation"},
     // Page
     {595, 595, D, 116, "Object Shadow dialog"},

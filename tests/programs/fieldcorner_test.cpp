@@ -1,0 +1,248 @@
+// Field and text commands of the design program as a new author meets them,
+// on a form whose first page holds a text and an entry field with a rounded
+// frame: Field > Change Corner on the field, its mode ended with a double
+// click, leaves the corner the handles started from (a sixth of the
+// field's height) in the saved field; the typed word "vtext" turns the
+// field vertical; Paragraph > Indent in an open edit of the text types the
+// indent mark; Size... with nothing selected shows the new size in the
+// status window's size box; and the vertical text tool's right-click
+// alternate (2223) opens the vertical font chooser, which without any
+// vertical face says so. The saved records are read back.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "formlogic/fldrec.h"
+#include "model/frm.h"
+#include "model/obj.h"
+#include "model/objtree.h"
+#include "model/objtypes.h"
+#include "model/pfile.h"
+#include "model/pg.h"
+#include "richtext/txformat.h"
+#include "richtext/txrelayout.h"
+#include "richtext/txtext.h"
+#include "tables/tbkinds.h"
+#include "tests/formlogic/fldmake.h"
+#include "tests/programs/designuser.h"
+#include "tests/programs/progshot.h"
+#include "tests/programs/userinput.h"
+
+using namespace designuser;
+
+namespace {
+using progtest::grabClient;
+using progtest::PageMapping;
+using progtest::Shot;
+
+const PageRect kText = {1440, 5760, 5760, 6480};
+const PageRect kField = {1440, 7200, 4320, 7560};
+
+bool writeFixture(const std::string& path)
+{
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    if (!form || !page) {
+        frmFree(form);
+        return false;
+    }
+    obFreeListTrees(pgGetFirstObj(page));
+    pgSetFirstObj(page, nullptr);
+    TxFormat f;
+    LOGFONTA lf = {};
+    lf.lfHeight = -240;
+    lf.lfWeight = 400;
+    strcpy(lf.lfFaceName, "Courier New");
+    txInitFormat(&f, &lf, 0, 0, 1, 4, 0);
+    const int32_t colors[3] = {0, 0, 0xFFFFFF};
+    GmHandle text = txCreateObj(&kText, colors, &f, "Dear reader");
+    // Frame style 3: the rounded frame that Change Corner serves.
+    GmHandle field = makeField(kObtEntry, 3, 0, -240, kField, "F1");
+    if (!text || !field) {
+        frmFree(form);
+        return false;
+    }
+    txRelayout(text, true, true);
+    for (GmHandle h : {text, field}) {
+        GmLock<ObjRec> r(h);
+        r->layer = 1;
+    }
+    pgAppendObj(page, text);
+    pgAppendObj(page, field);
+    const bool saved = qzfSaveForm(nullptr, path.c_str(), form, false, false);
+    frmFree(form);
+    return saved;
+}
+
+struct Saved {
+    bool read = false;
+    EntryFieldData field = {};
+    std::string text;
+};
+
+Saved savedPage(const std::string& path)
+{
+    Saved s;
+    GmHandle page = nullptr;
+    GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
+    for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
+        s.read = true;
+        if (obGetType(h) == kObtEntry) {
+            GmLock<ObjRec> r(h);
+            if (const EntryFieldData* d = fldDataOf(r.get())) s.field = *d;
+        } else if (obGetType(h) == kObtText) {
+            // Rich text holds NUL bytes inside its codes: the bytes held.
+            const int32_t n = txGetTextLen(h);
+            if (char* t = txLockText(h)) {
+                if (n > 0) s.text.assign(t, static_cast<size_t>(n));
+                gmUnlock(h);
+            }
+        }
+    }
+    frmFree(form);
+    return s;
+}
+
+struct CornerUser : PageUser {
+    CornerUser() : PageUser("fieldcorner") {}
+    bool saveAs(const std::string& path)
+    {
+        post(103);
+        if (!answerFileDialog("Save As", path)) return false;
+        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+    }
+    // Saved under new names until the page shows what the step did.
+    template <class Done>
+    Saved saveAfter(const std::string& name, Done done)
+    {
+        Saved s;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Sleep(attempt ? 600 : 200);
+            const std::string path = folder.file((std::to_string(attempt) + name).c_str());
+            if (!saveAs(path)) return s;
+            s = savedPage(path);
+            if (done(s)) return s;
+        }
+        return s;
+    }
+    HWND status() const { return frame ? FindWindowExA(frame, nullptr, "qz_msg", nullptr) : nullptr; }
+};
+
+// A click on the object, until the page shows it selected.
+void select(CornerUser& u, POINT at)
+{
+    u.front();
+    u.moveAside();
+    const Shot before = grabClient(u.pageView());
+    u.clickAt(at);
+    poll(
+        [&] {
+            u.front();
+            u.moveAside();
+            return grabClient(u.pageView()).px != before.px;
+        },
+        2000);
+}
+
+bool typeCommand(CornerUser& u, const std::string& line)
+{
+    HWND edit = GetDlgItem(u.frame, 920);
+    if (!edit || !IsWindowVisible(edit)) {
+        u.post(919);
+        if (!poll([&] { return (edit = GetDlgItem(u.frame, 920)) != nullptr && IsWindowVisible(edit); })) return false;
+    }
+    if (!setControlText(edit, line)) return false;
+    PostMessageA(u.frame, WM_COMMAND, 920, reinterpret_cast<LPARAM>(edit));
+    return true;
+}
+}  // namespace
+
+TEST(ProgramFieldCorner, CornerVerticalFieldIndentAndTheDefaultFonts)
+{
+    KeptPointer pointer;
+    obkRegisterAll();
+    CornerUser u;
+    ASSERT_TRUE(u.folder.addSample("corner.qz"));
+    const std::string fixture = u.folder.file("corner.qz");
+    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+    const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
+    const POINT onText = m.client(kText.left + 300, kText.top + 200);
+    const POINT onField = m.client(kField.left + 300, kField.top + 150);
+    const POINT empty = m.client(9000, 9000);
+
+    // Change Corner on the selected field; a double click on the page ends
+    // the mode and the field keeps the corner the handles started from:
+    // 360 / 6 = 60 wide and high.
+    select(u, onField);
+    u.post(524);
+    Sleep(300);
+    PostMessageA(u.pageView(), WM_LBUTTONDBLCLK, MK_LBUTTON, progtest::packedPoint(empty));
+    Sleep(300);
+    // "vtext" typed with the field (still selected) turns it vertical.
+    ASSERT_TRUE(typeCommand(u, "vtext"));
+    const Saved corner = u.saveAfter("corner.qz", [](const Saved& s) {
+        return s.field.corner == 0x003C003Cu && (s.field.textFlags & kFtfVertical);
+    });
+    ASSERT_TRUE(corner.read) << u.failure << u.openDialogs();
+    EXPECT_EQ(corner.field.corner, 0x003C003Cu);
+    EXPECT_EQ(corner.field.textFlags & kFtfVertical, kFtfVertical);
+    EXPECT_EQ(corner.field.font.lfEscapement, 2700);
+
+    // Paragraph > Indent in an open edit of the text: the indent mark at
+    // the caret (the end), kept when the edit ends.
+    select(u, onText);
+    u.post(700);
+    Sleep(300);
+    u.post(482);
+    Sleep(300);
+    PostMessageA(u.pageView(), 1025, 0, 0);
+    const Saved indented = u.saveAfter("indent.qz", [](const Saved& s) {
+        return s.text.find('\x05') != std::string::npos;
+    });
+    const size_t words = indented.text.find("Dear reader");
+    ASSERT_NE(words, std::string::npos) << indented.text;
+    EXPECT_NE(indented.text.find('\x05'), std::string::npos) << indented.text;
+
+    // Size... with nothing selected: the page's defaults, shown in the
+    // status window's size box when the window has one.
+    u.clickAt(empty);
+    Sleep(300);
+    u.post(455);
+    HWND size = u.waitDialog("Font Size");
+    ASSERT_TRUE(size) << u.openDialogs();
+    ASSERT_TRUE(setControlText(GetDlgItem(size, 1102), "20"));
+    press(size, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(size); })) << u.openDialogs();
+    if (HWND box = GetDlgItem(u.status(), 961)) {
+        EXPECT_TRUE(poll([&] { return controlText(box) == "20" && IsWindowEnabled(box); }))
+            << "size '" << controlText(box) << "' enabled " << IsWindowEnabled(box);
+    }
+
+    // The vertical text tool's right-click alternate: the chooser of the
+    // default vertical font, which without a vertical face says so.
+    u.post(2223);
+    HWND chooser = u.waitDialogWhere([](HWND d) {
+        const std::string t = describe(d);
+        return t.find("Select Vertical Font") != std::string::npos ||
+               t.find("Can not find any vertical font.") != std::string::npos;
+    });
+    ASSERT_TRUE(chooser) << u.openDialogs();
+    press(chooser, GetDlgItem(chooser, IDCANCEL) ? IDCANCEL : IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(chooser); }));
+
+    u.front();
+    u.moveAside();
+    const Shot last = grabClient(u.pageView());
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(last, std::string(dir) + "\\fieldcorner.bmp");
+    EXPECT_EQ(0u, u.closeBack());
+}
