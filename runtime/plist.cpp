@@ -84,9 +84,12 @@ std::string plBoxSource(const InputBoxRec* box)
 
 std::string plSourceItems(HWND w, const std::string& source)
 {
-    if (source.empty()) return std::string();
+    // A line ending after the section separates nothing.
+    const size_t end = source.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) return std::string();
+    const std::string text = source.substr(0, end + 1);
     GmHandle section = nullptr;
-    GmHandle file = ibGetListSource(w, source.c_str(), &section);
+    GmHandle file = ibGetListSource(w, text.c_str(), &section);
     const std::string path = textOf(file), part = textOf(section);
     gmFree(file);
     gmFree(section);
@@ -95,6 +98,8 @@ std::string plSourceItems(HWND w, const std::string& source)
     GmHandle items = lsReadSection(w, path.c_str(), part.c_str(), '\n');
     std::string out = textOf(items);
     gmFree(items);
+    // The reader ends every item with the separator.
+    if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
