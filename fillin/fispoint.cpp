@@ -129,6 +129,21 @@ int16_t fisListButtonAt(HWND w, PagePoint p)
     return found;
 }
 
+bool fisListButtonLeft(HWND w, int16_t n, int32_t* left)
+{
+    int16_t count = 0;
+    GmHandle list = fisGetListButtons(w, &count);
+    GmLock<ListButton> b(list);
+    if (!b || count <= 0) return false;
+    const int16_t held = static_cast<int16_t>(gmSize(list) / sizeof(ListButton));
+    for (int16_t i = 0; i < count && i < held; ++i) {
+        if (b.get()[i].box != n) continue;
+        if (left) *left = b.get()[i].rect[0];
+        return true;
+    }
+    return false;
+}
+
 bool ibNeedsListButton(HWND w, const InputBoxRec* box)
 {
     if (!box) return false;

@@ -31,6 +31,8 @@ void fisBuildListButtons(HWND w);
 // The box whose list button holds the point (the first in the table whose
 // box is not hidden); -1 none.
 int16_t fisListButtonAt(HWND w, PagePoint p);
+// The left edge (page units) of box n's list button; false when it has none.
+bool fisListButtonLeft(HWND w, int16_t n, int32_t* left);
 // The down arrow of the list buttons at the zoom percent: 7 x 4 up to
 // 150 %, 9 x 5 above, 11 x 6 above 250 %; a button narrower than the arrow
 // and 2 gets an odd arrow 2 narrower than the button (the button's width

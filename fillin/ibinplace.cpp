@@ -14,6 +14,7 @@
 #include "fillin/ibentry.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibvalue.h"
+#include "fillin/fispoint.h"
 #include "fillin/valnum.h"
 #include "formlogic/numfmt.h"
 #include "foundation/map.h"
@@ -255,6 +256,22 @@ GmHandle ibMakeEditObjAt(HWND w, int16_t n)
     return obj;
 }
 
+namespace {
+// The edit stops short of the box's list button: a click on the button
+// while the box is edited must reach the page window, not place the caret.
+void clearListButton(HWND w, int16_t n, GmHandle obj)
+{
+    int32_t left = 0;
+    if (!fisListButtonLeft(w, n, &left)) return;
+    PageRect r;
+    obGetRect(obj, &r);
+    if (r.right <= left || left <= r.left) return;
+    r.right = left;
+    obSetRect(obj, &r);
+    txSetTextSize(obj, r.right - r.left, r.bottom - r.top);
+}
+}  // namespace
+
 bool ibStartEdit(HWND w, int16_t n, PagePoint click)
 {
     if (!ibEndTextEdit(w, 0)) return false;
@@ -262,6 +279,7 @@ bool ibStartEdit(HWND w, int16_t n, PagePoint click)
     const int16_t type = ibGetTypeFormat(w, n, &format);
     GmHandle obj = ibMakeEditObjAt(w, n);
     if (!obj) return false;
+    clearListButton(w, n, obj);
     int32_t flags = 0;
     {
         GmLock<ObjRec> o(obj);

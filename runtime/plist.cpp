@@ -5,13 +5,16 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibinplace.h"
+#include "fillin/iblist.h"
 #include "fillin/ibrecalc.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/fldrec.h"
 #include "foundation/dw.h"
+#include "foundation/ls.h"
 #include "foundation/map.h"
 #include "foundation/valtext.h"
 #include "model/obj.h"
+#include "model/objtypes.h"
 #include "workspace/wsview.h"
 
 namespace {
@@ -38,6 +41,22 @@ int countItems(const std::string& text, char separator)
     return n;
 }
 
+// The dropped list shows exactly that many lines: the combo box sizes its
+// list from its own closed part and borders, which the rectangle cannot
+// know beforehand.
+void fitDroppedLines(HWND combo, int lines)
+{
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(combo, &info) || !info.hwndList) return;
+    const LRESULT item = SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0);
+    RECT client, outer;
+    if (item <= 0 || !GetClientRect(info.hwndList, &client) || !GetWindowRect(info.hwndList, &outer)) return;
+    const int grow = lines * static_cast<int>(item) - (client.bottom - client.top);
+    if (grow == 0) return;
+    SetWindowPos(info.hwndList, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 }  // namespace
 
 std::string plBoxItems(HWND w, const InputBoxRec* box)
@@ -49,15 +68,39 @@ std::string plBoxItems(HWND w, const InputBoxRec* box)
     std::string items = textOf(builtIn);
     gmFree(builtIn);
     if (!items.empty()) return items;
+    return plSourceItems(w, plBoxSource(box));
+}
+
+std::string plBoxSource(const InputBoxRec* box)
+{
+    if (!box) return std::string();
+    const std::string own = box->kind == kObtGroupBox ? std::string() : textOf(box->members);
+    if (!own.empty() || !box->object) return own;
     GmHandle source = fldGetPropDup(box->object, kFpListSource);
-    const std::string name = textOf(source);
+    const std::string text = textOf(source);
     gmFree(source);
-    if (name.empty()) return std::string();
-    int16_t code = 0;
-    GmHandle list = fisHooks().rwsReadListFile(w, name.c_str(), '\n', &code);
-    items = textOf(list);
-    gmFree(list);
-    return items;
+    return text;
+}
+
+std::string plSourceItems(HWND w, const std::string& source)
+{
+    // A line ending after the section separates nothing.
+    const size_t end = source.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) return std::string();
+    const std::string text = source.substr(0, end + 1);
+    GmHandle section = nullptr;
+    GmHandle file = ibGetListSource(w, text.c_str(), &section);
+    const std::string path = textOf(file), part = textOf(section);
+    gmFree(file);
+    gmFree(section);
+    if (path.empty()) return std::string();
+    // The reader reports a file it cannot open.
+    GmHandle items = lsReadSection(w, path.c_str(), part.c_str(), '\n');
+    std::string out = textOf(items);
+    gmFree(items);
+    // The reader ends every item with the separator.
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
 }
 
 GmHandle plBoxList(HWND w, const InputBoxRec* box)
@@ -104,14 +147,18 @@ bool plShowDropDown(HWND w, InputBoxRec* box, GmHandle items, char separator, co
         SelectObject(dc, old);
         ReleaseDC(w, dc);
     }
-    // The height in points, as page units (20 to the point), then device.
-    const int32_t heightPage = (h * (lines + 1) + h / 2) * 20;
+    // The height in the list's own pixels: a line for the closed part, the
+    // lines, half a line for the borders. Taken through page units it would
+    // grow and shrink with the zoom while the list's lines keep their size.
     dcPushMapping();
     wsSelectMapping(w);
-    RECT r = {dcPageToDevX(box->rect[0]), dcPageToDevY(box->rect[3]), dcPageToDevX(box->rect[2]),
-              dcPageToDevY(box->rect[3] + heightPage)};
+    const int top = dcPageToDevY(box->rect[3]);
+    RECT r = {dcPageToDevX(box->rect[0]), top, dcPageToDevX(box->rect[2]), top + h * (lines + 1) + h / 2};
     dcPopMapping();
-    return cbInplaceDropDown(w, &r, static_cast<int16_t>(id), sort != 0, items, separator, current, -1) != nullptr;
+    HWND combo = cbInplaceDropDown(w, &r, static_cast<int16_t>(id), sort != 0, items, separator, current, -1);
+    if (!combo) return false;
+    fitDroppedLines(combo, lines);
+    return true;
 }
 
 bool plDropDownEntry(HWND w, InputBoxRec* box)

@@ -25,6 +25,12 @@ bool plDropDownEntry(HWND view, InputBoxRec* box);
 // field's value list, else the lines of its list source; "" for none (a
 // data-source query gives none).
 std::string plBoxItems(HWND view, const InputBoxRec* box);
+// The box's list source: its own, else its field's; "" for none.
+std::string plBoxSource(const InputBoxRec* box);
+// The lines of the list source's section: the file and section separated by
+// a line break or else a comma, a file without folder taken from the form's
+// folder; "" when there are none (a file that cannot be opened is reported).
+std::string plSourceItems(HWND view, const std::string& source);
 // The same as a new block; none when there are no items.
 GmHandle plBoxList(HWND view, const InputBoxRec* box);
 // The field's option word (kFlo*); 0 without a field.

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
 #include "formlogic/fldrec.h"
 #include "foundation/valtext.h"
@@ -12,12 +11,6 @@
 #include "runtime/plist.h"
 
 namespace {
-std::string textOf(GmHandle h)
-{
-    GmLock<char> p(h);
-    return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
-}
-
 int32_t linkOptionsOf(GmHandle field, int16_t* type)
 {
     *type = 0;
@@ -55,27 +48,6 @@ std::vector<std::string> itemsOf(const std::string& text, bool commands)
     return items;
 }
 
-// The text of the items the box offers: its own list, the field's built-in
-// items, or the items of its list source's file.
-std::string offeredItems(HWND w, const InputBoxRec* box)
-{
-    std::string own = textOf(box->listItems);
-    if (!trimmed(own).empty()) return own;
-    if (!box->object) return std::string();
-    GmHandle builtIn = fldGetPropDup(box->object, kFpListItems);
-    std::string items = textOf(builtIn);
-    gmFree(builtIn);
-    if (!trimmed(items).empty()) return items;
-    GmHandle source = fldGetPropDup(box->object, kFpListSource);
-    const std::string name = textOf(source);
-    gmFree(source);
-    if (trimmed(name).empty()) return std::string();
-    int16_t code = 0;
-    GmHandle list = fisHooks().rwsReadListFile(w, name.c_str(), '\n', &code);
-    items = textOf(list);
-    gmFree(list);
-    return items;
-}
 }  // namespace
 
 bool rtListOnly(GmHandle field)
@@ -92,7 +64,7 @@ bool rtEntryInList(HWND w, InputBoxRec* box)
     valCopyText(box->value, text, sizeof text);
     const std::string entry = trimmed(text);
     if (entry.empty()) return true;
-    const std::string items = offeredItems(w, box);
+    const std::string items = plBoxItems(w, box);
     if (trimmed(items).empty()) return true;
     int16_t type = 0;
     const bool commands = (linkOptionsOf(box->object, &type) & kFloListCommands) != 0;

@@ -6,6 +6,9 @@
 #include "fillin/ibenter.h"
 #include "fillin/ibinplace.h"
 #include "fillin/ibleave.h"
+#include "fillin/ibvalue.h"
+#include "fillin/fispoint.h"
+#include "model/objgeom.h"
 #include "richtext/txformat.h"
 #include "tests/support/msgrecorder.h"
 
@@ -337,4 +340,49 @@ TEST(IbEditObject, NumberEntryByTypeAndFormat)
         EXPECT_EQ(c.trailing, f.trailing) << at;
     }
     txSetNumFilter(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+namespace {
+int32_t wideButton() { return 240; }
+struct IbEditButton : PageBoxesTest {};
+}  // namespace
+
+// The edit of a box with a list button stops at the button's left edge, so
+// a click on the button while the box is edited is no click in the text; a
+// box without a button is edited to its text rectangle's right.
+TEST_F(IbEditButton, AnEditStopsShortOfItsBoxsListButton)
+{
+    FisHooks h = fisDesignHooks();
+    h.ibListButtonWidth = wideButton;
+    fisSetHooks(&h);
+    GmHandle listed = withProp(field("Listed", 3, PageRect{720, 720, 4320, 1200}), kFpListItems, "Red\r\nBlue");
+    GmHandle plain = field("Plain", 3, PageRect{720, 1440, 4320, 1920});
+    DestroyWindow(view);
+    view = fistest::pageWindow(host, formOf({{listed, plain}}));
+    fisBuildPage(view, -1, false);
+    fisBuildListButtons(view);
+    const struct {
+        int16_t box;
+        bool button;
+        int32_t left;
+    } cases[] = {{0, true, 4320 - 240}, {1, false, 0}};
+    for (const auto& c : cases) {
+        int32_t left = 0;
+        EXPECT_EQ(c.button, fisListButtonLeft(view, c.box, &left)) << c.box;
+        if (c.button) EXPECT_EQ(c.left, left);
+        PageRect text;
+        const InputBoxRec* b = ibLockBox(view, c.box);
+        ASSERT_NE(nullptr, b);
+        ibTextRect(b, &text);
+        ibUnlockList(view);
+        ASSERT_TRUE(ibStartEdit(view, c.box, PagePoint{0, 0})) << c.box;
+        ASSERT_NE(nullptr, txGetEditObj());
+        PageRect edited;
+        obGetRect(txGetEditObj(), &edited);
+        EXPECT_EQ(text.left, edited.left) << c.box;
+        EXPECT_EQ(c.button ? c.left : text.right, edited.right) << c.box;
+        EXPECT_GT(text.right, 4320 - 240) << c.box;
+        EXPECT_TRUE(ibEndTextEdit(view, 1));
+    }
+    EXPECT_FALSE(fisListButtonLeft(view, 7, nullptr));
 }
