@@ -56,7 +56,6 @@ const CmdPending kRows[] = {
     {2214, 2214, D, 115, "Reset to Uniform Font"},
     // Field
     {524, 524, D, 115, "Change Corner"},
-    {528, 528, D, 115, "Equation"},
     // Page
     {595, 595, D, 116, "Object Shadow dialog"},
     {879, 879, D, 110, "Slide Show effects"},
