@@ -336,7 +336,7 @@ bool blnApplyWidthText(HWND ws, const char* text)
     GmHandle obj = g_bln.obj;
     int32_t cur = obj ? blnGetCurSeg(obj) : -1;
     if (blnIsEditState() && cur >= 0) {
-        udRecordDelete(ws, obj);
+        udRecordSel(ws);
         blnInvalidateSeg(ws, obj, cur);
         if (BrushLineSegment* s = blnLockSegment(obj, cur)) {
             s->width = g_bln.width;
@@ -355,7 +355,7 @@ void blnApplyProfile(HWND ws, int16_t kind)
     GmHandle obj = g_bln.obj;
     int32_t cur = obj ? blnGetCurSeg(obj) : -1;
     if (!blnIsEditState() || cur < 0) return;
-    udRecordDelete(ws, obj);
+    udRecordSel(ws);
     blnInvalidateSeg(ws, obj, cur);
     if (BrushLineSegment* s = blnLockSegment(obj, cur)) {
         s->profileKind = kind;

@@ -3,10 +3,12 @@
 #include "editing/eddraw.h"
 #include "editing/uoactivate.h"
 #include "editing/edalignthin.h"
+#include "editing/clndr.h"
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
 #include "editing/edfldcmd.h"
 #include "editing/edfldmenu.h"
+#include "editing/edfldprops.h"
 #include "editing/edlayer.h"
 #include "editing/edlibobj.h"
 #include "editing/edlibtree.h"
@@ -47,8 +49,8 @@ struct EdCmdRow {
 };
 
 void undo(const EdCmdCtx& c) { edUndoCmd(c.ws, c.sel); }
-// Font (460) and font size (455) of a selected table, chart, 3-D text or
-// user object; other types have no font command here.
+// Font (460) and font size (455) of a selected table, calendar, chart, 3-D
+// text or user object; other types have no font command here.
 void objFont(const EdCmdCtx& c)
 {
     if (tbIsTable(c.sel)) {
@@ -56,8 +58,12 @@ void objFont(const EdCmdCtx& c)
         tbFontCmd(c.ws, &table, c.id == 455);
         return;
     }
-    // Groups and chains without a font member edit the page's defaults.
     const int16_t t = obGetType(c.sel);
+    if (t == kObtCalendar) {
+        clndrFontCmd(c.ws, c.sel, c.id == 455);
+        return;
+    }
+    // Groups and chains without a font member edit the page's defaults.
     const bool group = t == kObtGroup || t == kObtChain;
     if (c.sel && !group && (t == kObt3DText || !obTreeHasFont(c.sel))) {
         GmHandle obj = c.sel;
@@ -163,6 +169,8 @@ void fieldEditOpt(const EdCmdCtx& c)
         edFieldEditOption(c.ws, c.sel);
 }
 void fieldLineCount(const EdCmdCtx& c) { edFieldLineCount(c.ws, c.sel); }
+void fieldEquation(const EdCmdCtx& c) { edFieldEquation(c.ws, c.sel); }
+void propSheet(const EdCmdCtx& c) { edTogglePropSheet(c.ws, c.sel); }
 void fieldFocus(const EdCmdCtx& c) { edFieldFocus(c.ws, c.sel); }
 void fieldNumber(const EdCmdCtx& c) { edFieldNumber(c.ws, c.sel); }
 void fieldToList(const EdCmdCtx& c) { edEntryToList(c.ws, c.sel); }
@@ -274,6 +282,8 @@ const EdCmdRow kRows[] = {
     {526, 526, fieldDataType},
     {529, 529, fieldEditOpt},
     {827, 827, fieldLineCount},
+    {528, 528, fieldEquation},
+    {kEdCmdPropSheet, kEdCmdPropSheet, propSheet},
     {kEdCmdLayerChange, kEdCmdLayerChange, layerChange},
     {kEdCmdLayerEdit, kEdCmdLayerEdit, layerEdit},
     {kEdCmdLayerHide, kEdCmdLayerHide, layerHide},

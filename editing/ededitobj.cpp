@@ -1,9 +1,13 @@
 // The edit-object command by type, the in-place text edit and its end, the
 // Text Property and user-object commands and the multiple-selection tool.
 #include <cstring>
+#include <vector>
+#include "editing/arrpoly.h"
+#include "editing/clndr.h"
 #include "editing/edbrush.h"
 #include "editing/edcmds.h"
 #include "editing/edfldcmd.h"
+#include "editing/edfldprops.h"
 #include "editing/epmode.h"
 #include "editing/fldsheet.h"
 #include "editing/grddlg.h"
@@ -42,7 +46,6 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int32_t kCalendarDataSize = 308;
 
 // A dialog confirmed: the object repainted, the form modified.
 int confirmed(HWND ws, GmHandle obj)
@@ -96,40 +99,27 @@ int editGrid(HWND ws, GmHandle sel, int16_t type)
 
 int editCalendar(HWND ws, GmHandle sel)
 {
-    CalData data;
-    int paint = 0;
+    return withUndo(ws, sel, [&](GmHandle* o) { return clndrEdit(ws, *o); });
+}
+
+// A new polygon record of the arrow's outline, or none.
+GmHandle polygonOfArrow(GmHandle arrow)
+{
+    int16_t n = 0;
+    GmHandle outline;
     {
-        GmLock<ObjRec> r(sel);
-        const unsigned char* p = r ? obDataAt(r.get(), 0, kCalendarDataSize) : nullptr;
-        if (!p) {
-            msgBeep();
-            return 0;
-        }
-        memcpy(&data, p, sizeof data);
-        paint = r->fillKind == kFillSolid;
+        GmLock<ObjRec> r(arrow);
+        outline = arwGetOutline(r.get(), &n);
     }
-    if (!udRecordDelete(ws, sel)) return 0;
-    if (!clndrEditDlg(ws, &data, &paint)) {
-        udClear(ws);
-        return 0;
-    }
-    wsInvalidateObj(ws, sel);
+    if (!outline) return nullptr;
+    std::vector<unsigned char> counted(2 + gmSize(outline));
+    memcpy(counted.data(), &n, 2);
     {
-        GmLock<ObjRec> r(sel);
-        unsigned char* p = r ? obDataAt(r.get(), 0, kCalendarDataSize) : nullptr;
-        if (p) memcpy(p, &data, sizeof data);
-        if (r) r->fillKind = static_cast<uint8_t>(paint ? kFillSolid : kFillNone);
-        // The object's height follows the bands and rows the dialog set.
-        if (r && p) {
-            PageRect rect;
-            obGetRectLocked(r.get(), &rect);
-            rect.bottom = rect.top + ((data.options & kCalOptTitle) ? data.titleHeight : 0) + data.dayNameHeight +
-                          data.gridHeight;
-            obSetRectLocked(r.get(), &rect);
-            calLayout(r.get());
-        }
+        GmLock<unsigned char> p(outline);
+        if (p) memcpy(counted.data() + 2, p.get(), gmSize(outline));
     }
-    return confirmed(ws, sel);
+    gmFree(outline);
+    return arrPolygonFromPoints(arrow, counted.data(), static_cast<int32_t>(counted.size()));
 }
 
 int editArrow(HWND ws, GmHandle sel, WPARAM command)
@@ -137,12 +127,14 @@ int editArrow(HWND ws, GmHandle sel, WPARAM command)
     if (msgMessage(ws, "Change to polygon object and edit?", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
     if (!udRecordDelete(ws, sel)) return 0;
     wsInvalidateObj(ws, sel);
-    GmHandle poly = arwToPolygon(sel);
+    GmHandle poly = polygonOfArrow(sel);
     if (!poly) {
         udClear(ws);
         return 0;
     }
-    if (poly != sel) wsReplaceObj(ws, sel, poly);
+    // The polygon is a new record: it becomes current keeping the step.
+    wsReplaceObj(ws, sel, poly);
+    selSetCurrentEx(ws, poly, true);
     wsSetModified(ws);
     selSelectObj(ws, poly);
     epEditShape(ws, poly, command);
@@ -266,11 +258,11 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
 
 int edAllProperties(HWND ws, GmHandle sel)
 {
-    if (!sel) return edFieldDefaults(ws);
+    if (!sel) return edFieldPropsDlg(ws, nullptr);
     switch (obGetType(sel)) {
-    case kObtEntry:
-    case kObtListField:
-    case kObtEquationField:
+    case kObtEntry: return edFieldPropsDlg(ws, sel);
+    case kObtListField: return edListPropsDlg(ws, sel);
+    case kObtEquationField: return edEqPropsDlg(ws, sel);
     case kObtCounter:
     case kObtCheckbox:
     case kObtRadioButton:

@@ -20,6 +20,7 @@
 #include "model/objtypes.h"
 #include "model/pg.h"
 #include "richtext/txattr.h"
+#include "workspace/eqdlg.h"
 #include "workspace/wsrelink.h"
 #include "workspace/wsobj.h"
 #include "workspace/wsview.h"
@@ -194,6 +195,21 @@ int edFieldLineCount(HWND ws, GmHandle sel)
         fldSetLineCount(sel, lines);
         return true;
     });
+}
+
+int edFieldEquation(HWND ws, GmHandle sel)
+{
+    udClear(ws);
+    if (obGetType(sel) != kObtEquationField) return 0;
+    int32_t at = 0;
+    {
+        GmLock<ObjRec> r(sel);
+        const EntryFieldData* d = r ? fldDataOf(r.get()) : nullptr;
+        if (!d) return 0;
+        at = static_cast<int32_t>(reinterpret_cast<const unsigned char*>(d) -
+                                  reinterpret_cast<const unsigned char*>(r.get()));
+    }
+    return onObject(ws, sel, [&] { return eqEditFieldEquation(ws, sel, at); });
 }
 
 int edFieldDefaults(HWND ws)

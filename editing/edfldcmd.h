@@ -16,6 +16,9 @@ int edFieldDataType(HWND ws, GmHandle sel);
 int edFieldEditOption(HWND ws, GmHandle sel);
 // Multi-line entry fields only; anything else gets a message.
 int edFieldLineCount(HWND ws, GmHandle sel);
+// The equation of a selected equation field (124) under an undo step;
+// anything else, a plain entry field included, is left alone (0).
+int edFieldEquation(HWND ws, GmHandle sel);
 // "Default Entry Properties" on the page's defaults for new entry fields:
 // what All Properties (527) opens when nothing is selected.
 int edFieldDefaults(HWND ws);

@@ -177,3 +177,9 @@ void udStepCleanup(const UndoStep* step)
 {
     if (step && step->kind == kUdMergeText && g_restorers.mergedTextCleanup) g_restorers.mergedTextCleanup(step);
 }
+
+bool udRecordSel(HWND ws)
+{
+    GmHandle sel = wsGetSelObj(ws);
+    return sel && udRecordDelete(ws, sel);
+}

@@ -109,3 +109,6 @@ const UdRestorers& udGetRestorers();
 GmHandle udTbPasteFixup(HWND ws, GmHandle obj);
 // The clean-up of a discarded step's kind (installed as the page view's).
 void udStepCleanup(const UndoStep* step);
+// udRecordDelete for the page view's selected object (the brush-line edit
+// records its segment changes this way); false without a selection.
+bool udRecordSel(HWND ws);

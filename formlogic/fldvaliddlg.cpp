@@ -9,9 +9,10 @@
 #include "foundation/msg.h"
 #include "formlogic/cmdfile.h"
 #include "formlogic/fldoptdlg.h"
+#include "formlogic/fval.h"
 
 namespace {
-enum { kListHead = 8, kRuleHead = 14, kValidationListKind = 115, kRuleTextMax = 4096 };
+enum { kListHead = 8, kRuleHead = kFvalHead, kValidationListKind = 115, kRuleTextMax = kFvalTextMax };
 
 int16_t readI16(const unsigned char* p)
 {
@@ -41,24 +42,44 @@ void copyText(char* out, int32_t n, const unsigned char* p, int32_t length)
 
 void onInit(HWND dlg, ValidDlg* v)
 {
-    static char condition[kRuleTextMax + 1], message[kRuleTextMax + 1];
-    fldReadFirstRule(v->block, condition, message, sizeof condition);
     dlgLimitText(dlg, kValidCondition, kRuleTextMax);
     dlgLimitText(dlg, kValidMessage, kRuleTextMax);
-    SetDlgItemTextA(dlg, kValidCondition, condition);
-    SetDlgItemTextA(dlg, kValidMessage, message);
+    fvalClear(dlg);
+    // Item 0 of the list, when the list's head and the item's size hold.
+    const int32_t avail = static_cast<int32_t>(gmSize(v->block));
+    GmLock<unsigned char> p(v->block);
+    if (!p || avail < kListHead + kRuleHead) return;
+    const int32_t total = readI32(p.get());
+    if (total < kListHead + kRuleHead || total > avail) return;
+    if (readI16(p.get() + 4) != kValidationListKind || readI16(p.get() + 6) < 1) return;
+    fvalShow(dlg, p.get() + kListHead, total - kListHead);
 }
 
 // The new block, or none for an empty condition; false when it could not
 // be made (the allocator has reported it).
 bool onOk(HWND dlg, ValidDlg* v)
 {
-    static char condition[kRuleTextMax + 1], message[kRuleTextMax + 1];
-    GetDlgItemTextA(dlg, kValidCondition, condition, sizeof condition);
-    GetDlgItemTextA(dlg, kValidMessage, message, sizeof message);
     v->result = nullptr;
-    if (!condition[0]) return true;
-    v->result = cmdValidationBlock(condition, message);
+    if (GetWindowTextLengthA(GetDlgItem(dlg, kValidCondition)) == 0) return true;
+    GmHandle rule = fvalBuild(dlg);
+    if (!rule) return false;
+    int32_t size;
+    {
+        GmLock<unsigned char> r(rule);
+        memcpy(&size, r.get(), 4);
+    }
+    const int32_t total = kListHead + size;
+    v->result = gmReAlloc(nullptr, total);
+    if (v->result) {
+        GmLock<unsigned char> out(v->result);
+        GmLock<unsigned char> r(rule);
+        const int16_t kind = kValidationListKind, one = 1;
+        memcpy(out.get(), &total, 4);
+        memcpy(out.get() + 4, &kind, 2);
+        memcpy(out.get() + 6, &one, 2);
+        memcpy(out.get() + kListHead, r.get(), static_cast<size_t>(size));
+    }
+    gmFree(rule);
     return v->result != nullptr;
 }
 

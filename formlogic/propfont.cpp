@@ -1,6 +1,7 @@
 // Fonts by object kind, their copy over a tree and the font attributes of
 // controls and buttons.
 #include "formlogic/propfont.h"
+#include "formlogic/fld51font.h"
 #include <cstring>
 #include "formlogic/btnobj.h"
 #include "formlogic/cntobj.h"
@@ -106,8 +107,8 @@ void propSetFont(HWND ws, GmHandle obj, const LOGFONTA* lf)
     case kObtText: txSetFont(ws, obj, lf); break;
     case kObtEntry:
     case kObtListField:
-    case kObtEquationField:
-    case kObtSimpleField: fldSetFont(ws, obj, lf); break;
+    case kObtEquationField: fldSetFont(ws, obj, lf); break;
+    case kObtSimpleField: fld51SetFont(ws, obj, lf); break;
     case kObtButton: btnSetFont(ws, obj, lf); break;
     case kObtCheckbox:
     case kObtRadioButton:

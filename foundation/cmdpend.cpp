@@ -53,7 +53,6 @@ const CmdPending kRows[] = {
     {2213, 2213, D, 115, "Character Spacing on selected texts"},
     {2214, 2214, D, 115, "Reset to Uniform Font"},
     // Field
-    {528, 528, D, 115, "Equation"},
     // Page
     {595, 595, D, 116, "Object Shadow dialog"},
     {879, 879, D, 110, "Slide Show effects"},
