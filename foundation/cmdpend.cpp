@@ -55,8 +55,6 @@ const CmdPending kRows[] = {
     // Field
     // Page
     {595, 595, D, 116, "Object Shadow dialog"},
-    {879, 879, D, 110, "Slide Show effects"},
-    {1204, 1204, D, 110, "Panoramic View"},
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},
