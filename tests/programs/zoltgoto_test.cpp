@@ -55,11 +55,14 @@ std::string offered(const Zolt& z, int id, const std::string& text)
     return "";
 }
 
+// Asked in wide characters: the text crosses to this process as such.
 std::string listItem(HWND list, int i)
 {
-    char text[128] = "";
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    return text;
+    wchar_t text[128] = L"";
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    std::string out;
+    for (const wchar_t* c = text; *c; ++c) out += static_cast<char>(*c);
+    return out;
 }
 }  // namespace
 
@@ -79,8 +82,9 @@ TEST(ZoltGoTo, SelectPageTurnsAndDocumentAuthorShowsTheText)
     ASSERT_TRUE(dlg) << z.openDialogs();
     HWND list = GetDlgItem(dlg, kPageList);
     ASSERT_EQ(3, SendMessageA(list, LB_GETCOUNT, 0, 0));
-    EXPECT_NE(std::string::npos, listItem(list, 0).find("Order")) << listItem(list, 0);
-    EXPECT_NE(std::string::npos, listItem(list, 1).find("Summary")) << listItem(list, 1);
+    EXPECT_EQ("1. Order", listItem(list, 0));
+    EXPECT_EQ("2. Summary", listItem(list, 1));
+    EXPECT_EQ("3. Report", listItem(list, 2));
     EXPECT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
     SendMessageA(list, LB_SETCURSEL, 1, 0);
     press(dlg, IDOK);
