@@ -1,5 +1,6 @@
-// Objects in fields: packed objects into object fields, full-size views,
-// the noted list box, object commands at a point, the tool-mode test.
+// Objects in fields: packed objects into object fields, dropped library
+// objects, full-size views, the noted list box, object commands at a point,
+// the tool-mode test.
 #include "runtime/rwsfieldobj.h"
 #include "fillin/fispoint.h"
 #include "fillin/fisstate.h"
@@ -7,6 +8,7 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibbutton.h"
 #include "fillin/ibdrawval.h"
+#include "fillin/ibenter.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/calobj.h"
@@ -16,6 +18,7 @@
 #include "graphics/imgobj.h"
 #include "model/obj.h"
 #include "model/obpack.h"
+#include "model/objgeom.h"
 #include "model/objtree.h"
 #include "model/objtypes.h"
 #include "runtime/rws.h"
@@ -81,6 +84,34 @@ int rwsSetFieldObject(HWND page, LPARAM arg)
     }
     const int16_t stored = ibStoreObject(page, &b[box], tree);
     ibUnlockList(page);
+    return stored == 1 ? 1 : 0;
+}
+
+int rwsDropLibraryObject(HWND page, LPARAM arg)
+{
+    GmHandle tree = reinterpret_cast<GmHandle>(arg);
+    if (!tree) return 0;
+    PageRect at;
+    obGetRect(tree, &at);
+    const int32_t cx = (at.left + at.right) / 2, cy = (at.top + at.bottom) / 2;
+    const int16_t n = page ? ibCount(page) : 0;
+    int16_t box = -1;
+    InputBoxRec* b = n > 0 ? ibLockList(page) : nullptr;
+    for (int16_t i = 0; b && i < n && box < 0; ++i) {
+        const InputBoxRec& x = b[i];
+        if (x.dataType == kRwsDtObject && cx >= x.rect[0] && cx <= x.rect[2] && cy >= x.rect[1] && cy <= x.rect[3])
+            box = i;
+    }
+    if (box < 0) {
+        if (b) ibUnlockList(page);
+        obFreeTree(tree);
+        return 0;
+    }
+    // The box takes the tree over (it is packed into the value and freed).
+    const int16_t stored = ibStoreObject(page, &b[box], tree);
+    ibUnlockList(page);
+    SetFocus(page);
+    ibActivate(page, box, PagePoint{0, 0});
     return stored == 1 ? 1 : 0;
 }
 

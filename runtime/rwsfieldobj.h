@@ -1,5 +1,5 @@
 // Objects in the fields of a runtime page window: a packed object put into
-// an object field (command 150), a field's value shown full size in the
+// an object field (command 150), a library object dropped on one (156), a field's value shown full size in the
 // object viewer (9400), the selection list of the box the popup noted
 // (9712), the command text of the object under a point of the full-screen
 // window, and the tool-mode test of the frame's menus.
@@ -15,6 +15,10 @@ enum : int16_t { kRwsDtObject = 10 };
 // box when that is an object field (data type 10), fitted to the box. The
 // block is freed. 1 when the value changed.
 int rwsSetFieldObject(HWND page, LPARAM block);
+// Command 156: an object tree dropped from a library window goes into the
+// first object field whose rectangle holds the tree's centre, which is then
+// entered. The tree is freed in every case. 1 when a field took it.
+int rwsDropLibraryObject(HWND page, LPARAM tree);
 // Whether a current box of this data type can be shown full size: 10, 11,
 // 12 and 23.
 bool rwsShowsFullSize(int16_t dataType);

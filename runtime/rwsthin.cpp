@@ -15,7 +15,6 @@
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 
-int rwsDropLibraryObject(HWND, LPARAM) { return 0; }
 // Record options: "File Option" on the window's form log; a default
 // database that changed takes effect at the next opening, and says so.
 namespace {

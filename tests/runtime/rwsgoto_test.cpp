@@ -316,6 +316,39 @@ TEST(RwsFieldObject, PackedObjectGoesOnlyIntoTheCurrentObjectField)
     EXPECT_EQ(0, rwsSetFieldObject(f.view, reinterpret_cast<LPARAM>(bad)));
 }
 
+TEST(RwsFieldObject, DroppedLibraryObjectGoesIntoTheFieldUnderItsCentre)
+{
+    ObjectFields f;
+    // A rectangle 720 x 360 centred on the point.
+    auto dropped = [](int32_t cx, int32_t cy) {
+        GmHandle r = newRect("Drop", 1000);
+        GmLock<ObjRec> o(r);
+        o->cx = cx;
+        o->cy = cy;
+        return r;
+    };
+    const int32_t before = gmLiveBlocks();
+    // Beside the fields, on the text field, and no tree: nothing, the tree freed.
+    EXPECT_EQ(0, rwsDropLibraryObject(f.view, reinterpret_cast<LPARAM>(dropped(6000, 960))));
+    EXPECT_EQ(0, rwsDropLibraryObject(f.view, reinterpret_cast<LPARAM>(dropped(2000, 1680))));
+    EXPECT_EQ(0, rwsDropLibraryObject(f.view, 0));
+    EXPECT_EQ(before, gmLiveBlocks());
+    EXPECT_EQ(nullptr, ibGetValue(f.view, 0));
+    // On the empty object field (720..4320 x 720..1200): its value, and it is current.
+    EXPECT_EQ(1, rwsDropLibraryObject(f.view, reinterpret_cast<LPARAM>(dropped(4320, 720))));
+    EXPECT_EQ(kObTaggedKind, valKind(ibGetValue(f.view, 0)));
+    EXPECT_EQ(0, fisCurBox(f.view));
+    // The second object field (2160..2640) replaces its rectangle.
+    EXPECT_EQ(1, rwsDropLibraryObject(f.view, reinterpret_cast<LPARAM>(dropped(2500, 2400))));
+    GmHandle back = obUnpackTagged(ibGetValue(f.view, 2));
+    ASSERT_TRUE(back);
+    char name[32];
+    obGetName(back, name);
+    EXPECT_STREQ("Drop", name);
+    obFreeTree(back);
+    EXPECT_EQ(2, fisCurBox(f.view));
+}
+
 TEST(RwsFieldObject, FullSizeOpensACentredViewer)
 {
     const struct {
