@@ -13,6 +13,9 @@
 #include "fillin/ibfind.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibvalue.h"
+#include "formlogic/fdo.h"
+#include "rtdatabase/rcddb.h"
+#include "rtdatabase/rcdstore.h"
 #include "model/frm.h"
 #include "model/obpack.h"
 #include "runtime/rwsauthor.h"
@@ -252,6 +255,31 @@ TEST_F(OrderForm, RecordNameComesFromTheKeyField)
         EXPECT_STREQ(r.name, name) << r.field;
     }
     EXPECT_FALSE(rcdNameFromKeyField(nullptr, name));
+}
+
+TEST_F(OrderForm, SaveWithoutConfirmingStoresUnderTheKeyFieldsValue)
+{
+    MsgRecorder rec;
+    GmHandle form = wsGetForm(page);
+    // The order form has no data-options record: one is made first.
+    ASSERT_TRUE(fdoSetMissingData(form, true));
+    ASSERT_TRUE(fdoSetMissingData(form, false));
+    ASSERT_TRUE(fdoSetSaveOption(form, false));
+    ASSERT_FALSE(fdoSaveOption(form)) << "the form confirms record names";
+    ASSERT_TRUE(frmSetRes(form, kFrmResRecordField, "Customer", 9));
+    const std::string db = path + ".xdb";
+    ASSERT_EQ(1, rcdCreateFormDb(page, db.c_str()));
+    ASSERT_EQ(1, rcdAttachDb(page, db.c_str()));
+    ASSERT_EQ(1, ibSetValueTextAt(page, ibFindByName(page, "Customer"), "Ann Smith", 10));
+    ASSERT_EQ(1, ibSetValueTextAt(page, ibFindByName(page, "Qty"), "3", 2));
+    EXPECT_EQ(1, rcdSaveRecord(page, 0)) << rec.count();
+    GmHandle stored = rcdGetByName(page, "Ann Smith");
+    EXPECT_NE(nullptr, stored);
+    gmFree(stored);
+    char current[32] = "";
+    fisGetRecordName(page, current);
+    EXPECT_STREQ("", current);   // this path keeps the record name as it was
+    DeleteFileA(db.c_str());
 }
 
 namespace {
