@@ -37,6 +37,7 @@
 #include "workspace/bl.h"
 #include "workspace/btnctl.h"
 #include "workspace/clr.h"
+#include "foundation/prnfiles.h"
 #include "workspace/doc.h"
 #include "workspace/palfile.h"
 #include "workspace/rulpair.h"
@@ -147,6 +148,8 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
         return nullptr;
     }
     openSettings(title2 ? title2 : title);
+    // With no printer installed, or a print folder set, pages print to files.
+    prnFilesInstall();
     if (!prev) asSetEnabled(1);
     mwNamePatternLib();
     fntSetDefault("Arial", 12);

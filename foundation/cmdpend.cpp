@@ -12,8 +12,6 @@ const CmdPending kRows[] = {
     // Edit
     {212, 212, D, 119, "Clone"},
     {9114, 9114, R, 111, "Find Object"},
-    // Go
-    {626, 626, R, 111, "Select Page"},
     // Modify
     {404, 404, D, 119, "Composite"},
     {431, 438, D, 118, "Snap To Page"},

@@ -1,6 +1,7 @@
 // The runtime frame's menu state: each popup is filled by the id of its
 // first item just before it opens.
 #include "runtime/rmwcmd.h"
+#include "runtime/rwsfieldobj.h"
 #include <cstring>
 #include <initializer_list>
 #include "workspace/docframe.h"
@@ -175,7 +176,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
         return;
     }
     const int mode = view ? wsGetMode(view) : 0;
-    if ((rmwIsBusy(frame) || mode == 1001 || mode == 1002 || mode == 1003) && first != 181) {
+    if ((rmwIsBusy(frame) || rwsInToolMode(view)) && first != 181) {
         allPositions(popup, false);
         return;
     }

@@ -169,6 +169,10 @@ bool rwsWipeFile(const char* path);
 int rwsQuerySaveDoc(HWND doc);
 int rcdCheckData(HWND page);
 int rcdSaveNamed(HWND page, GmHandle name, bool confirm);
+// The default record name: the text value of the field that the form's
+// resource 0x20000 names, at most 31 characters, into out (32 bytes,
+// zeroed first); true when not empty.
+bool rcdNameFromKeyField(HWND page, char* out);
 int rcdRetrieveEx(HWND page, GmHandle name, bool focus);
 int rcdRetrieveNeighbor(HWND page, int dir);
 int rcdShowRecord(HWND page, GmHandle image, bool focus);

@@ -1,6 +1,7 @@
 // Opening forms into page windows and new document windows, closing them
 // (with the wipe after viewing) and watching the form file on focus.
 #include "runtime/rwsforms.h"
+#include "runtime/rwsgoto.h"
 #include <cstdio>
 #include <cstring>
 #include "formlogic/fdo.h"
@@ -230,7 +231,7 @@ int rwsOpenFileAt(HWND page, const char* path, int16_t index)
         showLastError(page);
         return 0;
     }
-    if (!rwsOpenPageEx(page, index < 0 ? 0 : index, true, 0, false)) {
+    if (!rwsOpenPage(page, index < 0 ? 0 : index, true, 0)) {
         PostMessageA(page, WM_COMMAND, 9101, 0);
         return 0;
     }
@@ -261,7 +262,7 @@ HWND rwsOpenNewWindow(HWND frame, const char* path, const char*, int16_t index, 
     if (!page) return nullptr;
     fisCreate(page);
     if (build) fisBuildPage(page, wsGetCurPageIndex(page), true);
-    if (!rwsOpenPageEx(page, index < 0 ? 0 : index, build && entry, 0, false)) {
+    if (!rwsOpenPage(page, index < 0 ? 0 : index, build && entry, 0)) {
         PostMessageA(page, WM_COMMAND, 9101, 0);
         return nullptr;
     }
@@ -391,7 +392,7 @@ int rwsReloadFile(HWND page, LPARAM)
     char path[kFlPathMax] = {0};
     if (!wsGetFileName(page, path)) return 0;
     const int16_t cur = wsGetCurPageIndex(page);
-    if (rwsLoadForm(page, path, cur) && live(page) && rwsOpenPageEx(page, cur < 0 ? 0 : cur, true, 0, false)) {
+    if (rwsLoadForm(page, path, cur) && live(page) && rwsOpenPage(page, cur < 0 ? 0 : cur, true, 0)) {
         afterOpen(page);
         return 1;
     }

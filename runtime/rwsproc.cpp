@@ -17,6 +17,7 @@
 #include "fillin/iblist.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibthin.h"
+#include "fillin/flogdlg.h"
 #include "formlogic/calobj.h"
 #include "foundation/map.h"
 #include "foundation/mnu.h"
@@ -24,6 +25,7 @@
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "runtime/plist.h"
+#include "runtime/rwsfieldobj.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwsrange.h"
 #include "runtime/rwsthin.h"
@@ -210,7 +212,11 @@ void rwsSetHandCursor(HWND w, bool on)
 
 void rwsPopupSelectFile(HWND w, POINT p) { popupOne(w, p, 9401, "Select File..."); }
 void rwsPopupViewFull(HWND w, POINT p) { popupOne(w, p, 9400, "View Full Size"); }
-void rwsPopupEditList(HWND w, POINT p, int16_t) { popupOne(w, p, 9712, "Edit Selection List"); }
+void rwsPopupEditList(HWND w, POINT p, int16_t box)
+{
+    rwsNoteListBox(w, box);
+    popupOne(w, p, 9712, "Edit Selection List");
+}
 
 void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
 {
@@ -306,7 +312,11 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
         return;
     }
     if (box != fisCurBox(w)) return;
-    if (fisListButtonAt(w, pt) == box) rwsPopupEditList(w, p, box);
+    if (fisListButtonAt(w, pt) == box && ibCanEditList(w, box)) {
+        rwsPopupEditList(w, p, box);
+        return;
+    }
+    if (type == kRwsDtObject) rwsPopupViewFull(w, p);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "runtime/rwsforms.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "formlogic/fdo.h"
 #include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
@@ -13,6 +14,9 @@
 #include "model/frmpath.h"
 #include "fillin/ibevent.h"
 #include "fillin/ibthin.h"
+#include "fillin/ibvalue.h"
+#include "foundation/valtext.h"
+#include "model/frm.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "model/envrtopt.h"
@@ -110,7 +114,8 @@ int rcdSaveNamed(HWND page, GmHandle name, bool confirm)
         takeName(name, rec);
         if (!rcdSaveImage(page, rec)) return 0;
     } else {
-        fisGetRecordName(page, rec);
+        // The key field's value names the record; else its current name.
+        if (!rcdNameFromKeyField(page, rec)) fisGetRecordName(page, rec);
         if (!confirm && rec[0]) return rcdSaveImage(page, rec);
         if (!rcdSaveImageAs(page, rec)) return 0;
     }
@@ -119,6 +124,26 @@ int rcdSaveNamed(HWND page, GmHandle name, bool confirm)
     wsClearModified(page);
     if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
     return 1;
+}
+
+bool rcdNameFromKeyField(HWND page, char* out)
+{
+    if (!out) return false;
+    memset(out, 0, 32);
+    GmHandle form = page ? wsGetForm(page) : nullptr;
+    const int16_t n = form ? frmGetResLen(form, kFrmResRecordField) : 0;
+    const unsigned char* p = n > 0 ? frmGetRes(form, kFrmResRecordField) : nullptr;
+    if (!p) return false;
+    const std::string field(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
+    gmUnlock(form);
+    if (field.empty()) return false;
+    GmHandle value = ibGetValueByName(page, field.c_str());
+    char text[32] = {0};
+    if (valKind(value) == kValText) valCopyText(value, text, sizeof text);
+    gmFree(value);
+    text[31] = 0;
+    memcpy(out, text, 32);
+    return out[0] != 0;
 }
 
 int rcdSaveRecord(HWND page, LPARAM nameBlock)

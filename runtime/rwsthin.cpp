@@ -15,9 +15,6 @@
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 
-int rwsSetFieldObject(HWND, LPARAM) { return 0; }
-int rwsDropLibraryObject(HWND, LPARAM) { return 0; }
-int rwsSelectPage(HWND, LPARAM) { return 0; }
 // Record options: "File Option" on the window's form log; a default
 // database that changed takes effect at the next opening, and says so.
 namespace {
@@ -47,9 +44,6 @@ int rcdRecordOptions(HWND view, LPARAM)
     if (!after.empty() && lstrcmpiA(after.c_str(), before.c_str()) != 0) msgWarningId(view, 6094);
     return 1;
 }
-int rwsViewFullSize(HWND, LPARAM) { return 0; }
-int rwsEditSelectionList(HWND, LPARAM) { return 0; }
-int authorShow(HWND, LPARAM) { return 0; }
 int rwsFocusFirstVisible(HWND, LPARAM) { return 0; }
 int rwsMarkPageChanged(HWND, LPARAM) { return 0; }
 

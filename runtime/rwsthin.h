@@ -10,15 +10,9 @@
 #include "fillin/ibrec.h"
 #include "runtime/rmwframe.h"
 
-int rwsSetFieldObject(HWND view, LPARAM arg);
-int rwsDropLibraryObject(HWND view, LPARAM arg);
-int rwsSelectPage(HWND view, LPARAM arg);
 int rcdRecordOptions(HWND view, LPARAM arg);
-int rwsViewFullSize(HWND view, LPARAM arg);
 // The current picture, picture-file or text-file box chooses its file
 // (runtime/rwsfieldfile.cpp); 0 for other boxes or when nothing was chosen.
 int rwsSelectFieldFile(HWND view, LPARAM arg);
-int rwsEditSelectionList(HWND view, LPARAM arg);
-int authorShow(HWND view, LPARAM arg);
 int rwsFocusFirstVisible(HWND view, LPARAM arg);
 int rwsMarkPageChanged(HWND view, LPARAM arg);
