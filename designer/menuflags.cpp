@@ -175,7 +175,8 @@ Flags menuTextFlags(const MenuView& v)
         set(f, {0, 1, 18, 4, 5, 6, 7, 8}, 1);
     } else if (inList(t, {41, 45, 54, 297, 134, 135, 136, 137})) {
         set(f, {0, 1, 18}, 1);
-    } else if (inList(t, {42, 96, 116, 124, 210})) {
+    } else if (inList(t, {42, 96, 116, 124, 210, kObtCalendar})) {
+        // A calendar's Font and Size set its title and day fonts.
         set(f, {0, 1}, 1);
     } else if (inList(t, {80, 84, 500}) && v.treeHasText) {
         set(f, {0, 1, 18}, 1);

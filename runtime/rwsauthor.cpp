@@ -15,8 +15,8 @@ INT_PTR CALLBACK authorProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         SetDlgItemTextA(dlg, kIdAuthorText, reinterpret_cast<const char*>(lp));
         return TRUE;
     case WM_COMMAND:
-        // OK is the box's one button; Escape and the close box end it alike.
-        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(dlg, IDOK);
+        // Only OK ends the box (it has no close box; Escape does nothing).
+        if (LOWORD(wp) == IDOK) EndDialog(dlg, IDOK);
         return TRUE;
     default: return FALSE;
     }

@@ -224,6 +224,7 @@ TEST(MenuFlags, TextFieldAndParagraph)
         {2, 138, false, "11001 11110 00000 10010"}, {2, 45, false, "11000 00000 00000 10010"},
         {2, 42, false, "11000 00000 00000 10000"},  {2, 80, true, "11000 00000 00000 10010"},
         {2, 80, false, "00000 00000 00000 10000"},  {0, 40, false, "00000 00000 00000 00000"},
+        {2, 52, false, "11000 00000 00000 10000"},
     };
     for (const TextCase& c : texts) {
         MenuView v = withView(c.mode, c.type);

@@ -180,8 +180,9 @@ public:
             if (extra.empty()) return true;
             for (HWND w : extra) {
                 const std::string cls = className(w);
+                // A box whose only button is OK (it may not take Escape) gets OK.
                 if (cls == "#32770")
-                    PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+                    PostMessageA(w, WM_COMMAND, GetDlgItem(w, IDOK) && !GetDlgItem(w, IDCANCEL) ? IDOK : IDCANCEL, 0);
                 else if (cls == "#32768")
                     PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
                 else
