@@ -148,8 +148,13 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
         return nullptr;
     }
     openSettings(title2 ? title2 : title);
-    // With no printer installed, or a print folder set, pages print to files.
-    prnFilesInstall();
+    // With a print folder set, pages print to files. (Without a printer the
+    // design program keeps the screen as its reference device: the files'
+    // device answers 96 dpi, and pictures are sized against the printer's.)
+    {
+        char folder[kCfgMaxText] = "";
+        if (cfgGetStr("PrintFolder", folder) && folder[0]) prnFilesInstall();
+    }
     if (!prev) asSetEnabled(1);
     mwNamePatternLib();
     fntSetDefault("Arial", 12);

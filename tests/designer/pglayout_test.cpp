@@ -411,9 +411,10 @@ TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
     EXPECT_NE(pgGetFirstObj(page), nullptr);
     pgFree(page);
 
-    // Opened again, the collection is kept as it is: not seeded twice.
+    // Opened again, the collection is kept as it is: not seeded twice. (By
+    // its full path: the sheet's page previews read settings of their own.)
     tmplCloseCollection();
-    ASSERT_TRUE(tmplOpenCollection(nullptr, kTmplCollection));
+    ASSERT_TRUE(tmplOpenCollection(nullptr, home.path(kTmplCollection).c_str()));
     HWND dlg = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
     CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 10, 10, dlg, reinterpret_cast<HMENU>(101), nullptr, nullptr);
     tmplFillList(dlg);
