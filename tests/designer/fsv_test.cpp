@@ -139,7 +139,10 @@ TEST_F(FullScreen, DoubleClickPostsGoToPage)
     SendMessageA(w, WM_LBUTTONDBLCLK, 0, MAKELPARAM(c.right / 2, c.bottom / 2));
     EXPECT_FALSE(IsWindow(w));
     EXPECT_TRUE(IsWindowVisible(frame));
-    std::vector<Posted> posted = drainPosted(view);
+    // The commands posted (a timer or a pointer message may come beside them).
+    std::vector<Posted> posted;
+    for (const Posted& p : drainPosted(view))
+        if (p.msg == WM_COMMAND) posted.push_back(p);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(LOWORD(posted[0].wp), 619);
     EXPECT_EQ(posted[0].lp, 1);
