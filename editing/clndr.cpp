@@ -1,10 +1,10 @@
 // Calendar edit command and fonts.
 #include "editing/clndr.h"
 #include <cstring>
+#include "editing/edtxcmd.h"
 #include "editing/udstep.h"
 #include "formlogic/calobj.h"
 #include "formlogic/clndrdlg.h"
-#include "foundation/fnt.h"
 #include "model/obj.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
@@ -74,14 +74,7 @@ int clndrFontCmd(HWND ws, GmHandle cal, bool size)
     udClear(ws);
     LOGFONTA lf;
     if (!clndrGetFont(cal, &lf)) return 0;
-    if (size) {
-        int32_t height = lf.lfHeight;
-        if (!fntSelectSize(ws, lf.lfFaceName, &height)) return 0;
-        lf.lfHeight = height;
-    } else {
-        int32_t what = 0;
-        if (!fntChooseFont(ws, &lf, &what)) return 0;
-    }
+    if (!edAskFont(ws, &lf, size)) return 0;
     LOGFONTA check;
     if (!clndrGetFont(cal, &check) || !udRecordDelete(ws, cal)) return 0;
     wsInvalidateObj(ws, cal);

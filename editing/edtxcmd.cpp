@@ -324,19 +324,12 @@ int edTextFontCmd(HWND ws, GmHandle sel, bool size)
     } else if (!straightenCurved(ws, &obj)) {
         return 0;
     }
-    if (size) {
-        int32_t height = lf.lfHeight;
-        if (!fntSelectSize(ws, lf.lfFaceName, &height)) return 0;
-        lf.lfHeight = height;
-    } else {
-        int32_t what = 0;
-        if (!fntChooseFont(ws, &lf, &what)) return 0;
-        if (onObj && obGetType(obj) == kObtText) {
-            char* text = txLockText(obj);
-            const bool codes = text && txHasFontCodes(text);
-            if (text) gmUnlock(obj);
-            if (codes && msgMessageId(ws, 930, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
-        }
+    if (!edAskFont(ws, &lf, size)) return 0;
+    if (!size && onObj && obGetType(obj) == kObtText) {
+        char* text = txLockText(obj);
+        const bool codes = text && txHasFontCodes(text);
+        if (text) gmUnlock(obj);
+        if (codes && msgMessageId(ws, 930, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
     }
     if (!onObj) {
         const int done = onDefaultFonts(ws, [&](LOGFONTA* f) {
@@ -407,4 +400,16 @@ int edTextFrameStyle(HWND ws, GmHandle sel)
         gmUnlock(obj);
         return obj;
     });
+}
+
+bool edAskFont(HWND ws, LOGFONTA* lf, bool size)
+{
+    if (size) {
+        int32_t height = lf->lfHeight;
+        if (!fntSelectSize(ws, lf->lfFaceName, &height)) return false;
+        lf->lfHeight = height;
+        return true;
+    }
+    int32_t what = 0;
+    return fntChooseFont(ws, lf, &what) != 0;
 }

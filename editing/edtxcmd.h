@@ -21,6 +21,8 @@ enum {
 };
 
 // The style kind of commands 459, 461-463 and 468; 0 for others.
+// The font chooser, or with size only the size box, on lf; false on Cancel.
+bool edAskFont(HWND ws, LOGFONTA* lf, bool size);
 int edTextStyleOf(int id);
 // Text, button, check box, radio button, group box and label only (others
 // do nothing): the kind's state toggles, Normal clears all four. A curved
