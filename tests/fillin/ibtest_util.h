@@ -129,6 +129,7 @@ typedef std::vector<std::string> Names;
 struct PageBoxesTest : testing::Test {
     HWND host = nullptr;
     HWND view = nullptr;
+    FisHooks savedHooks = fisHooks();  // put back as found, whoever installed them
     void SetUp() override
     {
         host = newHost();
@@ -136,7 +137,7 @@ struct PageBoxesTest : testing::Test {
     }
     void TearDown() override
     {
-        fisSetHooks(nullptr);
+        fisSetHooks(&savedHooks);
         if (IsWindow(host)) DestroyWindow(host);
     }
     // Installs box arrays as the window's pages, each with its field map.
