@@ -17,6 +17,25 @@ LRESULT CALLBACK nextViewerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, msg, wp, lp);
 }
 
+// Opens the clipboard on its own thread until told to let it go.
+struct ClipHolder {
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool held = false;
+};
+DWORD WINAPI holdClipboard(LPVOID p)
+{
+    ClipHolder* self = static_cast<ClipHolder*>(p);
+    for (int i = 0; i < 100 && !self->held; ++i) {
+        self->held = OpenClipboard(nullptr) != 0;
+        if (!self->held) Sleep(50);
+    }
+    SetEvent(self->opened);
+    WaitForSingleObject(self->release, 10000);
+    if (self->held) CloseClipboard();
+    return 0;
+}
+
 struct ClipWatch : EdClipView {
     ClipboardTestLock lock;
     MsgRecorder boxes;
@@ -82,6 +101,30 @@ TEST_F(ClipWatch, PackedObjectsEnablePasteAnEmptyClipboardGreysItAndTheChainHear
     EXPECT_EQ(0, pasteEnabled());
     EXPECT_EQ(2, g_passed);
     EXPECT_EQ(0u, boxes.realBoxes());
+}
+
+// Another thread holds the clipboard open: the watch says nothing can be
+// pasted, and no box asks the user to press OK.
+TEST_F(ClipWatch, AClipboardHeldOpenElsewhereGreysPasteWithoutABox)
+{
+    GmHandle r = addRect("box", 2880, 2880);
+    ASSERT_TRUE(clipCopyObj(view, r));
+    ClipHolder h;
+    HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &h, 0, nullptr);
+    ASSERT_TRUE(thread);
+    WaitForSingleObject(h.opened, 10000);
+    ASSERT_TRUE(h.held);
+    blEnableCmd(bar, 203, true);
+    EXPECT_FALSE(clipWatchCanPaste(view));
+    clipWatchDrawClipboard(frame, WM_DRAWCLIPBOARD, 0, 0);
+    EXPECT_EQ(0, pasteEnabled());
+    EXPECT_EQ(1, g_passed);
+    EXPECT_EQ(0u, boxes.realBoxes());
+    SetEvent(h.release);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(h.opened);
+    CloseHandle(h.release);
 }
 
 TEST_F(ClipWatch, WithoutAPageViewNothingCanBePasted)
