@@ -6,6 +6,7 @@
 #include "designer/mwtoolpop.h"
 #include "designer/mwtxmenu.h"
 #include "editing/clipfmt.h"
+#include "editing/ctxmenu.h"
 #include "editing/selhit.h"
 #include "editing/edlinepair.h"
 #include "editing/edmenuthin.h"
@@ -478,7 +479,7 @@ void menuOnInitPopup(HMENU popup)
         if (mode == 21) return initTableEditPopup(view, popup);
         if (tbIsTable(wsGetSelObj(view))) return initFieldOnTable(view, popup);
         return menuInitField(view, popup);
-    case 531: return fillMenuInit(view, popup);
+    case 531: return ctxFillPopupInit(view, popup);
     case 535: return menuInitHatch(view, popup);
     case 560: return menuInitGoTo(view, popup);
     case 594: bpCommand(view, 1194, reinterpret_cast<LPARAM>(popup)); return;

@@ -22,6 +22,7 @@
 #include "designer/viewcmd.h"
 #include "shell/envzoomcmd.h"
 #include "shell/shellthin.h"
+#include "shell/tbtndrop.h"
 #include "workspace/wsscale.h"
 #include "graphics/imglayer.h"
 #include "shell/about.h"

@@ -9,6 +9,7 @@
 #include "designer/menustate.h"
 #include "designer/sbar.h"
 #include "designer/wsproc.h"
+#include "editing/clipwatch.h"
 #include "editing/edclipcmd.h"
 #include "editing/edmake.h"
 #include "editing/selcur.h"
@@ -114,6 +115,7 @@ void mwInstallDesignHooks()
     frame.drawItem = mwOnDrawItem;
     frame.measureItem = mwOnMeasureItem;
     frame.toolFlags = mwGetToolFlags;
+    frame.drawClipboard = clipWatchDrawClipboard;
     mwSetProgramHooks(&frame);
     WsShellHooks views = {};
     views.command = wsCommand;

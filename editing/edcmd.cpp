@@ -24,6 +24,8 @@
 #include "editing/edtxedit.h"
 #include "editing/edvfont.h"
 #include "editing/fldcornermode.h"
+#include "editing/hatchcmd.h"
+#include "editing/hatchmenu.h"
 #include "editing/edtxformat.h"
 #include "editing/msel.h"
 #include "editing/spoobj.h"
@@ -184,6 +186,8 @@ void textEditOnly(const EdCmdCtx& c) { edTextEditOnly(c.ws, c.id); }
 void textIndent(const EdCmdCtx& c) { edTextIndent(c.ws); }
 void fieldCorner(const EdCmdCtx& c) { fldCornerEdit(c.ws, c.sel); }
 void verticalFont(const EdCmdCtx& c) { edDefaultVerticalFont(c.ws); }
+void hatch(const EdCmdCtx& c) { edHatch(c.ws, c.sel, c.id); }
+void hatchSpacing(const EdCmdCtx& c) { edHatchSpacing(c.ws, c.sel); }
 
 void layerChange(const EdCmdCtx& c) { edChangeLayer(c.ws, c.sel); }
 void layerEdit(const EdCmdCtx& c) { edSelectEditLayers(c.ws, c.sel); }
@@ -303,6 +307,8 @@ const EdCmdRow kRows[] = {
     {kEdCmdTxIndent, kEdCmdTxIndent, textIndent},
     {kFldCmdCorner, kFldCmdCorner, fieldCorner},
     {kEdCmdVerticalFont, kEdCmdVerticalFont, verticalFont},
+    {kHatchCmdFirst, kHatchCmdLast, hatch},
+    {kHatchCmdSpacing, kHatchCmdSpacing, hatchSpacing},
 };
 
 const EdCmdRow* findRow(int id)

@@ -3,4 +3,3 @@
 #include "foundation/mnu.h"
 
 void epMenuInitEdit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
-void fillMenuInit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }

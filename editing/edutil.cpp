@@ -1,4 +1,10 @@
-// Thin version: the utility menu opens nothing until object editing lands.
+// The tool windows' popup of a right click beside a palette's buttons.
 #include "editing/edutil.h"
+#include "editing/ctxmenu.h"
 
-void edUtilityMenu(HWND, POINT) {}
+void edUtilityMenu(HWND window, POINT screen)
+{
+    POINT p = screen;
+    if (window) ScreenToClient(window, &p);
+    ctxToolWindowsPopup(window, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}

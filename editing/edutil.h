@@ -1,6 +1,6 @@
-// Thin version: the object-editing utility menu, until object editing lands.
+// The popup of a right click on a tool window: the tool windows' menu.
 #pragma once
 #include <windows.h>
 
-// Opens the utility menu at a screen point for the window's page view.
+// Opens the tool windows' popup at a screen point for the window.
 void edUtilityMenu(HWND window, POINT screen);

@@ -1,6 +1,7 @@
 // Selection mode: the window procedure of mode 2 and what its mouse
 // messages do.
 #include "editing/selmode.h"
+#include "editing/ctxmenu.h"
 #include <cstdlib>
 #include <vector>
 #include "editing/eddraw.h"
@@ -46,7 +47,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdEditObj = 401, kCmdUnlock = 419, kCmdSingle = 440, kCmdContinuous = 442;
+const int kCmdEditObj = 401, kCmdSingle = 440, kCmdContinuous = 442;
 const int kPromptSelect = 903;
 const uint32_t kViewMargins = 0x1 | 0x2;
 const COLORREF kMoveGrey = RGB(196, 196, 196);
@@ -86,23 +87,6 @@ bool guideUnder(HWND ws, PagePoint pt, int* dir, int* index)
         return true;
     }
     return false;
-}
-
-bool isPicture(GmHandle obj)
-{
-    const int16_t type = obGetType(obj);
-    return type == kObtBitmap || type == kObtImage || (type == kObtImageFile && !imgIsDwgObj(obj));
-}
-
-void popupBitmapMenu(HWND ws, LPARAM lp)
-{
-    HWND frame = mwGetFrame();
-    HMENU bar = frame ? GetMenu(frame) : nullptr;
-    HMENU sub = mnuFindSubMenu(bar, 510);
-    if (!sub) return;
-    POINT p = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
-    ClientToScreen(ws, &p);
-    TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, frame, nullptr);
 }
 
 // ---- Move drag feedback ----
@@ -464,13 +448,7 @@ void selOnRightClick(HWND ws, WPARAM keys, LPARAM lp)
         PageRect r;
         obGetRect(cur, &r);
         if (pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom) {
-            if (obIsLocked(cur)) {
-                const MenuItemDef unlock[] = {{kCmdUnlock, "&Unlock"}};
-                mnuPopupAt(ws, lp, unlock, 1);
-            } else if (isPicture(cur)) {
-                popupBitmapMenu(ws, lp);
-            }
-            // The context menus of the other types are not offered yet.
+            ctxObjectMenu(ws, lp, cur);
             return;
         }
     }
@@ -490,7 +468,9 @@ void selOnRightClick(HWND ws, WPARAM keys, LPARAM lp)
     if (keys & MK_SHIFT) {
         const MenuItemDef styles[] = {{kCmdSingle, "&Single Page"}, {kCmdContinuous, "&Continuous"}};
         mnuPopupAt(ws, lp, styles, 2);
+        return;
     }
+    ctxPagePopup(ws, lp, true);
 }
 
 LRESULT CALLBACK selModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)

@@ -28,6 +28,7 @@ const CmdPending kRows[] = {
     {501, 503, D, 116, "Pattern, Gradient"},
     {504, 504, D, 117, "Line"},
     {505, 505, D, 116, "Line Ends"},
+    {531, 534, D, 117, "Fill kind: Hollow, Solid, Pattern, Gradient"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},
     {574, 575, D, 81, "Gray Scale, Half Tone"},
     {577, 577, D, 81, "Invert"},
@@ -58,11 +59,6 @@ const CmdPending kRows[] = {
     {360, 364, D, 118, "Even Space, Match Size"},
     {821, 821, D, 117, "Swap"},
     {152, 152, D, 117, "Library Manager"},
-    {191, 191, D, 116, "View popup of the tool bar"},
-    {530, 530, D, 116, "Fill popup"},
-    {599, 599, D, 116, "Page popup"},
-    {744, 744, D, 116, "Display popup"},
-    {1200, 1200, D, 116, "New Page popup"},
     {2200, 2210, D, 78, "Text flow tools"},
 };
 }  // namespace

@@ -1455,6 +1455,82 @@ def f_triang0(i):
     i.path([(7, 0), (0, 15), (15, 15), (8, 0)], 'k')
 
 
+# The variants the drop-downs of the H-Arrow, V-Arrow, Cross, Triangle and
+# Rounded Rectangle buttons offer (shown as menu pictures).
+def f_arrowr1(i):
+    arrow(i, 0, 7, 15, 7, 'k', head=4, both=True)
+    i.line(2, 8, 13, 8, 'k')
+
+
+def f_arrowr2(i):
+    arrow(i, 15, 7, 0, 7, 'k', head=4)
+    i.line(2, 8, 15, 8, 'k')
+
+
+def f_arrowd1(i):
+    arrow(i, 7, 15, 7, 0, 'k', head=4)
+    i.line(8, 2, 8, 15, 'k')
+
+
+def f_arrowd2(i):
+    arrow(i, 7, 0, 7, 15, 'k', head=4, both=True)
+    i.line(8, 2, 8, 13, 'k')
+
+
+def f_crossh1(i):
+    i.polygon([(2, 0), (13, 0), (13, 2), (8, 7), (13, 12), (13, 15), (2, 15), (2, 12), (7, 7), (2, 2)], None, 'p')
+    i.path([(2, 0), (13, 0), (13, 2), (8, 7), (13, 12), (13, 15), (2, 15), (2, 12), (7, 7), (2, 2), (2, 0)], 'k')
+
+
+def f_crossh2(i):
+    i.polygon([(6, 0), (9, 0), (9, 6), (15, 6), (15, 9), (9, 9), (9, 15), (6, 15), (6, 9), (0, 9),
+               (0, 6), (6, 6)], None, 'p')
+    i.path([(6, 0), (9, 0), (9, 6), (15, 6), (15, 9), (9, 9), (9, 15), (6, 15), (6, 9), (0, 9),
+            (0, 6), (6, 6), (6, 0)], 'k')
+
+
+def f_triang1(i):
+    i.polygon([(0.5, 0.5), (15.5, 15.5), (0.5, 15.5)], None, 'p')
+    i.path([(0, 0), (0, 15), (15, 15), (0, 0)], 'k')
+
+
+def f_triangr(i):
+    i.polygon([(0.5, 0.5), (15.5, 7.5), (0.5, 15.5)], None, 'p')
+    i.path([(0, 0), (15, 7), (15, 8), (0, 15), (0, 0)], 'k')
+
+
+def f_rrect1(i):
+    i.polygon([(3, 3), (12, 3), (14, 5), (14, 10), (12, 12), (3, 12), (1, 10), (1, 5)], None, 'p')
+    i.art(1, 3, """
+    ...kkkkkkkk...
+    .kk........kk.
+    k............k
+    k............k
+    k............k
+    k............k
+    k............k
+    k............k
+    .kk........kk.
+    ...kkkkkkkk...
+    """)
+
+
+def f_rrect2(i):
+    i.ellipse(1, 3, 14, 12, None, 'p')
+    i.art(1, 3, """
+    ....kkkkkk....
+    ..kk......kk..
+    .k..........k.
+    k............k
+    k............k
+    k............k
+    k............k
+    .k..........k.
+    ..kk......kk..
+    ....kkkkkk....
+    """)
+
+
 def f_cube(i):
     i.polygon([(0, 4), (4, 0), (15, 0), (11, 4)], 'k', 'w')
     i.polygon([(11, 4), (15, 0), (15, 11), (11, 15)], 'k', 'b')
@@ -1613,6 +1689,9 @@ DESIGN_FACES = {
     'grid_h': f_grid_h, 'grid_v': f_grid_v, 'grid': f_grid, 'tx3d': f_tx3d, 'calendar': f_calendar,
     'graph': f_graph,
     'left': f_left, 'right': f_right, 'reshape': f_reshape, 'snap2nod': f_snap2nod,
+    'arrowr1': f_arrowr1, 'arrowr2': f_arrowr2, 'arrowd1': f_arrowd1, 'arrowd2': f_arrowd2,
+    'crossh1': f_crossh1, 'crossh2': f_crossh2, 'triang1': f_triang1, 'triangr': f_triangr,
+    'rrect1': f_rrect1, 'rrect2': f_rrect2,
 }
 
 

@@ -74,6 +74,7 @@ LRESULT onChangeChain(HWND frame, WPARAM wp, LPARAM lp)
 
 LRESULT onDrawClipboard(HWND frame, WPARAM wp, LPARAM lp)
 {
+    if (g_hooks.drawClipboard) return g_hooks.drawClipboard(frame, WM_DRAWCLIPBOARD, wp, lp);
     if (HWND next = mwGetNextViewer(frame)) SendMessageA(next, WM_DRAWCLIPBOARD, wp, lp);
     return 0;
 }

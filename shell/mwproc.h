@@ -30,6 +30,9 @@ struct MwProgramHooks {
     bool (*measureItem)(HWND frame, MEASUREITEMSTRUCT* item);
     // The tool-window flags the set-up file keeps.
     uint16_t (*toolFlags)(HWND frame);
+    // WM_DRAWCLIPBOARD; it passes the message on to the next viewer itself.
+    // Without it the frame only passes it on.
+    LRESULT (*drawClipboard)(HWND frame, UINT msg, WPARAM wp, LPARAM lp);
 };
 // Copies the table; null empties it.
 void mwSetProgramHooks(const MwProgramHooks* hooks);

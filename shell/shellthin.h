@@ -3,10 +3,9 @@
 #pragma once
 #include <windows.h>
 
-// Spelling, the list-source and token editors,
-// typed commands and tool-button drop-downs.
+// Spelling, the list-source and token editors
+// and typed commands.
 int lsEditSource(HWND frame, const char* title);
 int dbTokenEditor(HWND frame);
 int cmdTypedLine(HWND frame, const char* text);
-int tbtnDropDown(HWND frame, int id, LPARAM button);
 int objNameDialog(HWND frame);
