@@ -78,6 +78,10 @@ int hitHandle(PagePoint p)
 void dropTempStep()
 {
     if (!g.obj || !g.stepView) return;
+    {
+        GmLock<ObjRec> r(g.obj);
+        if (!r || !(r->flags & kObfTemporary)) return;
+    }
     UndoStep s = {};
     if (wsGetUndoStep(g.stepView, &s) && s.obj == g.obj && s.kind == kUdPart && s.arg == kUdPartCorner)
         udDiscard(g.stepView, true);

@@ -173,10 +173,15 @@ TEST_F(ShpModes, RoundRectCornerDraggedUndoneAndEnded)
     EXPECT_EQ(rrData(rr).cornerWidth, 3000);
     EXPECT_EQ(rrData(rr).cornerHeight, 1500);
 
+    // The last drag's step outlives the mode: Undo in selection mode.
+    drag(client(4500, 2250), client(4500, 1800));
+    EXPECT_EQ(rrData(rr).cornerHeight, 600);
     doubleClick(client(7500, 6000));
     EXPECT_EQ(wsGetMode(view), 2);
     EXPECT_EQ(current(), rr);
     EXPECT_EQ(rrGetObject(), nullptr);
+    EXPECT_EQ(undo(), rr);
+    EXPECT_EQ(rrData(rr).cornerHeight, 1500);
 }
 
 TEST_F(ShpModes, PieAnglesDraggedUndoneAndKeptAndAWholePieEndsAsAnEllipse)
