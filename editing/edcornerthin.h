@@ -1,4 +1,5 @@
-// Thin version: the corner tool makes, holds and frees its rounded-rectangle target; dragging a corner comes with the tool.
+// The corner tool of table and field frames: its names forward to the Round
+// Rect corner edit (editing/rrmode.h), which holds the target and its handles.
 #pragma once
 #include <windows.h>
 #include <cstdint>

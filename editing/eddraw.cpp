@@ -5,7 +5,7 @@
 #include "editing/edcmds.h"
 #include <cstdlib>
 #include <cstring>
-#include "editing/arcthin.h"
+#include "editing/arcmode.h"
 #include "editing/edmake.h"
 #include "editing/edtrack.h"
 #include "editing/fldsheet.h"

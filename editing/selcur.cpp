@@ -1,5 +1,6 @@
 // The current selection and what a change of it updates.
 #include "editing/selcur.h"
+#include "editing/shpundo.h"
 #include "editing/edlayer.h"
 #include "editing/edcmds.h"
 #include <cstdio>
@@ -281,6 +282,7 @@ void edInstallSelHooks()
     msInstallUndo();
     edInstallOrderUndo();
     edInstallLayerUndo();
+    shpInstallUndo();
     WsEditHooks h = wsGetEditHooks();
     h.setCurrent = hookSetCurrent;
     h.selectTool = hookSelectTool;

@@ -4,11 +4,16 @@
 #include "editing/ctxmenu.h"
 #include <cstdlib>
 #include <vector>
+#include "editing/arcmode.h"
+#include "editing/cubemode.h"
+#include "editing/dimmode.h"
 #include "editing/eddraw.h"
 #include "editing/edghost.h"
 #include "editing/epmode.h"
 #include "editing/epstate.h"
+#include "editing/gptmode.h"
 #include "editing/pen.h"
+#include "editing/rrmode.h"
 #include "editing/edhandle.h"
 #include "editing/edmove.h"
 #include "editing/edresize.h"
@@ -520,6 +525,12 @@ void edPaintModeFeedback(HWND ws, HDC dc)
         break;
     case kMsMode: msDrawMarks(ws, dc); break;
     case kEdModeRotate: edDrawPivotMarker(ws, dc, edGetRotCtl()); break;
+    case kRrMode: rrPaint(ws, dc); break;
+    case kArcMode: arcPaint(ws, dc); break;
+    case kCubeModeLeft:
+    case kCubeModeRight: cubePaint(ws, dc); break;
+    case kDimMode: dimPaint(ws, dc); break;
+    case kGptMode: gptPaint(ws, dc); break;
     case kEdDrawMode:
         penPaintPolyline(ws, dc);
         penPaintCurve(ws, dc);

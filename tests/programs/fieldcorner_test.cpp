@@ -1,8 +1,10 @@
 // Field and text commands of the design program as a new author meets them,
-// on a form whose first page holds a text and an entry field with a rounded
-// frame: Field > Change Corner on the field, its mode ended with a double
-// click, leaves the corner the handles started from (a sixth of the
-// field's height) in the saved field; the typed word "vtext" turns the
+// on a form whose first page holds a text, an entry field with a rounded
+// frame, a Round Rect and a whole Pie: Edit on the Round Rect drags its top
+// handle to the corner (no rounding across), Edit on the Pie drags its
+// angles open to a quarter, Field > Change Corner on the field drags its
+// corner wider from the sixth of the field's height the handles start
+// from, each mode ended with a double click; the typed word "vtext" turns the
 // field vertical; Paragraph > Indent in an open edit of the text types the
 // indent mark; Size... with nothing selected shows the new size in the
 // status window's size box; and the vertical text tool's right-click
@@ -14,7 +16,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "editing/edmake.h"
 #include "formlogic/fldrec.h"
+#include "graphics/grshape.h"
+#include "model/obdata.h"
 #include "model/frm.h"
 #include "model/obj.h"
 #include "model/objtree.h"
@@ -39,6 +44,24 @@ using progtest::Shot;
 
 const PageRect kText = {1440, 5760, 5760, 6480};
 const PageRect kField = {1440, 7200, 4320, 7560};
+const PageRect kRound = {1500, 1500, 4500, 3000};
+const PageRect kPie = {6000, 1500, 9000, 3000};
+
+// A solid box shape of the factory on the rectangle.
+GmHandle makeShape(int16_t kind, const PageRect& rect)
+{
+    const PagePoint pts[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    GmHandle h = edMakeObj(nullptr, kind, pts, 2);
+    if (!h) return nullptr;
+    GmLock<ObjRec> r(h);
+    r->fillKind = kFillSolid;
+    r->fillColor = 0x00FFFF;
+    if (kind == kObtRoundRect) {
+        obDataSetI32(r.get(), 8, 600);
+        obDataSetI32(r.get(), 12, 300);
+    }
+    return h;
+}
 
 bool writeFixture(const std::string& path)
 {
@@ -60,17 +83,21 @@ bool writeFixture(const std::string& path)
     GmHandle text = txCreateObj(&kText, colors, &f, "Dear reader");
     // Frame style 3: the rounded frame that Change Corner serves.
     GmHandle field = makeField(kObtEntry, 3, 0, -240, kField, "F1");
-    if (!text || !field) {
+    GmHandle round = makeShape(kObtRoundRect, kRound);
+    GmHandle pie = makeShape(kObtPie, kPie);
+    if (!text || !field || !round || !pie) {
         frmFree(form);
         return false;
     }
     txRelayout(text, true, true);
-    for (GmHandle h : {text, field}) {
+    for (GmHandle h : {text, field, round, pie}) {
         GmLock<ObjRec> r(h);
         r->layer = 1;
     }
     pgAppendObj(page, text);
     pgAppendObj(page, field);
+    pgAppendObj(page, round);
+    pgAppendObj(page, pie);
     const bool saved = qzfSaveForm(nullptr, path.c_str(), form, false, false);
     frmFree(form);
     return saved;
@@ -80,6 +107,8 @@ struct Saved {
     bool read = false;
     EntryFieldData field = {};
     std::string text;
+    RoundRectData round = {};
+    ArcData pie = {};
 };
 
 Saved savedPage(const std::string& path)
@@ -92,6 +121,12 @@ Saved savedPage(const std::string& path)
         if (obGetType(h) == kObtEntry) {
             GmLock<ObjRec> r(h);
             if (const EntryFieldData* d = fldDataOf(r.get())) s.field = *d;
+        } else if (obGetType(h) == kObtRoundRect || obGetType(h) == kObtPie) {
+            GmLock<ObjRec> r(h);
+            const bool round = r->type == kObtRoundRect;
+            void* out = round ? static_cast<void*>(&s.round) : static_cast<void*>(&s.pie);
+            const int32_t n = round ? sizeof s.round : sizeof s.pie;
+            if (const unsigned char* p = obDataAt(r.get(), 0, n)) memcpy(out, p, static_cast<size_t>(n));
         } else if (obGetType(h) == kObtText) {
             // Rich text holds NUL bytes inside its codes: the bytes held.
             const int32_t n = txGetTextLen(h);
@@ -180,21 +215,57 @@ TEST(ProgramFieldCorner, CornerVerticalFieldIndentAndTheDefaultFonts)
     const POINT onField = m.client(kField.left + 300, kField.top + 150);
     const POINT empty = m.client(9000, 9000);
 
-    // Change Corner on the selected field; a double click on the page ends
-    // the mode and the field keeps the corner the handles started from:
-    // 360 / 6 = 60 wide and high.
+    // The drags need the exact pixel: page 0 is the page's edge line, one
+    // pixel before its white area.
+    const PageMapping exact = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left - 1, page.top - 1});
+    const POINT onRound = m.client(3000, 2250);
+    const POINT onPie = m.client(7500, 2250);
+    auto endMode = [&] {
+        Sleep(300);
+        PostMessageA(u.pageView(), WM_LBUTTONDBLCLK, MK_LBUTTON, progtest::packedPoint(empty));
+        Sleep(300);
+    };
+    auto dragOnPage = [&](POINT from, POINT to) {
+        u.hoverAt(from);
+        progtest::postDrag(u.pageView(), from, to);
+    };
+
+    // Edit on the Round Rect: its top handle (4200, 1500) to the top-right
+    // corner leaves no rounding across.
+    select(u, onRound);
+    u.post(401);
+    Sleep(300);
+    dragOnPage(exact.client(4200, 1500), exact.client(4500, 1500));
+    endMode();
+    // Edit on the whole Pie: a drag from the right end of its ellipse to
+    // the top opens it to the quarter from 0 to 90 degrees.
+    select(u, onPie);
+    u.post(401);
+    Sleep(300);
+    dragOnPage(exact.client(9000, 2250), exact.client(7500, 1500));
+    endMode();
+
+    // Change Corner on the selected field: the handles start from a sixth
+    // of its height (60 by 60); the top handle at (4290, 7200) dragged to
+    // (4020, 7200) makes the corner 600 wide.
     select(u, onField);
     u.post(524);
     Sleep(300);
-    PostMessageA(u.pageView(), WM_LBUTTONDBLCLK, MK_LBUTTON, progtest::packedPoint(empty));
-    Sleep(300);
+    dragOnPage(exact.client(4290, 7200), exact.client(4020, 7200));
+    endMode();
     // "vtext" typed with the field (still selected) turns it vertical.
     ASSERT_TRUE(typeCommand(u, "vtext"));
     const Saved corner = u.saveAfter("corner.qz", [](const Saved& s) {
-        return s.field.corner == 0x003C003Cu && (s.field.textFlags & kFtfVertical);
+        return s.field.corner == 0x003C0258u && (s.field.textFlags & kFtfVertical) && s.pie.end == 900;
     });
     ASSERT_TRUE(corner.read) << u.failure << u.openDialogs();
-    EXPECT_EQ(corner.field.corner, 0x003C003Cu);
+    EXPECT_EQ(corner.field.corner, 0x003C0258u);
+    EXPECT_EQ(corner.round.cornerWidth, 0);
+    EXPECT_EQ(corner.round.cornerHeight, 300);
+    EXPECT_EQ(corner.round.width, 3000);
+    EXPECT_EQ(corner.pie.start, 0);
+    EXPECT_EQ(corner.pie.end, 900);
+    EXPECT_EQ(corner.pie.width, 3000);
     EXPECT_EQ(corner.field.textFlags & kFtfVertical, kFtfVertical);
     EXPECT_EQ(corner.field.font.lfEscapement, 2700);
 
