@@ -2,5 +2,4 @@
 #include "editing/edmenuthin.h"
 #include "foundation/mnu.h"
 
-void epMenuInitEdit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }
 void fillMenuInit(HWND, HMENU popup) { mnuEnableByPos(popup, nullptr, 0); }

@@ -1,7 +1,6 @@
-// Thin version: the menu fillers of node editing (Edit popup) and the Fill
-// context popup grey every item of their popup.
+// Thin version: the menu filler of the Fill context popup greys every item
+// of its popup.
 #pragma once
 #include <windows.h>
 
-void epMenuInitEdit(HWND view, HMENU popup);
 void fillMenuInit(HWND view, HMENU popup);
