@@ -460,3 +460,30 @@ TEST_F(NodeCmds, TheEditAndAttributeMenusWhileNodesAreEdited)
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(GetMenuState(attr, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED);
     DestroyMenu(attr);
 }
+
+TEST_F(NodeCmds, CloseEndNodesAndConnectAllNodesOnTheSelectedLine)
+{
+    GmHandle o = addPoints(kObtBezier, {{1440, 1440}, {1920, 1000}, {2400, 1000}, {2880, 1440}});
+    selSelectObj(view, o);
+    settle();
+    command(251);
+    settle();
+    EXPECT_EQ(obGetType(o), kObtClosedCurve);
+    EXPECT_EQ(stored(o), "1440,1440 1920,1000 2400,1000 2880,1440 2400,1440 1920,1440 1440,1440");
+    command(258);
+    settle();
+    EXPECT_EQ(flags(o) & kObfJoinPairs, static_cast<uint32_t>(kObfJoinPairs));
+    command(200);
+    settle();
+    GmHandle back = wsGetSelObj(view);
+    EXPECT_EQ(obGetType(back), kObtClosedCurve);
+    EXPECT_EQ(flags(back) & kObfJoinPairs, 0u);
+    // A polygon is closed already: a beep, nothing changes.
+    GmHandle p = addPoints(kObtPolygon, {{1440, 2880}, {2880, 2880}, {2880, 4320}});
+    selSelectObj(view, p);
+    settle();
+    command(251);
+    settle();
+    EXPECT_EQ(boxes.beeps(), 1u);
+    EXPECT_EQ(obGetType(p), kObtPolygon);
+}
