@@ -9,7 +9,7 @@
 #include "editing/ctxmenu.h"
 #include "editing/selhit.h"
 #include "editing/edlinepair.h"
-#include "editing/edmenuthin.h"
+#include "editing/epcmd.h"
 #include "editing/note.h"
 #include "editing/hatchmenu.h"
 #include "editing/msel.h"
@@ -456,7 +456,7 @@ void menuOnInitPopup(HMENU popup)
     case 200:
         if (mode == 20) return menuInitTxEditPopup(view, popup);
         if (mode == 21) return initTableEditPopup(view, popup);
-        if (mode >= 40 && mode <= 42) return epMenuInitEdit(view, popup);
+        if (mode >= 40 && mode <= 42) return epMenuState(view, popup);
         return menuInitEdit(view, popup);
     case 215: return tbMenuInit(view, popup);
     case 403: return menuInitModify(view, popup);
@@ -466,10 +466,7 @@ void menuOnInitPopup(HMENU popup)
     case 464: return menuInitParagraph(view, popup);
     case 475: return menuInitTextOption(view, popup);
     case 501:
-        if (mode >= 40 && mode <= 42) {
-            mnuEnableByPos(popup, nullptr, 0);
-            return;
-        }
+        if (mode >= 40 && mode <= 42) return epAttributeMenuState(view, popup);
         return menuInitAttribute(view, popup);
     case 503: return menuInitGradient(view, popup);
     case 510: return menuInitBitmap(view, popup);

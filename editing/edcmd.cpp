@@ -23,6 +23,7 @@
 #include "editing/edtxcmd.h"
 #include "editing/edtxedit.h"
 #include "editing/edvfont.h"
+#include "editing/lncmd.h"
 #include "editing/fldcornermode.h"
 #include "editing/hatchcmd.h"
 #include "editing/hatchmenu.h"
@@ -103,6 +104,8 @@ void ungroup(const EdCmdCtx& c) { edUngroup(c.ws, c.sel); }
 void composite(const EdCmdCtx& c) { edComposite(c.ws, c.sel, 1); }
 void swap(const EdCmdCtx& c) { edSwapPair(c.ws, c.sel); }
 void flipH(const EdCmdCtx& c) { edFlipH(c.ws, c.sel); }
+void closeEnds(const EdCmdCtx& c) { edCloseEndNodes(c.ws, c.sel); }
+void connectAll(const EdCmdCtx& c) { edToggleConnectAll(c.ws, c.sel); }
 void flipV(const EdCmdCtx& c) { edFlipV(c.ws, c.sel); }
 void flag(const EdCmdCtx& c) { edToggleDisplayFlag(c.ws, c.sel, edDisplayFlagOf(c.id)); }
 void toBack(const EdCmdCtx& c) { edSendToBack(c.ws, c.sel); }
@@ -216,6 +219,8 @@ const EdCmdRow kRows[] = {
     {kEdCmdComposite, kEdCmdComposite, composite},
     {kEdCmdSwap, kEdCmdSwap, swap},
     {kEdCmdFlipH, kEdCmdFlipH, flipH},
+    {251, 251, closeEnds},
+    {258, 258, connectAll},
     {kEdCmdFlipV, kEdCmdFlipV, flipV},
     {kEdCmdShadow, kEdCmdLock, flag},
     {kEdCmdHide, kEdCmdHide, flag},

@@ -358,6 +358,14 @@ bool edRotateByDialog(HWND ws, GmHandle obj)
     }
     udClear(ws);
     if (!edCanRotate(ws, obj)) return false;
+    int16_t delta = 0;
+    if (!edAskRotation(ws, obj, &delta) || delta == 0) return false;
+    edRotateObj(ws, obj, delta);
+    return true;
+}
+
+bool edAskRotation(HWND ws, GmHandle obj, int16_t* delta)
+{
     AngleDlg a = {0, 0};
     {
         GmLock<ObjRec> r(obj);
@@ -365,8 +373,7 @@ bool edRotateByDialog(HWND ws, GmHandle obj)
     }
     if (DialogBoxParamA(GetModuleHandleA(nullptr), "selang", ws, angleDlgProc, reinterpret_cast<LPARAM>(&a)) != 1)
         return false;
-    if (a.delta == 0) return false;
-    edRotateObj(ws, obj, a.delta);
+    if (delta) *delta = a.delta;
     return true;
 }
 

@@ -39,6 +39,9 @@ bool edRotate90(HWND ws, GmHandle obj);
 void edRotateFieldText(int16_t rotation, char* out, size_t size);
 bool edRotateDeltaOf(const char* text, int16_t* delta);
 bool edRotateByDialog(HWND ws, GmHandle obj);
+// The "selang" dialog alone: the turn (tenths, less the object's own
+// rotation) asked for; false on Cancel.
+bool edAskRotation(HWND ws, GmHandle obj, int16_t* delta);
 // The angle (tenths of a degree, counter-clockwise on the page) that turns
 // the press vector into the current one about the pivot.
 int16_t edTurnAngle(PagePoint pivot, PagePoint from, PagePoint to);

@@ -6,7 +6,7 @@
 #include <vector>
 #include "editing/edhandle.h"
 #include "editing/edstatus.h"
-#include "editing/epcmdthin.h"
+#include "editing/epcmd.h"
 #include "editing/epnodes.h"
 #include "editing/epstate.h"
 #include "editing/pen.h"
@@ -63,10 +63,26 @@ LRESULT modeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
         return wsCallBaseProc(ws, msg, wp, lp);
     case WM_LBUTTONDOWN:
         SetFocus(ws);
-        if (mode == kEpModeReshape && epLeftDown(ws, lp) == 2) PostMessageA(ws, kWsMsgEndMode, 0, 0);
+        switch (mode) {
+        case kEpModeReshape:
+            if (epLeftDown(ws, lp) == 2) PostMessageA(ws, kWsMsgEndMode, 0, 0);
+            break;
+        case kEpModeInsert:
+            if (curve) epInsertCurveClick(ws, lp);
+            else epInsertClick(ws, lp);
+            break;
+        case kEpModeRotate: epRotateClick(ws, lp); break;
+        case kEpModeAppend:
+            if (curve) epAppendCurveStroke(ws, lp);
+            else epAppendStroke(ws, lp);
+            break;
+        default: break;
+        }
         return 0;
     case WM_LBUTTONDBLCLK:
         if (mode == kEpModeReshape) PostMessageA(ws, kWsMsgEndMode, 0, 0);
+        else if (mode == kEpModeInsert) epEndInsert(ws);
+        else if (mode == kEpModeRotate) epEndRotate(ws);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -75,6 +91,8 @@ LRESULT modeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
         if (mode == kEpModeReshape) {
             if (curve) epRightDown(ws, lp);
             else epRightDownShape(ws, lp);
+        } else if (mode == kEpModeAppend) {
+            epEndAppend(ws);
         }
         return 0;
     case kWsMsgEndMode: epEndEdit(ws, lp != 0); return 0;
@@ -179,6 +197,10 @@ void epSetProcByType(HWND ws)
 
 void epEndEdit(HWND ws, bool keepMode)
 {
+    if (wsGetMode(ws) == kEpModeAppend) {
+        penFreeList();
+        penFreeCurve();
+    }
     GmHandle obj = epGetObj();
     if (obj) obj = epCommit(ws, obj, true);
     epInvalidateNodes(ws);
@@ -288,6 +310,7 @@ void epPaintNodes(HWND ws, HDC given)
         SetROP2(dc.get(), oldMix);
     }
     epDrawSelectedNodes(ws, given);
+    epPaintRotateDial(ws, given);
 }
 
 void epPaintCurveNodes(HWND ws, HDC given)
@@ -327,4 +350,5 @@ void epPaintCurveNodes(HWND ws, HDC given)
         SetROP2(dc.get(), oldMix);
     }
     epDrawSelectedNodes(ws, given);
+    epPaintRotateDial(ws, given);
 }

@@ -20,8 +20,6 @@ const CmdPending kRows[] = {
     {270, 270, D, 118, "Merge Lines"},
     {272, 272, D, 118, "Repeat Line"},
     {275, 275, D, 118, "Connect Lines"},
-    {251, 251, D, 114, "Close End Nodes"},
-    {258, 258, D, 114, "Connect All Nodes"},
     {276, 276, D, 114, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute

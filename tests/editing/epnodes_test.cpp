@@ -511,13 +511,13 @@ TEST_F(NodeView, AnArrowAsksFirstAndCancelLeavesIt)
     EXPECT_GT(epNodeCount(), 2);
 }
 
-TEST_F(NodeView, DeleteAndCutLeaveTheEditedObjectAlone)
+TEST_F(NodeView, CutPasteAndCloneLeaveTheEditedObjectAlone)
 {
     GmHandle o = addPoints(kObtPolyline, {{1440, 1440}, {2880, 1440}, {2880, 2880}});
     edit(o);
     nodeCommand(215);
-    for (int id : {205, 201, 212, 206}) nodeCommand(id);
-    EXPECT_EQ(boxes.beeps(), 4u);
+    for (int id : {201, 203, 212}) nodeCommand(id);
+    EXPECT_EQ(boxes.beeps(), 3u);
     EXPECT_TRUE(wsHasObj(view, o));
     EXPECT_EQ(epGetObj(), o);
     EXPECT_EQ(wsGetMode(view), kEpModeReshape);

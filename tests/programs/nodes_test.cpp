@@ -19,6 +19,7 @@
 #include "model/pg.h"
 #include "tables/tbkinds.h"
 #include "tests/programs/designuser.h"
+#include "tests/programs/progprobe.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
@@ -89,6 +90,19 @@ int marksNear(HWND view, POINT p, uint32_t colour = kNodeMark)
         for (int x = p.x - 5; x <= p.x + 5; ++x)
             if (x >= 0 && y >= 0 && x < s.w && y < s.h && s.at(x, y) == colour) ++n;
     return n;
+}
+
+// The texts of the popup menu the program shows now (the probe reads them).
+std::vector<std::string> shownPopup(progtest::Probe& probe)
+{
+    std::vector<std::string> out;
+    poll([&] {
+        out.clear();
+        for (const progtest::MenuItem& m : progtest::parseMenu(probe.shownReport()))
+            if (m.path.compare(0, 3, "o0.") == 0 && m.path.find('.', 3) == std::string::npos) out.push_back(m.text);
+        return !out.empty();
+    });
+    return out;
 }
 
 int countOf(HWND view, uint32_t colour)
@@ -203,5 +217,112 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     const std::vector<Saved> s5 = savedObjects(copy);
     ASSERT_EQ(s5.size(), s4.size());
     for (size_t i = 0; i < s4.size(); ++i) EXPECT_EQ(s5[i].bytes, s4[i].bytes) << "object " << i;
+    EXPECT_EQ(0u, u.close());
+}
+
+// The node commands as a user meets them: node editing of a drawn polyline,
+// "To &Bezier" chosen by its key from the reshape popup the palette's
+// Reshape button shows, a node deleted and undone (the saved records equal
+// those before) and deleted again (the same bytes as the first time); the
+// form saved, opened again and saved: the same records.
+TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
+{
+    KeptPointer pointer;
+    obkRegisterAll();
+    NodeUser u;
+    ASSERT_TRUE(u.start());
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+    HWND view = u.pageView();
+    auto at = [&](int x, int y) { return POINT{page.left + x, page.top + y}; };
+
+    progtest::postCommand(view, 313);
+    for (POINT p : {at(96, 96), at(192, 96), at(192, 192), at(96, 192)}) u.clickAt(p);
+    u.doubleClickAt(at(144, 240));
+    ASSERT_TRUE(poll([&] { return countOf(view, 0x000000) > 300; })) << u.openDialogs();
+    u.front();
+    ASSERT_TRUE(poll([&] { return progtest::typeKeys(u.frame, "enter"); }));
+    ASSERT_TRUE(poll([&] { return countOf(view, kNodeMark) >= 5 * 8; })) << countOf(view, kNodeMark);
+
+    // The Reshape button's popup at a screen point: the polyline's entries;
+    // B chooses "To &Bezier".
+    progtest::Probe probe;
+    ASSERT_TRUE(probe.attach(u.frame));
+    POINT screen = at(300, 300);
+    ClientToScreen(view, &screen);
+    PostMessageA(view, WM_COMMAND, 210, MAKELPARAM(screen.x, screen.y));
+    ASSERT_TRUE(poll([&] { return progtest::findTop(u.pid(), "#32768", nullptr, true) != nullptr; }));
+    EXPECT_EQ(shownPopup(probe), (std::vector<std::string>{"&Insert Node", "&Append", "&Close", "&Thin",
+                                                           "To &Bezier", "&Smooth Fit"}));
+    ASSERT_TRUE(poll([&] {
+        if (!progtest::findTop(u.pid(), "#32768", nullptr, true)) return true;
+        progtest::typeKeys(u.frame, "b");
+        return false;
+    }));
+    const std::string bezier = u.folder.file("bezier.qz");
+    ASSERT_TRUE(poll([&] {
+        if (!u.saveAs(bezier)) return false;
+        const std::vector<Saved> s = savedObjects(bezier);
+        return s.size() == 1 && s[0].type == 18;
+    })) << u.failure;
+    const std::vector<Saved> sb = savedObjects(bezier);
+    ASSERT_EQ(sb[0].points.size(), 13u);
+
+    // Anchor 3 (the second corner) clicked, deleted and undone: the saved
+    // records are those of before, byte for byte. (A save clears the undo
+    // step, so the undo comes first.)
+    u.clickAt(at(192, 96));
+    progtest::postCommand(view, 205);
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodeMark) == 0; }));
+    progtest::postCommand(view, 200);
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodeMark) > 0; }));
+    const std::string undone = u.folder.file("undone.qz");
+    ASSERT_TRUE(u.saveAs(undone)) << u.failure;
+    const std::vector<Saved> su = savedObjects(undone);
+    ASSERT_EQ(su.size(), 1u);
+    EXPECT_EQ(su[0].bytes, sb[0].bytes);
+
+    // The same delete again: the anchor goes with its two controls, the
+    // neighbours joined by the outer controls; 24 bytes fewer.
+    u.clickAt(at(192, 96));
+    progtest::postCommand(view, 205);
+    const std::string again = u.folder.file("again.qz");
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodeMark) == 0; }));
+    ASSERT_TRUE(u.saveAs(again)) << u.failure;
+    const std::vector<Saved> sd = savedObjects(again);
+    ASSERT_EQ(sd.size(), 1u);
+    EXPECT_EQ(sd[0].type, 18);
+    std::vector<PagePoint> want = sb[0].points;
+    want.erase(want.begin() + 2, want.begin() + 5);
+    ASSERT_EQ(sd[0].points.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(sd[0].points[i].x, want[i].x) << i;
+        EXPECT_EQ(sd[0].points[i].y, want[i].y) << i;
+    }
+    EXPECT_EQ(sd[0].bytes.size(), sb[0].bytes.size() - 24);
+
+    // Node editing ended; the page kept for a look.
+    u.doubleClickAt(at(500, 60));
+    ASSERT_TRUE(poll([&] { return countOf(view, kNodeMark) == 0; }));
+    progtest::saveBmp(progtest::grabClient(view), std::string(PROGRAM_DIR) + "/nodecmds-shot.bmp");
+    const std::string finalPath = u.folder.file("final.qz");
+    ASSERT_TRUE(u.saveAs(finalPath)) << u.failure;
+    const std::vector<Saved> sf = savedObjects(finalPath);
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].bytes, sd[0].bytes);
+    EXPECT_EQ(0u, u.close());
+
+    ASSERT_TRUE(u.start("\"" + finalPath + "\""));
+    WaitForInputIdle(u.pi.hProcess, 10000);
+    RECT page2 = {};
+    ASSERT_TRUE(u.steadyPage(&page2)) << u.steadyWhy;
+    const std::string copy = u.folder.file("copy.qz");
+    ASSERT_TRUE(u.saveAs(copy)) << u.failure;
+    const std::vector<Saved> sc = savedObjects(copy);
+    ASSERT_EQ(sc.size(), 1u);
+    EXPECT_EQ(sc[0].bytes, sf[0].bytes);
     EXPECT_EQ(0u, u.close());
 }
