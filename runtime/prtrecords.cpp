@@ -127,11 +127,36 @@ StepState g_step;
 
 int stepHook(HWND doc, int code, int a, int b) { return prtRecordStep(doc, code, a, b); }
 
+enum : int { kIdPicture = 120 };
+
+// The picture of a dialog that has one, loaded with the system's face
+// colours in place of the grey it is drawn on; the dialog deletes it.
+void showPicture(HWND dlg)
+{
+    HWND pic = GetDlgItem(dlg, kIdPicture);
+    if (!pic) return;
+    HANDLE bmp = LoadImageA(GetModuleHandleA(nullptr), "BATCHPRT", IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+    if (bmp) SendMessageA(pic, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bmp));
+}
+
+void dropPicture(HWND dlg)
+{
+    HWND pic = GetDlgItem(dlg, kIdPicture);
+    if (!pic) return;
+    HANDLE bmp = reinterpret_cast<HANDLE>(SendMessageA(pic, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    if (bmp) DeleteObject(bmp);
+}
+
 INT_PTR CALLBACK okCancelProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     if (msg == WM_INITDIALOG) {
         CheckRadioButton(dlg, 100, 101, 100);
+        showPicture(dlg);
         return TRUE;
+    }
+    if (msg == WM_DESTROY) {
+        dropPicture(dlg);
+        return FALSE;
     }
     if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wp)) {

@@ -206,7 +206,9 @@ int rcdShowRecord(HWND page, GmHandle image, bool focus)
     fisHooks().rptbRebuildViews(page);
     InvalidateRect(page, nullptr, TRUE);
     if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
-    if (focus) rwsFocusFirstField(page, 0);
+    // Only a page taking data entry moves to its first field: View Mode, a
+    // report and a display-only copy show the record without entering a box.
+    if (focus && fisIsDataPage(page) && !fisGetNoFirstField(page)) rwsFocusFirstField(page, 0);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/dlg.h"
 #include "foundation/gm.h"
 #include "foundation/msg.h"
+#include "model/envrtopt.h"
 #include "runtime/prtrecords.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rws.h"
@@ -219,9 +220,13 @@ LRESULT vmCommand(HWND w, WPARAM wp, LPARAM lp)
     case 9235: vmLeave(w); return 0;
     case 9236:
     case 9237: return 0;
-    case 9410:
-        if (rcdRetrieveCmd(w, lp) && IsWindow(w)) vmSyncToRecord(w);
+    case 9410: {
+        // The drop-down answers before a name is chosen: its choice comes
+        // back as 9413, which follows the record.
+        const bool byDialog = !envDropDownRetrieve();
+        if (rcdRetrieveCmd(w, lp) && byDialog && IsWindow(w)) vmSyncToRecord(w);
         return 0;
+    }
     case 9413:
         rwsCommand(w, wp, lp);
         if (IsWindow(w)) vmSyncToRecord(w);

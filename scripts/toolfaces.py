@@ -11,6 +11,9 @@ the system's button face, and the disabled look (the same picture greyed)
 comes from the drawing code: keep every outline dark, and let light fills
 be light, so a greyed face still shows its shape.
 
+The picture "BATCHPRT" of the runtime's Special Print question is a
+32 x 32 face of the same kind: record sheets fanned out above a printer.
+
 The cursors are "paste" (an arrow over a small sheet), "move" (four arrows
 from a centre), "stop" (a barred ring), "linesel" (an arrow over a
 curved stroke) and the node editor's "shr_ns", "shr_ew" (double-headed
@@ -18,7 +21,8 @@ arrows) and "rcsel" (an arrow over a dashed box), 32 x 32 monochrome.
 
 Usage: python3 scripts/toolfaces.py OUTDIR
 writes OUTDIR/resources/tools.rc, OUTDIR/resources/bitmaps/tools/*.bmp,
-OUTDIR/resources/bitmaps/top_menu.bmp and OUTDIR/resources/cursors/*.cur.
+OUTDIR/resources/bitmaps/top_menu.bmp, OUTDIR/resources/bitmaps/batchprt.bmp
+and OUTDIR/resources/cursors/*.cur.
 """
 import math
 import os
@@ -46,13 +50,14 @@ INK = {
 
 
 class Icon:
-    """A 16 x 16 picture; None is the button face."""
+    """A square picture, 16 x 16 unless told; None is the button face."""
 
-    def __init__(self):
-        self.px = [[None] * 16 for _ in range(16)]
+    def __init__(self, size=16):
+        self.size = size
+        self.px = [[None] * size for _ in range(size)]
 
     def dot(self, x, y, c):
-        if 0 <= x < 16 and 0 <= y < 16:
+        if 0 <= x < self.size and 0 <= y < self.size:
             self.px[y][x] = INK[c] if isinstance(c, str) else c
 
     def line(self, x0, y0, x1, y1, c, dash=0):
@@ -109,8 +114,8 @@ class Icon:
 
     def polygon(self, pts, c, fill=None):
         if fill:
-            for y in range(16):
-                for x in range(16):
+            for y in range(self.size):
+                for x in range(self.size):
                     if point_in(pts, x + 0.5, y + 0.5):
                         self.dot(x, y, fill)
         if c:
@@ -1914,10 +1919,27 @@ RUNTIME_STRIP = [
 ]
 
 
-def draw(fn):
-    i = Icon()
+def draw(fn, size=16):
+    i = Icon(size)
     fn(i)
     return i.px
+
+
+def batch_print(i):
+    # Three records' sheets waiting, fanned out, each with its name (blue)
+    # and a few lines, above a printer that puts out the next one.
+    for x, y in ((3, 0), (7, 2), (11, 4)):
+        i.rect(x, y, x + 14, y + 17, 'k', 'w')
+        i.line(x + 3, y + 3, x + 8, y + 3, 'b')
+        for r in range(y + 6, y + 15, 3):
+            i.line(x + 3, r, x + 11, r, 'g')
+    i.rect(1, 17, 30, 27, 'k', 'l')
+    i.box(2, 25, 29, 26, 'g')
+    i.line(5, 20, 26, 20, 'k')
+    i.box(26, 22, 27, 23, 'G')
+    i.rect(7, 22, 24, 31, 'k', 'w')
+    i.line(10, 25, 15, 25, 'b')
+    i.line(10, 28, 21, 28, 'g')
 
 
 def place(px, size):
@@ -2171,6 +2193,8 @@ def main(out):
         for y in range(18):
             strip[y] += face[y]
     bmp8(os.path.join(out, 'resources', 'bitmaps', 'top_menu.bmp'), strip)
+    picture = [[FACE if c is None else c for c in row] for row in draw(batch_print, 32)]
+    bmp8(os.path.join(out, 'resources', 'bitmaps', 'batchprt.bmp'), picture)
     # "paste" is named in the shared resources (the page view uses it too);
     # "stop" only here.
     cursor(os.path.join(cursors, 'paste.cur'), paste_cursor(), (0, 0))

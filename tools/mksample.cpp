@@ -1,7 +1,7 @@
 // mksample: writes the sample form that the main job opens, and beside it
 // the sample menu "samplemenu.qz" that Quick Tour/Samples opens, the
-// order form "order.qz" of the data-entry samples and the form of texts
-// "text.qz".
+// order form "order.qz" of the data-entry samples, the form of texts
+// "text.qz" and the label form "labels.qz" of the record-printing samples.
 //   mksample <path of the page file>
 // The forms are made and saved with the programs' own records and writer.
 #include <windows.h>
@@ -31,6 +31,7 @@
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
 #include "shell/mwservices.h"
+#include "tools/mklabels.h"
 #include "tools/mkorder.h"
 #include "tools/mkshapes.h"
 #include "tools/mktext.h"
@@ -634,6 +635,12 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("mksample: wrote %s\n", texts.c_str());
+    const std::string labels = folder + "labels.qz";
+    if (!writeLabelForm(labels)) {
+        fprintf(stderr, "mksample: could not write %s\n", labels.c_str());
+        return 1;
+    }
+    printf("mksample: wrote %s\n", labels.c_str());
     const std::string shapes = folder + "lib\\shapes.olb";
     if (!writeShapesLibrary(shapes)) {
         fprintf(stderr, "mksample: could not write %s\n", shapes.c_str());

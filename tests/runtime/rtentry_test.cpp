@@ -4,6 +4,7 @@
 // their format, refused text keeps the edit open, and an emptied edit
 // clears the box; Space and the arrows on radio buttons and check boxes.
 #include "tests/runtime/rwstest_util.h"
+#include "model/envrtopt.h"
 #include "shell/envfile.h"
 #include <algorithm>
 #include <string>
@@ -503,6 +504,7 @@ int16_t stateOf(HWND view, const char* name)
 // wrapping at its ends, and select the radio moved to.
 TEST_F(RtTyping, SpaceAndArrowsOnRadiosAndACheckBox)
 {
+    envSetAskAtLastEntry(false);   // the last entry stays without "What's next?" (TearDown clears the flags)
     using ibtest::at;
     using ibtest::control;
     GmHandle runs = ibtest::withProp(ibtest::field("Runs", 7, at(6000, 1440), kObtEquationField), kFpEquation,

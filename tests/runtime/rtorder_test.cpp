@@ -531,6 +531,11 @@ TEST_F(RtOrder, ShownPageBuildsItsBoxesInTabOrder)
 TEST(RtFieldOrder, TabWalksFieldsAndButtons)
 {
     MsgRecorder rec;
+    // Past the last entry the focus stays without "What's next?".
+    struct NoQuestion {
+        NoQuestion() { envSetAskAtLastEntry(false); }
+        ~NoQuestion() { envSetAskAtLastEntry(true); }
+    } noQuestion;
     HWND host = newHost();
     auto entry = [](const char* name, int32_t top) {
         GmHandle h = makeField(kObtEntry, 1, 0, -240, PageRect{720, top, 2880, top + 360});

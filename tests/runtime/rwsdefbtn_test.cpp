@@ -5,6 +5,7 @@
 #include "tests/runtime/rwstest_util.h"
 #include "shell/envfile.h"
 #include "formlogic/btnobj.h"
+#include "model/envrtopt.h"
 
 namespace {
 struct RtDefaultButton : testing::Test {
@@ -13,12 +14,15 @@ struct RtDefaultButton : testing::Test {
     {
         appSetRuntime(1);
         envLoadSetup(nullptr);
+        // Tab past the last entry would ask "What's next?".
+        envSetAskAtLastEntry(false);
         host = newHost();
         ASSERT_NE(host, nullptr);
     }
     void TearDown() override
     {
         if (IsWindow(host)) DestroyWindow(host);
+        envSetAskAtLastEntry(true);
         appSetRuntime(0);
     }
 };
