@@ -6,6 +6,8 @@
 #include "graphics/grfdraw.h"
 #include "editing/edutil.h"
 #include "editing/filloptthin.h"
+#include "editing/ptnlib.h"
+#include "model/envdefaults.h"
 #include "editing/udstep.h"
 #include "formlogic/stydlg.h"
 #include "workspace/wsedithooks.h"
@@ -17,6 +19,8 @@ void edInstallWsHooks()
     h.imageFillOption = dlgImageFillOption;
     h.undoCleanup = udStepCleanup;
     wsSetEditHooks(&h);
+    // New pages take the pattern library's first pattern as their default.
+    envSetPatternSource(ptnLibDefault);
     // Charts draw their point symbols with the editor's symbols and record
     // a font change as an undo step of the design program (the runtime
     // keeps no undo steps of objects).
