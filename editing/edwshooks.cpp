@@ -5,7 +5,7 @@
 #include "foundation/app.h"
 #include "graphics/grfdraw.h"
 #include "editing/edutil.h"
-#include "editing/filloptthin.h"
+#include "editing/fillopt.h"
 #include "editing/ptnlib.h"
 #include "model/envdefaults.h"
 #include "editing/udstep.h"
@@ -16,7 +16,7 @@ void edInstallWsHooks()
 {
     WsEditHooks h = {};
     h.utilityMenu = edUtilityMenu;
-    h.imageFillOption = dlgImageFillOption;
+    h.imageFillOption = [](HWND owner, int, int16_t* option) { return imgFillOptDialog(owner, nullptr, option) == 1; };
     h.undoCleanup = udStepCleanup;
     wsSetEditHooks(&h);
     // New pages take the pattern library's first pattern as their default.

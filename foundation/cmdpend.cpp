@@ -52,7 +52,6 @@ const CmdPending kRows[] = {
     {2214, 2214, D, 115, "Reset to Uniform Font"},
     // Field
     // Page
-    {595, 595, D, 116, "Object Shadow dialog"},
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},
