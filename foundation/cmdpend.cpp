@@ -25,7 +25,7 @@ const CmdPending kRows[] = {
     {276, 276, D, 114, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute
-    {501, 503, D, 116, "Pattern, Gradient"},
+    {502, 503, D, 116, "Gradient"},
     {504, 504, D, 117, "Line"},
     {505, 505, D, 116, "Line Ends"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},
