@@ -25,9 +25,8 @@ const CmdPending kRows[] = {
     {276, 276, D, 114, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute
-    {502, 503, D, 116, "Gradient"},
+    {502, 502, D, 116, "Gradient Edit"},
     {504, 504, D, 117, "Line"},
-    {505, 505, D, 116, "Line Ends"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},
     {574, 575, D, 81, "Gray Scale, Half Tone"},
     {577, 577, D, 81, "Invert"},
