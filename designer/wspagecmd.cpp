@@ -6,7 +6,7 @@
 #include "designer/pgnav.h"
 #include "designer/pgtaborder.h"
 #include "editing/guide.h"
-#include "editing/shddlgthin.h"
+#include "editing/shddlg.h"
 #include "editing/udstep.h"
 #include "workspace/frmdlgs.h"
 #include "foundation/msg.h"
@@ -85,7 +85,7 @@ void onlyPageMessage(HWND view)
 int pgCmdShadow(HWND view)
 {
     GmHandle page = wsGetCurPage(view);
-    if (!page || !shdDefineDlg(view, page)) return 0;
+    if (!page || !pgShadowDlg(view, page)) return 0;
     ShadowSpec shadow;
     pgGetAttr(page, kPgaShadow, &shadow);
     shdSetCurrent(&shadow);

@@ -6,6 +6,7 @@
 #include "editing/clndr.h"
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
+#include "editing/edattrthin.h"
 #include "editing/edfldcmd.h"
 #include "editing/edfldmenu.h"
 #include "editing/edfldprops.h"
@@ -184,6 +185,9 @@ void fieldDefHeight(const EdCmdCtx& c) { edFieldDefaultHeight(c.ws, c.sel); }
 void fieldFitSize(const EdCmdCtx& c) { edFieldFitSize(c.ws, c.sel); }
 void borderOffset(const EdCmdCtx& c) { edBorderOffset(c.ws, c.sel); }
 void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
+void fillPattern(const EdCmdCtx& c) { edFillPattern(c.ws, c.sel); }
+void gradientType(const EdCmdCtx& c) { edGradientType(c.ws, c.sel); }
+void lineEnds(const EdCmdCtx& c) { edLineEnds(c.ws, c.sel); }
 
 void textEditOnly(const EdCmdCtx& c) { edTextEditOnly(c.ws, c.id); }
 void textIndent(const EdCmdCtx& c) { edTextIndent(c.ws); }
@@ -287,6 +291,9 @@ const EdCmdRow kRows[] = {
     {kEdCmdStatusFace, kEdCmdStatusFace, statusFace},
     {470, 470, target},
     {kEdCmdAllProps, kEdCmdAllProps, allProps},
+    {501, 501, fillPattern},
+    {503, 503, gradientType},
+    {505, 505, lineEnds},
     {522, 522, fieldAlign},
     {526, 526, fieldDataType},
     {529, 529, fieldEditOpt},

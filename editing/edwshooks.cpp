@@ -5,7 +5,9 @@
 #include "foundation/app.h"
 #include "graphics/grfdraw.h"
 #include "editing/edutil.h"
-#include "editing/filloptthin.h"
+#include "editing/fillopt.h"
+#include "editing/ptnlib.h"
+#include "model/envdefaults.h"
 #include "editing/udstep.h"
 #include "formlogic/stydlg.h"
 #include "workspace/wsedithooks.h"
@@ -14,9 +16,11 @@ void edInstallWsHooks()
 {
     WsEditHooks h = {};
     h.utilityMenu = edUtilityMenu;
-    h.imageFillOption = dlgImageFillOption;
+    h.imageFillOption = [](HWND owner, int, int16_t* option) { return imgFillOptDialog(owner, nullptr, option) == 1; };
     h.undoCleanup = udStepCleanup;
     wsSetEditHooks(&h);
+    // New pages take the pattern library's first pattern as their default.
+    envSetPatternSource(ptnLibDefault);
     // Charts draw their point symbols with the editor's symbols and record
     // a font change as an undo step of the design program (the runtime
     // keeps no undo steps of objects).

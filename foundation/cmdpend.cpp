@@ -23,9 +23,8 @@ const CmdPending kRows[] = {
     {276, 276, D, 114, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute
-    {501, 503, D, 116, "Pattern, Gradient"},
+    {502, 502, D, 116, "Gradient Edit"},
     {504, 504, D, 117, "Line"},
-    {505, 505, D, 116, "Line Ends"},
     {531, 534, D, 117, "Fill kind: Hollow, Solid, Pattern, Gradient"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},
     {574, 575, D, 81, "Gray Scale, Half Tone"},
@@ -51,7 +50,6 @@ const CmdPending kRows[] = {
     {2214, 2214, D, 115, "Reset to Uniform Font"},
     // Field
     // Page
-    {595, 595, D, 116, "Object Shadow dialog"},
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},

@@ -4,6 +4,7 @@
 #include "model/frm.h"
 #include "model/pg.h"
 #include "model/envsetup.h"
+#include "model/obfill.h"
 #include "foundation/fnt.h"
 
 namespace {
@@ -78,4 +79,21 @@ int envGetDefFont(LOGFONTA* out)
     return 1;
 }
 
-void ptnInitDefault(unsigned char*) {}
+namespace {
+EnvPatternSource g_patternSource = nullptr;
+}  // namespace
+
+EnvPatternSource envSetPatternSource(EnvPatternSource source)
+{
+    EnvPatternSource old = g_patternSource;
+    g_patternSource = source;
+    return old;
+}
+
+void ptnDefaultPattern(unsigned char* pattern)
+{
+    if (!pattern) return;
+    obPatternInit(pattern);
+    unsigned char first[sizeof(FillPattern)];
+    if (g_patternSource && g_patternSource(first)) memcpy(pattern, first, sizeof first);
+}

@@ -24,7 +24,12 @@ uint8_t envGetImportOption();
 void envGetDefFill(uint8_t* kind, int32_t colors[3]);
 // The preferred page font; 0 (out untouched) when none is set.
 int envGetDefFont(LOGFONTA* out);
-// Completes the default fill pattern of new pages (24 bytes, already set to
-// the built-in default) with the pattern library's default; without a
-// loaded library the built-in default stands.
-void ptnInitDefault(unsigned char* pattern);
+// The default fill pattern of new pages (24 bytes): the empty 8 × 8
+// pattern, replaced by the pattern library's first pattern when the
+// library's reader (installed by the design program's editing library)
+// finds a whole 8 × 8 one.
+void ptnDefaultPattern(unsigned char* pattern);
+// The reader of the library's first pattern: true with the 24 bytes in out.
+// Null removes it; answers the previous one.
+typedef bool (*EnvPatternSource)(unsigned char* out);
+EnvPatternSource envSetPatternSource(EnvPatternSource source);

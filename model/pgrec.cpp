@@ -68,8 +68,7 @@ void resetContents(PageData* d)
 {
     memset(d->fieldProps + kPgFpPropMask, 0, 4);
     memset(d->fieldProps + kPgFpPropCount, 0, 4);
-    obPatternInit(d->fillPattern);
-    ptnInitDefault(d->fillPattern);
+    ptnDefaultPattern(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->palette = nullptr;
     d->objCount = 0;
@@ -132,8 +131,7 @@ int pgInitDefault(GmHandle rec)
     put32(d->fieldProps + 12, 0);
     memcpy(d->fieldProps + kPgFpFont, &font, kPgFontSize);
     put32(d->fieldProps + kPgFpWord76, 514);
-    obPatternInit(d->fillPattern);
-    ptnInitDefault(d->fillPattern);
+    ptnDefaultPattern(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->blockFlags = kPgStoresLayers;
     put16(d->gradient + 0, 1);

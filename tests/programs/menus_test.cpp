@@ -275,7 +275,8 @@ void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], 
 // Each program's items are tried in parts, each in a program of its own, so
 // that a test stays well within the watchdog's time on a busy machine. The
 // design program: File, Edit and View; then the next three menus; then the
-// rest to Help. (A maximised document's system menu takes position 0.)
+// next three; then the rest to Help. (A maximised document's system menu
+// takes position 0.)
 TEST(ProgramMenus, EveryEnabledDesignItemOfFileEditViewDoesSomething)
 {
     everyItemDoesSomething(kDesign, kDesignListed, 0, 3);
@@ -286,9 +287,14 @@ TEST(ProgramMenus, EveryEnabledDesignItemOfTheMiddleMenusDoesSomething)
     everyItemDoesSomething(kDesign, kDesignListed, 4, 6);
 }
 
+TEST(ProgramMenus, EveryEnabledDesignItemOfParagraphFieldTableDoesSomething)
+{
+    everyItemDoesSomething(kDesign, kDesignListed, 7, 9);
+}
+
 TEST(ProgramMenus, EveryEnabledDesignItemOfTheLastMenusDoesSomething)
 {
-    everyItemDoesSomething(kDesign, kDesignListed, 7, 99);
+    everyItemDoesSomething(kDesign, kDesignListed, 10, 99);
 }
 
 // The runtime: the first six positions (File to Database); then the rest.
