@@ -37,7 +37,7 @@ const int kCmdAcross = 665, kCmdDown = 666;
 
 bool tableSelected(const MenuView& v) { return v.selType == kObtTable || v.selType == kObtReport; }
 
-void apply(HMENU popup, const std::vector<int16_t>& f)
+void applyFlags(HMENU popup, const std::vector<int16_t>& f)
 {
     mnuEnableByPos(popup, f.data(), static_cast<int16_t>(f.size()));
 }
@@ -106,7 +106,7 @@ void menuInitTable(HWND view, HMENU popup)
         return;
     }
     switch (first) {
-    case kFirstTable: return apply(popup, menuTableFlags(v));
+    case kFirstTable: return applyFlags(popup, menuTableFlags(v));
     case kFirstTabSeq: return initTabSequence(v, popup);
     case kFirstColWidth:
     case kFirstRowHeight:

@@ -21,7 +21,7 @@ enum {
 const int kCmdUndo = 200, kCmdCut = 201, kCmdCopy = 202, kCmdPaste = 203, kCmdDelete = 205, kCmdInsert = 206,
           kCmdSelectAll = 215, kCmdFocus = 523, kCmdAcross = 665, kCmdDown = 666;
 
-void apply(HMENU popup, const std::vector<int16_t>& f)
+void applyFlags(HMENU popup, const std::vector<int16_t>& f)
 {
     mnuEnableByPos(popup, f.data(), static_cast<int16_t>(f.size()));
 }
@@ -56,14 +56,14 @@ void initEdit(HWND view, HMENU popup, const TbMenuState& s)
         return;
     }
     const std::vector<int16_t> f = tbMenuEditFlags(s);
-    apply(popup, f);
+    applyFlags(popup, f);
     if (!(GetMenuState(popup, kCmdDelete, MF_BYCOMMAND) & MF_GRAYED)) tbRelabelDelete(popup, false);
 }
 
 void initText(HWND view, HMENU popup, const TbMenuState& s)
 {
     if (s.cellEdited) return menuInitTxStyle(view, popup);
-    apply(popup, tbMenuTextFlags(s, GetMenuItemCount(popup)));
+    applyFlags(popup, tbMenuTextFlags(s, GetMenuItemCount(popup)));
 }
 
 void initPara(HWND view, HMENU popup, const TbMenuState& s)
@@ -75,13 +75,13 @@ void initPara(HWND view, HMENU popup, const TbMenuState& s)
 void initField(HMENU popup, const TbMenuState& s)
 {
     const std::vector<int16_t> f = tbMenuFieldFlags(s);
-    apply(popup, f);
+    applyFlags(popup, f);
     mnuCheckItem(popup, kCmdFocus, tbMenuFocusChecked(s, f));
 }
 
 void initTable(HMENU popup, const TbMenuState& s)
 {
-    apply(popup, tbMenuTableFlags(s));
+    applyFlags(popup, tbMenuTableFlags(s));
     if (tbMenuJoinOn(s) && !s.report && s.editing) tbRelabelJoin(popup, s.oneJoin);
 }
 
@@ -113,8 +113,8 @@ void tbMenuInit(HWND view, HMENU popup)
         return;
     case kFirstField: return initField(popup, s);
     case kFirstTable: return initTable(popup, s);
-    case kFirstSwitch: return apply(popup, tbMenuSwitchFlags(s));
-    case kFirstFill: return apply(popup, tbMenuFillFlags(s));
+    case kFirstSwitch: return applyFlags(popup, tbMenuSwitchFlags(s));
+    case kFirstFill: return applyFlags(popup, tbMenuFillFlags(s));
     case kFirstTabSeq: return initTabSeq(popup, s);
     default: return;
     }
