@@ -20,7 +20,7 @@ const CmdPending kRows[] = {
     {270, 270, D, 118, "Merge Lines"},
     {272, 272, D, 118, "Repeat Line"},
     {275, 275, D, 118, "Connect Lines"},
-    {276, 276, D, 114, "Convert to Curve"},
+    {276, 276, D, 118, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute
     {502, 502, D, 116, "Gradient Edit"},
@@ -75,7 +75,11 @@ const CmdPending* cmdPendingRow(int id, bool runtime)
 
 bool cmdIsPending(int id) { return cmdPendingRow(id, appIsRuntime()) != nullptr; }
 
-bool cmdAllPending(HMENU popup)
+namespace {
+// Pending and not answered by the mode the caller is in.
+bool waits(int id, CmdAnswered answered) { return cmdIsPending(id) && !(answered && answered(id)); }
+
+bool allWait(HMENU popup, CmdAnswered answered)
 {
     const int n = popup ? GetMenuItemCount(popup) : 0;
     for (int i = 0; i < n; ++i) {
@@ -84,12 +88,16 @@ bool cmdAllPending(HMENU popup)
         info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
         if (!GetMenuItemInfoA(popup, static_cast<UINT>(i), TRUE, &info)) continue;
         if (info.fType & MFT_SEPARATOR) continue;
-        if (info.hSubMenu ? !cmdAllPending(info.hSubMenu) : !cmdIsPending(static_cast<int>(info.wID))) return false;
+        if (info.hSubMenu ? !allWait(info.hSubMenu, answered) : !waits(static_cast<int>(info.wID), answered))
+            return false;
     }
     return true;
 }
+}  // namespace
 
-int cmdGreyPending(HMENU menu)
+bool cmdAllPending(HMENU popup) { return allWait(popup, nullptr); }
+
+int cmdGreyPending(HMENU menu, CmdAnswered answered)
 {
     int greyed = 0;
     const int n = menu ? GetMenuItemCount(menu) : 0;
@@ -101,7 +109,7 @@ int cmdGreyPending(HMENU menu)
         // Separators and the bitmaps of a maximised document are left alone.
         if (info.fType & (MFT_SEPARATOR | MFT_BITMAP)) continue;
         const bool pending =
-            info.hSubMenu ? cmdAllPending(info.hSubMenu) : cmdIsPending(static_cast<int>(info.wID));
+            info.hSubMenu ? allWait(info.hSubMenu, answered) : waits(static_cast<int>(info.wID), answered);
         if (!pending || (info.fState & MFS_GRAYED)) continue;
         EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
         ++greyed;

@@ -28,8 +28,10 @@ bool cmdIsPending(int id);
 // commands are all pending (looked at to any depth); items already grey stay
 // grey, the others keep their state. The menu bar takes the same pass at
 // the frame's creation, so whole pending popups are grey on the bar too.
-// The number of items greyed.
-int cmdGreyPending(HMENU menu);
+// The number of items greyed. A command for which answered (when given)
+// returns true is left alone: the mode the caller is in handles it.
+typedef bool (*CmdAnswered)(int id);
+int cmdGreyPending(HMENU menu, CmdAnswered answered = nullptr);
 // Whether every command of the popup, to any depth, is pending (a popup
 // without commands counts as pending).
 bool cmdAllPending(HMENU popup);

@@ -3,6 +3,7 @@
 #include "foundation/app.h"
 #include "foundation/cmdpend.h"
 #include "foundation/mru.h"
+#include "editing/epstate.h"
 #include "editing/tbmode.h"
 #include "editor/txanywnd.h"
 #include "model/frm.h"
@@ -40,12 +41,17 @@ bool editorAnswers(HWND view, HMENU popup)
         return first == kFieldFirst && tbIsTable(wsGetSelObj(view));
     }
 }
+// Node editing answers the alignment, flip and size-step commands on the
+// selected nodes; on objects they are still to come.
+bool nodesAnswer(int id) { return (id >= 420 && id <= 426) || id == 256 || id == 257 || (id >= 751 && id <= 756); }
 }  // namespace
 
 void mwGreySilent(HWND frame, HWND view, HMENU popup)
 {
     if (!popup) return;
-    if (!editorAnswers(view, popup)) cmdGreyPending(popup);
+    const int mode = view && !appIsRuntime() ? wsGetMode(view) : 0;
+    const bool nodes = mode >= kEpModeReshape && mode <= kEpModeAppend;
+    if (!editorAnswers(view, popup)) cmdGreyPending(popup, nodes ? nodesAnswer : nullptr);
     if (!histCanShow()) grey(popup, kCmdHistory);
     if (!anyMinimised(frame)) grey(popup, kCmdArrangeIcons);
     if (!appIsRuntime() && !(view && frmHasPassword(wsGetForm(view)))) grey(popup, kCmdUserKey);

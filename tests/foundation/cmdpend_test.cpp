@@ -106,3 +106,25 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     EXPECT_EQ(0, cmdGreyPending(nullptr));
     DestroyMenu(bar);
 }
+
+// A mode that answers some pending commands itself keeps them, and the
+// popups holding them, lit.
+TEST(CmdPending, CommandsTheModeAnswersStayLit)
+{
+    ProgramGuard design(0);
+    HMENU modify = CreatePopupMenu();
+    HMENU align = CreatePopupMenu();
+    AppendMenuA(align, MF_STRING, 420, "&Left");
+    AppendMenuA(align, MF_STRING, 421, "&Right");
+    AppendMenuA(modify, MF_STRING, 404, "&Composite");
+    AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
+    AppendMenuA(modify, MF_STRING, 256, "&Left-right");
+    auto nodes = [](int id) { return id == 420 || id == 421 || id == 256; };
+    EXPECT_EQ(1, cmdGreyPending(modify, nodes));   // Composite only
+    EXPECT_NE(0u, stateOf(modify, 0));
+    EXPECT_EQ(0u, stateOf(modify, 1));
+    EXPECT_EQ(0u, stateOf(modify, 2));
+    EXPECT_EQ(0, cmdGreyPending(align, nodes));
+    EXPECT_EQ(2, cmdGreyPending(align));
+    DestroyMenu(modify);
+}

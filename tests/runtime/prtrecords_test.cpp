@@ -259,3 +259,16 @@ TEST_F(RtPrint, FaxWithoutItsSetupAsksForItFirst)
     EXPECT_EQ(2u, printer->dialogTemplates.size());
     EXPECT_EQ(2, printer->count("StartDoc"));
 }
+
+TEST_F(RtPrint, NoDatabaseOrAnEmptyOnePrintsNothingAndSaysWhy)
+{
+    MsgRecorder rec;
+    const std::string empty = home->path("empty.xdb");
+    ASSERT_EQ(1, rcdCreateFormDb(page, empty.c_str()));
+    EXPECT_EQ(0, prtPrintDbRecords(page, reinterpret_cast<LPARAM>(gmFromStr(empty.c_str()))));
+    EXPECT_EQ("[No records in database \r\n  " + empty + "\r\nfor printing.]", boxTexts(rec));
+    rec.clear();
+    EXPECT_EQ(0, prtPrintDbRecords(page, 0));
+    EXPECT_EQ("[No DB file specified for print.]", boxTexts(rec));
+    EXPECT_EQ(0, printer->count("StartDoc"));
+}
