@@ -7,10 +7,17 @@
 #include "editing/ctxmenu.h"
 #include "editing/hatchcmd.h"
 #include "editing/hatchscale.h"
+#include "editing/edutil.h"
 #include "foundation/cfg.h"
+#include "foundation/cmdpend.h"
 #include "foundation/mnu.h"
+#include "richtext/txtext.h"
+#include "tests/editing/edtest_util.h"
 #include "tests/editing/seltest_util.h"
 #include "tests/support/dlgdriver.h"
+#include "workspace/doc.h"
+#include "workspace/wsbase.h"
+#include "workspace/wspage.h"
 
 namespace {
 struct Shown {
@@ -357,3 +364,316 @@ TEST_F(CtxView, TheFillPopupFollowsTheSelectionAndTheToolWindowsPopupHasSixItems
     EXPECT_EQ(GetAncestor(view, GA_ROOT), g_shown.owner);
 }
 
+
+namespace {
+// What the popup hook saw, item by item: ids, texts and states.
+struct Seen {
+    int calls = 0;
+    HWND owner = nullptr;
+    HMENU menu = nullptr;
+    POINT at = {};
+    std::vector<int> ids;
+    std::vector<std::string> texts;
+    std::string states;   // 1 enabled, 0 grey, - separator; c after a checked one
+};
+Seen g_seen;
+
+void readItems(HMENU menu, HWND owner, POINT at)
+{
+    ++g_seen.calls;
+    g_seen.owner = owner;
+    g_seen.menu = menu;
+    g_seen.at = at;
+    g_seen.ids.clear();
+    g_seen.texts.clear();
+    g_seen.states.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (GetSubMenu(menu, i)) state &= 0xFF;
+        g_seen.states += (state & MF_SEPARATOR) ? '-' : ((state & MF_GRAYED) ? '0' : '1');
+        if (state & MF_CHECKED) g_seen.states += 'c';
+        g_seen.ids.push_back(static_cast<int>(GetMenuItemID(menu, i)));
+        char text[80] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        g_seen.texts.push_back(text);
+    }
+}
+
+// The states a popup of these ids shows: enabled but for the commands still
+// waiting for their module, which every popup greys.
+std::string pendingStates(const std::vector<int>& ids)
+{
+    std::string s;
+    for (int id : ids) s += cmdIsPending(id) ? '0' : '1';
+    return s;
+}
+
+std::vector<int> idsOf(HMENU menu)
+{
+    std::vector<int> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) out.push_back(static_cast<int>(GetMenuItemID(menu, i)));
+    return out;
+}
+
+// A frame menu bar with the Page popup (its first item 601) and its
+// "Create &New Page" popup; the frame's own menu in the design program.
+struct PageBar {
+    HMENU bar = CreateMenu();
+    HMENU page = CreatePopupMenu();
+    HMENU create = CreatePopupMenu();
+    PageBar()
+    {
+        HMENU edit = CreatePopupMenu();
+        AppendMenuA(edit, MF_STRING, 200, "&Undo");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+        AppendMenuA(create, MF_STRING, 612, "Insert &After");
+        AppendMenuA(create, MF_STRING, 613, "Insert &Before");
+        AppendMenuA(create, MF_STRING, 615, "&Append to Last");
+        AppendMenuA(page, MF_STRING, 601, "&Layout...");
+        AppendMenuA(page, MF_STRING, 596, "&Background...");
+        AppendMenuA(page, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(page, MF_POPUP, reinterpret_cast<UINT_PTR>(create), "Create &New Page");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(page), "Pa&ge");
+    }
+    // The bar's text of the popup the hook was handed ("" when none of its).
+    std::string barTextOf(HMENU popup) const
+    {
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (GetSubMenu(bar, i) == popup) {
+                char text[80] = "";
+                GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+                return text;
+            }
+        return "";
+    }
+};
+
+// The active page view of a frame with its records, as the tool buttons'
+// popups find it; the popup hook reads what would be shown.
+struct CtxTools : ActiveView {
+    MnuPopupHook kept = nullptr;
+    void SetUp() override
+    {
+        ActiveView::SetUp();
+        cfgSetKeyNames("Quillvane Pro", ("Context tools test " + std::to_string(GetCurrentProcessId())).c_str());
+        kept = mnuSetPopupHook(readItems);
+        g_seen = Seen();
+    }
+    void TearDown() override
+    {
+        mnuSetPopupHook(kept);
+        char key[300];
+        if (cfgKeyPath(key, sizeof key)) RegDeleteKeyA(HKEY_CURRENT_USER, key);
+        if (HMENU bar = GetMenu(frame)) {
+            SetMenu(frame, nullptr);
+            DestroyMenu(bar);
+        }
+        ActiveView::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(CtxTools, TheRotateDisplayAndFieldButtonsOpenTheirItemsAtTheButton)
+{
+    const struct {
+        int tool;
+        std::vector<int> ids;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {217, {213, 214}, {"Use &Mouse", "Use &Dialog..."}},
+        {744, {416, 417, 419, 740, 418}, {"&Shadow", "&Transparent", "&Lock", "&Hide", "&No Print"}},
+        {1390, {319, 1391, 1392, 1902}, {"Entry Field", "Equation Field", "List Field", "Help..."}},
+    };
+    int calls = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(1, ctxToolPopup(frame, c.tool, MAKELPARAM(300, 200))) << c.tool;
+        ASSERT_EQ(++calls, g_seen.calls) << c.tool;
+        EXPECT_EQ(frame, g_seen.owner) << c.tool;
+        EXPECT_EQ(300, g_seen.at.x) << c.tool;
+        EXPECT_EQ(200, g_seen.at.y) << c.tool;
+        EXPECT_EQ(c.ids, g_seen.ids) << c.tool;
+        EXPECT_EQ(c.texts, g_seen.texts) << c.tool;
+        // Plain commands: nothing checked, grey only while waiting.
+        EXPECT_EQ(pendingStates(c.ids), g_seen.states) << c.tool;
+    }
+}
+
+TEST_F(CtxTools, TheScaleAndScrollButtonsTakeTheirPopupsOfTheUtilityMenu)
+{
+    HMENU util = ctxUtilMenu();
+    ASSERT_TRUE(util);
+    char name[40] = "";
+    GetMenuStringA(util, 0, name, sizeof name, MF_BYPOSITION);
+    EXPECT_STREQ("Scale", name);
+    GetMenuStringA(util, 3, name, sizeof name, MF_BYPOSITION);
+    EXPECT_STREQ("Scroll", name);
+    const std::vector<int> scale = idsOf(GetSubMenu(util, 0)), scroll = idsOf(GetSubMenu(util, 3));
+    DestroyMenu(util);
+    ASSERT_FALSE(scale.empty());
+    ASSERT_FALSE(scroll.empty());
+    EXPECT_EQ(1, ctxToolPopup(frame, 191, MAKELPARAM(40, 50)));
+    ASSERT_EQ(1, g_seen.calls);
+    EXPECT_EQ(scale, g_seen.ids);
+    EXPECT_EQ(frame, g_seen.owner);
+    EXPECT_EQ(1, ctxToolPopup(frame, 1225, MAKELPARAM(40, 50)));
+    ASSERT_EQ(2, g_seen.calls);
+    EXPECT_EQ(scroll, g_seen.ids);
+    // With the document minimised only the Scroll popup still opens.
+    ShowWindow(doc, SW_MINIMIZE);
+    ASSERT_TRUE(wsIsDocIconic(view));
+    EXPECT_EQ(0, ctxToolPopup(frame, 217, MAKELPARAM(40, 50)));
+    EXPECT_EQ(0, ctxToolPopup(frame, 191, MAKELPARAM(40, 50)));
+    EXPECT_EQ(2, g_seen.calls);
+    EXPECT_EQ(1, ctxToolPopup(frame, 1225, MAKELPARAM(40, 50)));
+    EXPECT_EQ(3, g_seen.calls);
+    ShowWindow(doc, SW_RESTORE);
+}
+
+TEST_F(CtxTools, ThePageButtonsOpenTheFramesPageAndNewPagePopups)
+{
+    PageBar menus;
+    SetMenu(frame, menus.bar);
+    EXPECT_EQ(1, ctxToolPopup(frame, 599, MAKELPARAM(120, 80)));
+    ASSERT_EQ(1, g_seen.calls);
+    EXPECT_EQ(menus.page, g_seen.menu);
+    EXPECT_EQ("Pa&ge", menus.barTextOf(g_seen.menu));
+    EXPECT_EQ(frame, g_seen.owner);
+    EXPECT_EQ(120, g_seen.at.x);
+    EXPECT_EQ(80, g_seen.at.y);
+    EXPECT_EQ(1, ctxToolPopup(frame, 1200, MAKELPARAM(120, 80)));
+    ASSERT_EQ(2, g_seen.calls);
+    EXPECT_EQ(menus.create, g_seen.menu);
+    EXPECT_EQ((std::vector<int>{612, 613, 615}), g_seen.ids);
+    EXPECT_EQ(frame, g_seen.owner);
+}
+
+TEST_F(CtxTools, ARightClickOnAToolWindowShowsTheSixToolWindowItemsForTheFrame)
+{
+    const std::vector<int> ids = {25, 607, 750, 919, 749, 2241};
+    const std::vector<std::string> english = {"&Switch Color Style", "&Status", "&General Edit Tools",
+                                              "&Command", "&Text, Special Effect", "Image &Link Manager..."};
+    RECT r;
+    GetWindowRect(view, &r);
+    for (int language : {1, 2}) {
+        ASSERT_TRUE(cfgSetInt("MenuLanguage_id", language));
+        edUtilityMenu(view, POINT{r.left + 30, r.top + 20});
+        ASSERT_EQ(language, g_seen.calls);
+        EXPECT_EQ(ids, g_seen.ids) << language;
+        EXPECT_EQ(pendingStates(ids), g_seen.states) << language;
+        EXPECT_EQ(frame, g_seen.owner) << language;
+        EXPECT_EQ(r.left + 30, g_seen.at.x) << language;
+        EXPECT_EQ(r.top + 20, g_seen.at.y) << language;
+        if (language == 1) EXPECT_EQ(english, g_seen.texts);
+        else EXPECT_NE(english[0], g_seen.texts[0]);
+    }
+}
+
+namespace {
+// The page view in selection mode with the frame's menu bar; the hook reads
+// the popups item by item.
+struct CtxPageView : CtxView {
+    void SetUp() override
+    {
+        CtxView::SetUp();
+        mnuSetPopupHook(readItems);
+        g_seen = Seen();
+    }
+    void TearDown() override
+    {
+        if (wsGetCurPageIndex(view) == kWsBasePage) wsSetCurPageIndex(wsGetState(view), 0);
+        if (HMENU bar = GetMenu(frame)) {
+            SetMenu(frame, nullptr);
+            DestroyMenu(bar);
+        }
+        CtxView::TearDown();
+    }
+    GmHandle text(bool curved)
+    {
+        LOGFONTA lf = {};
+        lf.lfHeight = -240;
+        strcpy(lf.lfFaceName, "Courier New");
+        TxFormat f;
+        txInitFormat(&f, &lf, 0, 0, 1, 4, 0);
+        if (curved) f.flags |= kTxfCurve;
+        const int32_t colors[3] = {0, 0, 0xFFFFFF};
+        const PageRect rc = {1500, 1500, 4500, 3000};
+        GmHandle h = txCreateObj(&rc, colors, &f, "around");
+        wsAppendObj(view, h);
+        return h;
+    }
+    // The popup at that position of "r_click": its name and ids.
+    static std::string popupName(int position)
+    {
+        HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), "r_click");
+        char name[40] = "";
+        GetMenuStringA(menu, static_cast<UINT>(position), name, sizeof name, MF_BYPOSITION);
+        DestroyMenu(menu);
+        return name;
+    }
+    static std::vector<int> popupIds(int position)
+    {
+        HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), "r_click");
+        std::vector<int> ids = idsOf(GetSubMenu(menu, position));
+        DestroyMenu(menu);
+        return ids;
+    }
+};
+}  // namespace
+
+TEST_F(CtxPageView, ARightClickOnEmptySpaceShowsTheFramesPagePopupAndOnTheBasePageItsOwn)
+{
+    PageBar menus;
+    SetMenu(frame, menus.bar);
+    add(1440, 1440, 1440, 720);
+    const POINT empty = px(6000, 6000);
+    rightClick(empty);
+    ASSERT_EQ(1, g_seen.calls);
+    EXPECT_EQ(menus.page, g_seen.menu);
+    EXPECT_EQ("Pa&ge", menus.barTextOf(g_seen.menu));
+    EXPECT_EQ(frame, g_seen.owner);
+    POINT screen = empty;
+    ClientToScreen(view, &screen);
+    EXPECT_EQ(screen.x, g_seen.at.x);
+    EXPECT_EQ(screen.y, g_seen.at.y);
+    EXPECT_EQ(nullptr, current());
+    // While the base page is edited: the "BASEPAGE" popup, the frame as owner.
+    ASSERT_TRUE(wsBaseCreate(wsGetState(view)));
+    ASSERT_EQ(kWsBasePage, wsGetCurPageIndex(view));
+    rightClick(empty);
+    ASSERT_EQ(2, g_seen.calls);
+    EXPECT_NE(menus.page, g_seen.menu);
+    EXPECT_EQ((std::vector<int>{601, 596, 595, 1192, 1193, 1198, 0, 1199}), g_seen.ids);
+    EXPECT_EQ("&Layout...", g_seen.texts[0]);
+    EXPECT_EQ("&Return to Main Page", g_seen.texts[7]);
+    EXPECT_EQ(frame, g_seen.owner);
+    EXPECT_EQ(screen.x, g_seen.at.x);
+}
+
+TEST_F(CtxPageView, ARightClickOnCurvedTextShowsCurvedTextAndOnPlainTextText)
+{
+    EXPECT_EQ("Text", popupName(kCtxText));
+    EXPECT_EQ("Curved Text", popupName(kCtxCurvedText));
+    const std::vector<int> plainIds = popupIds(kCtxText), curvedIds = popupIds(kCtxCurvedText);
+    ASSERT_EQ(13u, plainIds.size());
+    ASSERT_EQ(10u, curvedIds.size());
+    const struct {
+        bool curved;
+        std::vector<int> ids;
+    } cases[] = {{true, curvedIds}, {false, plainIds}};
+    int calls = 0;
+    for (const auto& c : cases) {
+        GmHandle t = text(c.curved);
+        selSwitchTo(view, t);
+        settle();
+        ASSERT_EQ(t, current());
+        const POINT mid = px(3000, 2250);
+        rightClick(mid);
+        ASSERT_EQ(++calls, g_seen.calls) << c.curved;
+        EXPECT_EQ(c.ids, g_seen.ids) << c.curved;
+        EXPECT_EQ(view, g_seen.owner) << c.curved;
+        EXPECT_EQ("&Undo", g_seen.texts[0]) << c.curved;
+        EXPECT_EQ('0', g_seen.states[0]) << c.curved;   // no undo step
+        selSwitchTo(view, nullptr);
+        settle();
+    }
+}
