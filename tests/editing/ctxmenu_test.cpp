@@ -8,6 +8,7 @@
 #include "editing/hatchcmd.h"
 #include "editing/hatchscale.h"
 #include "editing/edutil.h"
+#include "editing/edwshooks.h"
 #include "foundation/cfg.h"
 #include "foundation/cmdpend.h"
 #include "foundation/mnu.h"
@@ -15,8 +16,10 @@
 #include "tests/editing/edtest_util.h"
 #include "tests/editing/seltest_util.h"
 #include "tests/support/dlgdriver.h"
+#include "workspace/bl.h"
 #include "workspace/doc.h"
 #include "workspace/wsbase.h"
+#include "workspace/wsedithooks.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -566,6 +569,30 @@ TEST_F(CtxTools, ARightClickOnAToolWindowShowsTheSixToolWindowItemsForTheFrame)
         if (language == 1) EXPECT_EQ(english, g_seen.texts);
         else EXPECT_NE(english[0], g_seen.texts[0]);
     }
+}
+
+TEST_F(CtxTools, ARightClickBesideAToolPalettesButtonsOpensTheToolWindowsPopup)
+{
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    WNDCLASSA known;
+    const bool ownClass = !GetClassInfoA(inst, "qz_btnlist", &known);
+    if (ownClass) blRegisterClass(inst);
+    const WsEditHooks saved = wsGetEditHooks();
+    edInstallWsHooks();
+    RECT r = {0, 0, 200, 30};
+    HWND list = blCreate(frame, nullptr, 2, &r, 0x0001, nullptr, 0, 24, 24, true);
+    ASSERT_NE(list, nullptr);
+    SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(100, 10));
+    EXPECT_EQ(1, g_seen.calls);
+    EXPECT_EQ((std::vector<int>{25, 607, 750, 919, 749, 2241}), g_seen.ids);
+    EXPECT_EQ(frame, g_seen.owner);
+    POINT screen = {100, 10};
+    ClientToScreen(list, &screen);
+    EXPECT_EQ(screen.x, g_seen.at.x);
+    EXPECT_EQ(screen.y, g_seen.at.y);
+    DestroyWindow(list);
+    wsSetEditHooks(&saved);
+    if (ownClass) UnregisterClassA("qz_btnlist", inst);
 }
 
 namespace {
