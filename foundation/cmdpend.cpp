@@ -8,10 +8,9 @@ const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
 
 const CmdPending kRows[] = {
     // File
-    {9102, 9102, R, 111, "Record Options"},
     // Edit
     {212, 212, D, 119, "Clone"},
-    {9114, 9114, R, 111, "Find Object"},
+    {9114, 9114, R, 118, "Find Object"},
     // Modify
     {404, 404, D, 119, "Composite"},
     {431, 438, D, 118, "Snap To Page"},
@@ -23,7 +22,7 @@ const CmdPending kRows[] = {
     {276, 276, D, 118, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute
-    {502, 502, D, 116, "Gradient Edit"},
+    {502, 502, D, 117, "Gradient Edit"},
     {504, 504, D, 117, "Line"},
     {531, 534, D, 117, "Fill kind: Hollow, Solid, Pattern, Gradient"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},

@@ -49,6 +49,7 @@
 #include "runtime/rwsrcdtext.h"
 #include "rtdatabase/rcdimport.h"
 #include "runtime/rwsspell.h"
+#include "runtime/rcdoptions.h"
 #include "runtime/rwsthin.h"
 #include "runtime/rwsauthor.h"
 #include "runtime/rwsfieldobj.h"

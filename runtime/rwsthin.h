@@ -10,7 +10,6 @@
 #include "fillin/ibrec.h"
 #include "runtime/rmwframe.h"
 
-int rcdRecordOptions(HWND view, LPARAM arg);
 // The current picture, picture-file or text-file box chooses its file
 // (runtime/rwsfieldfile.cpp); 0 for other boxes or when nothing was chosen.
 int rwsSelectFieldFile(HWND view, LPARAM arg);
