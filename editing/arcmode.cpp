@@ -52,11 +52,6 @@ bool readArc(GmHandle obj, ArcData* a, PageRect* e, int16_t* rotation)
     return true;
 }
 
-void invalidate(HWND ws, GmHandle obj)
-{
-    wsSelectMapping(ws);
-    obInvalidate(ws, obj);
-}
 
 // The area of the turned ellipse, with the shadow and the handles.
 void invalidateEllipse(HWND ws)
@@ -160,7 +155,7 @@ bool arcDrag(HWND ws, LPARAM lp, int which)
     hs[which] = handleFor(pts[1]);
     const int16_t start = arcAngleOf(g.e, g.rotation, hs[0]);
     const int16_t end = arcAngleOf(g.e, g.rotation, hs[1]);
-    invalidate(ws, g.obj);
+    shpInvalidate(ws, g.obj);
     GmHandle saved = savedPart(g.obj);
     if (!saved || !udRecord(ws, g.obj, saved, kUdPart, kUdPartAngles)) {
         toggleHandles(ws);
@@ -253,7 +248,7 @@ bool arcNewAndEdit(HWND ws, const PageRect* rect, int16_t kind)
     if (!obj) return false;
     wsAppendObj(ws, obj);
     selSetCurrent(ws, obj);
-    invalidate(ws, obj);
+    shpInvalidate(ws, obj);
     udRecord(ws, obj, nullptr, kUdDrawn, 0);
     // The drawing mode hands the view over to the angles.
     if (wsGetMode(ws) != 0) wsExitMode(ws, false);
@@ -267,14 +262,10 @@ void arcEndEdit(HWND ws, bool keepMode)
     if (obj) {
         invalidateEllipse(ws);
         if (arcToEllipse(obj)) wsSetModified(ws);
-        invalidate(ws, obj);
+        shpInvalidate(ws, obj);
     }
     arcLoadHandles(nullptr);
-    wsExitMode(ws, false);
-    tboxEnableTool(kRotateTool, true);
-    if (obj && !wsHasObj(ws, obj)) obj = nullptr;
-    if (keepMode) selSetCurrent(ws, obj);
-    else selSelectObj(ws, obj);
+    shpLeaveMode(ws, obj, keepMode);
 }
 
 LRESULT CALLBACK arcModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
@@ -342,7 +333,7 @@ GmHandle arcUndoAngles(HWND ws, GmHandle current, const UndoStep* step)
         memcpy(d + 4, b + 4, offsetof(ObjRec, extra) - 4);
         memcpy(d + kObHeaderSize, b + kObHeaderSize, static_cast<size_t>(n - kObHeaderSize));
     }
-    invalidate(ws, current);
+    shpInvalidate(ws, current);
     wsSetModified(ws);
     return current;
 }

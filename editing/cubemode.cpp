@@ -50,8 +50,7 @@ bool onObject(PagePoint p)
 
 void invalidate(HWND ws, GmHandle obj)
 {
-    wsSelectMapping(ws);
-    obInvalidate(ws, obj);
+    shpInvalidate(ws, obj);
     selRedrawObj(ws, obj);
 }
 

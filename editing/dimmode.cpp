@@ -52,11 +52,6 @@ PagePoint centreOf(GmHandle obj)
     return c;
 }
 
-void invalidate(HWND ws, GmHandle obj)
-{
-    wsSelectMapping(ws);
-    obInvalidate(ws, obj);
-}
 
 void invalidateRect(HWND ws, PageRect r)
 {
@@ -85,12 +80,12 @@ LRESULT onCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
     if (LOWORD(wp) != kUdCmdUndo) return wsCallBaseProc(ws, msg, wp, lp);
     GmHandle obj = g.obj;
     if (!obj) return 0;
-    invalidate(ws, obj);
+    shpInvalidate(ws, obj);
     GmHandle back = udUndo(ws, obj);
     if (!back) back = obj;
     if (wsHasObj(ws, back)) selSetCurrent(ws, back);
     dimLoadHandles(back);
-    invalidate(ws, back);
+    shpInvalidate(ws, back);
     return 0;
 }
 }  // namespace
@@ -121,20 +116,16 @@ int dimEnterEdit(HWND ws, GmHandle obj)
         dimLoadHandles(nullptr);
         return 0;
     }
-    invalidate(ws, obj);
+    shpInvalidate(ws, obj);
     return 1;
 }
 
 void dimEndEdit(HWND ws, bool keepMode)
 {
     GmHandle obj = g.obj;
-    if (obj) invalidate(ws, obj);
+    if (obj) shpInvalidate(ws, obj);
     dimLoadHandles(nullptr);
-    wsExitMode(ws, false);
-    tboxEnableTool(kRotateTool, true);
-    if (obj && !wsHasObj(ws, obj)) obj = nullptr;
-    if (keepMode) selSetCurrent(ws, obj);
-    else selSelectObj(ws, obj);
+    shpLeaveMode(ws, obj, keepMode);
 }
 
 LRESULT CALLBACK dimModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
@@ -183,7 +174,7 @@ bool dimLeftDown(HWND ws, LPARAM lp)
     dimCalcRect(nullptr, g.obj);
     dimLoadHandles(g.obj);
     invalidateRect(ws, before);
-    invalidate(ws, g.obj);
+    shpInvalidate(ws, g.obj);
     wsSetModified(ws);
     return true;
 }

@@ -87,11 +87,6 @@ void dropTempStep()
         udDiscard(g.stepView, true);
 }
 
-void invalidate(HWND ws, GmHandle obj)
-{
-    wsSelectMapping(ws);
-    obInvalidate(ws, obj);
-}
 
 struct DragData {
     GmHandle scratch;
@@ -209,13 +204,9 @@ int rrEnterEdit(HWND ws, GmHandle obj)
 void rrEndEdit(HWND ws, bool keepMode)
 {
     GmHandle obj = g.obj;
-    if (obj) invalidate(ws, obj);
+    if (obj) shpInvalidate(ws, obj);
     rrLoadHandles(nullptr);
-    wsExitMode(ws, false);
-    tboxEnableTool(kRotateTool, true);
-    if (obj && !wsHasObj(ws, obj)) obj = nullptr;
-    if (keepMode) selSetCurrent(ws, obj);
-    else selSelectObj(ws, obj);
+    shpLeaveMode(ws, obj, keepMode);
 }
 
 LRESULT CALLBACK rrModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
@@ -258,7 +249,7 @@ bool rrLeftDown(HWND ws, WPARAM, LPARAM lp)
         udDiscard(ws, true);
         return false;
     }
-    invalidate(ws, g.obj);
+    shpInvalidate(ws, g.obj);
     wsSetModified(ws);
     return true;
 }
@@ -268,12 +259,12 @@ LRESULT rrCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
     if (LOWORD(wp) != kUdCmdUndo) return wsCallBaseProc(ws, msg, wp, lp);
     GmHandle obj = g.obj;
     if (!obj) return 0;
-    invalidate(ws, obj);
+    shpInvalidate(ws, obj);
     GmHandle back = udUndo(ws, obj);
     if (!back) back = obj;
     if (wsHasObj(ws, back)) selSetCurrent(ws, back);
     rrLoadHandles(back);
-    invalidate(ws, back);
+    shpInvalidate(ws, back);
     return 0;
 }
 
@@ -297,13 +288,13 @@ GmHandle rrUndoCorner(HWND ws, GmHandle current, const UndoStep* step)
         if (!p || gmSize(step->saved) < sizeof d) return current;
         memcpy(&d, p.get(), sizeof d);
     }
-    invalidate(ws, current);
+    shpInvalidate(ws, current);
     {
         GmLock<ObjRec> r(current);
         unsigned char* p = obDataAt(r.get(), 0, sizeof d);
         if (p) memcpy(p, &d, sizeof d);
     }
-    invalidate(ws, current);
+    shpInvalidate(ws, current);
     wsSetModified(ws);
     return current;
 }

@@ -6,6 +6,11 @@
 #include "foundation/mrk.h"
 #include "model/obj.h"
 #include "workspace/wsview.h"
+#include "editing/selcur.h"
+#include "model/obdraw.h"
+#include "workspace/tooltables.h"
+#include "workspace/wsmode.h"
+#include "workspace/wsobj.h"
 
 namespace {
 // The record's fields between the length and the links.
@@ -82,4 +87,19 @@ bool shpRestoreRecord(GmHandle obj, GmHandle saved)
     memcpy(d.get() + kLinksEnd, s.get() + kLinksEnd, static_cast<size_t>(length - kLinksEnd));
     memcpy(d.get(), &length, sizeof length);
     return true;
+}
+
+void shpInvalidate(HWND ws, GmHandle obj)
+{
+    wsSelectMapping(ws);
+    obInvalidate(ws, obj);
+}
+
+void shpLeaveMode(HWND ws, GmHandle obj, bool keepMode)
+{
+    wsExitMode(ws, false);
+    tboxEnableTool(kShpRotateToolCmd, true);
+    if (obj && !wsHasObj(ws, obj)) obj = nullptr;
+    if (keepMode) selSetCurrent(ws, obj);
+    else selSelectObj(ws, obj);
 }

@@ -14,6 +14,8 @@ const COLORREF kShpPresetColour = 0x808000;
 const COLORREF kShpAxisColour = 0x0000FF;
 // The Edit tool's command, whose palette button the modes show selected.
 enum { kShpEditToolCmd = 401 };
+// The Rotate tool's command, disabled while a mode's handles are out.
+enum { kShpRotateToolCmd = 217 };
 // The prompt of the modes (string-table id).
 enum { kShpPromptDrag = 9013 };
 
@@ -36,3 +38,10 @@ GmHandle shpScratchCopy(GmHandle obj);
 // length. False, with obj unchanged, when the saved block is no record or
 // obj cannot grow.
 bool shpRestoreRecord(GmHandle obj, GmHandle saved);
+
+// Repaints the object's area on the page view (its mapping selected first).
+void shpInvalidate(HWND ws, GmHandle obj);
+// The common end of modes 30, 31 and 35 once their handles are unloaded:
+// the edit mode is left, the Rotate button enabled again and the object
+// (when still on the page) made current (keepMode) or selected.
+void shpLeaveMode(HWND ws, GmHandle obj, bool keepMode);
