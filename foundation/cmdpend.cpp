@@ -13,9 +13,7 @@ const CmdPending kRows[] = {
     {9114, 9114, R, 118, "Find Object"},
     // Modify
     {404, 404, D, 119, "Composite"},
-    {431, 438, D, 118, "Snap To Page"},
     {420, 426, D, 118, "Align Objects"},
-    {256, 257, D, 117, "Flip"},
     {270, 270, D, 118, "Merge Lines"},
     {272, 272, D, 118, "Repeat Line"},
     {275, 275, D, 118, "Connect Lines"},
@@ -36,10 +34,6 @@ const CmdPending kRows[] = {
     {513, 513, D, 117, "Make Bitmap Copy"},
     {517, 517, D, 117, "Convert to Bitmap"},
     {1141, 1141, D, 117, "Make Shadowed Bitmap Copy"},
-    {416, 419, D, 117, "Display: Shadow, Transparent, No Print, Lock"},
-    {740, 740, D, 117, "Display: Hide"},
-    {514, 515, D, 118, "Name Define, List"},
-    {190, 190, D, 117, "Information"},
     // Text and Paragraph
     {477, 478, D, 115, "Inverse, Opaque"},
     {484, 484, D, 69, "Select paragraph"},
@@ -52,7 +46,6 @@ const CmdPending kRows[] = {
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
     {360, 364, D, 118, "Even Space, Match Size"},
-    {821, 821, D, 117, "Swap"},
     {152, 152, D, 117, "Library Manager"},
     {2200, 2210, D, 78, "Text flow tools"},
 };
