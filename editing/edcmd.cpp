@@ -25,6 +25,7 @@
 #include "editing/edtxedit.h"
 #include "editing/edvfont.h"
 #include "editing/lncmd.h"
+#include "editing/lnjoin.h"
 #include "editing/fldcornermode.h"
 #include "editing/hatchcmd.h"
 #include "editing/hatchmenu.h"
@@ -107,6 +108,9 @@ void swap(const EdCmdCtx& c) { edSwapPair(c.ws, c.sel); }
 void flipH(const EdCmdCtx& c) { edFlipH(c.ws, c.sel); }
 void closeEnds(const EdCmdCtx& c) { edCloseEndNodes(c.ws, c.sel); }
 void connectAll(const EdCmdCtx& c) { edToggleConnectAll(c.ws, c.sel); }
+void joinLines(const EdCmdCtx& c) { edJoinLines(c.ws, c.sel, c.id); }
+void repeatLine(const EdCmdCtx& c) { edRepeatLine(c.ws, c.sel); }
+void toCurve(const EdCmdCtx& c) { edConvertToCurve(c.ws, c.sel); }
 void flipV(const EdCmdCtx& c) { edFlipV(c.ws, c.sel); }
 void flag(const EdCmdCtx& c) { edToggleDisplayFlag(c.ws, c.sel, edDisplayFlagOf(c.id)); }
 void toBack(const EdCmdCtx& c) { edSendToBack(c.ws, c.sel); }
@@ -225,6 +229,10 @@ const EdCmdRow kRows[] = {
     {kEdCmdFlipH, kEdCmdFlipH, flipH},
     {251, 251, closeEnds},
     {258, 258, connectAll},
+    {kLnCmdMerge, kLnCmdMerge, joinLines},
+    {272, 272, repeatLine},
+    {kLnCmdConnect, kLnCmdConnect, joinLines},
+    {276, 276, toCurve},
     {kEdCmdFlipV, kEdCmdFlipV, flipV},
     {kEdCmdShadow, kEdCmdLock, flag},
     {kEdCmdHide, kEdCmdHide, flag},

@@ -5,6 +5,8 @@
 #include "editing/selhit.h"
 #include "editing/udstep.h"
 #include "foundation/msg.h"
+#include "graphics/grpline.h"
+#include "graphics/grshape.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "workspace/wsview.h"
@@ -55,6 +57,30 @@ bool edToggleConnectAll(HWND ws, GmHandle obj)
     if (k != kObtPolygon && k != kObtClosedCurve) return false;
     if (!udRecordDelete(ws, obj)) return false;
     obToggleFlags(obj, kObfJoinPairs);
+    selRedrawObj(ws, obj);
+    wsSetModified(ws);
+    return true;
+}
+
+bool edConvertToCurve(HWND ws, GmHandle obj)
+{
+    udClear(ws);
+    if (!editable(ws, obj, "convert")) return false;
+    if (!udRecordDelete(ws, obj)) return false;
+    GmHandle (*convert)(GmHandle) = nullptr;
+    switch (obGetType(obj)) {
+    case kObtCircle: case kObtEllipse: convert = ellToCurve; break;
+    case kObtPie: convert = pieToCurve; break;
+    case kObtArc: convert = arcToBezier; break;
+    default: break;
+    }
+    selRedrawObj(ws, obj);
+    if (!convert || !convert(obj)) {
+        udClear(ws);
+        return false;
+    }
+    bzCalcRect(nullptr, obj);
+    selSetCurrentEx(ws, obj, true);
     selRedrawObj(ws, obj);
     wsSetModified(ws);
     return true;

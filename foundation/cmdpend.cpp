@@ -14,10 +14,6 @@ const CmdPending kRows[] = {
     // Modify
     {404, 404, D, 119, "Composite"},
     {420, 426, D, 118, "Align Objects"},
-    {270, 270, D, 118, "Merge Lines"},
-    {272, 272, D, 118, "Repeat Line"},
-    {275, 275, D, 118, "Connect Lines"},
-    {276, 276, D, 118, "Convert to Curve"},
     {757, 757, D, 117, "Size%"},
     // Attribute
     {502, 502, D, 117, "Gradient Edit"},
