@@ -80,12 +80,6 @@ Pts memberPoints(GmHandle obj)
     return v;
 }
 
-bool joinable(int16_t t)
-{
-    return t == kObtLine || t == kObtHLine || t == kObtVLine || t == kObtArc || t == kObtPolyline ||
-           t == kObtPolyHV || t == kObtBezier;
-}
-
 // The member drawn above: the smaller top, on equal tops the one further left.
 GmHandle upperOf(GmHandle a, GmHandle b)
 {
@@ -190,10 +184,6 @@ GmHandle edJoinLines(HWND ws, GmHandle chain, int cmd)
     GmHandle a = obGetFirstChild(chain);
     GmHandle b = obGetNextSibling(a);
     const int16_t ka = obGetType(a), kb = obGetType(b);
-    if (!joinable(ka) || !joinable(kb)) {
-        msgBeep();
-        return chain;
-    }
     if (!obIsEditable(ws, chain)) {
         selLockedMessage(ws, "join");
         return chain;

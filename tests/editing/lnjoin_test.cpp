@@ -7,6 +7,7 @@
 #include "editing/lncmd.h"
 #include "editing/lnconv.h"
 #include "editing/lnjoin.h"
+#include "graphics/grshape.h"
 #include "tests/editing/epnode_util.h"
 
 namespace {
@@ -37,6 +38,30 @@ struct LnJoinView : NodeView {
         r->lineColor = colour;
         r->lineWidth = width;
         r->layer = layer;
+    }
+    // A quarter arc (0 to 90 degrees) of the ellipse about (cx, cy), on top.
+    GmHandle addArc(int32_t cx, int32_t cy)
+    {
+        GmHandle o = boxObj(kObtArc, cx, cy, 2000, 1000);
+        EXPECT_NE(arcInitData(o), nullptr);
+        {
+            GmLock<ObjRec> r(o);
+            obDataSetI16(r.get(), 18, 900);
+        }
+        wsAppendObj(view, o);
+        return o;
+    }
+    int16_t pointCount(GmHandle h)
+    {
+        GmLock<ObjRec> r(h);
+        return obDataI16(r.get(), 0, -1);
+    }
+    int16_t outlineCount(GmHandle arc)
+    {
+        GmLock<ObjRec> r(arc);
+        int16_t n = 0;
+        gmFree(arcGetOutline(r.get(), &n));
+        return n;
     }
     ObjRec head(GmHandle h)
     {
@@ -286,4 +311,24 @@ TEST_F(LnJoinView, CloseEndNodesThenOpenGivesTheFirstCountAndConnectAllToggles)
     EXPECT_EQ(undoKind(), kUdChange);
     command(258);
     EXPECT_EQ(flags(p) & kObfJoinPairs, 0u);
+}
+
+TEST_F(LnJoinView, AnArcJoinsAsABezierAndConvertsToOne)
+{
+    GmHandle arc = addArc(3000, 3000);
+    const int16_t n = outlineCount(arc);
+    ASSERT_GE(n, 4);
+    GmHandle line = addPoints(kObtPolyline, {{6000, 6000}, {6500, 6000}, {6500, 6500}});
+    chain(arc, line);
+    command(kLnCmdMerge);
+    ASSERT_EQ(obGetType(current()), kObtBezier);
+    // The polyline in straight Bezier form (7 points), one point shared.
+    EXPECT_EQ(pointCount(current()), n + 7 - 1);
+    GmHandle other = addArc(3000, 8000);
+    selSelectObj(view, other);
+    settle();
+    command(276);
+    EXPECT_EQ(obGetType(other), kObtBezier);
+    EXPECT_EQ(pointCount(other), n);
+    EXPECT_EQ(undoKind(), kUdChange);
 }
