@@ -7,8 +7,10 @@
 #include "editing/lncmd.h"
 #include "editing/lnconv.h"
 #include "editing/lnjoin.h"
+#include "graphics/grpline.h"
 #include "graphics/grshape.h"
 #include "tests/editing/epnode_util.h"
+#include "tests/support/damage.h"
 
 namespace {
 typedef std::vector<PagePoint> Pts;
@@ -331,4 +333,37 @@ TEST_F(LnJoinView, AnArcJoinsAsABezierAndConvertsToOne)
     EXPECT_EQ(obGetType(other), kObtBezier);
     EXPECT_EQ(pointCount(other), n);
     EXPECT_EQ(undoKind(), kUdChange);
+}
+
+TEST_F(LnJoinView, DamagedMembersAreJoinedWithinTheirBytesOrLeftAsTheyWere)
+{
+    const int16_t kinds[] = {kObtLine, kObtPolyline, kObtPolyHV, kObtBezier};
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        Rng rng(seed);
+        GmHandle a = addPoints(kinds[rng.below(4)], {{1000, 1000}, {1300, 1200}, {1600, 1000}, {1900, 1400}});
+        GmHandle b = addPoints(kinds[rng.below(4)], {{2000, 1500}, {2300, 1700}, {2600, 1500}, {2900, 1900}});
+        {
+            GmLock<ObjRec> r(rng.below(2) ? a : b);
+            switch (rng.below(4)) {
+            case 0: obDataSetI16(r.get(), 0, static_cast<int16_t>(rng.next())); break;
+            case 1: r->length = kObHeaderSize + static_cast<int32_t>(rng.below(static_cast<uint32_t>(r->length - kObHeaderSize + 1))); break;
+            case 2: r->flags ^= (rng.below(2) ? 0x10000u : 0x20000u); break;
+            default: r->nameLen = static_cast<uint8_t>(rng.below(40)); break;
+            }
+            if (kObHeaderSize + r->nameLen > r->length) r->nameLen = 0;
+        }
+        GmHandle c = chain(a, b);
+        command(rng.below(2) ? kLnCmdMerge : kLnCmdConnect);
+        GmHandle now = current();
+        if (now != c) {
+            GmLock<ObjRec> r(now);
+            ASSERT_NE(r.get(), nullptr) << "seed " << seed;
+            EXPECT_GE(plnDataNeed(r.get()), 0) << "seed " << seed;
+            EXPECT_LE(kObHeaderSize + r->nameLen + plnDataNeed(r.get()), r->length) << "seed " << seed;
+            EXPECT_LE(r->length, static_cast<int32_t>(gmSize(now))) << "seed " << seed;
+        }
+        udClear(view);
+        selClearCurrent(view);
+        wsFreeObjList(view, wsGetFirstObj(view));
+    }
 }
