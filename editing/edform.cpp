@@ -1,7 +1,7 @@
 // Names, object search and the form password of the Edit menu.
 #include <cstring>
 #include "editing/edcmds.h"
-#include "editing/objsearchthin.h"
+#include "editing/objsearch.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "foundation/msg.h"
