@@ -3,6 +3,7 @@
 // the Object Layout Manager and Object Search, on a real page view in
 // selection mode.
 #include "tests/editing/seltest_util.h"
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include "editing/edalign.h"
@@ -326,17 +327,27 @@ TEST_F(Arrange, LayoutRefusesANonNumberAndCancelAfterPreviewsRestores)
     GmHandle b = box(4320, 2880, 720, 720);
     GmHandle chain = chainOf({a, b});
     HWND focused = nullptr;
+    std::string beforeOk, afterOk;
     DialogDriver d({DlgStep().selectText(kLayKind, "Flow Right").set(kLayHorz, "1").command(kLayHorz, EN_KILLFOCUS),
-                    DlgStep().selectText(kLayKind, "Circular").set(kLayHorz, "x").press(IDOK),
-                    DlgStep().run([&](HWND dlg) { focused = GetFocus() == GetDlgItem(dlg, kLayHorz) ? dlg : nullptr; })
+                    DlgStep()
+                        .selectText(kLayKind, "Circular")
+                        .run([&](HWND) { beforeOk = str(rect(a)) + " " + str(rect(b)); })
+                        .set(kLayHorz, "x")
+                        .press(IDOK),
+                    DlgStep()
+                        .run([&](HWND dlg) {
+                            focused = GetFocus() == GetDlgItem(dlg, kLayHorz) ? dlg : nullptr;
+                            afterOk = str(rect(a)) + " " + str(rect(b));
+                        })
                         .press(IDCANCEL)});
     EXPECT_EQ(edLayoutManager(view, chain), 0);
     ASSERT_EQ(d.stepsRun(), 3u);
-    // The first preview put b an inch right of a.
-    EXPECT_EQ(d.seen(1).before.open, true);
     ASSERT_GE(boxes.realBoxes(), 1u);
     EXPECT_EQ(boxes.last().text, "Must enter a number");
     EXPECT_NE(focused, nullptr);
+    // The refused value moved nothing.
+    EXPECT_EQ(afterOk, beforeOk);
+    EXPECT_NE(beforeOk, "1440,1440,2160,2160 4320,2880,5040,3600");
     EXPECT_TRUE(d.seen(1).after.open);
     EXPECT_EQ(str(rect(a)), "1440,1440,2160,2160");
     EXPECT_EQ(str(rect(b)), "4320,2880,5040,3600");
@@ -452,4 +463,29 @@ TEST(ObjIndex, DamagedBlocksOfAnySizeAreReadWithinThemselves)
         objIndexPage(h, "a");
         gmFree(h);
     }
+}
+
+TEST_F(Arrange, EvenSpaceInMultipleSelectionMakesTheChainFirst)
+{
+    GmHandle a = box(1440, 1440, 1000, 300);
+    GmHandle b = box(2640, 2000, 500, 300);
+    GmHandle c = box(5741, 1600, 700, 300);
+    msEnterMode(view);
+    settle();
+    for (GmHandle h : {a, b, c}) msToggle(h);
+    command(kEdCmdEvenSpaceX);
+    EXPECT_EQ(wsGetMode(view), kSelMode);
+    GmHandle chain = current();
+    ASSERT_EQ(obGetType(chain), kObtChain);
+    EXPECT_EQ(grpCountMembers(chain), 3);
+    EXPECT_EQ(rect(b).left, 3840);
+    EXPECT_EQ(rect(c).left, 5740);
+    EXPECT_EQ(undoKind(), kUdChange);
+    // Undo puts the chain's copy back with the members where they were.
+    GmHandle back = undo();
+    ASSERT_NE(back, nullptr);
+    std::vector<int32_t> lefts;
+    for (GmHandle m = obGetFirstChild(back); m; m = obGetNextSibling(m)) lefts.push_back(rect(m).left);
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts, (std::vector<int32_t>{1440, 2640, 5741}));
 }

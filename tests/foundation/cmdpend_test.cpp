@@ -56,6 +56,9 @@ TEST(CmdPending, LookUpByProgram)
         {727, true, 0},      // Custom Dictionary and Language, both programs
         {728, false, 0},
         {866, true, 0},      // the runtime's Panoramic View is built
+        {9114, true, 0},     // the runtime's Find Object
+        {420, false, 0},     // Align Objects and Even Space are built
+        {361, false, 0},
     };
     for (const Case& c : cases) {
         const CmdPending* row = cmdPendingRow(c.id, c.runtime);
@@ -69,7 +72,7 @@ TEST(CmdPending, LookUpByProgram)
     }
     ProgramGuard runtime(1);
     EXPECT_FALSE(cmdIsPending(202));
-    EXPECT_TRUE(cmdIsPending(9114));
+    EXPECT_FALSE(cmdIsPending(9114));   // Find Object is built
 }
 
 TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
