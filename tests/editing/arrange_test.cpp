@@ -489,3 +489,27 @@ TEST_F(Arrange, EvenSpaceInMultipleSelectionMakesTheChainFirst)
     std::sort(lefts.begin(), lefts.end());
     EXPECT_EQ(lefts, (std::vector<int32_t>{1440, 2640, 5741}));
 }
+
+TEST_F(Arrange, LayoutResetAndSpinStepsWorkOnThePreview)
+{
+    GmHandle a = box(1440, 1440, 720, 720);
+    GmHandle b = box(4320, 2880, 720, 720);
+    GmHandle chain = chainOf({a, b});
+    std::string spun, reset;
+    DialogDriver d({DlgStep()
+                        .selectText(kLayKind, "Flow Down")
+                        // Up from 0.00 by 0.2 inch: b 288 page units under a.
+                        .scroll(kLayVertSpin, SB_LINEUP)
+                        .run([&](HWND) { spun = str(rect(b)); })
+                        .press(kLayReset),
+                    DlgStep().run([&](HWND) { reset = str(rect(b)); }).press(IDOK)});
+    EXPECT_EQ(edLayoutManager(view, chain), 1);
+    EXPECT_EQ(d.seen(0).before.text(kLayVert), "0.20");
+    EXPECT_EQ(spun, "4320,2448,5040,3168");
+    EXPECT_EQ(reset, "4320,2880,5040,3600");
+    // OK applies the field again: the step keeps the snapshot.
+    EXPECT_EQ(rect(b).top, 2448);
+    EXPECT_EQ(undoKind(), kUdPart);
+    undo();
+    EXPECT_EQ(rect(b).top, 2880);
+}
