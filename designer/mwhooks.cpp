@@ -15,7 +15,7 @@
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "editing/uoactivate.h"
-#include "editing/edalignthin.h"
+#include "editing/edalign.h"
 #include "editor/txanywnd.h"
 #include "editor/txhost.h"
 #include "formlogic/fldaligndlg.h"

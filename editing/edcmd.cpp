@@ -2,7 +2,8 @@
 #include "editing/edcmd.h"
 #include "editing/eddraw.h"
 #include "editing/uoactivate.h"
-#include "editing/edalignthin.h"
+#include "editing/edalign.h"
+#include "editing/objlayout.h"
 #include "editing/clndr.h"
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
@@ -145,6 +146,9 @@ void snapPage(const EdCmdCtx& c) { edSnapToPage(c.ws, c.sel, c.id); }
 void moveBy(const EdCmdCtx& c) { edMoveByWords(c.ws, c.sel, c.lp); }
 void nudge(const EdCmdCtx& c) { edNudge(c.ws, c.sel, c.id, c.lp); }
 void align(const EdCmdCtx& c) { edAlignCmd(c.ws, c.sel, c.id, c.lp); }
+void evenX(const EdCmdCtx& c) { edEvenSpaceX(c.ws, c.sel); }
+void evenY(const EdCmdCtx& c) { edEvenSpaceY(c.ws, c.sel); }
+void layout(const EdCmdCtx& c) { edLayoutManager(c.ws, c.sel); }
 void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
@@ -272,6 +276,10 @@ const EdCmdRow kRows[] = {
     {760, 767, nudge},
     {830, 833, nudge},
     {420, 426, align},
+    {kEdCmdStackV, kEdCmdCircle, align},
+    {kEdCmdLayout, kEdCmdLayout, layout},
+    {kEdCmdEvenSpaceX, kEdCmdEvenSpaceX, evenX},
+    {kEdCmdEvenSpaceY, kEdCmdEvenSpaceY, evenY},
     {kMsCmdMergeText, kMsCmdMergeText, mergeText},
     {kMsCmdTakeList, kMsCmdTakeList, takeList},
     {920, 920, typedLine},

@@ -1,7 +1,7 @@
 // Names, object search and the form password of the Edit menu.
 #include <cstring>
 #include "editing/edcmds.h"
-#include "editing/objsearchthin.h"
+#include "editing/objsearch.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
 #include "foundation/msg.h"
@@ -35,6 +35,10 @@ bool edListNames(HWND ws)
     return nmShowNames(GetAncestor(ws, GA_ROOT)) != nullptr;
 }
 
+namespace {
+const int kEdCmdShowPage = 619;
+}
+
 bool edSearchObj(HWND ws)
 {
     udClear(ws);
@@ -43,7 +47,13 @@ bool edSearchObj(HWND ws)
     if (!objSearchDlg(ws, &page, name)) return false;
     name[sizeof name - 1] = 0;
     selSetCurrent(ws, nullptr);
-    if (page != wsGetCurPageIndex(ws) && !wsSwitchPage(ws, page)) return false;
+    if (page != wsGetCurPageIndex(ws)) {
+        // The design page view turns pages with its refit and title (619);
+        // a view without that command is switched directly.
+        SendMessageA(ws, WM_COMMAND, kEdCmdShowPage, MAKELPARAM(page, 0));
+        if (!IsWindow(ws)) return false;
+        if (page != wsGetCurPageIndex(ws) && !wsSwitchPage(ws, page)) return false;
+    }
     GmHandle found = wsFindObjByName(ws, name);
     if (!found) return false;
     selShowObj(ws, found, nullptr);

@@ -182,14 +182,6 @@ GmHandle restoreMultiSel(HWND ws, GmHandle current, const UndoStep* step)
     return nullptr;
 }
 
-GmHandle restoreArrangement(HWND ws, GmHandle current, const UndoStep* step)
-{
-    // Groups and chains arranged by the alignment commands keep their own
-    // restorer; the listed objects of mode 4 have no object.
-    if (!step->obj) msUndoAlign(ws, step->saved);
-    return current;
-}
-
 GmHandle restoreMerge(HWND ws, GmHandle, const UndoStep* step) { return msMergeUndo(ws, step->saved); }
 void cleanupMerge(const UndoStep* step) { msMergeDiscard(nullptr, step->saved); }
 }  // namespace
@@ -615,7 +607,6 @@ void msInstallUndo()
 {
     UdRestorers t = udGetRestorers();
     t.multiSel = restoreMultiSel;
-    t.arrangement = restoreArrangement;
     t.mergedText = restoreMerge;
     t.mergedTextCleanup = cleanupMerge;
     udSetRestorers(&t);

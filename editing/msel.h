@@ -82,5 +82,6 @@ bool msMergeText(HWND ws);
 GmHandle msMergeUndo(HWND ws, GmHandle record);
 void msMergeDiscard(HWND ws, GmHandle record);
 
-// The undo restorers of kinds 25, 20 and 3/122 and the clean-up of 20.
+// The undo restorers of kinds 25 and 20 and the clean-up of 20 (3/122 is
+// edRestoreMemberPos's, which calls msUndoAlign in mode 4).
 void msInstallUndo();

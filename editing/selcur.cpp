@@ -2,6 +2,7 @@
 #include "editing/selcur.h"
 #include "editing/shpundo.h"
 #include "editing/edlayer.h"
+#include "editing/edalign.h"
 #include "editing/edcmds.h"
 #include <cstdio>
 #include "editing/fldsheet.h"
@@ -280,6 +281,7 @@ int edSelectTool(HWND ws)
 void edInstallSelHooks()
 {
     msInstallUndo();
+    edInstallArrangeUndo();
     edInstallOrderUndo();
     edInstallLayerUndo();
     shpInstallUndo();

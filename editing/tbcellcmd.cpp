@@ -2,7 +2,7 @@
 // in table edit mode.
 #include "editing/tbcellcmd.h"
 #include <cstring>
-#include "editing/edalignthin.h"
+#include "editing/edalign.h"
 #include "editor/spcheck.h"
 #include "tables/tbcellentry.h"
 #include "tables/tbcellfmt.h"

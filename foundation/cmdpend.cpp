@@ -10,10 +10,8 @@ const CmdPending kRows[] = {
     // File
     // Edit
     {212, 212, D, 119, "Clone"},
-    {9114, 9114, R, 118, "Find Object"},
     // Modify
     {404, 404, D, 119, "Composite"},
-    {420, 426, D, 118, "Align Objects"},
     {757, 757, D, 117, "Size%"},
     // Attribute
     {502, 502, D, 117, "Gradient Edit"},
@@ -41,7 +39,7 @@ const CmdPending kRows[] = {
     // Page
     // Tool buttons of the design program
     {751, 756, D, 117, "Enlarge and Shrink by steps"},
-    {360, 364, D, 118, "Even Space, Match Size"},
+    {362, 364, D, 118, "Match Size"},
     {152, 152, D, 117, "Library Manager"},
     {2200, 2210, D, 78, "Text flow tools"},
 };

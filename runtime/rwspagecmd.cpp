@@ -2,6 +2,7 @@
 #include "runtime/rwspagecmd.h"
 #include <cstdlib>
 #include <cstring>
+#include "editing/objsearch.h"
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibenter.h"
@@ -28,9 +29,6 @@ bool realPrint(HWND view, int kind, bool direct, int copies) { return prnPrintDo
 RwsPrintFn g_print = realPrint;
 
 const char kFaxFile[] = "~qzfax.dat";
-
-// Thin version of the object index dialog "oidx": it answers Cancel.
-bool objIndexDlg(HWND, int*, char*) { return false; }
 
 std::string textOf(GmHandle h)
 {
@@ -89,9 +87,9 @@ int rwsFindObject(HWND view, LPARAM)
         msgWarning(view, "There is no named objects in this file.");
         return 0;
     }
-    int page = 0;
-    char name[64] = "";
-    if (!objIndexDlg(view, &page, name)) return 0;
+    int16_t page = 0;
+    char name[32] = "";
+    if (!objSearchDlg(view, &page, name)) return 0;
     char ref[64];
     snprintf(ref, sizeof ref, "%d,%s", page, name);
     ibCommitEdit(view);

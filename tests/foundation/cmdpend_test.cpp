@@ -56,6 +56,9 @@ TEST(CmdPending, LookUpByProgram)
         {727, true, 0},      // Custom Dictionary and Language, both programs
         {728, false, 0},
         {866, true, 0},      // the runtime's Panoramic View is built
+        {9114, true, 0},     // the runtime's Find Object
+        {420, false, 0},     // Align Objects and Even Space are built
+        {361, false, 0},
     };
     for (const Case& c : cases) {
         const CmdPending* row = cmdPendingRow(c.id, c.runtime);
@@ -69,7 +72,7 @@ TEST(CmdPending, LookUpByProgram)
     }
     ProgramGuard runtime(1);
     EXPECT_FALSE(cmdIsPending(202));
-    EXPECT_TRUE(cmdIsPending(9114));
+    EXPECT_FALSE(cmdIsPending(9114));   // Find Object is built
 }
 
 TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
@@ -83,8 +86,8 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     AppendMenuA(edit, MF_STRING | MF_GRAYED, 102, "&Save");
     HMENU modify = CreatePopupMenu();
     HMENU align = CreatePopupMenu();
-    AppendMenuA(align, MF_STRING, 420, "&Left");
-    AppendMenuA(align, MF_STRING, 421, "&Right");
+    AppendMenuA(align, MF_STRING, 2200, "&Left");
+    AppendMenuA(align, MF_STRING, 2201, "&Right");
     AppendMenuA(modify, MF_STRING, 404, "&Composite");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(edit, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Empty");
@@ -114,12 +117,12 @@ TEST(CmdPending, CommandsTheModeAnswersStayLit)
     ProgramGuard design(0);
     HMENU modify = CreatePopupMenu();
     HMENU align = CreatePopupMenu();
-    AppendMenuA(align, MF_STRING, 420, "&Left");
-    AppendMenuA(align, MF_STRING, 421, "&Right");
+    AppendMenuA(align, MF_STRING, 2200, "&Left");
+    AppendMenuA(align, MF_STRING, 2201, "&Right");
     AppendMenuA(modify, MF_STRING, 404, "&Composite");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(modify, MF_STRING, 256, "&Left-right");
-    auto nodes = [](int id) { return id == 420 || id == 421 || id == 256; };
+    auto nodes = [](int id) { return id == 2200 || id == 2201 || id == 256; };
     EXPECT_EQ(1, cmdGreyPending(modify, nodes));   // Composite only
     EXPECT_NE(0u, stateOf(modify, 0));
     EXPECT_EQ(0u, stateOf(modify, 1));

@@ -104,8 +104,6 @@ TEST(ProgramMenus, CommandsNotBuiltYetAreGreyUntilTheirOwnersLand)
     } cases[] = {
         // The design program's Edit with nothing selected: Cut, Copy, Delete.
         {&progtest::kDesign, 201}, {&progtest::kDesign, 202}, {&progtest::kDesign, 205},
-        // The runtime's silent ones.
-        {&progtest::kRuntime, 9114},
     };
     for (const progtest::ProgramKind* kind : {&progtest::kDesign, &progtest::kRuntime}) {
         UserFolder f(std::string("grey") + kind->exe);
