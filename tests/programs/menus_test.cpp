@@ -104,6 +104,7 @@ public:
     {
         prog_.reset();
         probe_.reset();
+        known_.clear();
         if (!folder_.addSample()) return false;
         if (exe_.empty()) exe_ = folder_.addProgram(kind_.exe);
         prog_.reset(new Program(kind_, folder_.dir, exe_));
@@ -169,10 +170,26 @@ public:
         return s;
     }
 
+    // The settled state with the folder's files. A state read after the last
+    // command stays good until something else acts on the program (a
+    // restart, a window cancelled), so the next command's "before" reuses it:
+    // every report walks all menus and windows and digests the frame's pixels.
+    std::string state()
+    {
+        if (known_.empty()) known_ = settled() + files();
+        return known_;
+    }
+    std::string stateAfterCommand()
+    {
+        known_ = settled() + files();
+        return known_;
+    }
+
     // Cancels every window shown that was not there before; false when one
     // stays.
     bool cancelNew(const std::vector<HWND>& before)
     {
+        known_.clear();
         for (int round = 0; round < 10; ++round) {
             std::vector<HWND> extra;
             for (HWND w : shownTops())
@@ -204,6 +221,7 @@ private:
     std::unique_ptr<Program> prog_;
     std::unique_ptr<Probe> probe_;
     std::multiset<std::string> home_;
+    std::string known_;
 };
 
 // "File > Export > General Export..." for an item.
@@ -232,9 +250,9 @@ std::string tryItem(Rig& rig, const MenuItem& m)
 {
     if (!rig.atHome() && !rig.start()) return "the program did not start again";
     const std::vector<HWND> tops = rig.shownTops();
-    const std::string before = rig.settled() + rig.files();
+    const std::string before = rig.state();
     rig.prog().post(m.id);
-    const std::string after = rig.prog().running() ? rig.settled() + rig.files() : "";
+    const std::string after = rig.prog().running() ? rig.stateAfterCommand() : "";
     if (!rig.prog().running()) return "";
     bool opened = false;
     for (HWND w : rig.shownTops())
