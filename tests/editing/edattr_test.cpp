@@ -17,6 +17,8 @@
 #include "graphics/grlnend.h"
 #include "model/obfill.h"
 #include "model/pg.h"
+#include "richtext/txcode.h"
+#include "richtext/txtext.h"
 #include "tests/editing/seltest_util.h"
 #include "tests/formlogic/fldmake.h"
 #include "tests/support/dlgdriver.h"
@@ -72,6 +74,36 @@ struct AttrCmds : SelView {
         }
         wsAppendObj(view, f);
         return f;
+    }
+    // A text whose words carry their own foreground and background codes.
+    GmHandle colouredText()
+    {
+        char buf[64];
+        char* p = buf;
+        p += txPutIntCode(p, kTxColor, 0x00FF00);
+        memcpy(p, "Red", 3);
+        p += 3;
+        p += txPutIntCode(p, kTxBackColor, 0x00FFFF);
+        memcpy(p, "Back", 5);
+        LOGFONTA lf = {};
+        lf.lfHeight = -240;
+        strcpy(lf.lfFaceName, "Courier New");
+        TxFormat f;
+        txInitFormat(&f, &lf, 0, 0, 1, 4, 0);
+        f.fixedPitch = 100;
+        const int32_t colors[3] = {0, 0, 0xFFFFFF};
+        const PageRect rc = {1440, 5760, 4320, 6480};
+        GmHandle h = txCreateObj(&rc, colors, &f, buf);
+        wsAppendObj(view, h);
+        return h;
+    }
+    static int codesOf(GmHandle text, int kind)
+    {
+        GmLock<ObjRec> r(text);
+        const char* t = txTextOf(r.get());
+        int n = 0;
+        for (const char* c = t ? txFindKind(t, kind) : nullptr; c; c = txFindKind(c + txCodeLen(c), kind)) ++n;
+        return n;
     }
     template <class T>
     void setProp(int code, const T& value)
@@ -326,6 +358,24 @@ TEST_F(AttrCmds, BackgroundOnAHollowEntryFieldMakesItSolid)
     command(kEdCmdColorFore, kRed);
     EXPECT_EQ(kRed, hdrOf(g).fillColor);
     EXPECT_EQ(kFillNone, hdrOf(g).fillKind);
+}
+
+TEST_F(AttrCmds, ATextLosesItsOwnCodesOfTheSwatch)
+{
+    GmHandle t = select(colouredText());
+    ASSERT_EQ(1, codesOf(t, kTxColor));
+    ASSERT_EQ(1, codesOf(t, kTxBackColor));
+    command(kEdCmdColorFore, kRed);
+    EXPECT_EQ(kRed, hdrOf(t).fillColor);
+    EXPECT_EQ(0, codesOf(t, kTxColor));
+    EXPECT_EQ(1, codesOf(t, kTxBackColor));
+    command(kEdCmdColorFrame, kGreen);
+    EXPECT_EQ(kGreen, hdrOf(t).lineColor);
+    EXPECT_EQ(1, codesOf(t, kTxBackColor));
+    command(kEdCmdColorBack, kGreen);
+    EXPECT_EQ(kGreen, hdrOf(t).backColor);
+    EXPECT_EQ(0, codesOf(t, kTxBackColor));
+    EXPECT_EQ(1, undoKind());
 }
 
 TEST_F(AttrCmds, ColoursOfAShapeBySwatch)
