@@ -11,6 +11,7 @@
 #include "designer/viewcmd.h"
 #include "designer/wspagecmd.h"
 #include "editing/edcmd.h"
+#include "editing/edcolor.h"
 #include "editing/edimgcmd.h"
 #include "editing/selhit.h"
 #include "editing/tbobjcmd.h"
@@ -55,7 +56,7 @@ LRESULT wsSvcStorePalette(const WsCmdCtx& c)
 
 LRESULT wsSvcSwitchColorStyle(const WsCmdCtx&)
 {
-    clrSwitchStyle();
+    edSwitchColorStyle();
     return 0;
 }
 

@@ -7,7 +7,9 @@
 #include "editing/clndr.h"
 #include "editing/edchart.h"
 #include "editing/edclipcmd.h"
-#include "editing/edattrthin.h"
+#include "editing/edattr.h"
+#include "editing/edcolor.h"
+#include "editing/edfill.h"
 #include "editing/edfldcmd.h"
 #include "editing/edfldmenu.h"
 #include "editing/edfldprops.h"
@@ -196,6 +198,11 @@ void textFormat(const EdCmdCtx& c) { edTextFormat(c.ws, c.sel); }
 void fillPattern(const EdCmdCtx& c) { edFillPattern(c.ws, c.sel); }
 void gradientType(const EdCmdCtx& c) { edGradientType(c.ws, c.sel); }
 void lineEnds(const EdCmdCtx& c) { edLineEnds(c.ws, c.sel); }
+void lineAttr(const EdCmdCtx& c) { edLineAttr(c.ws, c.sel); }
+void gradientEdit(const EdCmdCtx& c) { edGradientEdit(c.ws, c.sel); }
+void fillKind(const EdCmdCtx& c) { edSetFillKind(c.ws, c.sel, c.id - kEdCmdFillHollow); }
+void colorFromBar(const EdCmdCtx& c) { edColorFromBar(c.ws, c.sel, static_cast<int32_t>(c.lp)); }
+void colorCmd(const EdCmdCtx& c) { edColorCmd(c.ws, c.sel, c.id, static_cast<int32_t>(c.lp)); }
 
 void textEditOnly(const EdCmdCtx& c) { edTextEditOnly(c.ws, c.id); }
 void textIndent(const EdCmdCtx& c) { edTextIndent(c.ws); }
@@ -307,9 +314,14 @@ const EdCmdRow kRows[] = {
     {kEdCmdStatusFace, kEdCmdStatusFace, statusFace},
     {470, 470, target},
     {kEdCmdAllProps, kEdCmdAllProps, allProps},
-    {501, 501, fillPattern},
-    {503, 503, gradientType},
+    {kEdCmdColorBar, kEdCmdColorBar, colorFromBar},
+    {kEdCmdColorFore, kEdCmdColorFrame, colorCmd},
+    {kEdCmdFillPattern, kEdCmdFillPattern, fillPattern},
+    {kEdCmdGradientEdit, kEdCmdGradientEdit, gradientEdit},
+    {kEdCmdGradientType, kEdCmdGradientType, gradientType},
+    {504, 504, lineAttr},
     {505, 505, lineEnds},
+    {kEdCmdFillHollow, kEdCmdFillGradient, fillKind},
     {522, 522, fieldAlign},
     {526, 526, fieldDataType},
     {529, 529, fieldEditOpt},

@@ -1,6 +1,7 @@
 // The Fill menu's Hatch commands.
 #include "editing/hatchcmd.h"
-#include <cstring>
+#include "editing/edattr.h"
+#include "editing/edfill.h"
 #include "editing/hatchmenu.h"
 #include "editing/hatchscale.h"
 #include "model/objtree.h"
@@ -15,39 +16,16 @@
 #include "workspace/wsview.h"
 
 namespace {
-// The object the fill commands change: a composite's attached object.
-GmHandle fillTarget(GmHandle sel)
-{
-    if (sel && obGetType(sel) == kObtComposite && obGetAttached(sel)) return obGetAttached(sel);
-    return sel;
-}
-
 bool isHatchable(GmHandle obj) { return obj && obIsClosedShape(obGetType(obj)); }
 
 // Fill kind 4 with the hatch byte; a pattern or gradient record is cut out
 // of the record. False when the record is not sound.
 bool setHatchFill(GmHandle obj, uint8_t hatch)
 {
-    int32_t length = 0;
-    {
-        GmLock<ObjRec> r(obj);
-        if (!r) return false;
-        if (r->fillKind == kFillPattern || r->fillKind == kFillGradient) {
-            const int32_t extra = obFillExtraSize(r->fillKind);
-            unsigned char* place = obGetFillRec(r.get());
-            unsigned char* base = reinterpret_cast<unsigned char*>(r.get());
-            if (place && extra > 0) {
-                const int32_t at = static_cast<int32_t>(place - base);
-                memmove(place, place + extra, static_cast<size_t>(r->length - at - extra));
-                r->length -= extra;
-            }
-        }
-        r->fillKind = kFillHatch;
-        r->hatch = hatch;
-        length = r->length;
-    }
-    // Giving back the dropped bytes may fail; the record is whole either way.
-    obReAlloc(obj, length);
+    if (!edSetPlainFill(obj, kFillHatch)) return false;
+    GmLock<ObjRec> r(obj);
+    if (!r) return false;
+    r->hatch = hatch;
     return true;
 }
 
@@ -66,7 +44,7 @@ bool edHatch(HWND ws, GmHandle sel, int id)
 {
     udClear(ws);
     const int style = hatchStyleOfCmd(id) & 0xFFFF;
-    GmHandle obj = fillTarget(sel);
+    GmHandle obj = edAttrTarget(sel);
     if (!isHatchable(obj)) return defaultHatch(ws, style);
     if (!obIsEditable(ws, sel)) {
         selLockedMessage(ws, "the hatch patten of");
@@ -80,7 +58,8 @@ bool edHatch(HWND ws, GmHandle sel, int id)
         oldHatch = r->hatch;
     }
     if (!udRecordDelete(ws, sel)) return false;
-    const int spacing = oldKind == kFillHatch ? (oldHatch >> 4) : 0;
+    // The spacing the shape has kept in its hatch byte, whatever its fill.
+    const int spacing = oldHatch >> 4;
     const uint8_t hatch = static_cast<uint8_t>(((spacing ? spacing : kHatchDefaultSpacing) << 4) | style);
     if (!setHatchFill(obj, hatch)) return false;
     selRedrawObj(ws, sel);
@@ -91,7 +70,7 @@ bool edHatch(HWND ws, GmHandle sel, int id)
 bool edHatchSpacing(HWND ws, GmHandle sel)
 {
     udClear(ws);
-    GmHandle obj = fillTarget(sel);
+    GmHandle obj = edAttrTarget(sel);
     if (isHatchable(obj) && obGetFillKind(obj) == kFillHatch) {
         if (!obIsEditable(ws, sel)) {
             selLockedMessage(ws, "the hatch spacing of");

@@ -1,5 +1,6 @@
 // Colour window commands on the cells of the edited table.
 #include "editing/tbcolorcmd.h"
+#include "editing/edcolor.h"
 #include "tables/tbcolor.h"
 #include "workspace/clr.h"
 
@@ -12,7 +13,7 @@ bool tbColorCmd(HWND view, int id, int32_t colour)
     case 22: return tbApplyColor(view, colour, kTbColourText);
     case 23: return tbApplyColor(view, colour, kTbColourBack);
     case 24: return tbApplyColor(view, colour, kTbColourFrame);
-    case kClrCmdSwitch: clrSwitchStyle(); return false;
+    case kClrCmdSwitch: edSwitchColorStyle(); return false;
     default: return false;
     }
 }

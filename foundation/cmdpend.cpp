@@ -14,9 +14,6 @@ const CmdPending kRows[] = {
     {404, 404, D, 119, "Composite"},
     {757, 757, D, 117, "Size%"},
     // Attribute
-    {502, 502, D, 117, "Gradient Edit"},
-    {504, 504, D, 117, "Line"},
-    {531, 534, D, 117, "Fill kind: Hollow, Solid, Pattern, Gradient"},
     {510, 511, D, 117, "Bitmap Copy and And modes"},
     {574, 575, D, 81, "Gray Scale, Half Tone"},
     {577, 577, D, 81, "Invert"},

@@ -224,7 +224,7 @@ TEST(PenAttr, HairDashAndBackToPoint)
                     clicked(kStyPoint).press(kStyOk)});
     ASSERT_TRUE(dlgPenAttr(nullptr, &width, &style));
     const DlgSnapshot& open = d.seen(0).before;
-    EXPECT_EQ(open.caption, "Pen Attributes");
+    EXPECT_EQ(open.caption, "Line Style");
     EXPECT_EQ(open.at(kStyPoint).checked, 1);
     EXPECT_EQ(open.at(1200).checked, 1);
     EXPECT_EQ(open.text(kStyWidth), "5");

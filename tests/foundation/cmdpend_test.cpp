@@ -47,7 +47,7 @@ TEST(CmdPending, LookUpByProgram)
         {656, true, 0},
         {9320, true, 0},     // the runtime's Form Setup is built
         {306, false, 0},     // the rectangle tool is built
-        {502, false, 117},   // Gradient Edit waits for the attribute commands
+        {502, false, 0},     // Gradient Edit is built
         {400, false, 0},     // the selection tool leaves any mode
         {101, false, 0},
         {9100, true, 0},

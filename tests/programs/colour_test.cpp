@@ -1,8 +1,9 @@
 // The design program's colour bar on the sample form, started from a folder
 // of its own (so that folder is the home folder): the bar shows the default
-// palette, a cell click changes the foreground swatch, the style switches to
-// the classic palette and back, and after Reset and exit the home folder
-// holds the palette of fifty colours.
+// palette, a cell click changes the foreground swatch (and, nothing being
+// selected, the page's default foreground), the style switches to the
+// classic palette and back, and after Reset and exit the home folder holds
+// the palette of fifty colours.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -67,9 +68,16 @@ TEST(Programs, DesignProgramColourBarSwitchesAndKeepsItsPalette)
     EXPECT_TRUE(waitPixel(bar, 10, 8, 0xFF0000));
     EXPECT_TRUE(waitPixel(bar, 65 + 8, half / 2, 0xFFFFFF));
 
-    // Reset, then exit: the palette goes into the home folder.
+    // Reset, then exit: the palette goes into the home folder. Red chosen
+    // with nothing selected became the page's default foreground, so the
+    // program asks about saving; the sample form is left as it was.
     PostMessageA(frame, WM_COMMAND, 623, 0);
-    EXPECT_EQ(0u, p.close());
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    HWND ask = p.waitBox("Save changes to the current document?");
+    ASSERT_NE(nullptr, ask) << p.openDialogs();
+    press(ask, IDNO);
+    EXPECT_EQ(0u, p.waitExit());
+    p.end();
     WIN32_FILE_ATTRIBUTE_DATA info = {};
     ASSERT_TRUE(GetFileAttributesExA(home.file("quvane.pal").c_str(), GetFileExInfoStandard, &info));
     EXPECT_EQ(246u, info.nFileSizeLow);
