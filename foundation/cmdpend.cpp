@@ -18,7 +18,6 @@ const CmdPending kRows[] = {
     {272, 272, D, 118, "Repeat Line"},
     {275, 275, D, 118, "Connect Lines"},
     {276, 276, D, 118, "Convert to Curve"},
-    {757, 757, D, 117, "Size%"},
     // Attribute
     {502, 502, D, 117, "Gradient Edit"},
     {504, 504, D, 117, "Line"},
@@ -44,9 +43,7 @@ const CmdPending kRows[] = {
     // Field
     // Page
     // Tool buttons of the design program
-    {751, 756, D, 117, "Enlarge and Shrink by steps"},
-    {360, 364, D, 118, "Even Space, Match Size"},
-    {152, 152, D, 117, "Library Manager"},
+    {360, 361, D, 118, "Even Space"},
     {2200, 2210, D, 78, "Text flow tools"},
 };
 }  // namespace

@@ -16,7 +16,7 @@
 //     860 ..  862  text editor: link commands (resources/strings/txlinks.rc)
 //     863         document file commands (resources/strings/docfile.rc)
 //     889, 901, 922 .. 924, 987  object editing (resources/strings/editing.rc)
-//     893, 921, 993, 995  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
+//     893, 921, 993, 994, 995  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
 //   1000 .. 1999 design-program strings
 //     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings
