@@ -16,13 +16,18 @@
 #include "editing/edlayer.h"
 #include "editing/edlibobj.h"
 #include "editing/edlibtree.h"
+#include "editing/edlocsize.h"
 #include "editing/cmdwinthin.h"
 #include "editing/edcmds.h"
 #include "editing/edmove.h"
 #include "editing/edobjinfo.h"
+#include "editing/edpercent.h"
 #include "editing/edrotate.h"
+#include "editing/edsamesize.h"
 #include "editing/edspell.h"
+#include "editing/edstep.h"
 #include "editing/edtarget.h"
+#include "editing/edtextline.h"
 #include "editing/edtxborder.h"
 #include "editing/edtxcmd.h"
 #include "editing/edtxedit.h"
@@ -220,6 +225,12 @@ void libraryTree(const EdCmdCtx& c) { edInsertFromLibraryTree(c.ws); }
 void insertPacked(const EdCmdCtx& c) { edInsertPacked(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void insertObject(const EdCmdCtx& c) { edInsertObject(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 
+void stepResize(const EdCmdCtx& c) { edStepResize(c.ws, c.sel, c.id, c.lp); }
+void resizePercent(const EdCmdCtx& c) { edResizePercent(c.ws, c.sel); }
+void sameSize(const EdCmdCtx& c) { edSameSizeCmd(c.ws, c.sel, c.id); }
+void newTextLine(const EdCmdCtx& c) { edNewTextLine(c.ws, c.lp); }
+void locSize(const EdCmdCtx& c) { edLocSizeCmd(c.ws, c.sel); }
+
 // The drawing tools' ids have no row here: the drawing mode takes them
 // (edDrawCommand).
 const EdCmdRow kRows[] = {
@@ -349,6 +360,12 @@ const EdCmdRow kRows[] = {
     {kEdCmdVerticalFont, kEdCmdVerticalFont, verticalFont},
     {kHatchCmdFirst, kHatchCmdLast, hatch},
     {kHatchCmdSpacing, kHatchCmdSpacing, hatchSpacing},
+    {kEdCmdStepFirst, kEdCmdStepLast, stepResize},
+    {kEdCmdStepKeyFirst, kEdCmdStepKeyLast, stepResize},
+    {kEdCmdResizePercent, kEdCmdResizePercent, resizePercent},
+    {kEdCmdSameWidth, kEdCmdSameSize, sameSize},
+    {kEdCmdNewTextLine, kEdCmdNewTextLine, newTextLine},
+    {kEdCmdLocSize, kEdCmdLocSize, locSize},
 };
 
 const EdCmdRow* findRow(int id)
