@@ -16,10 +16,9 @@
 //     860 ..  862  text editor: link commands (resources/strings/txlinks.rc)
 //     863         document file commands (resources/strings/docfile.rc)
 //     889, 901, 922 .. 924, 987  object editing (resources/strings/editing.rc)
-//     893, 921, 993, 995  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
-//     994         arrangement commands (resources/dialogs/objlayout.rc, with the dialog obj_layout;
-//                 "oidx" is resources/dialogs/objsearch.rc, both programs)
 //     893, 921, 993, 994, 995  edit commands (resources/strings/editcmds.rc; dialogs objdata_a, objdata_base in resources/dialogs/objdata.rc)
+//                 994 also for the arrangement dialog obj_layout (resources/dialogs/objlayout.rc);
+//                 "oidx" is resources/dialogs/objsearch.rc, both programs
 //   1000 .. 1999 design-program strings
 //     1002 .. 1500 object type display names, 1000 + type (resources/strings/objnames.rc)
 //   2000 .. 2999 runtime strings
