@@ -6,11 +6,13 @@
 #include "editing/bmpcmd.h"
 #include "editing/edcmd.h"
 #include "editing/pictconv.h"
+#include "editing/shddlg.h"
 #include "graphics/bmpmake.h"
 #include "graphics/bmpobj.h"
 #include "model/objtypes.h"
 #include "tests/editing/edclip_util.h"
 #include "tests/graphics/imgtest_util.h"
+#include "tests/support/dlgdriver.h"
 #include "workspace/bmppick.h"
 #include "workspace/clr.h"
 #include "workspace/wsstate.h"
@@ -258,4 +260,30 @@ TEST_F(BmpCmds, ThePickerCancelsOnTheRightButton)
     PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(0, bmpPickScreenColor(view, &c));
     bmpSetScreenReader(old);
+}
+
+TEST_F(BmpCmds, ShadowDialogAtSharpness7BlursEightPassesTheSameEachRun)
+{
+    GmHandle box = addBox();
+    {
+        MsgRecorder boxes;
+        edCommand(view, nullptr, kBmpCmdShadowDlg, 0);
+        ASSERT_EQ(1u, boxes.count());
+        EXPECT_EQ("To make a shadowed bitmap object, you must select an object first.", boxes.last().text);
+    }
+    wsSetModeWord(view, 2);
+    std::vector<std::vector<unsigned char>> runs;
+    for (int i = 0; i < 2; ++i) {
+        DialogDriver d({DlgStep().set(kShdIdHOffset, "5").set(kShdIdVOffset, "5").press(kShdIdOk)});
+        edCommand(view, box, kBmpCmdShadowDlg, 0);
+        ASSERT_EQ(2 + i, count());
+        runs.push_back(dibBytes(wsGetLastObj(view)));
+    }
+    wsSetModeWord(view, 0);
+    EXPECT_EQ(7, bmpGetShadowSharpness());
+    EXPECT_EQ(runs[0], runs[1]);
+    // The same as softness index 6, eight passes, with the dialog's offset
+    // (5 points) and the shadow colour it started from.
+    ASSERT_EQ(1, bmpShadowGroup(view, box, 6, 100, 100, static_cast<COLORREF>(shdGetColor())));
+    EXPECT_EQ(runs[0], dibBytes(wsGetLastObj(view)));
 }
