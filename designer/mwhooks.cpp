@@ -123,6 +123,7 @@ void mwInstallDesignHooks()
     views.clearSizeOrigin = sbarEndDrag;
     views.showPos = sbarShowPos;
     views.clearPos = sbarClearPos;
+    views.showPosText = sbarSetPosText;
     views.enableUndo = mwEnableUndoBtn;
     views.enableCutCopyPaste = mwEnableCutCopyPaste;
     views.enableCutCopy = mwEnableCutCopyBtns;

@@ -1,6 +1,7 @@
 // The first-level dispatcher of the object editing commands.
 #include "editing/edcmd.h"
 #include "editing/eddraw.h"
+#include "editing/bmpcmd.h"
 #include "editing/uoactivate.h"
 #include "editing/edalign.h"
 #include "editing/objlayout.h"
@@ -42,7 +43,7 @@
 #include "editing/spoobj.h"
 #include "editing/tbobjattr.h"
 #include "editing/tbobjcmd.h"
-#include "editing/txfxthin.h"
+#include "editing/txfx.h"
 #include "formlogic/propfont.h"
 #include "model/objtypes.h"
 #include "tables/tbops.h"
@@ -160,6 +161,13 @@ void mergeText(const EdCmdCtx& c) { msMergeText(c.ws); }
 void takeList(const EdCmdCtx& c) { msTakeList(c.ws, reinterpret_cast<GmHandle>(c.lp)); }
 void typedLine(const EdCmdCtx& c) { cmdWinReadLine(c.ws, c.sel, reinterpret_cast<HWND>(c.lp)); }
 void textEffect(const EdCmdCtx& c) { txfxCommand(c.ws, c.sel, c.id); }
+void bitmapMode(const EdCmdCtx& c) { bmpSetMode(c.ws, c.sel, c.id); }
+void bitmapCopy(const EdCmdCtx& c) { bmpMakeCopy(c.ws, c.sel); }
+void bitmapConvert(const EdCmdCtx& c) { bmpConvert(c.ws, c.sel); }
+void shadowCopy(const EdCmdCtx& c) { bmpShadowCopy(c.ws, c.sel, static_cast<int>(c.lp)); }
+void shadowDialog(const EdCmdCtx& c) { bmpShadowDlgCmd(c.ws, c.sel); }
+void shadowGroup(const EdCmdCtx& c) { bmpShadowGroupCurrent(c.ws, c.sel, static_cast<int>(c.lp)); }
+void transparent(const EdCmdCtx& c) { bmpTransparentCmd(c.ws, c.sel, c.id); }
 // On a selected table the Field menu's Align, Border Style and Edit Option
 // change every cell; report tables have no edit option of their own.
 void fieldAlign(const EdCmdCtx& c)
@@ -301,8 +309,14 @@ const EdCmdRow kRows[] = {
     {kMsCmdMergeText, kMsCmdMergeText, mergeText},
     {kMsCmdTakeList, kMsCmdTakeList, takeList},
     {920, 920, typedLine},
-    {kTxfxStraighten, kTxfxFlowCurve, textEffect},
-    {kTxfxFlowNodes, kTxfxFlowNodes, textEffect},
+    {kTxfxFirst, kTxfxLast, textEffect},
+    {kBmpCmdCopyMode, kBmpCmdAndMode, bitmapMode},
+    {kBmpCmdMakeCopy, kBmpCmdMakeCopy, bitmapCopy},
+    {kBmpCmdConvert, kBmpCmdConvert, bitmapConvert},
+    {kBmpCmdShadowCopy, kBmpCmdShadowCopy, shadowCopy},
+    {kBmpCmdShadowDlg, kBmpCmdShadowDlg2, shadowDialog},
+    {kBmpCmdShadowGroup, kBmpCmdShadowGroup, shadowGroup},
+    {kBmpCmdTransDialog, kBmpCmdTransRemove, transparent},
     {455, 455, objFont},
     {460, 460, objFont},
     {467, 467, cellBorder},

@@ -12,19 +12,13 @@ const CmdPending kRows[] = {
     {212, 212, D, 119, "Clone"},
     // Modify
     {404, 404, D, 119, "Composite"},
-    {757, 757, D, 117, "Size%"},
     // Attribute
-    {510, 511, D, 117, "Bitmap Copy and And modes"},
     {574, 575, D, 81, "Gray Scale, Half Tone"},
     {577, 577, D, 81, "Invert"},
     {585, 585, D, 81, "Bitmap Color"},
     {587, 587, D, 81, "Bitmap Effects"},
     {589, 591, D, 81, "Soften Edges, Crop"},
     {745, 746, D, 81, "Add Noise, Oil Paint"},
-    {1240, 1242, D, 117, "Transparent colour"},
-    {513, 513, D, 117, "Make Bitmap Copy"},
-    {517, 517, D, 117, "Convert to Bitmap"},
-    {1141, 1141, D, 117, "Make Shadowed Bitmap Copy"},
     // Text and Paragraph
     {477, 478, D, 115, "Inverse, Opaque"},
     {484, 484, D, 69, "Select paragraph"},
@@ -35,10 +29,6 @@ const CmdPending kRows[] = {
     // Field
     // Page
     // Tool buttons of the design program
-    {751, 756, D, 117, "Enlarge and Shrink by steps"},
-    {362, 364, D, 118, "Match Size"},
-    {152, 152, D, 117, "Library Manager"},
-    {2200, 2210, D, 78, "Text flow tools"},
 };
 }  // namespace
 

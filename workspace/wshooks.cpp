@@ -29,6 +29,11 @@ void wsStatusClearPos()
     if (g_hooks.clearPos) g_hooks.clearPos();
 }
 
+void wsStatusShowPosText(const char* text)
+{
+    if (g_hooks.showPosText) g_hooks.showPosText(text);
+}
+
 void wsShellEnableUndo(bool on)
 {
     if (g_hooks.enableUndo) g_hooks.enableUndo(on);

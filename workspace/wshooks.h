@@ -40,6 +40,9 @@ struct WsShellHooks {
     int16_t (*autoSaveInterval)();
     bool (*autoSaveBackup)(HWND view);
     void (*dropBackup)(const char* name);
+    // A text in the status window's position field (the colour read-out of
+    // the screen colour picker).
+    void (*showPosText)(const char* text);
 };
 // Copies the table; null empties it.
 void wsSetShellHooks(const WsShellHooks* hooks);
@@ -50,6 +53,7 @@ void wsStatusSetSizeOrigin(int32_t x, int32_t y);
 void wsStatusClearSizeOrigin();
 void wsStatusShowPos(LPARAM packed);
 void wsStatusClearPos();
+void wsStatusShowPosText(const char* text);
 // The Undo button through the table; nothing where the program has none.
 void wsShellEnableUndo(bool on);
 void wsShellEnableCutCopyPaste(bool cut, bool copy, bool paste);

@@ -152,6 +152,9 @@ TEST_F(TxFlow, CommandsStartTheFlowOrSayWhy)
     GmHandle guide = wsGetLastObj(view);
     bendLastPoint(guide, -300);
     txCurveEditNotify(view, kTxFlowEnded, 0, guide);
+    // The special text commands run in selection mode or none: the node
+    // editing the flow started is left as its end would leave it.
+    wsExitMode(view, false);
     GmHandle fitted = wsGetFirstObj(view);
     ASSERT_TRUE(flags(fitted) & kTxfCurve);
     {

@@ -86,8 +86,8 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     AppendMenuA(edit, MF_STRING | MF_GRAYED, 102, "&Save");
     HMENU modify = CreatePopupMenu();
     HMENU align = CreatePopupMenu();
-    AppendMenuA(align, MF_STRING, 2200, "&Left");
-    AppendMenuA(align, MF_STRING, 2201, "&Right");
+    AppendMenuA(align, MF_STRING, 574, "&Left");
+    AppendMenuA(align, MF_STRING, 575, "&Right");
     AppendMenuA(modify, MF_STRING, 404, "&Composite");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(edit, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Empty");
@@ -117,12 +117,12 @@ TEST(CmdPending, CommandsTheModeAnswersStayLit)
     ProgramGuard design(0);
     HMENU modify = CreatePopupMenu();
     HMENU align = CreatePopupMenu();
-    AppendMenuA(align, MF_STRING, 2200, "&Left");
-    AppendMenuA(align, MF_STRING, 2201, "&Right");
+    AppendMenuA(align, MF_STRING, 574, "&Left");
+    AppendMenuA(align, MF_STRING, 575, "&Right");
     AppendMenuA(modify, MF_STRING, 404, "&Composite");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(modify, MF_STRING, 256, "&Left-right");
-    auto nodes = [](int id) { return id == 2200 || id == 2201 || id == 256; };
+    auto nodes = [](int id) { return id == 574 || id == 575 || id == 256; };
     EXPECT_EQ(1, cmdGreyPending(modify, nodes));   // Composite only
     EXPECT_NE(0u, stateOf(modify, 0));
     EXPECT_EQ(0u, stateOf(modify, 1));
