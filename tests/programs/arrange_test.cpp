@@ -1,7 +1,7 @@
 // Object Search and Even Space in the design program as a new user gives
 // them: on a copy of the sample form whose third page holds three
 // rectangles, Object Search chooses "Box2" (the second page comes up with it
-// selected); on the third page Select All makes the rectangles a chain,
+// selected); on the third page the rectangles Ctrl+clicked make a chain,
 // which is grouped, spaced evenly across and the spacing undone (the saved
 // records are those before), then spaced again. Each save is read back.
 #include <gtest/gtest.h>
@@ -28,6 +28,8 @@ namespace {
 // Widths 1440, 1000 and 1200 across 1440 .. 7201: 2121 to share, gaps of
 // 1060 and one unit over.
 const int kFixturePage = 2;
+const uint32_t kFill = 0xFF8000;        // the rectangles' fill on the screen
+const uint32_t kHandleGrey = 0x7F7F7F;  // handles NOT-XORed onto the white page
 const PageRect kEven[3] = {{1440, 3240, 2880, 3960}, {4000, 3600, 5000, 4320}, {6001, 3420, 7201, 4140}};
 
 struct ArrangeUser : PageUser {
@@ -120,11 +122,42 @@ TEST(ProgramArrange, ObjectSearchFindsBox2AndEvenSpaceXIsUndone)
         << windowText(u.activeDoc());
     EXPECT_TRUE(poll([&] { return u.field(514) == "Box2"; })) << u.field(514);
 
-    // The third page; Select All makes its three rectangles a chain.
+    // The third page, at 100 % from its upper left.
+    RECT page = {};
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     progtest::postCommand(u.pageView(), 619, MAKELPARAM(kFixturePage, 0));
     EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 3 of 5") != std::string::npos; }))
         << windowText(u.activeDoc());
-    u.post(215);   // Select All
+    // The rectangles found by their fill on the screen (their union spans
+    // page units 1440 .. 7201 across, 3240 .. 4320 down); the first clicked
+    // in its middle, the others with Ctrl, each waited for until its corner
+    // is marked; a double click on the empty page below them makes the
+    // chain, whose handles stand round all three (the middle of its left
+    // side among them).
+    RECT box = {};
+    ASSERT_TRUE(poll([&] {
+        box = progtest::boxOf(progtest::grabClient(u.pageView()), kFill);
+        return box.right - box.left > 100;
+    })) << progtest::screenState(u.pageView());
+    auto client = [&](int32_t x, int32_t y) {
+        return POINT{box.left + MulDiv(x - 1440, box.right - box.left, 7201 - 1440),
+                     box.top + MulDiv(y - 3240, box.bottom - box.top, 4320 - 3240)};
+    };
+    // A handle's grey within a few pixels left of and below the point.
+    auto marked = [&](POINT p) {
+        const progtest::Shot shot = progtest::grabClient(u.pageView());
+        for (int y = p.y; y <= p.y + 4; ++y)
+            for (int x = p.x - 4; x <= p.x; ++x)
+                if (x >= 0 && y >= 0 && x < shot.w && y < shot.h && shot.at(x, y) == kHandleGrey) return true;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i) {
+        u.clickAt(client((kEven[i].left + kEven[i].right) / 2, (kEven[i].top + kEven[i].bottom) / 2),
+                  i ? MK_CONTROL : 0);
+        ASSERT_TRUE(poll([&] { return marked(client(kEven[i].left, kEven[i].bottom)); })) << "member " << i;
+    }
+    progtest::postDoubleClick(u.pageView(), client(4000, 7000));
+    ASSERT_TRUE(poll([&] { return marked(client(1440, 3780)); }));
     u.post(403);   // Group
     const std::vector<std::string> grouped = u.saveAs("grouped.qz");
     ASSERT_FALSE(grouped.empty()) << u.failure;
