@@ -49,6 +49,8 @@ const Listed kDesignListed[] = {
     {465, "with nothing selected, sets the alignment of new texts (nothing to see)"},
     {466, "with nothing selected, sets the alignment of new texts (nothing to see)"},
     {483, "with nothing selected, sets the alignment of new texts (nothing to see)"},
+    {503, "acts on the object an earlier item selected, which is no closed shape (nothing to do)"},
+    {505, "acts on the object an earlier item selected, which has no line ends (a beep)"},
 };
 const Listed kRuntimeListed[] = {
     {9110, "ends the program"},
