@@ -13,10 +13,10 @@ export WINE_STARTS_LOG="$BUILD/wine-starts.log"
 start_wine
 start_screen_wine
 # The tests mostly wait (timers, dialogs, programs starting) rather than
-# compute, so at least six test processes run at once even on fewer cores:
-# the four shards of the program tests and two more beside them.
+# compute, so at least five test processes run at once even on fewer cores:
+# the three shards of the program tests and two more beside them.
 jobs=$(nproc)
-[ "$jobs" -lt 6 ] && jobs=6
+[ "$jobs" -lt 5 ] && jobs=5
 ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" --timeout 120 "$@" > "$BUILD/ctest.log" 2>&1
 rc=$?
 stop_screen_wine
