@@ -87,24 +87,29 @@ int bmpPlaceNewCopy(HWND ws, GmHandle made)
     return 1;
 }
 
-int bmpMakeCopy(HWND ws, GmHandle sel)
+namespace {
+// The selected object drawn into a new bitmap object with the copy margins;
+// none without a selection or when the drawing fails.
+GmHandle renderSelection(HWND ws, GmHandle sel)
 {
     udClear(ws);
-    if (!sel) return 0;
+    if (!sel) return nullptr;
     int32_t dx = 0, dy = 0;
     copyMargins(&dx, &dy);
-    GmHandle made = objToBitmapObj(ws, sel, dx, dy);
+    return objToBitmapObj(ws, sel, dx, dy);
+}
+}  // namespace
+
+int bmpMakeCopy(HWND ws, GmHandle sel)
+{
+    GmHandle made = renderSelection(ws, sel);
     if (!made) return 0;
     return bmpPlaceNewCopy(ws, made);
 }
 
 int bmpConvert(HWND ws, GmHandle sel)
 {
-    udClear(ws);
-    if (!sel) return 0;
-    int32_t dx = 0, dy = 0;
-    copyMargins(&dx, &dy);
-    GmHandle made = objToBitmapObj(ws, sel, dx, dy);
+    GmHandle made = renderSelection(ws, sel);
     if (!made) return 0;
     if (!udRecord(ws, sel, nullptr, kUdReplace, 0)) {
         obFreeTree(made);
