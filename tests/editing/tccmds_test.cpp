@@ -5,6 +5,7 @@
 // asking and removing, and the field, arc, picture, text and scroll
 // commands.
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 #include "editing/tccmds.h"
@@ -518,4 +519,32 @@ TEST_F(TypedHandlers, DebugScrollListsTheRanges)
     EXPECT_EQ(0u, text.find("ScrollRange 0, 700\r\nScroll Info: min, max = ")) << text;
     EXPECT_NE(std::string::npos, text.find("\r\nScroll Info: nPos = ")) << text;
     EXPECT_NE(std::string::npos, text.find("\r\nScroll Info: nPage = ")) << text;
+}
+
+TEST_F(TypedHandlers, SeededArgumentTextsAreReadWithinThemselves)
+{
+    GmHandle group = addGroup(kObtGroup);
+    GmHandle table = addTable();
+    GmHandle arc = add(boxObj(kObtPie, 3000, 3000, 2000, 1000, 0, 0, sizeof(ArcData)));
+    GmHandle field = add(makeField(kObtListField, kFrmRect, 0, -240, PageRect{1000, 1500, 3000, 1800}));
+    const char alphabet[] = "-DURLGCSTXZdurlgcst0123456789.,:e+ []abc";
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 400; ++i) {
+        std::string text;
+        const int n = static_cast<int>(random() % 24);
+        for (int k = 0; k < n; ++k) text += alphabet[random() % (sizeof alphabet - 1)];
+        SCOPED_TRACE(text);
+        rec.clear();
+        g_commands.clear();
+        const int flow = tcFlowObj(view, group, text.c_str());
+        EXPECT_EQ(flow, static_cast<int>(g_commands.size()));
+        EXPECT_GE(tcSetColSel(view, table, text.c_str()), 0);
+        EXPECT_GE(tcArcAngles(view, arc, text.c_str()), 0);
+        EXPECT_EQ(1, tcLineCount(view, field, text.c_str()));
+        EXPECT_EQ(1, tcEntrySetItems(view, field, text.c_str()));
+    }
+    // A column text of 520 characters or more is refused.
+    const std::string longText = "-C 1 " + std::string(520, 'x');
+    EXPECT_EQ(0, tcSetColSel(view, table, longText.c_str()));
+    EXPECT_EQ(1, tcSetColSel(view, table, ("-C 1 " + std::string(519, 'x')).c_str()));
 }
