@@ -216,6 +216,22 @@ void fldFitSize(GmHandle h)
     setHeight(h, rect, fldSingleLineHeight(&d.font));
 }
 
+int32_t fldCombWidth(GmHandle h, int32_t* cellWidth)
+{
+    if (cellWidth) *cellWidth = 0;
+    EntryFieldData d;
+    PageRect rect;
+    if (!snapshot(h, &d, &rect) || d.maxChars <= 0) return 0;
+    int32_t cell = fldIsCellKind(d.frameStyle & 0xFF) ? static_cast<int32_t>(d.corner & 0xFFFF) : 0;
+    if (cell <= 0) {
+        const int32_t avg = avgWidthOf(&d.font);
+        cell = avg + avg / 2;
+    }
+    if (cell <= 0) return 0;
+    if (cellWidth) *cellWidth = cell;
+    return cell * d.maxChars;
+}
+
 void fldFitHeightTree(GmHandle h) { visitTree(h, 0, fitHeightOne); }
 void fldFitSizeTree(GmHandle h) { visitTree(h, 0, fitSizeOne); }
 

@@ -135,6 +135,11 @@ void fldFitHeight(GmHandle h);
 void fldFitHeightTree(GmHandle h);
 void fldFitSize(GmHandle h);
 void fldFitSizeTree(GmHandle h);
+// The letter cells of an entry field with a letter limit: the cell width
+// the field keeps when it already has cells, else one and a half average
+// letters of its font; answers cell width x letter count (0 without a
+// limit) and the cell width in cellWidth (may be null).
+int32_t fldCombWidth(GmHandle h, int32_t* cellWidth);
 uint32_t fldScaleFrameCorner(uint32_t corner, int kind, const PageRect* oldRect, const PageRect* newRect);
 GmHandle fldSetRect(GmHandle h, const PageRect* rect);
 GmHandle fldSetFont(HWND ws, GmHandle h, const LOGFONTA* lf);

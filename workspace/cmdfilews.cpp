@@ -168,8 +168,8 @@ bool cmdStripAll(HWND view)
     GmHandle page = wsGetCurPage(ws);
     if (!ws || !page) return false;
     if (msgBox(view,
-               "??? Are you sure you want to remove all the runtime commands from the current page (once done, it "
-               "can not be undone)?",
+               "Are you sure you want to remove all the runtime commands of the form and of the current page and "
+               "its objects (once done, it can not be undone)?",
                nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     GmHandle form = wsGetForm(view);

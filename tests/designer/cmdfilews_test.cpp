@@ -209,8 +209,8 @@ TEST_F(CmdFiles, StripAllOnYes)
     EXPECT_FALSE(cmdStripAll(view));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text,
-              "??? Are you sure you want to remove all the runtime commands from the current page (once done, it "
-              "can not be undone)?");
+              "Are you sure you want to remove all the runtime commands of the form and of the current page and "
+              "its objects (once done, it can not be undone)?");
     boxes.answer(IDYES);
     EXPECT_TRUE(cmdStripAll(view));
     EXPECT_EQ(boxes.last().text, "Runtime commands stripped");
