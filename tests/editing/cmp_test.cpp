@@ -49,6 +49,14 @@ CmpData setupOf(GmHandle h)
     return d;
 }
 
+std::string g_helpKeyword;
+
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup) g_helpKeyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
+    return nullptr;
+}
+
 const char* const kTurnedQuestion =
     "This composite object has been rotated 45.0 degrees.  To edit,it will be reset to 0 degree.  "
     "You can re-rotate it afterward.  Continue?";
@@ -155,15 +163,23 @@ TEST_F(CmpView, TheCompositeCommandMakesA144ByteRecordInTheObjectsPlace)
     EXPECT_EQ(undoKind(), kUdChange);
 }
 
-TEST_F(CmpView, RadialClearsBothOffsetsAndSpiralTheVerticalOne)
+TEST_F(CmpView, RadialClearsBothOffsetsSpiralTheVerticalOneAndHelpHasItsTopic)
 {
     GmHandle r = rectangle();
     selSwitchTo(view, r);
     DialogDriver d({DlgStep().set(kCmpIdStepX, "1").set(kCmpIdStepY, "1").selectText(kCmpIdKind, "Radial").press(0),
                     DlgStep().set(kCmpIdStepX, "1").selectText(kCmpIdKind, "Spiral").press(0),
-                    DlgStep().selectText(kCmpIdKind, "2-Dimensional").press(kCmpIdCancel)});
+                    DlgStep().selectText(kCmpIdKind, "2-Dimensional").press(kCmpIdHelp),
+                    dlgPress(kCmpIdCancel)});
+    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    g_helpKeyword.clear();
     command(kEdCmdComposite);
-    ASSERT_EQ(d.stepsRun(), 3u);
+    hlpFreeFile();
+    hlpSetViewer(previous);
+    ASSERT_EQ(d.stepsRun(), 4u);
+    EXPECT_EQ(g_helpKeyword, "Composite Dialog");
     const DlgSnapshot& radial = d.seen(0).before;
     EXPECT_EQ(radial.text(kCmpIdStepX), "0");
     EXPECT_EQ(radial.text(kCmpIdStepY), "0");
