@@ -16,6 +16,7 @@
 #include "model/objtree.h"
 #include "workspace/tooltables.h"
 #include "workspace/wsmode.h"
+#include "workspace/wsobj.h"
 #include "workspace/wsstate.h"
 #include "workspace/wsview.h"
 
@@ -91,8 +92,19 @@ GmHandle recordCopy(GmHandle h)
     return p ? gmFromBytes(p.get(), static_cast<int32_t>(gmSize(h))) : nullptr;
 }
 
+// The composite may have left the page through a command the base
+// procedure ran; the mode then ends without touching it.
+bool stillThere(HWND ws)
+{
+    if (g_state.composite && wsHasObj(ws, g_state.composite)) return true;
+    g_state.composite = nullptr;
+    wsNestMode(ws, kCmpModeCenter, nullptr, false);
+    return false;
+}
+
 void press(HWND ws, LPARAM lp)
 {
+    if (!stillThere(ws)) return;
     if (GetFocus() != ws) SetFocus(ws);
     const int kind = wndTrackLeftClick(ws, lp);
     if (kind == 2) {
@@ -134,6 +146,7 @@ void press(HWND ws, LPARAM lp)
 // Undo within the mode: the saved record back, links kept as they are now.
 bool undoDrag(HWND ws)
 {
+    if (!stillThere(ws)) return true;
     UndoStep s = {};
     if (!wsGetUndoStep(ws, &s) || s.kind != kUdPart || s.arg != kUdPartCmpCenter || s.obj != g_state.composite)
         return false;
@@ -165,6 +178,7 @@ bool undoDrag(HWND ws)
 
 void leave(HWND ws)
 {
+    if (!stillThere(ws)) return;
     storeOffset();
     udClear(ws);
     selRedrawObj(ws, g_state.composite);
@@ -181,6 +195,9 @@ bool cmpCenterMode(HWND ws, GmHandle composite)
     g_state.composite = composite;
     readPoints(&g_state);
     g_state.handleSize = unPointsToTwips(kHandlePoints);
+    // Leaving the mode clears the step anyway; the only step Undo may
+    // find within the mode is then a handle drag's.
+    udClear(ws);
     wsNestMode(ws, kCmpModeCenter, cmpCenterModeProc, true);
     invalidateFigure(ws);
     return true;

@@ -422,6 +422,14 @@ TEST_F(CmpView, EditCenterOnExitEndsInTheCentreMode)
     EXPECT_EQ(cmpGetCenterState().centre.x, 2880);
     EXPECT_EQ(cmpGetCenterState().centre.y, 2880);
     EXPECT_EQ(cmpGetCenterState().handleSize, 200);
+    // The mode starts with no step: Undo before a drag changes nothing.
+    EXPECT_EQ(undoKind(), 0);
+    const std::vector<unsigned char> before = bytesOf(c);
+    SendMessageA(view, WM_COMMAND, kUdCmdUndo, 0);
+    settle();
+    EXPECT_EQ(wsGetMode(view), kCmpModeCenter);
+    EXPECT_EQ(top(), (std::vector<GmHandle>{c}));
+    EXPECT_EQ(bytesOf(c), before);
     SendMessageA(view, kWsMsgEndMode, 0, 0);
     settle();
     EXPECT_EQ(wsGetMode(view), kSelMode);
