@@ -11,6 +11,15 @@
 #include "workspace/wsview.h"
 
 namespace {
+// Whether the bits hold a finite number: a setup read from a file may hold
+// anything, and a signalling value must never reach the FPU.
+bool finite(const float& f)
+{
+    uint32_t v;
+    memcpy(&v, &f, sizeof v);
+    return (v & 0x7F800000u) != 0x7F800000u;
+}
+
 // now takes old's links in the current page's list (the page's head
 // included); old is left unlinked.
 void takePlace(HWND ws, GmHandle old, GmHandle now)
@@ -81,11 +90,12 @@ void cmpApplySetup(GmHandle composite, const CmpData& setup)
     {
         GmLock<ObjRec> r(composite);
         if (!r || r->type != kObtComposite) return;
-        const int32_t size = obDataI32(r.get(), 0, -1);
+        // Only a setup whose size word fits the record is replaced.
+        CmpData old;
         unsigned char* p = obDataAt(r.get(), 0, sizeof setup);
-        if (!p || size < static_cast<int32_t>(sizeof setup)) return;
+        if (!p || !cmpReadData(r.get(), &old)) return;
         CmpData d = setup;
-        d.size = size;
+        d.size = old.size;
         memcpy(p, &d, sizeof d);
     }
     cmpUpdateSize(composite);
@@ -111,10 +121,22 @@ int32_t cmpTotalCopies(const CmpData& setup)
     return setup.kind == 2 ? across * setup.rows : across;
 }
 
+bool cmpReadSetup(GmHandle composite, CmpData* out)
+{
+    GmLock<ObjRec> r(composite);
+    CmpData d;
+    if (!out || !r || r->type != kObtComposite || !cmpReadData(r.get(), &d)) return false;
+    if (!finite(d.scaleX)) d.scaleX = 1.0f;
+    if (!finite(d.scaleY)) d.scaleY = 1.0f;
+    *out = d;
+    return true;
+}
+
 bool cmpIsIsotropic(GmHandle obj)
 {
     GmLock<ObjRec> r(obj);
     CmpData d;
     if (!r || r->type != kObtComposite || !cmpReadData(r.get(), &d)) return true;
+    if (!finite(d.scaleX) || !finite(d.scaleY)) return memcmp(&d.scaleX, &d.scaleY, sizeof d.scaleX) == 0;
     return d.scaleX == d.scaleY;
 }

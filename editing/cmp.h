@@ -25,6 +25,9 @@ void cmpApplySetup(GmHandle composite, const CmpData& setup);
 // and the composite is freed; answers the object (none without one, when
 // nothing changes).
 GmHandle cmpDissolve(HWND ws, GmHandle composite);
+// The composite's setup when its size word fits the record; a scale that
+// holds no finite number reads as 1.
+bool cmpReadSetup(GmHandle composite, CmpData* out);
 // The copies a setup asks for: for repeat kind 2 the copies across times
 // the rows, else the copies across.
 int32_t cmpTotalCopies(const CmpData& setup);

@@ -69,11 +69,7 @@ GmHandle cmpEditCmd(HWND ws, GmHandle obj, int make, int* result)
         }
         selSelectObj(ws, composite);
     } else {
-        bool read;
-        {
-            GmLock<ObjRec> r(obj);
-            read = cmpReadData(r.get(), &setup);
-        }
+        const bool read = cmpReadSetup(obj, &setup);
         if (!read || !unturn(ws, obj)) {
             if (!read) msgBeep();
             gmFree(keep);
