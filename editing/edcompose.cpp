@@ -1,5 +1,7 @@
 // Composite and Clone of the Modify menu.
-#include "editing/cmpthin.h"
+#include "editing/cmp.h"
+#include "editing/cmpdlg.h"
+#include "editing/cmpedit.h"
 #include "editing/edcmds.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
@@ -64,7 +66,8 @@ int edComposite(HWND ws, GmHandle sel, int make)
         obFreeTree(keep);
         return 0;
     }
-    selRedrawObj(ws, sel);
+    // Restore to Base frees the composite the command was given.
+    if (wsHasObj(ws, sel)) selRedrawObj(ws, sel);
     selSelectObj(ws, made);
     udRecordDelete(ws, made);
     obFreeTree(keep);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#include "editing/cmpthin.h"
+#include "editing/cmp.h"
 #include "editing/edghost.h"
 #include "editing/edstatus.h"
 #include "editing/edtrack.h"
@@ -430,6 +430,13 @@ void edInitRotCtl(GmHandle obj, RotCtl* ctl)
 }
 
 const RotCtl& edGetRotCtl() { return g_ctl; }
+
+void edDrawPivotFigure(HDC dc, const RotCtl& ctl)
+{
+    RotCtl c = ctl;
+    PagePoint pts[2] = {c.pivot, c.pivot};
+    pivotFeedback(dc, pts, &c);
+}
 
 void edDrawPivotMarker(HWND ws, HDC given, const RotCtl& ctl)
 {

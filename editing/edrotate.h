@@ -57,3 +57,6 @@ const RotCtl& edGetRotCtl();
 void edInitRotCtl(GmHandle obj, RotCtl* ctl);
 // The pivot marker in NOT-XOR (paint and drags).
 void edDrawPivotMarker(HWND ws, HDC dc, const RotCtl& ctl);
+// The same figure on a context already prepared for page units (a drag
+// loop's).
+void edDrawPivotFigure(HDC dc, const RotCtl& ctl);

@@ -18,6 +18,7 @@
 #include "editing/edmove.h"
 #include "editing/edresize.h"
 #include "editing/edstatus.h"
+#include "editing/cmpcenter.h"
 #include "editing/edrotate.h"
 #include "editing/edtrack.h"
 #include "editing/guide.h"
@@ -525,6 +526,7 @@ void edPaintModeFeedback(HWND ws, HDC dc)
         break;
     case kMsMode: msDrawMarks(ws, dc); break;
     case kEdModeRotate: edDrawPivotMarker(ws, dc, edGetRotCtl()); break;
+    case kCmpModeCenter: cmpDrawCenterFigure(ws, dc); break;
     case kRrMode: rrPaint(ws, dc); break;
     case kArcMode: arcPaint(ws, dc); break;
     case kCubeModeLeft:

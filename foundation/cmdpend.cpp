@@ -9,9 +9,7 @@ const uint8_t D = kPendDesign, R = kPendRuntime, B = kPendBoth;
 const CmdPending kRows[] = {
     // File
     // Edit
-    {212, 212, D, 119, "Clone"},
     // Modify
-    {404, 404, D, 119, "Composite"},
     // Attribute
     {574, 575, D, 81, "Gray Scale, Half Tone"},
     {577, 577, D, 81, "Invert"},

@@ -39,7 +39,7 @@ TEST(CmdPending, LookUpByProgram)
         {106, false, 0},     // the design program prints
         {200, false, 0},     // design Undo is built
         {202, false, 0},     // design Copy is built
-        {212, false, 119},   // design Clone waits for its dialog
+        {577, false, 81},    // design Invert waits for its effect
         {202, true, 0},      // the runtime's Copy has its own state
         {809, false, 0},     // About, both programs
         {809, true, 0},
@@ -66,7 +66,7 @@ TEST(CmdPending, LookUpByProgram)
     }
     {
         ProgramGuard design(0);
-        EXPECT_TRUE(cmdIsPending(212));
+        EXPECT_TRUE(cmdIsPending(577));
         EXPECT_FALSE(cmdIsPending(202));
         EXPECT_FALSE(cmdIsPending(9100));
     }
@@ -80,7 +80,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     ProgramGuard design(0);
     HMENU bar = CreateMenu();
     HMENU edit = CreatePopupMenu();
-    AppendMenuA(edit, MF_STRING, 212, "C&lone...");
+    AppendMenuA(edit, MF_STRING, 577, "&Invert");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(edit, MF_STRING, 101, "&Open");
     AppendMenuA(edit, MF_STRING | MF_GRAYED, 102, "&Save");
@@ -88,7 +88,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     HMENU align = CreatePopupMenu();
     AppendMenuA(align, MF_STRING, 574, "&Left");
     AppendMenuA(align, MF_STRING, 575, "&Right");
-    AppendMenuA(modify, MF_STRING, 404, "&Composite");
+    AppendMenuA(modify, MF_STRING, 585, "Bitmap &Color");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(edit, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Empty");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
@@ -99,7 +99,7 @@ TEST(CmdPending, GreysPendingItemsAndPopupsOfNothingElse)
     EXPECT_EQ(1, cmdGreyPending(bar));   // Modify
     EXPECT_EQ(0u, stateOf(bar, 0));
     EXPECT_NE(0u, stateOf(bar, 1));
-    // Clone, and the popup holding no command; Open stays, Save stays grey.
+    // Invert, and the popup holding no command; Open stays, Save stays grey.
     EXPECT_EQ(2, cmdGreyPending(edit));
     EXPECT_NE(0u, stateOf(edit, 0));
     EXPECT_EQ(0u, stateOf(edit, 2));
@@ -119,11 +119,11 @@ TEST(CmdPending, CommandsTheModeAnswersStayLit)
     HMENU align = CreatePopupMenu();
     AppendMenuA(align, MF_STRING, 574, "&Left");
     AppendMenuA(align, MF_STRING, 575, "&Right");
-    AppendMenuA(modify, MF_STRING, 404, "&Composite");
+    AppendMenuA(modify, MF_STRING, 585, "Bitmap &Color");
     AppendMenuA(modify, MF_POPUP, reinterpret_cast<UINT_PTR>(align), "&Align");
     AppendMenuA(modify, MF_STRING, 256, "&Left-right");
     auto nodes = [](int id) { return id == 574 || id == 575 || id == 256; };
-    EXPECT_EQ(1, cmdGreyPending(modify, nodes));   // Composite only
+    EXPECT_EQ(1, cmdGreyPending(modify, nodes));   // Bitmap Color only
     EXPECT_NE(0u, stateOf(modify, 0));
     EXPECT_EQ(0u, stateOf(modify, 1));
     EXPECT_EQ(0u, stateOf(modify, 2));
