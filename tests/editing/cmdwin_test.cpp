@@ -544,3 +544,113 @@ TEST_F(CmdWin, PresetPasswordIsKeptShortAndOpensProtectedFormsWithoutAsking)
     EXPECT_EQ(cmdWinFrameRun(rec.w, "syspw"), 1);
     EXPECT_FALSE(mwGetOpenPassword(kept, sizeof kept));
 }
+
+namespace {
+// The menu commands the words hand the page view, noted and not carried
+// out.
+struct Handed {
+    int id;
+    LPARAM lp;
+};
+std::vector<Handed> g_handed;
+WNDPROC g_viewProc = nullptr;
+const int kNoted[] = {92, 143, 199, 200, 594, 611, 617, 618, 619, 684, 685, 1140, 1143, 2201, 2204, 2206, 2224, 2225};
+
+LRESULT CALLBACK notingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        for (int id : kNoted)
+            if (LOWORD(wp) == id) {
+                g_handed.push_back({id, lp});
+                return 0;
+            }
+    return CallWindowProcA(g_viewProc, w, msg, wp, lp);
+}
+
+std::string g_keyword;
+HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+{
+    if (command == kHelpKeywordLookup && data) g_keyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(CmdWin, WordsHandThePageViewTheirMenuCommands)
+{
+    g_viewProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(notingProc)));
+    GmHandle g = groupOf({boxObj(kObtRectangle, 2000, 2000, 720, 720), boxObj(kObtRectangle, 3000, 2000, 720, 720)});
+    wsAppendObj(view, g);
+    const struct {
+        const char* line;
+        bool selected;
+        int id;
+        LPARAM lp;
+    } cases[] = {
+        {"preview", false, 92, 0},      {"basepage", false, 594, 0},    {"reload", false, 143, 0},
+        {"undopage", false, 199, 0},    {"undo", false, 200, 0},        {"gofirstpage", false, 684, 0},
+        {"last", false, 685, 0},        {"nextpage", false, 618, 0},    {"goprevpage", false, 617, 0},
+        {"gopagenum 0", false, 619, 0}, {"acansafe", false, 611, 0},    {"shadowb", true, 1140, 6},
+        {"shadowb 3", true, 1140, 3},   {"shadowedb 0", true, 1143, 6}, {"shadowedb 2", true, 1143, 2},
+        {"cvt2verttx", true, 2224, 0},  {"cvt2horztx", true, 2225, 0},  {"flow2curve", true, 2201, 0},
+    };
+    for (const auto& c : cases) {
+        pick(c.selected ? g : nullptr);
+        g_handed.clear();
+        EXPECT_EQ(cmdWinRun(view, c.selected ? g : nullptr, c.line), 1) << c.line;
+        settle();
+        ASSERT_EQ(g_handed.size(), 1u) << c.line;
+        EXPECT_EQ(g_handed[0].id, c.id) << c.line;
+        EXPECT_EQ(g_handed[0].lp, c.lp) << c.line;
+        EXPECT_EQ(boxes.count(), 0u) << c.line;
+    }
+    // A page that does not exist is no page to go to.
+    g_handed.clear();
+    EXPECT_EQ(cmdWinRun(view, nullptr, "gopagenum 1"), 0);
+    EXPECT_EQ(cmdWinRun(view, nullptr, "gopagename nosuchpage"), 0);
+    settle();
+    EXPECT_TRUE(g_handed.empty());
+    // The flows refuse the wrong objects with their own words first.
+    GmHandle r = add(1000, 4000, 1440, 720);
+    const struct {
+        const char* line;
+        const char* text;
+    } refusals[] = {
+        {"flow2curve", nullptr},
+        {"flow2nodes", "You must select a group or chain object in order to use the flow command."},
+        {"flow2np", "You must select a text object in order to flow the text into the next page"},
+    };
+    for (const auto& c : refusals) {
+        pick(r);
+        g_handed.clear();
+        EXPECT_EQ(cmdWinRun(view, r, c.line), 0) << c.line;
+        settle();
+        EXPECT_TRUE(g_handed.empty()) << c.line;
+        ASSERT_EQ(boxes.count(), c.text ? 2u : 1u) << c.line;
+        if (c.text) EXPECT_EQ(boxes.boxes()[0].text, c.text);
+        EXPECT_EQ(boxes.last().text, kIncorrect) << c.line;
+    }
+    // In multiple selection the merge goes to the page view (whose
+    // procedure is then the mode's).
+    SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
+    edCommand(view, nullptr, kMsToolCmd, 0);
+    settle();
+    ASSERT_EQ(wsGetMode(view), kMsMode);
+    g_viewProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(notingProc)));
+    g_handed.clear();
+    EXPECT_EQ(cmdWinRun(view, nullptr, "MergeTx"), 1);
+    settle();
+    ASSERT_EQ(g_handed.size(), 1u);
+    EXPECT_EQ(g_handed[0].id, 2204);
+    SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
+
+    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    hlpUseHtmlHelp();
+    hlpSetFile("x.chm");
+    g_keyword.clear();
+    EXPECT_EQ(cmdWinExec(view, nullptr, "help"), 1);
+    EXPECT_EQ(g_keyword, "Command");
+    hlpFreeFile();
+    hlpSetViewer(previous);
+}
