@@ -34,12 +34,15 @@ int32_t clampPage(int64_t v)
     return static_cast<int32_t>(v);
 }
 
-// A width or height typed in the display unit; a size has no sign.
+// A size has no sign; the largest stays well inside the page's range.
+int32_t unsignedPage(int32_t v) { return clampPage(std::llabs(static_cast<int64_t>(v))); }
+
+// A width or height typed in the display unit.
 bool readLength(const char* args, bool vertical, int32_t* out)
 {
     double v = 0;
     if (!tcParseReals(args, &v, 1)) return false;
-    *out = std::abs(vertical ? unToPageY(v) : unToPageX(v));
+    *out = unsignedPage(vertical ? unToPageY(v) : unToPageX(v));
     return true;
 }
 
@@ -78,7 +81,7 @@ int sizeBoth(GmHandle obj, const char* args)
 {
     int32_t v[2];
     if (!tcParseXY(args, v, 1)) return 0;
-    fitAboutCentre(obj, std::abs(v[0]), std::abs(v[1]));
+    fitAboutCentre(obj, unsignedPage(v[0]), unsignedPage(v[1]));
     return 1;
 }
 
@@ -105,8 +108,8 @@ int scaleXY(GmHandle obj, const char* args)
 {
     int32_t p[2];
     if (!readPercents(args, p, 2) || p[0] == 0 || p[1] == 0 || (p[0] == 100 && p[1] == 100)) return 0;
-    const int64_t w = static_cast<int64_t>(obGetWidth(obj)) * std::abs(p[0]) / 100;
-    const int64_t h = static_cast<int64_t>(obGetHeight(obj)) * std::abs(p[1]) / 100;
+    const int64_t w = static_cast<int64_t>(obGetWidth(obj)) * std::llabs(p[0]) / 100;
+    const int64_t h = static_cast<int64_t>(obGetHeight(obj)) * std::llabs(p[1]) / 100;
     fitAboutCentre(obj, clampPage(w), clampPage(h));
     return 1;
 }
@@ -145,7 +148,10 @@ int move(GmHandle obj, uint16_t number, const char* args)
     const int64_t hc = (static_cast<int64_t>(r.left) + r.right) / 2;
     const int64_t vc = (static_cast<int64_t>(r.top) + r.bottom) / 2;
     switch (number) {
-    case kTcMove: dx = v[0], dy = v[1]; break;
+    case kTcMove:
+        dx = clampPage(v[0]);
+        dy = clampPage(v[1]);
+        break;
     case kTcMoveLeft: dx = clampPage(static_cast<int64_t>(unToPageX(one)) - r.left); break;
     case kTcMoveTop: dy = clampPage(static_cast<int64_t>(unToPageY(one)) - r.top); break;
     case kTcMoveRight: dx = clampPage(static_cast<int64_t>(unToPageX(one)) - r.right); break;

@@ -4,6 +4,7 @@
 // read from an edit window, and the frame's commands with and without a
 // document (home page, password for opening, help text).
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -249,6 +250,37 @@ TEST(CmdWinArgs, NumbersReadAsFarAsTheyGo)
         int32_t out;
     } rounds[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-0.4, 0}, {1e12, 2147483647}};
     for (const auto& r : rounds) EXPECT_EQ(tcRoundHalfAway(r.in), r.out) << r.in;
+}
+
+TEST(CmdWinArgs, DamagedLinesStayInsideTheirText)
+{
+    // Lines drawn from a fixed pseudo-random sequence over the characters
+    // the readers look at (and a few they do not), cut at every length.
+    const char alphabet[] = "0123456789+-.eE, \t\r\nxyzsizexmovetoSIZEX_\x80\xff";
+    uint32_t seed = 20240611;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string line;
+        const size_t n = next() % 40;
+        for (size_t i = 0; i < n; ++i) line += alphabet[next() % (sizeof alphabet - 1)];
+        const char* rest = nullptr;
+        cmdWinLookup(line.c_str(), &rest);
+        ASSERT_NE(rest, nullptr);
+        EXPECT_GE(rest, line.c_str()) << line;
+        EXPECT_LE(rest, line.c_str() + line.size()) << line;
+        const char* end = nullptr;
+        const double v = tcReadNumber(line.c_str(), &end);
+        EXPECT_TRUE(std::isfinite(v)) << line;
+        EXPECT_GE(end, line.c_str()) << line;
+        EXPECT_LE(end, line.c_str() + line.size()) << line;
+        double pair[2];
+        if (tcParseReals(line.c_str(), pair, 2)) {
+            EXPECT_TRUE(std::isfinite(pair[0]) && std::isfinite(pair[1])) << line;
+        }
+    }
 }
 
 TEST_F(CmdWin, PairsBecomePageUnitsInTheDisplayUnit)
