@@ -20,6 +20,7 @@
 #include "foundation/mwrec.h"
 #include "designer/mwtoolpop.h"
 #include "designer/viewcmd.h"
+#include "editing/cmdwin.h"
 #include "shell/envzoomcmd.h"
 #include "shell/shellthin.h"
 #include "shell/tbtndrop.h"
@@ -235,7 +236,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
         // no typed lines.
         if (HIWORD(wp)) return true;
         if (view) return false;
-        cmdTypedLine(frame, reinterpret_cast<const char*>(lp));
+        cmdWinFrameReadLine(frame, reinterpret_cast<HWND>(lp));
         return true;
     case 943: pcalOpen(frame, -1, -1); return true;
     // The popup calendar's picked date is received and goes no further.
@@ -291,7 +292,7 @@ LRESULT mwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     if (id == 80) return 1;
     if (devCommand(frame, id)) return 0;
     if (id == 975) {
-        if (!view) cmdTypedLine(frame, reinterpret_cast<const char*>(lp));
+        if (!view) cmdWinFrameRun(frame, reinterpret_cast<const char*>(lp));
     } else if (frameCommand(frame, client, view, wp, lp)) {
         return 0;
     }

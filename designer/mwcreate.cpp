@@ -1,6 +1,7 @@
 // The design frame's creation body: its records, default font and metrics,
 // the tool windows in their areas and the MDI client.
 #include "designer/mwframe.h"
+#include "designer/mwcmdline.h"
 #include "editor/spstart.h"
 #include "editor/txfind.h"
 #include <cstdio>
@@ -219,10 +220,14 @@ void mwToggleCommandLine(HWND frame)
         mwGetAreaRect(frame, kMwAreaCmdLine, &r);
         HWND line = nullptr;
         if (r.right > r.left && r.bottom > r.top)
-            line = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, frame, reinterpret_cast<HMENU>(kCmdLineId),
+            line = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                   r.left, r.top, r.right - r.left, r.bottom - r.top, frame,
+                                   reinterpret_cast<HMENU>(kCmdLineId),
                                    reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE)), nullptr);
-        if (line) SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(frameFont(frame)), 0);
+        if (line) {
+            SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(frameFont(frame)), 0);
+            mwSubclassCommandLine(line);
+        }
         mwGetFrameData(frame, &d);
         d.cmdLine = line;
         mwPutFrameData(frame, d);

@@ -18,7 +18,7 @@
 #include "editing/edlibobj.h"
 #include "editing/edlibtree.h"
 #include "editing/edlocsize.h"
-#include "editing/cmdwinthin.h"
+#include "editing/cmdwin.h"
 #include "editing/edcmds.h"
 #include "editing/edmove.h"
 #include "editing/edobjinfo.h"

@@ -3,5 +3,4 @@
 
 int lsEditSource(HWND, const char*) { return 0; }
 int dbTokenEditor(HWND) { return 0; }
-int cmdTypedLine(HWND, const char*) { return 0; }
 int objNameDialog(HWND) { return 0; }

@@ -3,9 +3,7 @@
 #pragma once
 #include <windows.h>
 
-// Spelling, the list-source and token editors
-// and typed commands.
+// The list-source and token editors and the object name dialog.
 int lsEditSource(HWND frame, const char* title);
 int dbTokenEditor(HWND frame);
-int cmdTypedLine(HWND frame, const char* text);
 int objNameDialog(HWND frame);

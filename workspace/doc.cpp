@@ -188,7 +188,7 @@ HWND docOpen(HWND frame, const char* viewClass, const char* fileName, const char
             form = nullptr;
         }
     } else {
-        char kept[64] = {};
+        char kept[kMwOpenPasswordMax + 1] = {};
         bool haveKept = mwGetOpenPassword(kept, sizeof kept);
         form = qzfOpenFormChecked(frame, fileName, 0, nullptr, haveKept ? kept : nullptr);
         SecureZeroMemory(kept, sizeof kept);

@@ -91,10 +91,26 @@ int docAskSave(HWND doc)
 
 bool docQueryClose(HWND doc) { return docAskSave(doc) != 0; }
 
+namespace {
+// The password typed for the next opens; in memory only, never written.
+char g_openPassword[kMwOpenPasswordMax + 1] = "";
+}  // namespace
+
+void mwSetOpenPassword(const char* text)
+{
+    SecureZeroMemory(g_openPassword, sizeof g_openPassword);
+    if (!text) return;
+    const size_t n = strnlen(text, kMwOpenPasswordMax);
+    memcpy(g_openPassword, text, n);
+}
+
 bool mwGetOpenPassword(char* out, int size)
 {
     if (out && size > 0) out[0] = 0;
-    return false;
+    const size_t n = strlen(g_openPassword);
+    if (!out || !n || static_cast<size_t>(size) <= n) return false;
+    memcpy(out, g_openPassword, n + 1);
+    return true;
 }
 
 HWND mwGetActiveDoc(HWND frame)

@@ -16,7 +16,12 @@ void docFormatTitle(char* out, size_t size, const char* name, int curIndex, int 
 int docAskSave(HWND doc);
 // The earlier name of docAskSave.
 bool docQueryClose(HWND doc);
-// The password text the frame keeps for the next open; false when none.
+// The password text the frame keeps for the next opens (at most
+// kMwOpenPasswordMax characters, cut there; the one before is wiped); tried
+// first on opening a protected form. Kept in memory only. Empty for none.
+enum { kMwOpenPasswordMax = 64 };
+void mwSetOpenPassword(const char* text);
+// false when none is kept or out cannot hold it.
 bool mwGetOpenPassword(char* out, int size);
 // The page view of the active document window; none without one.
 HWND mwGetActiveWs();

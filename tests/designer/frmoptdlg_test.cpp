@@ -7,7 +7,7 @@
 #include <cstring>
 #include "designer/wspagecmd.h"
 #include "designer/wsproc.h"
-#include "editing/cmdwinthin.h"
+#include "editing/cmdwin.h"
 #include "foundation/map.h"
 #include "formlogic/fdo.h"
 #include "formlogic/frmrtcdlg.h"

@@ -8,7 +8,7 @@
 #include <vector>
 #include "tests/editing/seltest_util.h"
 #include "editing/clipfmt.h"
-#include "editing/cmdwinthin.h"
+#include "editing/cmdwin.h"
 #include "editing/edcmd.h"
 #include "editing/edcmds.h"
 #include "editing/edcornerthin.h"
@@ -177,12 +177,15 @@ TEST_F(FieldVertical, TypedWordsByType)
     EXPECT_EQ(cmdWinRun(view, f, "vertx"), 1);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, "The field object already uses vertical text.  Command ignored.");
-    // A rectangle, and nothing selected, fail without a word.
+    // A rectangle fails with "Incorrect command"; with nothing selected the
+    // word does nothing and says nothing.
     selSelectObj(view, rect);
     settle();
     EXPECT_EQ(cmdWinRun(view, rect, "tx270"), 0);
-    EXPECT_EQ(cmdWinRun(view, nullptr, "tx270"), 0);
-    EXPECT_EQ(boxes.count(), 1u);
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.last().text, "Incorrect command");
+    EXPECT_EQ(cmdWinRun(view, nullptr, "tx270"), 1);
+    EXPECT_EQ(boxes.count(), 2u);
     const struct {
         const char* word;
         bool served;

@@ -5,7 +5,7 @@
 #include "tests/editing/seltest_util.h"
 #include <cstring>
 #include <string>
-#include "editing/cmdwinthin.h"
+#include "editing/cmdwin.h"
 #include "editing/eddraw.h"
 #include "editing/edcmds.h"
 #include "editing/edpropsdlg.h"
