@@ -41,81 +41,16 @@ Ink cellInk(const std::vector<uint32_t>& px, int w, const Layout& l, int i)
     return inkOf(px, w, l.x(740) + 3, l.y(top) + 3, l.x(3120) - 3, l.y(bottom) - 3);
 }
 
-bool cellShowsIn(const std::vector<uint32_t>& px, int w, const Layout& l, int i, const std::string& text,
-                 std::string* why)
+bool cellShows(const Zolt& z, const Layout& l, int i, const std::string& text, std::string* why)
 {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = z.grab(&w, &h);
     const Ink shown = cellInk(px, w, l, i);
     const int inch = static_cast<int>(l.scale * 1440 + 0.5);
     for (int d : {0, 1, -1, 2, -2})
         if (sameInk(shown, drawnInk(text, inch + d))) return true;
     *why = "row " + std::to_string(i) + " shows " + inkText(shown) + "drawn " + inkText(drawnInk(text, inch));
     return false;
-}
-
-bool cellShows(const Zolt& z, const Layout& l, int i, const std::string& text, std::string* why)
-{
-    int w = 0, h = 0;
-    const std::vector<uint32_t> px = z.grab(&w, &h);
-    return cellShowsIn(px, w, l, i, text, why);
-}
-
-// The order page's layout l carried to where the report page lies in this
-// picture: as far as Stock's red cells lie from where they lay when the
-// report page was first shown (stock). False when the reds on the screen
-// are not Stock's cells (another page shown, or the page still moving).
-// Measured picture by picture, so that the page view bringing a field into
-// view a little later (a record shown afresh gives its first field the
-// focus) moves the layout with it.
-bool reportIn(const std::vector<uint32_t>& px, int w, int h, const Layout& l, const Layout& stock, Layout* out,
-              std::string* why)
-{
-    const Layout now = layoutOf(px, w, h);
-    if (!now.found || std::abs((now.right - now.left) - (stock.right - stock.left)) > 2 ||
-        std::abs(now.reds - stock.reds) * 5 > stock.reds) {
-        *why = "reds " + std::to_string(now.reds) + " from " + std::to_string(now.left) + "," +
-               std::to_string(now.top) + " to x " + std::to_string(now.right) + "; Stock's cells " +
-               std::to_string(stock.reds) + " from " + std::to_string(stock.left) + "," + std::to_string(stock.top) +
-               " to x " + std::to_string(stock.right);
-        return false;
-    }
-    *out = l;
-    out->left += now.left - stock.left;
-    out->right += now.left - stock.left;
-    out->top += now.top - stock.top;
-    return true;
-}
-
-// The report page with its first data row empty, wherever it lies.
-testing::AssertionResult reportEmptyIn(const Zolt& z, const Layout& l, const Layout& stock)
-{
-    std::string why;
-    if (poll([&] {
-            int w = 0, h = 0;
-            const std::vector<uint32_t> px = z.grab(&w, &h);
-            Layout cur;
-            if (!reportIn(px, w, h, l, stock, &cur, &why)) return false;
-            const int inkW = cellInk(px, w, cur, 0).w;
-            why = "ink " + std::to_string(inkW) + " in the first row:\n" + inkText(cellInk(px, w, cur, 0));
-            return inkW == 0;
-        }))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << why;
-}
-
-// The rows shown on the report page, wherever it lies.
-bool rowsShowIn(const Zolt& z, const Layout& l, const Layout& stock, const std::vector<std::string>& rows,
-                std::string* why)
-{
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!poll([&] {
-                int w = 0, h = 0;
-                const std::vector<uint32_t> px = z.grab(&w, &h);
-                Layout cur;
-                return reportIn(px, w, h, l, stock, &cur, why) &&
-                       cellShowsIn(px, w, cur, static_cast<int>(i), rows[i], why);
-            }))
-            return false;
-    return true;
 }
 
 const char* const kSorted[] = {"Ann", "Bob", "Cid", "Dan", "Eve"};
@@ -157,18 +92,18 @@ testing::AssertionResult reportPageEmpty(const Zolt& z, const Layout& l)
 // The report page brought up with Last Page and scrolled back to about the
 // place it was first shown in, and its layout: the order page's layout l
 // moved as far as Stock's red cells moved from where they lay then (stock).
-// Last Page keeps the place the page was scrolled to, and the vertical
-// scroll bar spans every page, so the page is moved up until Stock's cells
-// lie no higher than they did: one line first, to learn how far a line
-// goes, then all but one of the lines still missing at once, then a line at
-// a time.
+// A record shown afresh may first show the first page (its first field
+// takes the focus); the report page is brought up after that. Last Page
+// keeps the place the first page was scrolled to, and the vertical scroll
+// bar spans every page, so the page is moved a line at a time until Stock's
+// cells lie no higher than they did.
 testing::AssertionResult reportLayout(const Zolt& z, const Layout& l, const Layout& stock, Layout* out)
 {
+    poll([&] { return windowText(z.doc).find("Page 1 of 3") != std::string::npos; }, 5000);
     z.post(685);
     if (!poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }))
         return testing::AssertionFailure() << "Last Page shows " << windowText(z.doc);
     Layout now;
-    int lastTop = 0, lineStep = 0;
     for (int step = 0; step < 80; ++step) {
         if (!steadyLayout(z, &now)) return testing::AssertionFailure() << "the report page never settles";
         if (now.top >= stock.top) {
@@ -178,11 +113,7 @@ testing::AssertionResult reportLayout(const Zolt& z, const Layout& l, const Layo
             out->top += now.top - stock.top;
             return testing::AssertionSuccess();
         }
-        int lines = 1;
-        if (step == 1) lineStep = now.top - lastTop;
-        if (step == 1 && lineStep > 0) lines = std::max(1, (stock.top - now.top) / lineStep - 1);
-        lastTop = now.top;
-        for (int i = 0; i < lines; ++i) PostMessageA(z.view, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+        PostMessageA(z.view, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
     }
     return testing::AssertionFailure() << "Stock's cells stay at y " << now.top << ", first shown at " << stock.top;
 }
@@ -354,14 +285,14 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
         << windowText(z.doc) << z.openDialogs();
     Layout fresh;
     ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
-    EXPECT_TRUE(reportEmptyIn(z, l, stock)) << z.openDialogs();
+    EXPECT_TRUE(reportPageEmpty(z, fresh)) << z.openDialogs();
     // Retrieve takes the record back by its name, with its rows.
     ASSERT_TRUE(z.pressCtrl('R'));
     ASSERT_TRUE(pickRecord(z, "First")) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
     ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
-    EXPECT_TRUE(rowsShowIn(z, l, stock, kWithSums, &why)) << why << z.openDialogs();
+    EXPECT_TRUE(rowsShow(z, fresh, kWithSums, &why)) << why << z.openDialogs();
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     z.answerBox("Save current record?", IDNO);
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
