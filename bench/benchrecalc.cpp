@@ -5,8 +5,8 @@
 // fields E0..E4999 (Double, a format that does not round) in five shapes
 // taken in turn: a product, MAX less MIN, a sum divided by a sum in
 // parentheses, a square root, and a chain to the previous field. Rounds
-// alternate between the two; both must give the same numbers (1e-12
-// relative). Prints one line: the medians in ms and their ratio.
+// alternate between the two; both must give identical numbers. Prints one
+// line: the medians in ms, their ratio and the count of values that differ.
 #include "bench/benchsample.h"
 #include "bench/benchutil.h"
 #include <cmath>
@@ -211,7 +211,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kEquations; ++i) {
             double v = 0;
             GmHandle value = ibGetValue(page, static_cast<int16_t>(kInputs + i));
-            if (!value || !valGetDouble(value, &v) || std::fabs(v - out[i]) > 1e-12 * std::fabs(out[i])) {
+            if (!value || !valGetDouble(value, &v) || v != out[i]) {
                 if (mismatches++ < 5) fprintf(stderr, "E%d: %.17g, not %.17g\n", i, v, out[i]);
             }
         }

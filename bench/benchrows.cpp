@@ -96,6 +96,16 @@ std::vector<std::string> benchWordList(const char* avoid)
     return words;
 }
 
+std::string benchNotes(const std::vector<std::string>& words, size_t atLeast)
+{
+    std::string notes;
+    while (notes.size() < atLeast) {
+        if (!notes.empty()) notes += ' ';
+        notes += words[benchRand() % words.size()];
+    }
+    return notes;
+}
+
 bool benchMakeDb(const std::string& folder, const char* prefix, int n, const std::vector<BenchField>& fields,
                  const BenchRowMaker& makeRow, std::string* db, std::string* txt)
 {

@@ -15,6 +15,10 @@ uint32_t benchRand();
 // 600 lower-case ASCII words of 2 to 9 letters, none holding `avoid`.
 std::vector<std::string> benchWordList(const char* avoid);
 
+// Words drawn from the list, joined by spaces until the text holds at least
+// `atLeast` characters.
+std::string benchNotes(const std::vector<std::string>& words, size_t atLeast);
+
 // A field of the form: type 3 text, 7 double, 15 date (stored as text).
 struct BenchField {
     int16_t type;

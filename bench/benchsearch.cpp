@@ -34,11 +34,7 @@ bool makeFiles(const std::string& folder, int n, const std::vector<std::string>&
     return benchMakeDb(folder, "search_", n, fields, [&](int i, BenchRow* row) {
         char name[32];
         snprintf(name, sizeof name, "R%07d", i);
-        std::string notes;
-        while (notes.size() < 200) {
-            if (!notes.empty()) notes += ' ';
-            notes += words[benchRand() % words.size()];
-        }
+        std::string notes = benchNotes(words, 200);
         if (i % 100 == 37) notes.insert(notes.size() / 2, std::string(" ") + kWord + " ");
         const double number = static_cast<double>(benchRand() % 100000) / 10;
         char num[32];

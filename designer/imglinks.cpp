@@ -142,7 +142,7 @@ int imgLinkScanInto(HWND view, HWND list, HWND owner)
 {
     const int pages = wsGetPageCount(view), cur = wsGetCurPageIndex(view);
     WndWaitCursor wait;
-    HWND progress = pages >= kProgressFrom ? prgOpen(owner, kScanning, 0, pages) : nullptr;
+    PrgWindow progress = pages >= kProgressFrom ? prgOpen(owner, kScanning, 0, pages) : nullptr;
     int rows = 0;
     bool full = false;
     for (int i = 0; i < pages && !full; ++i) {

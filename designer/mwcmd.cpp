@@ -22,7 +22,9 @@
 #include "designer/viewcmd.h"
 #include "editing/cmdwin.h"
 #include "shell/envzoomcmd.h"
-#include "shell/shellthin.h"
+#include "foundation/lsedit.h"
+#include "formlogic/tkn.h"
+#include "workspace/wsnamedlg.h"
 #include "shell/tbtndrop.h"
 #include "workspace/wsscale.h"
 #include "graphics/imglayer.h"
@@ -192,7 +194,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
         mwShowMoreObjects(frame, lp ? &at : nullptr);
         return true;
     }
-    case 516: objNameDialog(frame); return true;
+    case 516: nmShowNames(frame); return true;
     case 598:
     case 601:
         if (view) SendMessageA(view, WM_COMMAND, wp, lp);
@@ -270,8 +272,8 @@ bool frameCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
 LRESULT noViewCommand(HWND frame, int id)
 {
     switch (id) {
-    case 518: lsEditSource(frame, "List Source File Editor"); return 0;
-    case 519: dbTokenEditor(frame); return 0;
+    case 518: lsEditFile(frame, "List Source File Editor", "List Source File Editor"); return 0;
+    case 519: tknEditorDlg(frame); return 0;
     case 179: wsViewScaleDlg(nullptr); return 0;
     case 176:
     case 2250:

@@ -26,7 +26,6 @@
 #include "shell/mwproc.h"
 #include "shell/mwtoolflags.h"
 #include "richtext/txformat.h"
-#include "shell/shellthin.h"
 #include "tables/tbhooks.h"
 #include "workspace/docframe.h"
 #include "workspace/wshooks.h"

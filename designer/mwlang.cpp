@@ -4,7 +4,6 @@
 #include <cstring>
 #include "foundation/cfg.h"
 #include "designer/mwpage.h"
-#include "shell/mwsilent.h"
 
 namespace {
 char g_className[64] = "qzedit";
@@ -54,7 +53,6 @@ int mwSetMenuLanguage(HWND frame, int commandId)
         return 0;
     }
     if (old) DestroyMenu(old);
-    mwGreyPendingBar(frame);
     DrawMenuBar(frame);
     cfgSetStr("MenuLanguage", name);
     cfgSetInt("MenuLanguage_id", id);

@@ -20,10 +20,8 @@
 #include "designer/mwtoolpop.h"
 #include "designer/sbar.h"
 #include "shell/olbprog.h"
-#include "shell/shellthin.h"
 #include "designer/welcome.h"
 #include "shell/tipshow.h"
-#include "foundation/cmdpend.h"
 #include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -162,8 +160,6 @@ HWND mwStartApp(HINSTANCE inst, HINSTANCE prev, const char* title, const char* t
     mwLoadTransferDirs();
     loadSetup();
     mwStartPageServices(inst);
-    // Tool buttons of commands not built yet show disabled.
-    blSetWaiting(cmdIsPending);
     if (!prev && !mwRegisterClasses(inst, className)) return nullptr;
     int x, y, width, height;
     const int maximized = envGetEnvRec() ? envGetMaximized() : 0;

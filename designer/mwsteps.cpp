@@ -17,6 +17,7 @@
 #include "foundation/dw.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/helpwnd.h"
 #include "foundation/wnd.h"
 #include "graphics/imppath.h"
 #include "graphics/xptpath.h"
@@ -90,6 +91,8 @@ HWND mwOpenTraceWindow(HWND frame)
 
 bool mwTranslateLoopMessage(HWND frame, HWND client, HACCEL keys, MSG* msg)
 {
+    // The help window's keys are its own, never the frame's shortcuts.
+    if (hlpWindowTakes(msg)) return true;
     // The sheet is modeless: without this its Tab and Enter keys would
     // never move between its controls, and the frame's keys would fire.
     if (HWND sheet = fldPropWnd())

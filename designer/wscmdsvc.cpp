@@ -21,6 +21,7 @@
 #include "foundation/wnd.h"
 #include "editing/edpiccmd.h"
 #include "designer/bpcmd.h"
+#include "model/frm.h"
 #include "model/objgeom.h"
 #include "model/pgdraw.h"
 #include "tables/tbedit.h"
@@ -45,8 +46,19 @@ bool selectionMode(const WsCmdCtx& c) { return c.mode == 2 && c.sel; }
 
 LRESULT wsSvcNone(const WsCmdCtx&) { return 0; }
 
-// Services whose owners have not landed yet take the command and do nothing.
-LRESULT wsSvcPending(const WsCmdCtx&) { return 0; }
+// The form's option 0x0400: 873 sets it, 874 clears it; a change is a
+// change of the document.
+LRESULT wsSvcFormOption(const WsCmdCtx& c)
+{
+    GmHandle form = wsGetForm(c.view);
+    if (!form) return 0;
+    const uint16_t was = frmGetOptions(form);
+    const uint16_t now = c.id == kWsCmdSetFormOption ? (was | kFrmOptCmd) : (was & ~kFrmOptCmd);
+    if (now == was) return 0;
+    frmSetOptions(form, now);
+    wsSetModified(c.view);
+    return 0;
+}
 
 LRESULT wsSvcStorePalette(const WsCmdCtx& c)
 {

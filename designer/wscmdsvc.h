@@ -4,7 +4,9 @@
 #include "designer/wsproc.h"
 
 LRESULT wsSvcNone(const WsCmdCtx& c);
-LRESULT wsSvcPending(const WsCmdCtx& c);
+// 873 sets and 874 clears the form's option kFrmOptCmd.
+enum { kWsCmdSetFormOption = 873, kWsCmdClearFormOption = 874 };
+LRESULT wsSvcFormOption(const WsCmdCtx& c);
 LRESULT wsSvcStorePalette(const WsCmdCtx& c);
 LRESULT wsSvcSwitchColorStyle(const WsCmdCtx& c);
 LRESULT wsSvcBar(const WsCmdCtx& c);

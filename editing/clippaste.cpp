@@ -2,6 +2,7 @@
 #include "editing/clipfmt.h"
 #include "editing/clipint.h"
 #include "editing/edmake.h"
+#include "editing/edtxcolour.h"
 #include "editing/pictconv.h"
 #include "editing/udstep.h"
 #include <cstring>
@@ -165,5 +166,6 @@ GmHandle clipMakeTextObj(HWND ws, GmHandle text, int kind)
     const PagePoint pts[2] = {{frame.left, frame.top}, {frame.right, frame.bottom}};
     GmHandle obj = edMakeObj(nullptr, kObtText, pts, 2);
     if (!obj) return nullptr;
+    edReadableTextColour(obj);
     return txSetText(ws, obj, t.get(), rich ? kTxKindRich : kTxKindPlain);
 }

@@ -4,7 +4,6 @@
 #include "editing/selhit.h"
 #include "editing/udstep.h"
 #include "foundation/cfg.h"
-#include "foundation/cmdpend.h"
 #include "foundation/mnu.h"
 #include "foundation/mwrec.h"
 #include "foundation/wnd.h"
@@ -168,8 +167,6 @@ void ctxObjectPopup(HWND ws, LPARAM lp, int position)
     int16_t flags[kCtxMaxItems];
     const int n = ctxObjectFlags(ws, wsGetSelObj(ws), position, flags);
     mnuEnableByPos(popup, flags, static_cast<int16_t>(n));
-    // Commands still waiting for their module are not offered.
-    cmdGreyPending(popup);
     POINT p = pointOf(lp);
     ClientToScreen(ws, &p);
     track(popup, ws, p);
@@ -250,10 +247,7 @@ void ctxPagePopup(HWND wnd, LPARAM lp, bool clientPoint)
     if (wnd && wsGetCurPageIndex(wnd) == kWsBasePage) {
         const MenuGuard menu = {LoadMenuA(GetModuleHandleA(nullptr), "BASEPAGE")};
         HMENU popup = mnuFindSubMenu(menu.menu, kPageFirst);
-        if (popup) {
-            cmdGreyPending(popup);
-            track(popup, frame, p);
-        }
+        if (popup) track(popup, frame, p);
         return;
     }
     // The frame's own page-menu step enables it when it opens.

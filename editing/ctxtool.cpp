@@ -1,7 +1,6 @@
 // The popups of the tool buttons, opened by frame commands at the screen
 // point the button sends.
 #include "editing/ctxmenu.h"
-#include "foundation/cmdpend.h"
 #include "foundation/mnu.h"
 #include "foundation/wnd.h"
 #include "workspace/docframe.h"
@@ -31,7 +30,6 @@ const BitmapRow kBitmapRows[] = {
 
 void track(HMENU popup, HWND owner, POINT at)
 {
-    cmdGreyPending(popup);
     mnuTrackPopup(popup, owner, at, TPM_LEFTALIGN | TPM_LEFTBUTTON);
 }
 

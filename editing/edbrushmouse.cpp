@@ -5,6 +5,7 @@
 #include "editing/edbrush.h"
 #include "editing/edbrushint.h"
 #include "editing/edtrack.h"
+#include "editing/epprefs.h"
 #include "editing/udstep.h"
 #include "foundation/map.h"
 #include "foundation/mrk.h"
@@ -17,9 +18,6 @@
 #include "workspace/wsview.h"
 
 namespace {
-
-// The curve tolerance of node editing, in screen pixels.
-const int32_t kFitTolerancePx = 6;
 
 // One of the program's cursors by name; the system cursor when the program
 // has none of that name.
@@ -314,7 +312,8 @@ void blnCreateClick(HWND ws, LPARAM lp)
     {
         GmLock<PagePoint> p(pts);
         double px = dcDevToPageCX(1);
-        curve = blnFitCurve(p.get(), n, &fitted, kFitTolerancePx * px);
+        // The node-editing curve tolerance, in screen pixels, as the author set it.
+        curve = blnFitCurve(p.get(), n, &fitted, epCurveResolution() * px);
     }
     gmFree(pts);
     if (!curve) return;

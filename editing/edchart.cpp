@@ -3,9 +3,11 @@
 #include <cstring>
 #include "editing/eddraw.h"
 #include "editing/edmake.h"
+#include "editing/edtxcolour.h"
 #include "editing/edtrack.h"
 #include "editing/selcur.h"
 #include "editing/udstep.h"
+#include "foundation/map.h"
 #include "graphics/grfdata.h"
 #include "graphics/grfdraw.h"
 #include "graphics/grfnew.h"
@@ -73,12 +75,24 @@ void dragChart(HWND ws, UINT msg, LPARAM lp)
     GmHandle obj = edMakeChart(ws, kind, &r);
     if (!obj) return;
     edFinishNewObj(ws, obj);
+    PageRect old;
+    obGetRect(obj, &old);
     GmHandle edited = obj;
     if (grfPropSheet(ws, &edited) <= 0) {
         discard(ws, edited);
         return;
     }
+    // The sheet ran a message loop: the view may have gone meanwhile.
+    if (!IsWindow(ws) || !wsGetState(ws)) return;
+    const bool selected = wsGetSelObj(ws) == obj;
     if (edited != obj) wsReplaceObj(ws, obj, edited);
+    if (selected && edited != obj) selSetCurrent(ws, edited);
+    // The chart was painted before its sheet gave it data: its old and new
+    // areas are drawn again with the points the sheet took.
+    wsSelectMapping(ws);
+    wndInvalidatePage(ws, &old, 1);
+    obInvalidate(ws, edited);
+    wsSetModified(ws);
 }
 
 void leaveToSelection(HWND ws)
@@ -103,14 +117,10 @@ GmHandle edMakeChart(HWND ws, int16_t kind, const PageRect* rect)
         GmLock<ObjRec> r(obj);
         if (r.get()) {
             r->fillKind = 1;
-            // The second colour draws the chart's titles, labels and axes:
-            // taken from a page whose fill matches its background it would
-            // hide them, so they take the line colour, else the opposite of
-            // the background.
-            if (r->fillColor == r->backColor)
-                r->fillColor = r->lineColor != r->backColor ? r->lineColor : (r->backColor ^ 0xFFFFFF);
         }
     }
+    // The second colour draws the chart's titles, labels and axes.
+    edReadableTextColour(obj);
     char face[LF_FACESIZE] = "";
     defaultFace(ws, face, sizeof face);
     GmHandle chart = grfInitNew(obj, rect, face, kChartFontSize);

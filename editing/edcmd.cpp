@@ -45,6 +45,8 @@
 #include "editing/tbobjcmd.h"
 #include "editing/txfx.h"
 #include "formlogic/propfont.h"
+#include "formlogic/tkn.h"
+#include "foundation/lsedit.h"
 #include "model/objtypes.h"
 #include "tables/tbops.h"
 
@@ -134,6 +136,12 @@ void goNext(const EdCmdCtx& c) { edGoNext(c.ws, c.sel); }
 void defineName(const EdCmdCtx& c) { edDefineName(c.ws, c.sel); }
 void listNames(const EdCmdCtx& c) { edListNames(c.ws); }
 void objInfo(const EdCmdCtx& c) { edObjInfo(c.ws, c.sel, false); }
+// The two editors of outside files belong to no form: they open over the frame.
+void listSourceEditor(const EdCmdCtx& c)
+{
+    lsEditFile(GetAncestor(c.ws, GA_ROOT), "List Source File Editor", "List Source File Editor");
+}
+void tokenEditor(const EdCmdCtx& c) { tknEditorDlg(GetAncestor(c.ws, GA_ROOT)); }
 void baseProperty(const EdCmdCtx& c) { edObjInfo(c.ws, c.sel, true); }
 void searchObj(const EdCmdCtx& c) { edSearchObj(c.ws); }
 void password(const EdCmdCtx& c) { edFormPassword(c.ws); }
@@ -280,6 +288,8 @@ const EdCmdRow kRows[] = {
     {kEdCmdDefineName, kEdCmdDefineName, defineName},
     {kEdCmdListNames, kEdCmdListNames, listNames},
     {kEdCmdObjInfo, kEdCmdObjInfo, objInfo},
+    {518, 518, listSourceEditor},
+    {519, 519, tokenEditor},
     {kEdCmdBaseProperty, kEdCmdBaseProperty, baseProperty},
     {kEdCmdSearchObj, kEdCmdSearchObj, searchObj},
     {kEdCmdPassword, kEdCmdPassword, password},

@@ -40,7 +40,6 @@
 #include "richtext/tx3d.h"
 #include "store/uodlg.h"
 #include "store/uoobj.h"
-#include "store/usrdlgthin.h"
 #include "workspace/btndefdlg.h"
 #include "workspace/ctledit.h"
 #include "workspace/erfdlg.h"
@@ -70,16 +69,6 @@ int withUndo(HWND ws, GmHandle sel, Dialog dialog)
         udClear(ws);
         return 0;
     }
-    if (obj != sel) wsReplaceObj(ws, sel, obj);
-    return confirmed(ws, obj);
-}
-
-// Dialogs without an undo step.
-template <class Dialog>
-int plain(HWND ws, GmHandle sel, Dialog dialog)
-{
-    GmHandle obj = sel;
-    if (!dialog(&obj)) return 0;
     if (obj != sel) wsReplaceObj(ws, sel, obj);
     return confirmed(ws, obj);
 }
@@ -242,7 +231,11 @@ int edEditObj(HWND ws, GmHandle sel, LPARAM lp)
     case kObtRadioButton:
     case kObtGroupBox: done = withUndo(ws, sel, [&](GmHandle* o) { return ctlEditDlg(ws, o, 1); }); break;
     case kObtCalendar: done = editCalendar(ws, sel); break;
-    case kObtImageFile: done = plain(ws, sel, [&](GmHandle* o) { return usrImageFileDlg(ws, o); }); break;
+    case kObtImageFile: {
+        GmHandle obj = sel;
+        done = usrImageFileDlg(ws, &obj);
+        break;
+    }
     case kObtEntryReference: done = withUndo(ws, sel, [&](GmHandle* o) { return erfEdit(ws, *o); }); break;
     case 133:
     case kObtXYPlot:

@@ -1,21 +1,30 @@
 // The Bitmap menu's dialog commands: each clears the undo step, takes only
-// a bitmap object, records a copy of it for Undo, runs its dialog, and after
-// OK marks the form modified; after Cancel the undo step goes again.
+// a bitmap object that is not locked, records a copy of it for Undo, runs
+// its dialog, and after OK marks the form modified; after Cancel the undo
+// step goes again.
 #include "editing/edimgdlg.h"
 #include "editing/edimgdlgs.h"
 #include "editing/udstep.h"
+#include "foundation/msg.h"
 #include "model/obdraw.h"
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "workspace/wsview.h"
 
 namespace {
-// False (and no step) for anything but a bitmap, or when the copy for Undo
-// cannot be made, so that no change is ever made that Undo cannot take back.
+const int kTextLocked = 889;
+
+// False (and no step) for anything but a bitmap, for a locked one (with the
+// warning, before any dialog opens), or when the copy for Undo cannot be
+// made, so that no change is ever made that Undo cannot take back.
 bool begin(HWND ws, GmHandle obj)
 {
     udClear(ws);
     if (!obj || obGetType(obj) != kObtBitmap) return false;
+    if (obIsLocked(obj)) {
+        msgWarningId(ws, kTextLocked);
+        return false;
+    }
     return udRecord(ws, obj, nullptr, kUdChange, 0);
 }
 

@@ -131,7 +131,7 @@ int xptSavePages(HWND ws, GmHandle list, int16_t count, const char* folder, uint
     wsGetFileTitle(ws, title);
     GmLock<int16_t> indexes(list);
     if (list && !indexes) return 0;
-    HWND progress = prgOpen(ws, "Exporting...", 1, n);
+    PrgWindow progress = prgOpen(ws, "Exporting...", 1, n);
     int written = 0;
     for (int16_t i = 0; i < n; ++i) {
         const int16_t index = pageAt(indexes.get(), i);

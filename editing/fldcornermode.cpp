@@ -1,7 +1,7 @@
 // Corner mode of fields: entering on a field, the mode procedure, storing
 // the corner and leaving.
 #include "editing/fldcornermode.h"
-#include "editing/edcornerthin.h"
+#include "editing/edcorner.h"
 #include "editing/edstatus.h"
 #include "editing/selcur.h"
 #include "foundation/geo.h"

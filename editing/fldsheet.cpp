@@ -41,6 +41,53 @@ void forget()
     g_sheet = FieldPropSheet{};
 }
 
+// The names box chooses which field the dialog shows; it is no place to type
+// a name (Rename... does that). Letters typed on it would pick the first
+// name they begin with and turn the dialog to that field unseen (a list
+// dropped down closes on the first letter with its choice taken): they are
+// refused with a beep. The mouse and the arrow keys choose.
+WNDPROC g_namesProc = nullptr;
+
+LRESULT CALLBACK namesBoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_CHAR && wp >= 0x20) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    return CallWindowProcA(g_namesProc, box, msg, wp, lp);
+}
+
+void hookNamesBox(HWND dlg)
+{
+    HWND box = GetDlgItem(dlg, kFpsNames);
+    if (!box) return;
+    WNDPROC old = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(namesBoxProc)));
+    if (old != namesBoxProc) g_namesProc = old;
+}
+
+// The names box's notices: a change on the closed box (its arrow keys) and a
+// name taken from the open list turn the dialog; moving through the open
+// list does not, and a list closed without a choice shows the field's name
+// again.
+void onNamesNotice(HWND dlg, int code)
+{
+    HWND box = GetDlgItem(dlg, kFpsNames);
+    switch (code) {
+    case CBN_SELCHANGE:
+        if (!SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0)) fpsChooseName(dlg);
+        return;
+    case CBN_SELENDOK: fpsChooseName(dlg); return;
+    case CBN_SELENDCANCEL: {
+        char name[kObMaxNameLen] = "";
+        obGetName(g_sheet.obj, name);
+        if (!name[0] || cbSelectExact(box, name) < 0) cbClearSel(box);
+        return;
+    }
+    default: return;
+    }
+}
+
 void onInit(HWND dlg, GmHandle obj)
 {
     g_sheet.dlg = dlg;
@@ -51,6 +98,7 @@ void onInit(HWND dlg, GmHandle obj)
         SetWindowPos(dlg, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     dlgFillHAlign(dlg, kFpsAlignH, 0);
     dlgFillVAlign(dlg, kFpsAlignV, 4);
+    hookNamesBox(dlg);
     fldPropNames(dlg);
     fldPropLoad(dlg, obj);
 }
@@ -81,7 +129,7 @@ bool commonCommand(HWND dlg, int id, int code)
     switch (id) {
     case IDOK:
     case IDCANCEL: onClose(dlg); return true;
-    case kFpsNames: if (code == CBN_SELCHANGE) fpsChooseName(dlg); return true;
+    case kFpsNames: onNamesNotice(dlg, code); return true;
     case kFpsAlignH:
     case kFpsAlignV: if (code == CBN_SELCHANGE) fpsOnAlign(dlg); return true;
     case kFpsRename: fpsRename(dlg); return true;

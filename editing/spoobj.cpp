@@ -292,6 +292,16 @@ int spoImageFrame(HWND ws, GmHandle* obj)
     return 1;
 }
 
+int usrImageFileDlg(HWND ws, GmHandle* obj)
+{
+    if (!obj || !*obj || !udRecordDelete(ws, *obj)) return 0;
+    if (!spoImageFrame(ws, obj)) {
+        udClear(ws);
+        return 0;
+    }
+    return 1;
+}
+
 int spoInsertDwg(HWND ws)
 {
     char path[kFlPathMax] = "";

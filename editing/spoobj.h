@@ -51,6 +51,10 @@ int spoEdit3dText(HWND ws, GmHandle* obj);
 // cleared first) appended, or the object's file changed; selected, drawn,
 // page modified. 1 when something was made or changed.
 int spoImageFrame(HWND ws, GmHandle* obj);
+// The edit of an image-file object: spoImageFrame on it under an undo step
+// (kind 1), the step dropped again when the file stays the same or the user
+// cancels. 1 when the file changed.
+int usrImageFileDlg(HWND ws, GmHandle* obj);
 // "Select a DWG File": an image frame for an existing drawing file in the
 // visible area, at least 2 x 2 inches, added as a new object; the path is
 // kept in the setting "LastDWGFN". 1 when inserted.

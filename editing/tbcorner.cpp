@@ -1,7 +1,7 @@
 // Corner mode of tables: entering on a table, the mode procedure, storing
 // the corner and leaving.
 #include "editing/tbcorner.h"
-#include "editing/edcornerthin.h"
+#include "editing/edcorner.h"
 #include "editing/edstatus.h"
 #include "editing/selcur.h"
 #include "foundation/geo.h"

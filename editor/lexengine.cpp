@@ -90,12 +90,29 @@ std::shared_ptr<const LexWordSet> mainWords(const char* path, int16_t* error)
     return words;
 }
 
-// Appends one line to the personal dictionary file and flushes it.
+// Whether the file ends in a line end (an empty file counts as one): a
+// dictionary written by another editor may stop after its last word.
+bool endsLine(HANDLE f)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(f, &size)) return false;
+    if (size.QuadPart == 0) return true;
+    LARGE_INTEGER last;
+    last.QuadPart = size.QuadPart - 1;
+    char c = 0;
+    DWORD got = 0;
+    return SetFilePointerEx(f, last, nullptr, FILE_BEGIN) && ReadFile(f, &c, 1, &got, nullptr) && got == 1 &&
+           c == '\n';
+}
+
+// Appends one line to the personal dictionary file and flushes it; the line
+// starts on a line of its own whatever the file's last line ended in.
 bool appendLine(const std::string& path, const std::string& line)
 {
-    HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
-    const std::string text = line + "\n";
+    const std::string text = (endsLine(f) ? "" : "\n") + line + "\n";
     DWORD put = 0;
     const bool ok = WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) && put == text.size() &&
                     FlushFileBuffers(f);

@@ -66,7 +66,7 @@ LRESULT CALLBACK txAnyWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     case kTxMsgCommit: txBuildEditObj(window); return 0;
     case kTxMsgEndEdit: txDetachEdit(window, static_cast<int16_t>(wp), static_cast<int32_t>(lp)); return 0;
     case WM_LBUTTONDBLCLK: return onDblClick(window, msg, wp, lp);
-    case WM_RBUTTONUP: txOnRButtonUp(window, lp); return 0;
+    case WM_RBUTTONUP: return txOnRButtonUp(window, lp) == 0 ? 0 : passOn(window, msg, wp, lp);
     case WM_LBUTTONDOWN: return onLButtonDown(window, msg, wp, lp);
     case WM_VSCROLL: return txOnVScroll(window, LOWORD(wp), lp) ? 0 : passOn(window, msg, wp, lp);
     case WM_MOUSEMOVE: txSetEditCursor(window, lp); return passOn(window, msg, wp, lp);

@@ -12,7 +12,10 @@ int txOnChar(HWND window, WPARAM ch, LPARAM lp);
 int txOnLButtonDown(HWND window, LPARAM lp);
 // 1 when a word was selected.
 int txOnDblClick(HWND window, LPARAM lp);
-void txOnRButtonUp(HWND window, LPARAM lp);
+// The editor's popup when the point lies in the open text: 0 when the edit
+// took the click, 1 when the host should handle it (a right click beside the
+// text belongs to what lies under it).
+int txOnRButtonUp(HWND window, LPARAM lp);
 // The editor's popup at the client point; 1.
 int txContextMenu(HWND window, LPARAM lp);
 // 1 when the code scrolled the text by lines.

@@ -93,11 +93,12 @@ int txOnDblClick(HWND window, LPARAM lp)
     return 1;
 }
 
-void txOnRButtonUp(HWND window, LPARAM lp)
+int txOnRButtonUp(HWND window, LPARAM lp)
 {
-    if (!txGetEditObj() || !inTextArea(window, lp)) return;
+    if (!txGetEditObj() || !inTextArea(window, lp)) return 1;
     txImeCompleteOutside(window, nullptr);
     txContextMenu(window, lp);
+    return 0;
 }
 
 int txContextMenu(HWND window, LPARAM lp)

@@ -8,7 +8,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "foundation/dw.h"
 #include "foundation/map.h"
 #include "foundation/msg.h"

@@ -6,7 +6,7 @@
 #include "fillin/fisaccess.h"
 #include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "formlogic/fdo.h"
 #include "workspace/wsview.h"
 

@@ -10,7 +10,8 @@
 #include "fillin/fishooks.h"
 #include "fillin/flog.h"
 #include "fillin/ibaccess.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibeqpage.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/msgline.h"
 #include "foundation/app.h"
 #include "foundation/flfile.h"
@@ -82,6 +83,7 @@ void fisFree(HWND w)
     hooks.rcdClearUndo(w);
     fisSetUndo(w, nullptr, 0);
     fisFreeTables(w);
+    ibDropPreparedPage(w);
     fisFreeFormId(w);
     fisCloseDatabase(w);
     hooks.fisFreeCart(fis::take(w, &FillStateRec::cart));

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include "fillin/fisstate.h"
 #include "fillin/ibfind.h"
+#include "fillin/ibtablesgen.h"
 #include "workspace/wspage.h"
 
 namespace {
@@ -144,6 +145,8 @@ IbUnpinnedBoxes::~IbUnpinnedBoxes()
 }
 
 void ibTablesChanged() { ++g_generation; }
+
+uint32_t ibTablesGeneration() { return g_generation; }
 
 InputBoxRec* ibLockPageBox(HWND w, int16_t p, int16_t n)
 {

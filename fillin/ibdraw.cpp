@@ -222,6 +222,8 @@ struct Joined {
     std::vector<int16_t> boxes;   // kept between joins: no allocation per repaint
 };
 Joined g_joined;
+// Boxes of one join whose drawn extents are measured at its end, at most.
+const size_t kJoinedMeasureMost = 64;
 
 void joinRect(const PageRect& a)
 {
@@ -296,6 +298,9 @@ void ibEndJoinedRepaint(HWND w, bool joined)
     if (!g_joined.any || !IsWindow(w)) return;
     PageRect client;
     wndGetClientPage(w, &client);
+    // Many boxes: the client is repainted whole rather than every box's
+    // drawn text measured on a DC first (a call into the system for each).
+    if (g_joined.boxes.size() > kJoinedMeasureMost) joinRect(client);
     if (!covers(g_joined.all, client)) {
         // One measuring DC for all of them.
         HDC dc = txGetMeasureDC(w, false);

@@ -12,6 +12,7 @@
 #include "foundation/dw.h"
 #include "foundation/msg.h"
 #include "formlogic/expr.h"
+#include "formlogic/exprprep.h"
 #include "formlogic/ibexpr.h"
 #include "model/nm.h"
 #include "model/objtypes.h"
@@ -67,6 +68,18 @@ std::string takeText(GmHandle h)
     return s;
 }
 
+// A failed equation told: the box (unless the report window is open), the
+// report's entry and the beep.
+void tellFailure(HWND w, int16_t n, const char* equation)
+{
+    const std::string reason = takeText(exprLastErrText());
+    // The report window, once open, tells the user; a box for every
+    // failing equation of a recalculation would bury them.
+    if (!(w && wsGetState(w) && wsGetOutputWnd(w))) msgMessage(w, kEquationFailed, MB_OK | MB_ICONERROR);
+    errReportEquation(w, n, equation, reason.c_str());
+    msgBeep();
+}
+
 bool isCell(const InputBoxRec& b)
 {
     return b.kind == kObtTable && b.column != kIbTableHead && b.column != kIbNotInTable && b.column >= 0 &&
@@ -87,12 +100,26 @@ int ibEvalEquation(HWND w, int16_t n, const char* equation, double* number)
 {
     const int code = evaluate(w, n, equation, number, false);
     if (code >= 0 || code == kExprEmpty) return code;
-    const std::string reason = takeText(exprLastErrText());
-    // The report window, once open, tells the user; a box for every
-    // failing equation of a recalculation would bury them.
-    if (!(w && wsGetState(w) && wsGetOutputWnd(w))) msgMessage(w, kEquationFailed, MB_OK | MB_ICONERROR);
-    errReportEquation(w, n, equation, reason.c_str());
-    msgBeep();
+    tellFailure(w, n, equation);
+    return code;
+}
+
+int ibEvalPrepared(HWND w, int16_t n, const IbPreparedEq& eq, double* number)
+{
+    double ignored = 0;
+    if (!number) number = &ignored;
+    *number = 0;
+    if (!eq.text || !*eq.text) return 0;
+    ibInstallEqLookups();
+    int code;
+    {
+        ContextGuard context(w, n, false);
+        // A table of lookups a test installed reads every reference by name.
+        const bool bound = eq.reader && ibExprEngineInForce();
+        code = exprRunPrepared(*eq.prepared, bound ? eq.reader : nullptr, eq.context, number);
+    }
+    if (code >= 0 || code == kExprEmpty) return code;
+    tellFailure(w, n, eq.text);
     return code;
 }
 

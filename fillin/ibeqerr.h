@@ -19,6 +19,20 @@ enum { kIbMsgUnknownField = 6018, kIbMsgUnknownCell = 6019 };
 // already has its report window), adds an entry to the error report and
 // beeps.
 int ibEvalEquation(HWND w, int16_t n, const char* equation, double* number);
+// An equation prepared from its text, the reads bound to slots of the
+// caller's going to its reader (used only while the engine's lookups are in
+// force).
+struct ExprPrepared;
+typedef int (*ExprSlotReader)(void* context, int32_t slot, double* out);
+struct IbPreparedEq {
+    const ExprPrepared* prepared;
+    const char* text;        // for the report of a failure
+    ExprSlotReader reader;   // none: every reference read by name
+    void* context;
+};
+// The same as ibEvalEquation for a prepared equation: the same results,
+// reads, messages and report entries.
+int ibEvalPrepared(HWND w, int16_t n, const IbPreparedEq& eq, double* number);
 // The same evaluation without box, report entries or beep.
 int ibEvalQuiet(HWND w, int16_t n, const char* equation, double* number);
 // Appends to the window's error report: the error text, then where the

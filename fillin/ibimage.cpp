@@ -169,6 +169,22 @@ bool ibChooseImage(HWND w, int16_t n)
 bool ibLoadImage(HWND w, int16_t n, const char* path)
 {
     if (!path || !*path) return false;
+    if (!ibLockBox(w, n)) {
+        ibUnlockList(w);
+        return false;
+    }
+    ibUnlockList(w);
+    GmHandle obj = imgImportFile(w, path, 0, false, 0);
+    return obj && ibStoreImageObject(w, n, obj);
+}
+
+bool ibStoreImageObject(HWND w, int16_t n, GmHandle obj)
+{
+    if (!obj) return false;
+    if (obGetType(obj) != kObtBitmap) {
+        obFreeTree(obj);
+        return false;
+    }
     PageRect box, target;
     uint16_t fit = 0;
     int16_t align = 0;
@@ -183,11 +199,12 @@ bool ibLoadImage(HWND w, int16_t n, const char* path)
             fldFrameInset(&target, b->frameStyle ? b->frameStyle : 1);
         }
         ibUnlockList(w);
-        if (!ok) return false;
+        if (!ok) {
+            obFreeTree(obj);
+            return false;
+        }
     }
     if (target.left >= target.right || target.top >= target.bottom) target = box;
-    GmHandle obj = imgImportFile(w, path, 0, false, 0);
-    if (!obj) return false;
     PageRect r;
     obGetRect(obj, &r);
     rcFitInto(&r, &target, fit, align);

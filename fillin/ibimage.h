@@ -33,6 +33,9 @@ bool ibChooseImage(HWND w, int16_t n);
 // stored; the box repainted and the form marked modified on a change. True
 // when stored; a picture that cannot be read keeps the old value.
 bool ibLoadImage(HWND w, int16_t n, const char* path);
+// A bitmap object (taken over) fitted into box n and stored the same way;
+// any other object is freed and refused.
+bool ibStoreImageObject(HWND w, int16_t n, GmHandle obj);
 // "Image File Link" for data type 12; a taken name goes to ibStoreFileName.
 bool ibChooseImageFile(HWND w, int16_t n);
 // "Open Text File" for data type 23; a chosen name goes to ibStoreFileName.

@@ -12,7 +12,7 @@
 #include "fillin/ibimage.h"
 #include "fillin/ibnumber.h"
 #include "fillin/ibtablink.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/fldrec.h"
 #include "foundation/lsedit.h"
@@ -163,6 +163,20 @@ bool ibPickFile(HWND w, int16_t n)
     default: return false;
     }
     return chosen;
+}
+
+bool ibEnterKey(HWND w, int16_t n)
+{
+    Facts f;
+    if (!factsOf(w, n, &f)) return false;
+    switch (f.dataType) {
+    case 10:
+    case 11:
+    case 12:
+    case 23: return ibPickFile(w, n);
+    case 110: return ibPickRating(w, n);
+    default: return false;
+    }
 }
 
 GmHandle ibGetListSource(HWND w, const char* source, GmHandle* second)

@@ -15,6 +15,11 @@ bool ibListButton(HWND w, int16_t n);
 bool ibPickRating(HWND w, int16_t n);
 // The chooser of object, picture, picture-file and text-file boxes.
 bool ibPickFile(HWND w, int16_t n);
+// The Return key in box n by its data type: an object box offers the
+// object library, picture, picture-file and text-file boxes choose their
+// file, a rating box its rating. False for other boxes and when nothing was
+// chosen.
+bool ibEnterKey(HWND w, int16_t n);
 // The list file of a list source (a new text, the caller frees it; a name
 // without folder is taken beside the form) and in *second its section (a
 // new text without blanks and brackets, or none).

@@ -17,21 +17,41 @@
 namespace {
 enum { kEmpty = -34, kNotNumeric = -33, kNoField = -32, kBadBuffer = -30 };
 
-// The number of a box the caller holds, errors located at the box.
-int numberOfBox(HWND w, const InputBoxRec* b, double* out)
+}  // namespace
+
+int ibNumberOfRec(HWND w, const InputBoxRec* b, double* out)
 {
     if (out) *out = 0;
-    if (!b || !b->value || valKind(b->value) <= 0) return kEmpty;
+    if (!b || !b->value) return kEmpty;
+    // The value block is locked once for its kind and its number.
+    double number = 0;
+    bool read = false;
+    {
+        const uint32_t held = gmSize(b->value);
+        GmLock<unsigned char> p(b->value);
+        int32_t length = 0;
+        int16_t kind = 0;
+        if (!p || held < static_cast<uint32_t>(kValHeadSize)) return kEmpty;
+        memcpy(&length, p.get(), 4);
+        memcpy(&kind, p.get() + 4, 2);
+        // A damaged head counts as no value.
+        if (length < kValHeadSize || static_cast<uint32_t>(length) > held || kind <= 0) return kEmpty;
+        if (fldIsNumericType(b->dataType)) read = valGetDoubleLocked(p.get(), held, &number) != 0;
+    }
     if (!fldIsNumericType(b->dataType)) {
         fisSetBoxError(w, b, kIbMsgNonNumericField, nullptr, nullptr);
         return kNotNumeric;
     }
-    if (!valGetDouble(b->value, out)) {
+    if (!read) {
         fisSetBoxError(w, b, kIbMsgBadBuffer, nullptr, nullptr);
         return kBadBuffer;
     }
+    if (out) *out = number;
     return 0;
 }
+
+namespace {
+int numberOfBox(HWND w, const InputBoxRec* b, double* out) { return ibNumberOfRec(w, b, out); }
 
 int16_t storeInt(InputBoxRec* b, int16_t kind, double v)
 {
@@ -54,12 +74,51 @@ int16_t storeInt(InputBoxRec* b, int16_t kind, double v)
     return had && old == now ? 2 : 1;
 }
 
+int16_t kindOf(const unsigned char* p)
+{
+    int16_t k = 0;
+    memcpy(&k, p + 4, 2);
+    return k;
+}
+
+// The old number of a block of the kind, the block locked once.
+bool oldNumber(GmHandle value, int16_t kind, double* old)
+{
+    const uint32_t held = gmSize(value);
+    GmLock<unsigned char> p(value);
+    if (!p || held < static_cast<uint32_t>(kValHeadSize)) return false;
+    int32_t length = 0;
+    int16_t k = 0;
+    memcpy(&length, p.get(), 4);
+    memcpy(&k, p.get() + 4, 2);
+    if (length < kValHeadSize || static_cast<uint32_t>(length) > held || k != kind) return false;
+    return valGetDoubleLocked(p.get(), held, old) != 0;
+}
+
 int16_t storeReal(InputBoxRec* b, bool single, double v)
 {
     const double r = valRoundToFormat(v, b->format, nullptr);
     const int16_t kind = single ? kValFloat : kValDouble;
+    const int32_t size = kValHeadSize + (single ? 4 : 8);
+    if (gmSize(b->value) >= static_cast<uint32_t>(size)) {
+        // The box's block is big enough: compared and written in place,
+        // locked once.
+        GmLock<unsigned char> p(b->value);
+        double old = 0;
+        const bool had = kindOf(p.get()) == kind && valGetDoubleLocked(p.get(), gmSize(b->value), &old) != 0;
+        if (had && (single ? static_cast<float>(old) == static_cast<float>(r) : old == r)) return 2;
+        memcpy(p.get(), &size, 4);
+        memcpy(p.get() + 4, &kind, 2);
+        if (single) {
+            const float f = static_cast<float>(r);
+            memcpy(p.get() + kValHeadSize, &f, 4);
+        } else {
+            memcpy(p.get() + kValHeadSize, &r, 8);
+        }
+        return 1;
+    }
     double old = 0;
-    const bool had = b->value && valKind(b->value) == kind && valGetDouble(b->value, &old);
+    const bool had = b->value && oldNumber(b->value, kind, &old);
     const bool same = had && (single ? static_cast<float>(old) == static_cast<float>(r) : old == r);
     if (same) return 2;
     GmHandle made = single ? valNewFloat(b->value, static_cast<float>(r)) : valNewDouble(b->value, r);
@@ -69,18 +128,23 @@ int16_t storeReal(InputBoxRec* b, bool single, double v)
 }
 }  // namespace
 
+int16_t ibSetNumberRec(HWND w, InputBoxRec* b, double v)
+{
+    if (!b) return 2;
+    switch (b->dataType) {
+    case 4: case 110: return storeInt(b, kValShort, v);
+    case 5: return storeInt(b, kValLong, v);
+    case 6: return storeReal(b, true, v);
+    case 7: return storeReal(b, false, v);
+    default: fisSetBoxError(w, b, kIbMsgWrongPlace, nullptr, nullptr); return 2;
+    }
+}
+
 int16_t ibSetNumber(HWND w, int16_t n, double v)
 {
     InputBoxRec* b = ibLockBox(w, n);
     if (!b) return 2;
-    int16_t r = 2;
-    switch (b->dataType) {
-    case 4: case 110: r = storeInt(b, kValShort, v); break;
-    case 5: r = storeInt(b, kValLong, v); break;
-    case 6: r = storeReal(b, true, v); break;
-    case 7: r = storeReal(b, false, v); break;
-    default: fisSetBoxError(w, b, kIbMsgWrongPlace, nullptr, nullptr); break;
-    }
+    const int16_t r = ibSetNumberRec(w, b, v);
     ibUnlockList(w);
     return r;
 }

@@ -15,10 +15,15 @@ enum { kIbMsgNonNumericField = 6010, kIbMsgWrongPlace = 6017, kIbMsgBadBuffer = 
 // types store nothing and record "Non-numeric field in the wrong place." (2).
 // A number no integer can hold empties an integer box.
 int16_t ibSetNumber(HWND w, int16_t n, double v);
+// The same into a box the caller holds locked (of the window's current page).
+struct InputBoxRec;
+int16_t ibSetNumberRec(HWND w, InputBoxRec* b, double v);
 // The number of a box for an equation: 0 with the number, -34 no value,
 // -33 (and 6010) a box whose data type is not numeric, -30 (and 6020) a
 // value that holds no number, -32 no such field.
 int ibNumberForEq(HWND w, int16_t n, double* out);
+// The same of a box the caller holds, its errors located there.
+int ibNumberOfRec(HWND w, const InputBoxRec* b, double* out);
 int ibNumberOnPage(HWND w, int16_t field, double* out);
 int ibNumberByName(HWND w, const char* name, double* out);
 // The block's number for box n (its errors located there): 0, -34 or -30.

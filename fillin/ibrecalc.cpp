@@ -4,6 +4,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibdraw.h"
+#include "fillin/ibeqpage.h"
 #include "fillin/ibevent.h"
 #include "fillin/ibstamp.h"
 #include "formlogic/fldrec.h"
@@ -148,11 +149,11 @@ namespace {
 // Walks the page's boxes once, repaints joined: a table (its head box) goes
 // to onTable, which tells how many boxes it took; every other box to onBox.
 template <class OnTable, class OnBox>
-void walkPage(HWND w, OnTable onTable, OnBox onBox)
+void walkPage(HWND w, OnTable onTable, OnBox onBox, int16_t first = 0)
 {
     IbJoinedRepaint joined(w);
     IbPinnedBoxes pinned(w);
-    for (int16_t i = 0; i < ibCount(w);) {
+    for (int16_t i = first < 0 ? 0 : first; i < ibCount(w);) {
         Shape s;
         if (!shapeOf(w, i, &s)) break;
         if (s.kind == kObtTable && s.column == kIbTableHead) {
@@ -169,13 +170,19 @@ void walkPage(HWND w, OnTable onTable, OnBox onBox)
 
 int ibRecalcAll(HWND w)
 {
+    ibRecalcPreparedPage(w);
+    return 1;
+}
+
+void ibRecalcByText(HWND w, int16_t first)
+{
     walkPage(
         w, [&](int16_t i, int16_t* visited) { ibRecalcTable(w, i, visited); },
         [&](int16_t i, const Shape& s) {
             // The store repaints the box when its value changed.
             if (isFieldKind(s.kind) && (s.mask & kFpEquation)) ibRunProp(w, i, kFpEquation);
-        });
-    return 1;
+        },
+        first);
 }
 
 int ibUpdateComputed(HWND w)

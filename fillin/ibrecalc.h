@@ -7,8 +7,13 @@
 #include <string>
 
 // Runs every equation of the current page, box by box (a table's cells
-// with its head box); boxes that changed are repainted together. 1.
+// with its head box); boxes that changed are repainted together. 1. The
+// fields' equations run prepared (see ibeqpage.h).
 int ibRecalcAll(HWND w);
+// The same walk from box `first` on, each equation read from its field and
+// evaluated by its text: where a prepared run goes on when the page changed
+// under it.
+void ibRecalcByText(HWND w, int16_t first);
 // Stamps the stamp boxes and runs the computed properties of the current
 // page's fields and cells; a call made while an update runs returns at
 // once. 1.

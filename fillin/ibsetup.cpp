@@ -4,7 +4,7 @@
 #include <string>
 #include "fillin/fisaccess.h"
 #include "fillin/ibbuild.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "formlogic/cntobj.h"
 #include "formlogic/fdo.h"

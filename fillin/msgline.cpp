@@ -1,5 +1,6 @@
 // The message line window and its parts.
 #include "fillin/msgline.h"
+#include <cstring>
 #include "fillin/fisstate.h"
 #include "formlogic/fldvaluetype.h"
 #include "foundation/msg.h"
@@ -28,8 +29,15 @@ int setPart(int which, const char* text)
 {
     HWND p = part(which);
     if (!p) return 0;
-    if (which == 0) stxSetText(p, text && *text ? text : nullptr);
-    else SetWindowTextA(p, text ? text : "");
+    if (which == 0) {
+        stxSetText(p, text && *text ? text : nullptr);
+        return 1;
+    }
+    // The pointer moving over one box sets the same texts again and again:
+    // an unchanged part is not repainted.
+    char now[260] = "";
+    GetWindowTextA(p, now, sizeof now);
+    if (strncmp(now, text ? text : "", sizeof now - 1) != 0) SetWindowTextA(p, text ? text : "");
     return 1;
 }
 

@@ -5,7 +5,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibaccess.h"
 #include "fillin/ibbuild.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valobj.h"
 #include "formlogic/fldvaluetype.h"

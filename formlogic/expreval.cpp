@@ -1,6 +1,8 @@
 // The equation evaluator: an operator-precedence machine with one operator
 // stack and one value stack, driven by the precedence of each token code.
 #include "formlogic/expr.h"
+#include "formlogic/exprcalc.h"
+#include "formlogic/exprprep.h"
 #include "formlogic/exprrun.h"
 #include "formlogic/ibexpr.h"
 #include "foundation/str.h"
@@ -42,6 +44,7 @@ struct Run {
     bool prefixZero;    // the text's prefix: empty fields count as zero
     bool prefixComma;   // ... and all-empty makes the result empty
     ExprCellSeenFn seen;
+    ExprPrepared* recording;   // an equation being prepared: its steps are kept here
 };
 
 Run g_run;
@@ -67,10 +70,11 @@ int16_t popOp() { return g_run.nOps ? g_run.ops[--g_run.nOps] : kNone; }
 int16_t topOp() { return g_run.nOps ? g_run.ops[g_run.nOps - 1] : kNone; }
 
 // A function or division failure: the error code is kept for its text. In a
-// relocation run nothing is computed for real, so the result is taken as 0.
+// relocation run or while an equation is prepared nothing is computed for
+// real, so the result is taken as 0.
 int functionFailed(int16_t code)
 {
-    if (g_run.relocation) return pushValue(0, 0.0);
+    if (g_run.relocation || g_run.recording) return pushValue(0, 0.0);
     g_lastError = code;
     return kExprFailed;
 }
@@ -97,72 +101,32 @@ int popTruths(double* v, int n)
     return 0;
 }
 
-// Remainder of the operands truncated toward zero, computed on those values
-// exactly: the 32-bit result wherever the operands fit, and defined for every
-// other operand. A divisor that truncates to 0 fails as a division by 0.
-int applyRemainder(double left, double right)
-{
-    const double a = std::trunc(left), b = std::trunc(right);
-    if (!std::isfinite(a) || !std::isfinite(b) || b == 0.0) return functionFailed(kExprErrDivide);
-    double r = std::fmod(a, b);
-    if (r == 0.0) r = 0.0;   // no negative zero
-    return pushValue(0, r);
-}
-
 int applyBinary(int16_t t)
 {
-    double v[2];
+    double v[2], r = 0;
     int rc = popNumbers(v, 2);
     if (rc) return rc;
-    switch (t) {
-    case kTokPlus: return pushValue(0, v[0] + v[1]);
-    case kTokMinus: return pushValue(0, v[0] - v[1]);
-    case kTokTimes: return pushValue(0, v[0] * v[1]);
-    case kTokDivide:
-        if (v[1] == 0.0) return functionFailed(kExprErrDivide);
-        return pushValue(0, v[0] / v[1]);
-    case kTokRemainder: return applyRemainder(v[0], v[1]);
-    case kTokGreater: return pushValue(1, v[0] > v[1] ? 1.0 : 0.0);
-    case kTokGreaterEq: return pushValue(1, v[0] >= v[1] ? 1.0 : 0.0);
-    case kTokLess: return pushValue(1, v[0] < v[1] ? 1.0 : 0.0);
-    case kTokLessEq: return pushValue(1, v[0] <= v[1] ? 1.0 : 0.0);
-    case kTokEqual: return pushValue(1, v[0] == v[1] ? 1.0 : 0.0);
-    default: return pushValue(1, v[0] != v[1] ? 1.0 : 0.0);
-    }
+    const int code = exprCompute(t, v, 2, &r);
+    return code ? functionFailed(static_cast<int16_t>(code)) : pushValue(exprResultKind(t), r);
 }
 
 int applyLogic(int16_t t)
 {
-    double v[2];
-    if (t == kTokNot) {
-        int rc = popTruths(v, 1);
-        return rc ? rc : pushValue(1, v[0] == 0.0 ? 1.0 : 0.0);
-    }
-    int rc = popTruths(v, 2);
+    const int n = t == kTokNot ? 1 : 2;
+    double v[2], r = 0;
+    int rc = popTruths(v, n);
     if (rc) return rc;
-    const bool a = v[0] != 0.0, b = v[1] != 0.0;
-    return pushValue(1, (t == kTokAnd ? a && b : a || b) ? 1.0 : 0.0);
+    exprCompute(t, v, n, &r);
+    return pushValue(1, r);
 }
 
 int applyFunction(int16_t t)
 {
-    double x;
+    double x, r = 0;
     int rc = popNumbers(&x, 1);
     if (rc) return rc;
-    switch (t) {
-    case kTokNegate: return pushValue(0, -x);
-    case kTokAbs: return pushValue(0, std::fabs(x));
-    case kTokSqrt: return x < 0 ? functionFailed(kExprErrSqrt) : pushValue(0, std::sqrt(x));
-    case kTokSin: return pushValue(0, std::sin(x));
-    case kTokCos: return pushValue(0, std::cos(x));
-    case kTokTan: return pushValue(0, std::tan(x));
-    case kTokExp: return pushValue(0, std::exp(x));
-    case kTokLn: return x < 0 ? functionFailed(kExprErrLn) : pushValue(0, std::log(x));
-    case kTokLog: return x < 0 ? functionFailed(kExprErrLog) : pushValue(0, std::log10(x));
-    case kTokAsin: return std::fabs(x) > 1 ? functionFailed(kExprErrAsin) : pushValue(0, std::asin(x));
-    case kTokAcos: return std::fabs(x) > 1 ? functionFailed(kExprErrAcos) : pushValue(0, std::acos(x));
-    default: return pushValue(0, std::atan(x));
-    }
+    const int code = exprCompute(t, &x, 1, &r);
+    return code ? functionFailed(static_cast<int16_t>(code)) : pushValue(0, r);
 }
 
 // A list function over its n arguments, in the order they were written.
@@ -170,39 +134,18 @@ int applyList(int16_t t, int n)
 {
     if (n < 1 || g_run.nValues < n) return kExprMissingOperand;
     if (t == kTokPower && n != 2) return kExprMissingOperand;
-    double v[kExprStackMax];
+    double v[kExprStackMax], r = 0;
     int rc = popNumbers(v, n);
     if (rc) return rc;
-    double r = 0.0;
-    switch (t) {
-    case kTokMax:
-        r = -1e307;
-        for (int i = 0; i < n; ++i)
-            if (!(v[i] < r)) r = v[i];
-        break;
-    case kTokMin:
-        r = 1e307;
-        for (int i = 0; i < n; ++i)
-            if (!(v[i] > r)) r = v[i];
-        break;
-    case kTokSum:
-    case kTokAverage:
-        for (int i = 0; i < n; ++i) r += v[i];
-        if (t == kTokAverage) r /= n;
-        break;
-    case kTokSrss:
-        for (int i = 0; i < n; ++i) r += v[i] * v[i];
-        r = std::sqrt(r);
-        break;
-    case kTokPeak:
-        for (int i = 0; i < n; ++i)
-            if (std::fabs(v[i]) >= std::fabs(r)) r = v[i];
-        break;
-    default:
-        r = std::pow(v[0], v[1]);
-        break;
-    }
+    exprCompute(t, v, n, &r);
     return pushValue(0, r);
+}
+
+// While an equation is prepared, each step the machine takes that touches
+// the values is kept.
+void keepStep(uint8_t kind, uint8_t count, int16_t code, int32_t read, double number)
+{
+    if (g_run.recording) g_run.recording->steps.push_back(ExprStep{kind, count, code, read, number});
 }
 
 int exprCloseParen();
@@ -211,19 +154,33 @@ int exprCloseParen();
 // arguments.
 int apply(int16_t t, int n)
 {
-    if (t >= kTokPlus && t <= kTokRemainder) return applyBinary(t);
-    if (t >= kTokGreater && t <= kTokNotEqual) return applyBinary(t);
-    if (t == kTokAnd || t == kTokOr || t == kTokNot) return applyLogic(t);
-    if (isOneArgument(t) || t == kTokNegate) return applyFunction(t);
-    if (isList(t)) return applyList(t, n);
-    if (t == kTokOpen) return pushOp(t);
-    if (t == kTokClose) return exprCloseParen();
-    if (t == kTokComma) {
+    int rc = 0, operands = 0;
+    if ((t >= kTokPlus && t <= kTokRemainder) || (t >= kTokGreater && t <= kTokNotEqual)) {
+        rc = applyBinary(t);
+        operands = 2;
+    } else if (t == kTokAnd || t == kTokOr || t == kTokNot) {
+        rc = applyLogic(t);
+        operands = t == kTokNot ? 1 : 2;
+    } else if (isOneArgument(t) || t == kTokNegate) {
+        rc = applyFunction(t);
+        operands = 1;
+    } else if (isList(t)) {
+        rc = applyList(t, n);
+        operands = n;
+    } else if (t == kTokOpen) {
+        return pushOp(t);
+    } else if (t == kTokClose) {
+        return exprCloseParen();
+    } else if (t == kTokComma) {
         if (g_run.nValues < 1) return kExprMissingOperand;
         --g_run.nValues;
+        keepStep(kExprStepDrop, 0, 0, 0, 0);
+        return 0;
+    } else {
         return 0;
     }
-    return 0;
+    if (!rc) keepStep(kExprStepApply, static_cast<uint8_t>(operands), t, 0, 0);
+    return rc;
 }
 
 // Reading an operator: everything above it that binds at least as tightly
@@ -311,12 +268,26 @@ int cellValue(const char* table, int32_t column, int32_t row, double* v)
     return ibExprCellValue(table, column, row, v);
 }
 
+// While an equation is prepared a reference is not read: a step that reads
+// it is kept, pushing its value only where the stack has room (else the run
+// stops right after the read, as a real one would).
+int keepRead(const char* name, bool table, int32_t column, int32_t row)
+{
+    ExprPrepared* e = g_run.recording;
+    g_run.fieldHadValue = true;
+    const int32_t at = static_cast<int32_t>(e->reads.size());
+    e->reads.push_back(ExprRead{name ? name : "", table, column, row, -1});
+    keepStep(kExprStepRead, g_run.nValues < kExprStackMax ? 1 : 0, 0, at, 0);
+    return 0;
+}
+
 int readCorners(int32_t c1, int32_t r1, int32_t c2, int32_t r2, const char* table)
 {
     for (int32_t r = r1; r <= r2; ++r) {
         for (int32_t c = c1; c <= c2; ++c) {
-            double v;
-            int rc = lookupRule(cellValue(table, c, r, &v), &v);
+            double v = 0;
+            int rc = g_run.recording ? keepRead(table, table != nullptr, c, r)
+                                     : lookupRule(cellValue(table, c, r, &v), &v);
             if (rc) return rc;
             if (pushValue(0, v) || pushOp(kTokComma)) return kExprSemantic;
         }
@@ -417,14 +388,14 @@ void resetRun(bool relocation, ExprCellSeenFn seen)
     g_run.prefixZero = exprPrefixZero();
     g_run.prefixComma = exprPrefixComma();
     g_run.seen = seen;
+    g_run.recording = nullptr;
     exprResetOperandFlag();
 }
 
-// ---- kept equations ----
-// An equation's tokens as scanning and classifying made them, kept by its
-// text: running the same equation again skips both and reads its fields and
-// cells afresh, token by token, stopping where a first run would stop, so
-// results and error codes stay those of a fresh run.
+// ---- prepared equations ----
+// An equation's tokens as scanning and classifying made them; preparing runs
+// the machine over them once, with every reference kept as a read step
+// instead of being read.
 enum KeptKind : uint8_t { kKeptOperator, kKeptLiteral, kKeptReference, kKeptRange, kKeptBadName };
 struct KeptToken {
     uint8_t kind;
@@ -434,25 +405,6 @@ struct KeptToken {
     int32_t column, row, column2, row2;
     std::string name;
 };
-struct KeptEquation {
-    std::string text;
-    bool prefixZero;
-    bool prefixComma;
-    int stop;          // 0 when the text scanned to its end, else the scan's failure after the tokens
-    std::vector<KeptToken> tokens;
-};
-// Forms hold a few thousand equations; past this many the kept ones are
-// dropped and kept again as they run.
-const size_t kKeptMax = 16384;
-std::vector<KeptEquation> g_kept;
-std::unordered_map<uint32_t, size_t> g_keptIndex;
-
-uint32_t textHash(const char* text)
-{
-    uint32_t h = 2166136261u;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = (h ^ *p) * 16777619u;
-    return h;
-}
 
 KeptToken keepToken(const char* at, int32_t n)
 {
@@ -482,86 +434,174 @@ KeptToken keepToken(const char* at, int32_t n)
     return k;
 }
 
-bool keepEquation(const char* text, KeptEquation* out)
+// The tokens of the text, with its prefix flags; *stop 0 when the text
+// scanned to its end, else the scan's failure after the tokens.
+bool scanTokens(const char* text, std::vector<KeptToken>* tokens, int* stop, bool* prefixZero, bool* prefixComma)
 {
     if (!exprBuildScanner()) {
         exprFreeScanner();
         return false;
     }
-    out->text = text;
     std::string prepared = text;
     strTrimBlanks(&prepared[0]);
     const char* start = exprStripPrefix(prepared.c_str());
-    out->prefixZero = exprPrefixZero();
-    out->prefixComma = exprPrefixComma();
-    out->stop = 0;
+    *prefixZero = exprPrefixZero();
+    *prefixComma = exprPrefixComma();
+    *stop = 0;
     exprResetOperandFlag();
     for (const char* p = start; *p;) {
         const int32_t n = exprScan(p);
         if (n == 0) {
-            out->stop = kExprSyntax;
+            *stop = kExprSyntax;
             break;
         }
         if (n >= kExprTokenMax) {
-            out->stop = kExprTokenTooLong;
+            *stop = kExprTokenTooLong;
             break;
         }
-        out->tokens.push_back(keepToken(p, n));
+        tokens->push_back(keepToken(p, n));
         p += n;
     }
     exprFreeScanner();
     return true;
 }
 
-// The kept form of the text, made now when there is none; null when the
-// scanner cannot be built. Valid until the next call.
-const KeptEquation* keptFor(const char* text, KeptEquation* spare)
-{
-    const uint32_t h = textHash(text);
-    auto found = g_keptIndex.find(h);
-    if (found != g_keptIndex.end() && g_kept[found->second].text == text) return &g_kept[found->second];
-    if (!keepEquation(text, spare)) return nullptr;
-    // Another text of the same hash keeps its place; this one runs unkept.
-    if (found != g_keptIndex.end()) return spare;
-    if (g_kept.size() >= kKeptMax) {
-        g_kept.clear();
-        g_keptIndex.clear();
-    }
-    g_keptIndex[h] = g_kept.size();
-    g_kept.push_back(std::move(*spare));
-    return &g_kept.back();
-}
-
-int runKeptToken(const KeptToken& k)
+int recordToken(const KeptToken& k)
 {
     const char* table = k.table ? k.name.c_str() : nullptr;
-    double v = 0;
-    int rc;
     switch (k.kind) {
     case kKeptOperator: return k.code == kTokOpen ? pushOp(k.code) : exprReduce(k.code);
-    case kKeptLiteral: return pushValue(0, k.number);
+    case kKeptLiteral:
+        if (g_run.nValues < kExprStackMax) keepStep(kExprStepConst, 0, 0, 0, k.number);
+        return pushValue(0, k.number);
     case kKeptBadName: return kExprBadName;
     case kKeptRange:
         g_run.referenceRead = true;
         return readCorners(k.column, k.row, k.column2, k.row2, table);
     default:
         g_run.referenceRead = true;
-        if (k.column == -1) rc = lookupRule(fieldValue(k.name.c_str(), &v), &v);
-        else rc = lookupRule(cellValue(table, k.column, k.row, &v), &v);
-        if (rc) return rc;
-        return pushValue(0, v) ? kExprSemantic : 0;
+        keepRead(k.column == -1 ? k.name.c_str() : table, table != nullptr && k.column != -1, k.column, k.row);
+        return pushValue(0, 0.0) ? kExprSemantic : 0;
     }
 }
 
-int runKept(const KeptEquation& e, double* out)
+// Runs prepared steps; the caller settles the last error code.
+int runSteps(const ExprPrepared& e, ExprSlotReader reader, void* context, double* out)
 {
     g_run.prefixZero = e.prefixZero;
     g_run.prefixComma = e.prefixComma;
-    for (const KeptToken& k : e.tokens) {
-        const int rc = runKeptToken(k);
-        if (rc) return rc;
+    g_run.referenceRead = g_run.fieldHadValue = false;
+    double stack[kExprStackMax];
+    int top = 0;
+    const int32_t reads = static_cast<int32_t>(e.reads.size());
+    for (const ExprStep& s : e.steps) {
+        switch (s.kind) {
+        case kExprStepConst:
+            if (top >= kExprStackMax) return kExprStackFull;
+            stack[top++] = s.number;
+            break;
+        case kExprStepRead: {
+            if (s.read < 0 || s.read >= reads) return kExprSemantic;
+            const ExprRead& r = e.reads[static_cast<size_t>(s.read)];
+            g_run.referenceRead = true;
+            double v = 0.0;
+            int rc;
+            if (r.slot >= 0 && reader) rc = reader(context, r.slot, &v);
+            else if (r.column == -1) rc = ibExprFieldValue(r.name.c_str(), &v);
+            else rc = ibExprCellValue(r.table ? r.name.c_str() : nullptr, r.column, r.row, &v);
+            rc = lookupRule(rc, &v);
+            if (rc) return rc;
+            if (s.count) {
+                if (top >= kExprStackMax) return kExprSemantic;
+                stack[top++] = v;
+            }
+            break;
+        }
+        case kExprStepApply: {
+            if (s.count < 1 || s.count > top) return kExprMissingOperand;
+            // The four plain operators in place; all others (and a division
+            // by 0) through the shared arithmetic.
+            if (s.count == 2) {
+                double* a = stack + top - 2;
+                if (s.code == kTokPlus) { a[0] = a[0] + a[1]; --top; break; }
+                if (s.code == kTokMinus) { a[0] = a[0] - a[1]; --top; break; }
+                if (s.code == kTokTimes) { a[0] = a[0] * a[1]; --top; break; }
+                if (s.code == kTokDivide && a[1] != 0.0) { a[0] = a[0] / a[1]; --top; break; }
+            }
+            top -= s.count;
+            double r = 0.0;
+            const int code = exprCompute(s.code, stack + top, s.count, &r);
+            if (code) {
+                g_lastError = static_cast<int16_t>(code);
+                return kExprFailed;
+            }
+            stack[top++] = r;
+            break;
+        }
+        case kExprStepDrop:
+            if (top < 1) return kExprMissingOperand;
+            --top;
+            break;
+        case kExprStepDone:
+            if (top < 1) return kExprMissingOperand;
+            if (e.prefixComma && g_run.referenceRead && !g_run.fieldHadValue) {
+                *out = 0.0;
+                return kExprEmpty;
+            }
+            *out = stack[top - 1];
+            return s.code;
+        default: return s.code;
+        }
     }
-    return e.stop ? e.stop : finish(out);
+    return kExprSyntax;
+}
+
+// The evaluation's answer settled: a failure leaves 0 and, unless a
+// function failed, its own code as the last error code.
+int settle(int rc, double* out)
+{
+    if (rc == kExprNumber || rc == kExprTruth || rc == kExprEmpty) return rc;
+    *out = 0.0;
+    if (g_lastError < kExprErrDivide || g_lastError > kExprErrAcos) g_lastError = static_cast<int16_t>(rc);
+    return rc;
+}
+
+// Equations evaluated by text are kept prepared by their text: forms hold a
+// few thousand; past this many the kept ones are dropped and kept again as
+// they run.
+struct KeptEquation {
+    std::string text;
+    ExprPrepared prepared;
+};
+const size_t kKeptMax = 16384;
+std::vector<KeptEquation> g_kept;
+std::unordered_map<uint32_t, size_t> g_keptIndex;
+
+uint32_t textHash(const char* text)
+{
+    uint32_t h = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = (h ^ *p) * 16777619u;
+    return h;
+}
+
+// The prepared form of the text, made now when there is none; null when the
+// scanner cannot be built. Valid until the next call.
+const ExprPrepared* keptFor(const char* text, KeptEquation* spare)
+{
+    const uint32_t h = textHash(text);
+    auto found = g_keptIndex.find(h);
+    if (found != g_keptIndex.end() && g_kept[found->second].text == text) return &g_kept[found->second].prepared;
+    spare->text = text;
+    if (!exprPrepare(text, &spare->prepared)) return nullptr;
+    // Another text of the same hash keeps its place; this one runs unkept.
+    if (found != g_keptIndex.end()) return &spare->prepared;
+    if (g_kept.size() >= kKeptMax) {
+        g_kept.clear();
+        g_keptIndex.clear();
+    }
+    g_keptIndex[h] = g_kept.size();
+    g_kept.push_back(std::move(*spare));
+    return &g_kept.back().prepared;
 }
 
 const struct {
@@ -594,17 +634,40 @@ int exprEval(const char* text, double* out)
     if (!out) out = &ignored;
     *out = 0.0;
     g_lastError = 0;
-    resetRun(false, nullptr);
     KeptEquation spare;
-    const KeptEquation* e = keptFor(text ? text : "", &spare);
-    const int rc = e ? runKept(*e, out) : kExprNoScanner;
-    if (rc == kExprNumber || rc == kExprTruth) return rc;
-    if (rc != kExprEmpty) {
-        *out = 0.0;
-        if (g_lastError < kExprErrDivide || g_lastError > kExprErrAcos)
-            g_lastError = static_cast<int16_t>(rc);
-    }
-    return rc;
+    const ExprPrepared* e = keptFor(text ? text : "", &spare);
+    return settle(e ? runSteps(*e, nullptr, nullptr, out) : kExprNoScanner, out);
+}
+
+bool exprPrepare(const char* text, ExprPrepared* out)
+{
+    *out = ExprPrepared();
+    std::vector<KeptToken> tokens;
+    int stop = 0;
+    bool prefixZero = false, prefixComma = false;
+    if (!scanTokens(text ? text : "", &tokens, &stop, &prefixZero, &prefixComma)) return false;
+    resetRun(false, nullptr);
+    g_run.prefixZero = out->prefixZero = prefixZero;
+    g_run.prefixComma = out->prefixComma = prefixComma;
+    g_run.recording = out;
+    int rc = 0;
+    for (const KeptToken& k : tokens)
+        if ((rc = recordToken(k)) != 0) break;
+    double ignored = 0;
+    if (!rc) rc = stop ? stop : finish(&ignored);
+    if (rc == kExprNumber || rc == kExprTruth) keepStep(kExprStepDone, 0, static_cast<int16_t>(rc), 0, 0);
+    else keepStep(kExprStepFail, 0, static_cast<int16_t>(rc), 0, 0);
+    resetRun(false, nullptr);
+    return true;
+}
+
+int exprRunPrepared(const ExprPrepared& e, ExprSlotReader reader, void* context, double* out)
+{
+    double ignored;
+    if (!out) out = &ignored;
+    *out = 0.0;
+    g_lastError = 0;
+    return settle(runSteps(e, reader, context, out), out);
 }
 
 int16_t exprLastErrCode() { return g_lastError; }

@@ -1,5 +1,6 @@
 // Field records: size, tagged properties, list sources and the questions
 // asked of a field's flags.
+#include "formlogic/fldpropcount.h"
 #include "formlogic/fldrec.h"
 #include "graphics/fldframe.h"
 #include "formlogic/fldquery.h"
@@ -16,6 +17,7 @@
 
 namespace {
 FldFaceCheck g_faceCheck = nullptr;
+uint32_t g_propChanges = 0;
 
 // The field of an entry type or type 51, locked, with its fixed part in the
 // record; empty otherwise.
@@ -106,9 +108,12 @@ GmHandle fldReplaceProp(GmHandle h, int32_t headerLength, const void* data, int3
     const int16_t n = static_cast<int16_t>(length > 0 ? length : 0);
     GmHandle r = tagSetInRec(h, true, headerLength + 80, headerLength + kFldFixedSize, n ? data : nullptr, n, tag);
     if (!r) return h;
+    ++g_propChanges;
     fldCalcSizeOf(r);
     return r;
 }
+
+uint32_t fldPropChanges() { return g_propChanges; }
 
 GmHandle fldSetProp(GmHandle h, uint32_t tag, const void* data, int32_t length)
 {

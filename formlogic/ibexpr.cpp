@@ -43,6 +43,8 @@ IbExprLookups ibSetExprLookups(const IbExprLookups* lookups)
     return previous;
 }
 
+bool ibExprEngineInForce() { return g_lookups.field == g_engine.field && g_lookups.cell == g_engine.cell; }
+
 void ibSetExprEngine(const IbExprLookups* lookups)
 {
     // A table a test installed stays in force; otherwise the engine's new

@@ -30,6 +30,8 @@ struct IbExprLookups {
     int (*cell)(const char* table, int32_t column, int32_t row, double* out);
 };
 IbExprLookups ibSetExprLookups(const IbExprLookups* lookups);
+// True while the lookups in force are the engine's (no test's table).
+bool ibExprEngineInForce();
 // The fill-in engine's own lookups, installed by the engine before it
 // computes; null puts back the ones that find nothing.
 void ibSetExprEngine(const IbExprLookups* lookups);

@@ -1,4 +1,4 @@
-// Thin version: the image-file question is the plain open dialog with the picture filters until the shell's own image chooser lands.
+// The image-file question: the open dialog with the picture filters.
 #pragma once
 #include <windows.h>
 #include "foundation/gm.h"

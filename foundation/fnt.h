@@ -115,6 +115,11 @@ DWORD fntChooseFontPlainFlags(bool hasRecord);
 int32_t fntChosenHeight(int32_t tenths);
 // Deletes every entry of the combo box that does not begin with '@';
 // answers the number left.
+// Selects the size list's line that reads like the box's text; its index,
+// or -1 when no line does (no line is then selected; the text stays).
+int32_t fntSelectShownSize(HWND combo);
+// Puts a whole point size in the box and selects its line when it has one.
+void fntShowSize(HWND combo, int32_t points);
 int32_t fntKeepVerticalFaces(HWND combo);
 int fntSelectSize(HWND owner, const char* face, int32_t* height);
 int fntSelectSizeAt(HWND owner, const char* face, int32_t* height, const POINT* position);

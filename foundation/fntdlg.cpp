@@ -3,7 +3,9 @@
 // size dialog and the font weight dialog.
 #include "foundation/fnt.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlgs.h>
 #include "foundation/dlg.h"
 #include "foundation/fntstate.h"
 #include "foundation/map.h"
@@ -17,7 +19,7 @@ const IdTextItem kWeights[9] = {{100, "100"}, {200, "200"}, {300, "300"},
                                 {400, "400"}, {500, "500"}, {600, "600"},
                                 {700, "700"}, {800, "800"}, {900, "900"}};
 
-enum { kFaceCombo = 1136, kSizeBox = 1102, kWeightList = 100 };
+enum { kFaceCombo = 1136, kChooserSizeBox = 1138, kSizeBox = 1102, kWeightList = 100 };
 
 // Size and weight dialogs' state while one is open.
 char g_sizeFace[LF_FACESIZE];
@@ -30,10 +32,32 @@ HINSTANCE ownerInstance(HWND owner)
     return inst ? inst : GetModuleHandleA(nullptr);
 }
 
-UINT_PTR CALLBACK fntChooseHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-UINT_PTR CALLBACK fntVerticalHook(HWND dlg, UINT msg, WPARAM, LPARAM lp)
+// The chooser takes its size from the size list's selected line. Some
+// platforms open it on the first line (the smallest size) whatever the
+// record's height, and leave that line selected while another size is typed
+// in the box. So the box opens on the record's size, and the line that reads
+// like the box is selected before the dialog takes the size.
+void keepSizeInStep(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
+    HWND box = GetDlgItem(dlg, kChooserSizeBox);
+    if (msg == WM_INITDIALOG) {
+        const CHOOSEFONTA* cf = reinterpret_cast<const CHOOSEFONTA*>(lp);
+        if (cf && cf->lpLogFont && cf->lpLogFont->lfHeight)
+            fntShowSize(box, (unScreenToPageY(abs(cf->lpLogFont->lfHeight)) + 10) / 20);
+    } else if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == psh3)) {
+        fntSelectShownSize(box);
+    }
+}
+
+UINT_PTR CALLBACK fntChooseHook(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    keepSizeInStep(dlg, msg, wp, lp);
+    return 0;
+}
+
+UINT_PTR CALLBACK fntVerticalHook(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    keepSizeInStep(dlg, msg, wp, lp);
     if (msg != WM_INITDIALOG) return 0;
     SetWindowTextA(dlg, "Select Vertical Font");
     HWND faces = GetDlgItem(dlg, kFaceCombo);
@@ -195,6 +219,35 @@ DWORD fntChooseFontPlainFlags(bool hasRecord)
 int32_t fntChosenHeight(int32_t tenths)
 {
     return -unPointsToTwipsAbs(static_cast<int16_t>(tenths / 10));
+}
+
+int32_t fntSelectShownSize(HWND combo)
+{
+    if (!combo) return -1;
+    char text[32] = "";
+    GetWindowTextA(combo, text, sizeof text);
+    LRESULT i = text[0] ? SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text))
+                        : CB_ERR;
+    if (i == CB_ERR) {
+        // A size of no line: no line selected, the box keeps its text.
+        if (SendMessageA(combo, CB_GETCURSEL, 0, 0) != CB_ERR) {
+            SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            SetWindowTextA(combo, text);
+        }
+        return -1;
+    }
+    if (SendMessageA(combo, CB_GETCURSEL, 0, 0) != i) SendMessageA(combo, CB_SETCURSEL, i, 0);
+    return static_cast<int32_t>(i);
+}
+
+void fntShowSize(HWND combo, int32_t points)
+{
+    if (!combo || points <= 0) return;
+    char text[16];
+    snprintf(text, sizeof text, "%d", static_cast<int>(points));
+    SetWindowTextA(combo, text);
+    fntSelectShownSize(combo);
 }
 
 int32_t fntKeepVerticalFaces(HWND combo)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "foundation/cfg.h"
+#include "foundation/helpwnd.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 
@@ -77,8 +78,5 @@ bool hlpOpenPage(HWND owner, const char* page)
         if (!hlpViewerCommand(viewer, page, cmd, sizeof cmd)) return false;
         return wndRunProgram(owner, cmd) != 0;
     }
-    if (wndOpenUrl(owner, page) > 32) return true;
-    std::string text = std::string("No program could show the help page\r\n") + page;
-    msgMessage(owner, text.c_str(), MB_OK | MB_ICONINFORMATION);
-    return false;
+    return hlpShowWindow(owner, page) != nullptr;
 }

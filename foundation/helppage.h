@@ -3,7 +3,8 @@
 // in lower case with every other run of characters a dash ("How to" ->
 // "how-to.htm"). A page opens with the program named in the setting
 // "HelpViewer" when there is one ("%1" in it stands for the page, else the
-// page is added at the end), otherwise with the system's program for pages.
+// page is added at the end), otherwise in the program's own help window
+// (foundation/helpwnd.h).
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -18,5 +19,6 @@ bool hlpPageFor(const char* indexPage, const char* keyword, bool indexOnFail, ch
 // The command line of the viewer for the page (out: size bytes); false when
 // it does not fit.
 bool hlpViewerCommand(const char* viewer, const char* page, char* out, size_t size);
-// Opens the page; false (and the user told) when nothing could open it.
+// Opens the page; false (and the user told) when the viewer could not be
+// started or the page could not be read.
 bool hlpOpenPage(HWND owner, const char* page);

@@ -112,6 +112,15 @@ DWORD filesError() { return 0; }
 HDC filesCreate(const char*, const char*, const char*, const DEVMODEA*) { return makeDC(); }
 HDC filesResetDC(HDC dc, const DEVMODEA*) { return dc; }
 
+// What the last finished job wrote, until the program takes it.
+std::string g_lastReport;
+
+std::string fileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void writeSheets(HENHMETAFILE mf, int dpi)
 {
     const UINT n = GetEnhMetaFileBits(mf, 0, nullptr);
@@ -122,6 +131,8 @@ void writeSheets(HENHMETAFILE mf, int dpi)
     if (!prnFilesSplit(bits.data(), bits.size(), dpi, &sheets) || sheets.empty()) return;
     char folder[MAX_PATH];
     if (!prnFilesFolder(folder)) return;
+    std::string first, last;
+    int written = 0;
     for (const PrnFilesSheet& s : sheets) {
         const std::string base = std::string(folder) + "\\" + prnFilesBaseName(s.document) + "-";
         std::string path;
@@ -131,8 +142,17 @@ void writeSheets(HENHMETAFILE mf, int dpi)
             path = base + number + ".emf";
             if (!flExists(path.c_str())) break;
         }
-        flWriteBytesSafe(nullptr, path.c_str(), s.emf.data(), static_cast<uint32_t>(s.emf.size()));
+        if (!flWriteBytesSafe(nullptr, path.c_str(), s.emf.data(), static_cast<uint32_t>(s.emf.size()))) continue;
+        if (!written++) first = fileNameOf(path);
+        last = fileNameOf(path);
     }
+    if (!written) return;
+    char text[MAX_PATH * 2 + 96];
+    if (written == 1)
+        snprintf(text, sizeof text, "1 sheet written to %s: %s", folder, first.c_str());
+    else
+        snprintf(text, sizeof text, "%d sheets written to %s: %s to %s", written, folder, first.c_str(), last.c_str());
+    g_lastReport = text;
 }
 
 bool filesDeleteDC(HDC dc)
@@ -376,4 +396,12 @@ std::string prnFilesBaseName(const std::string& document)
         if (static_cast<unsigned char>(c) >= 32 && !strchr("<>:\"/\\|?*", c)) clean += c;
     while (!clean.empty() && (clean.back() == ' ' || clean.back() == '.')) clean.pop_back();
     return clean.empty() ? "Untitled" : clean;
+}
+
+bool prnFilesTakeReport(std::string* out)
+{
+    if (g_lastReport.empty()) return false;
+    if (out) *out = g_lastReport;
+    g_lastReport.clear();
+    return true;
 }

@@ -30,6 +30,9 @@ bool prnFilesInstall();
 // The print folder into out (MAX_PATH bytes), created when missing; false
 // when it cannot be made.
 bool prnFilesFolder(char* out);
+// What the last finished job wrote ("3 sheets written to <folder>: a-001.emf
+// to a-003.emf"), handed out once; false when nothing was written since.
+bool prnFilesTakeReport(std::string* out);
 
 struct PrnFilesSheet {
     std::string document;            // the StartDoc name

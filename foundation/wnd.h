@@ -116,9 +116,8 @@ ClkSourceFn clkSetSource(ClkSourceFn source);
 uint32_t clkStart();
 uint32_t clkElapsed();
 
-// Thin version: the window's first window long (offset 0), which the main
-// frame will use for its own font; 0 for a window without extra bytes,
-// until the design shell's start-up keeps the font there.
+// The window's first window long (offset 0): the main frame keeps its own
+// font there. 0 for a window without extra bytes.
 LONG_PTR wndGetData(HWND w);
 
 // Moves the rectangle (screen pixels, size kept) beside the window: the

@@ -167,6 +167,27 @@ bool growPts(PagePoint* p, int32_t n, int32_t dx, int32_t dy)
 
 }  // namespace
 
+namespace {
+// Samples that the generators could have made: positions 0 to 1 going
+// forward, finite factors no wider than a generous multiple of the nominal
+// width. A factor of 1e129 would ask GDI for a pen billions of units wide,
+// which takes it minutes to draw.
+const double kMaxProfileFactor = 64.0;
+
+bool inlineProfileFits(const unsigned char* p, int32_t samples)
+{
+    double lastT = 0;
+    for (int32_t i = 0; i < samples; ++i) {
+        WidthProfilePt s;
+        memcpy(&s, p + 20 * int64_t(i), sizeof s);
+        if (!std::isfinite(s.t) || s.t < 0 || s.t > 1 || s.t < lastT) return false;
+        if (!std::isfinite(s.factor) || s.factor < 0 || s.factor > kMaxProfileFactor) return false;
+        lastT = s.t;
+    }
+    return true;
+}
+}  // namespace
+
 bool blnDataFits(const unsigned char* d, int64_t data)
 {
     if (!d || data < 12) return false;
@@ -182,6 +203,7 @@ bool blnDataFits(const unsigned char* d, int64_t data)
         if (need < 0 || s.size < need || s.size > data - at) return false;
         if (s.profileKind == kBlnInlineProfile) {
             if (s.samples < 0 || s.profileBytes != 20 * int64_t(s.samples)) return false;
+            if (!inlineProfileFits(d + at + kBlnSegHead, s.samples)) return false;
         } else if (s.profileBytes != 0 && s.profileBytes != 20 * int64_t(s.samples)) {
             return false;
         }

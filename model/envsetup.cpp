@@ -141,6 +141,8 @@ GmHandle envNewEnvRec()
     e->scrollStyle = 2;
     e->wsCustom = RGB(212, 255, 255);
     e->prefBits = 0x2;
+    // The JPEG dialogs' own default level; a stored 0 would read as level 1.
+    e->jpegLevel = 50;
     return h;
 }
 

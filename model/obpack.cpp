@@ -7,6 +7,7 @@
 #include "model/obdraw.h"
 #include "model/obkind.h"
 #include "model/objtree.h"
+#include "model/obxform.h"
 #include "model/pfilestack.h"
 #include "model/qzfmap.h"
 #include "model/qzfobj.h"
@@ -119,6 +120,25 @@ private:
     MsgSinkFn previous_;
 };
 
+// Places and sizes from 2^26 page units on are beyond what the platform
+// draws (27-bit coordinates): a packed record reaching there is damaged.
+const int32_t kMaxPlace = 1 << 26;
+bool inPlaceRange(int32_t v) { return v > -kMaxPlace && v < kMaxPlace; }
+
+// The geometry a packed record brings: its centre and size inside the
+// drawable range (refused otherwise), its rotation turned into 0 to 3599
+// tenths of a degree. Counts of points and the type data's own sizes are
+// checked by the page-file reader's conversion already.
+bool mendGeometry(GmHandle obj)
+{
+    GmLock<ObjRec> r(obj);
+    if (!r) return false;
+    if (!inPlaceRange(r->cx) || !inPlaceRange(r->cy) || r->width >= kMaxPlace || r->height >= kMaxPlace)
+        return false;
+    if (r->rotation < 0 || r->rotation >= 3600) r->rotation = obNormAngle(r->rotation);
+    return true;
+}
+
 // One record at p (left bytes from there) converted to a new memory record:
 // its length checked against the bytes left, copied (the upgrade of older
 // layouts works in place and the packed bytes are not ours to change),
@@ -185,6 +205,8 @@ GmHandle unpackRoot(const uint8_t* p, int64_t start, int64_t end)
         case kChild: obSetFirstChild(t.owner, rec); break;
         case kAttached: obSetAttached(t.owner, rec); break;
         }
+        // Linked in first, so a refused record goes with the tree.
+        if (!mendGeometry(rec)) return fail();
         if (hasExtra) {
             // An extra block's length must hold itself and the bytes left
             // must hold it.

@@ -139,6 +139,34 @@ void textAfterRead(uint8_t* rec, uint8_t* m, const uint8_t*)
     textCheck(rec, m);
 }
 
+// Notes: their first 130 bytes are laid out as a text's (the border style
+// is the second half of the second int32), then 8 bytes, then the rich text
+// whose length with its NUL the format holds (memory +92, file +82). The
+// format's tab count is not used by notes and passes as it is.
+const QzfMapItem kNote[] = {
+    {0, 0, kMap32, 0}, {4, 4, kMap32, 0}, {8, 8, kMapFont, 0},
+    {58, 68, kMap32, 0}, {62, 72, kMap16, 0}, {64, 74, kMap8, 0}, {65, 75, kMap8, 0},
+    {66, 76, kMap16, 0}, {68, 78, kMap32, 0}, {72, 82, kMap8, 0}, {73, 83, kMap8, 0},
+    {74, 84, kMap32, 0}, {78, 88, kMap32, 0}, {82, 92, kMap32, 0}, {86, 96, kMap16, 0},
+    {88, 98, kMap16, 0}, {90, 100, kMap16, 0}, {92, 102, kMap16, 0}, {94, 104, kMap32, 0},
+    {98, 108, kMap32, 0}, {102, 112, kMap16, 0}, {104, 114, kMap16, 0}, {106, 116, kMap16, 0},
+    {108, 118, kMap16, 0}, {118, 130, kMapBytes, 8},
+};
+int64_t noteNeed(const uint8_t* d, bool file) { return nonNegative(qzfGet32(d + (file ? 82 : 92))); }
+// As a text's: a note's text that does not end with its NUL where its length
+// says, or is no well-formed rich text, is dropped; the note keeps its box.
+void noteAfterRead(uint8_t* rec, uint8_t* m, const uint8_t*)
+{
+    const int32_t len = qzfGet32(m + 92);
+    if (len <= 0) return;
+    const char* text = reinterpret_cast<const char*>(m + 138);
+    auto check = obKindSlot(kObtText, &ObKindOps::checkText);
+    if (text[len - 1] == 0 && (!check || check(text, len) == len - 1)) return;
+    qzfPut32(m + 92, 0);
+    qzfPut32(rec, static_cast<int32_t>(kObHeaderSize + rec[7] + 138));
+    msgError(nullptr, "Reading object failed");
+}
+
 // The old text layout (read only): a 68-byte format block.
 const QzfMapItem kOldText[] = {
     {0, 0, kMap32, 0}, {4, 4, kMap32, 0}, {8, 8, kMapFont, 0}, {58, 68, kMap32, 0},
@@ -199,6 +227,7 @@ const QzfShape kCalendarShape = {332, 308, kCalendar, COUNT(kCalendar), calendar
                                  calendarAfterRead};
 const QzfShape kTextShape = {118, 130, kText, COUNT(kText), textNeed, nullptr, textAfterRead};
 const QzfShape kOldTextShape = {76, 130, kOldText, COUNT(kOldText), oldTextNeed, nullptr, textAfterRead};
+const QzfShape kNoteShape = {126, 138, kNote, COUNT(kNote), noteNeed, nullptr, noteAfterRead};
 const QzfShape kPageShape = {376, 408, kPage, COUNT(kPage), pageNeed, nullptr, pageAfterRead};
 }  // namespace
 
@@ -216,6 +245,7 @@ const QzfShape* qzfShapeOf(int16_t type, bool reading)
     case kObtText: return reading ? &kOldTextShape : &kTextShape;
     case kObtKnown90: return reading ? &kTextShape : nullptr;
     case kObtPage: return &kPageShape;
+    case kObtNote: return &kNoteShape;
     default: return nullptr;
     }
 }

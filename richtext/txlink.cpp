@@ -6,6 +6,7 @@
 #include "richtext/txlayout.h"
 #include "richtext/txlineinfo.h"
 #include "richtext/txmeasure.h"
+#include "richtext/rtflag.h"
 #include "richtext/txtext.h"
 #include "richtext/txlinepos.h"
 #include "foundation/map.h"
@@ -27,6 +28,10 @@ const int32_t kTextLimit = 28800;
 
 COLORREF txGetLinkColor() { return g_linkColour; }
 void txSetLinkColor(COLORREF colour) { g_linkColour = colour; }
+void rtSetFlagColor(const int32_t* colors)
+{
+    if (colors) g_linkColour = static_cast<COLORREF>(colors[1]);
+}
 
 void txFmtLinkOn(TxFmtState* st) { st->hyperlink = 1; }
 void txFmtLinkOff(TxFmtState* st) { st->hyperlink = 0; }

@@ -11,6 +11,7 @@
 #include "foundation/msg.h"
 #include "foundation/nv.h"
 #include "foundation/prg.h"
+#include "foundation/wnd.h"
 #include "rtcommands/itxconf.h"
 #include "rtcommands/itxmap.h"
 #include "rtdatabase/fldmap.h"
@@ -85,7 +86,7 @@ void dropAll()
 }
 
 struct Progress {
-    HWND window = nullptr;
+    PrgWindow window = nullptr;
     int64_t size = 0;
 };
 bool tick(void* context, int64_t position)
@@ -203,22 +204,20 @@ void chooseData(HWND dlg)
     cfgSetStr(kLastData, folderOf(path).c_str());
 }
 
+// The dialog's last screen rectangle, kept for the program's run: read from
+// the setting when the program starts, written back when it ends.
+RECT g_savedRect = {0, 0, 0, 0};
+
 void keepRect(HWND dlg)
 {
     RECT r;
-    if (!GetWindowRect(dlg, &r) || IsRectEmpty(&r)) return;
-    char text[64];
-    snprintf(text, sizeof text, "%ld, %ld, %ld, %ld", r.left, r.top, r.right, r.bottom);
-    cfgSetStr(kSavedRect, text);
+    if (GetWindowRect(dlg, &r) && !IsRectEmpty(&r)) g_savedRect = r;
 }
 
 void placeAtSavedRect(HWND dlg)
 {
-    char text[kCfgMaxText] = "";
-    if (cfgGetStr(kSavedRect, text) <= 0) return;
-    long l, t, r, b;
-    if (sscanf(text, "%ld , %ld , %ld , %ld", &l, &t, &r, &b) != 4 || r <= l || b <= t) return;
-    SetWindowPos(dlg, nullptr, l, t, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (IsRectEmpty(&g_savedRect)) return;
+    SetWindowPos(dlg, nullptr, g_savedRect.left, g_savedRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK runProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
@@ -263,6 +262,39 @@ HWND itxShowRunDlg(HWND page, const char* confPath)
     }
     ShowWindow(dlg, SW_SHOW);
     return dlg;
+}
+
+bool itxParseSavedRect(const char* text, RECT* out)
+{
+    long l = 0, t = 0, r = 0, b = 0;
+    if (!text || !out || sscanf(text, "%ld , %ld , %ld , %ld", &l, &t, &r, &b) != 4 || r <= l || b <= t) return false;
+    *out = RECT{l, t, r, b};
+    return true;
+}
+
+void itxLoadSavedRect()
+{
+    g_savedRect = RECT{0, 0, 0, 0};
+    char text[kCfgMaxText] = "";
+    RECT r;
+    if (cfgGetStr(kSavedRect, text) <= 0 || !itxParseSavedRect(text, &r)) return;
+    wndFitToWorkArea(&r);
+    if (!IsRectEmpty(&r)) g_savedRect = r;
+}
+
+void itxStoreSavedRect()
+{
+    if (IsRectEmpty(&g_savedRect)) return;
+    char text[64];
+    snprintf(text, sizeof text, "%ld, %ld, %ld, %ld", g_savedRect.left, g_savedRect.top, g_savedRect.right,
+             g_savedRect.bottom);
+    cfgSetStr(kSavedRect, text);
+}
+
+bool itxGetSavedRect(RECT* out)
+{
+    if (out) *out = g_savedRect;
+    return !IsRectEmpty(&g_savedRect);
 }
 
 HWND itxGetRunDlg() { return g_run.dlg && IsWindow(g_run.dlg) ? g_run.dlg : nullptr; }

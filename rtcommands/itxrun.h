@@ -16,6 +16,16 @@ enum : int32_t { kItxProgressBytes = 1 << 20 };
 HWND itxShowRunDlg(HWND page, const char* confPath);
 // The dialog while it exists; the message loop gives it the first look.
 HWND itxGetRunDlg();
+// The dialog's place across runs of the program: the setting
+// "Extend_Tx_Import" ("%d, %d, %d, %d") read at start (a rectangle that is
+// not empty, fitted into the work area) and written at the end when one is
+// kept; the dialog opens there and leaves its place when it closes.
+void itxLoadSavedRect();
+void itxStoreSavedRect();
+bool itxGetSavedRect(RECT* out);
+// The four numbers of the setting as a rectangle; false unless four
+// integers make a rectangle that is not empty.
+bool itxParseSavedRect(const char* text, RECT* out);
 void itxCloseRunDlg();
 // A page window that closes takes its run dialog with it.
 void itxPageClosing(HWND page);

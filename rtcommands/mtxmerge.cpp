@@ -144,7 +144,7 @@ const int kMtxProgressFrom = 20;
 
 bool mergeStep(void* progress, int record)
 {
-    HWND w = static_cast<HWND>(progress);
+    PrgWindow w = static_cast<PrgWindow>(progress);
     prgSetPos(w, record + 1);
     return !prgCancelled(w);
 }
@@ -172,7 +172,7 @@ int mtxMerge(HWND, HWND page, GmHandle conf, int16_t* code)
     // A long merge shows its progress; Cancel stops between records and keeps
     // what was placed.
     const int records = ibCountTextSections(path.c_str(), kind, breakWith, nullptr);
-    HWND progress = records > kMtxProgressFrom ? prgOpen(page, "Merging text...", 0, records, true) : nullptr;
+    PrgWindow progress = records > kMtxProgressFrom ? prgOpen(page, "Merging text...", 0, records, true) : nullptr;
     const int r = ibSpreadTextFile(page, path.c_str(), c.left, c.top, width, height, &c.font, kind, breakWith,
                                    nullptr, progress ? mergeStep : nullptr, progress);
     prgClose(progress);

@@ -96,7 +96,7 @@ int16_t walkItems(HWND page, const char* base, GmHandle items, GmHandle itemId, 
     }
     GmHandle cursor = olbOpenCursor(page, items);
     const int32_t count = cursor ? olbCursorUsedCount(cursor) : 0;
-    HWND progress = count > kProgressFrom ? prgOpen(page, "Updating records...", 0, count) : nullptr;
+    PrgWindow progress = count > kProgressFrom ? prgOpen(page, "Updating records...", 0, count) : nullptr;
     char name[32];
     int status = 0, n = 0;
     for (GmHandle item = cursor ? olbCursorFirst(cursor, name, &status) : nullptr; item;

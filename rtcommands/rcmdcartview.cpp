@@ -8,7 +8,7 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdlines.h"
 #include "fillin/fisstate.h"
-#include "fillin/fislogextrathin.h"
+#include "fillin/fislogextra.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvcart.h"
 

@@ -74,7 +74,7 @@ public:
     Progress& operator=(const Progress&) = delete;
     void at(int32_t n) { if (w_) prgSetPos(w_, n); }
 private:
-    HWND w_;
+    PrgWindow w_;
 };
 }  // namespace
 

@@ -229,6 +229,8 @@ int16_t rcmdFormCommand(const RcmdCall& c)
     case 20482: return slideShow(c);
     case 20464: return selectFile(c);
     case 20325: return saveRecord(c);
+    // savercdifcc: the same, only for a record with changes.
+    case 20420: return wsIsModified(c.page) ? saveRecord(c) : kRcmdDone;
     case 22401: return rcmdHost().checkRequired(c.page) ? kRcmdDone : kRcmdFailed;
     case 20335: return searchAndImport(c, false);
     case 20336: return searchAndImport(c, true);

@@ -65,8 +65,7 @@ int16_t rcmdReportTableCommand(const RcmdCall& c);
 int16_t rcmdBatchCommand(const RcmdCall& c);
 int16_t rcmdScriptCommand(const RcmdCall& c);
 
-// Form and file commands (rcmdform.cpp); savercdifcc and impoasc answer 0
-// there for now.
+// Form and file commands (rcmdform.cpp).
 int16_t rcmdFormCommand(const RcmdCall& c);
 
 // Records and databases (rcmdrecord.cpp).

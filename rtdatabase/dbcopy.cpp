@@ -101,9 +101,9 @@ int writeDatabase(HWND owner, const char* path, const char* type, const std::vec
     const uint32_t dirPos = kFileHeader + static_cast<uint32_t>(id.size());
     uint32_t position = dirPos + dirSize;
     const int32_t n = static_cast<int32_t>(pieces.size());
-    HWND progress = n >= kProgressFrom ? prgOpen(owner, caption, 0, n, true) : nullptr;
+    PrgWindow progress = n >= kProgressFrom ? prgOpen(owner, caption, 0, n, true) : nullptr;
     struct ProgressGuard {
-        HWND w;
+        PrgWindow w;
         ~ProgressGuard() { if (w) prgClose(w); }
     } pg{progress};
     LibEntry* entries = reinterpret_cast<LibEntry*>(dir.data() + kOlbHeadSize);

@@ -82,7 +82,7 @@ public:
         return !prgCancelled(w_);
     }
 private:
-    HWND w_;
+    PrgWindow w_;
 };
 }  // namespace
 

@@ -17,6 +17,8 @@
 void DbrpProgress::range(int32_t high) const
 {
     if (high < 0) high = 0;
+    this->high = high;
+    shown = false;
     if (bar) {
         SendMessageA(bar, PBM_SETRANGE32, 0, high);
         SendMessageA(bar, PBM_SETPOS, 0, 0);
@@ -25,7 +27,14 @@ void DbrpProgress::range(int32_t high) const
 
 void DbrpProgress::at(int32_t pos) const
 {
-    if (bar) SendMessageA(bar, PBM_SETPOS, pos, 0);
+    if (bar) {
+        const DWORD now = GetTickCount();
+        if (!shown || now - shownAt >= kPrgInterval || pos >= high) {
+            SendMessageA(bar, PBM_SETPOS, pos, 0);
+            shownAt = now;
+            shown = true;
+        }
+    }
     if (window) prgSetPos(window, pos);
 }
 
@@ -143,6 +152,39 @@ private:
     bool kept_ = false;
 };
 
+// The length of a FormID that readers take (its declared length within
+// its block and every entry inside it), else 0.
+uint32_t soundIdLength(GmHandle formId)
+{
+    GmLock<uint8_t> p(formId);
+    const uint32_t held = gmSize(formId);
+    if (!p || held < 4) return 0;
+    const uint32_t declared = static_cast<uint32_t>(get32(p.get()));
+    if (declared < 4 || declared > held || !fdbIsSound(p.get(), declared)) return 0;
+    return declared;
+}
+
+// Valid records a reader finds in the database at path, -1 when it refuses
+// the file.
+int32_t readableRecords(const char* path)
+{
+    GmHandle id = fdbRead(path);
+    if (!id) return -1;
+    gmFree(id);
+    int code = 0;
+    GmHandle hdr = olbReadHdrFile(nullptr, path, &code);
+    if (!hdr) return -1;
+    const int32_t slots = olbHdrSlots(hdr);
+    int32_t valid = 0;
+    {
+        GmLock<uint8_t> h(hdr);
+        const LibEntry* e = h ? reinterpret_cast<const LibEntry*>(h.get() + kOlbHeadSize) : nullptr;
+        for (int32_t i = 0; e && i < slots; ++i) valid += olbEntryIsValid(&e[i]) ? 1 : 0;
+    }
+    gmFree(hdr);
+    return valid;
+}
+
 // The name a recovered record gets: the naming field's text (31 characters
 // at most) or, when that is empty, its ordinal number.
 void recordName(char* out, GmHandle image, int32_t field, int32_t ordinal)
@@ -170,18 +212,21 @@ int32_t dbrpWriteRecovered(HANDLE file, int32_t size, GmHandle formId, DbrpScan*
     if (nameField && nameField[0] && formId && fdbLookupField(formId, nameField, &info) == 1) field = info.index;
     TempFile out(target);
     if (!out.open()) return 0;
+    // Readers refuse a database whose FormID does not walk: written as read,
+    // a damaged one would hide every record recovered behind it.
+    const uint32_t idSize = formId ? soundIdLength(formId) : 0;
+    if (formId && !idSize) {
+        scan->log += "FormID damaged.  Can not recover.\r\n";
+        return 0;
+    }
     if (!qzfWriteHdrAs(out.get(), kRcdDbType, kOlbVersion)) return 0;
     {
         GmHandle id = formId ? formId : olbNewEmptyId();
-        uint32_t idSize = gmSize(id);
         bool wrote = false;
         {
             GmLock<uint8_t> p(id);
-            if (p && idSize >= 4) {
-                const uint32_t declared = static_cast<uint32_t>(get32(p.get()));
-                if (declared >= 4 && declared <= idSize) idSize = declared;
-                wrote = out.write(p.get(), idSize);
-            }
+            const uint32_t n = formId ? idSize : gmPrefixSize(id) >= 4 ? static_cast<uint32_t>(gmPrefixSize(id)) : 0;
+            wrote = p && n >= 4 && n <= gmSize(id) && out.write(p.get(), n);
         }
         if (!formId) gmFree(id);
         if (!wrote) return 0;
@@ -237,9 +282,16 @@ int32_t dbrpWriteRecovered(HANDLE file, int32_t size, GmHandle formId, DbrpScan*
     }
     head->used = written;
     head->largest = largest;
-    if (!flSeek(out.get(), hdrAt) || !out.write(hdr.data(), static_cast<uint32_t>(hdr.size()))) return 0;
+    if (!flSeek(out.get(), hdrAt) || !out.write(hdr.data(), static_cast<uint32_t>(hdr.size())) ||
+        !FlushFileBuffers(out.get()))
+        return 0;
     out.close();
     if (written == 0) return 0;
+    // The count answered is what a reader of the new file gets back.
+    if (readableRecords(out.path()) != written) {
+        scan->log += "The recovered file does not read back.  Can not recover.\r\n";
+        return 0;
+    }
     if (dbReplaceFile(out.path(), target) != kDbReplaceOk) return 0;
     out.keep();
     scan->newPath = target;

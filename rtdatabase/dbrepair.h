@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 #include "foundation/gm.h"
+#include "foundation/prg.h"
 
 enum { kDbrpHeadSize = 12, kDbrpBlock = 65536 };
 
@@ -32,9 +33,14 @@ struct DbrpScan {
 
 // Progress of the long steps: the dialog's own bar (may be null) and the
 // progress window with Cancel (may be null).
+// The repair dialog's own bar takes a position at most every kPrgInterval
+// ms (and always its last), as the progress window does.
 struct DbrpProgress {
     HWND bar = nullptr;
-    HWND window = nullptr;
+    PrgWindow window = nullptr;
+    mutable int32_t high = 0;
+    mutable DWORD shownAt = 0;
+    mutable bool shown = false;
     void range(int32_t high) const;
     void at(int32_t pos) const;
     bool cancelled() const;

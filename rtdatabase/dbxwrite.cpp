@@ -1,6 +1,7 @@
 #include "rtdatabase/dbxwrite.h"
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 #include "formlogic/fdb.h"
@@ -11,6 +12,7 @@
 #include "rtdatabase/dv.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdtext.h"
+#include "rtdatabase/rcdwindow.h"
 #include "store/olb.h"
 #include "store/olbint.h"
 
@@ -122,7 +124,7 @@ public:
         return prgCancelled(w_);
     }
 private:
-    HWND w_ = nullptr;
+    PrgWindow w_ = nullptr;
 };
 
 int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, const char* fieldList,
@@ -185,7 +187,10 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
         oldEndsLine = endsWithLineEnd(out.get(), oldSize);
         flSeekEnd(out.get());
     }
+    // Gone before the handle it writes to is closed, on every path.
+    std::optional<FlBufferedWrites> buffered;
     auto fail = [&](int code) {
+        buffered.reset();
         out.reset();
         DeleteFileA(temp);
         *error = code;
@@ -193,9 +198,11 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
     };
     char dbPath[kFlPathMax] = "";
     olbCopyPath(db, dbPath);
-    uint32_t dbSize = 0;
-    OlbFile in(dbPath[0] ? flOpenReadEx(dbPath, &dbSize, false) : INVALID_HANDLE_VALUE);
-    if (!in.ok() || dbSize > 0x7FFFFFFF) return fail(kDbxErrDb);
+    RcdWindow in;
+    if (!in.open(dbPath)) return fail(kDbxErrDb);
+    const uint32_t dbSize = in.fileSize();
+    // The lines collect in memory and reach the file in large writes.
+    buffered.emplace(out.get());
     const char delim = static_cast<char>(o->delimiter);
     const char sep = static_cast<char>(o->separator);
     bool wroteAny = false;
@@ -226,8 +233,10 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
     }
     Progress progress(owner, static_cast<int32_t>(order.size()));
     int32_t written = 0, altered = 0;
+    std::string text;
     for (size_t k = 0; k < order.size(); ++k) {
         if (progress.step(static_cast<int32_t>(k))) {
+            buffered.reset();
             out.reset();
             DeleteFileA(temp);
             return -1;
@@ -239,25 +248,23 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
         }
         if (!olbEntryIsValid(&e)) continue;
         if (e.offset < 0 || static_cast<uint32_t>(e.offset) >= dbSize) continue;   // a seek that fails
-        OlbBlock image(olbReadRecordAt(in.get(), static_cast<int32_t>(dbSize), &e, false, nullptr));
-        if (!image.get()) return fail(kDbxErrRecord);
-        GmHandle line = rcdSelectedLine(image.get(), fields.data(), static_cast<int32_t>(fields.size()), delim,
-                                        sep, (o->flags & kDbxTrailingSep) != 0, false, &altered);
-        std::string text;
-        {
-            GmLock<char> p(line);
-            if (p) text.assign(p.get(), strnlen(p.get(), gmSize(line)));
-        }
-        gmFree(line);
+        const uint8_t* image = nullptr;
+        uint32_t held = 0;
+        if (!in.record(e, &image, &held)) return fail(kDbxErrRecord);
+        rcdSelectedLineHeld(&text, image, held, fields.data(), static_cast<int32_t>(fields.size()), delim, sep,
+                            (o->flags & kDbxTrailingSep) != 0, false, &altered);
+        // The line ends at its first NUL, as a text does.
+        text.resize(strnlen(text.c_str(), text.size()));
         if (text.empty()) continue;
-        if (wroteAny || needBreak) text.insert(0, "\r\n");
+        if ((wroteAny || needBreak) && !writeText(out.get(), "\r\n")) return fail(kDbxErrWrite);
         needBreak = false;
         if (!writeText(out.get(), text)) return fail(kDbxErrWrite);
         wroteAny = true;
         ++written;
     }
     if (o->lineEndAtLast && wroteAny && !writeText(out.get(), "\r\n")) return fail(kDbxErrWrite);
-    in.reset();
+    if (!buffered->flush()) return fail(kDbxErrWrite);
+    buffered.reset();
     FlushFileBuffers(out.get());
     out.reset();
     if (!MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -102,9 +102,13 @@ int dvCloseDb(HWND view, bool ask);
 // 0 loaded; -1 the directory, -2 the identification block failed.
 int dvLoad(HWND view, bool reread);
 void dvReload(HWND view);
+// "Save changes?" over unsaved changes: 0 after Cancel, and after Yes when
+// the save was refused and the changes are still held.
 int dvQuerySave(HWND view);
 // The file-time check every message of the view runs once: reloads (or,
-// with unsaved changes, asks once) when the file changed since loading.
+// with unsaved changes, asks once for each change of the file) when the
+// file changed since loading. Answered No, the view keeps its directory and
+// its load time, so Save refuses to write over the file.
 void dvCheckFileTime(HWND view);
 void dvUpdateTitle(HWND view);
 void dvSetCustomTitle(HWND view, const char* text);

@@ -9,7 +9,9 @@
 #include "foundation/msg.h"
 #include "rtdatabase/dvops.h"
 #include "rtdatabase/dvint.h"
+#include "rtdatabase/hitword.h"
 #include "rtdatabase/rcdimage.h"
+#include "rtdatabase/rcdwindow.h"
 #include "store/olb.h"
 
 namespace {
@@ -21,23 +23,24 @@ struct Cols {
     int16_t type;
 };
 
-// Reads rows' records with the file opened once.
+// Reads rows' records through a window over the file: in place, nothing
+// allocated per row.
 class RowReader {
 public:
     RowReader(HWND view) : view_(view)
     {
         char path[MAX_PATH] = "";
         dvGetDbPath(view, path);
-        uint32_t size = 0;
-        file_.reset(path[0] ? flOpenReadEx(path, &size, false) : INVALID_HANDLE_VALUE);
-        size_ = size <= 0x7FFFFFFF ? static_cast<int32_t>(size) : 0;
+        records_.open(path);
     }
-    bool ok() const { return file_.ok(); }
-    GmHandle image(int32_t row)
+    bool ok() const { return records_.ok(); }
+    // The row's record in place (valid until the next call), or false.
+    bool image(int32_t row, const uint8_t** image, uint32_t* held)
     {
+        *image = nullptr;
+        *held = 0;
         LibEntry e;
-        if (!entry(row, &e)) return nullptr;
-        return olbReadRecordAt(file_.get(), size_, &e, false, nullptr);
+        return entry(row, &e) && records_.record(e, image, held);
     }
     bool entry(int32_t row, LibEntry* e)
     {
@@ -55,36 +58,61 @@ public:
     }
 private:
     HWND view_;
-    OlbFile file_;
-    int32_t size_ = 0;
+    RcdWindow records_;
 };
 
-bool contains(const char* text, const std::string& what, bool matchCase)
-{
-    if (matchCase) return strstr(text, what.c_str()) != nullptr;
-    std::string a(text), b(what);
-    if (!a.empty()) CharLowerBuffA(&a[0], static_cast<DWORD>(a.size()));
-    if (!b.empty()) CharLowerBuffA(&b[0], static_cast<DWORD>(b.size()));
-    return a.find(b) != std::string::npos;
-}
+// The text looked for, and the table that folds letters the way the system
+// does, made once for a whole search.
+class Needle {
+public:
+    Needle(const std::string& what, bool matchCase) : matchCase_(matchCase)
+    {
+        char all[256];
+        for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+        CharLowerBuffA(all + 1, 255);
+        for (int i = 0; i < 256; ++i) lower_[i] = static_cast<unsigned char>(all[i]);
+        what_ = matchCase ? what : fold(what.c_str(), what.size());
+    }
+    bool in(const char* text) const
+    {
+        if (matchCase_) return strstr(text, what_.c_str()) != nullptr;
+        const size_t n = strlen(text), m = what_.size();
+        if (m > n) return false;
+        for (size_t i = 0; i + m <= n; ++i) {
+            size_t k = 0;
+            while (k < m && lower_[static_cast<unsigned char>(text[i + k])] == static_cast<unsigned char>(what_[k])) ++k;
+            if (k == m) return true;
+        }
+        return false;
+    }
+private:
+    std::string fold(const char* text, size_t n) const
+    {
+        std::string s(text, n);
+        for (char& c : s) c = static_cast<char>(lower_[static_cast<unsigned char>(c)]);
+        return s;
+    }
+    bool matchCase_;
+    unsigned char lower_[256];
+    std::string what_;
+};
 
 // A cell's value matched against the find text: a text whole, any other
 // value as the grid shows it (numbers formatted by the column's code).
-bool cellMatches(GmHandle image, const Cols& c, const std::string& what, bool matchCase)
+bool cellMatches(const uint8_t* image, uint32_t held, const Cols& c, const Needle& what)
 {
     if (!image) return false;
     {
         static char whole[kTextMax + 1];
         whole[0] = 0;
-        if (rcdFieldText(whole, image, c.field, kTextMax)) return contains(whole, what, matchCase);
+        if (rcdFieldTextHeld(whole, image, held, c.field, kTextMax)) return what.in(whole);
     }
-    GmLock<uint8_t> p(image);
-    const uint32_t held = gmSize(image);
-    const uint8_t* block = rcdGetFieldBlock(p.get(), held, c.field);
+    int32_t length = 0;
+    const uint8_t* block = hitFieldAt(image, held, c.field, &length);
     if (!block) return false;
     char text[160] = "";
-    dvCellText(block, static_cast<uint32_t>(p.get() + held - block), c.format, text);
-    return contains(text, what, matchCase);
+    dvCellText(block, static_cast<uint32_t>(image + held - block), c.format, text);
+    return what.in(text);
 }
 
 bool searchable(const Cols& c) { return fldIsValueType(c.type); }
@@ -175,6 +203,9 @@ int dvFindText(HWND view, bool first, const char* textIn, bool matchCase)
     int32_t s = first ? 0 : (selRow >= 0 ? selRow : 0);
     int32_t startCol = first ? 0 : (selColumn >= 0 ? selColumn : 0);
     RowReader reader(view);
+    const Needle needle(what, matchCase);
+    const uint8_t* img = nullptr;
+    uint32_t held = 0;
     bool ran = false;
     switch (mode) {
     case 1: {
@@ -182,10 +213,8 @@ int dvFindText(HWND view, bool first, const char* textIn, bool matchCase)
         if (s >= rows || selColumn < 0 || selColumn >= columns) return 0;
         ran = true;
         for (int32_t r = s; r < rows; ++r) {
-            GmHandle img = reader.image(r);
-            const bool hit = cellMatches(img, cols[static_cast<size_t>(selColumn)], what, matchCase);
-            gmFree(img);
-            if (hit) {
+            reader.image(r, &img, &held);
+            if (cellMatches(img, held, cols[static_cast<size_t>(selColumn)], needle)) {
                 dvSelectCell(view, selColumn, r);
                 dvScrollToRow(view, r);
                 f.lastRow = r;
@@ -198,18 +227,16 @@ int dvFindText(HWND view, bool first, const char* textIn, bool matchCase)
         if (startCol == f.lastColumn) ++startCol;
         if (selRow < 0 || selRow >= rows || startCol >= columns) return 0;
         ran = true;
-        GmHandle img = reader.image(selRow);
+        reader.image(selRow, &img, &held);
         for (int32_t c = startCol; c < columns; ++c) {
             if (!searchable(cols[static_cast<size_t>(c)])) continue;
-            if (cellMatches(img, cols[static_cast<size_t>(c)], what, matchCase)) {
-                gmFree(img);
+            if (cellMatches(img, held, cols[static_cast<size_t>(c)], needle)) {
                 dvSelectCell(view, c, selRow);
                 dvScrollToColumn(view, c);
                 f.lastColumn = c;
                 return 1;
             }
         }
-        gmFree(img);
         break;
     }
     case 4: {
@@ -222,7 +249,7 @@ int dvFindText(HWND view, bool first, const char* textIn, bool matchCase)
             char name[32];
             memcpy(name, e.name, 31);
             name[31] = 0;
-            if (contains(name, what, matchCase)) {
+            if (needle.in(name)) {
                 dvSelectCell(view, kDvNameSel, r);
                 dvScrollToRow(view, r);
                 f.lastRow = r;
@@ -237,11 +264,10 @@ int dvFindText(HWND view, bool first, const char* textIn, bool matchCase)
         if (startCol >= columns) return 0;
         ran = true;
         for (int32_t r = s; r < rows; ++r) {
-            GmHandle img = reader.image(r);
+            reader.image(r, &img, &held);
             for (int32_t c = 0; c < columns; ++c) {
                 if (!searchable(cols[static_cast<size_t>(c)])) continue;
-                if (cellMatches(img, cols[static_cast<size_t>(c)], what, matchCase)) {
-                    gmFree(img);
+                if (cellMatches(img, held, cols[static_cast<size_t>(c)], needle)) {
                     dvSelectCell(view, c, r);
                     dvScrollToRow(view, r);
                     dvScrollToColumn(view, c);
@@ -250,7 +276,6 @@ int dvFindText(HWND view, bool first, const char* textIn, bool matchCase)
                     return 1;
                 }
             }
-            gmFree(img);
         }
         break;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "foundation/gm.h"
+#include "foundation/prg.h"
 
 void dvImpSetError(int16_t code, int32_t line = 0);
 // Creates "~dvimpNN.tmp" beside the path (new, never an existing file);
@@ -29,5 +30,5 @@ public:
     ~DvImpProgress();
     bool cancelled(int32_t record, int32_t position);
 private:
-    HWND w_ = nullptr;
+    PrgWindow w_ = nullptr;
 };

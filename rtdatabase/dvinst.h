@@ -10,7 +10,8 @@
 //   120 selColumn | 124 selRow | 128 xferCommand | 130 owner | 134 flags
 //   136 db | 140 dir | 144 columns | 148 rows | 152 unsaved | 153 clickActivated
 //   154 title | 158 undoData | 162 undoKind | 164 two reserved handles
-//   172 busy | 174 reserved | 186 timeStyle | 188 fileTime | 192 reserved
+//   172 busy | 174 askedFileTime | 178 reserved | 186 timeStyle | 188 fileTime
+//   | 192 reserved
 //   handle | 196 reserved | 220 sortFlags | 222 sortKeyLength | 224 reserved
 // DvColumn (18 bytes): 0 running field index | 2 field block | 4 width |
 //   8 data type | 10 format code | 14 offset of the field entry in the FormID
@@ -59,7 +60,8 @@ struct DvInstance {
     int16_t undoKind;
     GmHandle reserved1[2];
     uint16_t busy;
-    uint8_t reserved2[12];
+    int32_t askedFileTime;   // the file time the reload question was asked for
+    uint8_t reserved2[8];
     int16_t timeStyle;
     int32_t fileTime;
     GmHandle reserved3;
@@ -96,6 +98,7 @@ static_assert(offsetof(DvInstance, unsaved) == 152, "unsaved at 152");
 static_assert(offsetof(DvInstance, title) == 154, "title at 154");
 static_assert(offsetof(DvInstance, undoKind) == 162, "undoKind at 162");
 static_assert(offsetof(DvInstance, busy) == 172, "busy at 172");
+static_assert(offsetof(DvInstance, askedFileTime) == 174, "askedFileTime at 174");
 static_assert(offsetof(DvInstance, timeStyle) == 186, "timeStyle at 186");
 static_assert(offsetof(DvInstance, fileTime) == 188, "fileTime at 188");
 static_assert(offsetof(DvInstance, sortFlags) == 220, "sortFlags at 220");

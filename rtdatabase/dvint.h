@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <cstdint>
 #include "rtdatabase/dv.h"
-#include "rtdatabase/dvcmdthin.h"
 #include "rtdatabase/dvinst.h"
 #include "rtdatabase/dvnarrow.h"
 #include "rtdatabase/dvops.h"

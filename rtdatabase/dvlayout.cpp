@@ -49,7 +49,7 @@ void dvLayoutInstanceBytes(const DvInstance* d, uint8_t* out)
     copy.db = copy.dir = copy.rows = copy.title = copy.undoData = copy.reserved3 = nullptr;
     copy.reserved1[0] = copy.reserved1[1] = nullptr;
     copy.columns = d->columns ? reinterpret_cast<GmHandle>(1) : nullptr;
-    copy.fileTime = 0;
+    copy.fileTime = copy.askedFileTime = 0;
     memcpy(out, &copy, kDvInstanceSize);
 }
 

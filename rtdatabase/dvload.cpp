@@ -83,7 +83,7 @@ int dvLoad(HWND view, bool reread)
         if (reread) {
             gmFree(d->dir);
             d->dir = nullptr;
-            d->fileTime = 0;
+            d->fileTime = d->askedFileTime = 0;
             if (path[0]) {
                 uint32_t size = 0;
                 int32_t left = 0, modTime = 0;
@@ -143,13 +143,14 @@ void dvReload(HWND view)
 void dvCheckFileTime(HWND view)
 {
     char path[MAX_PATH] = "";
-    int32_t stored = 0;
+    int32_t stored = 0, asked = 0;
     bool unsaved = false;
     {
         DvRef d(view);
         if (!d || !d->fileTime) return;
         olbCopyPath(d->db, path);
         stored = d->fileTime;
+        asked = d->askedFileTime;
         unsaved = d->unsaved != 0;
     }
     if (!path[0]) return;
@@ -157,10 +158,14 @@ void dvCheckFileTime(HWND view)
     if (!now || now == stored) return;
     if (unsaved) {
         // The view's own changes are not dropped unasked; the question is
-        // asked once for this change of the file.
+        // asked once for this change of the file. The load time stays that
+        // of the directory the view holds, so Save still sees that the file
+        // moved on and does not write that directory over the other
+        // writer's records.
+        if (asked == now) return;
         {
             DvRef d(view);
-            if (d) d->fileTime = now;
+            if (d) d->askedFileTime = now;
         }
         char text[MAX_PATH + 120];
         snprintf(text, sizeof text,
@@ -168,6 +173,7 @@ void dvCheckFileTime(HWND view)
                  "this view?",
                  path);
         if (msgMessage(view, text, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        dvClearUndo(view);
         dvClearModified(view);
     }
     dvReload(view);
@@ -178,8 +184,10 @@ int dvQuerySave(HWND view)
     if (!dvIsModified(view)) return 1;
     const int16_t answer = msgMessage(view, "Save changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return 0;
-    if (answer == IDYES) dvSaveDb(view);
-    return 1;
+    if (answer != IDYES) return 1;
+    // A save that was refused (the file changed under the view, or a write
+    // failed) keeps the view and its changes open.
+    return dvSaveDb(view) || !dvIsModified(view) ? 1 : 0;
 }
 
 void dvAttachDb(HWND view, GmHandle db)

@@ -1,6 +1,7 @@
 // Narrowing what a DataView shows: rows to search hits, columns to chosen
 // fields, and "All".
 #include "rtdatabase/dvnarrow.h"
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,7 +185,16 @@ bool dvAdvancedSearch(HWND view)
     if (rows.empty()) return false;
     GmHandle out = nullptr;
     int32_t n = 0;
-    if (!srhInSetWithOptions(view, lib, rows.data(), static_cast<int32_t>(rows.size()), &out, &n)) return false;
+    const int result = srhInSetWithOptions(view, lib, rows.data(), static_cast<int32_t>(rows.size()), &out, &n);
+    if (result == kSrhNotRun) return false;
+    if (result == kSrhFailed) {
+        // What is shown stays: a search that could not read the file found
+        // nothing, not every row.
+        char text[MAX_PATH + 64];
+        snprintf(text, sizeof text, "Can not search the database:\r\n%s", viewPath(view).c_str());
+        msgError(view, text);
+        return false;
+    }
     if (n <= 0 || !out) {
         gmFree(out);
         msgMessage(view, kNoneFound, MB_OK | MB_ICONINFORMATION);

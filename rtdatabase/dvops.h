@@ -90,8 +90,18 @@ int dvEnvironmentDlg(HWND view);
 int dvSplitByTime(HWND view);
 int dvSplitByRows(HWND view);
 
-// ---- hand-over and tools ----
+// ---- hand-over and tools (dvtools.cpp) ----
+// The form window's Save Record while the view shows the form's database:
+// the view's unsaved changes settled first, the image stored under the name
+// and the view reloaded. 0 while a hand-over runs already or when nothing
+// was stored. The image stays the caller's.
 int dvSaveRecord(HWND view, GmHandle image, const char* name);
+// Save Record As the same way, the entry name asked for in "Save Record As"
+// starting from name (32 bytes, the name chosen on return).
+int dvSaveRecordAs(HWND view, GmHandle image, char* name);
 int dvMerge(HWND view);
+// Repair Database: with a database shown, asks to close it first (Cancel
+// stops), then the repair dialog.
+int dvRepair(HWND view);
 int dvShowProperties(HWND view);
 int dvPasswordCommand(HWND view);

@@ -1,5 +1,5 @@
 // The DataView window procedure and its command table.
-#include "fillin/fislogextrathin.h"
+#include "fillin/fislogextra.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
@@ -160,7 +160,7 @@ LRESULT dvCommand(HWND view, int id, LPARAM lp)
     case 3110: InvalidateRect(view, nullptr, TRUE); return 1;
     case 3123: return dvColumnPropsDlg(view);
     case 3125: return dvEnvironmentDlg(view);
-    case 3127: return dvRepairDb(view);
+    case 3127: return dvRepair(view);
     case 3130: dvScrollHome(view); return 1;
     case 3132: return dvSplitByTime(view);
     case 3134: return dvSplitByRows(view);

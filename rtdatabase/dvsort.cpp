@@ -12,6 +12,7 @@
 #include "rtdatabase/dvops.h"
 #include "rtdatabase/dvint.h"
 #include "rtdatabase/rcdimage.h"
+#include "rtdatabase/rcdwindow.h"
 #include "store/olb.h"
 
 namespace {
@@ -20,7 +21,30 @@ enum { kProgressFrom = 200, kTimeTextMax = 32, kDateTextMax = 64 };
 struct Item {
     int32_t slot;
     double number;
-    std::string text;
+    uint32_t textAt, textLength;   // the folded text key in Keys::texts
+};
+
+// The rows' keys: the items and one run of text holding every text key,
+// so that no row has a block or a string of its own.
+struct Keys {
+    std::vector<Item> items;
+    std::string texts;
+    unsigned char lower[256];
+    Keys()
+    {
+        // One call folds every byte the way the system folds a text.
+        char all[256];
+        for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+        CharLowerBuffA(all + 1, 255);
+        for (int i = 0; i < 256; ++i) lower[i] = static_cast<unsigned char>(all[i]);
+    }
+    void setText(Item& it, const char* text, size_t max)
+    {
+        const size_t n = strnlen(text, max);
+        it.textAt = static_cast<uint32_t>(texts.size());
+        it.textLength = static_cast<uint32_t>(n);
+        for (size_t i = 0; i < n; ++i) texts.push_back(static_cast<char>(lower[static_cast<unsigned char>(text[i])]));
+    }
 };
 
 // The rows' slots; empty when the list does not hold rowCount entries.
@@ -33,55 +57,48 @@ std::vector<int32_t> rowSlots(const DvInstance* d)
     return out;
 }
 
-std::string folded(const char* text, size_t max)
-{
-    std::string s(text, strnlen(text, max));
-    if (!s.empty()) CharLowerBuffA(&s[0], static_cast<DWORD>(s.size()));
-    return s;
-}
-
-// Keys read from every row's record (the file opened once). False when the
-// user cancelled.
+// Keys read from every row's record, the file read in large pieces. False
+// when the user cancelled.
 bool readKeys(HWND view, const char* path, GmHandle dir, int kind, int32_t field, int16_t type, int32_t format,
-              int16_t keyLength, std::vector<Item>& items)
+              int16_t keyLength, Keys& keys)
 {
-    uint32_t size = 0;
-    OlbFile file(path[0] ? flOpenReadEx(path, &size, false) : INVALID_HANDLE_VALUE);
+    RcdWindow records;
+    records.open(path);
+    std::vector<Item>& items = keys.items;
     const int32_t n = static_cast<int32_t>(items.size());
-    HWND progress = n >= kProgressFrom ? prgOpen(view, "Sorting records...", 0, n, true) : nullptr;
+    PrgWindow progress = n >= kProgressFrom ? prgOpen(view, "Sorting records...", 0, n, true) : nullptr;
     bool cancelled = false;
     const int32_t room = keyLength > static_cast<int32_t>(kDateTextMax) ? keyLength : static_cast<int32_t>(kDateTextMax);
     std::vector<char> text(static_cast<size_t>(room) + 1);
+    GmLock<uint8_t> h(dir);
+    const int32_t slots = olbHdrSlots(dir);
     for (int32_t i = 0; i < n && !cancelled; ++i) {
         Item& it = items[static_cast<size_t>(i)];
-        GmHandle image = nullptr;
-        if (file.ok() && size <= 0x7FFFFFFF) {
+        const uint8_t* image = nullptr;
+        uint32_t held = 0;
+        if (h && it.slot >= 0 && it.slot < slots) {
             LibEntry e;
-            {
-                GmLock<uint8_t> h(dir);
-                memcpy(&e, h.get() + kOlbHeadSize + it.slot * kOlbEntrySize, sizeof e);
-            }
-            image = olbReadRecordAt(file.get(), static_cast<int32_t>(size), &e, false, nullptr);
+            memcpy(&e, h.get() + kOlbHeadSize + it.slot * kOlbEntrySize, sizeof e);
+            records.record(e, &image, &held);
         }
         text[0] = 0;
         switch (kind) {
         case kDvKeyText:
-            if (image && !rcdFieldText(text.data(), image, field, keyLength)) text[0] = 0;
-            it.text = folded(text.data(), static_cast<size_t>(keyLength));
+            if (image && !rcdFieldTextHeld(text.data(), image, held, field, keyLength)) text[0] = 0;
+            keys.setText(it, text.data(), static_cast<size_t>(keyLength));
             break;
         case kDvKeyInt:
-        case kDvKeyFloat: it.number = image ? rcdFieldNumber(image, field) : 0; break;
+        case kDvKeyFloat: it.number = image ? rcdFieldNumberHeld(image, held, field) : 0; break;
         case kDvKeyTime:
-            if (image && !rcdFieldText(text.data(), image, field, kTimeTextMax)) text[0] = 0;
+            if (image && !rcdFieldTextHeld(text.data(), image, held, field, kTimeTextMax)) text[0] = 0;
             it.number = dvTimeKey(text.data(), type, format);
             break;
         case kDvKeyDate:
-            if (image && !rcdFieldText(text.data(), image, field, kDateTextMax)) text[0] = 0;
+            if (image && !rcdFieldTextHeld(text.data(), image, held, field, kDateTextMax)) text[0] = 0;
             it.number = dvDateKey(text.data(), type, format);
             break;
         default: break;
         }
-        gmFree(image);
         if (progress) {
             prgSetPos(progress, i + 1);
             cancelled = prgCancelled(progress);
@@ -91,16 +108,22 @@ bool readKeys(HWND view, const char* path, GmHandle dir, int kind, int32_t field
     return !cancelled;
 }
 
-void sortItems(std::vector<Item>& items, bool byText, bool descending)
+void sortItems(Keys& keys, bool byText, bool descending)
 {
-    if (byText)
-        std::stable_sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
-            return descending ? b.text < a.text : a.text < b.text;
-        });
-    else
+    std::vector<Item>& items = keys.items;
+    if (byText) {
+        const char* base = keys.texts.data();
+        auto less = [base](const Item& a, const Item& b) {
+            const int c = memcmp(base + a.textAt, base + b.textAt, a.textLength < b.textLength ? a.textLength : b.textLength);
+            return c < 0 || (c == 0 && a.textLength < b.textLength);
+        };
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const Item& a, const Item& b) { return descending ? less(b, a) : less(a, b); });
+    } else {
         std::stable_sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
             return descending ? b.number < a.number : a.number < b.number;
         });
+    }
 }
 }  // namespace
 
@@ -184,7 +207,8 @@ bool dvApplyOrder(HWND view, const std::vector<int32_t>& order)
 int dvSort(HWND view)
 {
     int32_t column;
-    std::vector<Item> items;
+    Keys keys;
+    std::vector<Item>& items = keys.items;
     GmHandle dir = nullptr;
     char path[MAX_PATH] = "";
     bool descending;
@@ -197,7 +221,7 @@ int dvSort(HWND view)
             msgMessageId(view, 501, MB_OK | MB_ICONINFORMATION);
             return 0;
         }
-        for (int32_t s : rowSlots(d.get())) items.push_back({s, 0, std::string()});
+        for (int32_t s : rowSlots(d.get())) items.push_back({s, 0, 0, 0});
         dir = gmDup(d->dir);
         olbCopyPath(d->db, path);
         descending = (d->sortFlags & 1) != 0;
@@ -211,7 +235,7 @@ int dvSort(HWND view)
         const LibEntry* e = reinterpret_cast<const LibEntry*>(h.get() + kOlbHeadSize);
         for (Item& it : items) {
             if (column == kDvTimeSel) it.number = e[it.slot].stored;
-            else it.text = folded(e[it.slot].name, 32);
+            else keys.setText(it, e[it.slot].name, 32);
         }
         kind = column == kDvTimeSel ? kDvKeyInt : kDvKeyText;
     } else {
@@ -223,11 +247,11 @@ int dvSort(HWND view)
             return 0;
         }
         if (!readKeys(view, path, dir, kind, dvColumnField(view, column), type, dvColumnFormat(view, column),
-                      keyLength, items))
+                      keyLength, keys))
             return 0;   // cancelled: the directory is as it was
     }
     dvSaveUndo(view, keep.release(), 1);
-    sortItems(items, kind == kDvKeyText, descending);
+    sortItems(keys, kind == kDvKeyText, descending);
     std::vector<int32_t> order;
     order.reserve(items.size());
     for (const Item& it : items) order.push_back(it.slot);

@@ -153,7 +153,7 @@ int dvColumnSum(HWND view)
     {
         uint32_t size = 0;
         OlbFile file(path[0] ? flOpenReadEx(path, &size, false) : INVALID_HANDLE_VALUE);
-        HWND progress = run.high >= kProgressFrom ? prgOpen(view, "Reading records...", 0, run.high, true) : nullptr;
+        PrgWindow progress = run.high >= kProgressFrom ? prgOpen(view, "Reading records...", 0, run.high, true) : nullptr;
         for (int32_t i = 0; file.ok() && i < run.high; ++i) {
             LibEntry e;
             {

@@ -90,7 +90,7 @@ int32_t fmsSearchIn(HWND owner, const char* path, FieldCriterion* criteria, int3
         c.number = text && fmsReadNumber(text.get(), &number) ? number : 0;
     }
     // A long walk shows its progress and may be stopped: then nothing is found.
-    HWND progress = db.slots() >= progressFrom ? prgOpen(owner, "Searching...", 0, db.slots(), true) : nullptr;
+    PrgWindow progress = db.slots() >= progressFrom ? prgOpen(owner, "Searching...", 0, db.slots(), true) : nullptr;
     bool cancelled = false;
     std::vector<int32_t> hits;
     srhVisitSlots(db, nullptr, 0, [&](int32_t slot, const LibEntry& e) {

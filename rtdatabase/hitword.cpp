@@ -86,28 +86,30 @@ int32_t imageLength(const uint8_t* p, uint32_t held)
 
 // One pass over the blocks of a sound-headed image with the rules of the
 // record image walk: every block at least 6 bytes and inside what is left of
-// its container, containers filled exactly. Iterative with a small stack:
-// nesting deeper than real images ever have counts as damage.
+// its container, containers filled exactly, the image holding page records
+// only and each page record value blocks only.
 template <class Visit>
 bool walk(const uint8_t* p, int32_t length, Visit visit)
 {
-    enum { kDepth = 16 };
-    int32_t ends[kDepth];
-    int depth = 0;
+    bool inPage = false;
+    int32_t imageEnd = length;
     int32_t pos = 6, end = length;
     for (;;) {
         if (pos == end) {
-            if (depth == 0) return true;
-            end = ends[--depth];
+            if (!inPage) return true;
+            inPage = false;
+            end = imageEnd;
             continue;
         }
         const int32_t left = end - pos;
         if (left < 6) return false;
         const int32_t n = qzfGet32(p + pos);
         if (n < 6 || n > left) return false;
-        if (isContainer(qzfGet16(p + pos + 4))) {
-            if (depth == kDepth) return false;
-            ends[depth++] = end;
+        const int16_t kind = qzfGet16(p + pos + 4);
+        if (inPage ? isContainer(kind) : kind != 301) return false;
+        if (!inPage) {
+            inPage = true;
+            imageEnd = end;
             end = pos + n;
             pos += 6;
             continue;

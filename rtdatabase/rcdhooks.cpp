@@ -2,9 +2,12 @@
 #include "rtdatabase/rcdhooks.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "fillin/fisstate.h"
 #include "fillin/flog.h"
 #include "foundation/flfile.h"
+#include "rtdatabase/dbmlist.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/fldmap.h"
@@ -52,9 +55,34 @@ GmHandle rcdOpenDbAt(HWND page, const char* path) { return rcdDescWithPath(page,
 
 bool rcdRememberDb(HWND page, const char* path)
 {
+    if (!page || !path || !path[0]) return false;
     GmHandle log = fisGetFormLog(page);
-    if (!log || !path || !path[0]) return false;
-    GmHandle moved = flogSetText(log, path, kFlogTagLastDb);
+    if (!log) {
+        log = flogNew(page);
+        if (!log) return false;
+        flogFree(fisSwapFormLog(page, log));
+    }
+    GmHandle list = flogGetBlock(log);
+    std::vector<DbmItem> items = dbmParse(list);
+    gmFree(list);
+    if (dbmItemsFindPath(page, items, path) >= 0) return false;
+    // The entry is named for the file: "orders" for "C:\data\orders.xdb",
+    // "orders(1)" when another entry has that name.
+    const char* file = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':') file = c + 1;
+    std::string name = file;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    if (!dbmItemsUniqueName(items, &name)) return false;
+    DbmItem added;
+    added.name = name;
+    added.path = dbmStoredPath(page, path);
+    items.push_back(added);
+    GmHandle packed = dbmPackItems(items);
+    if (!packed) return false;
+    GmHandle moved = flogSetBlock(log, packed);
+    gmFree(packed);
     if (!moved) return false;
     if (moved != log) fisSwapFormLog(page, moved);
     return true;

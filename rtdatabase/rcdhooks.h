@@ -11,5 +11,7 @@ void rcdFillHooks(FisHooks* hooks);
 bool rcdOpenFormDb(HWND page, const char* path);     // creates it; true when made
 bool rcdSetFormDb(HWND page, const char* path);      // true when the form can use it
 GmHandle rcdOpenDbAt(HWND page, const char* path);   // a new descriptor for it
-// Records the database as the form's last used one in the form log.
+// Adds the database to the form's database list (form log tag 2) under its
+// file name, made unique with "(n)"; true when an entry was added (false
+// for a path the list already holds).
 bool rcdRememberDb(HWND page, const char* path);

@@ -9,6 +9,7 @@
 #include "model/objtypes.h"
 #include "model/qzfmap.h"
 #include "model/qzfobj.h"
+#include "rtdatabase/hitword.h"
 
 namespace {
 void putHead(uint8_t* p, int32_t length, int16_t kind)
@@ -27,18 +28,24 @@ struct FieldAt {
 };
 
 // Walks the blocks of [from, end); every block at least 6 bytes and inside
-// what is left, containers filled exactly by their blocks. Visits fields
-// in order; false when the bytes are damaged.
+// what is left, containers filled exactly by their blocks, the image holding
+// page records only and a page record holding value blocks only (a block of
+// another kind in the image's place would shift every later field under
+// another field's name). Visits fields in order; false when the bytes are
+// damaged.
 template <class Visit>
 bool walkRange(const uint8_t* p, int32_t from, int32_t end, std::vector<int32_t>& outer, Visit& visit)
 {
+    const bool inImage = outer.size() == 1;
     int32_t at = from;
     while (at < end) {
         const int32_t left = end - at;
         if (left < kRcdBlockHead) return false;
         const int32_t length = qzfGet32(p + at);
         if (length < kRcdBlockHead || length > left) return false;
-        if (isContainer(qzfGet16(p + at + 4))) {
+        const int16_t kind = qzfGet16(p + at + 4);
+        if (inImage ? kind != kRcdPageRecord : isContainer(kind)) return false;
+        if (inImage) {
             outer.push_back(at);
             if (!walkRange(p, at + kRcdBlockHead, at + length, outer, visit)) return false;
             outer.pop_back();
@@ -351,6 +358,43 @@ double rcdFieldNumber(GmHandle image, int32_t n)
             v = 0.0;
     }
     gmFree(f);
+    return v;
+}
+
+int rcdFieldTextHeld(char* buffer, const uint8_t* image, uint32_t held, int32_t n, int32_t max)
+{
+    int32_t length = 0;
+    const uint8_t* b = hitFieldAt(image, held, n, &length);
+    if (!b) return 1;
+    const int16_t kind = qzfGet16(b + 4);
+    const char* text = nullptr;
+    int32_t room = 0;
+    if (kind == kValText) {
+        text = reinterpret_cast<const char*>(b + kRcdBlockHead);
+        room = length - kRcdBlockHead;
+    } else if (kind == kObtText || kind == kObtKnown90) {
+        text = qzfTextOfFileRecord(b, static_cast<uint32_t>(length));
+        room = text ? static_cast<int32_t>(b + length - reinterpret_cast<const uint8_t*>(text)) : 0;
+    } else {
+        return 0;
+    }
+    if (!buffer || max < 0) return 1;
+    int32_t k = 0;
+    while (text && k < max && k < room && text[k] && text[k] != '\r' && text[k] != '\n') {
+        buffer[k] = text[k];
+        ++k;
+    }
+    buffer[k] = 0;
+    return 1;
+}
+
+double rcdFieldNumberHeld(const uint8_t* image, uint32_t held, int32_t n)
+{
+    int32_t length = 0;
+    const uint8_t* b = hitFieldAt(image, held, n, &length);
+    double v = 0.0;
+    if (b && !floatingValue(b, length, qzfGet16(b + 4), &v) && !valGetDoubleLocked(b, static_cast<uint32_t>(length), &v))
+        v = 0.0;
     return v;
 }
 

@@ -55,6 +55,14 @@ int rcdFieldText(char* buffer, GmHandle image, int32_t n, int32_t max);
 bool rcdFieldInt(GmHandle image, int32_t n, int32_t* out);   // 91, 92
 double rcdFieldFloat(GmHandle image, int32_t n);             // 93, 94; else 0
 double rcdFieldNumber(GmHandle image, int32_t n);            // 91-95, 553, 554
+// The same two reads of a held image (its bytes, `held` of them) with
+// nothing allocated, for walks over many records.
+int rcdFieldTextHeld(char* buffer, const uint8_t* image, uint32_t held, int32_t n, int32_t max);
+double rcdFieldNumberHeld(const uint8_t* image, uint32_t held, int32_t n);
+// The same two reads of a held image (its bytes, `held` of them) with no
+// block made, for walks over many records.
+int rcdFieldTextHeld(char* buffer, const uint8_t* image, uint32_t held, int32_t n, int32_t max);
+double rcdFieldNumberHeld(const uint8_t* image, uint32_t held, int32_t n);
 // Copies (new blocks): as stored; in memory layout; numbers as stored and
 // texts and text, entry, button, table and other object records in memory
 // layout, none for other kinds.

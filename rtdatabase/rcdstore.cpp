@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "fillin/fisstate.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/prec.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
@@ -118,7 +118,8 @@ int dbNeighbor(HWND page, const char*, const char* cur, int dir, char* out)
 
 // Loads the image's page records into the pages in order. A damaged image
 // loads nothing; pages beyond the image keep their values, page records
-// beyond the form's pages are ignored.
+// beyond the form's pages are ignored. A page record the loader refuses
+// answers failure: the form does not hold the record.
 int dbLoad(HWND page, GmHandle image)
 {
     if (rcdImageIsDamaged(image)) return 0;
@@ -129,7 +130,7 @@ int dbLoad(HWND page, GmHandle image)
     int32_t at = 6;
     for (int16_t i = 0; i < pages && length - at > 6; ++i) {
         const int32_t n = precLoadPage(page, i, p.get() + at, length - at);
-        if (n < 6) break;
+        if (n < 6) return 0;
         at += n;
     }
     return 1;
@@ -185,6 +186,13 @@ void cutName(char* out, const char* name)
 }
 
 const char kEmptyRecord[] = "The record is empty.  Will not be saved.";
+
+// The DataView (not a cart or query view) showing the database, if any.
+HWND viewShowing(const char* db)
+{
+    HWND view = dvFindByDbPath(db);
+    return view && dvIsDataView(view) ? view : nullptr;
+}
 }  // namespace
 
 const RcdStore& rcdStore() { return *gStore; }
@@ -213,10 +221,10 @@ int rcdSaveImage(HWND page, const char* name)
         return 0;
     }
     // A DataView showing the database stores it, so its rows stay current.
-    HWND view = dvFindByDbPath(db);
-    if (view && !dvIsDataView(view)) view = nullptr;
+    HWND view = viewShowing(db);
     const int ok = view ? dvSaveRecord(view, image, cut) : gStore->storeImage(page, db, cut, image);
     gmFree(image);
+    if (view) SetFocus(page);
     return ok ? 1 : 0;
 }
 
@@ -232,10 +240,19 @@ int rcdSaveImageAs(HWND page, char* name)
     }
     char chosen[kRcdNameMax + 1];
     cutName(chosen, name);
-    int ok = gStore->askName(page, db, chosen) ? 1 : 0;
+    int ok = 0;
+    if (HWND view = viewShowing(db)) {
+        // The view asks for the name and stores through its own file state:
+        // its unsaved changes are settled first and its rows follow.
+        ok = dvSaveRecordAs(view, image, chosen) ? 1 : 0;
+        SetFocus(page);
+    } else {
+        ok = gStore->askName(page, db, chosen) ? 1 : 0;
+        chosen[kRcdNameMax] = 0;
+        if (ok && chosen[0]) ok = gStore->storeImage(page, db, chosen, image) ? 1 : 0;
+        else ok = 0;
+    }
     chosen[kRcdNameMax] = 0;
-    if (ok && chosen[0]) ok = gStore->storeImage(page, db, chosen, image) ? 1 : 0;
-    else ok = 0;
     gmFree(image);
     if (ok) cutName(name, chosen);
     return ok;
@@ -282,7 +299,10 @@ int LoadMRPtoRcdList(HWND page, GmHandle image)
         GmLock<unsigned char> p(image);
         if (p) memcpy(&head, p.get(), sizeof head);
     }
-    if (head.type != kRcdImageKind || head.length < 6 || static_cast<uint32_t>(head.length) > gmSize(image)) {
+    // A record whose page records do not walk (one of another kind among
+    // them) is refused whole, as a block that is no image is.
+    if (head.type != kRcdImageKind || head.length < 6 || static_cast<uint32_t>(head.length) > gmSize(image) ||
+        rcdImageIsDamaged(image)) {
         msgError(page, "Error at LoadMRPtoRcdList.");
         return 0;
     }

@@ -13,6 +13,7 @@
 #include "model/qzfmap.h"
 #include "model/qzfobj.h"
 #include "richtext/txplain.h"
+#include "rtdatabase/hitword.h"
 #include "rtdatabase/rcdimage.h"
 
 namespace {
@@ -221,17 +222,24 @@ GmHandle rcdSelectedLine(GmHandle image, const RcdSelectedField* fields, int32_t
 {
     GmLock<uint8_t> p(image);
     if (!p || !fields) return nullptr;
-    const uint32_t held = gmSize(image);
     std::string line;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* f = fields[i].index < 0 ? nullptr : rcdGetFieldBlock(p.get(), held, fields[i].index);
-        if (f)
-            appendBlock(line, f, static_cast<int32_t>(p.get() + held - f), fields[i].format, delim, sep, altered);
-        if (i + 1 < count) line += sep;
-    }
-    if (trailing) line += sep;
-    if (lineEnd) line += "\r\n";
+    rcdSelectedLineHeld(&line, p.get(), gmSize(image), fields, count, delim, sep, trailing, lineEnd, altered);
     return line.empty() ? nullptr : textBlock(line);
+}
+
+void rcdSelectedLineHeld(std::string* line, const uint8_t* image, uint32_t held, const RcdSelectedField* fields,
+                         int32_t count, char delim, char sep, bool trailing, bool lineEnd, int32_t* altered)
+{
+    line->clear();
+    if (!image || !fields) return;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t length = 0;
+        const uint8_t* f = fields[i].index < 0 ? nullptr : hitFieldAt(image, held, fields[i].index, &length);
+        if (f) appendBlock(*line, f, static_cast<int32_t>(image + held - f), fields[i].format, delim, sep, altered);
+        if (i + 1 < count) *line += sep;
+    }
+    if (trailing) *line += sep;
+    if (lineEnd) *line += "\r\n";
 }
 
 void rcdReportGuarded(HWND owner, int32_t altered)

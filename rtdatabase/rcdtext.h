@@ -45,6 +45,10 @@ struct RcdSelectedField {
 // separator after it unless it is the last. None for a line of no character.
 GmHandle rcdSelectedLine(GmHandle image, const RcdSelectedField* fields, int32_t count, char delim, char sep,
                          bool trailing, bool lineEnd, int32_t* altered = nullptr);
+// The same line of a held image (its bytes, `held` of them) into *line,
+// which a walk over many records keeps for every record.
+void rcdSelectedLineHeld(std::string* line, const uint8_t* image, uint32_t held, const RcdSelectedField* fields,
+                         int32_t count, char delim, char sep, bool trailing, bool lineEnd, int32_t* altered = nullptr);
 // After an export that blanked characters in values, once: "%d values held
 // the separator or a line end, changed to blanks to keep the columns." ("1
 // value held" for one).

@@ -122,11 +122,13 @@ bool xmlWriteRecordTo(HWND page, const char* path)
     return false;
 }
 
-bool xmlWriteRecord(HWND page, GmHandle fileName)
+bool xmlWriteRecord(HWND page, GmHandle fileName, char* written)
 {
     char path[kFlPathMax];
     if (!pathOf(page, fileName, path, "Export To XML", true)) return false;
-    return xmlWriteRecordTo(page, path);
+    if (!xmlWriteRecordTo(page, path)) return false;
+    if (written) memcpy(written, path, kFlPathMax);
+    return true;
 }
 
 bool xmlReadRecord(HWND page, GmHandle fileName)

@@ -24,8 +24,9 @@ GmHandle xmlRecordBytes(GmHandle lines);
 // end tag written. The old file stays on any failure.
 bool xmlWriteRecordTo(HWND page, const char* path);
 // 9125: the file name block (freed) or the save dialog "Export To XML".
-// The caller has run the record check.
-bool xmlWriteRecord(HWND page, GmHandle fileName);
+// The caller has run the record check. The path written into written
+// (kFlPathMax bytes) when given.
+bool xmlWriteRecord(HWND page, GmHandle fileName, char* written = nullptr);
 // 9126: without a name the open dialog "Import XML File"; nothing is read.
 // Always false.
 bool xmlReadRecord(HWND page, GmHandle fileName);

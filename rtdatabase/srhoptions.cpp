@@ -82,8 +82,14 @@ std::string searchableFields(GmHandle formId)
     return out;
 }
 
-void runSearch(const char* path, const SearchOptions& o, HitList* list)
+// Runs the chosen search; false when it could not run (no file, no field,
+// not a record database). The searches leave the list untouched then, so a
+// list that was given entries to search within would otherwise come back
+// holding every one of them as a hit.
+bool runSearch(const char* path, const SearchOptions& o, HitList* list)
 {
+    if (!path || !path[0] || !flExists(path)) return false;
+    const GmHandle given = list->items;
     std::string text;
     if (o.text) {
         GmLock<char> p(o.text);
@@ -103,12 +109,15 @@ void runSearch(const char* path, const SearchOptions& o, HitList* list)
     } else {
         srhFieldText(path, o.field, text.c_str(), o.matchCase != 0, o.match, o.sort, list);
     }
+    // A search that ran replaced the given hits by a block of its own (none
+    // for no hits).
+    return !given || list->items != given;
 }
 }  // namespace
 
-bool srhRunWithOptions(HWND owner, GmHandle lib, HitList* list)
+int srhRunWithOptions(HWND owner, GmHandle lib, HitList* list)
 {
-    if (g_running || !lib || !list) return false;
+    if (g_running || !lib || !list) return kSrhNotRun;
     RunningFlag running;
     initOptions();
     char path[kFlPathMax] = "";
@@ -120,13 +129,16 @@ bool srhRunWithOptions(HWND owner, GmHandle lib, HitList* list)
     // The sheet edits a copy; only Finish stores it.
     const bool finished = srhShowSheet(owner, formId, fields.c_str(), '\n', &g_options);
     gmFree(ownId);
-    if (!finished) return false;
-    runSearch(path, g_options, list);
-    return true;
+    if (!finished) return kSrhNotRun;
+    if (!runSearch(path, g_options, list)) {
+        dbhSetHits(list, nullptr, 0);
+        return kSrhFailed;
+    }
+    return kSrhDone;
 }
 
-bool srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32_t count, GmHandle* out,
-                         int32_t* outCount)
+int srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32_t count, GmHandle* out,
+                        int32_t* outCount)
 {
     if (out) *out = nullptr;
     if (outCount) *outCount = 0;
@@ -137,10 +149,10 @@ bool srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32
         for (int32_t i = 0; i < count; ++i) items.push_back(HitItem{entries[i], 0, 0});
         bool ok = true;
         dbhSetHits(&list, srhItemsBlock(items, &ok), count);
-        if (!ok) return false;
+        if (!ok) return kSrhNotRun;
     }
-    const bool finished = srhRunWithOptions(owner, lib, &list);
-    const std::vector<int32_t> slots = finished ? srhSlotsOf(&list) : std::vector<int32_t>();
+    const int result = srhRunWithOptions(owner, lib, &list);
+    const std::vector<int32_t> slots = result == kSrhDone ? srhSlotsOf(&list) : std::vector<int32_t>();
     dbhFreeHits(&list);
     if (!slots.empty()) {
         GmHandle block = gmFromBytes(slots.data(), static_cast<int32_t>(slots.size() * sizeof(int32_t)));
@@ -150,5 +162,5 @@ bool srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32
             if (outCount) *outCount = static_cast<int32_t>(slots.size());
         }
     }
-    return finished;
+    return result;
 }

@@ -27,16 +27,23 @@ struct SearchOptions {
     int16_t sort;          // 1 ascending, 0 none, -1 descending
 };
 
+// What a search from the wizard came to.
+enum SrhRunResult {
+    kSrhNotRun = 0,    // a search was running already, or the wizard was cancelled
+    kSrhDone = 1,      // the list holds the hits (maybe none)
+    kSrhFailed = -1,   // the search could not run on the file: no hits
+};
 // Runs the wizard over the database the descriptor (OlbLib) names and, when
-// it is finished, the search chosen there into the list. False when a
-// search is running already or the wizard was cancelled (the list and the
-// stored choices then stay as they were).
-bool srhRunWithOptions(HWND owner, GmHandle lib, HitList* list);
+// it is finished, the search chosen there into the list. kSrhNotRun leaves
+// the list and the stored choices as they were; kSrhFailed (the file is
+// gone or is no record database, or no field was chosen) empties the list
+// and says nothing.
+int srhRunWithOptions(HWND owner, GmHandle lib, HitList* list);
 // The same within an entry index list (count 0: the whole database); the
-// hits as a new entry index list (*out, none when nothing was found or the
-// wizard was cancelled) and its count.
-bool srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32_t count, GmHandle* out,
-                         int32_t* outCount);
+// hits as a new entry index list (*out, none when nothing was found, the
+// wizard was cancelled or the search failed) and its count.
+int srhInSetWithOptions(HWND owner, GmHandle lib, const int32_t* entries, int32_t count, GmHandle* out,
+                        int32_t* outCount);
 // A copy of the stored choices (the text handle stays the module's); the
 // defaults before the first search.
 SearchOptions srhGetOptions();

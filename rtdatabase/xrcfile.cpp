@@ -188,8 +188,11 @@ GmHandle xrcReadOldFile(HWND page, const char* path)
         xrcReportErr(page, code);
         return nullptr;
     }
-    GmHandle image = flReadPacketErr(file.get(), &left, true, nullptr);
-    return soundImage(image);
+    // An image that is cut short or does not walk as a record image is said
+    // as the current layout says it.
+    GmHandle image = soundImage(flReadPacketErr(file.get(), &left, true, nullptr));
+    if (!image) showText(page, kFailed);
+    return image;
 }
 
 GmHandle xrcLoadFile(HWND page, const char* path, char* name)

@@ -7,7 +7,7 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibinplace.h"
 #include "fillin/iblink.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valconv.h"
 #include "foundation/dw.h"

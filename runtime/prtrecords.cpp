@@ -15,6 +15,7 @@
 #include "model/pg.h"
 #include "runtime/rwsforms.h"
 #include "runtime/vmode.h"
+#include "rtdatabase/dbsrhwiz.h"
 #include "rtdatabase/rcdcursor.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdimport.h"
@@ -107,6 +108,20 @@ bool printOne(HWND w, PrintJobRec* job, GmHandle image, GmHandle formId, const c
     }
     ++job->jobIndex;
     return true;
+}
+
+// The run's end as its caller reports it, from the loop's error.
+int loopCode(int error)
+{
+    switch (error) {
+    case 0: return kPrtLoopDone;
+    case -1:
+    case -2:
+    case -4: return kPrtLoopUnreadable;
+    case -5: return kPrtLoopCancelled;
+    case -6: return kPrtLoopNoCursor;
+    default: return kPrtLoopPrintFailed;
+    }
 }
 
 void writeStopNote(HWND w, const char* path, int32_t count, int32_t position)
@@ -208,9 +223,11 @@ std::vector<int32_t> prtNamesToPositions(const std::string& allNames, const std:
     return out;
 }
 
-int prtRecordLoop(HWND w, const char* path, const int32_t* list, int32_t count, int32_t first, int32_t* stop)
+int prtRecordLoop(HWND w, const char* path, const int32_t* list, int32_t count, int32_t first, int32_t* stop,
+                  int* code)
 {
     *stop = -1;
+    if (code) *code = kPrtLoopDone;
     if (!path || !path[0]) return 0;
     PrintMode mode(w);
     PrintJobRec job;
@@ -252,6 +269,9 @@ int prtRecordLoop(HWND w, const char* path, const int32_t* list, int32_t count, 
                     gmFree(image);
                     image = rcdCursorNext(w, cursor, name, &atEnd);
                 }
+                // A record the cursor cannot read ends the run as an error,
+                // not as the end of the database.
+                if (!image) error = -1;
                 while (image) {
                     if (at == count - 1) job.lastJob = 1;
                     const bool ok = printOne(w, &job, image, formId, name, &error);
@@ -268,6 +288,7 @@ int prtRecordLoop(HWND w, const char* path, const int32_t* list, int32_t count, 
                     }
                     if (at >= count) break;
                     image = rcdCursorNext(w, cursor, name, &atEnd);
+                    if (!image && !atEnd) error = -1;
                 }
             }
             if (error) *stop = at;
@@ -275,7 +296,11 @@ int prtRecordLoop(HWND w, const char* path, const int32_t* list, int32_t count, 
         }
         rcdCloseCursor(w, cursor);
         if (error) writeStopNote(w, path, count, at);
+    } else {
+        *stop = first;
+        error = -6;
     }
+    if (code) *code = loopCode(error);
     return printed;
 }
 
@@ -292,19 +317,42 @@ int prtPrintDbRecords(HWND w, LPARAM refArg)
         return 0;
     }
     const int32_t count = rcdDbRecordCount(path.c_str());
+    int32_t stop = -1;
+    int code = kPrtLoopDone;
+    // A database whose head cannot be read counts no records: the cursor
+    // tells an empty database from one that cannot be opened.
+    const int printed = count > 0 ? prtRecordLoop(w, path.c_str(), nullptr, 0, 0, &stop, &code) : 0;
+    if (!IsWindow(w)) return 0;
+    char text[400];
     if (count <= 0) {
-        char text[400];
-        snprintf(text, sizeof text, "No records in database \r\n  %s\r\nfor printing.", path.c_str());
+        GmHandle cursor = rcdOpenCursor(w, path.c_str());
+        if (cursor) rcdCloseCursor(w, cursor);
+        if (!IsWindow(w)) return 0;
+        code = cursor ? kPrtLoopDone : kPrtLoopNoCursor;
+        if (cursor) {
+            snprintf(text, sizeof text, "No records in database \r\n  %s\r\nfor printing.", path.c_str());
+            msgError(w, text);
+            return 0;
+        }
+    }
+    switch (code) {
+    case kPrtLoopDone:
+        snprintf(text, sizeof text, "A total of %d records were printed successfully.", printed);
+        info(w, text);
+        return 1;
+    case kPrtLoopUnreadable:
+        snprintf(text, sizeof text, "Record %d of the database \r\n  %s\r\ncould not be read.  %d of %d records were printed.",
+                 static_cast<int>(stop + 1), path.c_str(), printed, static_cast<int>(count));
         msgError(w, text);
         return 0;
+    case kPrtLoopNoCursor:
+        snprintf(text, sizeof text, "Could not open the database \r\n  %s\r\nfor printing.", path.c_str());
+        msgError(w, text);
+        return 0;
+    default:
+        // A cancelled run says nothing; a failed print run has reported itself.
+        return 0;
     }
-    int32_t stop = -1;
-    const int printed = prtRecordLoop(w, path.c_str(), nullptr, 0, 0, &stop);
-    if (stop >= 0 || !IsWindow(w)) return 0;
-    char text[96];
-    snprintf(text, sizeof text, "A total of %d records were printed successfully.", printed);
-    info(w, text);
-    return 1;
 }
 
 int prtSpecialPrint(HWND w, LPARAM)
@@ -332,8 +380,17 @@ bool prtSelectAndPrint(HWND w)
         gmFree(all);
         gmFree(chosen);
     } else {
-        // The record search wizard is not built yet: it selects nothing.
-        return false;
+        GmHandle found = nullptr;
+        int32_t n = 0;
+        if (!dbsrhWizard(w, fisGetDatabase(w), nullptr, 0, &found, &n) || !IsWindow(w)) {
+            gmFree(found);
+            return false;
+        }
+        {
+            GmLock<int32_t> f(found);
+            if (f) list.assign(f.get(), f.get() + n);
+        }
+        gmFree(found);
     }
     if (list.empty()) {
         msgMessageId(w, kTextNoneSelected, MB_OK | MB_ICONINFORMATION);

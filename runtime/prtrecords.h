@@ -11,10 +11,13 @@
 // Commands 9136 and 9428: the block names the database (freed); true when
 // every record was printed.
 int prtPrintDbRecords(HWND view, LPARAM ref);
+// How a record loop ended.
+enum { kPrtLoopDone, kPrtLoopCancelled, kPrtLoopUnreadable, kPrtLoopPrintFailed, kPrtLoopNoCursor };
 // The record loop of a whole-database run from the first position; answers
 // the records printed, *stop -1 or the position where it stopped (a stop
-// note is then written).
-int prtRecordLoop(HWND view, const char* path, const int32_t* list, int32_t count, int32_t first, int32_t* stop);
+// note is then written) and *code how it ended (when given).
+int prtRecordLoop(HWND view, const char* path, const int32_t* list, int32_t count, int32_t first, int32_t* stop,
+                  int* code = nullptr);
 // Command 9134 outside View Mode: asks, enters View Mode, selects, prints.
 int prtSpecialPrint(HWND view, LPARAM arg = 0);
 // Command 9134 in View Mode.

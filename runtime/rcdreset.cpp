@@ -13,7 +13,7 @@
 #include "fillin/ibinplace.h"
 #include "fillin/ibrecalc.h"
 #include "fillin/ibstamp.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "fillin/prec.h"
 #include "runtime/rcdundo.h"

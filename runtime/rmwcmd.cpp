@@ -1,12 +1,17 @@
 // The runtime frame's dispatcher: the application's own commands, and every
 // other command forwarded to the active page window.
 #include "runtime/rmwcmd.h"
+#include "editor/txedittext.h"
+#include "editor/txeditlife.h"
+#include "fillin/fisstate.h"
+#include "fillin/ibinplace.h"
 #include "runtime/rwspagecmd.h"
 #include <cstdio>
 #include <cstring>
 #include "shell/fav.h"
 #include "shell/mwhand.h"
-#include "shell/shellthin.h"
+#include "fillin/msgline.h"
+#include "formlogic/tkn.h"
 #include "shell/about.h"
 #include "shell/tipshow.h"
 #include "workspace/drvcmd.h"
@@ -14,7 +19,6 @@
 #include "workspace/thumb.h"
 #include "foundation/app.h"
 #include "shell/mwproc.h"
-#include "shell/mwsilent.h"
 #include "foundation/appenv.h"
 #include "foundation/cfg.h"
 #include "model/envsetup.h"
@@ -30,18 +34,16 @@
 #include "runtime/fsu.h"
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
-#include "runtime/itxthin.h"
 #include "runtime/rmwframe.h"
 #include "runtime/rmwsearch.h"
 #include "runtime/rmwlibwnd.h"
-#include "runtime/rpagecmdthin.h"
+#include "runtime/rmwrecent.h"
 #include "runtime/rtstart.h"
 #include "runtime/rmwruler.h"
 #include "runtime/rmwenv.h"
 #include "runtime/rmwview.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rtcmdhost.h"
-#include "runtime/rwsthin.h"
 #include "workspace/doc.h"
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
@@ -90,7 +92,6 @@ void setMenuLanguage(HWND frame, int id)
     HMENU old = GetMenu(frame);
     SetMenu(frame, menu);
     if (old) DestroyMenu(old);
-    mwGreyPendingBar(frame);
     cfgSetStr("MenuLanguage", cls);
     cfgSetInt("MenuLanguage_id", 1);
 }
@@ -254,7 +255,7 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     }
     case 9110: rmwPostClose(frame); return true;
     case 9195: rtOpenStartFile(frame, 1); return true;
-    case 9196: dbTokenEditor(frame); return true;
+    case 9196: tknEditorDlg(frame); return true;
     case 9210:
     case 9412: dvShowDb(view ? view : frame, view, nullptr); return true;
     case 9213: qvOpen(frame, reinterpret_cast<const char*>(lp)); return true;
@@ -365,6 +366,17 @@ bool rmwCloseAllDocs(HWND frame, HWND client)
     }
 }
 
+namespace {
+const char* needsForm(int id)
+{
+    switch (id) {
+    case 9254: return "Create Report makes a report of the form shown: open a form first.";
+    case 720: return "Check Spelling checks the fields of the form shown: open a form first.";
+    default: return nullptr;
+    }
+}
+}  // namespace
+
 LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
 {
     const int id = LOWORD(wp);
@@ -383,7 +395,10 @@ LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
     if (view) {
         // A shown Panoramic View holds back every page-window command but its own.
         if (!thumbPassesCommand(view, id)) return 0;
+        // Select All in an empty field selects nothing to see.
+        const bool emptyEdit = id == kTxCmdSelectAll && fisIsTextEditing(view) && txGetPlainLength() == 0;
         LRESULT r = SendMessageA(view, WM_COMMAND, wp, lp);
+        if (emptyEdit && IsWindow(view)) fisSetStatusText(view, "The field is empty: there is nothing to select.");
         // The page, the mode or the record may have changed.
         if (IsWindow(view) && view == mwGetActiveWs()) rmwUpdateTools(view, 0);
         return r;
@@ -402,5 +417,7 @@ LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp)
         if (line) rcmdRunText(frame, line);
         return 0;
     }
+    // Items offered without a form that act on one: the message line says so.
+    if (const char* needs = needsForm(id)) msgwSetText(needs);
     return 1;
 }

@@ -6,6 +6,9 @@
 // 0 handled, 1 not handled, or the page window's answer for a forwarded command.
 LRESULT rmwCommand(HWND frame, HWND client, HWND view, WPARAM wp, LPARAM lp);
 void rmwInitMenu(HWND frame, HMENU popup);
+// The form in the page window takes records: a data page (no View Mode,
+// report or display-only copy) whose form defines record fields.
+bool rmwDbUsable(HWND view);
 // True (after string 894) when more than 32 document windows are open.
 bool rmwDocLimitReached(HWND client);
 void rmwOpenSampleMenu(HWND frame);

@@ -1,5 +1,6 @@
 // The runtime frame's record and its creation and closing.
 #include "runtime/rmwframe.h"
+#include "rtcommands/itxrun.h"
 #include "runtime/navpane.h"
 #include "foundation/cfg.h"
 #include "editor/spstart.h"
@@ -28,6 +29,7 @@
 #include "runtime/rtdev.h"
 #include "runtime/rtstart.h"
 #include "runtime/rwsclip.h"
+#include "rtdatabase/rptbsearch.h"
 #include "fillin/ibimage.h"
 #include "fillin/msgline.h"
 #include "workspace/doc.h"
@@ -246,6 +248,7 @@ int rmwOnCreate(HWND frame)
     arwSetDefaults();
     fntInit(frame);
     pcalLoadFromConfig();
+    itxLoadSavedRect();
     fntInitDlgFont(nullptr, 0);
     txFindInit();
     findResetState();
@@ -306,6 +309,7 @@ int rmwShutdown(HWND frame)
     if (appHomePath(setup, "~kzsetup")) envSaveSetup(frame, setup);
     spShutDown();
     pcalStoreToConfig();
+    itxStoreSavedRect();
     rwsClipCleanup(frame);
     HFONT font = reinterpret_cast<HFONT>(GetWindowLongPtrA(frame, kRmwLongFont));
     SetWindowLongPtrA(frame, kRmwLongFont, 0);
@@ -319,6 +323,8 @@ int rmwShutdown(HWND frame)
     findFreeState();
     txFindReset();
     ibFreeImageName();
+    // The report-table searches keep their last text for the whole run.
+    rptbResetSearchSettings();
     if (rmwCmdWin()) DestroyWindow(rmwCmdWin());
     rmwFreeRecord(frame);
     return 1;

@@ -3,7 +3,7 @@
 #include "runtime/rmwframe.h"
 #include "foundation/cfg.h"
 #include "model/envsetup.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/msgline.h"
 #include "runtime/navpane.h"
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "fillin/ibinplace.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibvalue.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibtable.h"
 #include "foundation/mru.h"
 #include "runtime/fsu.h"
@@ -22,6 +22,8 @@
 #include "runtime/rws.h"
 #include "runtime/rwshist.h"
 #include "runtime/rwsclip.h"
+#include "runtime/rwslink.h"
+#include "rtdatabase/rcdformid.h"
 #include "runtime/rwseditmenu.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -35,7 +37,7 @@ const int kEditUndo = 0, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClear
           kEditResetPage = 14, kEditResetAll = 15, kEditSortColumn = 16;
 const int kEditPositions = 18;
 // File popup items enabled only with pages shown.
-const int kDbSaveRecord = 9105;
+const int kDbChangeLink = 9143;
 const int kFileClose = 9101, kFileOption = 9102, kFilePrint = 106, kFileSpecialPrint = 9134, kFileFax = 114;
 
 void enablePos(HMENU m, int pos, bool on)
@@ -148,6 +150,22 @@ void fillFile(HMENU m, HWND view)
     enableId(m, kFileFax, false);   // the fax set-up is never ready yet
 }
 
+// The Database menu: greyed whole unless the form takes records (no form,
+// View Mode, a report, a display-only form or a form without record fields
+// grey it); then every item, "Change Database Link..." only for a current
+// box linked to a database. Text Merge runs batch files that open their own
+// forms, so it stays offered in every state.
+void fillDatabase(HMENU m, HWND view)
+{
+    const bool usable = rmwDbUsable(view);
+    allPositions(m, usable);
+    if (usable) enableId(m, kDbChangeLink, rwsCurBoxHasDbLink(view));
+    for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) {
+        HMENU sub = GetSubMenu(m, i);
+        if (sub && GetMenuItemID(sub, 0) == 9322) enablePos(m, i, true);
+    }
+}
+
 void fillPage(HMENU m, HWND view)
 {
     if (!view || fisIsDisplayOnly(view)) {
@@ -160,6 +178,15 @@ void fillPage(HMENU m, HWND view)
     if (current >= pages - 1) enablePos(m, 1, false);
 }
 }  // namespace
+
+bool rmwDbUsable(HWND view)
+{
+    if (!view || !fisIsDataPage(view)) return false;
+    GmHandle id = rcdFormIdOf(view);
+    const bool fields = id && fdbFieldCount(id) > 0;
+    gmFree(id);
+    return fields;
+}
 
 void rmwInitMenu(HWND frame, HMENU popup)
 {
@@ -211,22 +238,7 @@ void rmwInitMenu(HWND frame, HMENU popup)
     }
     case 9096: rmwInitProjectMenu(frame, popup); break;
     case 9100: fillFile(popup, view); break;
-    case 9180: {
-        // On a form that takes records: saving, retrieving, updating and
-        // deleting a record (each asks for a database when none is chosen);
-        // the rest lands with the database tools.
-        allPositions(popup, false);
-        const bool data = view && fisIsDataPage(view);
-        for (int id : {kDbSaveRecord, 9104, 9094, 9122}) enableId(popup, id, data);
-        // The Export and Import popups: the XML record file and the mapper.
-        for (int i = 0, n = GetMenuItemCount(popup); i < n; ++i) {
-            HMENU sub = GetSubMenu(popup, i);
-            const int id = sub ? static_cast<int>(GetMenuItemID(sub, 0)) : 0;
-            if (id == 9125 || id == 9126) enablePos(popup, i, data);
-            if (id == 9322) enablePos(popup, i, true);   // Text Merge, with or without a form
-        }
-        break;
-    }
+    case 9180: fillDatabase(popup, view); break;
     case 9126:
         // Import: Unload Mapper only while a mapper is loaded.
         allPositions(popup, true);
@@ -240,11 +252,11 @@ void rmwInitMenu(HWND frame, HMENU popup)
         checkId(popup, 9206, view && !fisIsSortAscending(view));
         break;
     case 9235: {
-        // View Mode with a database; the record steps while it lasts.
+        // View Mode on a form that takes records; the record steps while it
+        // lasts (entering without a database says there is none).
         const bool viewing = view && fisIsViewMode(view);
-        char db[MAX_PATH] = "";
         allPositions(popup, viewing);
-        enableId(popup, 9235, viewing || (view && fisIsDataPage(view) && rcdGetFormDbPath(view, db) && db[0]));
+        enableId(popup, 9235, viewing || rmwDbUsable(view));
         checkId(popup, 9235, viewing);
         break;
     }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 #include "foundation/app.h"
-#include "foundation/cmdpend.h"
 #include "shell/mwproc.h"
 #include "runtime/rws.h"
 #include "runtime/rwshist.h"
@@ -47,10 +46,8 @@ const int kResetOff[] = {9101, 9118, 9410, 9361, 9362, 9363, 9411, 9094, 625,  6
                          618,  9191, 9192, 877,  143,  1201, 2100, 439,  201,  202,
                          203,  9150, 9201, 460,  455,  735,  9132, 9131, 9130, 9133};
 
-// A button of a command not built yet stays disabled.
 void enable(HWND bar, int id, bool on)
 {
-    on = on && !cmdIsPending(id);
     if (bar) SendMessageA(bar, TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(on ? TRUE : FALSE, 0));
 }
 void hide(HWND bar, int id, bool off)
@@ -89,7 +86,7 @@ HWND rmwCreateToolBar(HWND frame)
     for (int i = 0; i < kButtonCount; ++i) {
         buttons[i].iBitmap = kButtons[i].image < 0 ? 0 : kButtons[i].image;
         buttons[i].idCommand = kButtons[i].command;
-        buttons[i].fsState = cmdIsPending(kButtons[i].command) ? 0 : TBSTATE_ENABLED;
+        buttons[i].fsState = TBSTATE_ENABLED;
         buttons[i].fsStyle = kButtons[i].command ? TBSTYLE_BUTTON : TBSTYLE_SEP;
     }
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE));
@@ -151,7 +148,6 @@ void rmwSetToolMode(HWND frame, HWND view, int mode)
 LRESULT rmwEnableTool(int command, bool on)
 {
     HWND bar = rmwGetMainToolBar();
-    on = on && !cmdIsPending(command);
     return bar ? SendMessageA(bar, TB_ENABLEBUTTON, static_cast<WPARAM>(command), MAKELPARAM(on ? TRUE : FALSE, 0))
                : 0;
 }

@@ -1,5 +1,6 @@
 // The runtime's bodies of the fill-in engine's hooks.
 #include "runtime/rtfillhooks.h"
+#include "runtime/rcdreset.h"
 #include <windows.h>
 #include "fillin/fisdraw.h"
 #include "fillin/fishooks.h"
@@ -19,7 +20,6 @@
 #include "runtime/rwshist.h"
 #include "runtime/rwsclip.h"
 #include "runtime/rwslink.h"
-#include "runtime/rwsthin.h"
 #include "workspace/docframe.h"
 
 namespace {
@@ -35,6 +35,7 @@ void setToolMode(int mode)
 int16_t displayStyle() { return envSizedDisplay() ? 2 : 0; }
 
 bool copyFieldValue(HWND w, GmHandle value, int32_t format) { return rwsCopyFieldValue(w, value, format) != 0; }
+bool clearField(HWND w) { return rcdClearField(w, 0) != 0; }
 bool canPasteFieldValue(HWND w) { return rwsCanPasteFieldValue(w) != 0; }
 void reportLinkError(HWND w, InputBoxRec* box, const char* path, int code) { rwsLinkReport(w, box, path, code); }
 }  // namespace
@@ -73,6 +74,7 @@ void rtInstallFillInHooks()
     h.fisClearListRequest = rtClearListRequest;
     h.fisFreeHistoryList = rwsHistFree;
     h.rwsCopyFieldValue = copyFieldValue;
+    h.rwsClearField = clearField;
     h.rwsPasteObject = rwsPasteFieldValue;
     h.rwsCanPaste = canPasteFieldValue;
     h.rwsReportLinkError = reportLinkError;

@@ -4,6 +4,7 @@
 #include "runtime/rtstart.h"
 #include "editor/txeditstate.h"
 #include "editor/txfind.h"
+#include "foundation/helpwnd.h"
 #include "model/pgs.h"
 #include "rtcommands/itxrun.h"
 #include "rtcommands/mtxdlg.h"
@@ -30,6 +31,7 @@ int rtMessageLoop(HWND frame, HWND client)
     HACCEL textKeys = LoadAcceleratorsA(inst, "ZoltTextKeys");
     MSG m = {};
     while (nextMessage(&m)) {
+        if (hlpWindowTakes(&m)) continue;
         if (dialogTakes(itxGetRunDlg(), &m)) continue;
         if (dialogTakes(mtxGetDlg(), &m)) continue;
         if (dialogTakes(navPaneWindow(), &m)) continue;

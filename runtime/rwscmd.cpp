@@ -8,7 +8,10 @@
 #include <mmsystem.h>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
+#include "foundation/prn.h"
+#include "foundation/prnfiles.h"
 #include "model/envsetup.h"
 #include "editor/txeditstate.h"
 #include "editor/txundo.h"
@@ -16,10 +19,11 @@
 #include "fillin/ibbutton.h"
 #include "fillin/ibcheck.h"
 #include "fillin/ibquery.h"
-#include "fillin/fiscopythin.h"
+#include "fillin/fiscopy.h"
+#include "fillin/fiserrlist.h"
 #include "fillin/fisstate.h"
 #include "fillin/fispend_defer.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "formlogic/btnobj.h"
 #include "foundation/map.h"
 #include "foundation/mwrec.h"
@@ -50,7 +54,10 @@
 #include "rtdatabase/rcdimport.h"
 #include "runtime/rwsspell.h"
 #include "runtime/rcdoptions.h"
-#include "runtime/rwsthin.h"
+#include "runtime/rmwframe.h"
+#include "runtime/rwsfieldfile.h"
+#include "runtime/rwsboxcmds.h"
+#include "runtime/rwsdbcmds.h"
 #include "runtime/rwsauthor.h"
 #include "runtime/rwsfieldobj.h"
 #include "runtime/rwsgoto.h"
@@ -88,9 +95,8 @@ struct Entry {
     Service run;
 };
 
-// Services whose modules have not landed yet: nothing happens and the
-// command fails.
-int notYet(HWND, WPARAM, LPARAM) { return 0; }
+// Printer set-up for this page window.
+int printerSetup(HWND w, WPARAM, LPARAM) { return prnSetupCommand(w) ? 1 : 0; }
 
 // "createrp": a report of this window's form shown beside it.
 int makeReport(HWND w, WPARAM, LPARAM)
@@ -100,6 +106,13 @@ int makeReport(HWND w, WPARAM, LPARAM)
     return rptMakeReportShown(mwGetFrame(), w, &r) ? 1 : 0;
 }
 int accepted(HWND, WPARAM, LPARAM) { return 1; }
+
+// F4: the next box of the missing-data list; the walk reports its own end.
+int nextError(HWND w, WPARAM, LPARAM)
+{
+    fisNextError(w);
+    return 1;
+}
 int sortColumn(HWND w, WPARAM wp, LPARAM) { return tbSortColumn(w, LOWORD(wp) == 9205) ? 1 : 0; }
 int reportTableCommand(HWND w, WPARAM wp, LPARAM) { return rptbMenuCommand(w, static_cast<int16_t>(LOWORD(wp))) ? 1 : 0; }
 // Create Report: the open edit committed and the focus cleared first, then
@@ -119,6 +132,18 @@ template <int (*F)(HWND, LPARAM)>
 int call(HWND w, WPARAM, LPARAM lp)
 {
     return F(w, lp) ? 1 : 0;
+}
+
+// A print service: when its sheets went to files, the message line says
+// how many went where.
+template <int (*F)(HWND, LPARAM)>
+int printed(HWND w, WPARAM, LPARAM lp)
+{
+    prnFilesTakeReport(nullptr);
+    const int done = F(w, lp) ? 1 : 0;
+    std::string note;
+    if (prnFilesTakeReport(&note) && IsWindow(w)) fisSetStatusText(w, note.c_str());
+    return done;
 }
 
 template <int (*F)(HWND)>
@@ -207,8 +232,22 @@ int editorTrace(HWND, WPARAM, LPARAM)
 
 int prevPage(HWND w, WPARAM, LPARAM) { return rwsPrevPage(w, true); }
 int nextPage(HWND w, WPARAM, LPARAM) { return rwsNextPage(w, true); }
-int firstPage(HWND w, WPARAM, LPARAM) { return rwsFirstPage(w); }
-int lastPage(HWND w, WPARAM, LPARAM) { return rwsLastPage(w); }
+// On the first (last) page the command scrolls to the page's start (end);
+// the message line says the page is already the first (last) one.
+int firstPage(HWND w, WPARAM, LPARAM)
+{
+    const bool there = wsGetCurPageIndex(w) == 0;
+    const int done = rwsFirstPage(w);
+    if (there && IsWindow(w)) fisSetStatusText(w, "This is the first page.");
+    return done;
+}
+int lastPage(HWND w, WPARAM, LPARAM)
+{
+    const bool there = wsGetCurPageIndex(w) == wsGetPageCount(w) - 1;
+    const int done = rwsLastPage(w);
+    if (there && IsWindow(w)) fisSetStatusText(w, "This is the last page.");
+    return done;
+}
 
 int turnPage(HWND w, WPARAM, LPARAM lp)
 {
@@ -441,13 +480,13 @@ const Entry kTable[] = {
     {30, 32, kNoResult, false, barCommand},
     {34, 37, kNoResult, false, barCommand},
     {39, 39, kNoResult, false, barCommand},
-    {106, 106, kDoneOrTwo, false, call<rwsPrintDialogCmd>},
+    {106, 106, kDoneOrTwo, false, printed<rwsPrintDialogCmd>},
     {111, 111, kDoneOrZero, true, call<rwsOpenTarget>},
-    {113, 113, kDoneOrTwo, false, notYet},
+    {113, 113, kDoneOrTwo, false, printerSetup},
     {114, 114, kDoneOrTwo, false, call<rwsFaxDialogCmd>},
     {115, 115, kDoneOrTwo, false, call<rmwFaxSetup>},
     {130, 130, kDoneOrZero, false, call<rwsOpenNamedPage>},
-    {137, 137, kDoneOrTwo, false, call<rwsPrintAllCmd>},
+    {137, 137, kDoneOrTwo, false, printed<rwsPrintAllCmd>},
     {143, 143, kDoneOrZero, false, call<rwsReloadFile>},
     {150, 150, kDoneOrTwo, true, call<rwsSetFieldObject>},
     {156, 156, kDoneOrTwo, true, call<rwsDropLibraryObject>},
@@ -457,9 +496,9 @@ const Entry kTable[] = {
     {180, 180, kAlwaysDone, false, dragZoom},
     {181, 189, kAlwaysDone, false, zoomCommand},
     {200, 200, kAlwaysDone, false, undoCmd},
-    {201, 201, kAlwaysDone, false, notYet},
+    {201, 201, kAlwaysDone, false, call<rwsCutCmd>},
     {202, 202, kAlwaysDone, false, copyValue},
-    {203, 203, kDoneOrTwo, false, notYet},
+    {203, 203, kDoneOrTwo, false, call<rwsPasteCmd>},
     {216, 216, kAlwaysDone, false, redraw},
     {439, 439, kAlwaysDone, false, scrollToEnd},
     {440, 442, kAlwaysDone, false, scrollStyle},
@@ -487,9 +526,9 @@ const Entry kTable[] = {
     {960, 960, kAlwaysDone, false, pageListNotify},
     {1100, 1100, kAlwaysDone, true, removeObject},
     {1130, 1130, kAlwaysDone, false, userObjectDone},
-    {1201, 1201, kDoneOrTwo, false, call<rwsPrintDirectCmd>},
+    {1201, 1201, kDoneOrTwo, false, printed<rwsPrintDirectCmd>},
     {1202, 1202, kDoneOrTwo, false, call<rwsFaxDirectCmd>},
-    {1203, 1203, kDoneOrTwo, false, call<rwsPrintCopiesCmd>},
+    {1203, 1203, kDoneOrTwo, false, printed<rwsPrintCopiesCmd>},
     {1220, 1220, kDoneOrTwo, false, firstPage},
     {1221, 1221, kDoneOrTwo, false, lastPage},
     {1225, 1225, kNoResult, false, scrollPopup},
@@ -528,21 +567,22 @@ const Entry kTable[] = {
     {9127, 9127, kDoneOrZero, true, call<rwsExportNameValues>},
     {9128, 9128, kDoneOrZero, true, call<rwsImportMultiLine>},
     {9129, 9129, kDoneOrZero, true, call<rwsImportMultiRecord>},
-    {9134, 9134, kDoneOrTwo, false, call<prtSpecialPrint>},
+    {9134, 9134, kDoneOrTwo, false, printed<prtSpecialPrint>},
     {9135, 9135, kAlwaysDone, false, call<rwsFocusFirstVisible>},
-    {9136, 9136, kDoneOrTwo, false, call<prtPrintDbRecords>},
-    {9140, 9140, kDoneOrZero, false, notYet},
+    {9136, 9136, kDoneOrTwo, false, printed<prtPrintDbRecords>},
+    {9140, 9140, kDoneOrZero, false, call<rwsPortDbCmd>},
     {9141, 9141, kDoneOrZero, true, call<rwsImportFromDb>},
     {9143, 9143, kDoneOrTwo, false, call<rwsChangeLink>},
     {9150, 9150, kDoneOrTwo, false, call<rcdClearField>},
     {9151, 9151, kDoneOrTwo, false, call<rcdResetAll>},
     {9153, 9153, kDoneOrTwo, false, call<rcdResetPage>},
-    {9170, 9170, kAlwaysDone, false, accepted},
+    {9170, 9170, kAlwaysDone, false, call<rwsToggleCurrentCheck>},
     {9171, 9171, kDoneOrTwo, false, activateBox},
-    {9179, 9179, kAlwaysDone, false, notYet},
+    {9179, 9179, kAlwaysDone, false, call<rwsDbPropertiesCmd>},
     {9180, 9180, kDoneOrZero, false, call<rcdSelectDatabase>},
-    {9181, 9181, kAlwaysDone, false, accepted},
-    {9182, 9183, kDoneOrZero, false, notYet},
+    {9181, 9181, kAlwaysDone, false, call<rwsCloseDbCmd>},
+    {9182, 9182, kDoneOrZero, false, call<rwsDeleteRecordsCmd>},
+    {9183, 9183, kDoneOrZero, false, call<rwsUndeleteRecordsCmd>},
     {9187, 9188, kDoneOrZero, false, call<rcdSelectDatabase>},
     {9189, 9189, kDoneOrZero, true, databaseByPath},
     {9191, 9191, kDoneOrTwo, false, call<rwsHistBack>},
@@ -550,7 +590,7 @@ const Entry kTable[] = {
     {9194, 9194, kDoneOrTwo, false, call<rwsHistShow>},
     {9197, 9197, kDoneOrZero, false, call<rwsHistRestoreRecord>},
     {9200, 9200, kDoneOrTwo, false, call<rcdRefreshComputed>},
-    {9201, 9201, kDoneOrTwo, false, notYet},
+    {9201, 9201, kDoneOrTwo, false, call<rwsSelectItem>},
     {9205, 9206, kDoneOrTwo, false, sortColumn},
     {9207, 9207, kDoneOrZero, true, runDeferred},
     {9209, 9209, kDoneOrZero, true, runScriptText},
@@ -560,8 +600,8 @@ const Entry kTable[] = {
     {9222, 9227, kAlwaysDone, false, reportTableCommand},
     {9229, 9229, kDoneOrTwo, true, isCalendar},
     {9235, 9235, kAlwaysDone, false, call<vmEnter>},
-    {9240, 9240, kAlwaysDone, false, accepted},
-    {9242, 9242, kAlwaysDone, false, accepted},
+    {9240, 9240, kAlwaysDone, false, call<rwsUpdateDatesCmd>},
+    {9242, 9242, kAlwaysDone, false, call<rwsRecalcCmd>},
     {9254, 9254, kAlwaysDone, false, createReport},
     {9260, 9260, kDoneOrTwo, false, accepted},
     {9261, 9261, kDoneOrZero, true, call<rwsLoadMapper>},
@@ -569,7 +609,7 @@ const Entry kTable[] = {
     {9264, 9264, kDoneOrZero, false, call<rwsMapperDialog>},
     {9270, 9270, kDoneOrTwo, false, call<rwsMoveRowsUp>},
     {9271, 9271, kDoneOrTwo, false, call<rwsMoveRowsDown>},
-    {9300, 9300, kAlwaysDone, false, accepted},
+    {9300, 9300, kAlwaysDone, false, call<rwsBoxListingCmd>},
     {9310, 9310, kDoneOrZero, false, call<rwsGoTo>},
     {9400, 9400, kAlwaysDone, false, call<rwsViewFullSize>},
     {9401, 9401, kDoneOrTwo, false, call<rwsSelectFieldFile>},
@@ -579,9 +619,9 @@ const Entry kTable[] = {
     {9422, 9422, kDoneOrZero, false, call<rwsMapperTemplate>},
     {9425, 9425, kDoneOrZero, false, loadStranger},
     {9426, 9426, kDoneOrZero, false, call<vmEnterStranger>},
-    {9427, 9427, kAlwaysDone, false, accepted},
-    {9428, 9428, kDoneOrTwo, false, call<prtPrintDbRecords>},
-    {9429, 9429, kAlwaysDone, false, accepted},
+    {9427, 9427, kAlwaysDone, false, call<rwsStrangerForViewCmd>},
+    {9428, 9428, kDoneOrTwo, false, printed<prtPrintDbRecords>},
+    {9429, 9429, kAlwaysDone, false, call<rwsStrangerForViewCmd>},
     {9431, 9431, kAlwaysDone, false, cmdWinLine},
     {9440, 9443, kDoneOrZero, true, externalCart},
     {9450, 9450, kDoneOrZero, true, call<rwsImportNameValuesCont>},
@@ -595,7 +635,7 @@ const Entry kTable[] = {
     {9710, 9710, kDoneOrZero, false, call<rcdCheckDataCmd>},
     {9712, 9712, kDoneOrTwo, false, call<rwsEditSelectionList>},
     {9713, kRwsCmdPressButton, kAlwaysDone, true, pressButton},
-    {9720, 9720, kAlwaysDone, false, accepted},
+    {9720, 9720, kAlwaysDone, false, nextError},
     {9731, 9731, kDoneOrZero, false, call<rcmdTakeHandOver>},
 };
 

@@ -3,7 +3,7 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibimage.h"
 #include "fillin/ibquery.h"
-#include "runtime/rwsthin.h"
+#include "runtime/rwsfieldfile.h"
 
 int rwsSelectFieldFile(HWND view, LPARAM)
 {

@@ -10,7 +10,8 @@
 #include "fillin/ibaccess.h"
 #include "fillin/ibquery.h"
 #include "fillin/ibsetup.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
+#include "foundation/map.h"
 #include "foundation/valtext.h"
 #include "model/obdraw.h"
 #include "model/objtypes.h"
@@ -205,6 +206,22 @@ int rwsFocusFirstField(HWND page, LPARAM)
     return 1;
 }
 
+int rwsFocusFirstVisible(HWND page, LPARAM)
+{
+    const int16_t first = ibFirstTabStop(page);
+    PageRect box;
+    if (first < 0 || !ibGetRect(page, first, &box)) return 0;
+    PageRect shown;
+    dcPushMapping();
+    wsSelectMapping(page);
+    wndGetClientPage(page, &shown);
+    dcPopMapping();
+    const bool inside = box.left >= shown.left && box.top >= shown.top && box.left < shown.right &&
+                        box.top < shown.bottom;
+    if (!inside) return 0;
+    return rwsFocusFirstField(page, 0);
+}
+
 int rwsNextField(HWND page, LPARAM box)
 {
     if (ibCount(page) <= 0) return 0;
@@ -250,6 +267,7 @@ int rcdFindUnfilled(HWND page, int* firstPage, int* firstBox, int16_t* list, int
     int listed = 0;
     const int found = rcdFindUnfilledIn(r.pages(), r.counts(), r.pageCount(), wsGetCurPageIndex(page), firstPage,
                                         firstBox, list, max, &listed);
+    rcdListUnfilled(page, list, listed);
     if (count) *count = listed;
     return found ? 0 : 1;
 }

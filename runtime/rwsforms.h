@@ -88,6 +88,13 @@ int rwsAfterLastEntry(HWND page, int16_t box);
 int rwsTabFocus(HWND page, int16_t entry);
 // Clears the current box and enters the first tab stop; always 1.
 int rwsFocusFirstField(HWND page, LPARAM arg = 0);
+// 9135 (sent after a page opened): rwsFocusFirstField when the first tab
+// stop's box lies in the shown part of the page; 1 when it did.
+int rwsFocusFirstVisible(HWND page, LPARAM arg = 0);
+// Sets or clears the page changed flag of a page record: a page changed at
+// run time (a calendar turned to another month) is written to the page store
+// when the page is left.
+void rwsMarkPageChanged(GmHandle pageRecord, bool changed);
 // Tab and Shift+Tab from box arg of the current page, through the button
 // list when the form has one, else through the boxes in order; 1 when the
 // focus moved.
@@ -116,9 +123,13 @@ void rcdRequiredQuestion(int count, char* out, size_t size);
 bool rcdAskRequired(HWND page, int count);
 // The required-field check of a page window over the given boxes of its
 // pages: 1 when all are filled; else marks the form's missing data, asks,
-// and on OK turns to the page of the first unfilled field and makes it
-// current; 0.
+// and on OK makes the first unfilled field current (turning to its page
+// when it lies on another), F4 walking the rest; 0. The unfilled boxes of
+// the current page are the error list either way.
 int rcdCheckRequiredIn(HWND page, const RcdReqBox* const* pages, const int* counts, int pageCount);
+// The error list of the page window becomes the count boxes of list, each
+// "Data required" (an empty list when count is 0).
+void rcdListUnfilled(HWND page, const int16_t* list, int count);
 
 // The required-field scan over the boxes of the form's pages: 1 when every
 // required box is filled; else the first unfilled one's page and box and

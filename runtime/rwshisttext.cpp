@@ -10,7 +10,7 @@
 #include "fillin/ibrec.h"
 #include "fillin/valconv.h"
 #include "model/objtypes.h"
-#include "rtdatabase/dbtextthin.h"
+#include "rtdatabase/dbtextout.h"
 #include "workspace/wspage.h"
 
 namespace {

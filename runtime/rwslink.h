@@ -55,3 +55,5 @@ int rwsRelinkBox(HWND w, InputBoxRec* box, const char* newRef);
 int rwsChangeLinkOf(HWND w, GmHandle obj);
 // Command 9143 "&Change Database Link...": the current box's link.
 int rwsChangeLink(HWND w, LPARAM arg);
+// The current box carries a database link that Change Database Link can change.
+bool rwsCurBoxHasDbLink(HWND w);

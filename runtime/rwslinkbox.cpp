@@ -5,7 +5,7 @@
 #include <string>
 #include "fillin/ibaccess.h"
 #include "fillin/iblink.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/fisstate.h"
 #include "fillin/valconv.h"
 #include "formlogic/fldrec.h"
@@ -14,14 +14,14 @@
 #include "model/envrtopt.h"
 #include "model/frmpath.h"
 #include "model/obj.h"
-#include "rtdatabase/dblinkthin.h"
+#include "rtdatabase/dblink.h"
 #include "rtdatabase/dbukeys.h"
 #include "rtdatabase/rcdimport.h"
 #include "rtdatabase/rcdxfer.h"
+#include "rtdatabase/tblink.h"
 #include "runtime/plist.h"
 #include "runtime/rwslink.h"
-#include "runtime/rwsthin.h"
-#include "tables/tblinkthin.h"
+#include "runtime/rmwframe.h"
 
 namespace {
 enum : int16_t { kKindEntry = 41, kKindList = 42, kKindCell = 45, kKindReportTable = 54, kHeadColumn = 255 };
@@ -211,4 +211,26 @@ int rwsChangeLink(HWND w, LPARAM)
     GmHandle obj = b ? b->object : nullptr;
     ibUnlockList(w);
     return rwsChangeLinkOf(w, obj);
+}
+
+bool rwsCurBoxHasDbLink(HWND w)
+{
+    const int16_t cur = w ? fisCurBox(w) : -1;
+    if (cur < 0) return false;
+    GmHandle obj = nullptr;
+    if (InputBoxRec* b = ibLockBox(w, cur)) obj = b->object;
+    ibUnlockList(w);
+    if (!obj) return false;
+    // The box that holds the object's link: the field itself, or a table's head box.
+    bool linked = false;
+    const int16_t n = ibCount(w);
+    InputBoxRec* list = ibLockList(w);
+    for (int16_t i = 0; list && i < n && !linked; ++i) {
+        const InputBoxRec& b = list[i];
+        const bool head = b.kind == kKindCell && b.column == kHeadColumn;
+        if (b.object == obj && (b.kind == kKindEntry || b.kind == kKindList || b.kind == kKindReportTable || head))
+            linked = b.linkedDbPath != nullptr;
+    }
+    ibUnlockList(w);
+    return linked;
 }

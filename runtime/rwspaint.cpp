@@ -6,7 +6,7 @@
 #include "model/envsetup.h"
 #include "fillin/fisstate.h"
 #include "fillin/fisrange.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/fiserrlist.h"
 #include "fillin/fispoint.h"
 #include "fillin/ibaccess.h"

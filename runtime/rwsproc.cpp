@@ -15,11 +15,14 @@
 #include "fillin/ibdraw.h"
 #include "fillin/ibimage.h"
 #include "fillin/iblist.h"
+#include "fillin/ibprompt.h"
+#include "fillin/ibvalue.h"
 #include "fillin/ibquery.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/flogdlg.h"
 #include "formlogic/calobj.h"
 #include "foundation/map.h"
+#include "foundation/valtext.h"
 #include "foundation/mnu.h"
 #include "foundation/wnd.h"
 #include "model/obj.h"
@@ -28,8 +31,9 @@
 #include "runtime/rwsfieldobj.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwsrange.h"
-#include "runtime/rwsthin.h"
+#include "runtime/rmwframe.h"
 #include "runtime/rwspagecmd.h"
+#include "workspace/wspage.h"
 #include "workspace/doc.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
@@ -173,6 +177,14 @@ void showText(HWND w, GmHandle text)
     fisSetStatusText(w, line);
 }
 
+// A new block with the file name a file-type box holds, or none.
+GmHandle fileNameText(HWND w, int16_t box)
+{
+    char name[260] = "";
+    if (!valCopyText(ibGetValue(w, box), name, sizeof name) || !name[0]) return nullptr;
+    return gmFromStr(name);
+}
+
 void objectStatusText(HWND w, PagePoint p)
 {
     GmHandle obj = fisObjectAtPoint(w, p);
@@ -254,7 +266,11 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
             // A click on a month button turns the month; a double click is
             // the calendar's command.
             const int clicks = wndTrackLeftClick(w, packed(p));
-            if (clicks == 1) calClick(w, obj, pt);
+            if (clicks == 1) {
+                // A turned month is part of the page and is kept with it.
+                const bool turns = calHitNext(obj, pt) || calHitPrev(obj, pt);
+                if (calClick(w, obj, pt) && turns) rwsMarkPageChanged(wsGetCurPage(w), true);
+            }
             if (clicks == 2) postCommand(w, 9229, reinterpret_cast<LPARAM>(obj));
             return;
         }
@@ -276,8 +292,11 @@ void rwsOnMouseMove(HWND w, WPARAM, POINT p)
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
     if (box >= 0) {
         if (ibGetKind(w, box) == kObtButton) showText(w, ibButtonText(w, ibGetObject(w, box)));
+        else if (ibNamesFile(w, box) && ibGetValue(w, box)) showText(w, fileNameText(w, box));
+        else fisShowBoxPrompt(w, box);
         return;
     }
+    fisShowBoxPrompt(w, -1);
     objectStatusText(w, pt);
 }
 
@@ -321,11 +340,14 @@ void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
 
 namespace {
 // Return held on the current button shows it pressed until released.
-void showButtonPressed(HWND w)
+// Return: a button is shown pressed (it acts when the key comes up); any
+// other current box takes the key by its data type.
+void returnKeyDown(HWND w)
 {
     const int16_t box = fisCurBox(w);
     if (box >= 0) {
         if (ibGetKind(w, box) == kObtButton) ibInvertBox(w, box);
+        else ibEnterKey(w, box);
     } else if (GmHandle obj = fisGetFocusedButtonObj(w)) {
         ibInvertObjectRect(w, obj);
     }
@@ -341,7 +363,7 @@ int rwsOnKeyDown(HWND w, UINT key, bool wasDown)
     fisClearHotObj(w);
     switch (key) {
     case VK_RETURN:
-        if (!wasDown) showButtonPressed(w);
+        if (!wasDown) returnKeyDown(w);
         return 0;
     case VK_PRIOR:
         if (ctrlHeld()) postCommand(w, 617, 0);

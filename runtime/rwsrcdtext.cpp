@@ -3,6 +3,7 @@
 #include "foundation/gmtext.h"
 #include "runtime/rwstextimport.h"
 #include <cstdio>
+#include "fillin/fisstate.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@
 #include "rtdatabase/xrcfile.h"
 #include "runtime/rwsforms.h"
 #include "runtime/rwshist.h"
-#include "runtime/rwsthin.h"
+#include "runtime/rmwframe.h"
 #include "store/olbpick.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -42,6 +43,15 @@ struct Arg {
     char delim = 0;
     bool hasDelim = false;
 };
+
+// The message line names the file the record went to: an export writes the
+// record shown, one record a file.
+void sayWritten(HWND page, const char* path)
+{
+    char text[kFlPathMax + 40];
+    snprintf(text, sizeof text, "The current record was written to %s", path);
+    if (IsWindow(page)) fisSetStatusText(page, text);
+}
 
 Arg splitArg(const std::string& text, bool words)
 {
@@ -305,6 +315,7 @@ int expRecordText(HWND page, GmHandle argBlock, int mode)
     }
     if (!writeWhole(page, path, text)) return 0;
     cfgSetStr("exp_tx_fn", path);
+    sayWritten(page, path);
     rcdReportGuarded(page, altered);
     return 1;
 }
@@ -323,6 +334,7 @@ int expRecordXrc(HWND page, GmHandle argBlock)
     Block image(rcdMakeImage(page));
     if (!image.get() || !xrcWriteFile(page, path, image.get(), "")) return 0;
     cfgSetStr("exp_xrc_fn", path);
+    sayWritten(page, path);
     return 1;
 }
 
@@ -429,4 +441,19 @@ int rwsExportXrcMenu(HWND page, LPARAM)
 int rwsImportText(HWND page, LPARAM arg) { return impRecordText(page, reinterpret_cast<GmHandle>(arg), 0); }
 int rwsImportNameValuesCont(HWND page, LPARAM arg) { return impRecordText(page, reinterpret_cast<GmHandle>(arg), 4); }
 int rwsImportXrc(HWND page, LPARAM arg) { return impRecordXrc(page, reinterpret_cast<GmHandle>(arg)); }
-int rwsImportFromDb(HWND page, LPARAM arg) { return impRecordFromDb(page, reinterpret_cast<GmHandle>(arg)); }
+int rwsImportFromDb(HWND page, LPARAM arg)
+{
+    GmHandle named = reinterpret_cast<GmHandle>(arg);
+    if (!named) {
+        // Chosen from the menu: the database is asked for first.
+        char path[kFlPathMax] = "";
+        if (!flOpenDialog(page, "Select a Database to Import From", path, kRcdDbExt, kRcdDbFilter) || !path[0])
+            return 0;
+        named = gmFromStr(path);
+        if (!named || !IsWindow(page)) {
+            gmFree(named);
+            return 0;
+        }
+    }
+    return impRecordFromDb(page, named);
+}

@@ -1,6 +1,8 @@
 // The page window's XML record file and field mapper commands.
 #include "runtime/rwsrcdxml.h"
+#include <cstdio>
 #include <cstring>
+#include "fillin/fisstate.h"
 #include "foundation/flfile.h"
 #include "foundation/gm.h"
 #include "rtdatabase/fldmap.h"
@@ -14,7 +16,13 @@ int rwsExportXml(HWND page, LPARAM name)
         gmFree(file);
         return 0;
     }
-    return xmlWriteRecord(page, file) ? 1 : 0;
+    char path[kFlPathMax] = "";
+    if (!xmlWriteRecord(page, file, path)) return 0;
+    // One record a file: the message line says which record went where.
+    char text[kFlPathMax + 40];
+    snprintf(text, sizeof text, "The current record was written to %s", path);
+    if (IsWindow(page)) fisSetStatusText(page, text);
+    return 1;
 }
 
 int rwsImportXml(HWND page, LPARAM name) { return xmlReadRecord(page, reinterpret_cast<GmHandle>(name)) ? 1 : 0; }

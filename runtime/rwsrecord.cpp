@@ -7,22 +7,25 @@
 #include <cstring>
 #include <string>
 #include "formlogic/fdo.h"
+#include "fillin/fisbuild.h"
 #include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
 #include "fillin/flog.h"
 #include "formlogic/tkn.h"
 #include "model/frmpath.h"
 #include "fillin/ibevent.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "foundation/valtext.h"
 #include "model/frm.h"
+#include "foundation/app.h"
 #include "foundation/flfile.h"
 #include "foundation/msg.h"
 #include "model/envrtopt.h"
 #include "rtdatabase/rcdstore.h"
+#include "runtime/fsu.h"
 #include "runtime/rcdreset.h"
-#include "runtime/rwsthin.h"
+#include "runtime/rmwframe.h"
 #include "workspace/doc.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -68,6 +71,9 @@ int rcdQuerySave(HWND page, LPARAM)
     } else if (!asks) {
         return 1;
     }
+    // While the set-up tool owns the frame, leaving the form is finishing
+    // the set-up: its own dialog asks.
+    if (!autoSave && rmwIsSetupState(mwGetFrame())) return fsuFinish(page) ? 1 : 0;
     const int answer = ask(page, "Save current record?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (!live(page)) return 0;
     if (answer == IDCANCEL) return 0;
@@ -164,7 +170,10 @@ int rcdSaveRecord(HWND page, LPARAM nameBlock)
             return 0;
         }
     }
-    return rcdSaveNamed(page, name, confirm);
+    const int saved = rcdSaveNamed(page, name, confirm);
+    // A saved record uses up its number: the next record shows the one after.
+    if (saved && live(page)) fisAdvanceCounter(page);
+    return saved;
 }
 
 int rcdUpdateRecord(HWND page, LPARAM)
@@ -312,10 +321,16 @@ int rcdRetrieveNeighbor(HWND page, int dir)
 int rcdNewRecord(HWND page, LPARAM)
 {
     if (!rcdQuerySave(page, 0) || !live(page)) return 0;
+    // An untouched form without a record name already is a new record: the
+    // message line says so, as nothing on the page changes.
+    char name[32] = {0};
+    fisGetRecordName(page, name);
+    const bool fresh = !name[0] && !wsIsModified(page);
     rcdResetAll(page, 0);
     rcdSetRecordName(page, "");
     if (GmHandle cmds = fdoGetAfterNewRcdCmds(wsGetForm(page))) rcmdRunScript(page, -1, cmds);
     if (live(page)) rwsFocusFirstField(page, 0);
+    if (fresh && live(page)) fisSetStatusText(page, "The form already shows a new record.");
     return 1;
 }
 

@@ -8,26 +8,35 @@
 #include "fillin/fisstate.h"
 #include "fillin/ibrecalc.h"
 #include "fillin/ibstamp.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "foundation/msg.h"
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "runtime/rcdundo.h"
 #include "runtime/rwshist.h"
-#include "runtime/rwsthin.h"
+#include "runtime/rmwframe.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
 
 namespace {
-enum : uint16_t { kPageChanged = 0x1000 };
+// The page record's flags are a 32-bit word.
+enum : uint32_t { kPageChanged = 0x1000 };
 
 bool pageChanged(GmHandle page)
 {
-    uint16_t flags = 0;
+    uint32_t flags = 0;
     return page && pgGetAttr(page, kPgaFlags, &flags) && (flags & kPageChanged);
 }
 }  // namespace
+
+void rwsMarkPageChanged(GmHandle pageRecord, bool changed)
+{
+    uint32_t flags = 0;
+    if (!pageRecord || !pgGetAttr(pageRecord, kPgaFlags, &flags)) return;
+    flags = changed ? flags | kPageChanged : flags & ~static_cast<uint32_t>(kPageChanged);
+    pgSetAttr(pageRecord, kPgaFlags, &flags);
+}
 
 int rwsOpenPageEx(HWND page, int16_t n, bool entry, int, bool view)
 {

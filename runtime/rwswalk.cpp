@@ -91,8 +91,9 @@ bool rcdAskRequired(HWND page, int count)
 }
 
 #include "formlogic/fdo.h"
+#include "fillin/fiserrlist.h"
 #include "fillin/fisstate.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 
@@ -102,11 +103,23 @@ int rcdCheckRequiredIn(HWND page, const RcdReqBox* const* pages, const int* coun
     int firstPage = -1, firstBox = -1, listed = 0;
     int16_t list[64];
     const int count = rcdFindUnfilledIn(pages, counts, pageCount, cur, &firstPage, &firstBox, list, 64, &listed);
+    rcdListUnfilled(page, list, listed);
     if (!count) return 1;
     if (GmHandle form = wsGetForm(page)) fdoSetMissingData(form, true);
     if (!rcdAskRequired(page, count) || !page || !IsWindow(page)) return 0;
-    // The first unfilled field may lie on another page: OK goes there.
+    // The unfilled fields of the current page are listed: OK goes to the
+    // first and F4 walks on. The first may lie on another page, which
+    // lists none: OK turns there.
+    if (firstPage == cur && fisStartErrorWalk(page, false)) return 0;
+    if (!IsWindow(page)) return 0;
     if (firstPage != cur) rwsTurnPageTo(page, static_cast<int16_t>(firstPage), false, false);
     if (IsWindow(page)) ibActivate(page, static_cast<int16_t>(firstBox), PagePoint{0, 0});
     return 0;
+}
+
+void rcdListUnfilled(HWND page, const int16_t* list, int count)
+{
+    fisFreeErrorList(page);
+    for (int i = 0; list && i < count; ++i)
+        if (!fisAddErrorEntry(page, list[i], "Data required")) break;
 }

@@ -72,13 +72,19 @@ stop_wine() {
 # SCREEN_PREFIX_<name> for wine-test.sh.
 SCREEN_NAMES="programs0 programs1 programs2 screen"
 start_screen_wine() {
-  local n=90 name display prefix inits=""
+  local n name display prefix inits="" fdfile
   SCREEN_XVFBS=""
   for name in $SCREEN_NAMES; do
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    # The server picks a free display itself and writes its number once it
+    # takes connections: two runs starting at once on one machine never
+    # share a display (a number chosen here from the lock files could be
+    # taken by the other run in between).
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 </dev/null &
     SCREEN_XVFBS="$SCREEN_XVFBS $!"
-    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+    n=$(head -n 1 "$fdfile" | tr -dc '0-9')
+    rm -f "$fdfile"
     display=":$n"
     prefix="$WINEPREFIX-$name"
     export "SCREEN_DISPLAY_$name=$display" "SCREEN_PREFIX_$name=$prefix"

@@ -5,7 +5,8 @@ The build runs it; the pages land beside the programs.
 
 For each program, OUTDIR/help/<program>/ gets:
   index.htm       the contents: links to every other page
-  how-to.htm      "How to": the tips of the day
+  how-to.htm      "How to": the three main tasks step by step, then the
+                  tips of the day
   menu.htm        "Menu": the menus, each linking to its page
   <name>-menu.htm one page per menu of the menu bar: its items, shortcuts
                   and submenus
@@ -26,6 +27,46 @@ PROGRAMS = [
     ('qzedit', 'Quillvane Pro', 'resources/menus/qzedit_menu.rc', 'QZEDIT', 'resources/tips/qzptips.txt'),
     ('zolt', 'Zolt', 'resources/zoltframe.rc', 'Zolt', 'resources/tips/zolttips.txt'),
 ]
+
+
+# The three things a user comes for, step by step; both programs' "How to"
+# pages carry them, since the tasks go from one program to the other.
+TASKS = [
+    ('Author a form and save it', 'qzedit', [
+        'Start Quillvane Pro (qzedit.exe). File &gt; New (Ctrl+N) makes a form; '
+        'answer the page sheet with OK to take the page size offered.',
+        'Choose Entry Field in the drawing-tool row and drag a box on the page. '
+        'Field &gt; All Properties... gives the box its name and its data type.',
+        'Choose Text in the same row and click beside the box to type its caption.',
+        'File &gt; Save As... names the form (a .qz file); later File &gt; Save (Ctrl+S) saves it again. '
+        'File &gt; Option &gt; Open Current File in Zolt opens it in the runtime.',
+    ]),
+    ('Fill in a form and keep records', 'zolt', [
+        'Start Zolt (zolt.exe). File &gt; Open... (Ctrl+O) and choose order.qz in the folder '
+        '<code>sample</code> beside the programs.',
+        'Click the box beside "Customer" and type; Tab moves to the next box. '
+        'Total and the counter No fill themselves.',
+        'Database &gt; Save Record (Ctrl+S) keeps the filled form as a record in the form\'s own '
+        'database, order.xdb beside the form; the one question is the record\'s name.',
+        'Database &gt; New Record (Ctrl+N) clears the form for the next record: fill it in and press '
+        'Ctrl+S again. Database &gt; Retrieve Record... (Ctrl+R) brings a kept record back by its name.',
+    ]),
+    ('Find a record, see them all, print', 'zolt', [
+        'Edit &gt; Search Current Database... opens the Search Database window: type a word of a '
+        'record (a customer\'s name, say) and press Search Now; the record found shows in the form.',
+        'View &gt; Data View shows every record of the database as a row, one column per box.',
+        'File &gt; Print... (Ctrl+P) prints the form. Without a printer (or with the setting '
+        '"PrintFolder") each sheet is written as a metafile into the print folder, '
+        '<code>printed</code> in the user folder.',
+    ]),
+]
+
+
+def tasks_html():
+    rows = []
+    for title, _, steps in TASKS:
+        rows.append('<h2>%s</h2>\n<ol>\n%s\n</ol>' % (html.escape(title), '\n'.join('<li>%s</li>' % s for s in steps)))
+    return '\n'.join(rows)
 
 
 def page_name(keyword):
@@ -150,7 +191,8 @@ def write_program(source, out, folder, title, menu_path, menu_name, tips_path, c
                '<p>Each menu of the menu bar has a page of its own.</p>\n' + menu_list)
 
     how = '\n'.join('<li>%s</li>' % '<br>'.join(html.escape(p) for p in tip.split('::')) for tip in tips)
-    write_page(target, 'how-to.htm', 'How to', title, '<ul>\n%s\n</ul>' % how)
+    write_page(target, 'how-to.htm', 'How to', title,
+               '%s\n<h2>Tips</h2>\n<ul>\n%s\n</ul>' % (tasks_html(), how))
 
     rows = '\n'.join('<tr><td><code>%s</code></td><td>%s</td></tr>'
                      % (html.escape(w), '<br>'.join(html.escape(x) for x in text)) for w, text in commands)
@@ -162,8 +204,11 @@ def write_program(source, out, folder, title, menu_path, menu_name, tips_path, c
                'Contents in the Help menu (or F1) opens the contents page; How to, Menus and Using Help '
                'open their own pages, and a dialog\'s Help button opens the page of its subject when there '
                'is one, else the contents.</p>\n'
-               '<p>The pages open with the program named in the setting "HelpViewer" (where "%%1" stands for '
-               'the page), or else with the system\'s program for web pages.</p>' % folder)
+               '<p>The pages open in the program\'s own help window. A link (underlined, in blue) opens its '
+               'page: click it, or press Tab to pick it and Enter to follow it. Back (Backspace) returns to the '
+               'page before, Contents (Alt+C) to the contents; Esc closes the window.</p>\n'
+               '<p>With the setting "HelpViewer" (a command line, where "%%1" stands for the page) the pages '
+               'open with that program instead.</p>' % folder)
 
     write_page(target, 'index.htm', 'Contents', title,
                '<ul>\n<li><a href="how-to.htm">How to</a></li>\n<li><a href="menu.htm">Menus</a>\n%s</li>\n'

@@ -33,7 +33,6 @@ LRESULT onCreate(HWND frame)
     // The program's one frame, however it was created.
     if (!mwGetFrame()) mwSetFrame(frame);
     if (g_hooks.onCreate && !g_hooks.onCreate(frame)) return -1;
-    mwGreyPendingBar(frame);
     // Each program keeps its own collection of favourite files.
     favOpen(frame, appIsRuntime() ? "~kzfavo.fav" : "~qzfavo.fav", kCmdOpenBlock,
             appIsRuntime() ? "~kzfavo.dat" : "~qzfavo.dat", "defaultfavo");

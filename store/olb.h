@@ -88,6 +88,14 @@ enum {
     kOlbNameCounterMax = 999999,
 };
 
+// Spare slots a rewritten directory gets after its used ones: 64, or half
+// the used count once that is more, so that a growing library is rewritten
+// ever more rarely and a store costs the same at any size.
+int32_t olbSpareSlots(int32_t used);
+// Deleted entries from which a store rewrites (compacts) the library: 32,
+// or an eighth of the slots once that is more.
+int32_t olbDeletedLimit(int32_t slots);
+
 // Codes of the file checks, kept for olbGetLastErr.
 enum { kOlbOk = 0, kOlbErrOpen = -100, kOlbErrRead = -101, kOlbErrId = -102, kOlbErrNoLib = -103 };
 
@@ -106,6 +114,8 @@ struct OlbLibRec {
     GmHandle idBlock;        // owned; never null after creation
     OlbCompareFn compare;    // null = byte comparison
     uint8_t noCheck;         // 1: identification blocks are not compared
+    void* index;             // the store's name index of the file (olbindex.h);
+                             // owned, never copied with the descriptor
     char type[12];
     char version[8];
     char filter[64];         // pairs of texts ended by an empty one
@@ -283,8 +293,8 @@ public:
 private:
     GmHandle h_;
 };
-// Thin version: true for the object-library extension "olb" (also ".olb" or
-// "*.olb", any case), until the library naming module lands.
+// True for the object-library extension "olb" (also ".olb" or "*.olb", any
+// case).
 bool olbIsLibExt(const char* ext);
 // Lets the imaging layer paint library entries ("path\nentry" references):
 // installs the library reader into graphics (imgSetLibHooks). Called once at

@@ -7,6 +7,7 @@
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
+#include "store/olbindex.h"
 #include "store/olbint.h"
 
 namespace {
@@ -242,6 +243,8 @@ bool writeBulk(HWND owner, GmHandle lib, HANDLE src, int32_t srcSize, HANDLE out
 
 int olbAppendFromFile(HWND owner, GmHandle lib, GmHandle, const char* blockFile, int32_t n, bool names)
 {
+    // Whatever this writes, the store reads the directory again next time.
+    olbIdxSet(lib, nullptr);
     char path[kFlPathMax];
     olbCopyPath(lib, path);
     if (!path[0] || n < 0 || n > 0x100000) return 0;
@@ -288,6 +291,8 @@ int olbAppendFromFile(HWND owner, GmHandle lib, GmHandle, const char* blockFile,
 
 int olbReplaceIdBlock(HWND owner, GmHandle lib, GmHandle idBlock)
 {
+    // Whatever this writes, the store reads the directory again next time.
+    olbIdxSet(lib, nullptr);
     char path[kFlPathMax];
     olbCopyPath(lib, path);
     int32_t newSize = recordLength(idBlock);

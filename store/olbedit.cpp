@@ -2,6 +2,7 @@
 // directory (deleted marks, order) and deleting by name.
 #include <cstring>
 #include "foundation/flfile.h"
+#include "store/olbindex.h"
 #include "store/olbint.h"
 
 namespace {
@@ -79,6 +80,8 @@ GmHandle reapplyByName(GmHandle callers, GmHandle fresh)
 
 bool olbWriteLibHead(HWND owner, GmHandle lib, const LibHdr* head)
 {
+    // Whatever this writes, the store reads the directory again next time.
+    olbIdxSet(lib, nullptr);
     OlbFile file;
     int32_t pos = 0;
     LibHdr onDisk;
@@ -91,6 +94,8 @@ bool olbWriteLibHead(HWND owner, GmHandle lib, const LibHdr* head)
 
 bool olbWriteLibHdr(HWND owner, GmHandle lib, GmHandle hdr)
 {
+    // Whatever this writes, the store reads the directory again next time.
+    olbIdxSet(lib, nullptr);
     if (!olbHdrIsSound(hdr)) return false;
     OlbBlock converted;
     if (olbIsOldVersion(owner, lib)) {

@@ -1,5 +1,4 @@
-// Thin version: the object-library extension test, until the library naming
-// module lands.
+// The object-library extension test.
 #include "store/olb.h"
 #include <cstring>
 

@@ -6,6 +6,7 @@
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
 #include "foundation/str.h"
+#include "store/olbindex.h"
 #include "store/olbint.h"
 
 const char kOlbVersion[] = "2.0";
@@ -73,6 +74,7 @@ GmHandle olbNewLib(HWND, int16_t kind, GmHandle idBlock, const char* type, const
     r->idBlock = id;
     r->compare = nullptr;
     r->noCheck = 0;
+    r->index = nullptr;
     putField(r->type, sizeof r->type, type);
     putField(r->version, sizeof r->version, kOlbVersion);
     putFilter(r->filter, filter);
@@ -87,7 +89,10 @@ void olbFreeLib(GmHandle lib)
     if (!lib) return;
     {
         GmLock<OlbLibRec> r(lib);
-        if (r) gmFree(r->idBlock);
+        if (r) {
+            gmFree(r->idBlock);
+            olbIdxFree(static_cast<OlbIndex*>(r->index));
+        }
     }
     gmFree(lib);
 }
@@ -98,6 +103,7 @@ GmHandle olbDupLib(GmHandle lib)
     GmHandle copy = gmDup(lib);
     if (!copy) return nullptr;
     GmLock<OlbLibRec> r(copy);
+    r->index = nullptr;
     GmHandle id = r->idBlock ? gmDup(r->idBlock) : nullptr;
     if (r->idBlock && !id) {
         r->idBlock = nullptr;

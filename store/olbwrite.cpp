@@ -1,10 +1,14 @@
-// Creating a library and storing records into it: the in-place append
-// while the directory has room, else a full rewrite into a new file beside
-// the library that replaces it with one rename once it is whole.
+// Creating a library and storing records into it: the store through the
+// descriptor's name index while the directory has room (only the record,
+// the entries that change and the head written), else a full rewrite into a
+// new file beside the library that replaces it with one rename once it is
+// whole.
 #include <cstring>
+#include <vector>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
 #include "foundation/msg.h"
+#include "store/olbindex.h"
 #include "store/olbint.h"
 
 namespace {
@@ -13,6 +17,50 @@ int32_t recordLength(GmHandle record)
     int32_t n = gmPrefixSize(record);
     return n >= 4 && static_cast<uint32_t>(n) <= gmSize(record) ? n : 0;
 }
+
+// The old file's records through a window of large sequential reads, each
+// answered in place. A record whose length word does not fit between its
+// offset and the end of the file is not answered.
+class OldRecords {
+public:
+    OldRecords(HANDLE file, uint32_t size) : file_(file), size_(size) {}
+    bool at(const LibEntry& e, const uint8_t** bytes, uint32_t* n)
+    {
+        if (e.offset <= 0 || static_cast<uint32_t>(e.offset) >= size_ || size_ - e.offset < 4) return false;
+        const uint32_t at = static_cast<uint32_t>(e.offset);
+        int32_t length = 0;
+        if (!fill(at, 4)) return false;
+        memcpy(&length, window_.data() + (at - winAt_), 4);
+        if (length < 4 || static_cast<uint32_t>(length) > size_ - at || !fill(at, static_cast<uint32_t>(length)))
+            return false;
+        *bytes = window_.data() + (at - winAt_);
+        *n = static_cast<uint32_t>(length);
+        return true;
+    }
+private:
+    bool fill(uint32_t at, uint32_t need)
+    {
+        if (at >= winAt_ && at - winAt_ <= winLen_ && winLen_ - (at - winAt_) >= need) return true;
+        uint32_t n = need > kPiece ? need : kPiece;
+        if (n > size_ - at) n = size_ - at;
+        if (n < need) return false;
+        try {
+            if (window_.size() < n) window_.resize(n);
+        } catch (...) {
+            return false;
+        }
+        winLen_ = 0;
+        if (!flSeek(file_, at)) return false;
+        winAt_ = at;
+        winLen_ = flRead(file_, window_.data(), n);
+        return winLen_ >= need;
+    }
+    static const uint32_t kPiece = 1u << 20;
+    HANDLE file_;
+    uint32_t size_;
+    std::vector<uint8_t> window_;
+    uint32_t winAt_ = 0, winLen_ = 0;
+};
 
 // The full rewrite's writing part, into `out` from the old file `old`.
 bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandle hdr, GmHandle record,
@@ -55,29 +103,47 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
         used = h->used;
     }
     k = record ? used - 1 : used;
-    for (int32_t i = 0; i < k; ++i) {
-        LibEntry e;
-        {
+    // The records are read through a window over the old file and written
+    // through a buffer: a library of many records costs a few large reads
+    // and writes, not a seek and three calls a record.
+    if (!flSeek(out, static_cast<uint32_t>(position))) return false;
+    {
+        OldRecords from(old, static_cast<uint32_t>(oldSize));
+        FlBufferedWrites buffered(out);
+        for (int32_t i = 0; i < k; ++i) {
+            LibEntry e;
+            {
+                GmLock<unsigned char> p(hdr);
+                e = olbEntries(p.get())[i];
+            }
+            const uint8_t* bytes = nullptr;
+            uint32_t n = 0;
+            bool ok;
+            if (from.at(e, &bytes, &n)) {
+                ok = flWrite(out, bytes, n) == n;
+            } else {
+                // Read the way every reader does, which reports what is wrong.
+                *readFault = true;
+                OlbBlock data(olbReadRecordAt(old, oldSize, &e, true, nullptr));
+                n = static_cast<uint32_t>(recordLength(data.get()));
+                if (!n) return false;
+                *readFault = false;
+                ok = olbWriteBlockAll(out, data.get());
+            }
+            if (!ok) return false;
             GmLock<unsigned char> p(hdr);
-            e = olbEntries(p.get())[i];
+            olbEntries(p.get())[i].offset = position;
+            position += static_cast<int32_t>(n);
+            if (static_cast<int32_t>(n) > largest) largest = static_cast<int32_t>(n);
         }
-        *readFault = true;
-        OlbBlock data(olbReadRecordAt(old, oldSize, &e, true, nullptr));
-        int32_t n = recordLength(data.get());
-        if (!n) return false;
-        *readFault = false;
-        if (!flSeek(out, static_cast<uint32_t>(position)) || !olbWriteBlockAll(out, data.get())) return false;
-        GmLock<unsigned char> p(hdr);
-        olbEntries(p.get())[i].offset = position;
-        position += n;
-        if (n > largest) largest = n;
-    }
-    if (record) {
-        int32_t n = recordLength(record);
-        if (!n || !flSeek(out, static_cast<uint32_t>(position)) || !olbWriteBlockAll(out, record)) return false;
-        GmLock<unsigned char> p(hdr);
-        olbEntries(p.get())[used - 1].offset = position;
-        if (n > largest) largest = n;
+        if (record) {
+            int32_t n = recordLength(record);
+            if (!n || !olbWriteBlockAll(out, record)) return false;
+            GmLock<unsigned char> p(hdr);
+            olbEntries(p.get())[used - 1].offset = position;
+            if (n > largest) largest = n;
+        }
+        if (!buffered.flush()) return false;
     }
     GmLock<unsigned char> p(hdr);
     olbHead(p.get())->largest = largest;
@@ -139,8 +205,14 @@ GmHandle readDiskDir(HANDLE file, int32_t pos, uint32_t size)
 }
 }  // namespace
 
+int32_t olbSpareSlots(int32_t used) { return used / 2 > kOlbSpareSlots ? used / 2 : kOlbSpareSlots; }
+
+int32_t olbDeletedLimit(int32_t slots) { return slots / 8 > kOlbDeletedLimit ? slots / 8 : kOlbDeletedLimit; }
+
 int olbCreateFile(HWND, GmHandle lib, const char* path)
 {
+    // Whatever this writes, the store reads the directory again next time.
+    olbIdxSet(lib, nullptr);
     if (!lib || !path || !path[0]) return 0;
     OlbFile file(flCreate(path, false));
     if (!file.ok()) return 0;
@@ -160,7 +232,7 @@ int olbCreateFile(HWND, GmHandle lib, const char* path)
 int32_t olbFindFreeSlot(GmHandle hdr)
 {
     int32_t slots = olbHdrSlots(hdr);
-    if (slots <= 0 || olbCountDeleted(hdr) >= kOlbDeletedLimit) return -1;
+    if (slots <= 0 || olbCountDeleted(hdr) >= olbDeletedLimit(slots)) return -1;
     GmLock<unsigned char> p(hdr);
     if (slots <= olbHead(p.get())->used) return -1;
     const LibEntry* e = olbEntries(p.get());
@@ -183,7 +255,7 @@ GmHandle olbBuildLibHdr(GmHandle old, const char* newName)
     // The used count is what the entries say, not what the head claims.
     int32_t valid = olbCountValid(from, oldSlots);
     int32_t used = valid + (newName && newName[0] ? 1 : 0);
-    int32_t slots = used + kOlbSpareSlots;
+    int32_t slots = used + olbSpareSlots(used);
     GmHandle hdr = gmReAlloc(nullptr, kOlbHeadSize + kOlbEntrySize * slots);
     if (!hdr) return nullptr;
     GmLock<unsigned char> dst(hdr);
@@ -287,13 +359,20 @@ int olbSaveFile(HWND owner, GmHandle lib, GmHandle record, const char* name, boo
     if (record && !recordLength(record)) return 0;
     uint32_t need = flGetSizeByName(path) + static_cast<uint32_t>(recordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
     if (!olbEnoughSpace(owner, path, need)) return 0;
+    bool appendFailed = false;
+    if (record) {
+        const int quick = olbQuickStore(owner, lib, path, record, clean);
+        if (quick == kQuickDone) return 1;
+        appendFailed = quick == kQuickWriteFailed;
+    }
+    olbIdxSet(lib, nullptr);
     GmHandle fileId = nullptr;
     OlbBlock hdr(olbReadLibHdrId(owner, lib, &fileId));
     bool isNew = fileId != nullptr;
     gmFree(fileId);
     if (!hdr.get()) return 0;
     if (record) olbClearName(hdr.get(), clean);
-    if (record && isNew) {
+    if (record && isNew && !appendFailed) {
         int32_t slot = olbFindFreeSlot(hdr.get());
         if (slot >= 0) {
             OlbBlock trial(gmDup(hdr.get()));

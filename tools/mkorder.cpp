@@ -4,8 +4,8 @@
 // format), Total (equation "#Qty*#Price"), Notes (text, required, stored
 // value "none") and Date (literal date), a 2 x 2 table of entry cells, the
 // group box Ship with the radio buttons Air and Sea and, beside Sea, the check
-// box Gift, the counter No (start 100, step 1, kept in the form log) and the
-// button Fill, whose script puts "Filled by button" in Notes and asks whether
+// box Gift, the counter No (start 100, step 1, kept in the form log, shown
+// as a whole number) and the button Fill, whose script puts "Filled by button" in Notes and asks whether
 // to add one to Qty; below it the picture field Picture (an Image box whose picture is stretched
 // to fill it) and, beside that, Colour, whose items Red (turning to the next page)
 // and Blue are chosen from its list, and under Colour the buttons Cart and Commit of the
@@ -14,9 +14,14 @@
 // equation field WithTax (real number, grouped format) shows "#Total*1.1";
 // and a third page "Report" with the report table Orders (three columns)
 // linked to order.xdb: key Customer, columns Customer, Qty and Total.
+// Every page has a title at its head and every box a caption beside it
+// (added after the boxes, so the boxes keep their order); the report page
+// says how its table is filled. The form keeps its records in its own
+// database, order.xdb beside it, made at the first open when missing.
 #include "tools/mkorder.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "formlogic/btnobj.h"
 #include "formlogic/cmdfile.h"
@@ -28,6 +33,8 @@
 #include "model/pg.h"
 #include "model/pgs.h"
 #include "formlogic/fdb.h"
+#include "formlogic/fdo.h"
+#include "richtext/txattr.h"
 #include "formlogic/tagrec.h"
 #include "tables/rptbnew.h"
 #include "tables/tbblock.h"
@@ -39,6 +46,7 @@ namespace {
 const int16_t kText = 3, kShort = 4, kReal = 7, kDateLiteral = 9, kImage = 11;
 const int32_t kStretch = 4;   // the picture's fit option: stretched to the box
 const int32_t kGrouped2 = 5 | (2 << 8);   // grouped by thousands, 2 decimals
+const int32_t kWhole = 1;                  // a rounded integer
 const int16_t kRequired = 0x4;
 
 GmHandle named(GmHandle obj, const char* name)
@@ -81,6 +89,34 @@ void font(LOGFONTA* lf)
     lf->lfHeight = -240;
     lf->lfWeight = 400;
     strcpy(lf->lfFaceName, "Arial");
+}
+
+// A caption: a plain text in the form's font, or bold and larger for a
+// page's title.
+GmHandle caption(const char* name, const char* text, const PageRect& r, bool title = false)
+{
+    LOGFONTA lf;
+    font(&lf);
+    if (title) {
+        lf.lfHeight = -320;
+        lf.lfWeight = 700;
+    }
+    GmHandle h = txNewSimpleTextWith(nullptr, &lf, 0, 0, 0, text);
+    if (!h) return nullptr;
+    {
+        GmLock<ObjRec> rec(h);
+        rec->layer = 1;
+        rec->xScale = rec->yScale = kObScaleOne;
+        rec->backColor = 0x00FFFFFF;
+    }
+    obSetRect(h, &r);
+    return named(h, name);
+}
+
+// The caption left of a box whose top is at top, level with its text.
+GmHandle captionLeft(const char* name, const char* text, int32_t top)
+{
+    return caption(name, text, PageRect{720, top + 60, 1920, top + 420});
 }
 
 GmHandle field(int16_t type, const char* name, int16_t dataType, int16_t options, int32_t format, const PageRect& r)
@@ -208,10 +244,12 @@ GmHandle counter(const char* name, int32_t start, int32_t step, const PageRect& 
     CounterData* d = dataOf<CounterData>(h);
     d->ownLength = kCntFixedSize;
     d->counterType = 0;   // the number lives in the form log
-    d->align = 4;
+    d->reserved1 = 5;
+    d->align = 8;   // left, centred top to bottom, as the counter tool makes it
     d->frameStyle = 0x0001;
     d->base = start;
     d->increment = step;
+    d->reserved3 = kWhole;   // an order number shows no decimals
     font(&d->font);
     return named(h, name);
 }
@@ -242,6 +280,9 @@ GmHandle summaryPage()
     if (GmHandle tax = withProp(field(kObtEquationField, "WithTax", kReal, 0, kGrouped2, PageRect{2160, 1440, 7200, 1920}),
                                 kFpEquation, "#Total*1.1"))
         pgAppendObj(p, tax);
+    pgAppendObj(p, caption("SummaryTitle", "Summary", PageRect{720, 120, 7200, 600}, true));
+    pgAppendObj(p, captionLeft("NotesAgainCaption", "Notes", 720));
+    pgAppendObj(p, captionLeft("WithTaxCaption", "With tax", 1440));
     return pgSetTitle(p, "Summary");
 }
 
@@ -298,6 +339,10 @@ GmHandle reportPage()
     // Three rows of Item and Qty entry cells, sorted by Edit > Sort Column.
     const int16_t stockTypes[2] = {kText, kShort};
     if (GmHandle stock = entryTable("Stock", 2, 3, 1440, 360, 720, 7200, stockTypes)) pgAppendObj(p, stock);
+    pgAppendObj(p, caption("ReportTitle", "Orders kept", PageRect{720, 120, 7920, 600}, true));
+    pgAppendObj(p, caption("ReportHint", "Double-click the table to search the kept orders and fill it.",
+                           PageRect{720, 6540, 7920, 6900}));
+    pgAppendObj(p, caption("StockCaption", "Stock (Edit > Sort Column sorts it)", PageRect{3720, 7260, 7920, 7620}));
     return pgSetTitle(p, "Report");
 }
 
@@ -359,6 +404,15 @@ GmHandle orderPage()
     objs.push_back(scriptButton("Report", "Report", "createrp", PageRect{left, 11760, left + 1800, 12240}));
     objs.push_back(scriptButton("Letter", "Letter", "mergetotf letter.txt",
                                 PageRect{left + 2400, 11760, left + 4200, 12240}));
+    // Captions, after the boxes so that the boxes keep their order.
+    objs.push_back(caption("OrderTitle", "Order form", PageRect{720, 120, right, 600}, true));
+    const char* rows[] = {"Customer", "Qty", "Price", "Total", "Notes", "Date"};
+    for (int i = 0; i < 6; ++i)
+        objs.push_back(captionLeft((std::string(rows[i]) + "Caption").c_str(), rows[i], 720 + i * 720));
+    objs.push_back(captionLeft("ItemsCaption", "Items", 5040));
+    objs.push_back(captionLeft("NoCaption", "Order No.", 8640));
+    objs.push_back(captionLeft("PictureCaption", "Picture", 10080));
+    objs.push_back(caption("ColourCaption", "Colour", PageRect{left + 2400, 9660, right, 10020}));
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
     for (GmHandle o : objs)
@@ -374,6 +428,13 @@ bool writeOrderForm(const std::string& path)
     GmHandle title = gmFromStr("Order form");
     form = frmSetTitle(form, title);
     gmFree(title);
+    // Records go to the form's own database, made beside it when missing.
+    FormDataOptions options;
+    fdoNew(&options);
+    if (GmHandle rec = gmFromBytes(&options, sizeof options)) {
+        if (GmHandle withOptions = fdoSet(form, rec)) form = withOptions;
+        gmFree(rec);
+    }
     GmHandle page = orderPage();
     if (!page) {
         frmFree(form);

@@ -97,11 +97,6 @@ bool blIsTwoColumn(HWND list);
 void blSelectCmd(HWND list, int16_t command);
 void blClearSel(HWND list);
 int blEnableCmd(HWND list, int16_t command, bool enable);
-// Buttons whose command the check answers true for show and act disabled
-// whatever their own state: the design program passes its commands not
-// built yet. None (the default): every button follows its state.
-typedef bool (*BlWaitingFn)(int command);
-void blSetWaiting(BlWaitingFn check);
 // The commands end with -1.
 void blEnableCmds(HWND list, bool enable, ...);
 void blEnableAll(HWND list, bool enable);

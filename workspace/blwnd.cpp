@@ -27,10 +27,7 @@ GmHandle stateHandle(HWND list) { return reinterpret_cast<GmHandle>(GetWindowLon
 
 bool item(HWND list, int i, ToolEntry* out) { return blCopyItem(list, i, out) != 0; }
 
-BlWaitingFn g_waiting = nullptr;
-
-// A button whose command waits shows and acts disabled.
-bool lit(const ToolEntry& e) { return e.enabled && !(g_waiting && g_waiting(e.command)); }
+bool lit(const ToolEntry& e) { return e.enabled != 0; }
 bool usable(const ToolEntry& e) { return e.flags != 0 && lit(e); }
 
 void disarm()
@@ -508,8 +505,6 @@ void blOnCommand(HWND list, WPARAM wp, LPARAM lp)
     else if (LOWORD(wp) == kBlCmdClose) PostMessageA(list, WM_CLOSE, 0, 0);
 }
 }  // namespace
-
-void blSetWaiting(BlWaitingFn check) { g_waiting = check; }
 
 void blDrawItem(HWND list, HDC dc, const ToolEntry& e, const RECT& r, uint16_t style)
 {

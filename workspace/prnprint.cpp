@@ -14,7 +14,7 @@
 #include "model/pgsel.h"
 #include "workspace/prnrun.h"
 #include "workspace/wspage.h"
-#include "workspace/wsreselthin.h"
+#include "workspace/wsreselect.h"
 #include "workspace/wsview.h"
 
 namespace {

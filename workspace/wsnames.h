@@ -20,7 +20,6 @@ bool nmNextTable(HWND ws, GmHandle form, char* buffer);
 bool nmNextRptb(HWND ws, GmHandle form, char* buffer);
 bool nmNextImgf(HWND ws, GmHandle form, char* buffer);
 
-// Thin version: the object of the current page (top-level and group
-// members) with the name, compared ignoring case, until the page-view core
-// keeps its own; none when absent.
+// The object of the current page (top-level and group members) with the
+// name, compared ignoring case; none when absent.
 GmHandle wsFindObjByName(HWND ws, const char* name);

@@ -7,12 +7,15 @@
 #include "designer/tmplcoll.h"
 #include "foundation/appenv.h"
 #include "foundation/fnt.h"
+#include "foundation/dlgplace.h"
 #include "foundation/msg.h"
 #include "shell/mwservices.h"
 #include "shell/tipshow.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR commandLine, int show)
 {
+    // Every dialog of the program opens over the window it belongs to.
+    dlgPlaceOverOwners(true);
     mwInstallServices();
     appSetRuntime(0);
     appSetLevel(1);

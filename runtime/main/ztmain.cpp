@@ -5,12 +5,15 @@
 #include "foundation/app.h"
 #include "foundation/appenv.h"
 #include "foundation/fnt.h"
+#include "foundation/dlgplace.h"
 #include "foundation/msg.h"
 #include "runtime/rtstart.h"
 #include "shell/mwservices.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdLine, int show)
 {
+    // Every dialog of the program opens over the window it belongs to.
+    dlgPlaceOverOwners(true);
     mwInstallServices();
     rtInitSwitches();
     // The tool bar is made while the frame is created.

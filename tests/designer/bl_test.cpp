@@ -186,10 +186,10 @@ TEST_F(Lists, ReleaseOnTheItemPostsItsCommand)
     EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(Lists, AWaitingCommandActsDisabledWhateverItsState)
+TEST_F(Lists, ADisabledCommandActsDisabledUntilEnabled)
 {
     HWND list = rowList({row(301, kBlSticky, 2), row(302, kBlSticky, 3)});
-    blSetWaiting([](int command) { return command == 302; });
+    blEnableCmd(list, 302, false);
     click(list, 1, 1);
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(blGetSel(list), -1);
@@ -197,8 +197,8 @@ TEST_F(Lists, AWaitingCommandActsDisabledWhateverItsState)
     std::vector<Posted> log = commands();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(LOWORD(log[0].wp), 301u);
-    // Without the check the same button acts.
-    blSetWaiting(nullptr);
+    // Enabled again, the same button acts.
+    blEnableCmd(list, 302, true);
     click(list, 1, 1);
     log = commands();
     ASSERT_EQ(log.size(), 1u);

@@ -12,7 +12,7 @@
 #include "shell/mwtoolflags.h"
 #include "foundation/map.h"
 #include "graphics/jpgopt.h"
-#include "richtext/rtflag.h"
+#include "richtext/txmeasure.h"
 #include "workspace/tooltables.h"
 #include "foundation/flfile.h"
 #include "foundation/wnd.h"
@@ -72,6 +72,13 @@ TEST_F(Setup, NewFileBytes)
         EXPECT_EQ(2, get16(b, env + 112));
         EXPECT_EQ(static_cast<int32_t>(RGB(212, 255, 255)), get32(b, env + 118));
         EXPECT_EQ(0x2, get32(b, env + 138));
+        // The JPEG dialogs of a first run open at level 50 in format 10.
+        EXPECT_EQ(0, get16(b, env + 94));
+        EXPECT_EQ(50, get16(b, env + 96));
+        int16_t format = 0, level = 0;
+        jpgGetOptions(&format, &level);
+        EXPECT_EQ(10, format);
+        EXPECT_EQ(50, level);
         envSaveSetup(nullptr, file("discard").c_str());
     }
 }
@@ -399,7 +406,7 @@ TEST_F(Setup, LoadingHandsTheValuesToTheirOwners)
         put32(b, env + 138, c.bits);
         putFile(file("a"), b);
         ASSERT_TRUE(envLoadSetup(file("a").c_str()));
-        EXPECT_EQ(static_cast<COLORREF>(RGB(1, 2, 3) + c.level), rtGetFlagColor());
+        EXPECT_EQ(static_cast<COLORREF>(RGB(1, 2, 3) + c.level), txGetLinkColor());
         int16_t format = 0, level = 0;
         jpgGetOptions(&format, &level);
         EXPECT_EQ(c.wantFormat, format) << c.format;
@@ -409,6 +416,8 @@ TEST_F(Setup, LoadingHandsTheValuesToTheirOwners)
         envSaveSetup(nullptr, file("discard").c_str());
     }
     fntSetSmoothText(0);
+    // The colour is the whole program's: later tests draw links in blue.
+    txSetLinkColor(RGB(0, 0, 255));
 }
 
 // Saving stores the frame's tool-window flags, the JPEG options in use and,

@@ -20,6 +20,7 @@
 #include "model/pgs.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/prgstep.h"
 #include "tests/support/testbmp.h"
 
 namespace {
@@ -305,6 +306,7 @@ TEST_F(Links, TwoPagesScanWithoutAProgressWindowThreeWithOne)
         for (int i = 0; i < c.pages; ++i) pages.push_back({linkTo(picA)});
         open(pages, c.pages == 2 ? "two.qz" : "three.qz");
         g_texts.clear();
+        StepClock clock;   // each page a long step: a window offered shows
         HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, noteTexts, nullptr, GetCurrentThreadId());
         EXPECT_EQ(c.pages, imgLinkScanInto(view, list, frame));
         UnhookWindowsHookEx(hook);

@@ -7,7 +7,6 @@
 #include "designer/app.h"
 #include "model/pgwin.h"
 #include "designer/sbar.h"
-#include "shell/shellthin.h"
 #include "workspace/wsutilwnd.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // table, the text-edit menu fillers, the frame records, the dispatcher
 // without and with a page view, and the menus and keys of the resources.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "tests/support/dlgdriver.h"
 #include <windows.h>
 #include <cstring>
@@ -275,8 +276,8 @@ std::string label(HMENU m, int id)
 }
 
 const std::vector<int> kEditIds = {200, 0, 201, 202, 203, 0, 205, 206, 0, 215, 212};
-const std::vector<int> kTextIds = {460, 455, 2213, 0, 459, 461, 463, 462, 468, 456, 457,
-                                   478, 477, 0, 1136, 237, 1138, 9001, 9002, 9003, 2214};
+const std::vector<int> kTextIds = {460, 455, 2210, 0, 459, 461, 463, 462, 468, 456, 457,
+                                   478, 477, 0, 476, 237, 493, 9001, 9002, 9003, 2212};
 const std::vector<int> kParaIds = {464, 465, 466, 483, 0, 481, 482, 0, 484};
 }  // namespace
 
@@ -447,10 +448,14 @@ TEST(FrameCommands, WithoutADocument)
         LRESULT want;
     } cases[] = {{200, 1}, {80, 1}, {975, 1}, {518, 0}, {519, 0}, {179, 0}, {183, 0}, {2250, 0},
                  {82, 0},  {976, 0}, {933, 0}, {1122, 0}, {1950 - 1, 1}, {9999, 1}, {920, 0}};
-    // 179 opens View Scale on the default zoom: cancelled here.
-    DialogDriver driver({dlgPress(IDCANCEL)});
+    // 519 opens the Database Token Editor and 179 View Scale on the default
+    // zoom: each cancelled here.
+    DialogDriver driver({dlgPress(IDCANCEL), dlgPress(IDCANCEL), dlgPress(IDCANCEL)});
     for (const Case& c : cases) EXPECT_EQ(c.want, mwCommand(nullptr, nullptr, nullptr, c.id, 0)) << c.id;
-    EXPECT_EQ(driver.seen(0).before.caption, "View Scale");
+    std::vector<std::string> captions;
+    for (const auto& d : driver.seen()) captions.push_back(d.before.caption);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Database Token Editor"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "View Scale"), captions.end());
 }
 
 TEST(FrameCommands, OtherIdsReachThePageViewUnchanged)
@@ -540,7 +545,7 @@ TEST(FrameResources, BothMenusHaveTheSameIdsAndStructure)
     struct Popup {
         int index, first, count;
     } popups[] = {{3, 403, 17}, {4, 501, 12}, {5, 460, 21}, {6, 464, 9},
-                  {7, 522, 13}, {8, 631, 17}, {9, 601, 19}, {10, 608, 7}};
+                  {7, 522, 13}, {8, 631, 17}, {9, 601, 19}, {10, 608, 8}};
     for (const Popup& p : popups) {
         HMENU m = GetSubMenu(en, p.index);
         EXPECT_EQ(static_cast<UINT>(p.first), GetMenuItemID(m, 0)) << p.index;

@@ -124,7 +124,7 @@ TEST(TaiwanMenu, EveryItemIsTranslatedWithTheSameKeysAndDots)
     const std::vector<Item> en = itemsOf(L"QZEDIT");
     const std::vector<Item> tw = itemsOf(L"QZ_TAIWAN");
     ASSERT_EQ(en.size(), tw.size());
-    ASSERT_EQ(277u, en.size());
+    ASSERT_EQ(281u, en.size());
     // The zoom percentages are the same in every language.
     const UINT symbols[] = {181, 182, 2251, 2250, 185, 187, 183, 186, 184, 188};
     int kept = 0;

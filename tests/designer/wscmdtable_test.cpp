@@ -10,6 +10,7 @@
 #include "graphics/bmpmake.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
+#include "model/frm.h"
 #include "model/pg.h"
 #include "tables/tbops.h"
 #include "tests/tables/tbtest_util.h"
@@ -95,6 +96,26 @@ TEST_F(WsCmd, UnknownIdsAnswerOneAndKnownOnesZero)
     EXPECT_EQ(SendMessageA(view, WM_COMMAND, 812, 0), 0);
     EXPECT_EQ(wsCommand(view, 20, 0), 0);
     EXPECT_EQ(rec.count(), 0u);
+}
+
+TEST_F(WsCmd, FormOptionCommandsSetAndClearTheOptionAndChangeTheDocument)
+{
+    GmHandle form = wsGetForm(view);
+    ASSERT_NE(form, nullptr);
+    frmSetOptions(form, 0x2040);
+    EXPECT_EQ(service(873), "frmSetOptions");
+    EXPECT_EQ(service(874), "frmSetOptions");
+    EXPECT_FALSE(wsIsModified(view));
+    EXPECT_EQ(wsCommand(view, 873, 0), 0);
+    EXPECT_EQ(frmGetOptions(wsGetForm(view)), 0x2440);
+    EXPECT_TRUE(wsIsModified(view));
+    wsClearModified(view);
+    // Set again: nothing changes.
+    EXPECT_EQ(wsCommand(view, 873, 0), 0);
+    EXPECT_FALSE(wsIsModified(view));
+    EXPECT_EQ(wsCommand(view, 874, 0), 0);
+    EXPECT_EQ(frmGetOptions(wsGetForm(view)), 0x2040);
+    EXPECT_TRUE(wsIsModified(view));
 }
 
 TEST_F(WsCmd, PageServicesTurnPages)

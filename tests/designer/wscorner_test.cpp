@@ -3,7 +3,7 @@
 // nothing.
 #include "tests/designer/dview_util.h"
 #include "designer/wsproc.h"
-#include "editing/edcornerthin.h"
+#include "editing/edcorner.h"
 #include "editing/selcur.h"
 #include "editing/tbcorner.h"
 #include "tables/tbedit.h"

@@ -398,6 +398,28 @@ TEST_F(CmdWin, RotationOfATreeHoldingATableIsRefusedThenIncorrect)
     EXPECT_EQ(rec->rotation, 303);
 }
 
+// A typed rotation is one undo step: Undo turns the object back.
+TEST_F(CmdWin, TypedRotationIsUndone)
+{
+    for (const char* line : {"rot 45", "rotate -30", "rot 100"}) {
+        GmHandle r = add(2880, 2880, 1440, 720);
+        pick(r);
+        ASSERT_EQ(run(r, line), 1) << line;
+        {
+            GmLock<ObjRec> rec(wsGetSelObj(view));
+            EXPECT_NE(rec->rotation, 0) << line;
+        }
+        EXPECT_EQ(undoKind(), kUdChange) << line;
+        edCommand(view, wsGetSelObj(view), kUdCmdUndo, 0);
+        settle();
+        GmHandle back = wsGetSelObj(view);
+        ASSERT_NE(back, nullptr) << line;
+        GmLock<ObjRec> rec(back);
+        EXPECT_EQ(rec->rotation, 0) << line;
+        EXPECT_EQ(str(rectOf(back)), "2880,2880,4320,3600") << line;
+    }
+}
+
 TEST_F(CmdWin, LockedObjectsAreRefusedWithTheVerb)
 {
     GmHandle r = add(1000, 1000, 1440, 720);

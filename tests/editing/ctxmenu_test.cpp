@@ -10,7 +10,6 @@
 #include "editing/edutil.h"
 #include "editing/edwshooks.h"
 #include "foundation/cfg.h"
-#include "foundation/cmdpend.h"
 #include "foundation/mnu.h"
 #include "richtext/txtext.h"
 #include "tests/editing/edtest_util.h"
@@ -402,14 +401,8 @@ void readItems(HMENU menu, HWND owner, POINT at)
     }
 }
 
-// The states a popup of these ids shows: enabled but for the commands still
-// waiting for their module, which every popup greys.
-std::string pendingStates(const std::vector<int>& ids)
-{
-    std::string s;
-    for (int id : ids) s += cmdIsPending(id) ? '0' : '1';
-    return s;
-}
+// The states a popup of these plain commands shows: every one enabled.
+std::string allEnabled(const std::vector<int>& ids) { return std::string(ids.size(), '1'); }
 
 std::vector<int> idsOf(HMENU menu)
 {
@@ -496,8 +489,8 @@ TEST_F(CtxTools, TheRotateDisplayAndFieldButtonsOpenTheirItemsAtTheButton)
         EXPECT_EQ(200, g_seen.at.y) << c.tool;
         EXPECT_EQ(c.ids, g_seen.ids) << c.tool;
         EXPECT_EQ(c.texts, g_seen.texts) << c.tool;
-        // Plain commands: nothing checked, grey only while waiting.
-        EXPECT_EQ(pendingStates(c.ids), g_seen.states) << c.tool;
+        // Plain commands: nothing checked, nothing grey.
+        EXPECT_EQ(allEnabled(c.ids), g_seen.states) << c.tool;
     }
 }
 
@@ -562,7 +555,7 @@ TEST_F(CtxTools, ARightClickOnAToolWindowShowsTheSixToolWindowItemsForTheFrame)
         edUtilityMenu(view, POINT{r.left + 30, r.top + 20});
         ASSERT_EQ(language, g_seen.calls);
         EXPECT_EQ(ids, g_seen.ids) << language;
-        EXPECT_EQ(pendingStates(ids), g_seen.states) << language;
+        EXPECT_EQ(allEnabled(ids), g_seen.states) << language;
         EXPECT_EQ(frame, g_seen.owner) << language;
         EXPECT_EQ(r.left + 30, g_seen.at.x) << language;
         EXPECT_EQ(r.top + 20, g_seen.at.y) << language;

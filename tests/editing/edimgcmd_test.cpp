@@ -112,6 +112,30 @@ TEST_F(ImgCmd, AnEffectOnAnythingButAnUnlockedBitmapLeavesNoStep)
     EXPECT_EQ(boxes.realBoxes(), 1u);
 }
 
+// A locked bitmap is refused by every command of the Bitmap menu that would
+// change it, with the one warning and before any dialog opens: no undo
+// step, the same handle, no crop mode, the same pixels.
+TEST_F(ImgCmd, EveryChangingCommandRefusesALockedBitmapWithTheWarning)
+{
+    MsgRecorder boxes;
+    GmHandle obj = addPicture();
+    {
+        GmLock<ObjRec> r(obj);
+        r->flags |= kObfLock;
+    }
+    const int kIds[] = {574, 575, 577, 585, 587, 589, 590, 591, 745, 746, 747};
+    size_t warned = 0;
+    for (int id : kIds) {
+        EXPECT_EQ(imgMenuCommand(view, id, obj), 1) << id;
+        ASSERT_EQ(boxes.realBoxes(), ++warned) << id;
+        EXPECT_EQ(boxes.last().text, "The object is locked and can not be changed") << id;
+        EXPECT_EQ(udGetSaved(view), nullptr) << id;
+        EXPECT_EQ(wsGetSelObj(view), obj) << id;
+        EXPECT_NE(wsGetMode(view), 36) << id;
+        EXPECT_EQ(pixels(obj), kColours) << id;
+    }
+}
+
 TEST_F(ImgCmd, MemoryFailuresLeaveThePictureAndNoStep)
 {
     MsgRecorder boxes;

@@ -13,6 +13,7 @@
 #include "graphics/imglayer.h"
 #include "model/envsetup.h"
 #include "model/frmpath.h"
+#include "model/pg.h"
 #include "model/pwform.h"
 #include "richtext/txtext.h"
 #include "tests/editing/edclip_util.h"
@@ -20,6 +21,7 @@
 #include "tests/model/pfiletest_util.h"
 #include "tests/support/dlgdriver.h"
 #include "workspace/wslasterr.h"
+#include "workspace/wsobj.h"
 
 namespace {
 const char kWrongType[] = "Incorrect file type";
@@ -279,6 +281,32 @@ TEST_F(Import, SmallTextBecomesAPlainTextObjectInTheMargins)
     ASSERT_EQ(objs().size(), 1u);
     undo();
     EXPECT_TRUE(objs().empty());
+}
+
+// An imported text takes the page's colours, but never a text colour equal
+// to its background: on a page whose fill and background are both white it
+// is drawn in the line colour, or black when that is white too.
+TEST_F(Import, ImportedTextNeverTakesItsBackgroundAsTextColour)
+{
+    const std::string path = dir.file("plain.txt");
+    writeBytes(path, Bytes{'S', 'e', 'e', 'n'});
+    int32_t kept[3] = {};
+    ASSERT_TRUE(wsGetPageProp(view, kPgaColors, kept));
+    const struct { int32_t page[3]; int32_t text; } cases[] = {
+        {{0x000080, 0xFFFFFF, 0xFFFFFF}, 0x000080},
+        {{0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, 0x000000},
+        {{0x000000, 0x0000FF, 0xFFFFFF}, 0x0000FF},
+        {{0x00FF00, 0x000000, 0x000000}, 0x00FF00},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(wsSetPageProp(view, kPgaColors, c.page));
+        GmHandle obj = add(path, kImpText);
+        ASSERT_NE(obj, nullptr);
+        GmLock<ObjRec> r(obj);
+        EXPECT_EQ(r->fillColor, c.text) << std::hex << c.page[1];
+        EXPECT_EQ(r->backColor, c.page[2]);
+    }
+    wsSetPageProp(view, kPgaColors, kept);
 }
 
 TEST_F(Import, UnreadableTextIsToldThenIncorrectFileType)

@@ -11,7 +11,7 @@
 #include "editing/cmdwin.h"
 #include "editing/edcmd.h"
 #include "editing/edcmds.h"
-#include "editing/edcornerthin.h"
+#include "editing/edcorner.h"
 #include "editing/edlayer.h"
 #include "editing/edstatus.h"
 #include "editing/edtxedit.h"

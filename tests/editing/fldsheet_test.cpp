@@ -342,6 +342,32 @@ TEST_F(FieldSheet, ChoosingANameSelectsThatFieldWhichRetargetsTheDialog)
     EXPECT_EQ(dlgDriverSnapshot(now).text(kFpsNames), "Colour");
 }
 
+// Letters typed on the names box never turn the dialog to another field: the
+// dialog stays on its field and a data type then set is that field's. A list
+// dropped and closed without a choice shows the field's name again.
+TEST_F(FieldSheet, TypingInTheNamesBoxNeverChangesAnotherField)
+{
+    HWND dlg = open(entry);
+    HWND names = GetDlgItem(dlg, kFpsNames);
+    const EntryFieldData colourBefore = fieldOf(list);
+    SetFocus(names);
+    for (char c : std::string("Colour")) SendMessageA(names, WM_CHAR, static_cast<WPARAM>(c), 1);
+    pumpSheet();
+    EXPECT_EQ(fldPropObject(), entry);
+    EXPECT_EQ(g_scrolls, 0);
+    SendMessageA(names, CB_SHOWDROPDOWN, TRUE, 0);
+    pumpSheet();
+    SendMessageA(names, CB_SHOWDROPDOWN, FALSE, 0);
+    pumpSheet();
+    EXPECT_FALSE(SendMessageA(names, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(dlgDriverSnapshot(dlg).text(kFpsNames), "Amount");
+    DlgStep().selectText(kFpsDataType, "Real Number").apply(dlg);
+    EXPECT_EQ(fldPropObject(), entry);
+    EXPECT_EQ(fieldOf(entry).dataType, 7);
+    EXPECT_EQ(fieldOf(list).dataType, colourBefore.dataType);
+    EXPECT_EQ(g_scrolls, 0);
+}
+
 TEST_F(FieldSheet, EquationTemplateAppliesComputedSettingsAndIgnoresCaseOnlyChanges)
 {
     {

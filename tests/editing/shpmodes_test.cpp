@@ -8,7 +8,7 @@
 #include "editing/arcmode.h"
 #include "editing/cubemode.h"
 #include "editing/dimmode.h"
-#include "editing/edcornerthin.h"
+#include "editing/edcorner.h"
 #include "editing/fldcornermode.h"
 #include "editing/gptmode.h"
 #include "editing/rrmode.h"

@@ -4,10 +4,12 @@
 #include "tests/editing/seltest_util.h"
 #include "editing/spoobj.h"
 #include "editing/udstep.h"
+#include "graphics/imgfile.h"
 #include "richtext/tx3d.h"
 #include "store/ancobj.h"
 #include "store/uoobj.h"
 #include "tests/support/dlgdriver.h"
+#include "tests/support/testbmp.h"
 
 namespace {
 struct Spo : SelView {
@@ -172,6 +174,62 @@ TEST_F(Spo, SpecialTools)
     EXPECT_EQ(d.seen(0).before.text(kTx3dIdText), "text");
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(top().size(), before);
+}
+
+std::string fileOf(GmHandle h)
+{
+    char name[kFlPathMax] = "";
+    imgGetFileName(h, name);
+    return name;
+}
+
+// Edit on an image-file object (as its command 401 does, and a double click):
+// the link dialog starts on its file; another file is stored under an undo
+// step that brings the old one back; Cancel leaves no step.
+TEST_F(Spo, EditingAnImageFileChoosesItsPictureAgain)
+{
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    const std::string first = writeTestBmp(("spofirst" + pid + ".bmp").c_str(), 20, 10, 0x808080);
+    const std::string second = writeTestBmp(("sposecond" + pid + ".bmp").c_str(), 40, 10, 0x404040);
+    const PageRect at = {1000, 1000, 1300, 1150};
+    GmHandle img = imgNewFileObj(&at, first.c_str());
+    ASSERT_NE(img, nullptr);
+    wsAppendObj(view, img);
+    selSelectObj(view, img);
+    // The form has no file name yet: the hint about relative names is declined.
+    boxes.answer(IDNO);
+    boxes.answer(IDNO);
+    std::string shown;
+    {
+        DialogDriver d({DlgStep()
+                            .run([&](HWND dlg) {
+                                char t[kFlPathMax] = {};
+                                GetDlgItemTextA(dlg, 101, t, sizeof t);
+                                shown = t;
+                                SetDlgItemTextA(dlg, 101, second.c_str());
+                            })
+                            .press(IDOK)});
+        command(401);
+        ASSERT_EQ(d.stepsRun(), 1u);
+    }
+    EXPECT_EQ(shown, first);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(fileOf(current()), second);
+    EXPECT_EQ(undoKind(), kUdChange);
+    GmHandle back = undo();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(fileOf(back), first);
+
+    selSelectObj(view, back);
+    {
+        DialogDriver d({dlgSetPress(101, second, IDCANCEL)});
+        command(401);
+        ASSERT_EQ(d.stepsRun(), 1u);
+    }
+    EXPECT_EQ(fileOf(current()), first);
+    EXPECT_EQ(undoKind(), 0);
+    DeleteFileA(first.c_str());
+    DeleteFileA(second.c_str());
 }
 
 LOGFONTA g_chosen;

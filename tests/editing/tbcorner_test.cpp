@@ -3,7 +3,7 @@
 // and leaving back to the mode it came from.
 #include <gtest/gtest.h>
 #include <vector>
-#include "editing/edcornerthin.h"
+#include "editing/edcorner.h"
 #include "editing/edstatus.h"
 #include "editing/edtbhooks.h"
 #include "editing/selcur.h"

@@ -26,6 +26,7 @@ WNDPROC g_hostProc = nullptr;
 const int16_t kEndId = 701;
 std::vector<std::pair<WPARAM, LPARAM>> g_sentOn;   // WM_COMMAND 1 reaching the owner
 int g_failAt = 0;                                  // allocation the accepting owner makes fail
+std::vector<LPARAM> g_rightUps;                     // WM_RBUTTONUP reaching the owner
 
 // The owner's window: it reads the end record as a page view does.
 LRESULT CALLBACK ownerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -37,6 +38,7 @@ LRESULT CALLBACK ownerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     if (msg == WM_COMMAND && LOWORD(wp) == 1) g_sentOn.push_back({wp, lp});
+    if (msg == WM_RBUTTONUP) g_rightUps.push_back(lp);
     return CallWindowProcA(g_hostProc, w, msg, wp, lp);
 }
 
@@ -75,6 +77,7 @@ protected:
         g_refuse = 0;
         g_sentOn.clear();
         g_failAt = 0;
+        g_rightUps.clear();
         TxHostHooks h = txGetHostHooks();
         h.deleteObj = deleteObj;
         h.editModeEntered = modeEntered;
@@ -327,4 +330,21 @@ TEST_F(TxAnyWnd, PlainTextKeepsSoftWrapsAsLineFeeds)
     memset(buf, 'X', sizeof buf);
     txGetPlainTextLF(buf);
     EXPECT_EQ(std::string("one \ntwo\r\nthree"), std::string(buf));
+}
+
+// A right click beside the open text belongs to what lies under it there
+// (a table's own menu, say): the owner's procedure gets it.
+TEST_F(TxAnyWnd, ARightClickBesideTheTextReachesTheOwner)
+{
+    edit("Wrapped", "one two");
+    RECT f;
+    txGetFrameRect(&f);
+    POINT below = {f.left + 30, f.bottom + 2000};
+    LPtoDP(txGetEditDC(), &below, 1);
+    const LPARAM at = MAKELPARAM(below.x, below.y);
+    EXPECT_EQ(0, send(host, WM_RBUTTONUP, 0, at));
+    ASSERT_EQ(1u, g_rightUps.size());
+    EXPECT_EQ(at, g_rightUps[0]);
+    // The edit stays open: the owner decides what the click does.
+    EXPECT_NE(nullptr, txGetEditObj());
 }

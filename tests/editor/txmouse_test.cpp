@@ -90,9 +90,10 @@ TEST_F(TxMouse, DoubleClickSelectsTheWordUnderThePoint)
 TEST_F(TxMouse, RightButtonOpensTheMenuOnlyInTheTextArea)
 {
     open("Wrapped", "one two");
-    txOnRButtonUp(host, outside());
+    // Beside the text the click is the host's.
+    EXPECT_EQ(1, txOnRButtonUp(host, outside()));
     EXPECT_EQ(0, g_menus);
-    txOnRButtonUp(host, inside());
+    EXPECT_EQ(0, txOnRButtonUp(host, inside()));
     EXPECT_EQ(1, g_menus);
 }
 

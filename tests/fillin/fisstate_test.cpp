@@ -8,7 +8,7 @@
 #include <map>
 #include "fillin/fisdraw.h"
 #include "fillin/fishooks.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/prec.h"
 #include "formlogic/fdo.h"
 #include "model/pfile.h"

@@ -11,7 +11,7 @@
 #include "fillin/fishooks.h"
 #include "fillin/fisstate.h"
 #include "fillin/fmap.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "formlogic/fdo.h"
 #include "model/frm.h"
 #include "model/pg.h"

@@ -9,6 +9,8 @@
 #include "foundation/dlg.h"
 #include "foundation/fnt.h"
 #include "foundation/map.h"
+#include "foundation/prn.h"
+#include "tests/foundation/fakeprinter.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
@@ -472,4 +474,111 @@ TEST(FontLists, ListFacesIsWhatTheComboShowsEachOnce)
     EXPECT_EQ(comboItems(d.combo()).size(), faces.size());
     // Without a printer the reference device is the window's screen.
     EXPECT_EQ(fntListFaces(d.combo(), true).size(), faces.size());
+}
+
+namespace {
+// Character height (cell less internal leading) in pixels of a font made
+// from a record in page units, drawn on a screen context in plain pixels.
+int drawnCharPixels(const LOGFONTA& pageFont)
+{
+    LOGFONTA lf = pageFont;
+    lf.lfHeight = unPageToScreenY(lf.lfHeight);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HFONT f = fntCreate(&lf);
+    HGDIOBJ old = SelectObject(dc, f);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(dc, &tm);
+    SIZE ext = {};
+    GetTextExtentPoint32A(dc, "Hg", 2, &ext);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(ext.cy, tm.tmHeight);
+    return tm.tmHeight - tm.tmInternalLeading;
+}
+
+void choosePoints(LOGFONTA* lf, const char* size)
+{
+    fntMakeLogFont(lf, "Arial", 10, 0);
+    int32_t changed = 0;
+    DialogDriver d({dlgSetPress(1138, size, IDOK)});
+    ASSERT_TRUE(fntChooseFont(nullptr, lf, &changed));
+
+    EXPECT_EQ(changed, 1);
+}
+}  // namespace
+
+TEST(FontChooser, TwelvePointsWithoutAPrinterDrawTwelvePoints)
+{
+    ASSERT_EQ(prnGetIC(), nullptr);
+    unSetScreenRes(96, 96);
+    struct Case {
+        const char* typed;
+        int32_t height, pixels;   // page units; character pixels at 96 an inch
+    } cases[] = {{"12", -240, 16}, {"24", -480, 32}, {"13", -260, 17}, {"9", -180, 12}};
+    for (const Case& c : cases) {
+        LOGFONTA lf;
+        choosePoints(&lf, c.typed);
+        EXPECT_EQ(lf.lfHeight, c.height) << c.typed;
+        EXPECT_EQ(drawnCharPixels(lf), c.pixels) << c.typed;
+    }
+    // Opened on 12 points and confirmed as it stands.
+    LOGFONTA lf;
+    fntMakeLogFont(&lf, "Arial", 12, 0);
+    int32_t changed = 7;
+    DialogDriver d({dlgPress(IDOK)});
+    ASSERT_TRUE(fntChooseFont(nullptr, &lf, &changed));
+    EXPECT_EQ(lf.lfHeight, -240);
+}
+
+TEST(FontChooser, TwelvePointsOnAPrinterDrawTwelvePoints)
+{
+    FakePrinter fake;
+    ASSERT_TRUE(prnStart(nullptr, nullptr));
+    ASSERT_NE(prnGetIC(), nullptr);
+    unSetScreenRes(96, 96);
+    LOGFONTA lf;
+    choosePoints(&lf, "12");
+    prnFree();
+    EXPECT_EQ(lf.lfHeight, -240);
+    EXPECT_EQ(drawnCharPixels(lf), 16);
+}
+
+TEST(FontChooser, SizeLineFollowsTheBoxText)
+{
+    // A size box as the chooser has it: a list always shown under an edit line.
+    struct SizeBox {
+        HWND w = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_SIMPLE | CBS_HASSTRINGS, 0, 0, 60, 120,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ~SizeBox() { DestroyWindow(w); }
+        HWND combo() const { return w; }
+    } d;
+    ASSERT_NE(d.combo(), nullptr);
+    for (const char* t : {"6", "8", "12", "24"}) cbAddString(d.combo(), t);
+    SendMessageA(d.combo(), CB_SETCURSEL, 0, 0);
+    struct Case {
+        const char* text;
+        int32_t index;
+        LRESULT selected;
+    } cases[] = {{"12", 2, 2}, {"24", 3, 3}, {"6", 0, 0}, {"13", -1, CB_ERR}, {"", -1, CB_ERR}};
+    for (const Case& c : cases) {
+        SetWindowTextA(d.combo(), c.text);
+        EXPECT_EQ(fntSelectShownSize(d.combo()), c.index) << c.text;
+        EXPECT_EQ(SendMessageA(d.combo(), CB_GETCURSEL, 0, 0), c.selected) << c.text;
+        char now[16] = "";
+        GetWindowTextA(d.combo(), now, sizeof now);
+        EXPECT_STREQ(now, c.text);
+    }
+    EXPECT_EQ(fntSelectShownSize(nullptr), -1);
+    fntShowSize(d.combo(), 8);
+    EXPECT_EQ(SendMessageA(d.combo(), CB_GETCURSEL, 0, 0), 1);
+    fntShowSize(d.combo(), 0);   // no size: the box stays as it was
+    EXPECT_EQ(SendMessageA(d.combo(), CB_GETCURSEL, 0, 0), 1);
+    fntShowSize(d.combo(), 11);
+    EXPECT_EQ(SendMessageA(d.combo(), CB_GETCURSEL, 0, 0), CB_ERR);
+    char now[16] = "";
+    GetWindowTextA(d.combo(), now, sizeof now);
+    EXPECT_STREQ(now, "11");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 #include "foundation/cfg.h"
 #include "foundation/helppage.h"
+#include "foundation/helpwnd.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "tests/support/msgrecorder.h"
@@ -65,6 +66,7 @@ protected:
         wndSetLauncher(previous);
         hlpSetViewer(nullptr);
         hlpFreeFile();
+        hlpCloseWindow();
     }
     WndLauncherFn previous = nullptr;
 };
@@ -136,23 +138,23 @@ TEST_F(HelpPages, ViewerCommandLines)
     EXPECT_FALSE(hlpViewerCommand(nullptr, "C:\\h\\p.htm", small, sizeof small));
 }
 
-TEST_F(HelpPages, PagesOpenWithTheViewerSettingOrTheSystem)
+TEST_F(HelpPages, PagesOpenWithTheViewerSettingOrInTheHelpWindow)
 {
     MsgRecorder rec;
-    // No viewer set: the system opens the page.
-    EXPECT_TRUE(hlpOpenPage(nullptr, "C:\\h\\index.htm"));
-    ASSERT_EQ(g_seen.size(), 1u);
-    EXPECT_EQ(g_seen[0].kind, kLaunchShell);
-    EXPECT_EQ(g_seen[0].verb, "open");
-    EXPECT_EQ(g_seen[0].target, "C:\\h\\index.htm");
-    // Nothing opens it: the user is told which page it was.
-    g_answer = 31;
+    HelpFolder f;
+    // No viewer set: the program's own window shows the page, and nothing
+    // outside the program is started.
+    EXPECT_TRUE(hlpOpenPage(nullptr, f.page("how-to.htm").c_str()));
+    EXPECT_TRUE(g_seen.empty());
+    ASSERT_NE(hlpGetWindow(), nullptr);
+    EXPECT_EQ(std::string(hlpWindowPage()), f.page("how-to.htm"));
+    // A page that cannot be read: the user is told which page it was.
     EXPECT_FALSE(hlpOpenPage(nullptr, "C:\\h\\index.htm"));
     ASSERT_EQ(rec.count(), 1u);
-    EXPECT_EQ(rec.last().text, "No program could show the help page\r\nC:\\h\\index.htm");
-    // The viewer of the setting.
+    EXPECT_EQ(rec.last().text, "The help page could not be read:\r\nC:\\h\\index.htm");
+    EXPECT_EQ(std::string(hlpWindowPage()), f.page("how-to.htm"));
+    // The viewer of the setting comes first.
     g_answer = 1;
-    g_seen.clear();
     cfgSetStr("HelpViewer", "\"C:\\v.exe\" note \"%1\"");
     EXPECT_TRUE(hlpOpenPage(nullptr, "C:\\h\\menu.htm"));
     ASSERT_EQ(g_seen.size(), 1u);
@@ -176,20 +178,16 @@ TEST_F(HelpPages, HelpCommandsOpenTheirPagesThroughTheRealViewer)
         {800, "index.htm"}, {802, "how-to.htm"}, {804, "index.htm"}, {807, "index.htm"},
         {808, "index.htm"}, {806, nullptr},      {809, nullptr},
     };
+    std::string shown;
     for (const Case& c : cases) {
-        g_seen.clear();
         hlpCommand(nullptr, c.command);
-        if (!c.page) {
-            EXPECT_TRUE(g_seen.empty()) << c.command;
-            continue;
-        }
-        ASSERT_EQ(g_seen.size(), 1u) << c.command;
-        EXPECT_EQ(g_seen[0].target, f.page(c.page)) << c.command;
+        EXPECT_TRUE(g_seen.empty()) << c.command;
+        // A command without a page leaves the window as it was.
+        if (c.page) shown = f.page(c.page);
+        EXPECT_EQ(std::string(hlpWindowPage()), shown) << c.command;
     }
     // A list of keywords: the first one's page.
-    g_seen.clear();
     hlpShowKeyword(nullptr, "How to;Menu");
-    ASSERT_EQ(g_seen.size(), 1u);
-    EXPECT_EQ(g_seen[0].target, f.page("how-to.htm"));
+    EXPECT_EQ(std::string(hlpWindowPage()), f.page("how-to.htm"));
     EXPECT_EQ(rec.count(), 0u);
 }

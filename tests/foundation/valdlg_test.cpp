@@ -1,10 +1,9 @@
-// Small value dialogs, the progress window and status text windows.
+// Small value dialogs and status text windows.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
 #include "foundation/dblpair.h"
-#include "foundation/prg.h"
 #include "foundation/stx.h"
 #include "foundation/valdlg.h"
 #include "tests/foundation/pixels.h"
@@ -55,59 +54,6 @@ TEST(ValueDialogs, LineSpacingInQuarterLines)
     EXPECT_EQ(dlgLineSpacing(nullptr, &spacing), 1);
     EXPECT_TRUE(none.seen(0).after.open);
     EXPECT_EQ(spacing, 4);
-}
-
-TEST(ProgressWindow, BarFollowsThePosition)
-{
-    HWND w = prgOpen(nullptr, "Exporting...", 0, 40);
-    ASSERT_TRUE(w);
-    char caption[64];
-    GetWindowTextA(w, caption, sizeof caption);
-    EXPECT_STREQ(caption, "Exporting...");
-    HWND bar = GetDlgItem(w, 100);
-    ASSERT_TRUE(bar);
-    EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 40);
-    EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, TRUE, 0), 0);
-    prgSetPos(w, 25);
-    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 25);
-    prgClose(w);
-    EXPECT_FALSE(IsWindow(w));
-    HWND plain = prgOpen(nullptr, nullptr, 0, 10);
-    GetWindowTextA(plain, caption, sizeof caption);
-    EXPECT_STREQ(caption, "Working...");
-    SendMessageA(plain, WM_COMMAND, IDCANCEL, 0);   // commands 1 and 2 end it too
-    EXPECT_FALSE(IsWindow(plain));
-}
-
-TEST(ProgressWindow, CancelIsOfferedOnlyWhenAskedAndKeepsTheWindowUntilTheLoopCloses)
-{
-    HWND plain = prgOpen(nullptr, "Sorting...", 0, 10);
-    ASSERT_TRUE(plain);
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(plain, IDCANCEL)));
-    EXPECT_FALSE(prgCancelled(plain));
-    prgClose(plain);
-
-    HWND w = prgOpen(nullptr, "Sorting...", 0, 10, true);
-    ASSERT_TRUE(w);
-    HWND cancel = GetDlgItem(w, IDCANCEL);
-    EXPECT_TRUE(IsWindowVisible(cancel));
-    RECT button, client;
-    GetWindowRect(cancel, &button);
-    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&button), 2);
-    GetClientRect(w, &client);
-    EXPECT_LE(button.bottom, client.bottom);   // the window grew to hold it
-    EXPECT_FALSE(prgCancelled(w));
-    // A click waiting in the queue is handled by the question itself.
-    PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_TRUE(prgCancelled(w));
-    EXPECT_TRUE(IsWindow(w));
-    EXPECT_FALSE(IsWindowEnabled(cancel));
-    EXPECT_TRUE(prgCancelled(w));   // it stays asked
-    prgClose(w);
-    EXPECT_FALSE(IsWindow(w));
-    EXPECT_FALSE(prgCancelled(w));
-    EXPECT_FALSE(prgCancelled(nullptr));
 }
 
 namespace {

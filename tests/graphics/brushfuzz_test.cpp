@@ -6,6 +6,7 @@
 // stays well formed and leaks nothing.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -248,6 +249,36 @@ TEST_F(DamagedBrushLines, SizesThatDoNotAddUpAreRefused)
     for (const Case& c : cases) {
         Bytes b = good;
         put32(b, c.at, c.value);
+        bool read = true;
+        EXPECT_EQ(readAndUse(b, guard, dc, &read), "") << c.what;
+        EXPECT_FALSE(read) << c.what;
+    }
+}
+
+TEST_F(DamagedBrushLines, ProfileSamplesOutsideTheirRangeAreRefused)
+{
+    GuardedBytes guard(4 * GuardedBytes::kPage);
+    const Bytes good = samples()[2];
+    const size_t data = kHead + good[7];
+    const size_t seg2 = data + 12 + get32(good, data + 12);
+    const size_t prof = seg2 + 58;  // three inline samples {t, factor, spare}
+    auto putDouble = [](Bytes& b, size_t at, double v) { memcpy(&b[at], &v, 8); };
+    struct Case {
+        const char* what;
+        size_t at;
+        double value;
+    } cases[] = {
+        {"a factor wider than any pen", prof + 8, 5.5e129},
+        {"a factor that is no number", prof + 28, std::nan("")},
+        {"a negative factor", prof + 48, -0.5},
+        {"a position past the end", prof + 40, 1.5},
+        {"positions going back", prof + 20, 0.0},
+        {"an endless position", prof, HUGE_VAL},
+    };
+    for (const Case& c : cases) {
+        Bytes b = good;
+        putDouble(b, c.at, c.value);
+        if (std::string(c.what) == "positions going back") putDouble(b, prof, 0.75);
         bool read = true;
         EXPECT_EQ(readAndUse(b, guard, dc, &read), "") << c.what;
         EXPECT_FALSE(read) << c.what;

@@ -1,12 +1,14 @@
-// The Bitmap menu on the sample's pictures page as an author uses it: a click
+// The Bitmap menu on the sample's pictures page as an author uses it, each
+// command chosen on the keyboard through Attribute > Bitmap: a click
 // selects the red bitmap; Gray Scale turns it gray and Ctrl+Z brings the
-// colours back; Drag Rect, a drag over its middle and a click inside crop it
-// to that part; Color with Brightness 50 brightens it. Saved and read back,
-// the bitmap is the cropped, brightened picture, and the runtime paints the
-// same colour.
+// colours back; Crop > Drag Rect, a drag over its middle and a click inside
+// crop it to that part; Color with Brightness 50 brightens it; Crop > Pixel
+// Range keeps its top-left quarter. Saved and read back, the bitmap is the
+// cropped, brightened picture, and the runtime paints the same colour.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include "foundation/img.h"
 #include "graphics/bmpobj.h"
@@ -108,6 +110,19 @@ struct BitmapUser : PageUser {
         const Shot s = grabClient(pageView());
         return s.at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
+    // Attribute > Bitmap > ... by its letters, typed until what follows it
+    // comes (other programs share the display).
+    bool choose(const char* letters, const std::function<bool()>& came)
+    {
+        const std::string keys = std::string("alt+a b ") + letters;
+        for (int tries = 0; tries < 3; ++tries) {
+            front();
+            if (progtest::typeKeys(frame, keys) && poll(came, progtest::kPatience / 2)) return true;
+            // A menu left open by a stroke that did not arrive is closed.
+            progtest::typeKeys(frame, "esc esc esc");
+        }
+        return false;
+    }
 };
 }  // namespace
 
@@ -131,10 +146,8 @@ TEST(ProgramBitmapMenu, GrayUndoCropAndBrightenThenSavedAndShownByTheRuntime)
     u.clickAt(centre);
 
     // Gray Scale: red, green and blue alike.
-    progtest::postCommand(u.pageView(), 574);
     uint32_t seen = 0;
-    EXPECT_TRUE(poll([&] {
-        u.front();
+    EXPECT_TRUE(u.choose("g", [&] {
         u.moveAside();
         seen = u.middleOf(box);
         return red(seen) == green(seen) && green(seen) == blue(seen) && seen != 0xFFFFFF;
@@ -148,9 +161,14 @@ TEST(ProgramBitmapMenu, GrayUndoCropAndBrightenThenSavedAndShownByTheRuntime)
         return typed && seen == kBitmapRed;
     })) << "typed " << typed << ", " << std::hex << seen;
 
-    // Drag Rect (the bitmap is still the selection): the middle half
-    // marked, a click inside crops to it.
-    progtest::postCommand(u.pageView(), 590);
+    // Crop > Drag Rect (the bitmap is still the selection): the middle half
+    // marked, a click inside crops to it. The command shows nothing until
+    // the drag: the Crop menu is seen open, then its item is typed and the
+    // menu seen closed (its command then waits ahead of the drag).
+    auto menuOpen = [&] { return progtest::findTop(u.pid(), "#32768", nullptr, true) != nullptr; };
+    ASSERT_TRUE(u.choose("r", menuOpen)) << u.openDialogs();
+    ASSERT_TRUE(progtest::typeKeys(u.frame, "r"));
+    ASSERT_TRUE(poll([&] { return !menuOpen(); })) << u.openDialogs();
     const POINT from = {box.left + w / 4, box.top + h / 4}, to = {box.left + 3 * w / 4, box.top + 3 * h / 4};
     PostMessageA(u.pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
     progtest::postDrag(u.pageView(), from, to);
@@ -165,9 +183,8 @@ TEST(ProgramBitmapMenu, GrayUndoCropAndBrightenThenSavedAndShownByTheRuntime)
         << " of " << w << " x " << h << u.openDialogs();
 
     // Color: Brightness 50, OK.
-    progtest::postCommand(u.pageView(), 585);
-    HWND dlg = u.waitDialog("Adjust Color");
-    ASSERT_TRUE(dlg) << u.openDialogs();
+    HWND dlg = nullptr;
+    ASSERT_TRUE(u.choose("l", [&] { return (dlg = progtest::findTop(u.pid(), "#32770", "Adjust Color", true)) != nullptr; })) << u.openDialogs();
     ASSERT_TRUE(setControlText(GetDlgItem(dlg, 1008), "50"));
     progtest::press(dlg, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << u.openDialogs();
@@ -178,6 +195,30 @@ TEST(ProgramBitmapMenu, GrayUndoCropAndBrightenThenSavedAndShownByTheRuntime)
         return red(seen) > red(kBitmapRed) && green(seen) > green(kBitmapRed) && blue(seen) > blue(kBitmapRed);
     })) << std::hex << seen;
     const uint32_t brightened = seen;
+
+    // Crop > Pixel Range: the picture's top-left quarter kept, by its size
+    // in pixels as the dialog shows it.
+    HWND crop = nullptr;
+    ASSERT_TRUE(u.choose("r p", [&] { return (crop = progtest::findTop(u.pid(), "#32770", "Crop Image", true)) != nullptr; })) << u.openDialogs();
+    const int pw = atoi(progtest::controlText(GetDlgItem(crop, 110)).c_str());
+    const int ph = atoi(progtest::controlText(GetDlgItem(crop, 111)).c_str());
+    ASSERT_GT(pw, 4);
+    ASSERT_GT(ph, 4);
+    ASSERT_TRUE(setControlText(GetDlgItem(crop, 120), "0"));
+    ASSERT_TRUE(setControlText(GetDlgItem(crop, 121), "0"));
+    ASSERT_TRUE(setControlText(GetDlgItem(crop, 130), std::to_string(pw / 2)));
+    ASSERT_TRUE(setControlText(GetDlgItem(crop, 131), std::to_string(ph / 2)));
+    progtest::press(crop, IDOK);
+    ASSERT_TRUE(poll([&] { return !IsWindow(crop); })) << u.openDialogs();
+    RECT quarter = {};
+    EXPECT_TRUE(poll([&] {
+        u.front();
+        u.moveAside();
+        return boxWithin(grabClient(u.pageView()), brightened, 0, &quarter) &&
+               std::abs((quarter.right - quarter.left) - (cropped.right - cropped.left) / 2) <= 4 &&
+               std::abs((quarter.bottom - quarter.top) - (cropped.bottom - cropped.top) / 2) <= 4;
+    })) << "the bright box " << quarter.left << "," << quarter.top << "-" << quarter.right << "," << quarter.bottom
+        << u.openDialogs();
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
         progtest::saveBmp(grabClient(u.pageView()), std::string(dir) + "\\bitmapmenu-design.bmp");
 
@@ -190,10 +231,12 @@ TEST(ProgramBitmapMenu, GrayUndoCropAndBrightenThenSavedAndShownByTheRuntime)
     const SavedBitmap back = savedBitmap(again);
     ASSERT_TRUE(back.found);
     EXPECT_EQ(brightened, back.middle);
+    EXPECT_EQ(pw / 2, back.width);
+    EXPECT_EQ(ph / 2, back.height);
     // (The region is cut at whole pixels of the picture: a few page units
-    // more than the half.)
-    EXPECT_NEAR(w / 2.0 * 15, back.rect.right - back.rect.left, 120);
-    EXPECT_NEAR(h / 2.0 * 15, back.rect.bottom - back.rect.top, 120);
+    // more than the quarter.)
+    EXPECT_NEAR(w / 4.0 * 15, back.rect.right - back.rect.left, 120);
+    EXPECT_NEAR(h / 4.0 * 15, back.rect.bottom - back.rect.top, 120);
 
     // The runtime paints the same colour.
     zoltuser::Install in("bitmapmenurt");

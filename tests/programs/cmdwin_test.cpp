@@ -3,7 +3,8 @@
 // command window is opened (919), the rectangle clicked, and "sizex 2" typed
 // with Enter and "moveto 3 3" with Esc on the real keyboard. Each, undone,
 // saves the page records of before byte for byte; typed again it saves the
-// changed rectangle. Esc leaves the keyboard with the page view.
+// changed rectangle. Esc leaves the keyboard with the page view. "rot 45"
+// turns it, and Edit > Undo from the menu turns it back.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
@@ -212,5 +213,17 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
     const std::vector<std::string> movedRecords = u.saveAs("moved.qz", &saved);
     ASSERT_EQ(movedRecords.size(), 1u) << u.failure;
     EXPECT_EQ(str(saved), str(moved));
+
+    // "rot 45" with Enter turns the box (its pixels reach higher and lower);
+    // Edit > Undo chosen from the real menu turns it back.
+    ASSERT_TRUE(select(moved));
+    const RECT movedBox = fill();
+    ASSERT_TRUE(type("r o t space 4 5 enter"));
+    ASSERT_TRUE(poll([&] {
+        box = fill();
+        return box.bottom - box.top > movedBox.bottom - movedBox.top + 10;
+    })) << str(box) << " from " << str(movedBox);
+    ASSERT_TRUE(progtest::typeKeys(u.frame, "alt+e u"));
+    EXPECT_TRUE(poll([&] { return EqualRect(&movedBox, &(box = fill())) != 0; })) << str(box);
     EXPECT_EQ(0u, u.closeBack());
 }

@@ -121,3 +121,33 @@ TEST(DesignEnvironment, AboutShowsTheVersionLineAndTheProgramFolder)
     EXPECT_TRUE(poll([&] { return !IsWindow(box); }));
     EXPECT_EQ(0u, u.close()) << u.openDialogs();
 }
+
+// Preference > Editors > Database Token Editor, chosen on the keyboard over
+// the sample form, opens the token editor with no token yet; Exit closes it
+// unasked. Editors > List Source File Editor opens the list-source editor
+// with no file, and Cancel closes it.
+TEST(DesignEnvironment, TheEditorsOpenFromThePreferenceMenu)
+{
+    DesignUser u("enveditors");
+    ASSERT_TRUE(u.folder.addSample("sample.qz"));
+    ASSERT_TRUE(u.start("\"" + u.folder.file("sample.qz") + "\"")) << u.openDialogs();
+    std::string why;
+    HWND token = chooseFromMenu(u, 519, "Database &Token Editor...", "alt+r d t", "Database Token Editor", &why);
+    ASSERT_NE(token, nullptr) << why;
+    EXPECT_EQ(windowText(GetDlgItem(token, 101)), "") << describeIds(token);
+    EXPECT_EQ(windowText(GetDlgItem(token, 103)), "Browse...") << describeIds(token);
+    EXPECT_NE(GetMenu(token), nullptr);
+    if (const char* dir = getenv("QUILLVANE_SHOTS"))
+        progtest::saveBmp(progtest::grabWindow(token), std::string(dir) + "\\tokeneditor.bmp");
+    // File > Exit of the editor's own menu.
+    PostMessageA(token, WM_COMMAND, 40005, 0);
+    EXPECT_TRUE(poll([&] { return !IsWindow(token); })) << u.openDialogs();
+
+    HWND lists = chooseFromMenu(u, 518, "&List Source File Editor...", "alt+r d l", "List Source File Editor", &why);
+    ASSERT_NE(lists, nullptr) << why;
+    EXPECT_EQ(windowText(GetDlgItem(lists, 150)), "") << describeIds(lists);
+    press(lists, IDCANCEL);
+    EXPECT_TRUE(poll([&] { return !IsWindow(lists); })) << u.openDialogs();
+    EXPECT_TRUE(dialogsOf(u.pid()).empty()) << u.openDialogs();
+    EXPECT_EQ(0u, u.close()) << u.openDialogs();
+}

@@ -17,7 +17,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "foundation/cmdpend.h"
 #include "model/frm.h"
 #include "model/pfile.h"
 #include "tests/programs/designuser.h"
@@ -452,12 +451,11 @@ TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
     Probe probe;
     ASSERT_TRUE(probe.attach(u.frame));
     const std::vector<MenuItem> menu = probe.menu();
-    // Cut, Copy, Delete and Clone are offered for the header, except those
-    // whose commands are still waiting for their own work (greyed for all).
+    // Cut, Copy, Delete and Clone are offered for the header.
     for (int id : {201, 202, 205, 212}) {
         const MenuItem* it = itemOf(menu, id);
         ASSERT_NE(it, nullptr) << id;
-        EXPECT_EQ(cmdPendingRow(id, false) != nullptr, it->grey) << id;
+        EXPECT_FALSE(it->grey) << id;
     }
     const MenuItem* insert = itemOf(menu, 206);
     ASSERT_NE(insert, nullptr);

@@ -5,7 +5,8 @@
 // result's bytes), Set Focus on the field, the text moved to a new layer 7
 // and that layer hidden; saved, opened again and saved again, records and
 // layers read back the same. Then F4 with "Hi" typed and a double click
-// leave a note, which page files refuse to hold.
+// leave a note, which File > Save As saves with the form; closed and opened
+// again through the File menu, the note is shown where it was left.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
@@ -21,11 +22,14 @@
 #include "model/pfile.h"
 #include "model/pg.h"
 #include "richtext/txformat.h"
+#include "richtext/txnote.h"
+#include "richtext/txplain.h"
 #include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
 #include "tables/tbkinds.h"
 #include "tests/formlogic/fldmake.h"
 #include "tests/programs/designuser.h"
+#include "tests/programs/progprobe.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
@@ -168,6 +172,23 @@ struct NotesUser : PageUser {
             if (done(s)) return s;
         }
         return s;
+    }
+    // Chooses the item on the real keyboard once the menu offers it, enabled
+    // and with that text.
+    bool choose(int id, const std::string& itemText, const std::string& keys, std::string* why)
+    {
+        progtest::Probe probe;
+        if (!probe.attach(frame)) return *why = "no probe", false;
+        progtest::MenuItem item;
+        if (!poll([&] {
+                item = progtest::itemOf(probe, id);
+                return item.id == id && !item.grey && item.text == itemText;
+            }))
+            return *why = "menu item " + std::to_string(id) + " \"" + item.text + "\"" + (item.grey ? " grey" : ""),
+                   false;
+        probe.detach();
+        front();
+        return progtest::typeKeys(frame, keys) || (*why = "keys " + keys, false);
     }
     // Typed on the real keyboard, the page view holding the focus.
     bool keys(const std::string& text)
@@ -340,35 +361,42 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     PostMessageA(u.pageView(), WM_LBUTTONDBLCLK, MK_LBUTTON, progtest::packedPoint(m.client(2000, 2000)));
     Sleep(500);
 
-    // Page files do not hold notes: a save with the note on the page is
-    // refused with "Unsupported object type", and the note stays.
-    u.post(103);
-    ASSERT_TRUE(u.answerFileDialog("Save As", u.folder.file("withnote.qz"))) << u.failure;
-    HWND refusal = u.waitDialogWhere([](HWND d) { return describe(d).find("Unsupported object type") != std::string::npos; });
-    ASSERT_TRUE(refusal) << u.openDialogs();
-    // The refusal, then the save's own "Error writing file" (the old file,
-    // there being none, stays absent).
-    for (int n = 0; n < 10 && refusal; ++n) {
-        press(refusal, IDOK);
-        poll([&] { return !IsWindow(refusal); });
-        refusal = u.waitDialogWhere([](HWND d) {
-            const std::string t = describe(d);
-            return t.find("Unsupported object type") != std::string::npos || t.find("Error writing file") != std::string::npos;
-        }, 1500);
-    }
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(u.folder.file("withnote.qz").c_str()));
-    EXPECT_GT(pinkOf(view(u)), 10000);
-    // Closed without saving: each refusal a save on the way out meets is
-    // answered too.
-    PostMessageA(u.frame, WM_CLOSE, 0, 0);
-    std::string seen;
-    EXPECT_TRUE(poll([&] {
-        for (HWND d : progtest::dialogsOf(u.pid())) {
-            seen += describe(d) + "\n";
-            if (GetDlgItem(d, IDNO)) press(d, IDNO);
-            else press(d, IDOK);
-        }
-        return !u.running();
-    })) << seen;
-    EXPECT_EQ(0u, u.closeBack()) << seen;
+    // File > Save As..., chosen on the real menu: the note is saved with the
+    // form, as a note with the typed text, and nothing is asked.
+    const std::string withNote = u.folder.file("withnote.qz");
+    std::string why;
+    ASSERT_TRUE(u.choose(103, "Save &As...", "alt+f a", &why)) << why << u.openDialogs();
+    ASSERT_TRUE(u.answerFileDialog("Save As", withNote)) << u.failure;
+    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(withNote, 0) == 0; }))
+        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(progtest::dialogsOf(u.pid()).empty()) << u.openDialogs();
+    const Saved noteSaved = savedPage(withNote);
+    ASSERT_EQ(3u, noteSaved.records.size()) << u.openDialogs();
+    std::string noteRecord = recordOf(noteSaved, kObtNote);
+    ASSERT_FALSE(noteRecord.empty());
+    const char* noteText = noteGetText(reinterpret_cast<ObjRec*>(&noteRecord[0]));
+    ASSERT_NE(nullptr, noteText);
+    // The laid-out text holds codes (some with NUL bytes): its visible
+    // characters are the typed ones.
+    char visible[256] = {};
+    ASSERT_NE(nullptr, txToVisible(visible, sizeof visible, noteText, false));
+    EXPECT_NE(std::string::npos, std::string(visible).find("Hi")) << visible;
+
+    // File > Close asks nothing (the form is saved); File > Open... brings
+    // the saved form back with the note on the page where it was left.
+    ASSERT_TRUE(u.choose(110, "&Close", "alt+f c", &why)) << why << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return u.docs().empty(); })) << u.openDialogs();
+    EXPECT_TRUE(progtest::dialogsOf(u.pid()).empty()) << u.openDialogs();
+    ASSERT_TRUE(u.choose(101, "&Open...|Ctrl+O", "alt+f o", &why)) << why << u.openDialogs();
+    ASSERT_TRUE(u.answerFileDialog("Open File", withNote)) << u.failure;
+    ASSERT_TRUE(poll([&] {
+        u.find();
+        return u.pageView() && windowText(u.activeDoc()).rfind(withNote, 0) == 0;
+    })) << windowText(u.activeDoc()) << u.openDialogs();
+    ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
+    Shot shown;
+    EXPECT_TRUE(poll([&] { return pinkOf(shown = view(u)) > 10000; })) << "pink pixels: " << pinkOf(shown);
+    if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shown, std::string(dir) + "\\notes-reopened.bmp");
+    EXPECT_TRUE(progtest::dialogsOf(u.pid()).empty()) << u.openDialogs();
+    EXPECT_EQ(0u, u.closeBack()) << u.openDialogs();
 }

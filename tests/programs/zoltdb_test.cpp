@@ -70,9 +70,9 @@ TEST(ZoltDb, RetrieveShowsAStoredRecordWithItsName)
                               "First"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    // The form's own database is open from the start: Retrieve lists its
+    // records at once.
     ASSERT_TRUE(z.pressCtrl('R'));
-    EXPECT_TRUE(z.answerBox("First you must select a database. Select a database now?", IDOK)) << z.openDialogs();
-    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     ASSERT_TRUE(pickOnlyRecord(z)) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
         << windowText(z.doc) << z.openDialogs();
@@ -109,11 +109,9 @@ TEST(ZoltDb, TypedRecordIsStoredAndRetrievedByName)
     mouseAside(z);
     ASSERT_TRUE(typeUntil(z, "shift+h a r b o u r tab", "Qty")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "2 tab", "Price")) << messageLine(z) << z.openDialogs();
+    // The form keeps its records in its own database: the one question is
+    // the record's name.
     ASSERT_TRUE(z.pressCtrl('S'));
-    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
-                            IDOK))
-        << z.openDialogs();
-    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");

@@ -76,9 +76,9 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     EXPECT_EQ(0, darkInside(px, w, h, l, 2160, 720, 7200, 1200));
     EXPECT_GT(darkInside(px, w, h, l, 2160, 3600, 7200, 4080), 10);
     EXPECT_GT(darkInside(px, w, h, l, 2160, 8640, 7200, 9120), 10);
-    // Tab makes Customer current, the next Tab moves on to Qty; the text
+    // The page opens with Customer current, Tab moves on to Qty; the text
     // part names the field.
-    EXPECT_TRUE(typeUntil(z, "tab", "Customer")) << messageLine(z);
+    EXPECT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z);
     EXPECT_TRUE(typeUntil(z, "tab", "Qty")) << messageLine(z);
     // The Summary page shows Notes' text through its reference.
     ASSERT_TRUE(z.pressCtrl(VK_NEXT));

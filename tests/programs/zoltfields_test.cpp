@@ -25,7 +25,10 @@ TEST(ZoltFields, TabWalksTheOrderFormAndSaveGoesToTheFirstRequiredField)
     const std::vector<std::string> order = {"Customer",     "Qty",          "Price",        "Notes",
                                             "Items (0, 0)", "Items (1, 0)", "Items (0, 1)", "Items (1, 1)",
                                             "Air",          "Sea",          "Gift"};
+    // The form opens with its first field, Customer, entered.
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
     for (const std::string& field : order) {
+        if (field == "Customer") continue;
         if (field == "Price") {
             // Qty's rule reads Qty, which is still empty: that is said, and
             // the focus moves on.

@@ -1,5 +1,6 @@
 // Find in the runtime, as a user reaches it: Ctrl+F outside a text edit
-// brings nothing; in the order form's Customer box, open for typing with
+// (the frame without a form) brings nothing; in the order form's Customer
+// box, entered as the form opens and open for typing with
 // three words typed, Ctrl+F brings the Find window, and a word typed into
 // it with Find Next (searching from the beginning) is shown selected: the
 // box's white under the word turns dark. A second Ctrl+F brings no second
@@ -55,16 +56,20 @@ TEST(ZoltFind, CtrlFFindsAWordOfTheEditedText)
 {
     Install in("find");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
+    {
+        // No text edit (no form at all): Ctrl+F brings nothing.
+        Zolt bare(in.exe);
+        ASSERT_TRUE(bare.start()) << bare.openDialogs();
+        ASSERT_TRUE(bare.pressCtrl('F'));
+        Sleep(700);
+        EXPECT_EQ(0, findWindows(bare)) << bare.openDialogs();
+        bare.end();
+    }
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
     mouseAside(z);
     Layout l;
     ASSERT_TRUE(steadyLayout(z, &l)) << "no red frames on the page";
-
-    // No text edit yet: Ctrl+F brings nothing.
-    ASSERT_TRUE(z.pressCtrl('F'));
-    Sleep(700);
-    EXPECT_EQ(0, findWindows(z)) << z.openDialogs();
 
     // Customer open for typing, three words typed.
     progtest::postClick(z.view, l.at(4000, 960));

@@ -43,10 +43,12 @@ TEST(ZoltRecord, SavingTheUntouchedOrderAsksForItsRequiredFieldsFirst)
 {
     Install in("order");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
-    // The form's own database beside it, which the chooser would offer.
-    ASSERT_TRUE(in.writeText("order.xdb", "db"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
+    // The form keeps its records in its own database, made beside it as
+    // the form opens.
+    EXPECT_TRUE(poll([&] { return GetFileAttributesA(in.file("order.xdb").c_str()) != INVALID_FILE_ATTRIBUTES; }))
+        << z.openDialogs();
     const std::string question =
         "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
         "You can use F4 to tab into the next required field.";
@@ -54,7 +56,7 @@ TEST(ZoltRecord, SavingTheUntouchedOrderAsksForItsRequiredFieldsFirst)
     EXPECT_TRUE(z.answerBox(question, IDCANCEL)) << z.openDialogs();
     // The save stopped there: Save Record again asks the same question, and
     // no database question came in between.
-    z.post(9105);
+    ASSERT_TRUE(z.pressCtrl('S'));
     HWND again = z.waitBox(question);
     EXPECT_TRUE(again) << z.openDialogs();
     EXPECT_EQ(std::string::npos, z.openDialogs().find("You have not select a database")) << z.openDialogs();

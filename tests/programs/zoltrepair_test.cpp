@@ -2,8 +2,9 @@
 // of the order form's database whose last directory entry points past the
 // end goes through DataView > Tools > Repair Database (Open..., the scan,
 // Recover, naming field Customer, Open the DB now) and the DataView then
-// shows every record; Database > Select Database... adds a database, one
-// dropped file is refused, the list removes and selects. The files go to
+// shows every record; Database > Select Database... lists the form's own
+// database, adds another, refuses a dropped text file and the listed one
+// added again, removes and selects. The files go to
 // repair-out in the build folder, where the host-side reader compares the
 // recovered records' bytes with the originals.
 #include <gtest/gtest.h>
@@ -162,6 +163,9 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
 
     // Tools > Repair Database, Open... the damaged copy.
     PostMessageA(dv, WM_COMMAND, 3127, 0);
+    // The view's database is closed first, on the user's word.
+    EXPECT_TRUE(z.answerBox("To use the Repair DB function, you must close the current DB.  Close it now?", IDOK))
+        << z.openDialogs();
     HWND rep = z.waitDialog("Repair Database");
     ASSERT_NE(nullptr, rep) << z.openDialogs();
     press(rep, 200);
@@ -208,15 +212,18 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     PostMessageA(dv, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(dv); })) << z.openDialogs();
 
-    // Database > Select Database...: other.xdb added, a text file dropped
-    // and refused, order's own database selected.
+    // Database > Select Database...: the form's own database is listed
+    // already; other.xdb added, a text file dropped and refused, the own
+    // database refused a second time, other.xdb removed again and the own
+    // database selected.
     z.post(9180);
     HWND mgr = z.waitDialog("Database Manager for order.qz");
     ASSERT_NE(nullptr, mgr) << z.openDialogs();
-    press(mgr, 110);
-    ASSERT_TRUE(chooseFile(z, "Select a Database", other)) << z.openDialogs();
     HWND lb = GetDlgItem(mgr, 101);
     EXPECT_TRUE(poll([&] { return shapeOf(lb) == std::vector<std::string>{"o5"}; })) << shapeOf(lb).size();
+    press(mgr, 110);
+    ASSERT_TRUE(chooseFile(z, "Select a Database", other)) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return shapeOf(lb) == std::vector<std::string>{"o5", "o5"}; })) << shapeOf(lb).size();
     EXPECT_EQ(progtest::controlText(GetDlgItem(mgr, 102)), other);
     const std::string note = in.file("note.txt");
     writeBytes(note, Bytes{'h', 'i'});
@@ -230,9 +237,26 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
         << z.openDialogs();
     press(mgr, 110);
     ASSERT_TRUE(chooseFile(z, "Select a Database", db)) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return shapeOf(lb) == std::vector<std::string>{"o5", "o5"}; })) << shapeOf(lb).size();
-    EXPECT_EQ(progtest::controlText(GetDlgItem(mgr, 102)), db);
-    SendMessageA(lb, LB_SETCURSEL, 0, 0);
+    EXPECT_TRUE(z.answerBox("The selected file is already in the list.", IDOK)) << z.openDialogs();
+    EXPECT_EQ(2u, shapeOf(lb).size());
+    // Each row selected shows its file: the own database's row and the
+    // other's.
+    int otherRow = -1;
+    for (int row = 0; row < 2; ++row) {
+        SendMessageA(lb, LB_SETCURSEL, row, 0);
+        // Sent, not posted: the file box shows this row's file once it returns
+        // (the box already holds one of the two files, so a poll alone could
+        // read the last row's).
+        SendMessageA(mgr, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE), reinterpret_cast<LPARAM>(lb));
+        std::string shown;
+        EXPECT_TRUE(poll([&] {
+            shown = progtest::controlText(GetDlgItem(mgr, 102));
+            return shown == other || shown == db;
+        })) << shown;
+        if (shown == other) otherRow = row;
+    }
+    ASSERT_GE(otherRow, 0);
+    SendMessageA(lb, LB_SETCURSEL, otherRow, 0);
     PostMessageA(mgr, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE), reinterpret_cast<LPARAM>(lb));
     EXPECT_TRUE(poll([&] { return progtest::controlText(GetDlgItem(mgr, 102)) == other; }));
     press(mgr, 111);

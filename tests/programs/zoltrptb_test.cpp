@@ -89,20 +89,22 @@ testing::AssertionResult reportPageEmpty(const Zolt& z, const Layout& l)
                                        << l.scale << " at " << l.left << "," << l.top;
 }
 
-// The report page brought up with Last Page and scrolled back to about the
-// place it was first shown in, and its layout: the order page's layout l
-// moved as far as Stock's red cells moved from where they lay then (stock).
-// A record shown afresh may first show the first page (its first field
-// takes the focus); the report page is brought up after that. Last Page
-// keeps the place the first page was scrolled to, and the vertical scroll
-// bar spans every page, so the page is moved a line at a time until Stock's
-// cells lie no higher than they did.
+// The report page after a record was shown afresh on it, and its layout:
+// the order page's layout l moved as far as Stock's red cells moved from
+// where they lay when the report page was first shown (stock). New Record
+// and Retrieve keep the page that is shown: the fields they enter first are
+// that page's own, Stock's first cell here. Entering it may scroll the page,
+// and the vertical scroll bar spans every page, so the page is moved a line
+// at a time until Stock's cells lie no higher than they did.
 testing::AssertionResult reportLayout(const Zolt& z, const Layout& l, const Layout& stock, Layout* out)
 {
-    poll([&] { return windowText(z.doc).find("Page 1 of 3") != std::string::npos; }, 5000);
-    z.post(685);
+    // The page window answers a message sent to it only once the command
+    // that changed the title has run to its end, its first field entered.
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(z.view, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer))
+        return testing::AssertionFailure() << "the page window does not answer";
     if (!poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }))
-        return testing::AssertionFailure() << "Last Page shows " << windowText(z.doc);
+        return testing::AssertionFailure() << "the report page was left: " << windowText(z.doc);
     Layout now;
     for (int step = 0; step < 80; ++step) {
         if (!steadyLayout(z, &now)) return testing::AssertionFailure() << "the report page never settles";
@@ -268,11 +270,9 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     EXPECT_TRUE(z.answerBox("The report table has 10 rows", IDOK)) << z.openDialogs();
 
     // Save Record under a name.
+    // The form keeps its records in its own database: the one question is
+    // the record's name.
     ASSERT_TRUE(z.pressCtrl('S'));
-    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
-                            IDOK))
-        << z.openDialogs();
-    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");

@@ -121,8 +121,8 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
     ASSERT_TRUE(poll([&] { return titleShows(z, " - Page 1 of 3 "); })) << windowText(z.doc);
     mouseAside(z);
-    // Tab makes Customer current; a letter, and Tab leaves it.
-    ASSERT_TRUE(typeUntil(z, "tab", "Customer")) << messageLine(z) << z.openDialogs();
+    // The page opens with Customer entered; a letter, and Tab leaves it.
+    ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
     bool typed = false;
     ASSERT_TRUE(poll([&] { return typed || (typed = progtest::typeKeys(z.frame, "shift+a tab")); }));
     HWND box = waitUnknownCommandBox(z, "nosuch");

@@ -122,11 +122,9 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     mouseAside(z);
     ASSERT_TRUE(typeUntil(z, "tab", "Qty")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "2 tab", "Price")) << messageLine(z) << z.openDialogs();
+    // The form keeps its records in its own database: the one question is
+    // the record's name.
     ASSERT_TRUE(z.pressCtrl('S'));
-    EXPECT_TRUE(z.answerBox("You have not select a database to save to yet. Select (or create a new) database now?",
-                            IDOK))
-        << z.openDialogs();
-    ASSERT_TRUE(selectDatabase(z, "order.qz", in.file("order.xdb"))) << z.openDialogs();
     HWND ask = z.waitDialog("Save Record As");
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");

@@ -181,6 +181,8 @@ TEST_F(RunDialog, ReopensWhereItWasClosed)
     press(dlg, IDOK);
     EXPECT_FALSE(IsWindow(dlg));
     EXPECT_EQ(nullptr, itxGetRunDlg());
+    // The place is kept while the program runs and written when it ends.
+    itxStoreSavedRect();
     char saved[kCfgMaxText] = "";
     cfgGetStr("Extend_Tx_Import", saved);
     char expected[64];

@@ -1,6 +1,7 @@
 // Text merge: records of a data file placed as text objects on the pages of
 // a form, the state word after good and failed merges, and the batch words
 // acting on the target window.
+#include "tests/support/prgstep.h"
 #include "tests/fillin/ibtest_util.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -201,6 +202,7 @@ struct ProgressWatch {
     int32_t range = 0;
     bool cancelAtOnce = false;
     HHOOK hook = nullptr;
+    StepClock clock;
     explicit ProgressWatch(bool cancel) : cancelAtOnce(cancel)
     {
         current() = this;
@@ -221,9 +223,11 @@ struct ProgressWatch {
             w->seen = true;
             w->range = static_cast<int32_t>(SendDlgItemMessageA(m->hwnd, 100, PBM_GETRANGE, FALSE, 0));
             if (w->cancelAtOnce) {
+                // What a click on Cancel sends (the button's own press and
+                // capture are the system's; under load another window of
+                // the display may take the capture between them).
                 HWND cancel = GetDlgItem(m->hwnd, IDCANCEL);
-                PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-                PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+                PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
             }
         }
         return CallNextHookEx(nullptr, code, wp, lp);

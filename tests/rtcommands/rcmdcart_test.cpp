@@ -8,7 +8,7 @@
 #include "rtcommands/rcmdcartcmds.h"
 #include "rtcommands/rcmdexec.h"
 #include "foundation/valtext.h"
-#include "fillin/fislogextrathin.h"
+#include "fillin/fislogextra.h"
 #include "rtdatabase/dvcart.h"
 #include "rtdatabase/dvint.h"
 #include "tests/rtcommands/rcmdcart_util.h"

@@ -10,12 +10,14 @@
 #include "rtcommands/rcmdextcart.h"
 #include "rtcommands/rcmdhost.h"
 #include "tests/rtcommands/rcmdcart_util.h"
+#include "tests/support/prgstep.h"
 
 using namespace carttest;
 
 namespace {
 // The captions dialogs made on this thread have once set up, while the
-// watch lives.
+// watch lives; each step of the work meanwhile is a long one, so the
+// progress window shows from the first.
 std::vector<std::string> g_made;
 LRESULT CALLBACK watchInit(int code, WPARAM wp, LPARAM lp)
 {
@@ -26,6 +28,7 @@ LRESULT CALLBACK watchInit(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 struct CreateWatch {
+    StepClock clock;
     HHOOK hook;
     CreateWatch() : hook(SetWindowsHookExA(WH_CALLWNDPROCRET, watchInit, nullptr, GetCurrentThreadId()))
     {

@@ -116,7 +116,7 @@ TEST_F(RcmdDispatch, EveryWordOnThePageWindow)
         {"sfudif A", 1, ""},
         {"sfudib A", 1, ""},
         {"savercd", 1, "send page 9105 0"},
-        {"savercdifcc", 0, ""},
+        {"savercdifcc", 1, ""},   // nothing changed: nothing to save
         {"updatercd", 1, "send page 9094 0"},
         {"savercd2db  orders.db ", 1, "send page 9710 \"orders.db\""},
         {"newrcd", 1, "send page 9118 0"},
@@ -293,6 +293,17 @@ TEST_F(RcmdDispatch, PageTurnsOnTheLastPage)
         {"firstpage", 2, "post page 619 0"},
     };
     run(cases, sizeof cases / sizeof cases[0], view, "C:\\forms");
+}
+
+// savercdifcc saves only a record with changes.
+TEST_F(RcmdDispatch, SaveIfChangedSavesAChangedRecord)
+{
+    log.take();
+    const Case unchanged[] = {{"savercdifcc", 1, ""}};
+    run(unchanged, 1, view, "C:\\forms");
+    wsSetModified(view);
+    const Case changed[] = {{"savercdifcc", 1, "send page 9105 0"}, {"savercdifcc r2", 1, "send page 9105 \"r2\""}};
+    run(changed, 2, view, "C:\\forms");
 }
 
 TEST_F(RcmdDispatch, XmlTextImportIsRefusedWithItsMessage)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <commctrl.h>
+#include "tests/support/prgstep.h"
 #include "foundation/flfile.h"
 #include "foundation/prg.h"
 #include "rtdatabase/dbport.h"
@@ -117,15 +118,21 @@ protected:
         delete db;
         db = nullptr;
     }
-    void SetUp() override { source = fileBytes(db->path); }
+    void SetUp() override
+    {
+        source = fileBytes(db->path);
+        clock = prgSetClock(prgStepClock);
+    }
     void TearDown() override
     {
+        prgSetClock(clock);
         EXPECT_EQ(source, fileBytes(db->path));   // only read
         EXPECT_EQ(0u, boxes.count());
     }
     static OrderDb* db;
     Bytes source;
     MsgRecorder boxes;
+    PrgClockFn clock = nullptr;
 };
 OrderDb* Cancelled::db = nullptr;
 

@@ -2,11 +2,14 @@
 // the scan, the recovery's names and bytes, and seeded damage (cuts, flipped
 // bytes, interrupted writes) over a database of 200 known records.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 #include "foundation/fldlg.h"
+#include "formlogic/fdb.h"
 #include "foundation/flfile.h"
 #include "rtdatabase/dbrepair.h"
 #include "rtdatabase/rcdimage.h"
@@ -377,6 +380,63 @@ TEST_F(Damaged, FlippedBytesInDirectoryAndRecords)
 }
 
 namespace {
+// Valid entries a reader finds in the database file, -1 when it refuses it.
+int32_t readBack(const std::string& path)
+{
+    GmHandle id = fdbRead(path.c_str());
+    if (!id) return -1;
+    gmFree(id);
+    int code = 0;
+    GmHandle hdr = olbReadHdrFile(nullptr, path.c_str(), &code);
+    const int32_t slots = olbHdrSlots(hdr);
+    int32_t valid = 0;
+    for (int32_t i = 0; i < slots; ++i) {
+        char name[32] = "";
+        if (olbGetEntryName(hdr, i, name) && name[0]) ++valid;
+    }
+    gmFree(hdr);
+    return hdr ? valid : -1;
+}
+}  // namespace
+
+TEST_F(Damaged, ADamagedFormIdIsRefusedAndWhatIsWrittenReadsBack)
+{
+    // Bytes of the FormID block (its length word kept) damaged at places of
+    // a fixed pseudo-random sequence: the recovery either refuses with its
+    // log line and leaves no file, or writes records that a reader gets back
+    // to the last one.
+    Rng rng(1041);
+    const size_t hdr = OrderDb::hdrAt(original);
+    const std::string target = db->dir + "rec.xdb";
+    int refused = 0;
+    for (int i = 0; i < 16; ++i) {
+        Bytes b = original;
+        for (int k = 0; k < 3; ++k)
+            damagePlain(b, 44 + rng.below(static_cast<uint32_t>(hdr - 44)), static_cast<int32_t>(rng.next()),
+                        rng.below(4), rng);
+        putFile(db->path, b);
+        DeleteFileA(target.c_str());
+        DbrpScan scan;
+        MsgRecorder boxes;
+        const int32_t n = recoverFile(db->path, target, "Customer", db->formId, &scan);
+        if (n > 0) {
+            EXPECT_EQ(n, readBack(target)) << i;
+        } else {
+            ++refused;
+            EXPECT_FALSE(flExists(target.c_str())) << i;
+            EXPECT_NE(std::string::npos, scan.log.find("FormID damaged.  Can not recover.")) << i << scan.log;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    // The sound file recovers whole.
+    putFile(db->path, original);
+    DeleteFileA(target.c_str());
+    DbrpScan scan;
+    EXPECT_EQ(200, recoverFile(db->path, target, "Customer", db->formId, &scan));
+    EXPECT_EQ(200, readBack(target));
+}
+
+namespace {
 int g_writesLeft = 0;
 BOOL(WINAPI* g_realWrite)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) = nullptr;
 // The process stops at a write: that write puts half its bytes down, none
@@ -501,4 +561,38 @@ TEST(DbRepairDlg, RecoveryRefusesTheDamagedFileAndOpensTheNewOne)
     for (const auto& kv : recordsOf(fileBytes(target))) names.push_back(kv.first);
     EXPECT_EQ(names, (std::vector<std::string>{"Harbour", "Mill", "Quay"}));
     EXPECT_EQ(fileBytes(db.path), f);
+}
+
+namespace {
+WNDPROC g_barProc = nullptr;
+int g_barSets = 0;
+LRESULT CALLBACK countingBar(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == PBM_SETPOS) ++g_barSets;
+    return CallWindowProcA(g_barProc, w, msg, wp, lp);
+}
+}  // namespace
+
+// The dialog's bar is stepped once a record by the scan and the writer; it
+// takes a position at most every tenth of a second, and always the last.
+TEST(DbRepair, TheDialogsBarTakesAPositionAtMostTenTimesASecond)
+{
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_POPUP, 0, 0, 200, 20, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(bar, nullptr);
+    g_barProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingBar)));
+    DbrpProgress p;
+    p.bar = bar;
+    p.range(5000);
+    g_barSets = 0;
+    const DWORD start = GetTickCount();
+    for (int32_t i = 1; i <= 5000; ++i) p.at(i);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_LE(g_barSets, 2 + static_cast<int>(took / kPrgInterval)) << took << " ms";
+    EXPECT_GE(g_barSets, 1);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 5000);
+    DestroyWindow(bar);
 }

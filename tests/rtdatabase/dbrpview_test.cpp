@@ -126,12 +126,15 @@ TEST(DbrpView, TheRecoveredFileOpenedFromTheRepairIsDrawnBeforeTheCommandReturns
 
     SaveAnswers save({target});
     MsgRecorder boxes;
+    boxes.answer(IDOK);   // close the shown database first
     boxes.answer(IDOK);   // recover now
     boxes.answer(IDOK);   // open it now
     DialogDriver drv({DlgStep().set(kDbrpPath, damaged).run([](HWND d) { dbrpCheckFile(d); }).press(0),
                       DlgStep().selectText(101, "Customer").press(IDOK)});
     SendMessageA(v, WM_COMMAND, 3127, 0);   // Tools > Repair Database
-    ASSERT_EQ(2u, boxes.count());
+    ASSERT_EQ(3u, boxes.count());
+    EXPECT_EQ("To use the Repair DB function, you must close the current DB.  Close it now?",
+              boxes.boxes()[0].text);
     EXPECT_EQ("3 records recovered.\r\nOpen the DB now?", boxes.last().text);
     runPostedCommands(v);
     EXPECT_EQ("DataView - " + target, [&] {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 #include "foundation/fldlg.h"
+#include "foundation/dtdlg.h"
 #include "foundation/flfile.h"
+#include "formlogic/fdb.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvint.h"
 #include "foundation/dlgmulti.h"
@@ -292,3 +294,97 @@ TEST_F(Narrow, SaveHitsIsEnabledOnlyWhileRowsAreNarrowed)
     EXPECT_FALSE(GetMenuState(display, 3117, MF_BYCOMMAND) & MF_GRAYED);
 }
 }  // namespace
+
+namespace {
+// The Advanced Search sheet answered with a search of Qty from 4 to 9.
+std::vector<DlgStep> qtySearch()
+{
+    return {DlgStep().run([](HWND s) {
+                CheckRadioButton(PropSheet_GetCurrentPageHwnd(s), kSrhKindName, kSrhKindField, kSrhKindField);
+            }).press(kNext),
+            DlgStep().run([](HWND s) {
+                SendDlgItemMessageA(PropSheet_GetCurrentPageHwnd(s), kSrhFieldList, LB_SELECTSTRING, -1,
+                                    reinterpret_cast<LPARAM>("Qty"));
+            }).press(kNext),
+            DlgStep().run([](HWND s) {
+                SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMin, "4");
+                SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMax, "9");
+            }).press(kFinish)};
+}
+
+// Writes the bytes over the file and gives it back its time, so the view
+// does not reload it.
+void overwriteKeepingTime(const std::string& path, const Bytes& bytes)
+{
+    FILETIME written = {};
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    GetFileTime(h, nullptr, nullptr, &written);
+    CloseHandle(h);
+    putFile(path, bytes);
+    h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFileTime(h, nullptr, nullptr, &written);
+    CloseHandle(h);
+}
+}  // namespace
+
+TEST_F(Narrow, AnAdvancedSearchThatCannotReadTheFileSaysSoAndNarrowsNothing)
+{
+    auto saidSince = [&](size_t from, const std::string& text) {
+        for (size_t i = from; i < boxes.count(); ++i)
+            if (boxes.boxes()[i].text == text) return true;
+        return false;
+    };
+    const std::string failed = "Can not search the database:\r\n" + db.path;
+    // The file moved away behind the view.
+    const std::string away = db.path + ".away";
+    ASSERT_TRUE(MoveFileA(db.path.c_str(), away.c_str()));
+    {
+        DialogDriver d({DlgStep().run([](HWND s) {
+                            CheckRadioButton(PropSheet_GetCurrentPageHwnd(s), kSrhKindName, kSrhKindField,
+                                             kSrhKindName);
+                        }).press(kNext),
+                        DlgStep().run([](HWND s) {
+                            SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrchText, "First");
+                        }).press(kFinish)});
+        SendMessageA(view, WM_COMMAND, 3113, 0);
+        EXPECT_FALSE(d.overran());
+    }
+    ASSERT_TRUE(MoveFileA(away.c_str(), db.path.c_str()));
+    EXPECT_TRUE(saidSince(0, failed));
+    EXPECT_TRUE(dvIsUnfiltered(view));
+    EXPECT_EQ(5u, rows(view).size());
+
+    // Head bytes damaged at places of a fixed pseudo-random sequence: a file
+    // the reader refuses gets the message and the rows stay; a readable one
+    // narrows to Qty 4 to 9 as before.
+    const Bytes good = fileBytes(db.path);
+    Rng rng(0x5eac4);
+    int refused = 0;
+    for (int round = 0; round < 24; ++round) {
+        Bytes b = good;
+        const size_t at = rng.below(48);
+        damagePlain(b, at, static_cast<int32_t>(rng.next()), rng.below(4), rng);
+        overwriteKeepingTime(db.path, b);
+        GmHandle id = fdbRead(db.path.c_str());
+        const bool readable = id != nullptr;
+        gmFree(id);
+        const size_t before = boxes.count();
+        {
+            DialogDriver d(qtySearch());
+            SendMessageA(view, WM_COMMAND, 3113, 0);
+            EXPECT_FALSE(d.overran()) << round;
+        }
+        if (!readable) {
+            ++refused;
+            EXPECT_TRUE(saidSince(before, failed)) << round;
+            EXPECT_TRUE(dvIsUnfiltered(view)) << round;
+            EXPECT_EQ(5u, rows(view).size()) << round;
+        } else {
+            EXPECT_FALSE(saidSince(before, failed)) << round;
+            EXPECT_EQ((Strs{"Fifth", "Fourth", "Second", "Third"}), sortedRows(view)) << round;
+        }
+        dvShowAll(view);
+    }
+    overwriteKeepingTime(db.path, good);
+    EXPECT_GT(refused, 0);
+}

@@ -9,7 +9,7 @@
 #include "foundation/mnu.h"
 #include "foundation/wnd.h"
 #include "fillin/fishooks.h"
-#include "fillin/fislogextrathin.h"
+#include "fillin/fislogextra.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvcart.h"
 #include "workspace/ovw.h"

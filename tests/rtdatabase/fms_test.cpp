@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "tests/support/prgstep.h"
 #include "rtdatabase/dv.h"
 #include "rtdatabase/dvint.h"
 #include "rtdatabase/fms.h"
@@ -448,7 +449,10 @@ TEST_F(FmsDb, ALongSearchShowsProgressAndCancelFindsNothing)
     EXPECT_EQ(nullptr, gProgress);
     gmFree(out);
     out = nullptr;
-    EXPECT_EQ(0, fmsSearchIn(nullptr, path_.c_str(), c, n, &out, 1));
+    {
+        StepClock clock;
+        EXPECT_EQ(0, fmsSearchIn(nullptr, path_.c_str(), c, n, &out, 1));
+    }
     UnhookWindowsHookEx(gHook);
     EXPECT_NE(nullptr, gProgress);
     EXPECT_FALSE(IsWindow(gProgress));

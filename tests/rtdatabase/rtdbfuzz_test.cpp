@@ -2,13 +2,16 @@
 // flipped and overwritten at places drawn from a fixed pseudo-random
 // sequence, and copies cut short. Each is walked, read, compared, loaded
 // and stored into: fields or nothing, records or a message, never a crash,
-// a read past the bytes or a leak.
+// a read past the bytes or a leak. Page records given another kind with
+// their lengths sound serve no field and load nothing.
 #include <gtest/gtest.h>
+#include "fillin/ibvalue.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcdimage.h"
 #include "rtdatabase/rcdstore.h"
 #include "rtdatabase/xrcfile.h"
+#include "rtdatabase/srhengine.h"
 #include "store/olb.h"
 #include "tests/rtdatabase/rdbtest_util.h"
 #include "tests/support/msgrecorder.h"
@@ -158,6 +161,115 @@ TEST(FileFuzz, DamagedExchangeFilesAndDatabasesGiveRecordsOrAMessage)
         }
     }
     EXPECT_EQ(0, leaks.delta());
+    gmFree(img);
+    gmFree(id);
+    DestroyWindow(host);
+}
+
+namespace {
+// Kinds a page record may be found with in a damaged image: the image's own
+// kind, value kinds and words drawn from the sequence (never 301).
+int16_t otherKind(Rng& rng)
+{
+    static const int16_t kinds[] = {310, 300, 0, 91, 94, 302, 300, 140, -1};
+    int16_t k = rng.below(2) ? kinds[rng.below(sizeof kinds / sizeof kinds[0])] : static_cast<int16_t>(rng.next());
+    return k == 301 ? 302 : k;
+}
+}  // namespace
+
+TEST(RecordImageFuzz, PageRecordsOfAnotherKindServeNoField)
+{
+    LeakCheck leaks;
+    Rng rng(7304);
+    const Bytes good = twoPageImage();
+    ASSERT_EQ(6, rcdCountFields(good.data(), static_cast<uint32_t>(good.size())));
+    for (int i = 0; i < 200; ++i) {
+        Bytes b = good;
+        // Page 1 at 6, page 2 at 36; or a value block turned container.
+        const uint32_t where = rng.below(3);
+        const size_t at = where == 0 ? 6 : where == 1 ? 36 : 42;
+        put16(b, at + 4, where == 2 ? (rng.below(2) ? 301 : 310) : otherKind(rng));
+        const uint8_t* p = b.data();
+        EXPECT_EQ(-1, rcdCountFields(p, static_cast<uint32_t>(b.size()))) << hexOf(b);
+        for (int32_t n = 0; n < 6; ++n) EXPECT_EQ(nullptr, rcdGetFieldBlock(p, static_cast<uint32_t>(b.size()), n));
+        GmHandle h = blockOf(b);
+        char text[16] = "kept";
+        EXPECT_EQ(1, rcdFieldText(text, h, 3, 15));
+        EXPECT_STREQ("kept", text);
+        EXPECT_EQ(nullptr, rcdGetFieldValue(h, 3));
+        EXPECT_EQ(0.0, rcdFieldNumber(h, 3));
+        int32_t v = -7;
+        EXPECT_FALSE(rcdFieldInt(h, 3, &v));
+        gmFree(h);
+        walkImage(b);
+    }
+    EXPECT_EQ(0, leaks.delta());
+}
+
+TEST(RecordImageFuzz, APageRecordOfAnotherKindLoadsNothing)
+{
+    DbHooks hooks;
+    HWND host = newHost();
+    RdbDir dir;
+    HWND v = orderWindow(host, dir + "order.qz");
+    GmHandle id = rcdFormIdOf(v);
+    GmHandle img = rcdEmptyImage(id);
+    img = rcdSetNamedText(img, id, "Customer", "Loaded");
+    img = rcdSetNamedText(img, id, "Price", "7.5");
+    const Bytes good = bytesOf(img);
+    const int32_t second = 6 + get32(good, 6);
+    ASSERT_LT(static_cast<size_t>(second) + 6, good.size());
+    Rng rng(7305);
+    for (int i = 0; i < 40; ++i) {
+        ibSetValueTextAt(v, 0, "Typed", 6);
+        Bytes b = good;
+        put16(b, static_cast<size_t>(rng.below(2) ? 6 : second) + 4, otherKind(rng));
+        GmHandle bad = blockOf(b);
+        MsgRecorder rec;
+        EXPECT_EQ(0, LoadMRPtoRcdList(v, bad)) << hexOf(b);
+        gmFree(bad);
+        ASSERT_EQ(1u, rec.count()) << hexOf(b);
+        EXPECT_EQ("Error at LoadMRPtoRcdList.", rec.last().text);
+        int16_t count = 0;
+        EXPECT_EQ("Typed", fistest::textOf(fistest::valueOf(fisGetPageBoxes(v, 0, &count), 0))) << hexOf(b);
+    }
+    // The sound image loads.
+    {
+        MsgRecorder rec;
+        EXPECT_EQ(1, LoadMRPtoRcdList(v, img));
+        EXPECT_EQ(0u, rec.count());
+        int16_t count = 0;
+        EXPECT_EQ("Loaded", fistest::textOf(fistest::valueOf(fisGetPageBoxes(v, 0, &count), 0)));
+    }
+    gmFree(img);
+    gmFree(id);
+    DestroyWindow(host);
+}
+
+TEST(RecordImageFuzz, ASearchFindsNothingInAPageRecordOfAnotherKind)
+{
+    // The search's own walk keeps the same rule: a stored record whose second
+    // page record has another kind gives no value of its first page's field.
+    DbHooks hooks;
+    HWND host = newHost();
+    RdbDir dir;
+    HWND v = orderWindow(host, dir + "order.qz");
+    GmHandle id = rcdFormIdOf(v);
+    GmHandle img = rcdEmptyImage(id);
+    img = rcdSetNamedText(img, id, "Customer", "Harbour");
+    const std::string db = dir + "order.xdb";
+    ASSERT_EQ(1, rcdCreateFormDb(v, db.c_str()));
+    GmHandle lib = rcdDescWithPath(v, db.c_str());
+    ASSERT_EQ(1, rcdDbAppend(v, lib, img, "Sound"));
+    Bytes b = bytesOf(img);
+    put16(b, static_cast<size_t>(6 + get32(b, 6)) + 4, 300);
+    GmHandle bad = blockOf(b);
+    ASSERT_EQ(1, rcdDbAppend(v, lib, bad, "Damaged"));
+    gmFree(bad);
+    olbFreeLib(lib);
+    GmHandle found = nullptr;
+    EXPECT_EQ(1, srhAllFields(db.c_str(), nullptr, 0, "Harbour", false, false, &found));
+    gmFree(found);
     gmFree(img);
     gmFree(id);
     DestroyWindow(host);

@@ -188,6 +188,47 @@ TEST_F(Xrc, OldLayoutFilesOfTheSameFormOnly)
     gmFree(img);
 }
 
+TEST_F(Xrc, OldLayoutImagesDamagedWithinTheirLengthAreSaid)
+{
+    // Image bytes (its length word kept) damaged at places of a fixed
+    // pseudo-random sequence: a record that walks loads quietly, one that
+    // does not says "Failed reading XRC file." as the current layout does.
+    HWND v = window();
+    GmHandle img = image(v, "Harbour");
+    const std::string good = dir + "oldgood.xrc", bad = dir + "oldbad.xrc";
+    writeOld(v, good, 1000, img);
+    const Bytes whole = fileBytes(good);
+    const size_t imageAt = whole.size() - bytesOf(img).size();
+    Rng rng(0x01dc);
+    LeakCheck leaks;
+    int said = 0;
+    for (int i = 0; i < 120; ++i) {
+        Bytes b = whole;
+        for (int k = 0; k < 2; ++k)
+            damagePlain(b, imageAt + 4 + rng.below(static_cast<uint32_t>(b.size() - imageAt - 4)),
+                        static_cast<int32_t>(rng.next()), rng.below(4), rng);
+        putFile(bad, b);
+        for (int import = 0; import < 2; ++import) {
+            MsgRecorder rec;
+            int exact = 0;
+            GmHandle back = import ? xrcImportFile(v, bad.c_str(), nullptr, &exact, nullptr)
+                                   : xrcLoadFile(v, bad.c_str());
+            if (back) {
+                EXPECT_GE(rcdFieldCount(back), 0);
+                EXPECT_EQ(0u, rec.count());
+            } else {
+                ++said;
+                ASSERT_EQ(1u, rec.count()) << i << " " << hexOf(b);
+                EXPECT_EQ("Failed reading XRC file.", rec.last().text);
+            }
+            gmFree(back);
+        }
+    }
+    EXPECT_GT(said, 0);
+    EXPECT_EQ(0, leaks.delta());
+    gmFree(img);
+}
+
 TEST_F(Xrc, CutFilesLoadNothingAfterTheReadingMessage)
 {
     HWND v = window();

@@ -2,7 +2,9 @@
 // print-all run cancelled in its abort window stops quietly and leaves the
 // stop note in the home folder; Special Print shows its picture, never asks
 // for labels on a form of more than one page and says how many records it
-// could not read; the fax asks for its set-up first.
+// could not read, and by the record search wizard prints only the records
+// found; Print All says which record it could not read and which database
+// it could not open; the fax asks for its set-up first.
 #include "tests/runtime/rwstest_util.h"
 #include "shell/envfile.h"
 #include <string>
@@ -10,6 +12,9 @@
 #include "foundation/appenv.h"
 #include "foundation/fax.h"
 #include "foundation/flfile.h"
+#include <commctrl.h>
+#include <prsht.h>
+#include "rtdatabase/dbsrhwiz.h"
 #include "rtdatabase/rcddb.h"
 #include "rtdatabase/rcdimage.h"
 #include "runtime/prtrecords.h"
@@ -271,4 +276,91 @@ TEST_F(RtPrint, NoDatabaseOrAnEmptyOnePrintsNothingAndSaysWhy)
     EXPECT_EQ(0, prtPrintDbRecords(page, 0));
     EXPECT_EQ("[No DB file specified for print.]", boxTexts(rec));
     EXPECT_EQ(0, printer->count("StartDoc"));
+}
+
+// A record that cannot be read stops Print All Records with a word of where
+// it stopped, never with the success message; a file that is no database
+// is said to be one that could not be opened, not an empty one.
+TEST_F(RtPrint, PrintAllSaysWhichRecordItCouldNotRead)
+{
+    MsgRecorder rec;
+    // The last record stored lies at the end of the file: cut short, it
+    // cannot be read.
+    HANDLE f = CreateFileA(db.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f);
+    const DWORD size = GetFileSize(f, nullptr);
+    SetFilePointer(f, static_cast<LONG>(size - 6), nullptr, FILE_BEGIN);
+    SetEndOfFile(f);
+    CloseHandle(f);
+    EXPECT_EQ(0, prtPrintDbRecords(page, reinterpret_cast<LPARAM>(gmFromStr(db.c_str()))));
+    const std::string said = boxTexts(rec);
+    EXPECT_NE(std::string::npos,
+              said.find("[Record 3 of the database \r\n  " + db + "\r\ncould not be read.  2 of 3 records were printed.]"))
+        << said;
+    EXPECT_EQ(std::string::npos, said.find("successfully")) << said;
+    EXPECT_EQ(2, printer->count("EndDoc"));
+
+    rec.clear();
+    const std::string junk = home->path("junk.xdb");
+    HANDLE j = CreateFileA(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, j);
+    DWORD wrote = 0;
+    WriteFile(j, "not a database at all", 21, &wrote, nullptr);
+    CloseHandle(j);
+    EXPECT_EQ(0, prtPrintDbRecords(page, reinterpret_cast<LPARAM>(gmFromStr(junk.c_str()))));
+    EXPECT_NE(std::string::npos,
+              boxTexts(rec).find("[Could not open the database \r\n  " + junk + "\r\nfor printing.]"))
+        << boxTexts(rec);
+    EXPECT_EQ(std::string::npos, boxTexts(rec).find("No records")) << boxTexts(rec);
+    EXPECT_EQ(2, printer->count("EndDoc"));
+    DeleteFileA(junk.c_str());
+}
+
+// The search's hits are entry slots; printing reads records by their place
+// among the valid entries: a deleted entry counts for neither.
+TEST_F(RtPrint, SearchHitsBecomePositionsAmongTheRecords)
+{
+    GmHandle lib = rcdDescWithPath(page, db.c_str());
+    ASSERT_EQ(0, olbDeleteObj(page, lib, "Second"));
+    GmHandle hdr = olbReadLibHdr(page, lib);
+    olbFreeLib(lib);
+    const struct {
+        std::vector<int32_t> slots;
+        std::vector<int32_t> positions;
+    } cases[] = {{{0, 1, 2}, {0, 1}}, {{2, 0}, {1, 0}}, {{1}, {}}, {{-1, 7, 2}, {1}}, {{}, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.positions, dbsrhSlotsToPositions(hdr, c.slots.data(), static_cast<int32_t>(c.slots.size())));
+    gmFree(hdr);
+}
+
+// Special Print by search: the record-name search for "Second" finds one
+// record, and only its three pages are printed.
+TEST_F(RtPrint, SpecialPrintBySearchPrintsOnlyTheRecordsFound)
+{
+    MsgRecorder rec;
+    const int kNext = 0x3024, kFinish = 0x3025;
+    auto sheetPage = [](HWND s) { return PropSheet_GetCurrentPageHwnd(s); };
+    std::vector<DlgStep> steps = {
+        dlgPress(IDOK),   // Special Print
+        DlgStep().run([](HWND d) { CheckRadioButton(d, 100, 101, 101); }).press(IDOK),   // by the wizard
+        DlgStep().run([&](HWND s) { CheckRadioButton(sheetPage(s), 100, 102, 100); }).press(kNext),
+        DlgStep()
+            .run([&](HWND s) {
+                HWND p = sheetPage(s);
+                SetDlgItemTextA(p, 200, "Second");
+                CheckDlgButton(p, 201, BST_UNCHECKED);
+                CheckRadioButton(p, 800, 802, 800);
+            })
+            .press(kFinish),
+    };
+    for (int i = 0; i < 500; ++i) steps.push_back(dlgPress(0));
+    DialogDriver driver(steps);
+    EXPECT_EQ(1, prtSpecialPrint(page));
+    ASSERT_GE(driver.stepsRun(), 4u);
+    EXPECT_EQ("Selecting Records", driver.seen(1).before.caption);
+    EXPECT_EQ("Record Search", driver.seen(2).before.caption);
+    EXPECT_EQ("[Print job passed over to printer successfully.]", boxTexts(rec));
+    EXPECT_EQ(1, printer->count("EndDoc"));
+    EXPECT_EQ(3, printer->count("StartPage"));
+    EXPECT_NE(kVmMode, wsGetMode(page));
 }

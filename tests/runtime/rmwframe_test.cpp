@@ -20,6 +20,8 @@
 #include "runtime/rtdev.h"
 #include "runtime/rtstart.h"
 #include "runtime/rwsclip.h"
+#include "rtdatabase/rptbsearch.h"
+#include "foundation/gm.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/support/cliplock.h"
@@ -274,6 +276,17 @@ TEST_F(RtFrame, MenuStateWithoutAForm)
     rmwInitMenu(frame, help);
     EXPECT_EQ("&Start Editor", itemText(help, 9103));
 
+    // Database: all greyed without a form but Text Merge, whose batch files
+    // open their own forms.
+    HMENU database = popup(4);
+    ASSERT_EQ(9180u, GetMenuItemID(database, 0));
+    rmwInitMenu(frame, database);
+    for (int i = 0, n = GetMenuItemCount(database); i < n; ++i) {
+        HMENU sub = GetSubMenu(database, i);
+        const bool merge = sub && GetMenuItemID(sub, 0) == 9322;
+        EXPECT_EQ(!merge, grayedAt(database, i)) << i;
+    }
+
     HMENU go = popup(3);
     ASSERT_EQ(9191u, GetMenuItemID(go, 0));
     HMENU page = GetSubMenu(go, 5);
@@ -359,6 +372,32 @@ TEST_F(RtFrame, DispatcherWithoutAPageWindow)
     EXPECT_EQ(0, rmwCommand(frame, client, nullptr, 9110, 0));
     MSG m;
     EXPECT_TRUE(PeekMessageA(&m, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}
+
+TEST_F(RtFrame, ShutdownReleasesTheReportTableSearchText)
+{
+    // The blocks a frame's end frees with a search text kept and without one
+    // (after a first round that lets go of what earlier tests left).
+    int32_t freed[3] = {0, 0, 0};
+    for (int round = 0; round < 3; ++round) {
+        const bool withText = round == 1;
+        makeFrame();
+        if (withText) {
+            // A report-table search remembered its text and a descending sort.
+            GmHandle text = gmFromBytes("Smith", 6);
+            ASSERT_TRUE(text);
+            rptbSearchSettings()->text = text;
+            rptbSearchSettings()->sort = -1;
+        }
+        const int32_t live = gmLiveBlocks();
+        EXPECT_EQ(1, rmwShutdown(frame));
+        DestroyWindow(frame);
+        frame = nullptr;
+        freed[round] = live - gmLiveBlocks();
+        EXPECT_EQ(nullptr, rptbSearchSettings()->text);
+        EXPECT_EQ(1, rptbSearchSettings()->sort);
+    }
+    EXPECT_EQ(freed[2] + 1, freed[1]);
 }
 
 TEST_F(RtFrame, MoreThan32DocumentsRefuseEveryOpen)

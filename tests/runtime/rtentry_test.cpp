@@ -19,7 +19,7 @@
 #include "fillin/ibgroup.h"
 #include "fillin/ibnumber.h"
 #include "fillin/ibquery.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "fillin/valnum.h"
 #include "formlogic/numfmt.h"

@@ -12,7 +12,7 @@
 #include "fillin/ibgroup.h"
 #include "fillin/ibnumber.h"
 #include "fillin/ibrecalc.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "fillin/prec.h"
 #include "formlogic/fdo.h"
@@ -131,10 +131,11 @@ TEST_F(RtOrder, ClosingAModifiedRecordAsksUnlessTheFormSaysNot)
             ASSERT_NE(doc, nullptr);
             HWND page = docGetView(doc);
             ASSERT_TRUE(page);
-            // The state is the window's, in its long 22, with no current box.
+            // The state is the window's, in its long 22; the page opened
+            // with its first field entered.
             ASSERT_NE(nullptr, fisGetHandle(page));
             EXPECT_EQ(reinterpret_cast<LONG>(fisGetHandle(page)), GetWindowLongA(page, 22));
-            EXPECT_EQ(-1, fisCurBox(page));
+            EXPECT_EQ(0, fisCurBox(page));
             EXPECT_EQ(3, wsGetPageCount(page));   // Order, Summary and Report
             if (noAsk) {
                 FormDataOptions o;
@@ -251,7 +252,9 @@ TEST_F(RtOrder, SampleHoldsTheOrderFields)
 TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
 {
     MsgRecorder rec;
-    putFile(db, Bytes(4, 0));
+    // The form keeps its records in its own database, made at this first
+    // open beside it.
+    DeleteFileA(db.c_str());
     // The month names come from the string table, as the runtime's frame
     // loads them.
     dtInitNames(nullptr);
@@ -278,6 +281,9 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     gmFree(image);
     const char* question = "You have 2 fields that must be filled. Go to the first unfilled field now?\r\n"
                            "You can use F4 to tab into the next required field.";
+    // The first field's edit, open since the page opened, ended first.
+    SendMessageA(page, WM_COMMAND, 932, 0);
+    ASSERT_EQ(-1, fisCurBox(page));
     rec.answer(IDCANCEL);
     EXPECT_EQ(0, rcdSaveRecord(page, 0));
     ASSERT_EQ(1u, rec.count()) << boxTexts(rec);
@@ -288,7 +294,14 @@ TEST_F(RtOrder, SavingTheUntouchedFormAsksForTheRequiredFields)
     ASSERT_EQ(2u, rec.count()) << boxTexts(rec);
     EXPECT_EQ(question, rec.last().text);
     EXPECT_EQ(0, fisCurBox(page));
-    EXPECT_EQ(nullptr, fisDupDatabasePath(page));
+    GmHandle own = fisDupDatabasePath(page);
+    ASSERT_NE(own, nullptr);
+    {
+        GmLock<char> t(own);
+        const std::string text = t.get();
+        EXPECT_NE(std::string::npos, text.find("rtorder_SavingTheUntouchedFormAsksForTheRequiredFields.xdb")) << text;
+    }
+    gmFree(own);
     // Filled, the data passes its check.
     EXPECT_EQ(1, ibSetValueTextAt(page, 0, "Ann", 4));
     EXPECT_EQ(1, ibSetValueTextAt(page, 1, "3", 2));

@@ -4,7 +4,7 @@
 #include "tests/runtime/rwstest_util.h"
 #include "shell/envfile.h"
 #include "model/envrtopt.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "formlogic/calobj.h"
 #include "foundation/map.h"
 #include "model/objtypes.h"

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include "editor/txedit.h"
+#include "tests/foundation/fakeprinter.h"
 #include "tests/support/msgrecorder.h"
 #include "model/pg.h"
 #include "store/gw.h"
@@ -129,6 +130,18 @@ TEST_F(RtCmd, EveryIdRecordsItsResultAndDoneFlag)
     int userObject = 0;
     for (const RecordedBox& b : boxes.boxes()) userObject += b.text == "Got user object completed.";
     EXPECT_EQ(userObject, 1);
+}
+
+TEST_F(RtCmd, PrinterSetupRunsForThePageWindow)
+{
+    FakePrinter fake;
+    MsgRecorder rec;
+    ASSERT_TRUE(prnStart(nullptr, nullptr));
+    const size_t before = fake.dialogFlags.size();
+    send(113);
+    ASSERT_EQ(fake.dialogFlags.size(), before + 1);
+    EXPECT_EQ(fake.dialogFlags.back(), static_cast<DWORD>(PD_PRINTSETUP | PD_RETURNIC));
+    EXPECT_EQ(rec.count(), 0u);
 }
 
 TEST_F(RtCmd, CloseRecordsDoneAndDropsTheForm)

@@ -4,7 +4,7 @@
 #include "shell/envfile.h"
 #include <shlobj.h>
 #include "model/envrtopt.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "foundation/map.h"
 #include "model/objtypes.h"
 #include "model/pgsheet.h"
@@ -261,6 +261,10 @@ struct RtSample : RtPage {
         view = docGetView(doc);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(GetWindowLongPtrA(view, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(rwsWndProc));
+        // The page-window class was registered by an earlier test, under
+        // the setup it had then: it takes this setup's workspace brush, as
+        // the runtime's class does when its settings change.
+        SetClassLongPtrA(view, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(envMakeWsBkBrush()));
         pump();
     }
     // Single pages at 25 %: the whole page and the workspace around it are

@@ -18,7 +18,7 @@
 #include "editor/txsel.h"
 #include "fillin/fisbuild.h"
 #include "fillin/ibinplace.h"
-#include "fillin/ibthin.h"
+#include "fillin/ibmsgtext.h"
 #include "fillin/ibvalue.h"
 #include "richtext/txtext.h"
 #include "runtime/rmwcmd.h"
@@ -161,6 +161,8 @@ TEST_F(RtSpell, CheckOutsideAnEditOnlySaysWhereItWorks)
     MsgRecorder rec;
     HWND page = openOrder();
     ASSERT_NE(page, nullptr);
+    // The first field's edit, open since the page opened, ended.
+    SendMessageA(page, WM_COMMAND, 932, 0);
     ASSERT_EQ(-1, fisCurBox(page));
     DialogDriver driver({});
     SendMessageA(page, WM_COMMAND, kSpCmdCheck, 0);

@@ -38,11 +38,11 @@ BOOL WINAPI killingWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD done, LPOVERLAPPE
 }
 
 // Runs this test program as the child with the kill point; its exit code.
-DWORD runChild(const std::string& dir, int killAt)
+DWORD runChild(const std::string& dir, int killAt, const char* child = "StoresRecords")
 {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string cmd = std::string("\"") + exe + "\" --gtest_filter=OlbKillChild.StoresRecords";
+    std::string cmd = std::string("\"") + exe + "\" --gtest_filter=OlbKillChild." + child;
     // The child runs its one test whatever shard this process is.
     char shardIndex[32] = "", shardTotal[32] = "";
     GetEnvironmentVariableA("GTEST_SHARD_INDEX", shardIndex, sizeof shardIndex);
@@ -98,6 +98,97 @@ TEST(OlbKillChild, StoresRecords)
         if (i == 2) ASSERT_EQ(1, olbAppendObj(nullptr, lib, nullptr, ""));
     }
     olbFreeLib(lib);
+}
+
+// The child of the replacing kill: in a library of ten records, r2 and r7
+// stored again under their names (r7 in another case), then a new one.
+const char* const kOld[] = {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"};
+std::string oldText(const char* name) { return std::string("old ") + name + std::string(30, name[1]); }
+std::string newText(const char* name) { return std::string("new content of ") + name; }
+
+TEST(OlbKillChild, ReplacesRecords)
+{
+    char at[32] = "", dir[MAX_PATH] = "";
+    if (!GetEnvironmentVariableA(kKillAt, at, sizeof at) || !GetEnvironmentVariableA(kKillDir, dir, sizeof dir))
+        GTEST_SKIP() << "runs as the child of OlbSafeSave";
+    FlOsHooks hooks = flGetOsHooks();
+    realWrite() = hooks.writeFile;
+    hooks.writeFile = killingWrite;
+    writesLeft() = atoi(at);
+    flSetOsHooks(&hooks);
+    MsgRecorder rec;
+    GmHandle lib = newLib(std::string(dir) + "\\kill.olb");
+    ASSERT_EQ(1, store(lib, "r2", newText("r2")));
+    ASSERT_EQ(1, store(lib, "R7", newText("r7")));
+    ASSERT_EQ(1, store(lib, "n1", textOf("n1")));
+    olbFreeLib(lib);
+}
+
+TEST(OlbSafeSave, AKillWhileReplacingLeavesEveryNameOldOrNew)
+{
+    int kills = 0;
+    for (int k = 1; k < 200; ++k) {
+        OlbDir dir;
+        const std::string path = dir.file("kill.olb");
+        {
+            FixedClock clock;
+            GmHandle lib = newLib(path);
+            ASSERT_EQ(1, olbCreateFile(nullptr, lib, path.c_str()));
+            for (const char* n : kOld) ASSERT_EQ(1, store(lib, n, oldText(n)));
+            olbFreeLib(lib);
+        }
+        const DWORD code = runChild(dir.file(""), k, "ReplacesRecords");
+        ASSERT_TRUE(code == 9 || code == 0) << "kill at write " << k << ": exit " << code;
+        MsgRecorder rec;
+        GmHandle lib = newLib(path);
+        ASSERT_TRUE(olbVerify(nullptr, lib)) << "kill at write " << k;
+        GmHandle hdr = olbReadLibHdr(nullptr, lib);
+        ASSERT_NE(nullptr, hdr) << "kill at write " << k;
+        auto read = [&](const char* name) {
+            GmHandle r = olbReadObjNamed(nullptr, lib, name);
+            std::string s = r ? recordText(r) : "<absent>";
+            gmFree(r);
+            return s;
+        };
+        // Every valid entry reads; a name stored again reads its old or its
+        // new record, never nothing.
+        int valid = 0;
+        {
+            const int32_t slots = olbHdrSlots(hdr);
+            GmLock<unsigned char> p(hdr);
+            const LibEntry* e = reinterpret_cast<const LibEntry*>(p.get() + kOlbHeadSize);
+            for (int32_t i = 0; i < slots; ++i) valid += olbEntryIsValid(&e[i]) ? 1 : 0;
+        }
+        gmFree(hdr);
+        for (const char* n : kOld) {
+            const std::string got = read(n);
+            const bool isReplaced = n == std::string("r2") || n == std::string("r7");
+            if (!isReplaced) {
+                EXPECT_EQ(oldText(n), got) << n << ", kill at write " << k;
+                continue;
+            }
+            EXPECT_TRUE(got == oldText(n) || got == newText(n)) << n << ": " << got << ", kill at write " << k;
+        }
+        const std::string n1 = read("n1");
+        EXPECT_TRUE(n1 == "<absent>" || n1 == textOf("n1")) << k;
+        // A later store is never there without the earlier ones.
+        if (read("r7") == newText("r7")) {
+            EXPECT_EQ(newText("r2"), read("r2")) << k;
+        }
+        if (n1 != "<absent>") {
+            EXPECT_EQ(newText("r7"), read("r7")) << k;
+        }
+        // At most the store that was stopped shows one name twice.
+        EXPECT_LE(valid, 11) << k;
+        EXPECT_GE(valid, 10) << k;
+        olbFreeLib(lib);
+        if (code == 0) {
+            EXPECT_EQ(11, valid);
+            break;
+        }
+        ++kills;
+    }
+    EXPECT_GE(kills, 8);
 }
 
 TEST(OlbSafeSave, AKillAtAnyWriteLeavesAWholeLibrary)

@@ -104,6 +104,13 @@ const Shape kShapes[] = {
          d[130 + tail - 1] = 0;
          put32(d + 68, get32(d + 68) & ~0x800);
      }},
+    {"note", {297}, 138, -26, {8}, {{120, 10}},
+     [](uint8_t* d, int32_t tail) {
+         put32(d + 92, tail);
+         // The text must be rich text ending with its NUL.
+         memset(d + 138, 'n', tail - 1);
+         d[138 + tail - 1] = 0;
+     }},
     {"page", {1000}, 408, -46, {138, 276}, {{46, 20}, {208, 4}, {226, 34}, {352, 2}, {384, 16}, {402, 4}},
      [](uint8_t* d, int32_t tail) {
          put32(d + 214, 200);      // kept as a byte

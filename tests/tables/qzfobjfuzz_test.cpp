@@ -17,6 +17,7 @@
 #include "model/objtree.h"
 #include "model/qzfobj.h"
 #include "richtext/txcolumns.h"
+#include "richtext/txnote.h"
 #include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
 #include "tests/support/damage.h"
@@ -29,7 +30,7 @@ const int16_t kReadable[] = {
     -13, -12, -11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 24, 25, 26, 31,
     32, 33, 34, 35, 36, 55, 59, 60, 61, 65, 77, 78, 79, 80, 81, 82, 84, 85, 133, 134, 135, 136,
     137, 138, 142, 146, 210, 293, 402, 491, 492, 500, 1006, 90, 40, 41, 42, 124, 51, 39, 43, 44,
-    57, 58, 96, 116, 52, 45, 54, 1000, 83, 88, 91, 92, 93, 94, 95, 140, 141, 300, 557, 600};
+    57, 58, 96, 116, 52, 45, 54, 1000, 297, 83, 88, 91, 92, 93, 94, 95, 140, 141, 300, 557, 600};
 
 const int32_t kData = 420;   // type data bytes: enough for every fixed part
 
@@ -78,12 +79,38 @@ Bytes textRecord(int16_t type, const std::string& text, int tabs)
     return b;
 }
 
+// A note in file layout: the text's format block at +8, 8 bytes, then the
+// rich text whose length with its NUL the format holds at +82.
+Bytes noteRecord(const std::string& text)
+{
+    Bytes b = fileRecord(297);
+    b.resize(kQzfHeadSize + 4 + 126);
+    const size_t d = kQzfHeadSize + 4;
+    put16(b, d + 6, 1);                          // border style
+    put16(b, d + 8, -240);                       // font height
+    put16(b, d + 16, 400);                       // weight
+    memcpy(&b[d + 26], "Times New Roman", 16);
+    put32(b, d + 82, static_cast<int32_t>(text.size() + 1));
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    put32(b, 0, static_cast<int32_t>(b.size()));
+    return b;
+}
+
 bool isText(const Bytes& b)
 {
     if (b.size() < 6) return false;
     int16_t type;
     memcpy(&type, &b[4], 2);
     return type == 40 || type == 90;
+}
+
+bool holdsRichText(const Bytes& b)
+{
+    if (b.size() < 6) return false;
+    int16_t type;
+    memcpy(&type, &b[4], 2);
+    return isText(b) || type == 297;
 }
 
 // Every readable type, and a few with counts and bytes behind them: a
@@ -99,6 +126,8 @@ const std::vector<Bytes>& samples()
         all.push_back(textRecord(t, rich, 2));
         all.push_back(textRecord(t, "plain", 0));
     }
+    all.push_back(noteRecord(rich));
+    all.push_back(noteRecord("a note"));
     for (int16_t t : kReadable) all.push_back(fileRecord(t));
     for (int16_t t : {int16_t(2), int16_t(44), int16_t(41), int16_t(90), int16_t(43), int16_t(96)}) {
         Bytes b = fileRecord(t);
@@ -166,8 +195,9 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
         for (const RecordedBox& box : boxes.boxes())
             if (!allowed(box.text)) fault += " message '" + box.text + "'";
     } else if (!boxes.boxes().empty() &&
-               !(isText(b) && boxes.count() == 1 && boxes.last().text == "Reading object failed")) {
-        // A text whose rich text is damaged is kept without it, once reported.
+               !(holdsRichText(b) && boxes.count() == 1 && boxes.last().text == "Reading object failed")) {
+        // A text or note whose rich text is damaged is kept without it, once
+        // reported.
         fault += " read with a message";
     } else if (!obIsWellFormed(m)) {
         fault += " not well formed";
@@ -179,8 +209,10 @@ std::string readAndUse(const Bytes& b, GuardedBytes& guard, bool* read = nullptr
             GmLock<ObjRec> r(m);
             obClearLinks(r.get());
         }
+        // The reader's own report is counted above; from here on every box
+        // is one that using the record showed.
+        boxes.clear();
         if (isText(b)) {
-            boxes.clear();
             if (txRelayoutFit(nullptr, m) != m) fault += " relayout lost the record";
             if (txGetTextLen(m) > 0 && !txLockText(m)) fault += " laid-out text unsound";
             else if (txGetTextLen(m) > 0) gmUnlock(m);
@@ -288,6 +320,76 @@ TEST(QzfObjDamagedCopies, FoundRecordsAreRefused)
         EXPECT_EQ(qzfObjFromFile(guard.place(b.data(), b.size()), static_cast<uint32_t>(b.size())), nullptr) << f.what;
         ASSERT_EQ(boxes.count(), 1u) << f.what;
         EXPECT_EQ(boxes.last().text, "Reading object failed") << f.what;
+        EXPECT_EQ(leaks.delta(), 0) << f.what;
+    }
+}
+
+// Notes the sequences found whose rich text is damaged (a NUL where the
+// text begins, a code that does not exist): each is read once reported and
+// keeps its frame without the text; drawing, sizing, copying and the
+// written form read back show nothing more.
+TEST(QzfObjDamagedCopies, FoundNotesKeepTheirFrameWithoutTheText)
+{
+    const struct {
+        const char* what;
+        const char* hex;
+    } found[] = {
+        {"text begins with NULs",
+         "F9000000290101040000000000000000A0050000D0020000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000004F626A00000000000000010010FF00000000000090010000"
+         "00000000000054696D6573204E657720526F6D616E005B00000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000002F000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000800000007C6F201B0301031C626F6C6409780D0A1B0732001B1C00071C626C756520776F726473"
+         "20746F207772617000"},
+        {"unknown code",
+         "F9000000290101040000000000000000A0050000D0020000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000004F626A00000000000000010010FF00000000000090010000"
+         "00000000000054696D6573204E657720526F6D616E000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000002F000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000048656C6C6F201B3401031C626F6C6409780D0A1B0732001B1C00071CAB6C756520776F726473"
+         "20746F207772617000"},
+    };
+    GuardedBytes guard(4 * GuardedBytes::kPage);
+    for (const auto& f : found) {
+        const Bytes b = fromHex(f.hex);
+        ASSERT_EQ(b.size(), 249u) << f.what;
+        MsgRecorder boxes;
+        LeakCheck leaks;
+        GmHandle m = qzfObjFromFile(guard.place(b.data(), b.size()), static_cast<uint32_t>(b.size()));
+        ASSERT_NE(m, nullptr) << f.what;
+        ASSERT_EQ(boxes.count(), 1u) << f.what;
+        EXPECT_EQ(boxes.last().text, "Reading object failed") << f.what;
+        boxes.clear();
+        {
+            GmLock<ObjRec> r(m);
+            obClearLinks(r.get());
+            EXPECT_EQ(r->length, 86 + 4 + 138) << f.what;
+            EXPECT_EQ(noteGetText(r.get()), nullptr) << f.what;
+        }
+        EXPECT_EQ(obGetRecSize(m, 0), 228) << f.what;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bm = CreateCompatibleBitmap(dc, 32, 32);
+        HGDIOBJ old = SelectObject(dc, bm);
+        obDraw(dc, m);
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+        GmHandle copy = obCopyTree(m, nullptr);
+        EXPECT_NE(copy, nullptr) << f.what;
+        obFreeTree(copy);
+        EXPECT_EQ(qzfObjFileSize(m), 202) << f.what;
+        GmHandle back = qzfObjToFile(m);
+        ASSERT_NE(back, nullptr) << f.what;
+        GmHandle again = obFromFileRecord(back);
+        EXPECT_NE(again, nullptr) << f.what;
+        if (again) {
+            GmLock<ObjRec> r(again);
+            EXPECT_EQ(r->length, 228) << f.what;
+        }
+        obFreeTree(again);
+        gmFree(back);
+        obFreeTree(m);
+        EXPECT_EQ(boxes.count(), 0u) << f.what << ": " << (boxes.count() ? boxes.last().text : "");
         EXPECT_EQ(leaks.delta(), 0) << f.what;
     }
 }

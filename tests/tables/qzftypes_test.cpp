@@ -38,7 +38,7 @@ bool sizeDelta(int t, int32_t* delta)
     else if (t == 1000) *delta = -46;
     else if (t == 41 || t == 42 || t == 51 || t == 124) *delta = 14;
     else if (t == 39) *delta = -20;
-    else if (t == 40) *delta = -26;
+    else if (t == 40 || t == 297) *delta = -26;   // a note is kept in the text layout
     else if (t == 44 || t == 57 || t == 58 || t == 96 || t == 116) *delta = -24;
     else if (t == 52) *delta = 10;
     else if (t == 45 || t == 54) *delta = -24;   // a table without cells
@@ -52,7 +52,7 @@ bool readable(int t)
     if (generic(t) || copiedWhole(t)) return true;
     switch (t) {
     case 90: case 40: case 41: case 42: case 124: case 51: case 39: case 43: case 44: case 57:
-    case 58: case 96: case 116: case 52: case 45: case 54: case 1000:
+    case 58: case 96: case 116: case 52: case 45: case 54: case 297: case 1000:
         return true;
     default:
         return false;
