@@ -1,7 +1,9 @@
-// The design program's menus in the states an author meets them (so far
-// four: the sample opened with nothing selected, with a rectangle, a
-// bitmap or an entry field selected). In each state every item a user can reach (each popup opened
-// as the system opens it) is compared with the table
+// The design program's menus in the states an author meets them: the
+// sample opened with nothing selected; with a rectangle, a bitmap, an entry
+// field or a text selected; with a rectangle locked through the menu; with a
+// table cell open in table edit mode; with the caret in a text being typed;
+// with a polygon's nodes being edited. In each state every item a user can
+// reach (each popup opened as the system opens it) is compared with the table
 // tests/programs/menustates.txt, one line per state and item, where every
 // greyed line names the rule that greys it: a changed state fails until the
 // table changes with it.
@@ -157,6 +159,32 @@ struct StateUser : PageUser {
     // A page point (twips from the page's upper left) in the view's client.
     POINT at(int x, int y) const { return POINT{page.left + MulDiv(x, dpi, 1440), page.top + MulDiv(y, dpi, 1440)}; }
     std::vector<MenuItem> menu() { return probe.menu(); }
+    // The caret of the page view; empty when the view shows none.
+    RECT caret() const
+    {
+        GUITHREADINFO gi = {};
+        gi.cbSize = sizeof gi;
+        const DWORD tid = GetWindowThreadProcessId(pageView(), nullptr);
+        if (!GetGUIThreadInfo(tid, &gi) || gi.hwndCaret != pageView()) return RECT{0, 0, 0, 0};
+        return gi.rcCaret;
+    }
+    bool caretShown() const
+    {
+        const RECT c = caret();
+        return c.bottom > c.top;
+    }
+    // Types the strokes on the real keyboard, the frame in front.
+    bool keys(const std::string& strokes) const
+    {
+        front();
+        return progtest::typeKeys(frame, strokes);
+    }
+    // The view's pixels of that colour.
+    int pixelsOf(uint32_t rgb) const
+    {
+        const progtest::Shot s = progtest::grabClient(pageView());
+        return static_cast<int>(std::count(s.px.begin(), s.px.end(), rgb));
+    }
     // The page shown, as it is, steady for five looks (steadyPage scrolls
     // to the form's top, which is its first page).
     bool steadyShown()
@@ -192,15 +220,48 @@ bool nextPageUntil(StateUser& u, const std::string& page)
 // Each state as an author reaches it: a click on the Cover's empty left
 // margin; a click on the Cover's header band, a rectangle; on the Pictures
 // page (Page > Next twice) a click on its first bitmap; on the Fields page
-// (Page > Next three times) a click on its first entry field.
-enum class State { None, Rectangle, Bitmap, Field };
+// (Page > Next three times) a click on its first entry field. Below the
+// Cover's group the Text tool's drag opens a new text that takes a typed
+// word (the text being edited), and Esc ends the edit, the text selected.
+// The header band selected and then Attribute > Display > Lock on the keys.
+// On the Tables page (Page > Next four times) a click selects the table and
+// a double click opens its cell B2 (table edit mode). Below the Cover's
+// group the Polygon tool's clicks and double click draw a triangle, and
+// Enter opens node editing on it.
+enum class State { None, Rectangle, Bitmap, Field, Text, Locked, TableEdit, TextEdit, Nodes };
 
 struct StateDef {
     State state;
     const char* name;
 };
-const StateDef kStates[] = {
-    {State::None, "none"}, {State::Rectangle, "rect"}, {State::Bitmap, "bitmap"}, {State::Field, "field"}};
+
+const int kTextTool = 318, kPolygonTool = 314;
+const int kCmdLock = 419;
+// A node's mark, COLORREF 0x7F0000 read back as 0xRRGGBB.
+const uint32_t kNodeMark = 0x00007F;
+// The sample table's alternate-row colour.
+const uint32_t kAltRow = 0xE0F0FF;
+
+// Whether the frame's menu item of that id shows checked.
+bool checkedItem(StateUser& u, int id) { return progtest::itemOf(u.probe, id).checked; }
+
+// A new text below the Cover's group, opened with the Text tool's drag,
+// with a word typed into it; the caret stays in it.
+bool typeNewText(StateUser& u)
+{
+    u.front();
+    progtest::postCommand(u.pageView(), kTextTool);
+    Sleep(300);
+    const POINT from = u.at(720, 6840), to = u.at(5040, 7560);
+    u.hoverAt(from);
+    progtest::postDrag(u.pageView(), from, to);
+    if (!poll([&] { return u.caretShown(); })) return u.fail("the Text tool's drag opened no text");
+    const LONG before = u.caret().left;
+    if (!poll([&] { return u.keys("M e n u"); })) return u.fail("the frame took no keys");
+    if (!poll([&] { return u.caretShown() && u.caret().left > before; }))
+        return u.fail("the typed word did not move the caret");
+    return true;
+}
 
 bool reach(StateUser& u, State s)
 {
@@ -217,19 +278,70 @@ bool reach(StateUser& u, State s)
         u.clickAt(u.at(1800, 1080));
         Sleep(300);
         return true;
+    case State::TextEdit: return typeNewText(u);
+    case State::Text:
+        if (!typeNewText(u)) return false;
+        if (!poll([&] { return u.keys("esc"); })) return u.fail("the frame took no Esc");
+        return poll([&] { return !u.caretShown(); }) || u.fail("Esc left the text open");
+    case State::Locked:
+        u.clickAt(u.at(6120, 1080));
+        Sleep(300);
+        if (checkedItem(u, kCmdLock)) return u.fail("the header band was locked before");
+        if (!poll([&] { return u.keys("alt+a d l"); })) return u.fail("the frame took no keys");
+        return poll([&] { return checkedItem(u, kCmdLock); }) || u.fail("Lock did not take");
+    case State::TableEdit: {
+        if (!nextPageUntil(u, "Page 5 of 5 Tables")) return false;
+        // The table's alternate rows 1 and 3 span (720, 1200) to (5040,
+        // 2640) on the page; cells are 1440 x 480, so B2 holds (2880, 1440).
+        RECT band = {};
+        if (!poll([&] {
+                return progtest::boxOf(progtest::grabClient(u.pageView()), kAltRow, 0, &band) &&
+                       band.right - band.left > 100;
+            }))
+            return u.fail("no table rows seen");
+        const int w = band.right - band.left, h = band.bottom - band.top;
+        const POINT b2 = {band.left + MulDiv(2880 - 720, w, 4320), band.top + MulDiv(1440 - 1200, h, 1440)};
+        u.clickAt(b2);
+        Sleep(GetDoubleClickTime() + 100);
+        u.hoverAt(b2);
+        progtest::postDoubleClick(u.pageView(), b2);
+        return poll([&] {
+                   const RECT c = u.caret();
+                   return u.caretShown() && c.top >= band.top - 2 && c.top < band.top + h / 3;
+               }) ||
+               u.fail("the double click opened no cell in row 2");
+    }
+    case State::Nodes: {
+        u.front();
+        progtest::postCommand(u.pageView(), kPolygonTool);
+        Sleep(300);
+        for (POINT p : {u.at(1440, 6840), u.at(4320, 6840)}) {
+            u.clickAt(p);
+            Sleep(100);
+        }
+        const POINT last = u.at(2880, 8280);
+        u.hoverAt(last);
+        progtest::postDoubleClick(u.pageView(), last);
+        Sleep(500);
+        const int before = u.pixelsOf(kNodeMark);
+        if (!poll([&] { return u.keys("enter"); })) return u.fail("the frame took no Enter");
+        return poll([&] { return u.pixelsOf(kNodeMark) >= before + 3 * 8; }) ||
+               u.fail("Enter showed no node marks: " + std::to_string(u.pixelsOf(kNodeMark)));
+    }
     }
     return false;
 }
-}  // namespace
 
-// Every reachable item of every state as the table says.
-TEST(ProgramMenuStates, EveryItemInEveryStateIsAsTheTableSays)
+// Each state in a design program of its own; every reachable item as the
+// table says.
+void checkStates(std::initializer_list<StateDef> states)
 {
     KeptPointer pointer;
-    for (const StateDef& d : kStates) {
+    for (const StateDef& d : states) {
+        const DWORD began = GetTickCount();
         StateUser u("menustates");
-        ASSERT_TRUE(u.open()) << u.why;
-        ASSERT_TRUE(reach(u, d.state)) << d.name << ": " << u.why;
+        ASSERT_TRUE(u.open()) << d.name << ": " << u.why;
+        ASSERT_TRUE(reach(u, d.state)) << d.name << ": " << u.why << u.openDialogs();
         Sleep(500);
         const std::vector<MenuItem> menu = u.menu();
         ASSERT_GT(menu.size(), 50u) << d.name;
@@ -238,6 +350,26 @@ TEST(ProgramMenuStates, EveryItemInEveryStateIsAsTheTableSays)
         if (const char* dir = getenv("QUILLVANE_SHOTS"))
             progtest::saveBmp(progtest::grabClient(u.frame), std::string(dir) + "\\menustates-" + d.name + ".bmp");
         u.closeBack();
+        printf("[ state    ] %s: %lu ms\n", d.name, static_cast<unsigned long>(GetTickCount() - began));
     }
 }
+}  // namespace
 
+// Every reachable item as the table says: nothing selected, a rectangle, a
+// bitmap, an entry field.
+TEST(ProgramMenuStates, SelectionsOfTheSampleAreAsTheTableSays)
+{
+    checkStates({{State::None, "none"}, {State::Rectangle, "rect"}, {State::Bitmap, "bitmap"}, {State::Field, "field"}});
+}
+
+// A new text selected, a locked rectangle, the caret in a text typed.
+TEST(ProgramMenuStates, TextsAndALockedObjectAreAsTheTableSays)
+{
+    checkStates({{State::Text, "text"}, {State::Locked, "locked"}, {State::TextEdit, "textedit"}});
+}
+
+// A table cell open in table edit mode, a polygon's nodes edited.
+TEST(ProgramMenuStates, TableAndNodeEditingAreAsTheTableSays)
+{
+    checkStates({{State::TableEdit, "tableedit"}, {State::Nodes, "nodes"}});
+}
