@@ -42,6 +42,7 @@ bool grayedAt(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos)
 
 struct RmwEditMenu : testing::Test {
     HWND frame = nullptr;
+    HWND before = nullptr;   // the program's frame the test found
     std::string path;
     void SetUp() override
     {
@@ -60,6 +61,7 @@ struct RmwEditMenu : testing::Test {
         // and its MDI client, as the frame's own creation records them.
         ASSERT_TRUE(mwCreateFrameInfo(frame));
         mwSetMDIClient(frame, FindWindowExA(frame, nullptr, "MDICLIENT", nullptr));
+        before = mwGetFrame();
         mwSetFrame(frame);
         std::string from = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
         for (char& c : from)
@@ -77,7 +79,7 @@ struct RmwEditMenu : testing::Test {
             mwFreeFrameInfo(frame);
             DestroyWindow(frame);
         }
-        mwSetFrame(nullptr);
+        mwSetFrame(before);
         pump();
         DeleteFileA(path.c_str());
         DeleteFileA((path.substr(0, path.rfind('.') + 1) + "xlg").c_str());
