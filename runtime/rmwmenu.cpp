@@ -99,8 +99,9 @@ void fillEdit(HMENU m, HWND view)
         enablePos(m, kEditCopy, f[3] != 0);
         enablePos(m, kEditPaste, f[4] != 0);
         cutCopy = f[2] != 0;
+        // Select All selects the edited text: there is nothing else to select.
+        enablePos(m, kEditSelectAll, true);
     }
-    enablePos(m, kEditSelectAll, true);
     enablePos(m, kEditUpdateDates, true);
     enablePos(m, kEditRecalc, true);
     enablePos(m, kEditSearchDb, rmwSearchOffered(view));
