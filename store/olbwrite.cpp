@@ -377,7 +377,12 @@ int olbSaveFile(HWND owner, GmHandle lib, GmHandle record, const char* name, boo
         OlbFile file(record ? openForStore(path) : INVALID_HANDLE_VALUE);
         const uint32_t size = file.ok() ? flGetSize(file.get()) : flGetSizeByName(path);
         const uint32_t need = size + static_cast<uint32_t>(recordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
-        if (!olbEnoughSpace(owner, path, need)) return 0;
+        if (!olbHasSpace(path, need)) {
+            // The library is not held while the message waits.
+            file.reset();
+            olbReportNoSpace(owner);
+            return 0;
+        }
         if (record) {
             if (!file.ok()) file.reset(flOpenReadWrite(path));
             const int quick = olbQuickStore(owner, lib, file.get(), path, record, clean);
