@@ -70,6 +70,49 @@ bool olbIdxStamp(HANDLE file, OlbFileStamp* out)
     return true;
 }
 
+namespace {
+// The file's index alone, without the volume; the system's query is looked
+// up once (null where there is none).
+struct IoStatus {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+typedef LONG(WINAPI* QueryFileFn)(HANDLE, IoStatus*, void*, ULONG, int);
+const int kFileInternalInformation = 6;
+
+QueryFileFn queryFile()
+{
+    static QueryFileFn fn = [] {
+        HMODULE nt = GetModuleHandleA("ntdll.dll");
+        return nt ? reinterpret_cast<QueryFileFn>(reinterpret_cast<void*>(GetProcAddress(nt, "NtQueryInformationFile")))
+                  : nullptr;
+    }();
+    return fn;
+}
+}  // namespace
+
+bool olbIdxRestamp(HANDLE file, DWORD volume, OlbFileStamp* out)
+{
+    QueryFileFn query = queryFile();
+    if (!query) return olbIdxStamp(file, out);
+    IoStatus io;
+    LARGE_INTEGER index, size;
+    FILETIME written;
+    if (query(file, &io, &index, sizeof index, kFileInternalInformation) < 0 || !GetFileSizeEx(file, &size) ||
+        !GetFileTime(file, nullptr, nullptr, &written))
+        return false;
+    out->volume = volume;
+    out->indexHigh = static_cast<DWORD>(index.HighPart);
+    out->indexLow = index.LowPart;
+    out->sizeHigh = static_cast<DWORD>(size.HighPart);
+    out->sizeLow = size.LowPart;
+    out->written = written;
+    return true;
+}
+
 OlbIndex* olbIdxBuild(const unsigned char* dir, uint32_t size, int32_t pos, const OlbFileStamp& stamp)
 {
     if (!dir || size < kOlbHeadSize) return nullptr;

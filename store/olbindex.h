@@ -1,7 +1,8 @@
 // The name index a descriptor keeps of its library file between stores:
 // the directory as it is on disk, the named slots chained by a hash of the
 // name, and the file's identity, size and write time when the index was
-// taken. A store that finds the file as the index left it (same identity,
+// taken (the volume as it was when the index was built: a store asks the
+// system only for the file's index, size and time). A store that finds the file as the index left it (same identity,
 // size, time and head) looks the name up and writes only the entries that
 // change and the head; any other change of the file (another descriptor,
 // another program) has the directory read again.
@@ -17,6 +18,11 @@ struct OlbFileStamp {
 };
 // The stamp of an open file; false when the system cannot tell.
 bool olbIdxStamp(HANDLE file, OlbFileStamp* out);
+// The stamp of an open file on a volume already known (`volume`, taken by
+// olbIdxStamp when the index was built): the file's index, size and write
+// time asked for alone. Asking the system for the volume costs about as
+// much as a small write reaching the disk; these cost next to nothing.
+bool olbIdxRestamp(HANDLE file, DWORD volume, OlbFileStamp* out);
 
 struct OlbIndex {
     OlbFileStamp stamp;
@@ -53,9 +59,10 @@ OlbIndex* olbIdxOf(GmHandle lib);
 void olbIdxSet(GmHandle lib, OlbIndex* index);
 
 // A record stored under a (clean, non-empty) name through the descriptor's
-// index into the free slot after the last used one (olbquick.cpp):
+// index into the free slot after the last used one, written through `file`,
+// the library opened by the caller for reading and writing (olbquick.cpp):
 // kQuickDone; kQuickNo when that cannot be done (no free slot, a "1.0" file,
 // a directory not taken in; nothing written, nothing shown); kQuickWriteFailed
 // when a write failed (the file put back as it was, the failure reported).
 enum { kQuickDone = 1, kQuickNo = 0, kQuickWriteFailed = -1 };
-int olbQuickStore(HWND owner, GmHandle lib, const char* path, GmHandle record, const char* name);
+int olbQuickStore(HWND owner, GmHandle lib, HANDLE file, const char* path, GmHandle record, const char* name);

@@ -35,6 +35,9 @@ bool olbWriteAll(HANDLE file, const void* p, uint32_t n);
 bool olbWriteBlockAll(HANDLE file, GmHandle block);
 // Free space on the path's drive is at least n bytes; else the message.
 bool olbEnoughSpace(HWND owner, const char* path, uint32_t n);
+// The same question without the message, and the message alone.
+bool olbHasSpace(const char* path, uint32_t n);
+void olbReportNoSpace(HWND owner);
 // The safe save: the new file was written beside the library (temp, open
 // in out); its size must be `expected` (0: not checked). It is flushed,
 // closed and put in the library's place with one rename (replace, write

@@ -325,10 +325,14 @@ bool olbWriteBlockAll(HANDLE file, GmHandle block)
     return n >= 4 && static_cast<uint32_t>(n) <= gmSize(block) && flWriteBlock(file, block) == static_cast<uint32_t>(n);
 }
 
+bool olbHasSpace(const char* path, uint32_t n) { return flGetDiskFree(path) >= n; }
+
+void olbReportNoSpace(HWND owner) { msgError(owner, "Not enough disk space for save."); }
+
 bool olbEnoughSpace(HWND owner, const char* path, uint32_t n)
 {
-    if (flGetDiskFree(path) >= n) return true;
-    msgError(owner, "Not enough disk space for save.");
+    if (olbHasSpace(path, n)) return true;
+    olbReportNoSpace(owner);
     return false;
 }
 

@@ -60,10 +60,10 @@ OlbIndex* currentIndex(GmHandle lib, HANDLE file, int32_t pos, int32_t left)
     LibHdr onDisk;
     OlbFileStamp stamp;
     if (!flSeek(file, static_cast<uint32_t>(pos)) || left < kOlbHeadSize ||
-        flRead(file, &onDisk, kOlbHeadSize) != kOlbHeadSize || !olbIdxStamp(file, &stamp))
+        flRead(file, &onDisk, kOlbHeadSize) != kOlbHeadSize)
         return nullptr;
     OlbIndex* x = olbIdxOf(lib);
-    if (olbIdxMatches(x, stamp, pos, onDisk)) {
+    if (x && olbIdxRestamp(file, x->stamp.volume, &stamp) && olbIdxMatches(x, stamp, pos, onDisk)) {
         // The entries the store relies on must be as the index has them.
         LibEntry last;
         const int32_t probe = x->lastUsed;
@@ -72,6 +72,7 @@ OlbIndex* currentIndex(GmHandle lib, HANDLE file, int32_t pos, int32_t left)
             return x;
     }
     olbIdxSet(lib, nullptr);
+    if (!olbIdxStamp(file, &stamp)) return nullptr;
     if (!olbHeadIsSound(&onDisk) || onDisk.slots == 0 || onDisk.size > static_cast<uint32_t>(left)) return nullptr;
     std::vector<unsigned char> dir;
     try {
@@ -87,25 +88,23 @@ OlbIndex* currentIndex(GmHandle lib, HANDLE file, int32_t pos, int32_t left)
 
 }  // namespace
 
-int olbQuickStore(HWND owner, GmHandle lib, const char* path, GmHandle record, const char* name)
+int olbQuickStore(HWND owner, GmHandle lib, HANDLE file, const char* path, GmHandle record, const char* name)
 {
     const int32_t length = recordLength(record);
-    if (!length || !name[0]) return kQuickNo;
-    OlbFile file(flOpenReadWrite(path));
-    if (!file.ok()) return kQuickNo;
+    if (!length || !name[0] || !file || file == INVALID_HANDLE_VALUE) return kQuickNo;
     char type[12], version[8];
     olbGetTypeVersion(lib, type, version);
-    int32_t left = static_cast<int32_t>(flGetSize(file.get()));
+    int32_t left = static_cast<int32_t>(flGetSize(file));
     FileHeader fh;
-    if (qzfCheckHdr(file.get(), &left, &fh, type, nullptr, false) != kQzfHdrOk || olbHdrIsOld(&fh)) return kQuickNo;
+    if (qzfCheckHdr(file, &left, &fh, type, nullptr, false) != kQzfHdrOk || olbHdrIsOld(&fh)) return kQuickNo;
     int32_t idSize = 0;
     {
-        OlbBlock id(flReadPacketErr(file.get(), &left, false, nullptr));
+        OlbBlock id(flReadPacketErr(file, &left, false, nullptr));
         if (!id.get() || !olbCheckId(lib, id.get())) return kQuickNo;
         idSize = gmPrefixSize(id.get());
     }
     const int32_t pos = 40 + idSize;
-    OlbIndex* x = currentIndex(lib, file.get(), pos, left);
+    OlbIndex* x = currentIndex(lib, file, pos, left);
     if (!x) return kQuickNo;
     // What clearing the name does to the counts, then the free slot.
     std::vector<int32_t> same;
@@ -129,7 +128,7 @@ int olbQuickStore(HWND owner, GmHandle lib, const char* path, GmHandle record, c
     // A lost entry of the name in the free slot itself is simply replaced.
     same.erase(std::remove(same.begin(), same.end(), slot), same.end());
 
-    const uint32_t end = flGetSize(file.get());
+    const uint32_t end = flGetSize(file);
     const int32_t now = olbNow();
     LibEntry fresh;
     memset(&fresh, 0, sizeof fresh);
@@ -142,7 +141,7 @@ int olbQuickStore(HWND owner, GmHandle lib, const char* path, GmHandle record, c
     after.used = used + 1;
     after.updated = now;
     if (length > after.largest) after.largest = length;
-    HANDLE f = file.get();
+    HANDLE f = file;
     bool ok = flSeek(f, end) && olbWriteBlockAll(f, record) && putAt(f, slotAt(pos, slot), &hidden, kOlbEntrySize) &&
               FlushFileBuffers(f) && putAt(f, slotAt(pos, slot), fresh.name, 1);
     if (ok && !same.empty()) ok = FlushFileBuffers(f) != 0;
@@ -171,6 +170,6 @@ int olbQuickStore(HWND owner, GmHandle lib, const char* path, GmHandle record, c
     }
     x->setEntry(slot, fresh);
     *x->head() = after;
-    if (!olbIdxStamp(f, &x->stamp)) olbIdxSet(lib, nullptr);
+    if (!olbIdxRestamp(f, x->stamp.volume, &x->stamp)) olbIdxSet(lib, nullptr);
     return kQuickDone;
 }

@@ -187,6 +187,18 @@ int fullRewrite(HWND owner, GmHandle lib, const char* path, GmHandle hdr, GmHand
     return 0;
 }
 
+// The library opened for a store, for reading and writing and shared with
+// no one; a file that is missing, read-only or held gives no handle (and no
+// message).
+HANDLE openForStore(const char* path)
+{
+    HANDLE h = flGetOsHooks().createFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE || !flIsReadOnly(path)) return h;
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+}
+
 // Directory as it is on disk at `pos`, `size` bytes.
 GmHandle readDiskDir(HANDLE file, int32_t pos, uint32_t size)
 {
@@ -357,13 +369,26 @@ int olbSaveFile(HWND owner, GmHandle lib, GmHandle record, const char* name, boo
         return 0;
     }
     if (record && !recordLength(record)) return 0;
-    uint32_t need = flGetSizeByName(path) + static_cast<uint32_t>(recordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
-    if (!olbEnoughSpace(owner, path, need)) return 0;
     bool appendFailed = false;
-    if (record) {
-        const int quick = olbQuickStore(owner, lib, path, record, clean);
-        if (quick == kQuickDone) return 1;
-        appendFailed = quick == kQuickWriteFailed;
+    {
+        // The quick store's file, opened once: its size is the disk need's.
+        // A file that does not open so is measured and opened the way that
+        // reports why.
+        OlbFile file(record ? openForStore(path) : INVALID_HANDLE_VALUE);
+        const uint32_t size = file.ok() ? flGetSize(file.get()) : flGetSizeByName(path);
+        const uint32_t need = size + static_cast<uint32_t>(recordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
+        if (!olbHasSpace(path, need)) {
+            // The library is not held while the message waits.
+            file.reset();
+            olbReportNoSpace(owner);
+            return 0;
+        }
+        if (record) {
+            if (!file.ok()) file.reset(flOpenReadWrite(path));
+            const int quick = olbQuickStore(owner, lib, file.get(), path, record, clean);
+            if (quick == kQuickDone) return 1;
+            appendFailed = quick == kQuickWriteFailed;
+        }
     }
     olbIdxSet(lib, nullptr);
     GmHandle fileId = nullptr;

@@ -208,3 +208,138 @@ TEST(OlbIndexStore, StoresIntoDamagedDirectoriesNeverCrash)
     }
     olbFreeLib(lib);
 }
+
+namespace {
+// Counts the opens of the file layer while it lives.
+class OpenCount {
+public:
+    OpenCount()
+    {
+        saved_ = flGetOsHooks();
+        FlOsHooks hooks = saved_;
+        real() = saved_.createFile;
+        hooks.createFile = counting;
+        calls() = 0;
+        flSetOsHooks(&hooks);
+    }
+    ~OpenCount() { flSetOsHooks(&saved_); }
+    static int& calls()
+    {
+        static int n = 0;
+        return n;
+    }
+private:
+    static decltype(FlOsHooks::createFile)& real()
+    {
+        static decltype(FlOsHooks::createFile) fn = nullptr;
+        return fn;
+    }
+    static HANDLE WINAPI counting(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa, DWORD how,
+                                  DWORD flags, HANDLE tmpl)
+    {
+        ++calls();
+        return real()(path, access, share, sa, how, flags, tmpl);
+    }
+    FlOsHooks saved_;
+};
+}  // namespace
+
+// A store into a directory with room opens the library once: the disk need
+// is measured through the store's own handle.
+TEST(OlbIndexStore, AStoreInPlaceOpensTheLibraryOnce)
+{
+    OlbDir dir;
+    FixedClock clock;
+    const std::string path = dir.file("a.olb");
+    GmHandle lib = filled(path, 5);
+    for (const char* name : {"New", "Rec2"}) {
+        int opens;
+        {
+            OpenCount count;
+            ASSERT_EQ(1, store(lib, name, std::string("again ") + name));
+            opens = OpenCount::calls();
+        }
+        EXPECT_EQ(1, opens) << name;
+        EXPECT_EQ(std::string("again ") + name, readNamed(lib, name));
+    }
+    EXPECT_EQ(65, headOf(fileBytes(path), kDir).slots);   // both stored in place
+    EXPECT_TRUE(olbVerify(nullptr, lib));
+    olbFreeLib(lib);
+}
+
+// Another program puts a new file at the path between two stores: the same
+// size, the same write time, the same head and the same last entry as the
+// file the descriptor stored into, one earlier entry deleted. Only the
+// file's identity tells them apart; the store reads the new directory.
+TEST(OlbIndexStore, AnotherFileOfTheSameSizeAndTimeIsSeen)
+{
+    OlbDir dir;
+    FixedClock clock;
+    const std::string path = dir.file("a.olb");
+    GmHandle lib = filled(path, 4);
+    ASSERT_EQ(1, store(lib, "Rec4", "text of Rec4"));
+    Bytes b = fileBytes(path);
+    const LibHdr head = headOf(b, kDir);
+    ASSERT_EQ(5, head.used);
+    // Rec1 deleted as the store deletes: the name cleared, the mark set.
+    LibEntry e = entryOf(b, kDir, 1);
+    ASSERT_STREQ("Rec1", e.name);
+    memset(e.name, 0, sizeof e.name);
+    e.deleted = 1;
+    memcpy(&b[kDir + kOlbHeadSize + kOlbEntrySize], &e, sizeof e);
+    FILETIME written = {};
+    {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        ASSERT_TRUE(GetFileTime(h, nullptr, nullptr, &written));
+        CloseHandle(h);
+    }
+    const std::string other = dir.file("other.olb");
+    putFile(other, b);
+    {
+        HANDLE h = CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &written));
+        CloseHandle(h);
+    }
+    ASSERT_TRUE(MoveFileExA(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_EQ(b.size(), fileBytes(path).size());
+
+    ASSERT_EQ(1, store(lib, "New", "new text"));
+    const Bytes after = fileBytes(path);
+    int32_t valid = 0;
+    for (int32_t i = 0; i < headOf(after, kDir).slots; ++i) {
+        const LibEntry x = entryOf(after, kDir, i);
+        valid += olbEntryIsValid(&x) ? 1 : 0;
+    }
+    EXPECT_EQ(5, valid);
+    EXPECT_EQ(5, headOf(after, kDir).used);
+    EXPECT_EQ(65, headOf(after, kDir).slots);   // stored in place
+    EXPECT_EQ("<absent>", readNamed(lib, "Rec1"));
+    EXPECT_EQ("new text", readNamed(lib, "New"));
+    EXPECT_EQ("text of Rec4", readNamed(lib, "Rec4"));
+    EXPECT_TRUE(olbVerify(nullptr, lib));
+    olbFreeLib(lib);
+}
+
+// A read-only library is not stored into in place: the store's open is
+// refused with the file layer's message (what the store does then is the
+// full rewrite's), and the library still reads whole.
+TEST(OlbIndexStore, AReadOnlyLibraryIsNotStoredIntoInPlace)
+{
+    OlbDir dir;
+    FixedClock clock;
+    const std::string path = dir.file("a.olb");
+    GmHandle lib = filled(path, 3);
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    MsgRecorder rec;
+    store(lib, "New", "new text");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_GE(rec.count(), 1u);
+    EXPECT_EQ("File \r\n  " + path + "\r\nis read-only.", rec.boxes()[0].text);
+    rec.clear();
+    EXPECT_TRUE(olbVerify(nullptr, lib));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ("text of " + nameOf(i), readNamed(lib, nameOf(i)));
+    EXPECT_EQ(0u, rec.count());
+    olbFreeLib(lib);
+}

@@ -312,6 +312,57 @@ TEST(OlbStore, TooLittleSpaceAndHeldFileLeaveItUntouched)
     olbFreeLib(lib);
 }
 
+// The disk-space message of a store into a library with room waits with the
+// library closed: another program may open it meanwhile.
+std::string& heldPath()
+{
+    static std::string path;
+    return path;
+}
+int& opensDuringBox()
+{
+    static int n = 0;
+    return n;
+}
+int openingSink(HWND, const char*, const char*, unsigned)
+{
+    HANDLE h = CreateFileA(heldPath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        ++opensDuringBox();
+        CloseHandle(h);
+    }
+    return IDOK;
+}
+
+TEST(OlbStore, TheDiskSpaceMessageWaitsWithTheLibraryClosed)
+{
+    OlbDir dir;
+    FixedClock clock;
+    const std::string path = dir.file("a.olb");
+    GmHandle lib = newLib(path);
+    olbCreateFile(nullptr, lib, path.c_str());
+    store(lib, "A", "a");
+    store(lib, "B", "b");
+    const Bytes before = fileBytes(path);
+    heldPath() = path;
+    opensDuringBox() = 0;
+    {
+        FlOsHooks saved = flGetOsHooks(), hooks = saved;
+        hooks.diskFreeEx = [](LPCSTR, PULARGE_INTEGER a, PULARGE_INTEGER t, PULARGE_INTEGER f) -> BOOL WINAPI {
+            a->QuadPart = t->QuadPart = f->QuadPart = 100;
+            return TRUE;
+        };
+        flSetOsHooks(&hooks);
+        MsgSinkFn previous = msgSetSink(openingSink);
+        EXPECT_EQ(0, store(lib, "C", "c"));
+        msgSetSink(previous);
+        flSetOsHooks(&saved);
+    }
+    EXPECT_EQ(1, opensDuringBox());
+    EXPECT_EQ(before, fileBytes(path));
+    olbFreeLib(lib);
+}
+
 TEST(OlbDelete, DeleteAndUndeleteChangeOnlyTheDirectory)
 {
     OlbDir dir;
