@@ -1,5 +1,6 @@
 // The node commands' dispatcher, the reshape popup and the menu state of
 // node editing.
+#include <algorithm>
 #include "editing/epcmd.h"
 #include "editing/epmode.h"
 #include "editing/epstate.h"
@@ -116,7 +117,10 @@ void epMenuState(HWND ws, HMENU edit)
 {
     if (!edit) return;
     const int16_t mode = wsGetMode(ws);
-    const int count = GetMenuItemCount(edit);
+    // Node editing governs the Edit menu's own eleven places (Undo to
+    // Clone); what the design program adds after them keeps its state.
+    const int kOwnPlaces = 11;
+    const int count = std::min(GetMenuItemCount(edit), kOwnPlaces);
     for (int i = 0; i < count; ++i) {
         const UINT id = GetMenuItemID(edit, i);
         if (id == static_cast<UINT>(-1)) continue;   // a separator or a submenu

@@ -156,7 +156,12 @@ bool wsBaseCommand(HWND owner, GmHandle ws, int command)
     case kCmdBaseReturn: return wsBaseReturn(ws);
     case kCmdBaseRemove: return wsBaseRemove(owner, ws);
     case kCmdBaseToggleCurrent: return wsBaseToggleCurrent(ws);
-    case kCmdBaseDrawInAll: return wsBaseDrawInAll(ws);
+    case kCmdBaseDrawInAll:
+        if (wsBaseDrawInAll(ws)) return true;
+        // Every page already draws the base page: nothing changes, and the
+        // author is told so rather than left wondering.
+        if (wsGetForm(ws)) msgMessage(owner, "Every page already draws the base page.", MB_OK | MB_ICONINFORMATION);
+        return false;
     case kCmdBaseCurrentOff: return wsBaseSetCurrent(ws, false);
     case kCmdBaseCurrentOn: return wsBaseSetCurrent(ws, true);
     case kCmdBaseMirrorAllOn: return wsBaseMirrorAll(ws, true);
@@ -166,6 +171,12 @@ bool wsBaseCommand(HWND owner, GmHandle ws, int command)
     default: return false;
     }
 }
+
+namespace {
+const UINT kBaseCurPageCmd = 1193;   // "Check to Draw in Current Page"
+const UINT kBaseRemoveCmd = 1198;    // "Remove..."
+const UINT kBaseReturnCmd = 1199;    // "Return to Main Page"
+}  // namespace
 
 void wsBaseMenuState(GmHandle ws, HMENU popup)
 {
@@ -177,9 +188,14 @@ void wsBaseMenuState(GmHandle ws, HMENU popup)
     UINT first = GetMenuItemID(popup, 0);
     ModifyMenuA(popup, 0, MF_BYPOSITION | MF_STRING, first, hasBase ? "&Edit" : "&Create");
     EnableMenuItem(popup, 0, MF_BYPOSITION | MF_ENABLED);
-    EnableMenuItem(popup, 1, MF_BYPOSITION | (hasBase ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(popup, 2, MF_BYPOSITION | (hasBase ? MF_ENABLED : MF_GRAYED));
-    CheckMenuItem(popup, 2, MF_BYPOSITION | (uses ? MF_CHECKED : MF_UNCHECKED));
+    // Remove and the current page's check need a base page; the popup lists
+    // them after the template and all-pages items, so they go by command.
+    EnableMenuItem(popup, kBaseRemoveCmd, MF_BYCOMMAND | (hasBase ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, kBaseCurPageCmd, MF_BYCOMMAND | (hasBase ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(popup, kBaseCurPageCmd, MF_BYCOMMAND | (uses ? MF_CHECKED : MF_UNCHECKED));
+    // Return goes back to the page the base page was opened from: with none
+    // remembered there is nowhere to go.
+    EnableMenuItem(popup, kBaseReturnCmd, MF_BYCOMMAND | (wsGetReturnPageOf(ws) >= 0 ? MF_ENABLED : MF_GRAYED));
 }
 
 GmHandle wsFindObjByNameOf(GmHandle ws, const char* name) { return pgFindObjByName(wsGetCurPage(ws), name); }

@@ -432,27 +432,30 @@ TEST_F(NodeCmds, TheEditAndAttributeMenusWhileNodesAreEdited)
 {
     GmHandle o = addPoints(kObtPolyline, {{1440, 1440}, {2880, 1440}, {2880, 2880}});
     edit(o);
+    // The Edit menu's eleven places (0 a separator), then an item the design
+    // program adds, which keeps its own state.
     HMENU edit = CreatePopupMenu();
-    const int ids[] = {200, 201, 202, 203, 205, 206, 215, 212};
-    for (int id : ids) AppendMenuA(edit, MF_STRING, static_cast<UINT_PTR>(id), "x");
+    const int ids[] = {200, 0, 201, 202, 203, 0, 205, 206, 0, 215, 212, 0, 157};
+    for (int id : ids) AppendMenuA(edit, id ? MF_STRING : MF_SEPARATOR, static_cast<UINT_PTR>(id), id ? "x" : nullptr);
     auto enabled = [&]() {
         std::string s;
-        for (int i = 0; i < 8; ++i) s += (GetMenuState(edit, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) ? '0' : '1';
+        for (int id : {200, 201, 202, 203, 205, 206, 215, 212, 157})
+            s += (GetMenuState(edit, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) ? '0' : '1';
         return s;
     };
     epMenuState(view, edit);
-    EXPECT_EQ(enabled(), "00000110");
+    EXPECT_EQ(enabled(), "000001101");
     char text[32] = "";
-    GetMenuStringA(edit, 5, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(edit, 7, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "&Insert");
     epSelectOnly(1);
     nodeCommand(205);
     epSelectOnly(1);
     epMenuState(view, edit);
-    EXPECT_EQ(enabled(), "10000110");
+    EXPECT_EQ(enabled(), "100001101");
     nodeCommand(206);
     epMenuState(view, edit);
-    EXPECT_EQ(enabled(), "00000000");
+    EXPECT_EQ(enabled(), "000000001");
     DestroyMenu(edit);
     HMENU attr = CreatePopupMenu();
     for (int id : {501, 502, 504}) AppendMenuA(attr, MF_STRING, static_cast<UINT_PTR>(id), "x");

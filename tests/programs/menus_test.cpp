@@ -246,22 +246,33 @@ std::string where(const std::vector<MenuItem>& menu, const MenuItem& m)
     return out + " (" + std::to_string(m.id) + ")";
 }
 
-// What the item did: "" when something, else why not.
-std::string tryItem(Rig& rig, const MenuItem& m)
+// What the item did, chosen through the menu bar with the keyboard: "" when
+// something, else why not.
+std::string tryItem(Rig& rig, const std::vector<MenuItem>& menu, const MenuItem& m)
 {
     if (!rig.atHome() && !rig.start()) return "the program did not start again";
     const std::vector<HWND> tops = rig.shownTops();
     const std::string before = rig.state();
-    rig.prog().post(m.id);
-    const std::string after = rig.prog().running() ? rig.stateAfterCommand() : "";
-    if (!rig.prog().running()) return "";
+    const std::string keys = menuKeys(menu, m);
+    if (keys.empty())
+        rig.prog().post(m.id);   // a bar entry without an access key: no key path reaches it
+    else if (!typeKeys(rig.prog().frame, keys))
+        return "the keys " + keys + " did not reach the frame";
+    // A busy machine may take a while to show what the command opens.
+    std::string after;
     bool opened = false;
-    for (HWND w : rig.shownTops())
-        if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+    poll([&] {
+        if (!rig.prog().running()) return true;
+        for (HWND w : rig.shownTops())
+            if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+        after = rig.stateAfterCommand();
+        return opened || after != before || m.checked;
+    }, 5000);
+    if (!rig.prog().running()) return "";
     if (opened) return rig.cancelNew(tops) ? "" : "what it opened could not be cancelled";
     if (after != before) return "";
     if (m.checked) return "";
-    return "does nothing";
+    return "does nothing (" + keys + ")";
 }
 
 // The items under the bar's entries fromTop .. toTop (positions), in their
@@ -280,7 +291,7 @@ void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], 
         if (m.popup || m.grey || isListEntry(m) || listedWhy(listed, m.id)) continue;
         if (topOf(m) < fromTop || topOf(m) > toTop) continue;
         ++chosen;
-        const std::string why = tryItem(rig, m);
+        const std::string why = tryItem(rig, menu, m);
         if (!why.empty()) silent.push_back(where(menu, m) + ": " + why);
     }
     std::string all;

@@ -5,6 +5,7 @@
 // program reads them for the test.
 #pragma once
 #include <windows.h>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -64,6 +65,40 @@ inline bool barBox(const std::string& report, int pos, RECT* out)
 
 // The top-level menu entry an item lies under (its first path position).
 inline int topOf(const MenuItem& m) { return atoi(m.path.c_str()); }
+
+// The keys that choose the item through the menu bar: Alt and the bar
+// entry's letter open its popup with the first item marked; Down walks the
+// items (separators are passed over, greyed items are not), Right opens a
+// sub-menu at its first item, Enter chooses.
+inline std::string menuKeys(const std::vector<MenuItem>& menu, const MenuItem& m)
+{
+    std::vector<int> at;
+    for (size_t from = 0;;) {
+        const size_t dot = m.path.find('.', from);
+        at.push_back(atoi(m.path.c_str() + from));
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    std::string bar;
+    for (const MenuItem& i : menu)
+        if (i.path == std::to_string(at[0])) bar = i.text;
+    const size_t amp = bar.find('&');
+    if (amp == std::string::npos || amp + 1 >= bar.size()) return "";
+    std::string keys = std::string("alt+") + static_cast<char>(tolower(static_cast<unsigned char>(bar[amp + 1])));
+    std::string parent = std::to_string(at[0]);
+    for (size_t level = 1; level < at.size(); ++level) {
+        if (level > 1) keys += " right";
+        int before = 0;
+        for (const MenuItem& i : menu) {
+            const size_t dot = i.path.rfind('.');
+            if (dot == std::string::npos || i.path.substr(0, dot) != parent) continue;
+            if (atoi(i.path.c_str() + dot + 1) < at[level]) ++before;
+        }
+        for (int k = 0; k < before; ++k) keys += " down";
+        parent += "." + std::to_string(at[level]);
+    }
+    return keys + " enter";
+}
 
 class Probe {
 public:

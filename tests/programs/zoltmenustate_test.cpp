@@ -289,40 +289,6 @@ struct StateRig {
     }
 };
 
-// The keys that choose the item through the menu bar: Alt and the bar
-// entry's letter open its popup with the first item marked; Down walks the
-// items (separators are passed over, greyed items are not), Right opens a
-// sub-menu at its first item, Enter chooses.
-std::string keysFor(const std::vector<MenuItem>& menu, const MenuItem& m)
-{
-    std::vector<int> at;
-    for (size_t from = 0;;) {
-        const size_t dot = m.path.find('.', from);
-        at.push_back(atoi(m.path.c_str() + from));
-        if (dot == std::string::npos) break;
-        from = dot + 1;
-    }
-    std::string bar;
-    for (const MenuItem& i : menu)
-        if (i.path == std::to_string(at[0])) bar = i.text;
-    const size_t amp = bar.find('&');
-    if (amp == std::string::npos || amp + 1 >= bar.size()) return "";
-    std::string keys = std::string("alt+") + static_cast<char>(tolower(static_cast<unsigned char>(bar[amp + 1])));
-    std::string parent = std::to_string(at[0]);
-    for (size_t level = 1; level < at.size(); ++level) {
-        if (level > 1) keys += " right";
-        int before = 0;
-        for (const MenuItem& i : menu) {
-            const size_t dot = i.path.rfind('.');
-            if (dot == std::string::npos || i.path.substr(0, dot) != parent) continue;
-            if (atoi(i.path.c_str() + dot + 1) < at[level]) ++before;
-        }
-        for (int k = 0; k < before; ++k) keys += " down";
-        parent += "." + std::to_string(at[level]);
-    }
-    return keys + " enter";
-}
-
 // Every enabled item under the bar entries fromTop .. toTop chosen through
 // the real menu must open a window, change what the program shows or the
 // files beside the form, or end the program.
@@ -339,7 +305,7 @@ void everyEnabledItemDoesSomething(const char* tag, bool withDb, int fromTop, in
     for (const MenuItem& m : menu) {
         if (m.popup || m.grey || isListEntry(m) || m.id == 9110) continue;
         if (topOf(m) < fromTop || topOf(m) > toTop) continue;
-        const std::string keys = keysFor(menu, m);
+        const std::string keys = menuKeys(menu, m);
         if (keys.empty()) continue;
         ++chosen;
         if (!rig.atHome() && !rig.start()) {
@@ -353,10 +319,17 @@ void everyEnabledItemDoesSomething(const char* tag, bool withDb, int fromTop, in
             continue;
         }
         if (!rig.z->running()) continue;
-        const std::string after = rig.settled();
+        // A busy machine may take a while to show what the command opens.
+        std::string after;
         bool opened = false;
-        for (HWND w : rig.shownTops())
-            if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+        poll([&] {
+            if (!rig.z->running()) return true;
+            for (HWND w : rig.shownTops())
+                if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+            after = rig.settled();
+            return opened || after != before || m.checked;
+        }, 5000);
+        if (!rig.z->running()) continue;
         if (opened) {
             if (!rig.cancelNew(tops)) silent.push_back(whereOf(menu, m) + ": what it opened could not be cancelled");
             continue;

@@ -77,9 +77,15 @@ TEST_F(BasePage, CurrentPageUseAndDrawInAll)
     EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseCurrentOff));
     EXPECT_TRUE(wsBaseCommand(nullptr, ws, kCmdBaseCurrentOn));
     EXPECT_TRUE(pgUsesBasePage(page));
-    // Every page already uses it: nothing changes, nothing is marked.
+    // Every page already uses it: nothing changes, nothing is marked, and the
+    // author is told why.
     wsClearModified(ws);
-    EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseDrawInAll));
+    {
+        MsgRecorder boxes;
+        EXPECT_FALSE(wsBaseCommand(nullptr, ws, kCmdBaseDrawInAll));
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().text, "Every page already draws the base page.");
+    }
     EXPECT_FALSE(wsIsModified(ws));
     pgSetUseBasePage(wsGetPage(ws, 0), false);
     pgSetUseBasePage(page, false);
@@ -128,16 +134,19 @@ TEST_F(BasePage, MirrorFlags)
 
 TEST_F(BasePage, MenuState)
 {
+    // The popup as the design program's menu holds it.
     HMENU popup = CreatePopupMenu();
-    AppendMenuA(popup, MF_STRING, 594, "&Create");
-    AppendMenuA(popup, MF_STRING, 1198, "Remove...");
+    AppendMenuA(popup, MF_STRING, 594, "Create");
+    AppendMenuA(popup, MF_STRING, 1191, "Select from Templates...");
+    AppendMenuA(popup, MF_STRING, 1192, "Draw in &All Pages");
     AppendMenuA(popup, MF_STRING, 1193, "Check to Draw in &Current Page");
+    AppendMenuA(popup, MF_STRING, 1198, "Remove...");
+    AppendMenuA(popup, MF_STRING, 1199, "&Return to Main Page");
     struct Case {
         bool base;
         const char* first;
-        UINT second;
-        UINT third;
-    } cases[] = {{false, "&Create", MF_GRAYED, MF_GRAYED}, {true, "&Edit", 0, 0}};
+        UINT needsBase;   // MF_GRAYED for Remove and the page's check without a base page
+    } cases[] = {{false, "&Create", MF_GRAYED}, {true, "&Edit", 0}};
     for (const Case& c : cases) {
         if (c.base) {
             wsBaseCreate(ws);
@@ -148,13 +157,20 @@ TEST_F(BasePage, MenuState)
         GetMenuStringA(popup, 0, text, sizeof text, MF_BYPOSITION);
         EXPECT_STREQ(text, c.first);
         EXPECT_EQ(GetMenuItemID(popup, 0), 594u);
-        EXPECT_EQ(GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
-        EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION) & MF_GRAYED, c.second);
-        EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_GRAYED, c.third);
-        EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));   // pages use it by default
+        EXPECT_EQ(GetMenuState(popup, 594, MF_BYCOMMAND) & MF_GRAYED, 0u);
+        EXPECT_EQ(GetMenuState(popup, 1191, MF_BYCOMMAND) & MF_GRAYED, 0u);
+        EXPECT_EQ(GetMenuState(popup, 1192, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), 0u);
+        EXPECT_EQ(GetMenuState(popup, 1193, MF_BYCOMMAND) & MF_GRAYED, c.needsBase);
+        EXPECT_EQ(GetMenuState(popup, 1198, MF_BYCOMMAND) & MF_GRAYED, c.needsBase);
+        EXPECT_EQ(GetMenuState(popup, 1193, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));   // pages use it by default
+        EXPECT_EQ(GetMenuState(popup, 1199, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));   // on a main page
     }
+    wsBaseCreate(ws);
+    wsBaseMenuState(ws, popup);
+    EXPECT_EQ(GetMenuState(popup, 1199, MF_BYCOMMAND) & MF_GRAYED, 0u);   // on the base page, a page to go back to
+    wsBaseReturn(ws);
     pgSetUseBasePage(wsGetCurPage(ws), false);
     wsBaseMenuState(ws, popup);
-    EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(popup, 1193, MF_BYCOMMAND) & MF_CHECKED, 0u);
     DestroyMenu(popup);
 }
