@@ -50,6 +50,20 @@ bool flip(HWND ws, GmHandle sel, bool horizontal)
     selRedrawObj(ws, sel);
     return true;
 }
+// Whether setting the bit to on over the tree changes a record the form
+// keeps. A chain (a multiple selection) is no such record: it exists only
+// while it is selected, so only its members count.
+bool changesStoredFlags(GmHandle sel, uint32_t bit, bool on)
+{
+    bool changes = false;
+    obWalkTree(sel, true, [&](GmHandle h) {
+        GmLock<ObjRec> r(h);
+        if (!r || r->type == kObtChain) return false;
+        changes = ((r->flags & bit) != 0) != on;
+        return changes;
+    });
+    return changes;
+}
 }  // namespace
 
 uint32_t edDisplayFlagOf(int id)
@@ -86,13 +100,14 @@ bool edToggleDisplayFlag(HWND ws, GmHandle sel, uint32_t bit)
         GmLock<ObjRec> r(sel);
         had = r && (r->flags & bit) != 0;
     }
+    const bool stored = changesStoredFlags(sel, bit, !had);
     // The object's own bit decides for the whole tree, members that already
     // agree included.
     obSetFlagsTree(sel, bit, !had);
     if (bit == kObfLock) edCalcHandles(sel);
     selRedrawObj(ws, sel);
     if (bit == kObfToggle840) selSetCurrent(ws, nullptr);
-    wsSetModified(ws);
+    if (stored) wsSetModified(ws);
     return true;
 }
 

@@ -34,6 +34,42 @@ namespace {
 GmHandle g_list = nullptr;   // object handles
 int16_t g_count = 0;
 
+// The page order a chain was made from. Dissolving the chain compares the
+// page with it: a chain of every object (Select All) gives the page back as
+// it was, and so changes nothing the form stores.
+struct ChainOrigin {
+    GmHandle chain;
+    std::vector<GmHandle> order;
+};
+std::vector<ChainOrigin> g_origins;
+// Chains live one at a time per page view; a few are plenty.
+const size_t kMaxOrigins = 8;
+
+void forgetOrigin(GmHandle chain)
+{
+    g_origins.erase(std::remove_if(g_origins.begin(), g_origins.end(),
+                                   [&](const ChainOrigin& o) { return o.chain == chain; }),
+                    g_origins.end());
+}
+
+void rememberOrigin(GmHandle chain, std::vector<GmHandle> order)
+{
+    forgetOrigin(chain);
+    if (g_origins.size() >= kMaxOrigins) g_origins.erase(g_origins.begin());
+    g_origins.push_back({chain, std::move(order)});
+}
+
+bool takeOrigin(GmHandle chain, std::vector<GmHandle>* order)
+{
+    for (auto it = g_origins.begin(); it != g_origins.end(); ++it)
+        if (it->chain == chain) {
+            *order = std::move(it->order);
+            g_origins.erase(it);
+            return true;
+        }
+    return false;
+}
+
 std::vector<GmHandle> listed()
 {
     std::vector<GmHandle> out;
@@ -283,6 +319,7 @@ GmHandle msMakeChain(HWND ws)
         r->flags = 0;
     }
     std::sort(v.begin(), v.end(), [&](GmHandle a, GmHandle b) { return pagePosition(ws, a) < pagePosition(ws, b); });
+    rememberOrigin(chain, pageObjects(ws));
     GmHandle page = wsGetCurPage(ws);
     GmHandle head = pgGetFirstObj(page);
     GmHandle prev = nullptr;
@@ -306,12 +343,25 @@ GmHandle msMakeChain(HWND ws)
 void msChainToGroup(GmHandle chain)
 {
     if (obGetType(chain) != kObtChain) return;
+    forgetOrigin(chain);
     {
         GmLock<ObjRec> r(chain);
         r->type = kObtGroup;
     }
     const uint8_t layer = static_cast<uint8_t>(lyrGetCurrent());
     obSetAttrTree(chain, kAttrLayer, &layer);
+}
+
+void msDissolveChain(HWND ws, GmHandle chain)
+{
+    GmHandle page = wsGetCurPage(ws);
+    if (!page || obGetType(chain) != kObtChain) return;
+    std::vector<GmHandle> origin;
+    const bool known = takeOrigin(chain, &origin);
+    const bool wasHead = pgGetFirstObj(page) == chain;
+    GmHandle first = obUngroup(chain);
+    if (wasHead && first) pgSetFirstObj(page, first);
+    if (!known || pageObjects(ws) != origin) wsSetModified(ws);
 }
 
 GmHandle msSnapshotOrder(HWND ws) { return blockOf(pageObjects(ws), true); }
@@ -322,6 +372,7 @@ void msRestoreOrder(HWND ws, GmHandle snapshot, GmHandle chain)
     repaint(ws, chain);
     // The chain goes: nothing may stay current on it.
     if (wsGetSelObj(ws) == chain) selClearCurrent(ws);
+    forgetOrigin(chain);
     wsUngroupObj(ws, chain);
     const std::vector<GmHandle> now = pageObjects(ws);
     std::vector<GmHandle> order;

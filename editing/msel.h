@@ -49,6 +49,10 @@ GmHandle msSelectAll(HWND ws);
 // otherwise a new chain holding them in page order, appended on top. The
 // list is freed in every case.
 GmHandle msMakeChain(HWND ws);
+// A chain goes back into its members in the page list. The form is marked
+// modified only when the page's order is not the one the chain was made
+// from.
+void msDissolveChain(HWND ws, GmHandle chain);
 // A chain becomes a lasting group on the current layer.
 void msChainToGroup(GmHandle chain);
 // The page's top-level objects in order, then a none entry (a new block).

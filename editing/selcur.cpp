@@ -178,7 +178,7 @@ void selSetCurrentEx(HWND ws, GmHandle obj, bool keepUndo)
         wsSelectMapping(ws);
         obInvalidate(ws, old);
         selClearCurrent(ws);
-        wsUngroupObj(ws, old);
+        msDissolveChain(ws, old);
     }
     const Look k = lookOf(ws, obj);
     if (obj) edCalcHandles(obj);

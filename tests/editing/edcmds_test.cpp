@@ -131,6 +131,68 @@ TEST_F(EdCmds, ShadowWithNothingSelectedTogglesTheDefaultFlagsOfNewObjects)
     EXPECT_EQ(before, after);
 }
 
+TEST_F(EdCmds, ShadowOnAChainWhoseMembersHaveItChangesNothingStored)
+{
+    three();
+    for (GmHandle h : {a, b, c}) obSetFlags(h, kObfShadow, true);
+    wsClearModified(view);
+    command(kEdCmdSelectAll);
+    GmHandle chain = current();
+    ASSERT_EQ(kObtChain, obGetType(chain));
+    // The chain's own (clear) bit decides: every member keeps the shadow it
+    // had, and the form is as it was.
+    command(kEdCmdShadow);
+    EXPECT_EQ(kObfShadow, flagsOf(chain) & kObfShadow);
+    for (GmHandle h : {a, b, c}) EXPECT_EQ(kObfShadow, flagsOf(h) & kObfShadow);
+    EXPECT_FALSE(wsIsModified(view));
+    // Again: now every member loses it, which is a change.
+    command(kEdCmdShadow);
+    for (GmHandle h : {a, b, c}) EXPECT_EQ(0u, flagsOf(h) & kObfShadow);
+    EXPECT_TRUE(wsIsModified(view));
+}
+
+TEST_F(EdCmds, ShadowOnOneObjectThatLacksItIsAChange)
+{
+    three();
+    select(b);
+    wsClearModified(view);
+    command(kEdCmdShadow);
+    EXPECT_EQ(kObfShadow, flagsOf(b) & kObfShadow);
+    EXPECT_TRUE(wsIsModified(view));
+}
+
+TEST_F(EdCmds, SelectAllChainsEveryObjectAndLeavesTheFormUnchanged)
+{
+    three();
+    wsClearModified(view);
+    command(kEdCmdSelectAll);
+    GmHandle chain = current();
+    ASSERT_EQ(kObtChain, obGetType(chain));
+    EXPECT_EQ(kSelMode, wsGetMode(view));
+    EXPECT_EQ(3, obCountChildren(chain));
+    EXPECT_FALSE(wsIsModified(view));
+    // Select All again, then nothing selected: each time the chain goes
+    // back into the page in the order it came from.
+    command(kEdCmdSelectAll);
+    EXPECT_EQ(kObtChain, obGetType(current()));
+    EXPECT_FALSE(wsIsModified(view));
+    selSetCurrent(view, nullptr);
+    settle();
+    EXPECT_EQ((std::vector<GmHandle>{a, b, c}), top());
+    EXPECT_FALSE(wsIsModified(view));
+}
+
+TEST_F(EdCmds, AChainOfSomeObjectsLeavesThemOnTopWhichIsAChange)
+{
+    three();
+    wsClearModified(view);
+    chainOfTwo();
+    selSetCurrent(view, nullptr);
+    settle();
+    EXPECT_EQ((std::vector<GmHandle>{c, a, b}), top());
+    EXPECT_TRUE(wsIsModified(view));
+}
+
 TEST_F(EdCmds, Command840DropsTheSelection)
 {
     three();
