@@ -27,7 +27,9 @@ struct Started : Program {
 
 TEST(ProgramFrame, ShowsItsMenuToolWindowsAndAnUntitledDocument)
 {
+    // No tool grid remembered from an earlier run.
     clearSetting("motool_Win");
+    clearSetting("txtool_Win");
     Design d;
     ASSERT_NE(nullptr, d.client);
     // The menu bar (its items are read by the designer tests: another

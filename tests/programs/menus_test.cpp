@@ -22,6 +22,7 @@
 #include "tests/programs/designuser.h"
 #include "tests/programs/progprobe.h"
 #include "tests/programs/progrun.h"
+#include "tests/programs/progsettings.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
@@ -256,7 +257,7 @@ std::string tryItem(Rig& rig, const std::vector<MenuItem>& menu, const MenuItem&
     const std::string keys = menuKeys(menu, m);
     if (keys.empty())
         rig.prog().post(m.id);   // a bar entry without an access key: no key path reaches it
-    else if (!typeKeys(rig.prog().frame, keys))
+    else if (!chooseByKeys(rig.prog().frame, keys))
         return "the keys " + keys + " did not reach the frame";
     // A busy machine may take a while to show what the command opens.
     std::string after;
@@ -281,6 +282,9 @@ std::string tryItem(Rig& rig, const std::vector<MenuItem>& menu, const MenuItem&
 template <size_t N>
 void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], int fromTop, int toTop)
 {
+    // The tool grids an item opens are remembered at exit: the next test's
+    // program must not find them over its view.
+    KeptValue moreTools("motool_Win"), textTools("txtool_Win");
     Rig rig(kind);
     ASSERT_TRUE(rig.start());
     const std::vector<MenuItem> menu = rig.probe().menu();

@@ -20,6 +20,7 @@
 #include <vector>
 #include "tests/programs/designuser.h"
 #include "tests/programs/progprobe.h"
+#include "tests/programs/progsettings.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
@@ -337,6 +338,9 @@ bool reach(StateUser& u, State s)
 void checkStates(std::initializer_list<StateDef> states)
 {
     KeptPointer pointer;
+    // Editing a text shows the text tools; the design program keeps where
+    // its tool windows were when it ends, and the next start shows them again.
+    progtest::KeptValue textTools("txtool_Win"), moreTools("motool_Win");
     for (const StateDef& d : states) {
         const DWORD began = GetTickCount();
         StateUser u("menustates");

@@ -123,6 +123,8 @@ TEST(ProgramPalettes, ArrangementStripAndToolGridsComeAndGo)
     // The tool grids it opens are remembered at exit: the next start of
     // another test must not find them over its view.
     KeptValue moreTools("motool_Win"), textTools("txtool_Win");
+    clearSetting("motool_Win");
+    clearSetting("txtool_Win");
     Designer p;
     ASSERT_TRUE(p.start());
     DWORD pid = p.pid();

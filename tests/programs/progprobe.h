@@ -12,6 +12,7 @@
 #include <vector>
 #include "tests/programs/progfiles.h"
 #include "tests/programs/progwindows.h"
+#include "tests/programs/userinput.h"
 
 namespace progtest {
 
@@ -98,6 +99,24 @@ inline std::string menuKeys(const std::vector<MenuItem>& menu, const MenuItem& m
         parent += "." + std::to_string(at[level]);
     }
     return keys + " enter";
+}
+
+// Chooses an item with the keys menuKeys gives: Alt and the bar entry's
+// letter first, then, once the popup is on the screen, the walk to the item
+// (a busy machine may still be opening the popup when the next keys come).
+inline bool chooseByKeys(HWND frame, const std::string& keys)
+{
+    const size_t space = keys.find(' ');
+    if (space == std::string::npos) return typeKeys(frame, keys);
+    if (!typeKeys(frame, keys.substr(0, space))) return false;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    poll([&] { return findTop(pid, "#32768", nullptr, true) != nullptr; }, 5000);
+    // The open menu holds the keyboard: the rest goes straight in.
+    std::vector<KeyStroke> strokes;
+    if (!parseKeys(keys.substr(space + 1), &strokes)) return false;
+    std::vector<INPUT> in = keyInputs(strokes);
+    return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
 }
 
 class Probe {

@@ -314,7 +314,7 @@ void everyEnabledItemDoesSomething(const char* tag, bool withDb, int fromTop, in
         }
         const std::vector<HWND> tops = rig.shownTops();
         const std::string before = rig.settled();
-        if (!typeKeys(rig.z->frame, keys)) {
+        if (!chooseByKeys(rig.z->frame, keys)) {
             silent.push_back(whereOf(menu, m) + ": the keys did not reach the frame");
             continue;
         }
