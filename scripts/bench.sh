@@ -113,7 +113,7 @@ sqlite_times() {
       return v[2] }
     END { printf "%.3f\t%.3f\t%s\t%s\n", med(t, 0), med(t, 5), c[0], c[5] }'
 }
-if [ ! -s "$out/sqlite" ] && command -v sqlite3 >/dev/null; then
+if want search && [ ! -s "$out/sqlite" ] && command -v sqlite3 >/dev/null; then
   peerlabel="sqlite3 native, in memory"
   tr -d '\r' <"$out/search" | while IFS=$'\t' read -r _ n _; do
     printf '%s\t%s\n' "$n" "$(sqlite_times "$BUILD/bench/search/search_$n.txt")" >>"$out/sqlite"
