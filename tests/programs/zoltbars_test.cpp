@@ -83,7 +83,14 @@ TEST(ZoltBars, HidingAndShowingTheToolBarLeavesTheRulersDrawn)
     ASSERT_TRUE(z.start());
     ASSERT_TRUE(z.scaleShows(120)) << z.scaleMarks();
     const size_t before = z.scaleMarks();
-    const std::vector<uint32_t> cornerBefore = grabClient(z.corner).px;
+    // The corner as it settles once the page is drawn (two looks alike).
+    std::vector<uint32_t> cornerBefore;
+    poll([&] {
+        const std::vector<uint32_t> first = grabClient(z.corner).px;
+        Sleep(200);
+        cornerBefore = grabClient(z.corner).px;
+        return first == cornerBefore;
+    });
     z.zolt.post(kCmdToolBar);
     ASSERT_TRUE(poll([&] { return !IsWindowVisible(z.bar); }));
     EXPECT_TRUE(z.scaleShows(before * 9 / 10)) << z.scaleMarks() << " of " << before << " with the bar hidden";

@@ -166,6 +166,9 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
         // Go > Page > Last Page: the report page.
         ASSERT_TRUE(typeUntil(z, "alt+g p l", [&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }))
             << windowText(z.doc) << z.openDialogs();
+        // The page turn then puts the focus in the page's first tab stop, the
+        // report table's first cell, open for typing.
+        poll([&] { return !itemOf(probe, 215).grey; }, 5000);
         l = linesOf("report page", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         probe.detach();

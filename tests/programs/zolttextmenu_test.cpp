@@ -1,8 +1,8 @@
-// The runtime's "&Text" menu follows the text edit: without one (on the
-// order form's report page) nothing but the spelling popup is offered; while
-// a plain text box of the order form is edited (Customer, its first field,
-// entered when the form opens, and again when clicked), "&Date and Time..."
-// is offered too, and the formatting items are not.
+// The runtime's "&Text" menu follows the text edit: while a plain text box
+// of the order form is edited (Customer, its first field, entered when the
+// form opens; the report table's first cell, the report page's first tab
+// stop; Customer again when clicked), "&Date and Time..." is offered and the
+// formatting items are not.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -48,16 +48,16 @@ TEST(ZoltTextMenu, FollowsThePlainTextEdit)
     progtest::Probe probe;
     ASSERT_TRUE(probe.attach(z.frame));
     const char* editing = "460:grey 463:grey 476:grey 237:on";
-    const char* none = "460:grey 463:grey 476:grey 237:grey";
     // The form opened with its first field, Customer, open for typing.
     EXPECT_TRUE(poll([&] { return textMenuLook(probe) == editing; })) << textMenuLook(probe);
-    // Go > Page > Last Page: the report page takes no typing.
+    // Go > Page > Last Page: the focus goes to the page's first tab stop, the
+    // report table's first cell, open for typing.
     ASSERT_TRUE(poll([&] {
         if (windowText(z.doc).find("Page 3 of 3") != std::string::npos) return true;
         return progtest::typeKeys(z.frame, "alt+g p l") &&
                poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }, 3000);
     })) << windowText(z.doc) << z.openDialogs();
-    EXPECT_EQ(none, textMenuLook(probe));
+    EXPECT_TRUE(poll([&] { return textMenuLook(probe) == editing; })) << textMenuLook(probe);
     // Go > Page > First Page: Customer is entered again.
     ASSERT_TRUE(poll([&] {
         if (windowText(z.doc).find("Page 1 of 3") != std::string::npos) return true;
