@@ -358,9 +358,7 @@ void msDissolveChain(HWND ws, GmHandle chain)
     if (!page || obGetType(chain) != kObtChain) return;
     std::vector<GmHandle> origin;
     const bool known = takeOrigin(chain, &origin);
-    const bool wasHead = pgGetFirstObj(page) == chain;
-    GmHandle first = obUngroup(chain);
-    if (wasHead && first) pgSetFirstObj(page, first);
+    wsUnlinkGroup(ws, chain);
     if (!known || pageObjects(ws) != origin) wsSetModified(ws);
 }
 

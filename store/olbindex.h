@@ -2,10 +2,11 @@
 // the directory as it is on disk, the named slots chained by a hash of the
 // name, and the file's identity, size and write time when the index was
 // taken (the volume as it was when the index was built: a store asks the
-// system only for the file's index, size and time). A store that finds the file as the index left it (same identity,
-// size, time and head) looks the name up and writes only the entries that
-// change and the head; any other change of the file (another descriptor,
-// another program) has the directory read again.
+// system only for the file's index, size and time). A store that finds the
+// file as the index left it (same identity, size, time and head) looks the
+// name up and writes only the entries that change and the head; any other
+// change of the file (another descriptor, another program) has the
+// directory read again.
 #pragma once
 #include <windows.h>
 #include <cstdint>

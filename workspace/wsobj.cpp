@@ -76,14 +76,20 @@ void wsFreeObjList(HWND view, GmHandle first)
 
 bool wsHasObj(HWND view, GmHandle obj) { return obInList(wsGetFirstObj(view), obj); }
 
-GmHandle wsUngroupObj(HWND view, GmHandle group)
+GmHandle wsUnlinkGroup(HWND view, GmHandle group)
 {
     GmHandle page = wsGetCurPage(view);
     if (!page || !group) return nullptr;
     bool wasHead = pgGetFirstObj(page) == group;
     GmHandle first = obUngroup(group);
     if (wasHead && first) pgSetFirstObj(page, first);
-    wsSetModified(view);
+    return first;
+}
+
+GmHandle wsUngroupObj(HWND view, GmHandle group)
+{
+    GmHandle first = wsUnlinkGroup(view, group);
+    if (wsGetCurPage(view) && group) wsSetModified(view);
     return first;
 }
 

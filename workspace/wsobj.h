@@ -20,6 +20,9 @@ void wsInsertObjAfter(HWND view, GmHandle after, GmHandle obj);
 void wsReplaceObj(HWND view, GmHandle old, GmHandle obj);
 void wsFreeObjList(HWND view, GmHandle first);
 bool wsHasObj(HWND view, GmHandle obj);
+// A group's members put back in the page list in its place (the first of
+// them answered); wsUngroupObj marks the form modified too.
+GmHandle wsUnlinkGroup(HWND view, GmHandle group);
 GmHandle wsUngroupObj(HWND view, GmHandle group);
 int wsGetPageProp(HWND view, int code, void* out);
 int wsSetPageProp(HWND view, int code, const void* value);
