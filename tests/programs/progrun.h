@@ -155,6 +155,21 @@ public:
     // Every dialog the program shows now, described, for failure messages.
     std::string openDialogs() const { return dialogsText(pid()); }
 
+    // Why a program may not have ended: its dialogs, every window it shows,
+    // and whether its frame still answers messages (a frame that does not
+    // is busy or blocked; one that does took the close and kept running).
+    std::string stuckText() const
+    {
+        std::string s = "dialogs: " + openDialogs() + "; shown windows:";
+        for (HWND w : shownTopsOf(pid())) s += " [" + className(w) + " \"" + windowText(w) + "\"]";
+        DWORD_PTR answer = 0;
+        const bool answers = frame && IsWindow(frame) &&
+                             SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) != 0;
+        s += frame && IsWindow(frame) ? (answers ? "; the frame answers messages" : "; the frame does not answer")
+                                      : "; the frame is gone";
+        return s;
+    }
+
     // The exit code once the process has ended, or 1001 when it has not
     // within the limit.
     DWORD waitExit(DWORD limit = kPatience) const
@@ -171,7 +186,7 @@ public:
         if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
         const DWORD code = waitExit();
         // What kept the program from ending shows in the failure's output.
-        if (code == 1001) fprintf(stderr, "program still running after close; dialogs: %s\n", openDialogs().c_str());
+        if (code == 1001) fprintf(stderr, "program still running after close; %s\n", stuckText().c_str());
         end();
         return code;
     }

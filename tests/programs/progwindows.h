@@ -91,6 +91,14 @@ inline BOOL CALLBACK collectDialog(HWND w, LPARAM lp)
     if (pid == q->pid && IsWindowVisible(w) && className(w) == "#32770") q->found.push_back(w);
     return TRUE;
 }
+inline BOOL CALLBACK collectShown(HWND w, LPARAM lp)
+{
+    DialogQuery* q = reinterpret_cast<DialogQuery*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == q->pid && IsWindowVisible(w)) q->found.push_back(w);
+    return TRUE;
+}
 }  // namespace detail
 
 // A top-level window of the process with the class and a caption starting
@@ -162,6 +170,14 @@ inline std::vector<HWND> dialogsOf(DWORD pid)
 {
     detail::DialogQuery q = {pid, {}};
     EnumWindows(detail::collectDialog, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// Every visible top-level window of a process.
+inline std::vector<HWND> shownTopsOf(DWORD pid)
+{
+    detail::DialogQuery q = {pid, {}};
+    EnumWindows(detail::collectShown, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 

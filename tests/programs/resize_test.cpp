@@ -78,12 +78,6 @@ std::vector<Saved> savedObjects(const std::string& path)
     return out;
 }
 
-uint32_t pixelAt(HWND view, POINT p)
-{
-    const progtest::Shot s = progtest::grabClient(view);
-    return p.x >= 0 && p.y >= 0 && p.x < s.w && p.y < s.h ? s.at(p.x, p.y) : 0xFFFFFFFF;
-}
-
 std::string str(const PageRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
