@@ -96,6 +96,25 @@ void setMenuLanguage(HWND frame, int id)
     cfgSetInt("MenuLanguage_id", 1);
 }
 
+// A document window of the client (icon titles are owned windows); with
+// forms only, one that shows a form.
+bool anyDocWindow(HWND client, bool forms)
+{
+    for (HWND c = client ? GetWindow(client, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT))
+        if (!GetWindow(c, GW_OWNER) && (!forms || docGetView(c))) return true;
+    return false;
+}
+
+// Without a form the scroll style only waits for the forms opened next.
+const char* scrollStyleNote(int id)
+{
+    switch (id) {
+    case 1226: return "Single Page: forms opened from now on show one page at a time.";
+    case 1227: return "Facing Pages: forms opened from now on show their pages side by side.";
+    default: return "Continuous: forms opened from now on show their pages one below the other.";
+    }
+}
+
 // The frame's own commands; false when the id is not one of them.
 bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
 {
@@ -144,7 +163,13 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     }
     case 113: prnSetupCommand(view ? view : frame); return true;
     case 115: rmwFaxSetup(view ? view : frame, 0); return true;
-    case 138: rmwCloseAllDocs(frame, client); return true;
+    case 138:
+        // With no form open there is nothing to close: the message line says so.
+        if (!anyDocWindow(client, true))
+            msgwSetText("Close All closes the forms shown: no form is open.");
+        else
+            rmwCloseAllDocs(frame, client);
+        return true;
     case 152:
     case 159: rmwLibraryWindow(frame); return true;
     case 170: favRun(frame); return true;
@@ -208,11 +233,21 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 1227:
     case 1228:
         envSetScrollStyle(static_cast<int16_t>(scrollStyleOf(id)));
-        if (view) wsSetScrollStyle(view, static_cast<int16_t>(scrollStyleOf(id)));
+        if (view)
+            wsSetScrollStyle(view, static_cast<int16_t>(scrollStyleOf(id)));
+        else
+            msgwSetText(scrollStyleNote(id));
         return true;
     case 1229: hlpShowKeyword(frame, "Scroll Style"); return true;
-    case 2000: SendMessageA(client, WM_MDITILE, 0, 0); return true;
-    case 2001: SendMessageA(client, WM_MDICASCADE, 0, 0); return true;
+    case 2000:
+    case 2001:
+        // With no window to arrange the message line says so.
+        if (!anyDocWindow(client, false))
+            msgwSetText(id == 2000 ? "Tile arranges the forms' windows side by side: no form is open."
+                                   : "Cascade arranges the forms' windows one over another: no form is open.");
+        else
+            SendMessageA(client, id == 2000 ? WM_MDITILE : WM_MDICASCADE, 0, 0);
+        return true;
     case 2003: SendMessageA(client, WM_MDIICONARRANGE, 0, 0); return true;
     case 9077: {
         HWND target = reinterpret_cast<HWND>(lp);
@@ -257,7 +292,11 @@ bool frameCommand(HWND frame, HWND client, HWND view, int id, LPARAM lp)
     case 9195: rtOpenStartFile(frame, 1); return true;
     case 9196: tknEditorDlg(frame); return true;
     case 9210:
-    case 9412: dvShowDb(view ? view : frame, view, nullptr); return true;
+    case 9412:
+        // The DataView comes to the front, the one already showing the
+        // database too.
+        if (HWND dv = dvShowDb(view ? view : frame, view, nullptr)) SetForegroundWindow(dv);
+        return true;
     case 9213: qvOpen(frame, reinterpret_cast<const char*>(lp)); return true;
     case 9310:
         if (!rmwDocLimitReached(client))
@@ -372,6 +411,8 @@ const char* needsForm(int id)
     switch (id) {
     case 9254: return "Create Report makes a report of the form shown: open a form first.";
     case 720: return "Check Spelling checks the fields of the form shown: open a form first.";
+    case 877: return "Full Screen shows the form over the whole screen: open a form first.";
+    case 866: return "Panoramic View shows the pages of the form shown: open a form first.";
     default: return nullptr;
     }
 }

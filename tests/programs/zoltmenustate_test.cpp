@@ -5,10 +5,12 @@
 // compared with the table tests/programs/zoltmenus.txt, one line an item and
 // state, each greyed line naming the rule that greys it. A changed state
 // fails until the table is changed with it; the lines as they are now are
-// printed for that.
+// printed for that. Then every enabled item is chosen in these states and
+// must show that it did something.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -112,6 +114,40 @@ bool typeUntil(Zolt& z, const std::string& keys, const std::function<bool()>& do
 }
 
 bool itemChecked(Probe& probe, int id) { return itemOf(probe, id).checked; }
+
+// The states reached from the order form open with its database, each by
+// the menu as a user gets there, and how to tell the program is still in it.
+// Database > Data View: the DataView of the database shown, the frame in
+// front again.
+bool toDataView(Zolt& z)
+{
+    HWND dv = nullptr;
+    if (!typeUntil(z, "alt+d v", [&] { return (dv = findTop(z.pid(), "kz_dataview")) != nullptr; })) return false;
+    SetForegroundWindow(z.frame);
+    return true;
+}
+
+// View > View Mode > View Mode, on once its item is checked.
+bool toViewMode(Zolt& z, Probe& probe)
+{
+    return typeUntil(z, "alt+v v v", [&] { return itemChecked(probe, 9235); });
+}
+
+bool onLastPage(Zolt& z)
+{
+    z.find();
+    return windowText(z.doc).find("Page 3 of 3") != std::string::npos;
+}
+
+// Go > Page > Last Page: the report page. The page turn then puts the focus
+// in the page's first tab stop, the report table's first cell, open for
+// typing (Select All comes on with it).
+bool toReportPage(Zolt& z, Probe& probe)
+{
+    if (!typeUntil(z, "alt+g p l", [&] { return onLastPage(z); })) return false;
+    poll([&] { return !itemOf(probe, 215).grey; }, 5000);
+    return true;
+}
 }  // namespace
 
 TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
@@ -150,25 +186,17 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
         std::vector<std::string> l = linesOf("order with database", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         // Database > Data View.
-        HWND dv = nullptr;
-        ASSERT_TRUE(typeUntil(z, "alt+d v", [&] { return (dv = findTop(z.pid(), "kz_dataview")) != nullptr; }))
-            << z.openDialogs();
-        SetForegroundWindow(z.frame);
+        ASSERT_TRUE(toDataView(z)) << z.openDialogs();
+        HWND dv = findTop(z.pid(), "kz_dataview");
         l = linesOf("dataview", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         PostMessageA(dv, WM_CLOSE, 0, 0);
         ASSERT_TRUE(poll([&] { return !IsWindow(dv); }));
-        // View > View Mode > View Mode.
-        ASSERT_TRUE(typeUntil(z, "alt+v v v", [&] { return itemChecked(probe, 9235); })) << z.openDialogs();
+        ASSERT_TRUE(toViewMode(z, probe)) << z.openDialogs();
         l = linesOf("view mode", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         ASSERT_TRUE(typeUntil(z, "alt+v v v", [&] { return !itemChecked(probe, 9235); })) << z.openDialogs();
-        // Go > Page > Last Page: the report page.
-        ASSERT_TRUE(typeUntil(z, "alt+g p l", [&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }))
-            << windowText(z.doc) << z.openDialogs();
-        // The page turn then puts the focus in the page's first tab stop, the
-        // report table's first cell, open for typing.
-        poll([&] { return !itemOf(probe, 215).grey; }, 5000);
+        ASSERT_TRUE(toReportPage(z, probe)) << windowText(z.doc) << z.openDialogs();
         l = linesOf("report page", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         probe.detach();
@@ -208,15 +236,42 @@ BOOL CALLBACK shownTopOf(HWND w, LPARAM lp)
     return TRUE;
 }
 
+enum class State { NoForm, Fresh, WithDb, DataView, ViewMode, ReportPage };
+
+// Items left out, with why: what they do lies outside the program, or ends
+// it.
+struct Listed {
+    int id;
+    const char* why;
+};
+const Listed kListed[] = {
+    {9110, "ends the program"},
+    {800, "opens the help pages in the help viewer"},
+    {802, "opens the help pages in the help viewer"},
+    {807, "opens the help pages in the help viewer"},
+    {808, "opens the help pages in the help viewer"},
+    {1229, "opens the help pages in the help viewer"},
+    {799, "opens the home page in the browser"},
+};
+
+bool listed(int id)
+{
+    for (const Listed& l : kListed)
+        if (l.id == id) return true;
+    return false;
+}
+
 // zolt in one of the states above, started again whenever a command took it
-// away from there (another document, a window more, ended).
+// away from there (another document, a window more or less, another page,
+// View Mode left, ended).
 struct StateRig {
     Install& in;
     std::string form;
-    bool withDb;
+    State state;
     std::unique_ptr<Zolt> z;
     std::unique_ptr<Probe> probe;
     std::multiset<std::string> home;
+    bool left = false;   // a command switched off what the state shows
 
     std::vector<HWND> shownTops() const
     {
@@ -232,29 +287,37 @@ struct StateRig {
         for (HWND w : shownTops()) s.insert(className(w));
         return s;
     }
+    bool withDb() const { return state != State::NoForm && state != State::Fresh; }
     bool start()
     {
         probe.reset();
         if (z && z->running()) z->close();
-        if (withDb) {
+        if (withDb()) {
             DeleteFileA(in.file("order.xdb").c_str());
             if (!zoltdb::writeDatabase(form, in.file("order.xdb"), {{"Customer", "Harbour"}, {"Qty", "2"}}, "First"))
                 return false;
         }
         z.reset(new Zolt(in.exe));
-        if (!z->open(form)) return false;
+        if (state == State::NoForm ? !z->start() : !z->open(form)) return false;
         zoltpage::mouseAside(*z);
         probe.reset(new Probe);
         if (!probe->attach(z->frame)) return false;
+        left = false;
+        if (state == State::DataView && !toDataView(*z)) return false;
+        if (state == State::ViewMode && !toViewMode(*z, *probe)) return false;
+        if (state == State::ReportPage && !toReportPage(*z, *probe)) return false;
         settled();
         home = topClasses();
         return true;
     }
     bool atHome()
     {
-        if (!z || !z->running()) return false;
+        if (left || !z || !z->running()) return false;
         z->find();
-        return z->frame && z->docs().size() == 1 && topClasses() == home;
+        if (!z->frame || z->docs().size() != (state == State::NoForm ? 0u : 1u) || topClasses() != home) return false;
+        if (state == State::ViewMode) return itemChecked(*probe, 9235);
+        if (state == State::ReportPage) return onLastPage(*z);
+        return true;
     }
     std::string settled()
     {
@@ -265,6 +328,32 @@ struct StateRig {
             last = next;
         }
         return last;
+    }
+    // The states the program shows now with the files beside the form: a
+    // blinking caret shows the same state in two looks, so every look seen
+    // over more than one blink.
+    std::set<std::string> looks()
+    {
+        std::set<std::string> seen;
+        const DWORD until = GetTickCount() + 1500;
+        do seen.insert(settled() + files());
+        while (GetTickCount() < until);
+        return seen;
+    }
+    // The files beside the form with their sizes and times.
+    std::string files() const
+    {
+        std::string s;
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA((in.dir + "\\*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return s;
+        do {
+            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, "..")) continue;
+            s += std::string(fd.cFileName) + " " + std::to_string(fd.nFileSizeLow) + " " +
+                 std::to_string(fd.ftLastWriteTime.dwLowDateTime) + "\n";
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+        return s;
     }
     bool cancelNew(const std::vector<HWND>& before)
     {
@@ -292,52 +381,94 @@ struct StateRig {
     }
 };
 
-// Every enabled item under the bar entries fromTop .. toTop chosen through
-// the real menu must open a window, change what the program shows or the
-// files beside the form, or end the program.
-void everyEnabledItemDoesSomething(const char* tag, bool withDb, int fromTop, int toTop)
+// The bar entry an item lies under, "Edit" for "Edit > Reset Page".
+std::string barOf(const std::vector<MenuItem>& menu, const MenuItem& m)
+{
+    const std::string w = whereOf(menu, m);
+    return w.substr(0, w.find(" > "));
+}
+
+// What the item did, chosen through the menu bar with the keyboard in the
+// rig's state: "" when something, else why not.
+std::string tryItem(StateRig& rig, const std::vector<MenuItem>& menu, const MenuItem& m, const std::string& keys)
+{
+    if (!rig.atHome() && !rig.start()) return "the program did not start again";
+    std::set<std::string> before = rig.looks();
+    // A command before may have greyed it (the focus moved on): from the
+    // state as reached again.
+    for (const MenuItem& now : parseMenu(*before.begin()))
+        if (now.path == m.path && now.grey) {
+            if (!rig.start()) return "the program did not start again";
+            before = rig.looks();
+        }
+    const std::vector<HWND> tops = rig.shownTops();
+    if (!chooseByKeys(rig.z->frame, keys)) return "the keys did not reach the frame";
+    // The menu closes first; what it leaves on the screen is no effect.
+    poll([&] { return !rig.z->running() || !rig.z->popupMenu(); }, 5000);
+    // A busy machine may take a while to show what the command opens.
+    std::string after, opened;
+    auto lookForNew = [&] {
+        for (HWND w : rig.shownTops())
+            if (std::find(tops.begin(), tops.end(), w) == tops.end() && className(w) != "#32768")
+                opened = className(w);
+    };
+    poll([&] {
+        if (!rig.z->running()) return true;
+        lookForNew();
+        after = rig.settled() + rig.files();
+        return !opened.empty() || !before.count(after) || m.checked;
+    }, 5000);
+    // A window shown while the state was read is cancelled too.
+    if (rig.z->running()) lookForNew();
+    if (!rig.z->running()) return "";
+    if (!opened.empty()) return rig.cancelNew(tops) ? "" : "what it opened could not be cancelled";
+    if (m.checked) {
+        // A checked item switched off what it checks (the status row, the
+        // tool bar), which the program keeps for its next start: chosen
+        // again it comes back; else the next item starts the state again.
+        chooseByKeys(rig.z->frame, keys);
+        rig.left = !poll([&] {
+            return rig.z->running() && !rig.z->popupMenu() && before.count(rig.settled() + rig.files());
+        }, 5000);
+        return "";
+    }
+    if (before.count(after)) return "does nothing (" + keys + ")";
+    return "";
+}
+
+// Which items a test chooses: those under the named bar entries (all when
+// none are named) and, with changed set, those on here that the order form
+// with its database shows greyed.
+struct Choice {
+    std::set<std::string> bars;
+    bool changed = false;
+};
+
+// Every enabled item chosen through the real menu must open a window,
+// change what the program shows or the files beside the form, or end the
+// program.
+void everyEnabledItemDoesSomething(const char* tag, State state, const Choice& choice)
 {
     Install in(tag);
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
-    StateRig rig{in, in.file("order.qz"), withDb, nullptr, nullptr, {}};
+    StateRig rig{in, in.file("order.qz"), state, nullptr, nullptr, {}};
     ASSERT_TRUE(rig.start()) << (rig.z ? rig.z->openDialogs() : "");
     const std::vector<MenuItem> menu = rig.probe->menu();
     ASSERT_GT(menu.size(), 20u);
+    std::set<std::string> table;
+    for (const TableLine& t : readTable(tablePath())) table.insert(t.key);
     std::vector<std::string> silent;
     int chosen = 0;
     for (const MenuItem& m : menu) {
-        if (m.popup || m.grey || isListEntry(m) || m.id == 9110) continue;
-        if (topOf(m) < fromTop || topOf(m) > toTop) continue;
+        if (m.popup || m.grey || isListEntry(m) || listed(m.id)) continue;
+        const bool under = choice.bars.empty() || choice.bars.count(barOf(menu, m));
+        const bool changed = choice.changed && !table.count("order with database | " + whereOf(menu, m) + " | on");
+        if (!under && !changed) continue;
         const std::string keys = menuKeys(menu, m);
         if (keys.empty()) continue;
         ++chosen;
-        if (!rig.atHome() && !rig.start()) {
-            silent.push_back(whereOf(menu, m) + ": the program did not start again");
-            continue;
-        }
-        const std::vector<HWND> tops = rig.shownTops();
-        const std::string before = rig.settled();
-        if (!chooseByKeys(rig.z->frame, keys)) {
-            silent.push_back(whereOf(menu, m) + ": the keys did not reach the frame");
-            continue;
-        }
-        if (!rig.z->running()) continue;
-        // A busy machine may take a while to show what the command opens.
-        std::string after;
-        bool opened = false;
-        poll([&] {
-            if (!rig.z->running()) return true;
-            for (HWND w : rig.shownTops())
-                if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
-            after = rig.settled();
-            return opened || after != before || m.checked;
-        }, 5000);
-        if (!rig.z->running()) continue;
-        if (opened) {
-            if (!rig.cancelNew(tops)) silent.push_back(whereOf(menu, m) + ": what it opened could not be cancelled");
-            continue;
-        }
-        if (after == before && !m.checked) silent.push_back(whereOf(menu, m) + " (" + keys + "): does nothing");
+        const std::string why = tryItem(rig, menu, m, keys);
+        if (!why.empty()) silent.push_back(whereOf(menu, m) + " (" + std::to_string(m.id) + "): " + why);
     }
     std::string all;
     for (const std::string& s : silent) all += "  " + s + "\n";
@@ -348,18 +479,61 @@ void everyEnabledItemDoesSomething(const char* tag, bool withDb, int fromTop, in
 }  // namespace
 
 // The order form fresh, and with its database holding a record: the File,
-// Edit, View and Go menus; then Database and the menus after it.
+// Edit, View and Go menus; then the Database menu.
 TEST(ProgramMenus, EveryEnabledZoltItemOfTheFreshOrderFormsFirstMenusDoesSomething)
 {
-    everyEnabledItemDoesSomething("menufresh1", false, 0, 3);
+    everyEnabledItemDoesSomething("menufresh1", State::Fresh, {{"File", "Edit", "View", "Go"}});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemOfTheFreshOrderFormsDatabaseMenuDoesSomething)
 {
-    everyEnabledItemDoesSomething("menufresh2", false, 4, 4);
+    everyEnabledItemDoesSomething("menufresh2", State::Fresh, {{"Database"}});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemOfTheOrderFormWithItsDatabaseDoesSomething)
 {
-    everyEnabledItemDoesSomething("menudb", true, 4, 4);
+    everyEnabledItemDoesSomething("menudb", State::WithDb, {{"Database"}});
+}
+
+// No form open: every enabled item, File to Project; then the rest.
+TEST(ProgramMenus, EveryEnabledZoltItemWithoutAFormOfTheFirstMenusDoesSomething)
+{
+    everyEnabledItemDoesSomething("menunone1", State::NoForm,
+                                  {{"File", "Edit", "View", "Go", "Database", "Text", "Project"}});
+}
+
+TEST(ProgramMenus, EveryEnabledZoltItemWithoutAFormOfTheLastMenusDoesSomething)
+{
+    everyEnabledItemDoesSomething("menunone2", State::NoForm, {{"Preference", "Window", "Help"}});
+}
+
+// The DataView, View Mode and the report page are reached from the order
+// form with its database, and most of the frame's items act there as they
+// do on the form itself, which the tests above choose. Here: the Edit, Go
+// and Database menus, which act on the record, the page and the cell these
+// states show, and every item on here that the form with its database shows
+// greyed.
+TEST(ProgramMenus, EveryEnabledZoltItemInTheDataViewOfEditGoAndTheChangedDoesSomething)
+{
+    everyEnabledItemDoesSomething("menudv1", State::DataView, {{"Edit", "Go"}, true});
+}
+
+TEST(ProgramMenus, EveryEnabledZoltItemInTheDataViewOfTheDatabaseMenuDoesSomething)
+{
+    everyEnabledItemDoesSomething("menudv2", State::DataView, {{"Database"}});
+}
+
+TEST(ProgramMenus, EveryEnabledZoltItemInViewModeDoesSomething)
+{
+    everyEnabledItemDoesSomething("menuview", State::ViewMode, {{"Edit", "Go", "Database"}, true});
+}
+
+TEST(ProgramMenus, EveryEnabledZoltItemOnTheReportPageOfEditGoAndTheChangedDoesSomething)
+{
+    everyEnabledItemDoesSomething("menurpt1", State::ReportPage, {{"Edit", "Go"}, true});
+}
+
+TEST(ProgramMenus, EveryEnabledZoltItemOnTheReportPageOfTheDatabaseMenuDoesSomething)
+{
+    everyEnabledItemDoesSomething("menurpt2", State::ReportPage, {{"Database"}});
 }
