@@ -115,6 +115,7 @@ public:
         if (!probe_->attach(prog_->frame)) return false;
         settled();
         home_ = topClasses();
+        homeGreys_ = greys();
         return true;
     }
 
@@ -136,12 +137,24 @@ public:
         return s;
     }
 
-    // As it was started: running, the one form, the same windows.
+    // Which items are greyed, in the menus' order.
+    std::string greys()
+    {
+        std::string s;
+        for (const MenuItem& m : probe_->menu())
+            if (!isListEntry(m)) s += m.path + (m.grey ? "g " : " ");
+        return s;
+    }
+
+    // As it was started: running, the one form, the same windows, the same
+    // items greyed.
     bool atHome()
     {
         if (!prog_ || !prog_->running()) return false;
         prog_->find();
-        return prog_->frame && prog_->docs().size() == 1 && topClasses() == home_;
+        // The same items greyed: nothing selected still (an item may have
+        // selected an object), on the same page.
+        return prog_->frame && prog_->docs().size() == 1 && topClasses() == home_ && greys() == homeGreys_;
     }
 
     // The program's state once two reports in a row agree.
@@ -186,6 +199,18 @@ public:
         known_ = settled() + files();
         return known_;
     }
+    // Every state seen over more than one blink of a caret: a blinking caret
+    // shows one state in two looks.
+    std::set<std::string> looks()
+    {
+        std::set<std::string> seen;
+        const DWORD until = GetTickCount() + 1500;
+        do seen.insert(settled() + files());
+        while (GetTickCount() < until);
+        known_.clear();
+        return seen;
+    }
+    HWND popupMenu() const { return findTop(prog_->pid(), "#32768", nullptr, true); }
 
     // Cancels every window shown that was not there before; false when one
     // stays.
@@ -223,6 +248,7 @@ private:
     std::unique_ptr<Program> prog_;
     std::unique_ptr<Probe> probe_;
     std::multiset<std::string> home_;
+    std::string homeGreys_;
     std::string known_;
 };
 
@@ -252,27 +278,44 @@ std::string where(const std::vector<MenuItem>& menu, const MenuItem& m)
 std::string tryItem(Rig& rig, const std::vector<MenuItem>& menu, const MenuItem& m)
 {
     if (!rig.atHome() && !rig.start()) return "the program did not start again";
+    // Where the keys leave the pointer, before the state is read.
+    parkPointer();
+    const std::set<std::string> before = rig.looks();
     const std::vector<HWND> tops = rig.shownTops();
-    const std::string before = rig.state();
     const std::string keys = menuKeys(menu, m);
     if (keys.empty())
         rig.prog().post(m.id);   // a bar entry without an access key: no key path reaches it
     else if (!chooseByKeys(rig.prog().frame, keys))
         return "the keys " + keys + " did not reach the frame";
+    // The menu closes first; what it leaves on the screen is no effect.
+    poll([&] { return !rig.prog().running() || !rig.popupMenu(); }, 5000);
     // A busy machine may take a while to show what the command opens.
     std::string after;
     bool opened = false;
+    auto lookForNew = [&] {
+        for (HWND w : rig.shownTops())
+            if (std::find(tops.begin(), tops.end(), w) == tops.end() && className(w) != "#32768") opened = true;
+    };
     poll([&] {
         if (!rig.prog().running()) return true;
-        for (HWND w : rig.shownTops())
-            if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+        lookForNew();
         after = rig.stateAfterCommand();
-        return opened || after != before || m.checked;
+        return opened || !before.count(after) || m.checked;
     }, 5000);
+    // A window shown while the state was read is cancelled too.
+    if (rig.prog().running()) lookForNew();
     if (!rig.prog().running()) return "";
     if (opened) return rig.cancelNew(tops) ? "" : "what it opened could not be cancelled";
-    if (after != before) return "";
-    if (m.checked) return "";
+    if (m.checked) {
+        // A checked item switched off what it checks (a bar, the status
+        // window), which the program keeps for its next start: chosen again
+        // it comes back.
+        if (!keys.empty()) chooseByKeys(rig.prog().frame, keys);
+        poll([&] { return !rig.prog().running() || (!rig.popupMenu() && before.count(rig.stateAfterCommand())); },
+             5000);
+        return "";
+    }
+    if (!before.count(after)) return "";
     return "does nothing (" + keys + ")";
 }
 

@@ -104,8 +104,17 @@ inline std::string menuKeys(const std::vector<MenuItem>& menu, const MenuItem& m
 // Chooses an item with the keys menuKeys gives: Alt and the bar entry's
 // letter first, then, once the popup is on the screen, the walk to the item
 // (a busy machine may still be opening the popup when the next keys come).
+// The mouse pointer in the screen's lower right corner, away from where the
+// bar's popups open: a popup that opens under the pointer highlights the
+// item there, and the keys would walk from that item instead of the first.
+inline void parkPointer()
+{
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
 inline bool chooseByKeys(HWND frame, const std::string& keys)
 {
+    parkPointer();
     const size_t space = keys.find(' ');
     if (space == std::string::npos) return typeKeys(frame, keys);
     if (!typeKeys(frame, keys.substr(0, space))) return false;
