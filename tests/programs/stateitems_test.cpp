@@ -1,0 +1,334 @@
+// Every enabled item of the design program's menus does something a user can
+// see in each state an author selects something in (designstates.h): a
+// rectangle, a bitmap, an entry field, a text, a locked rectangle, a table
+// cell open in table edit mode, the caret in a text being typed, a polygon's
+// nodes being edited.
+//
+// Which items are chosen: in each state the items that act on the selection
+// or on the state. That is every enabled item whose line in the menus'
+// table (tests/programs/menustates.txt) differs from its line with nothing
+// selected (it is greyed there, or not reachable there), and every enabled
+// item under the bar's entries that act on objects: Modify, Attribute,
+// Text, Paragraph, Field, Cell and Table. The items of File, View, Page,
+// Preference, Window and Help, and the Edit items that are offered alike
+// with nothing selected, do not depend on the selection: the menus test
+// chooses them with nothing selected.
+//
+// Each item is chosen through the menu bar with the keyboard and must open
+// a window (cancelled at once), change what the program shows (windows,
+// their places, texts and scroll bars, menu marks, pixels of the frame) or
+// the files of the form's folder, or be on the short list below. Before
+// each item the state is looked at again (the menus' enabled items, the
+// document's caption, the windows shown): when the item before took the
+// program away from it, the program is started again and the state reached
+// again. An item that seems to do nothing is chosen once more in a state
+// reached afresh before it counts as doing nothing.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include "tests/programs/designstates.h"
+#include "tests/programs/progsettings.h"
+
+using namespace designstates;
+
+namespace {
+// The items the test does not choose, and why; "" for every state.
+struct Listed {
+    const char* state;
+    int id;
+    const char* why;
+};
+const Listed kListed[] = {
+    {"", 203, "waits for the click on the page that pastes (offered when the clipboard holds something)"},
+};
+
+const char* listedWhy(const std::string& state, int id)
+{
+    for (const Listed& l : kListed)
+        if (l.id == id && (!*l.state || state == l.state)) return l.why;
+    return nullptr;
+}
+
+// The bar's entries whose items act on objects.
+bool actsOnObjects(const std::string& name)
+{
+    const std::string top = name.substr(0, name.find(" > "));
+    for (const char* t : {"Modify", "Attribute", "Text", "Paragraph", "Field", "Cell", "Table"})
+        if (top == t) return true;
+    return false;
+}
+
+// The items of the state to choose, in the menus' order.
+std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<MenuItem>& menu)
+{
+    std::map<std::string, std::string> withNothing;
+    for (const Row& r : readTable())
+        if (r.state == "none") withNothing[r.name + " (" + r.id + ")"] = r.on;
+    std::vector<MenuItem> out;
+    for (const MenuItem& m : menu) {
+        if (m.popup || m.grey || isListEntry(m) || listedWhy(state, m.id)) continue;
+        const std::string name = nameOf(menu, m);
+        const auto none = withNothing.find(name + " (" + std::to_string(m.id) + ")");
+        if (actsOnObjects(name) || none == withNothing.end() || none->second != "on") out.push_back(m);
+    }
+    return out;
+}
+
+struct TopQuery {
+    DWORD pid;
+    std::vector<HWND>* out;
+};
+BOOL CALLBACK shownTop(HWND w, LPARAM lp)
+{
+    TopQuery* q = reinterpret_cast<TopQuery*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == q->pid && IsWindowVisible(w)) q->out->push_back(w);
+    return TRUE;
+}
+
+// Undo and Paste are offered once an item stored an undo step or copied
+// something: the state is the same.
+bool followsEarlierItems(int id) { return id == 200 || id == 203; }
+
+// The design program in one state, started again and the state reached
+// again whenever an item took it away.
+class StateRig {
+public:
+    explicit StateRig(const StateDef& d) : def_(d) {}
+    ~StateRig() { stop(); }
+
+    // Started, the state reached; why not in why().
+    bool begin()
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            stop();
+            u_.reset(new StateUser("stateitems"));
+            if (!u_->open() || !reach(*u_, def_.state)) {
+                why_ = u_->why + u_->openDialogs();
+                continue;
+            }
+            Sleep(500);
+            menu_ = u_->menu();
+            home_ = signature(menu_);
+            known_.clear();
+            ++starts_;
+            return true;
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (!u_) return;
+        u_->closeBack();
+        u_.reset();
+    }
+
+    StateUser& user() { return *u_; }
+    const std::vector<MenuItem>& menu() const { return menu_; }
+    const std::string& why() const { return why_; }
+    int starts() const { return starts_; }
+
+    std::vector<HWND> shownTops() const
+    {
+        std::vector<HWND> all;
+        TopQuery q = {u_->pid(), &all};
+        EnumWindows(shownTop, reinterpret_cast<LPARAM>(&q));
+        return all;
+    }
+
+    // What tells the state: the menus' enabled items, the document's caption
+    // and the kinds of windows shown.
+    std::string signature(const std::vector<MenuItem>& menu) const
+    {
+        std::string s = windowText(u_->activeDoc()) + "\n" + std::to_string(u_->docs().size()) + "\n";
+        for (const MenuItem& m : menu)
+            if (!followsEarlierItems(m.id)) s += m.path + (m.grey ? "g " : " ");
+        std::multiset<std::string> tops;
+        for (HWND w : shownTops()) tops.insert(className(w));
+        for (const std::string& t : tops) s += "\n" + t;
+        return s;
+    }
+
+    // Still running, in the state as it was reached.
+    bool inState()
+    {
+        left_.clear();
+        if (!u_ || !u_->running()) return false;
+        const std::string now = signature(u_->menu());
+        if (now == home_) return true;
+        // What differs, for the log: the first place the two part.
+        size_t at = 0;
+        while (at < now.size() && at < home_.size() && now[at] == home_[at]) ++at;
+        const size_t from = at > 20 ? at - 20 : 0;
+        left_ = now.substr(from, 40) + " / " + home_.substr(from, 40);
+        for (char& c : left_)
+            if (c == '\n') c = ';';
+        return false;
+    }
+    // How the state differed at the last look.
+    const std::string& left() const { return left_; }
+
+    // The program's state once two reports in a row agree, with the files of
+    // the form's folder; kept until something acts on the program.
+    std::string state()
+    {
+        if (known_.empty()) known_ = settled();
+        return known_;
+    }
+    std::string settled()
+    {
+        std::string last = u_->probe.report(2);
+        for (int i = 0; i < 40; ++i) {
+            const std::string next = u_->probe.report(2);
+            if (next == last) break;
+            last = next;
+        }
+        known_ = last + files();
+        return known_;
+    }
+    void forget() { known_.clear(); }
+
+    std::string files() const
+    {
+        std::string s;
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA((u_->folder.dir + "\\*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return s;
+        do {
+            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, "..")) continue;
+            s += std::string(fd.cFileName) + " " + std::to_string(fd.nFileSizeLow) + " " +
+                 std::to_string(fd.ftLastWriteTime.dwLowDateTime) + "\n";
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+        return s;
+    }
+
+    // Cancels every window shown that was not there before; false when one
+    // stays.
+    bool cancelNew(const std::vector<HWND>& before)
+    {
+        known_.clear();
+        for (int round = 0; round < 10; ++round) {
+            std::vector<HWND> extra;
+            for (HWND w : shownTops())
+                if (std::find(before.begin(), before.end(), w) == before.end()) extra.push_back(w);
+            if (extra.empty()) return true;
+            for (HWND w : extra) {
+                const std::string cls = className(w);
+                // A box whose only button is OK (it may not take Escape) gets OK.
+                if (cls == "#32770")
+                    PostMessageA(w, WM_COMMAND, GetDlgItem(w, IDOK) && !GetDlgItem(w, IDCANCEL) ? IDOK : IDCANCEL, 0);
+                else if (cls == "#32768")
+                    PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+                else
+                    PostMessageA(w, WM_CLOSE, 0, 0);
+            }
+            poll([&] {
+                for (HWND w : extra)
+                    if (IsWindow(w) && IsWindowVisible(w)) return false;
+                return true;
+            }, 5000);
+        }
+        return false;
+    }
+
+private:
+    StateDef def_;
+    std::unique_ptr<StateUser> u_;
+    std::vector<MenuItem> menu_;
+    std::string home_, known_, why_, left_;
+    int starts_ = 0;
+};
+
+// What the item did, chosen through the menu bar with the keyboard: "" when
+// something, else why not.
+std::string tryItem(StateRig& rig, const MenuItem& m)
+{
+    StateUser& u = rig.user();
+    const std::vector<HWND> tops = rig.shownTops();
+    const std::string before = rig.state();
+    const std::string keys = progtest::menuKeys(rig.menu(), m);
+    u.front();
+    if (keys.empty())
+        u.post(m.id);
+    else if (!progtest::chooseByKeys(u.frame, keys))
+        return "the keys " + keys + " did not reach the frame";
+    std::string after;
+    bool opened = false;
+    poll([&] {
+        if (!u.running()) return true;
+        for (HWND w : rig.shownTops())
+            if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+        after = rig.settled();
+        return opened || after != before;
+    }, 5000);
+    if (!u.running()) return "";
+    if (opened) return rig.cancelNew(tops) ? "" : "what it opened could not be cancelled";
+    if (after != before) return "";
+    return "does nothing (" + keys + ")";
+}
+
+// Every item of the state that acts on the selection or the state, chosen in
+// turn; those that do nothing are listed.
+void everyItemActs(const StateDef& d)
+{
+    KeptPointer pointer;
+    progtest::KeptValue textTools("txtool_Win"), moreTools("motool_Win");
+    const DWORD began = GetTickCount();
+    StateRig rig(d);
+    ASSERT_TRUE(rig.begin()) << d.name << ": " << rig.why();
+    const std::vector<MenuItem> menu = rig.menu();
+    ASSERT_GT(menu.size(), 50u) << d.name;
+    const std::vector<MenuItem> items = itemsToChoose(d.name, menu);
+    std::string silent;
+    int failures = 0;
+    for (const MenuItem& m : items) {
+        const DWORD at = GetTickCount();
+        if (!rig.inState()) {
+            printf("[ again    ] %s\n", rig.left().c_str());
+            ASSERT_TRUE(rig.begin()) << d.name << " before " << nameOf(menu, m) << ": " << rig.why();
+        }
+        std::string why = tryItem(rig, m);
+        if (!why.empty()) {
+            // Chosen again in the state reached afresh: what earlier items
+            // did to the selection may have hidden what this one does.
+            ASSERT_TRUE(rig.begin()) << d.name << " before " << nameOf(menu, m) << ": " << rig.why();
+            why = tryItem(rig, m);
+        }
+        printf("[ item     ] %s | %s (%d): %s %lu ms\n", d.name, nameOf(menu, m).c_str(), m.id,
+               why.empty() ? "acts" : why.c_str(), static_cast<unsigned long>(GetTickCount() - at));
+        if (why.empty()) continue;
+        ++failures;
+        silent += "  " + nameOf(menu, m) + " (" + std::to_string(m.id) + "): " + why + "\n";
+    }
+    rig.stop();
+    EXPECT_GE(items.size(), 4u) << d.name;
+    EXPECT_EQ(0, failures) << d.name << ": " << failures << " of " << items.size() << " items:\n" << silent;
+    printf("[ state    ] %s: %zu items, %d starts, %lu ms\n", d.name, items.size(), rig.starts(),
+           static_cast<unsigned long>(GetTickCount() - began));
+}
+}  // namespace
+
+TEST(ProgramStateItems, EveryItemActsOnARectangle) { everyItemActs({State::Rectangle, "rect"}); }
+
+TEST(ProgramStateItems, EveryItemActsOnABitmap) { everyItemActs({State::Bitmap, "bitmap"}); }
+
+TEST(ProgramStateItems, EveryItemActsOnAnEntryField) { everyItemActs({State::Field, "field"}); }
+
+TEST(ProgramStateItems, EveryItemActsOnAText) { everyItemActs({State::Text, "text"}); }
+
+TEST(ProgramStateItems, EveryItemActsOnALockedRectangle) { everyItemActs({State::Locked, "locked"}); }
+
+TEST(ProgramStateItems, EveryItemActsInTableEditMode) { everyItemActs({State::TableEdit, "tableedit"}); }
+
+TEST(ProgramStateItems, EveryItemActsWhileATextIsTyped) { everyItemActs({State::TextEdit, "textedit"}); }
+
+TEST(ProgramStateItems, EveryItemActsWhileNodesAreEdited) { everyItemActs({State::Nodes, "nodes"}); }
