@@ -22,7 +22,9 @@
 // document's caption, the windows shown): when the item before took the
 // program away from it, the program is started again and the state reached
 // again. An item that seems to do nothing is chosen once more in a state
-// reached afresh before it counts as doing nothing.
+// reached afresh before it counts as doing nothing. The state must stand
+// still before the first item (the blinking caret is no change), else
+// every item would seem to act.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
@@ -64,8 +66,23 @@ bool actsOnObjects(const std::string& name)
     return false;
 }
 
+// A state's items are chosen in parts, each in a test of its own, so that a
+// test stays well within the watchdog's time: the items of Attribute to
+// Table (the later part), and all others (the first).
+enum class Part { All, First, Later };
+
+bool inPart(const std::string& name, Part part)
+{
+    if (part == Part::All) return true;
+    const std::string top = name.substr(0, name.find(" > "));
+    bool later = false;
+    for (const char* t : {"Attribute", "Text", "Paragraph", "Field", "Cell", "Table"})
+        if (top == t) later = true;
+    return later == (part == Part::Later);
+}
+
 // The items of the state to choose, in the menus' order.
-std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<MenuItem>& menu)
+std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<MenuItem>& menu, Part part)
 {
     std::map<std::string, std::string> withNothing;
     for (const Row& r : readTable())
@@ -74,6 +91,7 @@ std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<
     for (const MenuItem& m : menu) {
         if (m.popup || m.grey || isListEntry(m) || listedWhy(state, m.id)) continue;
         const std::string name = nameOf(menu, m);
+        if (!inPart(name, part)) continue;
         const auto none = withNothing.find(name + " (" + std::to_string(m.id) + ")");
         if (actsOnObjects(name) || none == withNothing.end() || none->second != "on") out.push_back(m);
     }
@@ -148,7 +166,11 @@ public:
     // and the kinds of windows shown.
     std::string signature(const std::vector<MenuItem>& menu) const
     {
-        std::string s = windowText(u_->activeDoc()) + "\n" + std::to_string(u_->docs().size()) + "\n";
+        // The caption's mark of unsaved changes aside: an item that changed
+        // the selected object leaves the object selected.
+        std::string caption = windowText(u_->activeDoc());
+        if (caption.size() > 2 && caption.compare(caption.size() - 2, 2, " *") == 0) caption.resize(caption.size() - 2);
+        std::string s = caption + "\n" + std::to_string(u_->docs().size()) + "\n";
         for (const MenuItem& m : menu)
             if (!followsEarlierItems(m.id)) s += m.path + (m.grey ? "g " : " ");
         std::multiset<std::string> tops;
@@ -248,9 +270,19 @@ private:
     int starts_ = 0;
 };
 
+// The first line of the state that differs, for the log.
+std::string firstChange(const std::string& before, const std::string& after)
+{
+    size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+    const size_t from = before.rfind('\n', at) == std::string::npos ? 0 : before.rfind('\n', at) + 1;
+    const std::string line = after.substr(from, after.find('\n', from) - from);
+    return line.size() > 100 ? line.substr(0, 100) : line;
+}
+
 // What the item did, chosen through the menu bar with the keyboard: "" when
-// something, else why not.
-std::string tryItem(StateRig& rig, const MenuItem& m)
+// something (in *what, what changed), else why not.
+std::string tryItem(StateRig& rig, const MenuItem& m, std::string* what = nullptr)
 {
     StateUser& u = rig.user();
     const std::vector<HWND> tops = rig.shownTops();
@@ -261,24 +293,46 @@ std::string tryItem(StateRig& rig, const MenuItem& m)
         u.post(m.id);
     else if (!progtest::chooseByKeys(u.frame, keys))
         return "the keys " + keys + " did not reach the frame";
+    // The menu the keys walked closes after the choice: it is no window the
+    // item opened.
+    auto menuShown = [&] {
+        for (HWND w : rig.shownTops())
+            if (className(w) == "#32768") return true;
+        return false;
+    };
+    poll([&] { return !menuShown(); }, 3000);
     std::string after;
     bool opened = false;
     poll([&] {
         if (!u.running()) return true;
         for (HWND w : rig.shownTops())
-            if (std::find(tops.begin(), tops.end(), w) == tops.end()) opened = true;
+            if (std::find(tops.begin(), tops.end(), w) == tops.end() && className(w) != "#32768") opened = true;
         after = rig.settled();
         return opened || after != before;
     }, 5000);
-    if (!u.running()) return "";
-    if (opened) return rig.cancelNew(tops) ? "" : "what it opened could not be cancelled";
-    if (after != before) return "";
-    return "does nothing (" + keys + ")";
+    std::string said;
+    if (!what) what = &said;
+    if (!u.running()) {
+        *what = "ended the program";
+        return "";
+    }
+    if (opened) {
+        *what = "opened a window";
+        return rig.cancelNew(tops) ? "" : "what it opened could not be cancelled";
+    }
+    if (after == before) return "does nothing (" + keys + ")";
+    // A page painted again passes through other pixels on its way back to
+    // the same: what the item did must last.
+    Sleep(500);
+    after = rig.settled();
+    if (after == before) return "does nothing lasting (" + keys + ")";
+    *what = firstChange(before, after);
+    return "";
 }
 
 // Every item of the state that acts on the selection or the state, chosen in
 // turn; those that do nothing are listed.
-void everyItemActs(const StateDef& d)
+void everyItemActs(const StateDef& d, Part part = Part::All)
 {
     KeptPointer pointer;
     progtest::KeptValue textTools("txtool_Win"), moreTools("motool_Win");
@@ -287,7 +341,11 @@ void everyItemActs(const StateDef& d)
     ASSERT_TRUE(rig.begin()) << d.name << ": " << rig.why();
     const std::vector<MenuItem> menu = rig.menu();
     ASSERT_GT(menu.size(), 50u) << d.name;
-    const std::vector<MenuItem> items = itemsToChoose(d.name, menu);
+    const std::vector<MenuItem> items = itemsToChoose(d.name, menu, part);
+    // Unless the state stands still, every item would seem to act.
+    const std::string still = rig.settled();
+    Sleep(1500);
+    ASSERT_EQ(still, rig.settled()) << d.name << ": the state does not stand still";
     std::string silent;
     int failures = 0;
     for (const MenuItem& m : items) {
@@ -296,15 +354,16 @@ void everyItemActs(const StateDef& d)
             printf("[ again    ] %s\n", rig.left().c_str());
             ASSERT_TRUE(rig.begin()) << d.name << " before " << nameOf(menu, m) << ": " << rig.why();
         }
-        std::string why = tryItem(rig, m);
+        std::string what, why = tryItem(rig, m, &what);
         if (!why.empty()) {
             // Chosen again in the state reached afresh: what earlier items
             // did to the selection may have hidden what this one does.
+            printf("[ retry    ] %s | %s (%d): %s\n", d.name, nameOf(menu, m).c_str(), m.id, why.c_str());
             ASSERT_TRUE(rig.begin()) << d.name << " before " << nameOf(menu, m) << ": " << rig.why();
-            why = tryItem(rig, m);
+            why = tryItem(rig, m, &what);
         }
         printf("[ item     ] %s | %s (%d): %s %lu ms\n", d.name, nameOf(menu, m).c_str(), m.id,
-               why.empty() ? "acts" : why.c_str(), static_cast<unsigned long>(GetTickCount() - at));
+               why.empty() ? what.c_str() : why.c_str(), static_cast<unsigned long>(GetTickCount() - at));
         if (why.empty()) continue;
         ++failures;
         silent += "  " + nameOf(menu, m) + " (" + std::to_string(m.id) + "): " + why + "\n";
@@ -317,18 +376,55 @@ void everyItemActs(const StateDef& d)
 }
 }  // namespace
 
-TEST(ProgramStateItems, EveryItemActsOnARectangle) { everyItemActs({State::Rectangle, "rect"}); }
+TEST(ProgramStateItems, EditAndModifyItemsActOnARectangle) { everyItemActs({State::Rectangle, "rect"}, Part::First); }
 
-TEST(ProgramStateItems, EveryItemActsOnABitmap) { everyItemActs({State::Bitmap, "bitmap"}); }
+TEST(ProgramStateItems, AttributeToTableItemsActOnARectangle) { everyItemActs({State::Rectangle, "rect"}, Part::Later); }
 
-TEST(ProgramStateItems, EveryItemActsOnAnEntryField) { everyItemActs({State::Field, "field"}); }
+TEST(ProgramStateItems, EditAndModifyItemsActOnABitmap) { everyItemActs({State::Bitmap, "bitmap"}, Part::First); }
 
-TEST(ProgramStateItems, EveryItemActsOnAText) { everyItemActs({State::Text, "text"}); }
+TEST(ProgramStateItems, AttributeToTableItemsActOnABitmap) { everyItemActs({State::Bitmap, "bitmap"}, Part::Later); }
 
-TEST(ProgramStateItems, EveryItemActsOnALockedRectangle) { everyItemActs({State::Locked, "locked"}); }
+TEST(ProgramStateItems, EditAndModifyItemsActOnAnEntryField) { everyItemActs({State::Field, "field"}, Part::First); }
 
-TEST(ProgramStateItems, EveryItemActsInTableEditMode) { everyItemActs({State::TableEdit, "tableedit"}); }
+TEST(ProgramStateItems, AttributeToTableItemsActOnAnEntryField) { everyItemActs({State::Field, "field"}, Part::Later); }
+
+TEST(ProgramStateItems, EditAndModifyItemsActOnAText) { everyItemActs({State::Text, "text"}, Part::First); }
+
+TEST(ProgramStateItems, AttributeToTableItemsActOnAText) { everyItemActs({State::Text, "text"}, Part::Later); }
+
+TEST(ProgramStateItems, EditAndModifyItemsActOnALockedRectangle) { everyItemActs({State::Locked, "locked"}, Part::First); }
+
+TEST(ProgramStateItems, AttributeToTableItemsActOnALockedRectangle)
+{
+    everyItemActs({State::Locked, "locked"}, Part::Later);
+}
+
+TEST(ProgramStateItems, EditAndModifyItemsActInTableEditMode) { everyItemActs({State::TableEdit, "tableedit"}, Part::First); }
+
+TEST(ProgramStateItems, AttributeToTableItemsActInTableEditMode)
+{
+    everyItemActs({State::TableEdit, "tableedit"}, Part::Later);
+}
 
 TEST(ProgramStateItems, EveryItemActsWhileATextIsTyped) { everyItemActs({State::TextEdit, "textedit"}); }
 
 TEST(ProgramStateItems, EveryItemActsWhileNodesAreEdited) { everyItemActs({State::Nodes, "nodes"}); }
+
+// The check can fail: View > Redraw paints the page again as it was.
+TEST(ProgramStateItems, AnItemThatChangesNothingShownIsSeen)
+{
+    KeptPointer pointer;
+    StateRig rig({State::None, "none"});
+    ASSERT_TRUE(rig.begin()) << rig.why();
+    const MenuItem* redraw = nullptr;
+    for (const MenuItem& m : rig.menu())
+        if (m.id == 216) redraw = &m;
+    ASSERT_NE(redraw, nullptr);
+    ASSERT_FALSE(redraw->grey);
+    const MenuItem m = *redraw;
+    std::string what;
+    const std::string got = tryItem(rig, m, &what);
+    EXPECT_EQ(0u, got.find("does nothing")) << "acts: " << what;
+    rig.stop();
+}
+
