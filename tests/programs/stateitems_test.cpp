@@ -48,6 +48,11 @@ struct Listed {
 };
 const Listed kListed[] = {
     {"", 203, "waits for the click on the page that pastes (offered when the clipboard holds something)"},
+    {"rect", 436, "the header band is centred across the page already"},
+    {"rect", 438, "the header band lies on the grid already"},
+    {"field", 438, "the entry field lies on the grid already"},
+    {"locked", 414, "the Cover's objects are drawn in the order of their places already, and the lock marked the form "
+                    "changed before"},
 };
 
 const char* listedWhy(const std::string& state, int id)
@@ -310,6 +315,9 @@ std::string tryItem(StateRig& rig, const MenuItem& m, std::string* what = nullpt
         after = rig.settled();
         return opened || after != before;
     }, 5000);
+    // A box may come up while the state is being read: it is cancelled too.
+    for (HWND w : rig.shownTops())
+        if (std::find(tops.begin(), tops.end(), w) == tops.end() && className(w) != "#32768") opened = true;
     std::string said;
     if (!what) what = &said;
     if (!u.running()) {
