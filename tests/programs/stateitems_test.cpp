@@ -38,6 +38,7 @@
 #include "tests/programs/progsettings.h"
 
 using namespace designstates;
+using progtest::topOf;
 
 namespace {
 // The items the test does not choose, and why; "" for every state.
@@ -50,7 +51,15 @@ const Listed kListed[] = {
     {"", 203, "waits for the click on the page that pastes (offered when the clipboard holds something)"},
     {"rect", 436, "the header band is centred across the page already"},
     {"rect", 438, "the header band lies on the grid already"},
+    {"bitmap", 438, "the bitmap lies on the grid already"},
     {"field", 438, "the entry field lies on the grid already"},
+    {"tableedit", 459, "the text at the caret is plain already"},
+    {"textedit", 459, "the text at the caret is plain already"},
+    {"tableedit", 482, "no indent is typed inside a table cell"},
+    {"tableedit", 665, "the table's tab sequence runs left to right already (the item is checked)"},
+    {"tableedit", 678, "the open cell is no entry cell"},
+    {"bitmap", 1242, "the bitmap has no transparent colour to remove"},
+    {"nodes", 251, "the triangle is a polygon, closed already: closing is for open lines and curves"},
     {"locked", 414, "the Cover's objects are drawn in the order of their places already, and the lock marked the form "
                     "changed before"},
 };
@@ -72,18 +81,26 @@ bool actsOnObjects(const std::string& name)
 }
 
 // A state's items are chosen in parts, each in a test of its own, so that a
-// test stays well within the watchdog's time: the items of Attribute to
-// Table (the later part), and all others (the first).
-enum class Part { All, First, Later };
+// test stays well within the watchdog's time: the items under the bar's
+// entries before the one named, or those from it on; all of them when no
+// entry is named.
+struct Part {
+    const char* from;
+    bool later;
+};
+const Part kAll = {nullptr, false};
 
-bool inPart(const std::string& name, Part part)
+bool inPart(const std::vector<MenuItem>& menu, const MenuItem& m, Part part)
 {
-    if (part == Part::All) return true;
-    const std::string top = name.substr(0, name.find(" > "));
-    bool later = false;
-    for (const char* t : {"Attribute", "Text", "Paragraph", "Field", "Cell", "Table"})
-        if (top == t) later = true;
-    return later == (part == Part::Later);
+    if (!part.from) return true;
+    int split = -1;
+    for (const MenuItem& i : menu) {
+        std::string t = i.text;
+        t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+        if (i.path.find('.') == std::string::npos && t == part.from) split = topOf(i);
+    }
+    // An entry not found chooses nothing, which the test reports.
+    return split >= 0 && (topOf(m) >= split) == part.later;
 }
 
 // The items of the state to choose, in the menus' order.
@@ -96,7 +113,7 @@ std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<
     for (const MenuItem& m : menu) {
         if (m.popup || m.grey || isListEntry(m) || listedWhy(state, m.id)) continue;
         const std::string name = nameOf(menu, m);
-        if (!inPart(name, part)) continue;
+        if (!inPart(menu, m, part)) continue;
         const auto none = withNothing.find(name + " (" + std::to_string(m.id) + ")");
         if (actsOnObjects(name) || none == withNothing.end() || none->second != "on") out.push_back(m);
     }
@@ -340,7 +357,7 @@ std::string tryItem(StateRig& rig, const MenuItem& m, std::string* what = nullpt
 
 // Every item of the state that acts on the selection or the state, chosen in
 // turn; those that do nothing are listed.
-void everyItemActs(const StateDef& d, Part part = Part::All)
+void everyItemActs(const StateDef& d, Part part = kAll)
 {
     KeptPointer pointer;
     progtest::KeptValue textTools("txtool_Win"), moreTools("motool_Win");
@@ -384,34 +401,58 @@ void everyItemActs(const StateDef& d, Part part = Part::All)
 }
 }  // namespace
 
-TEST(ProgramStateItems, EditAndModifyItemsActOnARectangle) { everyItemActs({State::Rectangle, "rect"}, Part::First); }
-
-TEST(ProgramStateItems, AttributeToTableItemsActOnARectangle) { everyItemActs({State::Rectangle, "rect"}, Part::Later); }
-
-TEST(ProgramStateItems, EditAndModifyItemsActOnABitmap) { everyItemActs({State::Bitmap, "bitmap"}, Part::First); }
-
-TEST(ProgramStateItems, AttributeToTableItemsActOnABitmap) { everyItemActs({State::Bitmap, "bitmap"}, Part::Later); }
-
-TEST(ProgramStateItems, EditAndModifyItemsActOnAnEntryField) { everyItemActs({State::Field, "field"}, Part::First); }
-
-TEST(ProgramStateItems, AttributeToTableItemsActOnAnEntryField) { everyItemActs({State::Field, "field"}, Part::Later); }
-
-TEST(ProgramStateItems, EditAndModifyItemsActOnAText) { everyItemActs({State::Text, "text"}, Part::First); }
-
-TEST(ProgramStateItems, AttributeToTableItemsActOnAText) { everyItemActs({State::Text, "text"}, Part::Later); }
-
-TEST(ProgramStateItems, EditAndModifyItemsActOnALockedRectangle) { everyItemActs({State::Locked, "locked"}, Part::First); }
-
-TEST(ProgramStateItems, AttributeToTableItemsActOnALockedRectangle)
+TEST(ProgramStateItems, ItemsBeforeAttributeActOnARectangle)
 {
-    everyItemActs({State::Locked, "locked"}, Part::Later);
+    everyItemActs({State::Rectangle, "rect"}, {"Attribute", false});
 }
 
-TEST(ProgramStateItems, EditAndModifyItemsActInTableEditMode) { everyItemActs({State::TableEdit, "tableedit"}, Part::First); }
-
-TEST(ProgramStateItems, AttributeToTableItemsActInTableEditMode)
+TEST(ProgramStateItems, ItemsFromAttributeOnActOnARectangle)
 {
-    everyItemActs({State::TableEdit, "tableedit"}, Part::Later);
+    everyItemActs({State::Rectangle, "rect"}, {"Attribute", true});
+}
+
+TEST(ProgramStateItems, ItemsBeforeAttributeActOnABitmap)
+{
+    everyItemActs({State::Bitmap, "bitmap"}, {"Attribute", false});
+}
+
+TEST(ProgramStateItems, ItemsFromAttributeOnActOnABitmap)
+{
+    everyItemActs({State::Bitmap, "bitmap"}, {"Attribute", true});
+}
+
+TEST(ProgramStateItems, ItemsBeforeAttributeActOnAnEntryField)
+{
+    everyItemActs({State::Field, "field"}, {"Attribute", false});
+}
+
+TEST(ProgramStateItems, ItemsFromAttributeOnActOnAnEntryField)
+{
+    everyItemActs({State::Field, "field"}, {"Attribute", true});
+}
+
+TEST(ProgramStateItems, ItemsBeforeAttributeActOnAText) { everyItemActs({State::Text, "text"}, {"Attribute", false}); }
+
+TEST(ProgramStateItems, ItemsFromAttributeOnActOnAText) { everyItemActs({State::Text, "text"}, {"Attribute", true}); }
+
+TEST(ProgramStateItems, ItemsBeforeAttributeActOnALockedRectangle)
+{
+    everyItemActs({State::Locked, "locked"}, {"Attribute", false});
+}
+
+TEST(ProgramStateItems, ItemsFromAttributeOnActOnALockedRectangle)
+{
+    everyItemActs({State::Locked, "locked"}, {"Attribute", true});
+}
+
+TEST(ProgramStateItems, ItemsBeforeParagraphActInTableEditMode)
+{
+    everyItemActs({State::TableEdit, "tableedit"}, {"Paragraph", false});
+}
+
+TEST(ProgramStateItems, ItemsFromParagraphOnActInTableEditMode)
+{
+    everyItemActs({State::TableEdit, "tableedit"}, {"Paragraph", true});
 }
 
 TEST(ProgramStateItems, EveryItemActsWhileATextIsTyped) { everyItemActs({State::TextEdit, "textedit"}); }
