@@ -9,14 +9,15 @@
 //     each popup whose entry is enabled), then every item is listed;
 //   wParam 2: the state a command may change: every window of the process
 //     (class, shown, enabled, place, text, scroll bars) and the menu as
-//     above, and a digest of the frame's pixels on the screen;
+//     above, a digest of the frame's pixels on the screen (read with the
+//     blinking caret hidden) and where the caret stands;
 //   wParam 3: the menus as they show now, nothing opened or set up again:
 //     the bar's entries with their screen boxes ("B <pos> <l,t,r,b>"), the
 //     bar's items, and the items of every popup menu window shown (path
 //     "o<n>.<pos>"), texts in UTF-8.
 // Lines: "M <path> <id> <flags> <text>" for menu items (path: positions from
 // the bar, "2.8.1"; flags: g grey, c checked, p popup), "W <depth> <class>
-// <v><e> <l,t,r,b> <scroll> <text>" for windows, "P <digest>".
+// <v><e> <l,t,r,b> <scroll> <text>" for windows, "P <digest>", "C <x,y>".
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -227,7 +228,15 @@ void writeReport(HWND frame, WPARAM kind, LPARAM n)
     if (kind == kReportState) {
         TopWalk walk = {GetCurrentProcessId(), &out};
         EnumWindows(topWindow, reinterpret_cast<LPARAM>(&walk));
+        // The caret blinks: the pixels are read with it hidden, and where it
+        // stands is its own line.
+        POINT caret = {};
+        const bool hasCaret = GetCaretPos(&caret) && HideCaret(nullptr);
         out += "P " + pixelDigest(frame) + "\n";
+        if (hasCaret) {
+            ShowCaret(nullptr);
+            out += "C " + std::to_string(caret.x) + "," + std::to_string(caret.y) + "\n";
+        }
     }
     if (kind == kReportShown)
         shownReport(frame, out);
