@@ -13,10 +13,10 @@ export WINE_STARTS_LOG="$BUILD/wine-starts.log"
 start_wine
 start_screen_wine
 # The tests mostly wait (timers, dialogs, programs starting) rather than
-# compute, so at least five test processes run at once even on fewer cores:
-# the three shards of the program tests and two more beside them.
-jobs=$(nproc)
-[ "$jobs" -lt 5 ] && jobs=5
+# compute, so the shards of the program tests (one a "programs" screen) run
+# beside as many other test processes as there are cores.
+program_shards=$(echo "$SCREEN_NAMES" | tr ' ' '\n' | grep -c '^programs')
+jobs=$(( $(nproc) + program_shards ))
 ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" --timeout 120 "$@" > "$BUILD/ctest.log" 2>&1
 rc=$?
 stop_screen_wine

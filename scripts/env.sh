@@ -65,12 +65,12 @@ stop_wine() {
 # popups that close when another window comes forward) run on displays of
 # their own, each with a Wine prefix and server of its own, so that the
 # windows of the tests running beside them never cover theirs: "programs0"
-# to "programs2" for the three shards of the program tests (PROGRAM_SCREENS in
+# to "programs5" for the six shards of the program tests (PROGRAM_SCREENS in
 # tests/CMakeLists.txt) and "screen" for the other suites that take the
 # screen; each runs its tests one at a time (ctest's resource lock of the
 # same name). Starts them all; exports SCREEN_DISPLAY_<name> and
 # SCREEN_PREFIX_<name> for wine-test.sh.
-SCREEN_NAMES="programs0 programs1 programs2 screen"
+SCREEN_NAMES="programs0 programs1 programs2 programs3 programs4 programs5 screen"
 start_screen_wine() {
   local n name display prefix inits="" fdfile
   SCREEN_XVFBS=""

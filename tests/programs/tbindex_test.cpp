@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "tests/programs/sampletable.h"
+#include "tests/programs/userinput.h"
 
 using namespace designuser;
 
@@ -51,17 +52,7 @@ void moveAlong(POINT from, POINT to)
     }
 }
 
-void doubleClick(POINT screen)
-{
-    SetCursorPos(screen.x, screen.y);
-    Sleep(50);
-    INPUT in[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        in[i].type = INPUT_MOUSE;
-        in[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
-    }
-    SendInput(4, in, sizeof(INPUT));
-}
+void doubleClick(POINT screen) { progtest::clickScreenAt(screen, progtest::Button::Left, 2); }
 
 // Dark pixels (text) of an area, row by row.
 std::vector<bool> darkMask(const progtest::Shot& s, const RECT& area)

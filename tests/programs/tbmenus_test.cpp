@@ -11,6 +11,7 @@
 #include <vector>
 #include "tests/programs/progsettings.h"
 #include "tests/programs/sampletable.h"
+#include "tests/programs/userinput.h"
 
 using namespace designuser;
 using sampletable::Mapping;
@@ -80,13 +81,7 @@ struct MenuUser : TableUser {
 
     static void click(POINT screen, bool right = false)
     {
-        SetCursorPos(screen.x, screen.y);
-        Sleep(50);
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_MOUSE;
-        in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-        in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-        SendInput(2, in, sizeof(INPUT));
+        progtest::clickScreenAt(screen, right ? progtest::Button::Right : progtest::Button::Left);
     }
 
     // The items of the popup menu shown now, read from inside the program.

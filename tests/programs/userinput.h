@@ -246,4 +246,27 @@ inline bool typeKeys(HWND frame, const std::string& text)
     return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
 }
 
+// Real clicks of a button at a screen point: each press and release carries
+// the point itself, so the clicks land there even when the pointer's move
+// has not yet been seen (a pointer only set before the press can still be
+// where it was when the press arrives).
+inline bool clickScreenAt(POINT at, Button b = Button::Left, int clicks = 1)
+{
+    SetCursorPos(at.x, at.y);
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<INPUT> in;
+    for (int i = 0; i < 2 * clicks; ++i) {
+        INPUT e = {};
+        e.type = INPUT_MOUSE;
+        e.mi.dx = MulDiv(at.x, 65535, cx > 1 ? cx - 1 : 1);
+        e.mi.dy = MulDiv(at.y, 65535, cy > 1 ? cy - 1 : 1);
+        const bool down = i % 2 == 0;
+        e.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
+                       (b == Button::Left ? (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)
+                                          : (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP));
+        in.push_back(e);
+    }
+    return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+}
+
 }  // namespace progtest

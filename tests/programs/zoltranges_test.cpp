@@ -100,12 +100,7 @@ bool clickPopupItem(const Zolt& z, int index, int count)
     GetWindowRect(popup, &r);
     const int x = (r.left + r.right) / 2;
     const int y = r.top + (r.bottom - r.top) * (2 * index + 1) / (2 * count);
-    SetCursorPos(x, y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+    progtest::clickScreenAt({x, y});
     return poll([&] { return !IsWindow(popup) || !IsWindowVisible(popup); });
 }
 

@@ -24,16 +24,7 @@ namespace {
 const RECT kCustomer = {2160, 720, 7200, 1200};
 
 // A real left click at the screen point.
-void clickScreen(POINT at)
-{
-    SetCursorPos(at.x, at.y);
-    Sleep(50);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-}
+void clickScreen(POINT at) { progtest::clickScreenAt(at); }
 
 // Keys typed as they come, the frame not brought forward (that would close
 // an open menu).
