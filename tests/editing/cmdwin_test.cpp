@@ -681,7 +681,9 @@ TEST_F(CmdWin, WordsHandThePageViewTheirMenuCommands)
         settle();
         EXPECT_TRUE(g_handed.empty()) << c.line;
         ASSERT_EQ(boxes.count(), c.text ? 2u : 1u) << c.line;
-        if (c.text) EXPECT_EQ(boxes.boxes()[0].text, c.text);
+        if (c.text) {
+            EXPECT_EQ(boxes.boxes()[0].text, c.text);
+        }
         EXPECT_EQ(boxes.last().text, kIncorrect) << c.line;
     }
     // In multiple selection the merge goes to the page view (whose

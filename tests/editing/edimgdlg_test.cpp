@@ -615,7 +615,9 @@ TEST(ImgSoftenPixels, AFailedAllocationLeavesThePictureAndLeaksNothing)
             gmFailAfter(0);
             EXPECT_EQ(leaks.delta(), 0) << n;
         }
-        if (rc == 0) EXPECT_EQ(bytesOf(o), before) << n;
+        if (rc == 0) {
+            EXPECT_EQ(bytesOf(o), before) << n;
+        }
         gmFree(o);
     }
 }

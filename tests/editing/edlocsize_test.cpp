@@ -146,7 +146,9 @@ TEST_F(LocView, WhatTypedValuesAskOfTheRectangle)
         PageRect fitted = {0, 0, 0, 0};
         EXPECT_EQ(edLocSizeChange(r, start, typed, &move, &fitted), c.want) << c.x << " " << c.w;
         EXPECT_EQ(std::to_string(move.x) + "," + std::to_string(move.y), c.move) << c.x << " " << c.w;
-        if (c.want == 2) EXPECT_EQ(str(fitted), c.rect);
+        if (c.want == 2) {
+            EXPECT_EQ(str(fitted), c.rect);
+        }
     }
 }
 

@@ -33,12 +33,6 @@ GmHandle groupOf(std::vector<GmHandle> members)
     return g;
 }
 
-PagePoint centreOf(GmHandle h)
-{
-    PagePoint c = {0, 0};
-    obGetCenter(h, &c);
-    return c;
-}
 }  // namespace
 
 TEST_F(SelView, TheRotateDialogOpensAtMinusTheAngleAndTurnsItBack)

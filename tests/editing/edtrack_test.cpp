@@ -17,8 +17,6 @@ using progtest::postMoves;
 using progtest::postRelease;
 
 namespace {
-bool operator==(const PagePoint& a, const PagePoint& b) { return a.x == b.x && a.y == b.y; }
-
 std::string str(const PagePoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 std::string str(const PageRect& r)
 {

@@ -337,7 +337,9 @@ TEST_F(TbTool, MemoryRunningOutWhileCreatingMakesNothingAndLeavesTheMode)
         DialogDriver d({dlgPress(kOk)});
         drag(px(1440, 1440), px(4320, 2880));
         gmFailAfter(0);
-        if (n == 1) EXPECT_EQ(d.stepsRun(), 0u);
+        if (n == 1) {
+            EXPECT_EQ(d.stepsRun(), 0u);
+        }
         if (count() == before) {
             ++refused;
             EXPECT_EQ(wsGetMode(view), 2) << n;
