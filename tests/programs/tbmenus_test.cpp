@@ -193,9 +193,16 @@ TEST(ProgramTableMenus, JoinFollowsTheCellsInBothLanguagesAndTheRightClickMenuOp
     // A drag from A2 to B3 selects a range; a right click outside the table
     // opens nothing, one inside the selection the block menu.
     progtest::postDrag(u.pageView(), m.client(1440, 1440), m.client(2880, 1920));
-    Sleep(500);
+    // The range is selected once Join comes on for plain cells; the right
+    // click goes to the frame once it is in front (a click that only brings
+    // it forward opens nothing).
+    ASSERT_TRUE(poll([&] {
+        const progtest::MenuItem j = progtest::itemOf(u.probe, 671);
+        return !j.grey && wide(j.text) == L"&Join";
+    })) << "the drag selected no range";
     const POINT inRange = m.client(2160, 1680);
     u.front();
+    ASSERT_TRUE(poll([&] { return GetForegroundWindow() == u.frame; })) << "the frame did not come forward";
     MenuUser::click(onScreen(u.pageView(), inRange.x, inRange.y), true);
     ASSERT_TRUE(poll([&] { return u.popupWindow() != nullptr; })) << "no block menu";
     const Items block = u.shownPopup();
