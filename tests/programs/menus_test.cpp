@@ -84,18 +84,6 @@ bool isListEntry(const MenuItem& m)
     return t[1] == ' ' || (t.size() > 2 && t[1] == '.' && t[2] == ' ');
 }
 
-struct TopQuery {
-    DWORD pid;
-    std::vector<HWND>* out;
-};
-BOOL CALLBACK shownTop(HWND w, LPARAM lp)
-{
-    TopQuery* q = reinterpret_cast<TopQuery*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == q->pid && IsWindowVisible(w)) q->out->push_back(w);
-    return TRUE;
-}
 
 // A program on a copy of the sample, with the probe in it.
 class Rig {
@@ -122,13 +110,7 @@ public:
     Program& prog() { return *prog_; }
     Probe& probe() { return *probe_; }
 
-    std::vector<HWND> shownTops() const
-    {
-        std::vector<HWND> all;
-        TopQuery q = {prog_->pid(), &all};
-        EnumWindows(shownTop, reinterpret_cast<LPARAM>(&q));
-        return all;
-    }
+    std::vector<HWND> shownTops() const { return progtest::shownTopsOf(prog_->pid()); }
 
     std::multiset<std::string> topClasses() const
     {

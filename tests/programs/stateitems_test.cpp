@@ -120,18 +120,6 @@ std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<
     return out;
 }
 
-struct TopQuery {
-    DWORD pid;
-    std::vector<HWND>* out;
-};
-BOOL CALLBACK shownTop(HWND w, LPARAM lp)
-{
-    TopQuery* q = reinterpret_cast<TopQuery*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == q->pid && IsWindowVisible(w)) q->out->push_back(w);
-    return TRUE;
-}
 
 // Undo and Paste are offered once an item stored an undo step or copied
 // something: the state is the same.
@@ -176,13 +164,7 @@ public:
     const std::string& why() const { return why_; }
     int starts() const { return starts_; }
 
-    std::vector<HWND> shownTops() const
-    {
-        std::vector<HWND> all;
-        TopQuery q = {u_->pid(), &all};
-        EnumWindows(shownTop, reinterpret_cast<LPARAM>(&q));
-        return all;
-    }
+    std::vector<HWND> shownTops() const { return progtest::shownTopsOf(u_->pid()); }
 
     // What tells the state: the menus' enabled items, the document's caption
     // and the kinds of windows shown.

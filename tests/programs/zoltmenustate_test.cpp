@@ -227,15 +227,6 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
 }
 
 namespace {
-BOOL CALLBACK shownTopOf(HWND w, LPARAM lp)
-{
-    auto* q = reinterpret_cast<std::pair<DWORD, std::vector<HWND>*>*>(lp);
-    DWORD p = 0;
-    GetWindowThreadProcessId(w, &p);
-    if (p == q->first && IsWindowVisible(w)) q->second->push_back(w);
-    return TRUE;
-}
-
 enum class State { NoForm, Fresh, WithDb, DataView, ViewMode, ReportPage };
 
 // Items left out, with why: what they do lies outside the program, or ends
@@ -273,14 +264,7 @@ struct StateRig {
     std::multiset<std::string> home;
     bool left = false;   // a command switched off what the state shows
 
-    std::vector<HWND> shownTops() const
-    {
-        std::vector<HWND> all;
-        std::pair<DWORD, std::vector<HWND>*> query(z->pid(), &all);
-        EnumWindows(shownTopOf,
-            reinterpret_cast<LPARAM>(&query));
-        return all;
-    }
+    std::vector<HWND> shownTops() const { return progtest::shownTopsOf(z->pid()); }
     std::multiset<std::string> topClasses() const
     {
         std::multiset<std::string> s;
