@@ -12,6 +12,7 @@
 #include "richtext/txtext.h"
 #include "tests/model/objtest_util.h"
 #include "tests/richtext/rtbuild.h"
+#include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
 namespace {
@@ -299,52 +300,47 @@ TEST(TxText, SimpleTextRecords)
 
 namespace {
 
-// Answers the open "value" dialog from inside its own message loop.
-struct DialogAnswer {
+// Runs the spacing dialog, typing `typed` over what it shows and pressing OK
+// (999) or Cancel (998); returns the dialog's result. The dialog is found
+// among this thread's windows, not as the active window: it need not come to
+// the front while other programs share the screen.
+struct SpacingSeen {
+    int result = -1;
     std::string shown, caption, label;
-    const char* typed = nullptr;
-    bool cancel = false;
 };
-DialogAnswer* g_answer;
 
-void CALLBACK answerDialog(HWND, UINT, UINT_PTR id, DWORD)
+SpacingSeen runSpacingDialog(const char* typed, bool cancel, int16_t* spacing)
 {
-    HWND dlg = GetActiveWindow();
-    if (!dlg || !GetDlgItem(dlg, 100)) return;
-    KillTimer(nullptr, id);
-    char text[64];
-    GetDlgItemTextA(dlg, 100, text, sizeof text);
-    g_answer->shown = text;
-    GetWindowTextA(dlg, text, sizeof text);
-    g_answer->caption = text;
-    GetDlgItemTextA(dlg, 99, text, sizeof text);
-    g_answer->label = text;
-    if (g_answer->typed) SetDlgItemTextA(dlg, 100, g_answer->typed);
-    SendMessageA(dlg, WM_COMMAND, g_answer->cancel ? 998 : 999, 0);
-}
-
-int runSpacingDialog(DialogAnswer& a, int16_t* spacing)
-{
-    g_answer = &a;
-    SetTimer(nullptr, 0, 50, answerDialog);
-    return txCharSpacingDlg(nullptr, spacing);
+    SpacingSeen s;
+    DialogDriver driver({DlgStep()
+                             .run([&s](HWND dlg) {
+                                 char text[64] = "";
+                                 GetDlgItemTextA(dlg, 100, text, sizeof text);
+                                 s.shown = text;
+                             })
+                             .set(100, typed)
+                             .press(cancel ? 998 : 999)});
+    s.result = txCharSpacingDlg(nullptr, spacing);
+    if (driver.stepsRun() == 1) {
+        s.caption = driver.seen(0).before.caption;
+        s.label = driver.seen(0).before.text(99);
+    }
+    EXPECT_FALSE(driver.overran());
+    return s;
 }
 
 TEST(TxSpacingDialog, ShowsPointsAndStoresTenths)
 {
-    DialogAnswer a;
-    a.typed = "2.5";
     int16_t spacing = 15;
-    EXPECT_EQ(1, runSpacingDialog(a, &spacing));
+    SpacingSeen a = runSpacingDialog("2.5", false, &spacing);
+    EXPECT_EQ(1, a.result);
     EXPECT_EQ("1.5", a.shown);
     EXPECT_EQ("Extra Character Spacing", a.caption);
     EXPECT_EQ("Points", a.label);
     EXPECT_EQ(25, spacing);
 
-    DialogAnswer c;
-    c.typed = "9";
-    c.cancel = true;
-    EXPECT_EQ(0, runSpacingDialog(c, &spacing));
+    SpacingSeen c = runSpacingDialog("9", true, &spacing);
+    EXPECT_EQ(0, c.result);
     EXPECT_EQ("2.5", c.shown);
     EXPECT_EQ(25, spacing);
 }
