@@ -17,8 +17,8 @@ GmHandle g_workDir = nullptr;
 GmHandle g_lastName = nullptr;
 bool g_started = false;
 bool g_homeDefined = false;
-bool g_msimg = false;
-char g_title[64] = "";
+bool g_msimgUsable = false;
+char g_appTitle[64] = "";
 
 char g_versionNumber[16] = "522";
 char g_buildText[32] = "Build 014";
@@ -170,18 +170,18 @@ int appDetectOs(int* nativeWheel)
     OSVERSIONINFOA info;
     memset(&info, 0, sizeof info);
     info.dwOSVersionInfoSize = sizeof info;
-    g_msimg = false;
+    g_msimgUsable = false;
     if (nativeWheel) *nativeWheel = 0;
     if (!flGetOsHooks().getVersion(&info)) return 0;
     const DWORD major = info.dwMajorVersion, minor = info.dwMinorVersion, platform = info.dwPlatformId;
-    g_msimg = (platform == VER_PLATFORM_WIN32_WINDOWS && minor > 0) || major >= 4;
+    g_msimgUsable = (platform == VER_PLATFORM_WIN32_WINDOWS && minor > 0) || major >= 4;
     if (nativeWheel)
         *nativeWheel = (platform == VER_PLATFORM_WIN32_NT && major >= 4) ||
                        (platform == VER_PLATFORM_WIN32_WINDOWS && major == 4 && minor >= 10);
     return static_cast<int>(platform);
 }
 
-bool appHasMsimg() { return g_msimg; }
+bool appHasMsimg() { return g_msimgUsable; }
 
 void appSetVersion(const char* number, const char* build, const char* format)
 {
@@ -219,12 +219,12 @@ int32_t appVersionToInt(const char* text)
     return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
 }
 
-void mwSetAppTitle(const char* title) { strCopyN(g_title, title, sizeof g_title - 1); }
+void mwSetAppTitle(const char* title) { strCopyN(g_appTitle, title, sizeof g_appTitle - 1); }
 
 bool mwGetAppTitle(char* out, size_t size)
 {
     if (!out || size == 0) return false;
-    snprintf(out, size, "%s", g_title[0] ? g_title : msgTitle());
+    snprintf(out, size, "%s", g_appTitle[0] ? g_appTitle : msgTitle());
     return out[0] != 0;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 char g_product[kCfgKeyWord] = "";
-char g_title[kCfgKeyWord] = "";
+char g_cfgTitle[kCfgKeyWord] = "";
 
 void putWord(char* field, const char* text)
 {
@@ -39,14 +39,14 @@ struct ProgramKey {
 void cfgSetKeyNames(const char* product, const char* title)
 {
     putWord(g_product, product);
-    putWord(g_title, title);
+    putWord(g_cfgTitle, title);
 }
 
 bool cfgKeyPath(char* out, size_t size)
 {
     int n;
-    if (g_product[0] || g_title[0])
-        n = snprintf(out, size, "Software\\Tallowmere\\%s\\%s", g_product, g_title);
+    if (g_product[0] || g_cfgTitle[0])
+        n = snprintf(out, size, "Software\\Tallowmere\\%s\\%s", g_product, g_cfgTitle);
     else
         n = snprintf(out, size, "Software\\Tallowmere\\Quillvane Pro\\%s Version 5.22", msgTitle());
     return n > 0 && static_cast<size_t>(n) < size;

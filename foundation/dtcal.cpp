@@ -143,17 +143,17 @@ void dtFromTimeT(DateRec* out, time_t moment)
 }
 
 namespace {
-DtClockFn g_clock = nullptr;
+DtClockFn g_nowClock = nullptr;
 }
 
 DtClockFn dtSetClock(DtClockFn clock)
 {
-    DtClockFn old = g_clock;
-    g_clock = clock;
+    DtClockFn old = g_nowClock;
+    g_nowClock = clock;
     return old;
 }
 
-time_t dtNow() { return g_clock ? g_clock() : time(nullptr); }
+time_t dtNow() { return g_nowClock ? g_nowClock() : time(nullptr); }
 
 void dtGetToday(int16_t* year, int16_t* month, int16_t* day)
 {

@@ -9,7 +9,7 @@ namespace {
 const char kAm[] = "AM";
 const char kPm[] = "PM";
 
-const int16_t kOffered[kDtStampCount] = {25, 26, 2, 3, 102, 1, 6, 4, 5, 8,
+const int16_t kOfferedStamps[kDtStampCount] = {25, 26, 2, 3, 102, 1, 6, 4, 5, 8,
                                          10, 9, 21, 22, 23, 24, 11, 12, 100};
 const int16_t kSql[kDtSqlStampCount] = {103, 102, 100, 99};
 
@@ -18,7 +18,7 @@ const char* const kCtimeDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sa
 const char* const kCtimeMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-int finish(char* out, int n)
+int finishText(char* out, int n)
 {
     if (n < 0) {
         out[0] = '\0';
@@ -28,7 +28,7 @@ int finish(char* out, int n)
 }
 
 int twelveHour(int hour) { return hour >= 13 && hour <= 23 ? hour - 12 : hour; }
-const char* mark(int hour) { return hour >= 12 ? kPm : kAm; }
+const char* dayHalfMark(int hour) { return hour >= 12 ? kPm : kAm; }
 
 // Stamps write the year less 1900, less 100 more from 2000 on.
 int stampYear2(const struct tm& t) { return t.tm_year >= 100 ? t.tm_year - 100 : t.tm_year; }
@@ -72,17 +72,17 @@ int dtFormatTime(char* out, int hour, int minute, int second, int16_t style)
     if (!out) return 0;
     int n;
     switch (style) {
-    case 1: n = snprintf(out, kDtTextMax, "%02d:%02d %s", twelveHour(hour), minute, mark(hour)); break;
+    case 1: n = snprintf(out, kDtTextMax, "%02d:%02d %s", twelveHour(hour), minute, dayHalfMark(hour)); break;
     case 3: n = snprintf(out, kDtTextMax, "%02d:%02d", hour, minute); break;
     case 4: n = snprintf(out, kDtTextMax, "%02d:%02d:%02d", hour, minute, second); break;
     case 5: n = snprintf(out, kDtTextMax, "%02d%02d", hour, minute); break;
     case 6: n = snprintf(out, kDtTextMax, "%02d%02d%02d", hour, minute, second); break;
     default:
         n = snprintf(out, kDtTextMax, "%02d:%02d:%02d %s", twelveHour(hour), minute, second,
-                     mark(hour));
+                     dayHalfMark(hour));
         break;
     }
-    return finish(out, n);
+    return finishText(out, n);
 }
 
 int dtFormatNowTime(char* out, int16_t style)
@@ -169,12 +169,12 @@ void dtFormatStamp(char* out, time_t moment, int16_t style)
 
 void dtFormatNowStamp(char* out, int16_t style) { dtFormatStamp(out, time(nullptr), style); }
 
-const int16_t* dtStampStyles() { return kOffered; }
+const int16_t* dtStampStyles() { return kOfferedStamps; }
 const int16_t* dtSqlStampStyles() { return kSql; }
 
 GmHandle dtStampList(int16_t* count, char delim)
 {
-    return stampList(count, delim, kOffered, kDtStampCount, kDtStampListSize);
+    return stampList(count, delim, kOfferedStamps, kDtStampCount, kDtStampListSize);
 }
 
 GmHandle dtSqlStampList(int16_t* count, char delim)
@@ -204,5 +204,5 @@ int dtFormatDate(char* out, int16_t style, int32_t year, int32_t month, int32_t 
         break;
     default: n = snprintf(out, kDtTextMax, "%02ld/%02ld/%02ld", m, d, static_cast<long>(y2)); break;
     }
-    return finish(out, n);
+    return finishText(out, n);
 }

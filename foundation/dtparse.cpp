@@ -13,7 +13,7 @@ bool fail(int16_t* year, int16_t* month, int16_t* day)
     return false;
 }
 
-bool finish(int32_t y, int32_t m, int32_t d, int16_t* year, int16_t* month, int16_t* day)
+bool finishDate(int32_t y, int32_t m, int32_t d, int16_t* year, int16_t* month, int16_t* day)
 {
     if (y < -32768 || y > 32767) return fail(year, month, day);
     y = dtFullYear(static_cast<int16_t>(y));
@@ -53,7 +53,7 @@ bool dtParseDate(const char* text, int16_t* style, int16_t* year, int16_t* month
         int y, m, d;
         if (sscanf(buf, "%04d-%02d-%02d", &y, &m, &d) != 3) return fail(year, month, day);
         if (m != 0) m -= 1;
-        return finish(y, m, d, year, month, day);
+        return finishDate(y, m, d, year, month, day);
     }
     case 2:
     case 3:
@@ -69,7 +69,7 @@ bool dtParseDate(const char* text, int16_t* style, int16_t* year, int16_t* month
         int32_t first = field(text, 0, 2), second = field(text, 3, 5);
         int32_t y = field(text, 6, static_cast<int>(len));
         int32_t m = (monthFirst ? first : second) - 1, d = monthFirst ? second : first;
-        return finish(y, m, d, year, month, day);
+        return finishDate(y, m, d, year, month, day);
     }
     default: return fail(year, month, day);
     }

@@ -8,7 +8,7 @@ namespace {
 enum { kText = 100, kCase = 102, kFindNext = 107, kMode = 108, kModelessNext = 110, kModelessFirst = 111 };
 const IdTextItem kModes[] = {{1, "All"}, {2, "Find Next"}};
 
-HINSTANCE instanceOf(HWND w)
+HINSTANCE findInstanceOf(HWND w)
 {
     return w ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE))
              : GetModuleHandleA(nullptr);
@@ -120,7 +120,7 @@ bool findDialog(HWND owner, GmHandle* text, int32_t* caseFlag, int16_t* mode)
     g_modal.text = *text;
     g_modal.caseFlag = *caseFlag;
     g_modal.mode = *mode;
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), "txfind", owner, modalProc, 0);
+    INT_PTR r = DialogBoxParamA(findInstanceOf(owner), "txfind", owner, modalProc, 0);
     if (r == 1) {
         gmFree(*text);
         *text = g_modal.text;
@@ -136,7 +136,7 @@ HWND findOpenModeless(HWND owner, int16_t findNextCmd)
     if (g_find.w && IsWindow(g_find.w)) return g_find.w;
     g_find.owner = owner;
     g_find.nextCmd = findNextCmd;
-    g_find.w = CreateDialogParamA(instanceOf(owner), "nonmodalfind", owner, modelessProc, 0);
+    g_find.w = CreateDialogParamA(findInstanceOf(owner), "nonmodalfind", owner, modelessProc, 0);
     if (!g_find.w) g_find.owner = nullptr;
     return g_find.w;
 }

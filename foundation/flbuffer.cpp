@@ -19,7 +19,7 @@ namespace {
 enum { kBufferSize = 64 * 1024, kMaxGuards = 8 };
 FlBufferedWrites::State* g_active[kMaxGuards] = {};
 
-bool usable(HANDLE h) { return h && h != INVALID_HANDLE_VALUE; }
+bool handleUsable(HANDLE h) { return h && h != INVALID_HANDLE_VALUE; }
 
 // Writes n bytes straight to the file; a refused or short write marks the
 // state failed. Answers the bytes the system took.
@@ -55,7 +55,7 @@ void unregister(FlBufferedWrites::State* st)
 
 FlBufferedWrites::FlBufferedWrites(HANDLE h) : st_(nullptr)
 {
-    if (!usable(h) || flBufferOf(h)) return;
+    if (!handleUsable(h) || flBufferOf(h)) return;
     for (auto& a : g_active) {
         if (a) continue;
         st_ = new State{h, std::vector<uint8_t>(kBufferSize), 0, false, false, 0};
@@ -82,7 +82,7 @@ bool FlBufferedWrites::flush()
 
 FlBufferedWrites::State* flBufferOf(HANDLE h)
 {
-    if (!usable(h)) return nullptr;
+    if (!handleUsable(h)) return nullptr;
     for (auto* a : g_active)
         if (a && a->h == h) return a;
     return nullptr;

@@ -63,7 +63,7 @@ bool flCopy(const char* target, const char* source)
 }
 
 namespace {
-const uint32_t kAll = 0xFFFFFFFFu;
+const uint32_t kAllBits = 0xFFFFFFFFu;
 
 // The extended query is there on the NT family and on the Windows 95
 // family from build 1000 on.
@@ -98,12 +98,12 @@ uint32_t flGetDiskFree(const char* path)
     rootOf(path, root);
     if (useExtendedQuery(os)) {
         ULARGE_INTEGER avail, total, free;
-        if (!os.diskFreeEx(root, &avail, &total, &free)) return kAll;
-        return avail.QuadPart >= 0x100000000ull ? kAll : static_cast<uint32_t>(avail.QuadPart);
+        if (!os.diskFreeEx(root, &avail, &total, &free)) return kAllBits;
+        return avail.QuadPart >= 0x100000000ull ? kAllBits : static_cast<uint32_t>(avail.QuadPart);
     }
     DWORD perCluster = 0, perSector = 0, freeClusters = 0, clusters = 0;
-    if (!os.diskFree(root, &perCluster, &perSector, &freeClusters, &clusters)) return kAll;
+    if (!os.diskFree(root, &perCluster, &perSector, &freeClusters, &clusters)) return kAllBits;
     double bytes = static_cast<double>(perSector) * perCluster * freeClusters;
-    if (bytes >= 4294967293.0) return kAll;
+    if (bytes >= 4294967293.0) return kAllBits;
     return static_cast<uint32_t>(std::floor(bytes + 0.5));
 }

@@ -7,7 +7,7 @@ namespace {
 const wchar_t kReplacement = 0xFFFD;
 const int kMaxListDepth = 8;
 
-bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -96,20 +96,20 @@ Tag readTag(const char* p, const char* gt)
     while (q < gt && (isalnum(static_cast<unsigned char>(*q)))) t.name += lowerAscii(*q++);
     // Attributes: only href matters.
     while (q < gt) {
-        while (q < gt && isSpace(static_cast<unsigned char>(*q))) ++q;
+        while (q < gt && isHtmlSpace(static_cast<unsigned char>(*q))) ++q;
         std::string attr;
-        while (q < gt && *q != '=' && *q != '>' && !isSpace(static_cast<unsigned char>(*q))) attr += lowerAscii(*q++);
-        while (q < gt && isSpace(static_cast<unsigned char>(*q))) ++q;
+        while (q < gt && *q != '=' && *q != '>' && !isHtmlSpace(static_cast<unsigned char>(*q))) attr += lowerAscii(*q++);
+        while (q < gt && isHtmlSpace(static_cast<unsigned char>(*q))) ++q;
         std::string value;
         if (q < gt && *q == '=') {
             ++q;
-            while (q < gt && isSpace(static_cast<unsigned char>(*q))) ++q;
+            while (q < gt && isHtmlSpace(static_cast<unsigned char>(*q))) ++q;
             if (q < gt && (*q == '"' || *q == '\'')) {
                 const char quote = *q++;
                 while (q < gt && *q != quote) value += *q++;
                 if (q < gt) ++q;
             } else {
-                while (q < gt && !isSpace(static_cast<unsigned char>(*q))) value += *q++;
+                while (q < gt && !isHtmlSpace(static_cast<unsigned char>(*q))) value += *q++;
             }
         }
         if (attr == "href") t.href = value;

@@ -86,7 +86,7 @@ private:
     int ascent_ = 0, descent_ = 0;
 };
 
-int fontOf(const HelpBlock& b, const HelpRun& r)
+int runFont(const HelpBlock& b, const HelpRun& r)
 {
     switch (b.kind) {
     case kHelpHeading1: return HelpFonts::kBodyCount;
@@ -115,7 +115,7 @@ void layBlock(Placer* placer, const HelpBlock& b, int width, int body, bool firs
     const int left = kHelpMargin + b.depth * kIndentStep;
     const int right = std::max(left + 4 * body, width - kHelpMargin);
     int x = left;
-    int lastFont = b.runs.empty() ? 0 : fontOf(b, b.runs[0]);
+    int lastFont = b.runs.empty() ? 0 : runFont(b, b.runs[0]);
     if (b.kind == kHelpItem) {
         HelpPiece bullet;
         bullet.x = left - kBulletGap;
@@ -126,7 +126,7 @@ void layBlock(Placer* placer, const HelpBlock& b, int width, int body, bool firs
         placer->add(bullet);
     }
     for (const HelpRun& r : b.runs) {
-        const int font = fontOf(b, r);
+        const int font = runFont(b, r);
         lastFont = font;
         if (r.text == L"\n") {
             placer->endLine(font);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-HBITMAP g_saved = nullptr;
+HBITMAP g_underTip = nullptr;
 RECT g_label = {0, 0, 0, 0};
 
 // The window's context, or the screen's for none, released on every exit.
@@ -19,16 +19,16 @@ private:
     HDC dc_;
 };
 
-class MemoryDC {
+class TipMemoryDC {
 public:
-    explicit MemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {}
-    ~MemoryDC()
+    explicit TipMemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {}
+    ~TipMemoryDC()
     {
         if (old_) SelectObject(dc_, old_);
         if (dc_) DeleteDC(dc_);
     }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
+    TipMemoryDC(const TipMemoryDC&) = delete;
+    TipMemoryDC& operator=(const TipMemoryDC&) = delete;
     bool select(HGDIOBJ o)
     {
         if (!dc_) return false;
@@ -51,7 +51,7 @@ HBITMAP offCaptureRect(HDC dc, const RECT* r)
     if (w <= 0 || h <= 0) return nullptr;
     HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
     if (!bmp) return nullptr;
-    MemoryDC mem(dc);
+    TipMemoryDC mem(dc);
     if (!mem.select(bmp)) {
         DeleteObject(bmp);
         return nullptr;
@@ -74,7 +74,7 @@ BOOL offRestore(HWND window, int32_t x, int32_t y, HBITMAP bitmap)
     if (!GetBitmapDimensionEx(bitmap, &size) || size.cx <= 0 || size.cy <= 0) return FALSE;
     WindowDC dc(window);
     if (!dc.get()) return FALSE;
-    MemoryDC mem(dc.get());
+    TipMemoryDC mem(dc.get());
     if (!mem.select(bitmap)) return FALSE;
     return BitBlt(dc.get(), x, y, size.cx, size.cy, mem.get(), 0, 0, SRCCOPY);
 }
@@ -105,13 +105,13 @@ uint32_t hovTipLayout(HDC dc, int32_t x, int32_t y, const char* text, HFONT font
 int hovTipShow(HWND window, int32_t x, int32_t y, const char* text, HFONT font,
                COLORREF textColour, COLORREF background)
 {
-    if (g_saved) return 0;
+    if (g_underTip) return 0;
     if (!text) text = "";
     WindowDC dc(window);
     if (!dc.get()) return 0;
     HGDIOBJ oldFont = GetCurrentObject(dc.get(), OBJ_FONT);
     uint32_t origin = hovTipLayout(dc.get(), x, y, text, font, &g_label);
-    g_saved = offCaptureRect(dc.get(), &g_label);
+    g_underTip = offCaptureRect(dc.get(), &g_label);
     HBRUSH brush = CreateSolidBrush(background);
     HGDIOBJ oldBrush = brush ? SelectObject(dc.get(), brush) : nullptr;
     Rectangle(dc.get(), g_label.left, g_label.top, g_label.right, g_label.bottom);
@@ -137,10 +137,10 @@ int hovTipShowBlack(HWND window, int32_t x, int32_t y, const char* text, HFONT f
 
 int hovTipHide(HWND window)
 {
-    if (!g_saved) return 0;
-    offRestore(window, g_label.left, g_label.top, g_saved);
-    int result = DeleteObject(g_saved);
-    g_saved = nullptr;
+    if (!g_underTip) return 0;
+    offRestore(window, g_label.left, g_label.top, g_underTip);
+    int result = DeleteObject(g_underTip);
+    g_underTip = nullptr;
     SetRectEmpty(&g_label);
     return result;
 }

@@ -5,7 +5,7 @@
 #include "foundation/wnd.h"
 
 namespace {
-HINSTANCE instanceOf(HWND w)
+HINSTANCE inplaceInstanceOf(HWND w)
 {
     return w ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE))
              : GetModuleHandleA(nullptr);
@@ -24,7 +24,7 @@ HWND cbCreateInplace(HWND parent, const RECT* rect, const char* text, DWORD styl
     HWND combo = CreateWindowExA(WS_EX_STATICEDGE, "COMBOBOX", text ? text : "", style, rect->left,
                                  rect->top, rect->right - rect->left, rect->bottom - rect->top, parent,
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(static_cast<uint16_t>(id))),
-                                 instanceOf(parent), nullptr);
+                                 inplaceInstanceOf(parent), nullptr);
     if (!combo) return nullptr;
     HFONT font = fntGetDlgFont();
     if (font) SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
@@ -103,7 +103,7 @@ HWND inEditCreate(HWND parent, const RECT* rect, int16_t id, int16_t command, HF
                              WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect->left, rect->top,
                              rect->right - rect->left, rect->bottom - rect->top, parent,
                              reinterpret_cast<HMENU>(static_cast<intptr_t>(static_cast<uint16_t>(id))),
-                             instanceOf(parent), nullptr);
+                             inplaceInstanceOf(parent), nullptr);
     if (!w) return nullptr;
     g_inEdit.w = w;
     g_inEdit.command = command;

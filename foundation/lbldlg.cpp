@@ -20,7 +20,7 @@ enum {
     kIdUnit = 106, kIdSide = 140, kIdTop = 141, kIdPitchX = 131, kIdPitchY = 132,
 };
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE labelInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -364,7 +364,7 @@ bool lblChooseDialog(HWND owner, const char* listing, LabelLayoutRec* rec)
     ChooseState st;
     st.rec = *rec;
     st.listing = path;
-    if (DialogBoxParamA(instanceOf(owner), "LABSEL", owner, chooseProc, reinterpret_cast<LPARAM>(&st)) != IDOK)
+    if (DialogBoxParamA(labelInstanceOf(owner), "LABSEL", owner, chooseProc, reinterpret_cast<LPARAM>(&st)) != IDOK)
         return false;
     *rec = st.rec;
     return true;
@@ -375,7 +375,7 @@ bool lblLayoutDialog(HWND owner, LabelLayoutRec* rec)
     if (!rec) return false;
     LayoutState st;
     st.rec = *rec;
-    if (DialogBoxParamA(instanceOf(owner), "LABELLAYOUT", owner, layoutProc, reinterpret_cast<LPARAM>(&st)) != IDOK)
+    if (DialogBoxParamA(labelInstanceOf(owner), "LABELLAYOUT", owner, layoutProc, reinterpret_cast<LPARAM>(&st)) != IDOK)
         return false;
     *rec = st.rec;
     return true;

@@ -26,7 +26,7 @@ struct LbxState {
 };
 LbxState g_lbx;
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE listInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? wndGetInstance(owner) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -87,7 +87,7 @@ INT_PTR CALLBACK lbxDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 GmHandle runLbx(HWND owner, const char* templateName)
 {
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), templateName, owner, lbxDlgProc, 0);
+    INT_PTR r = DialogBoxParamA(listInstanceOf(owner), templateName, owner, lbxDlgProc, 0);
     GmHandle result = g_lbx.result;
     if (r != 1) {
         gmFree(result);
@@ -172,7 +172,7 @@ int lbxSelectId(HWND owner, const char* title, const IdTextItem* table, int16_t 
     g_lbx.table = table;
     g_lbx.count = count;
     g_lbx.id = *id;
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), "lbxsel", owner, lbxDlgProc, 0);
+    INT_PTR r = DialogBoxParamA(listInstanceOf(owner), "lbxsel", owner, lbxDlgProc, 0);
     if (r == 1) *id = g_lbx.id;
     g_lbx = LbxState();
     return r == 1 ? 1 : 0;
@@ -236,7 +236,7 @@ GmHandle slmPick(HWND owner, const char* title, GmHandle list, char delim, bool 
     g_slm.title = title;
     g_slm.list = list;
     g_slm.delim = delim;
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), sorted ? "slmultiselsort" : "slmultisel", owner,
+    INT_PTR r = DialogBoxParamA(listInstanceOf(owner), sorted ? "slmultiselsort" : "slmultisel", owner,
                                 slmDlgProc, 0);
     GmHandle result = g_slm.result;
     if (r != 1) {

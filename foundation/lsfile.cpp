@@ -21,7 +21,7 @@ void reportCannotOpen(HWND owner, const char* path)
 }
 
 // Removes c at both ends, repeatedly.
-void trimBoth(char* s, char c) { strTrimChar(s, c); }
+void trimEnds(char* s, char c) { strTrimChar(s, c); }
 
 // Appends bytes to the text being written.
 struct Writer {
@@ -33,7 +33,7 @@ struct Writer {
     }
 };
 
-std::string blockText(GmHandle h)
+std::string textOfBlock(GmHandle h)
 {
     GmLock<char> p(h);
     if (!p) return std::string();
@@ -68,9 +68,9 @@ bool lsSeekSection(FlTextLines& file, const char* name)
     if (!name || !*name) return false;
     char want[kLine];
     strCopyN(want, name, kLine - 1);
-    trimBoth(want, '[');
-    trimBoth(want, ']');
-    trimBoth(want, ' ');
+    trimEnds(want, '[');
+    trimEnds(want, ']');
+    trimEnds(want, ' ');
     if (!*want) return false;
     file.rewind();
     char line[kLine];
@@ -249,14 +249,14 @@ GmHandle lsReadAll(HWND owner, const char* path, int32_t* count, char delim, GmH
 int lsWriteAll(HWND owner, const char* path, GmHandle sections, int32_t count, GmHandle preamble)
 {
     Writer w;
-    w.out = blockText(preamble);
+    w.out = textOfBlock(preamble);
     {
         GmLock<LsSection> p(sections);
         int32_t room = static_cast<int32_t>(gmSize(sections) / sizeof(LsSection));
         for (int32_t i = 0; p && i < count && i < room; ++i) {
             const LsSection& s = p.get()[i];
-            w.line(("[" + blockText(s.name) + "]").c_str());
-            std::string items = blockText(s.items);
+            w.line(("[" + textOfBlock(s.name) + "]").c_str());
+            std::string items = textOfBlock(s.items);
             char delim = static_cast<char>(s.delimiter);
             size_t at = 0;
             while (at < items.size()) {

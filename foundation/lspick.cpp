@@ -12,11 +12,11 @@
 #include "foundation/wnd.h"
 
 namespace {
-enum { kItemEdit = 101, kItems = 102, kAdd = 110, kDel = 111, kRepl = 112, kEditList = 140,
-       kListOk = 999, kHelp = 800 };
-const char kDelim = '\r';
+enum { kPickItemEdit = 101, kPickItems = 102, kAdd = 110, kDel = 111, kRepl = 112, kEditList = 140,
+       kListOk = 999, kPickHelp = 800 };
+const char kPickDelim = '\r';
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE pickInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? wndGetInstance(owner) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -35,30 +35,30 @@ void storeList(HWND dlg)
 {
     int32_t at = lsFindSection(g_le.sections, g_le.count, g_le.section.c_str(), nullptr);
     if (at >= 0) {
-        GmHandle items = lbGetAllItems(dlg, kItems, kDelim);
+        GmHandle items = lbGetAllItems(dlg, kPickItems, kPickDelim);
         GmLock<LsSection> p(g_le.sections);
         if (p) {
             gmFree(p.get()[at].items);
             p.get()[at].items = items;
-            p.get()[at].count = lbGetCount(GetDlgItem(dlg, kItems));
+            p.get()[at].count = lbGetCount(GetDlgItem(dlg, kPickItems));
         } else {
             gmFree(items);
         }
     }
-    SetDlgItemTextA(dlg, kItemEdit, "");
+    SetDlgItemTextA(dlg, kPickItemEdit, "");
 }
 
 void listEditInit(HWND dlg)
 {
     if (flExists(g_le.path.c_str())) {
-        g_le.sections = lsReadAll(dlg, g_le.path.c_str(), &g_le.count, kDelim, &g_le.preamble);
+        g_le.sections = lsReadAll(dlg, g_le.path.c_str(), &g_le.count, kPickDelim, &g_le.preamble);
         g_le.read = g_le.sections != nullptr || g_le.preamble != nullptr;
         LsSection s;
         if (lsFindSection(g_le.sections, g_le.count, g_le.section.c_str(), &s) >= 0)
-            lbFill(GetDlgItem(dlg, kItems), s.items, kDelim);
+            lbFill(GetDlgItem(dlg, kPickItems), s.items, kPickDelim);
     }
     if (!g_le.title.empty()) SetWindowTextA(dlg, (g_le.title + ", " + g_le.path).c_str());
-    if (g_le.help.empty()) dlgShowItem(dlg, kHelp, false);
+    if (g_le.help.empty()) dlgShowItem(dlg, kPickHelp, false);
 }
 
 INT_PTR CALLBACK listEditProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
@@ -69,26 +69,26 @@ INT_PTR CALLBACK listEditProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kItemEdit:
-            if (HIWORD(wp) == EN_SETFOCUS) dlgSelectAllText(dlg, kItemEdit);
+        case kPickItemEdit:
+            if (HIWORD(wp) == EN_SETFOCUS) dlgSelectAllText(dlg, kPickItemEdit);
             return TRUE;
-        case kItems:
-            if (HIWORD(wp) == LBN_SELCHANGE) lbSelToEdit(dlg, kItems, kItemEdit);
+        case kPickItems:
+            if (HIWORD(wp) == LBN_SELCHANGE) lbSelToEdit(dlg, kPickItems, kPickItemEdit);
             return TRUE;
         case kAdd: {
-            GmHandle h = dlgGetTextHandle(dlg, kItemEdit, nullptr);
+            GmHandle h = dlgGetTextHandle(dlg, kPickItemEdit, nullptr);
             GmLock<char> p(h);
-            if (p) lbAddString(GetDlgItem(dlg, kItems), p.get());
+            if (p) lbAddString(GetDlgItem(dlg, kPickItems), p.get());
             gmFree(h);
             storeList(dlg);
             return TRUE;
         }
         case kDel:
-            lbDeleteSel(GetDlgItem(dlg, kItems));
+            lbDeleteSel(GetDlgItem(dlg, kPickItems));
             storeList(dlg);
             return TRUE;
         case kRepl:
-            lbReplaceFromEdit(dlg, kItems, kItemEdit);
+            lbReplaceFromEdit(dlg, kPickItems, kPickItemEdit);
             storeList(dlg);
             return TRUE;
         case kListOk:
@@ -99,7 +99,7 @@ INT_PTR CALLBACK listEditProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case IDCANCEL:
             EndDialog(dlg, 0);
             return TRUE;
-        case kHelp:
+        case kPickHelp:
             hlpShowKeyword(dlg, g_le.help.c_str());
             return TRUE;
         }
@@ -121,7 +121,7 @@ PickState g_pick;
 // False when the dialog is to end at once.
 bool fillPick(HWND dlg)
 {
-    HWND list = GetDlgItem(dlg, kItems);
+    HWND list = GetDlgItem(dlg, kPickItems);
     lbReset(list);
     if (g_pick.pair) {
         gmFree(g_pick.pairText);
@@ -140,7 +140,7 @@ bool fillPick(HWND dlg)
 
 void pickOk(HWND dlg)
 {
-    GmHandle chosen = lbGetSelTextItem(dlg, kItems);
+    GmHandle chosen = lbGetSelTextItem(dlg, kPickItems);
     if (chosen && g_pick.pair) {
         GmLock<char> text(g_pick.pairText);
         GmHandle line = nullptr;
@@ -177,7 +177,7 @@ INT_PTR CALLBACK pickProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kItems:
+        case kPickItems:
             if (HIWORD(wp) == LBN_DBLCLK) pickOk(dlg);
             return TRUE;
         case IDOK:
@@ -206,7 +206,7 @@ int lsEditList(HWND owner, const char* title, const char* path, const char* sect
     g_le.path = path ? path : "";
     g_le.section = section;
     g_le.help = helpKeyword ? helpKeyword : "";
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), "lseditlist", owner, listEditProc, 0);
+    INT_PTR r = DialogBoxParamA(pickInstanceOf(owner), "lseditlist", owner, listEditProc, 0);
     lsFreeAll(&g_le.sections, &g_le.count);
     gmFree(g_le.preamble);
     g_le = saved;
@@ -224,7 +224,7 @@ GmHandle lsPickItem(HWND owner, const char* title, const char* path, const char*
     g_pick.password = password;
     g_pick.pair = pairMode;
     g_pick.edit = editAllowed;
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), sorted ? "lsselitem" : "lsselitemnosort", owner,
+    INT_PTR r = DialogBoxParamA(pickInstanceOf(owner), sorted ? "lsselitem" : "lsselitemnosort", owner,
                                 pickProc, 0);
     GmHandle result = r == 1 ? g_pick.result : nullptr;
     if (r != 1) gmFree(g_pick.result);

@@ -16,7 +16,7 @@ struct DeviceSlots {
     POINT windowOrg;
     SIZE windowExt;
 };
-DeviceSlots g_slots = {};
+DeviceSlots g_savedMapping = {};
 
 // Selects a GDI object for the guard's lifetime and puts the old one back.
 class SelectGuard {
@@ -144,17 +144,17 @@ void dcSetDeviceMapping(HDC dc, int on)
 {
     if (on) {
         dcPushMapping();
-        dcGetViewportOrgOf(dc, &g_slots.viewportOrg);
+        dcGetViewportOrgOf(dc, &g_savedMapping.viewportOrg);
         dcSetScrollViewportOrg(dc, 0, 0);
-        dcSetViewportExtRec(dc, 1, 1, &g_slots.viewportExt);
-        dcSetWindowOrgRec(dc, 0, 0, &g_slots.windowOrg);
-        dcSetWindowExtRec(dc, 1, 1, &g_slots.windowExt);
+        dcSetViewportExtRec(dc, 1, 1, &g_savedMapping.viewportExt);
+        dcSetWindowOrgRec(dc, 0, 0, &g_savedMapping.windowOrg);
+        dcSetWindowExtRec(dc, 1, 1, &g_savedMapping.windowExt);
         return;
     }
-    dcSetScrollViewportOrg(dc, g_slots.viewportOrg.x, g_slots.viewportOrg.y);
-    dcSetViewportExtRec(dc, g_slots.viewportExt.cx, g_slots.viewportExt.cy, nullptr);
-    dcSetWindowOrgRec(dc, g_slots.windowOrg.x, g_slots.windowOrg.y, nullptr);
-    dcSetWindowExtRec(dc, g_slots.windowExt.cx, g_slots.windowExt.cy, nullptr);
+    dcSetScrollViewportOrg(dc, g_savedMapping.viewportOrg.x, g_savedMapping.viewportOrg.y);
+    dcSetViewportExtRec(dc, g_savedMapping.viewportExt.cx, g_savedMapping.viewportExt.cy, nullptr);
+    dcSetWindowOrgRec(dc, g_savedMapping.windowOrg.x, g_savedMapping.windowOrg.y, nullptr);
+    dcSetWindowExtRec(dc, g_savedMapping.windowExt.cx, g_savedMapping.windowExt.cy, nullptr);
     dcPopMapping();
 }
 

@@ -5,7 +5,7 @@
 #include "foundation/wnd.h"
 
 namespace {
-HINSTANCE instanceOf(HWND w)
+HINSTANCE menuInstanceOf(HWND w)
 {
     return w ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE))
              : GetModuleHandleA(nullptr);
@@ -120,7 +120,7 @@ int mnuRenamePopup(HWND frame, int16_t firstId, const char* text)
 int mnuReplaceMenu(HWND window, const char* resourceName)
 {
     if (!window || !resourceName) return 0;
-    HMENU fresh = LoadMenuA(instanceOf(window), resourceName);
+    HMENU fresh = LoadMenuA(menuInstanceOf(window), resourceName);
     if (!fresh) return 0;
     HMENU old = GetMenu(window);
     if (!SetMenu(window, fresh)) {
@@ -190,7 +190,7 @@ HMENU mnuCreateBitmapPopup(HWND window, MenuBitmapDef* table, int16_t count)
 {
     HMENU menu = CreatePopupMenu();
     if (!menu) return nullptr;
-    HINSTANCE inst = instanceOf(window);
+    HINSTANCE inst = menuInstanceOf(window);
     for (int16_t i = 0; table && i < count; ++i) {
         char name[sizeof table[i].bitmapName + 1];
         size_t n = strnlen(table[i].bitmapName, sizeof table[i].bitmapName);

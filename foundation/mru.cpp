@@ -60,7 +60,7 @@ Paths currentPaths(const char* prefix, int16_t n)
     return list;
 }
 
-Paths splitList(GmHandle list)
+Paths splitPaths(GmHandle list)
 {
     Paths out;
     GmLock<char> p(list);
@@ -97,7 +97,7 @@ struct FileList {
     int16_t firstId = kMruFirstId;
     int16_t n = kMruCount;
 };
-FileList g_file;
+FileList g_fileList;
 const char kFilePrefix[] = "File";
 }  // namespace
 
@@ -112,7 +112,7 @@ GmHandle mruRead(const char* prefix, int16_t n)
 
 int mruWrite(const char* prefix, int16_t n, GmHandle list)
 {
-    writePaths(prefix, n, splitList(list));
+    writePaths(prefix, n, splitPaths(list));
     return 1;
 }
 
@@ -221,8 +221,8 @@ void mruRemoveAt8(const char* prefix, int16_t index)
 
 void mruInit(HWND, const char* listFile, int16_t firstId, int16_t n, bool history)
 {
-    g_file.firstId = firstId;
-    g_file.n = n;
+    g_fileList.firstId = firstId;
+    g_fileList.n = n;
     histEnable(history);
     if (history && listFile) {
         char log[kFlPathMax];
@@ -234,22 +234,22 @@ void mruInit(HWND, const char* listFile, int16_t firstId, int16_t n, bool histor
 
 void mruAddFile(char* path)
 {
-    if (mruAdd(kFilePrefix, g_file.n, path)) histAppend(path);
+    if (mruAdd(kFilePrefix, g_fileList.n, path)) histAppend(path);
 }
 
-void mruRemoveFile(char* path) { mruRemove(kFilePrefix, g_file.n, path); }
-bool mruGetLatest(char* buffer) { return mruGetLatestOf(kFilePrefix, g_file.n, buffer); }
+void mruRemoveFile(char* path) { mruRemove(kFilePrefix, g_fileList.n, path); }
+bool mruGetLatest(char* buffer) { return mruGetLatestOf(kFilePrefix, g_fileList.n, buffer); }
 
 bool mruGetFile(int16_t commandId, char* buffer)
 {
-    return mruGetItem(kFilePrefix, g_file.n, g_file.firstId, commandId, buffer);
+    return mruGetItem(kFilePrefix, g_fileList.n, g_fileList.firstId, commandId, buffer);
 }
 
 GmHandle mruGetFileDup(int16_t commandId)
 {
-    return mruGetItemDup(kFilePrefix, g_file.n, g_file.firstId, commandId);
+    return mruGetItemDup(kFilePrefix, g_fileList.n, g_fileList.firstId, commandId);
 }
 
-void mruAppendFileMenu(HMENU menu) { mruAppendMenu(kFilePrefix, g_file.n, menu, g_file.firstId); }
+void mruAppendFileMenu(HMENU menu) { mruAppendMenu(kFilePrefix, g_fileList.n, menu, g_fileList.firstId); }
 
 void mruTerm() { histFreePath(); }

@@ -7,7 +7,7 @@
 #include "foundation/wnd.h"
 
 namespace {
-enum { kAvail = 100, kSel = 101, kRemove = 103, kAll = 104, kRemoveAll = 105, kUp = 200, kDown = 201,
+enum { kAvail = 100, kSel = 101, kRemove = 103, kSelAll = 104, kRemoveAll = 105, kUp = 200, kDown = 201,
        kSortUp = 210, kSortDown = 211 };
 
 struct MsState {
@@ -108,7 +108,7 @@ void msOnCommand(HWND dlg, WPARAM command, GmHandle source, GmHandle* selected)
     case kRemove:
         onRemove(dlg);
         break;
-    case kAll:
+    case kSelAll:
         fillFromSource(sel);
         SendMessageA(sel, LB_SETCURSEL, 0, 0);
         enableButtons(dlg, true);

@@ -12,7 +12,7 @@ struct PgoState {
     int32_t* options;
 };
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE pageInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -67,5 +67,5 @@ bool pgoDialog(HWND owner, LblChooseFn choose, LabelLayoutRec* rec, LabelSheetLa
 {
     if (!rec || !layout || !options) return false;
     PgoState st = {choose, rec, layout, options};
-    return DialogBoxParamA(instanceOf(owner), "PageOptions", owner, pgoProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
+    return DialogBoxParamA(pageInstanceOf(owner), "PageOptions", owner, pgoProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
 }

@@ -12,7 +12,7 @@ HWND g_abortWnd = nullptr;
 
 enum { kIdStatus = 200, kIdJob = 201 };
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE abortInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -80,7 +80,7 @@ HWND prnAbortDialogEx(HWND owner, HDC dc, bool open, bool severalJobs)
         return nullptr;
     }
     prnSetAbortProc(dc);
-    HWND w = CreateDialogParamA(instanceOf(owner), severalJobs ? "Abort_M" : "Abort", owner, abortDlgProc, 0);
+    HWND w = CreateDialogParamA(abortInstanceOf(owner), severalJobs ? "Abort_M" : "Abort", owner, abortDlgProc, 0);
     if (!w) {
         msgErrorId(owner, 652);
         return nullptr;

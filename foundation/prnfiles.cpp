@@ -43,7 +43,7 @@ int referenceDpi(HDC dc)
 }
 
 
-void mark(HDC dc, Mark kind, const char* name = nullptr)
+void putMark(HDC dc, Mark kind, const char* name = nullptr)
 {
     std::vector<uint8_t> data(kTag, kTag + 4);
     const int32_t k = kind;
@@ -192,14 +192,14 @@ int filesSetAbortProc(HDC, ABORTPROC) { return 1; }
 int filesStartDoc(HDC dc, const DOCINFOA* info)
 {
     if (!ours(dc)) return SP_ERROR;
-    mark(dc, kDocStart, info && info->lpszDocName ? info->lpszDocName : "");
+    putMark(dc, kDocStart, info && info->lpszDocName ? info->lpszDocName : "");
     return 1;
 }
 
 int markOr(HDC dc, Mark kind)
 {
     if (!ours(dc)) return SP_ERROR;
-    mark(dc, kind);
+    putMark(dc, kind);
     return 1;
 }
 

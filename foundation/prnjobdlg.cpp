@@ -23,7 +23,7 @@ struct JobDlg {
     LabelLayoutRec labels;
 };
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE jobInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -246,7 +246,7 @@ bool prnJobDialog(HWND doc, PrintJobRec* job)
     st.copiesOffered = job->kind == kPrnJobPrint;
     st.labels.length = kLblRecSize;
     const char* name = job->kind == kPrnJobFax ? "faxsel2" : "prtsel2";
-    bool ok = DialogBoxParamA(instanceOf(doc), name, doc, jobProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
+    bool ok = DialogBoxParamA(jobInstanceOf(doc), name, doc, jobProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
     if (!ok) job->range = kPrnRangeNone;
     if (ok && !st.copiesOffered) job->copies = 1;
     return ok;

@@ -27,7 +27,7 @@ GmHandle asPacket(GmHandle block)
 
 // One packet of the file without its length word; none when the file layer
 // refused the packet (it has reported why) or the packet is empty.
-GmHandle readPacket(HANDLE f, int32_t* left)
+GmHandle readDevicePacket(HANDLE f, int32_t* left)
 {
     GmHandle packet = flReadPacket(f, left);
     if (!packet) return nullptr;
@@ -44,7 +44,7 @@ struct ErrorText {
     DWORD code;
     const char* text;
 };
-const ErrorText kErrors[] = {
+const ErrorText kSetupErrors[] = {
     {4097, "Setup failed"},
     {4098, "Failed to parse driver string in win.ini"},
     {4100, "Failed to load the specified driver."},
@@ -62,7 +62,7 @@ const ErrorText kErrors[] = {
 bool prnErrorText(DWORD code, char* out, size_t size)
 {
     if (size) out[0] = 0;
-    for (const ErrorText& e : kErrors) {
+    for (const ErrorText& e : kSetupErrors) {
         if (e.code == code) {
             snprintf(out, size, "%s", e.text);
             return true;
@@ -185,8 +185,8 @@ bool prnReadSetupFile(HWND owner, const char* path, GmHandle* devMode, GmHandle*
     HANDLE f = flOpenReadEx(path, &size, false);
     if (f == INVALID_HANDLE_VALUE) return false;
     int32_t left = size > 0x7FFFFFFF ? 0 : static_cast<int32_t>(size);
-    GmHandle dm = readPacket(f, &left);
-    GmHandle dn = dm ? readPacket(f, &left) : nullptr;
+    GmHandle dm = readDevicePacket(f, &left);
+    GmHandle dn = dm ? readDevicePacket(f, &left) : nullptr;
     flClose(f);
     bool ok = dm && dn && left == 0;
     if (ok) {

@@ -50,7 +50,7 @@ void clearAndFocus(HWND dlg, int id)
     SetFocus(GetDlgItem(dlg, id));
 }
 
-int runDialog(HWND owner, const char* name, DLGPROC proc)
+int runPwDialog(HWND owner, const char* name, DLGPROC proc)
 {
     INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, proc, 0);
     return r == 1 ? 1 : 0;
@@ -165,7 +165,7 @@ int runSetDialog(HWND owner, const char* name, char* out, int maxLen)
     out[0] = 0;
     g_pw.maxLen = maxLen > 0 ? maxLen : 0;
     g_pw.out = out;
-    int r = runDialog(owner, name, setProc);
+    int r = runPwDialog(owner, name, setProc);
     wipeFree(g_pw.oldText);
     g_pw = PwState();
     if (!r) out[0] = 0;
@@ -180,7 +180,7 @@ int pwAskVerified(HWND owner, const void* verifier, int32_t n, int retries)
     g_pw.verifier = gmFromBytes(verifier, n);
     if (!g_pw.verifier) return 0;
     g_pw.retries = retries;
-    int r = runDialog(owner, "pw", askProc);
+    int r = runPwDialog(owner, "pw", askProc);
     gmFree(g_pw.verifier);
     g_pw = PwState();
     return r;

@@ -19,12 +19,12 @@ COLORREF eachComponent(COLORREF c, F f)
 }
 
 // The order colour choosers list them in.
-const char* const kOffered[] = {
+const char* const kOfferedColours[] = {
     "white", "black",  "gray",      "lightgray", "darkgray",  "red",   "pink",   "purple",
     "magenta", "darkblue", "blue",  "lightblue", "cyan",      "darkgreen", "green", "lime",
     "lightgreen", "yellow", "gold", "orange",    "salmon",    "brown",
 };
-static_assert(sizeof kOffered / sizeof kOffered[0] == 22, "22 offered names");
+static_assert(sizeof kOfferedColours / sizeof kOfferedColours[0] == 22, "22 offered names");
 }  // namespace
 
 COLORREF rgbHalf(COLORREF c)
@@ -74,7 +74,7 @@ COLORREF rgbBlend(COLORREF a, COLORREF b, int32_t n, int32_t i)
 GmHandle rgbNameList(char delim)
 {
     GmHandle list = nullptr;
-    for (const char* name : kOffered) list = dlAppend(list, delim, name);
+    for (const char* name : kOfferedColours) list = dlAppend(list, delim, name);
     // dlAppend keeps the list as it was when growth fails (and reports):
     // a short list is no list.
     if (dlCountItems(list, delim) != 22) {

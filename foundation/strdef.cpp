@@ -23,7 +23,7 @@ std::vector<std::string> linesOf(const char* text, char delim = '\n')
     return out;
 }
 
-GmHandle blockOf(const std::string& s) { return s.empty() ? nullptr : gmFromStr(s.c_str()); }
+GmHandle blockFromString(const std::string& s) { return s.empty() ? nullptr : gmFromStr(s.c_str()); }
 }  // namespace
 
 GmHandle strDefNames(const char* text, char delim)
@@ -47,7 +47,7 @@ GmHandle strLookupDef(const char* text, const char* name)
             if (line == name) return nullptr;
             continue;
         }
-        if (line.compare(0, at, name) == 0 && strlen(name) == at) return blockOf(line.substr(at + 2));
+        if (line.compare(0, at, name) == 0 && strlen(name) == at) return blockFromString(line.substr(at + 2));
     }
     return nullptr;
 }
@@ -106,7 +106,7 @@ GmHandle strFindDefLine(const char* text, const char* name, char delim)
     for (const std::string& line : linesOf(text, delim)) {
         size_t at = line.find("::");
         if (at == std::string::npos) continue;
-        if (_stricmp(line.substr(0, at).c_str(), name) == 0) return blockOf(line);
+        if (_stricmp(line.substr(0, at).c_str(), name) == 0) return blockFromString(line);
     }
     return nullptr;
 }

@@ -10,7 +10,7 @@
 #include "foundation/wnd.h"
 
 namespace {
-enum { kEdit = 100, kMax = 101, kList = 102, kLabel = 104, kHelp = 105 };
+enum { kEdit = 100, kMax = 101, kStrList = 102, kLabel = 104, kStrHelp = 105 };
 
 struct StrListState {
     const char* title = nullptr;
@@ -27,8 +27,8 @@ void strlistInit(HWND dlg)
 {
     if (g_sl.title && *g_sl.title) SetWindowTextA(dlg, g_sl.title);
     if (g_sl.label) SetDlgItemTextA(dlg, kLabel, g_sl.label);
-    HWND list = GetDlgItem(dlg, kList);
-    lbFillFromList(dlg, kList, g_sl.list, g_sl.delim);
+    HWND list = GetDlgItem(dlg, kStrList);
+    lbFillFromList(dlg, kStrList, g_sl.list, g_sl.delim);
     if (!g_sl.text.empty()) {
         SetDlgItemTextA(dlg, kEdit, g_sl.text.c_str());
         lbSelectPrefix(list, g_sl.text.c_str());
@@ -36,7 +36,7 @@ void strlistInit(HWND dlg)
     SetDlgItemInt(dlg, kMax, static_cast<UINT>(g_sl.maxChars), FALSE);
     dlgLimitText(dlg, kEdit, g_sl.maxChars);
     if (!g_sl.help || !*g_sl.help) {
-        HWND help = GetDlgItem(dlg, kHelp);
+        HWND help = GetDlgItem(dlg, kStrHelp);
         if (help) DestroyWindow(help);
     }
     dlgFocusItem(dlg, kEdit);
@@ -52,7 +52,7 @@ bool strlistOk(HWND dlg)
         g_sl.text.clear();
         return true;
     }
-    if (lbHasString(dlg, kList, text.c_str())) {
+    if (lbHasString(dlg, kStrList, text.c_str())) {
         g_sl.list = dlMoveToEnd(g_sl.list, g_sl.delim, text.c_str());
         g_sl.text = text;
         return true;
@@ -77,9 +77,9 @@ INT_PTR CALLBACK strlistDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case kEdit:
             if (HIWORD(wp) == EN_SETFOCUS) dlgSelectAllText(dlg, kEdit);
             return TRUE;
-        case kList:
+        case kStrList:
             if (HIWORD(wp) == LBN_SELCHANGE) {
-                lbSelToEdit(dlg, kList, kEdit);
+                lbSelToEdit(dlg, kStrList, kEdit);
                 dlgFocusSelectAll(dlg, kEdit);
                 return TRUE;
             }
@@ -92,7 +92,7 @@ INT_PTR CALLBACK strlistDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case IDCANCEL:
             EndDialog(dlg, 0);
             return TRUE;
-        case kHelp:
+        case kStrHelp:
             hlpShowKeyword(dlg, g_sl.help);
             return TRUE;
         }

@@ -14,7 +14,7 @@ int32_t g_chosen = 0;
 
 const int kRadioCount = 4;
 const int kSpacingEntries = 17;   // 1.00 to 5.00 by quarters
-uint8_t g_spacing = 0;
+uint8_t g_choiceSpacing = 0;
 
 INT_PTR CALLBACK choiceDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
@@ -56,7 +56,7 @@ INT_PTR CALLBACK spacingDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         }
         // 0 means "not set": the first entry. Other values below single
         // spacing select nothing.
-        int index = g_spacing == 0 ? 0 : g_spacing - 4;
+        int index = g_choiceSpacing == 0 ? 0 : g_choiceSpacing - 4;
         if (index >= 0 && index < kSpacingEntries) SendMessageA(combo, CB_SETCURSEL, index, 0);
         return TRUE;
     }
@@ -66,7 +66,7 @@ INT_PTR CALLBACK spacingDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case kValOk: {
             LRESULT i = SendDlgItemMessageA(dlg, kValCombo, CB_GETCURSEL, 0, 0);
             if (i == CB_ERR) return TRUE;   // nothing chosen: the dialog stays
-            g_spacing = static_cast<uint8_t>(i + 4);
+            g_choiceSpacing = static_cast<uint8_t>(i + 4);
             EndDialog(dlg, 1);
             return TRUE;
         }
@@ -93,9 +93,9 @@ int32_t dlgChoice(HWND owner, const char* prompt, const char* const* texts, cons
 int dlgLineSpacing(HWND owner, uint8_t* spacing)
 {
     if (!spacing) return 0;
-    g_spacing = *spacing;
+    g_choiceSpacing = *spacing;
     INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "txspacing", owner, spacingDlgProc, 0);
     if (r != 1) return 0;
-    *spacing = g_spacing;
+    *spacing = g_choiceSpacing;
     return 1;
 }

@@ -29,6 +29,12 @@ struct GridState {
 };
 GridState g_grid = {};
 
+// The spin kind that steps a value of the kind.
+int16_t spinKindOf(int16_t kind)
+{
+    return kind == kValShort ? kSpinShort : kind == kValLong ? kSpinLong : kSpinDouble;
+}
+
 bool isOk(WPARAM wp) { return LOWORD(wp) == IDOK || LOWORD(wp) == kValOk; }
 bool isCancel(WPARAM wp) { return LOWORD(wp) == IDCANCEL || LOWORD(wp) == kValCancel; }
 
@@ -49,8 +55,8 @@ void valueOnScroll(HWND dlg, WPARAM wp, LPARAM lp)
 {
     HWND edit = GetDlgItem(dlg, kValEdit);
     if (reinterpret_cast<HWND>(lp) != GetDlgItem(dlg, kValSpin)) return;
-    dlgSpinNumber(dlg, kValEdit, LOWORD(wp), g_value.kind, g_value.step, g_value.minimum,
-                  g_value.maximum, g_value.width, g_value.precision);
+    dlgSpinNumber(dlg, kValEdit, LOWORD(wp), spinKindOf(g_value.kind), g_value.step,
+                  g_value.minimum, g_value.maximum, g_value.width, g_value.precision);
     SetFocus(edit);
 }
 

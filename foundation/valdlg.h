@@ -5,12 +5,13 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "foundation/valtext.h"
 
 enum { kValPrompt = 99, kValFirstRadio = 100, kValEdit = 100, kValSpin = 101, kValCombo = 100,
        kValOk = 999, kValCancel = 998, kColEdit = 120, kColSpin = 121, kRowEdit = 140,
        kRowSpin = 141 };
-// Value kinds of dlgValue: int16, int32, double.
-enum { kValShort = 4, kValLong = 5, kValDouble = 7 };
+// Value kinds of dlgValue are those of value blocks: kValShort (int16),
+// kValLong (int32) and kValDouble (double).
 
 // The value of the chosen answer, 0 on Cancel. n is 1 to 4; the first answer
 // starts selected and the unused buttons are hidden.

@@ -41,15 +41,15 @@ int32_t whlGetScrollLines() { return g_wheel.window ? g_wheel.scrollLines : 0; }
 void whlTerm() {}
 
 namespace {
-uint32_t systemClock() { return timeGetTime(); }
-ClkSourceFn g_clockSource = systemClock;
+uint32_t multimediaClock() { return timeGetTime(); }
+ClkSourceFn g_clockSource = multimediaClock;
 }  // namespace
 
 ClkSourceFn clkSetSource(ClkSourceFn source)
 {
     const ClkSourceFn old = g_clockSource;
-    g_clockSource = source ? source : systemClock;
-    return old == systemClock ? nullptr : old;
+    g_clockSource = source ? source : multimediaClock;
+    return old == multimediaClock ? nullptr : old;
 }
 
 uint32_t clkStart()

@@ -22,7 +22,7 @@ uint32_t readUnsigned(HWND dlg, int id)
     return ok ? v : 0;
 }
 
-void onInit(HWND dlg, const CropRange* d)
+void cropOnInit(HWND dlg, const CropRange* d)
 {
     SetDlgItemInt(dlg, kIdPicWidth, static_cast<UINT>(d->picWidth), FALSE);
     SetDlgItemInt(dlg, kIdPicHeight, static_cast<UINT>(d->picHeight), FALSE);
@@ -42,7 +42,7 @@ void onScroll(HWND dlg, const CropRange* d, int code, HWND from)
 // Reads the range, cut to the picture. A corner outside the picture or an
 // empty range is refused (the dialog stays, the field to mend focused), so
 // that the crop is never asked for pixels the picture does not have.
-bool onOk(HWND dlg, CropRange* d)
+bool cropOnOk(HWND dlg, CropRange* d)
 {
     const uint32_t left = readUnsigned(dlg, kIdLeft), top = readUnsigned(dlg, kIdTop);
     uint32_t width = readUnsigned(dlg, kIdWidth), height = readUnsigned(dlg, kIdHeight);
@@ -71,7 +71,7 @@ INT_PTR CALLBACK cropDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<CropRange*>(lp));
+        cropOnInit(dlg, reinterpret_cast<CropRange*>(lp));
         return TRUE;
     case WM_VSCROLL:
         if (d) onScroll(dlg, d, LOWORD(wp), reinterpret_cast<HWND>(lp));
@@ -80,7 +80,7 @@ INT_PTR CALLBACK cropDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (!d) return FALSE;
         switch (LOWORD(wp)) {
         case IDOK:
-            if (onOk(dlg, d)) EndDialog(dlg, 1);
+            if (cropOnOk(dlg, d)) EndDialog(dlg, 1);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         default: return FALSE;

@@ -8,10 +8,10 @@
 #include <cstdio>
 
 namespace {
-enum { kIdScreen = 100, kIdPrinter = 101, kIdNote = 102, kIdHelp = 110 };
+enum { kIdScreen = 100, kIdPrinter = 101, kIdNote = 102, kIdMapHelp = 110 };
 const char kStretched[] = "The object is currently stretched and does not match any of the above.";
 
-void onInit(HWND dlg, int16_t mode)
+void mapOnInit(HWND dlg, int16_t mode)
 {
     int32_t screen = 96;
     if (HDC dc = GetDC(dlg)) {
@@ -36,7 +36,7 @@ INT_PTR CALLBACK mapDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, *reinterpret_cast<int16_t*>(lp));
+        mapOnInit(dlg, *reinterpret_cast<int16_t*>(lp));
         return TRUE;
     case WM_COMMAND:
         if (!mode) return FALSE;
@@ -47,7 +47,7 @@ INT_PTR CALLBACK mapDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             EndDialog(dlg, 1);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
-        case kIdHelp: hlpShowKeyword(dlg, "Bitmap Mapping Target"); return TRUE;
+        case kIdMapHelp: hlpShowKeyword(dlg, "Bitmap Mapping Target"); return TRUE;
         default: return FALSE;
         }
     default: return FALSE;

@@ -15,7 +15,7 @@ namespace {
 // Coordinates past this are beyond what the platform draws.
 const int64_t kFarCoord = int64_t(1) << 27;
 
-int kindOf(int16_t style) { return style & 0xFF; }
+int frameKindOf(int16_t style) { return style & 0xFF; }
 
 // The span of x or y that can show on the context: lines outside it are
 // skipped, so a damaged size cannot make thousands of invisible strokes.
@@ -73,7 +73,7 @@ void turnedLine(HDC dc, const PageRect* box, PagePoint a, PagePoint b, int32_t a
 // One outline of kinds 1, 2, 3, 4, 12 and 13 (the double line calls it for
 // the inner rectangle too). box is the outer rectangle (the turning centre);
 // full is the span of a double underline.
-void outline(HDC dc, const PageRect* r, const PageRect* box, int kind, int32_t packed, int32_t angle)
+void drawOutline(HDC dc, const PageRect* r, const PageRect* box, int kind, int32_t packed, int32_t angle)
 {
     switch (kind) {
     case kFrmRect:
@@ -155,7 +155,7 @@ bool fldArrowPts(const PageRect* r, int kind, PagePoint out[7])
 void fldDrawFrameBk(HDC dc, const PageRect* rect, int16_t style, int32_t packed, COLORREF colour)
 {
     if (!dc || !rect) return;
-    const int kind = kindOf(style);
+    const int kind = frameKindOf(style);
     if (kind == kFrmBlank || kind == kFrmCells || kind == kFrmSides || (kind > kFrmEllipse2 && kind < kFrmArrowRight) ||
         kind > kFrmArrowDown3)
         return;
@@ -179,7 +179,7 @@ void fldDrawFrameBk(HDC dc, const PageRect* rect, int16_t style, int32_t packed,
 void fldFillFrame(HDC dc, const PageRect* rect, int16_t style, int32_t packed)
 {
     if (!dc || !rect) return;
-    const int kind = kindOf(style);
+    const int kind = frameKindOf(style);
     if (kind == kFrmBlank || kind == kFrmCells || (kind >= kFrmSides && kind != kFrmEllipse2)) return;
     int32_t dx = 0, dy = 0;
     shdGetOffset(&dx, &dy);
@@ -203,7 +203,7 @@ void fldDrawFrameRotated(HDC dc, const PageRect* rect, int32_t angle, int16_t st
                          const int32_t colours[3])
 {
     if (!dc || !rect || !colours) return;
-    const int kind = kindOf(style);
+    const int kind = frameKindOf(style);
     if (kind == kFrmNone || kind == kFrmBlank || kind > kFrmEllipse2) return;
     if (kind == kFrmRaised || kind == kFrmRecessed) {
         const int32_t w = bvlBevelWidth();
@@ -219,10 +219,10 @@ void fldDrawFrameRotated(HDC dc, const PageRect* rect, int32_t angle, int16_t st
         fldDrawCells(dc, rect, kind, packed);
         return;
     }
-    outline(dc, rect, rect, kind, packed, angle);
+    drawOutline(dc, rect, rect, kind, packed, angle);
     if (isDouble(style)) {
         PageRect in = inner(rect, style);
-        outline(dc, &in, rect, kind, kind == kFrmRound ? packed : 0, angle);
+        drawOutline(dc, &in, rect, kind, kind == kFrmRound ? packed : 0, angle);
     }
 }
 

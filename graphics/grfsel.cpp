@@ -13,16 +13,16 @@ const KindRow kKinds[] = {{134, "X-Y Plot"}, {136, "Time-Series"}, {137, "Pie Ch
 const int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
 
 // The caller's kind lives in the dialog's user word from WM_INITDIALOG on.
-int16_t* kindOf(HWND dlg) { return reinterpret_cast<int16_t*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+int16_t* chosenKindOf(HWND dlg) { return reinterpret_cast<int16_t*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
-void onInit(HWND dlg, int16_t* kind)
+void kindOnInit(HWND dlg, int16_t* kind)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(kind));
     grfFillKindList(GetDlgItem(dlg, kGrfSelIdList), kind ? *kind : 0);
 }
 
 // OK and a double-click: without a choice the dialog stays open.
-void onChoose(HWND dlg)
+void kindOnChoose(HWND dlg)
 {
     const int16_t chosen = grfGetSelKind(dlg, kGrfSelIdList);
     if (!chosen) {
@@ -30,20 +30,20 @@ void onChoose(HWND dlg)
         SetFocus(GetDlgItem(dlg, kGrfSelIdList));
         return;
     }
-    if (int16_t* kind = kindOf(dlg)) *kind = chosen;
+    if (int16_t* kind = chosenKindOf(dlg)) *kind = chosen;
     EndDialog(dlg, IDOK);
 }
 
 INT_PTR CALLBACK selKindProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<int16_t*>(lp)); return TRUE;
+    case WM_INITDIALOG: kindOnInit(dlg, reinterpret_cast<int16_t*>(lp)); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case kGrfSelIdList:
-            if (HIWORD(wp) == LBN_DBLCLK) onChoose(dlg);
+            if (HIWORD(wp) == LBN_DBLCLK) kindOnChoose(dlg);
             return TRUE;
-        case IDOK: onChoose(dlg); return TRUE;
+        case IDOK: kindOnChoose(dlg); return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         default: return FALSE;
         }

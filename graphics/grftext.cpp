@@ -8,7 +8,7 @@
 
 namespace {
 // A line ends at a CR or LF; this helper answers where the next line begins.
-const char* skipBreak(const char* p)
+const char* skipLineBreak(const char* p)
 {
     if (*p == '\r') return p[1] == '\n' ? p + 2 : p + 1;
     if (*p == '\n') return p + 1;
@@ -25,7 +25,7 @@ bool grfNextLine(const char** cursor, const char** line, int32_t* len)
     while (*p && *p != '\r' && *p != '\n') ++p;
     *line = s;
     *len = static_cast<int32_t>(p - s);
-    *cursor = skipBreak(p);
+    *cursor = skipLineBreak(p);
     return true;
 }
 

@@ -60,7 +60,7 @@ Grad shpGradSetup(const FillGradient* g, ObjRec* r)
     return s;
 }
 
-void fillPoly(HDC dc, const PagePoint* pts, int16_t n, COLORREF colour)
+void fillBandPoly(HDC dc, const PagePoint* pts, int16_t n, COLORREF colour)
 {
     ObGdiOwn brush(CreateSolidBrush(colour));
     ObGdiSelect b(dc, brush.get());
@@ -85,7 +85,7 @@ void shpGradRings(HDC dc, const Grad& s, const PagePoint* q, int16_t count, doub
             ring[k] = PagePoint{s.C.x + geoRound(t * (static_cast<double>(q[k].x) - s.C.x)),
                                 s.C.y + geoRound(t * (static_cast<double>(q[k].y) - s.C.y))};
         COLORREF c = alt ? (i % 2 ? s.F : s.B) : (i == s.n ? s.F : backAt(s, i));
-        fillPoly(dc, ring.data(), count, c);
+        fillBandPoly(dc, ring.data(), count, c);
     }
 }
 
@@ -152,8 +152,8 @@ void shpGradLinear(HDC dc, const Grad& s, bool alt)
     }
     for (int32_t h = 0; h <= s.n; ++h) {
         COLORREF c = colour(h, true);
-        fillPoly(dc, hi, 4, c);
-        fillPoly(dc, lo, 4, c);
+        fillBandPoly(dc, hi, 4, c);
+        fillBandPoly(dc, lo, 4, c);
         for (int i = 0; i < 4; ++i) {
             if (nearHorizontal) {
                 hi[i].y -= gs;

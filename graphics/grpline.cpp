@@ -45,7 +45,7 @@ void storeBounded(ObjRec* r, const std::vector<PagePoint>& pts)
     storeRelative(r, pts);
 }
 
-int32_t storeSize(ObjRec* r, int64_t need)
+int32_t storePointsSize(ObjRec* r, int64_t need)
 {
     if (need < 0) return grKeepLength(r);
     int64_t len = kObHeaderSize + r->nameLen + need;
@@ -112,19 +112,19 @@ int32_t plnCalcSize(ObjRec* r)
 {
     if (!r) return 0;
     int16_t n = obDataI16(r, 0, -1);
-    if (n < 0) return storeSize(r, -1);
+    if (n < 0) return storePointsSize(r, -1);
     int64_t need = 2 + 8 * static_cast<int64_t>(n);
     if (r->flags & kObfLineEndAtStart) need += kLineEndRecSize;
     if (r->flags & kObfLineEndAtEnd) need += kLineEndRecSize;
-    return storeSize(r, need);
+    return storePointsSize(r, need);
 }
 
 int32_t polyCalcSize(ObjRec* r)
 {
     if (!r) return 0;
     int16_t n = obDataI16(r, 0, -1);
-    if (n < 0) return storeSize(r, -1);
-    return storeSize(r, 2 + 8 * static_cast<int64_t>(n) + obFillExtraSize(r->fillKind));
+    if (n < 0) return storePointsSize(r, -1);
+    return storePointsSize(r, 2 + 8 * static_cast<int64_t>(n) + obFillExtraSize(r->fillKind));
 }
 
 int32_t cubeCalcSize(ObjRec* r)

@@ -7,8 +7,8 @@
 #include <vector>
 
 namespace {
-const int16_t kOffered[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 30, 31};
-const int32_t kOfferedCount = static_cast<int32_t>(sizeof kOffered / sizeof kOffered[0]);
+const int16_t kOfferedProfiles[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 30, 31};
+const int32_t kOfferedCount = static_cast<int32_t>(sizeof kOfferedProfiles / sizeof kOfferedProfiles[0]);
 
 typedef std::vector<double> Factors;
 
@@ -152,13 +152,13 @@ int32_t prfKindCount() { return kOfferedCount; }
 
 int16_t prfKindAt(int32_t index)
 {
-    return index >= 0 && index < kOfferedCount ? kOffered[index] : 0;
+    return index >= 0 && index < kOfferedCount ? kOfferedProfiles[index] : 0;
 }
 
 int32_t prfIndexOfKind(int16_t kind)
 {
     for (int32_t i = 0; i < kOfferedCount; ++i)
-        if (kOffered[i] == kind) return i;
+        if (kOfferedProfiles[i] == kind) return i;
     return -1;
 }
 

@@ -17,11 +17,11 @@ namespace {
 const int32_t kDimSize = static_cast<int32_t>(sizeof(DimSpanData));
 const int32_t kRatSize = static_cast<int32_t>(sizeof(RatingData));
 
-struct GdiGuard {
+struct SpanGdiGuard {
     HDC dc;
     HGDIOBJ made, old;
-    GdiGuard(HDC d, HGDIOBJ o) : dc(d), made(o), old(o ? SelectObject(d, o) : nullptr) {}
-    ~GdiGuard()
+    SpanGdiGuard(HDC d, HGDIOBJ o) : dc(d), made(o), old(o ? SelectObject(d, o) : nullptr) {}
+    ~SpanGdiGuard()
     {
         if (old) SelectObject(dc, old);
         if (made) DeleteObject(made);
@@ -36,11 +36,11 @@ struct StockGuard {
     ~StockGuard() { if (old) SelectObject(dc, old); }
 };
 
-struct DrawScope {
+struct SpanDrawScope {
     HDC dc;
     ObDrawState saved;
-    DrawScope(HDC d, const ObjRec* r) : dc(d) { obBeginDraw(d, r, &saved); }
-    ~DrawScope() { obEndDraw(dc, &saved); }
+    SpanDrawScope(HDC d, const ObjRec* r) : dc(d) { obBeginDraw(d, r, &saved); }
+    ~SpanDrawScope() { obEndDraw(dc, &saved); }
 };
 
 bool readSpan(const ObjRec* r, DimSpanData* out)
@@ -121,7 +121,7 @@ void ratDraw(HDC dc, ObjRec* r)
     // slots, so that drawing one rating never takes thousands of polygons.
     int slots = starSlotCount(d.style);
     int16_t value = static_cast<int16_t>(std::max(0, std::min<int>(d.value, slots)));
-    DrawScope scope(dc, r);
+    SpanDrawScope scope(dc, r);
     PageRect rect;
     obGetRectLocked(r, &rect);
     const int32_t colours[3] = {r->lineColor, r->fillColor, r->backColor};
@@ -177,20 +177,20 @@ GmHandle ratNewObj(const PageRect* rect, int16_t value, int16_t style, const int
 void fstDraw(HDC dc, ObjRec* r)
 {
     if (!dc || !r || !grDrawable(r)) return;
-    DrawScope scope(dc, r);
+    SpanDrawScope scope(dc, r);
     PageRect rc;
     obGetRectLocked(r, &rc);
     if (r->flags & kObfShadow) {
         int32_t dx = 0, dy = 0;
         shdGetOffset(&dx, &dy);
-        GdiGuard brush(dc, shdCreateBrush());
+        SpanGdiGuard brush(dc, shdCreateBrush());
         StockGuard pen(dc, NULL_PEN);
         drwRect(dc, rc.left + dx, rc.top + dy, rc.right, rc.bottom);
     }
     // The runtime puts its input box where the placeholder is.
     if (appIsRuntime()) return;
-    GdiGuard brush(dc, CreateSolidBrush(static_cast<COLORREF>(r->fillColor)));
-    GdiGuard pen(dc, CreatePen(geoLineStyleToPenStyle(r->lineStyle), obGetPenWidth(r),
+    SpanGdiGuard brush(dc, CreateSolidBrush(static_cast<COLORREF>(r->fillColor)));
+    SpanGdiGuard pen(dc, CreatePen(geoLineStyleToPenStyle(r->lineStyle), obGetPenWidth(r),
                                static_cast<COLORREF>(r->lineColor)));
     drwRect(dc, rc.left, rc.top, rc.right, rc.bottom);
 }
@@ -255,14 +255,14 @@ void dimDraw(HDC dc, ObjRec* r)
         r->rotation = 0;
         writeSpan(r, d);
     }
-    DrawScope scope(dc, r);
+    SpanDrawScope scope(dc, r);
     PagePoint pts[2] = {{d.p0.x + r->cx, d.p0.y + r->cy}, {d.p1.x + r->cx, d.p1.y + r->cy}};
     LineEndRec end;
     end.kind = d.endKind;
     end.size = d.endSize;
     COLORREF colour = static_cast<COLORREF>(r->lineColor);
     lneStrokeSegment(dc, pts[0], pts[1], r->lineStyle, w, &end, &end, colour);
-    GdiGuard pen(dc, CreatePen(geoLineStyleToPenStyle(r->lineStyle), w, colour));
+    SpanGdiGuard pen(dc, CreatePen(geoLineStyleToPenStyle(r->lineStyle), w, colour));
     PagePoint ext[2];
     dimExtLineStart(pts, d.extA, d.extB, ext);
     drwLine(dc, ext[0].x, ext[0].y, ext[1].x, ext[1].y);

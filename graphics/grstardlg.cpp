@@ -37,7 +37,7 @@ void onDrawItem(const DRAWITEMSTRUCT* d)
         frameItem(d->hDC, d->rcItem, (d->itemState & ODS_FOCUS) ? kPureRed : GetSysColor(COLOR_WINDOW));
 }
 
-void onInit(HWND dlg)
+void ratingOnInit(HWND dlg)
 {
     HWND list = GetDlgItem(dlg, kListId);
     SendMessageA(list, LB_SETITEMHEIGHT, 0, kItemHeight);
@@ -45,7 +45,7 @@ void onInit(HWND dlg)
 }
 
 // The selected entry becomes the value and the chooser ends with OK.
-void onChoose(HWND dlg)
+void ratingOnChoose(HWND dlg)
 {
     HWND list = GetDlgItem(dlg, kListId);
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
@@ -57,17 +57,17 @@ void onChoose(HWND dlg)
 INT_PTR CALLBACK chooserProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg); return TRUE;
+    case WM_INITDIALOG: ratingOnInit(dlg); return TRUE;
     case WM_MEASUREITEM:
         if (auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp)) m->itemHeight = kItemHeight;
         return TRUE;
     case WM_DRAWITEM: onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case IDOK: onChoose(dlg); return TRUE;
+        case IDOK: ratingOnChoose(dlg); return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         case kListId:
-            if (HIWORD(wp) == LBN_DBLCLK) onChoose(dlg);
+            if (HIWORD(wp) == LBN_DBLCLK) ratingOnChoose(dlg);
             return TRUE;
         }
         return FALSE;
@@ -75,7 +75,7 @@ INT_PTR CALLBACK chooserProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE ratingInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -91,7 +91,7 @@ INT_PTR starChooseRating(HWND parent, int16_t count, int16_t* value, const int32
     if (colours) {
         for (int i = 0; i < 3; ++i) g_chooser.colours[i] = colours[i];
     }
-    INT_PTR r = DialogBoxParamA(instanceOf(parent), "selrating", parent, chooserProc, 0);
+    INT_PTR r = DialogBoxParamA(ratingInstanceOf(parent), "selrating", parent, chooserProc, 0);
     g_chooser = saved;
     // A template that could not be loaded answers -1: the value stays.
     return r == IDOK ? IDOK : 0;

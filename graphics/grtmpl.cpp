@@ -6,12 +6,12 @@
 #include <cstring>
 
 namespace {
-int32_t scaled(int32_t v, double f) { return geoRound(v * f); }
+int32_t scaledBy(int32_t v, double f) { return geoRound(v * f); }
 
 void blockRight(const PageRect& r, double s, double i, PagePoint* p)
 {
     const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom, W = R - L, H = B - T, my = (T + B) / 2;
-    const int32_t u = L + scaled(W, s), v = scaled(H, i);
+    const int32_t u = L + scaledBy(W, s), v = scaledBy(H, i);
     const PagePoint pts[7] = {{R, my}, {u, T}, {u, T + v}, {L, T + v}, {L, B - v}, {u, B - v}, {u, B}};
     memcpy(p, pts, sizeof pts);
 }
@@ -19,7 +19,7 @@ void blockRight(const PageRect& r, double s, double i, PagePoint* p)
 void blockDown(const PageRect& r, double s, double i, PagePoint* p)
 {
     const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom, W = R - L, H = B - T, mx = (L + R) / 2;
-    const int32_t u = T + scaled(H, s), v = scaled(W, i);
+    const int32_t u = T + scaledBy(H, s), v = scaledBy(W, i);
     const PagePoint pts[7] = {{mx, B}, {R, u}, {R - v, u}, {R - v, T}, {L + v, T}, {L + v, u}, {L, u}};
     memcpy(p, pts, sizeof pts);
 }
@@ -27,7 +27,7 @@ void blockDown(const PageRect& r, double s, double i, PagePoint* p)
 void cross(const PageRect& r, double f, PagePoint* p)
 {
     const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom, W = R - L, H = B - T;
-    const int32_t t1 = T + scaled(H, f), t2 = B - scaled(H, f), s1 = L + scaled(W, f), s2 = R - scaled(W, f);
+    const int32_t t1 = T + scaledBy(H, f), t2 = B - scaledBy(H, f), s1 = L + scaledBy(W, f), s2 = R - scaledBy(W, f);
     const PagePoint pts[12] = {{L, t1}, {L, t2},  {s1, t2}, {s1, B},  {s2, B},  {s2, t2},
                                {R, t2}, {R, t1},  {s2, t1}, {s2, T},  {s1, T},  {s1, t1}};
     memcpy(p, pts, sizeof pts);

@@ -9,9 +9,9 @@
 
 namespace {
 template <class T>
-struct ComPtr {
+struct WicRef {
     T* p = nullptr;
-    ~ComPtr()
+    ~WicRef()
     {
         if (p) p->Release();
     }
@@ -106,9 +106,9 @@ int imgWicEncode(GmHandle dib, int16_t format, int32_t factor, GmHandle* out)
     }
     const bool jpeg = format == kImgFmtJpeg444 || format == kImgFmtJpeg422 || format == kImgFmtJpeg411;
     {
-        ComPtr<IWICBitmapEncoder> enc;
-        ComPtr<IWICBitmapFrameEncode> frame;
-        ComPtr<IPropertyBag2> bag;
+        WicRef<IWICBitmapEncoder> enc;
+        WicRef<IWICBitmapFrameEncode> frame;
+        WicRef<IPropertyBag2> bag;
         WICPixelFormatGUID pf = GUID_WICPixelFormat24bppBGR;
         const GUID& container = jpeg ? GUID_ContainerFormatJpeg
                                 : format == kImgFmtPng ? GUID_ContainerFormatPng

@@ -8,7 +8,7 @@
 #include "graphics/imgwic.h"
 
 namespace {
-bool sizeAllowed(int32_t width, int32_t height)
+bool pictureSizeAllowed(int32_t width, int32_t height)
 {
     return width > 0 && height > 0 && width <= kImgMaxSide && height <= kImgMaxSide &&
            static_cast<int64_t>(width) * height <= kImgMaxPixels;
@@ -54,7 +54,7 @@ bool fxPicNew(FxPic* pic, int32_t width, int32_t height, uint32_t colour)
 {
     pic->width = pic->height = 0;
     pic->block = nullptr;
-    if (!sizeAllowed(width, height)) return false;
+    if (!pictureSizeAllowed(width, height)) return false;
     GmHandle block = gmReAlloc(nullptr, width * height * 4);
     if (!block) return false;
     {
@@ -96,7 +96,7 @@ bool fxPicFromDib(FxPic* pic, GmHandle dib)
     int32_t rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     if (h.biSize != kDibHeaderSize || h.biCompression != BI_RGB || h.biPlanes != 1) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    if (!sizeAllowed(h.biWidth, rows)) return false;
+    if (!pictureSizeAllowed(h.biWidth, rows)) return false;
     int32_t tableCount = bits <= 8 ? static_cast<int32_t>(h.biClrUsed ? h.biClrUsed : 1u << bits) : 0;
     if (bits <= 8 && (h.biClrUsed > 256u)) return false;
     int32_t stride = dibRowStride(h.biWidth, bits);

@@ -44,7 +44,7 @@ void onNameChanged(HWND dlg, const LinkDlg* d)
     SetDlgItemTextA(dlg, kIdRelative, text);
 }
 
-void onInit(HWND dlg, LinkDlg* d)
+void linkOnInit(HWND dlg, LinkDlg* d)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
     if (d->caption && d->caption[0]) SetWindowTextA(dlg, d->caption);
@@ -72,7 +72,7 @@ void onBrowse(HWND dlg, const LinkDlg* d)
 }
 
 // False when the dialog stays (a missing file the user would not keep).
-bool onOk(HWND dlg, LinkDlg* d)
+bool linkOnOk(HWND dlg, LinkDlg* d)
 {
     const bool noPath = IsDlgButtonChecked(dlg, kIdNoPath) == BST_CHECKED;
     char taken[kFlPathMax] = "";
@@ -101,7 +101,7 @@ bool onOk(HWND dlg, LinkDlg* d)
 INT_PTR CALLBACK linkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
-        onInit(dlg, reinterpret_cast<LinkDlg*>(lp));
+        linkOnInit(dlg, reinterpret_cast<LinkDlg*>(lp));
         return TRUE;
     }
     LinkDlg* d = dataOf(dlg);
@@ -113,7 +113,7 @@ INT_PTR CALLBACK linkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case kIdBrowse: onBrowse(dlg, d); return TRUE;
     case kIdHelp: hlpShowKeyword(dlg, appIsRuntime() ? "Image Field" : "Image Frame Object"); return TRUE;
     case IDOK:
-        if (onOk(dlg, d)) EndDialog(dlg, 1);
+        if (linkOnOk(dlg, d)) EndDialog(dlg, 1);
         return TRUE;
     case IDCANCEL: EndDialog(dlg, 0); return TRUE;
     default: return FALSE;

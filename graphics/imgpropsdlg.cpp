@@ -21,7 +21,7 @@ struct PropsDlg {
     ImgPropsInfo info;
 };
 
-void onInit(HWND dlg, const PropsDlg* d)
+void propsOnInit(HWND dlg, const PropsDlg* d)
 {
     if (d->info.storage) SetDlgItemTextA(dlg, kIdStorage, d->info.storage);
     SetDlgItemInt(dlg, kIdPixWidth, static_cast<UINT>(d->info.pixWidth), TRUE);
@@ -34,7 +34,7 @@ void onInit(HWND dlg, const PropsDlg* d)
 INT_PTR CALLBACK propsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<const PropsDlg*>(lp)); return TRUE;
+    case WM_INITDIALOG: propsOnInit(dlg, reinterpret_cast<const PropsDlg*>(lp)); return TRUE;
     // Any button closes it: there is nothing to keep.
     case WM_COMMAND:
         if (HIWORD(wp) != BN_CLICKED) return FALSE;

@@ -30,9 +30,9 @@ const char kPictureFilter[] =
     "All Image File\0*.bmp;*.dib;*.jpg;*.jff;*.jtf;*.pcx;*.png;*.tif\0Bitmap (*.bmp)\0*.bmp;*.dib\0"
     "JPEG (*.jpg)\0*.jpg;*.jff;*.jtf\0PCX (*.pcx)\0*.pcx\0TIFF (*.tif)\0*.tif\0All (*.*)\0*.*\0";
 
-SaveDlg* stateOf(HWND dlg) { return reinterpret_cast<SaveDlg*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+SaveDlg* saveStateOf(HWND dlg) { return reinterpret_cast<SaveDlg*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE saveInstanceOf(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -207,7 +207,7 @@ INT_PTR CALLBACK saveProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         onInit(dlg, reinterpret_cast<SaveDlg*>(lp));
         return TRUE;
     }
-    SaveDlg* st = stateOf(dlg);
+    SaveDlg* st = saveStateOf(dlg);
     if (!st) return FALSE;
     switch (msg) {
     case WM_VSCROLL:
@@ -255,7 +255,7 @@ void jpgFormatSize(uint32_t bytes, char* out)
 
 int jpgWriteFile(HWND dlg, const char* path)
 {
-    SaveDlg* st = stateOf(dlg);
+    SaveDlg* st = saveStateOf(dlg);
     if (!st || !st->picture || !st->picture->dib || !path || !path[0]) return 0;
     int16_t f = 0, l = 0;
     if (!jpgReadOptions(dlg, &f, &l)) return 0;
@@ -268,7 +268,7 @@ int jpgSaveDlg(HWND owner, ImgBitmapDesc* picture, char* fileName)
     SaveDlg st = {};
     st.picture = picture;
     st.fileName = fileName;
-    DialogBoxParamA(instanceOf(owner), "jpgisave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
+    DialogBoxParamA(saveInstanceOf(owner), "jpgisave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
     if (st.preview[0]) DeleteFileA(st.preview);
     return 0;
 }
@@ -278,7 +278,7 @@ int jpgCmdConvert(HWND owner, char* fileName)
     SaveDlg st = {};
     st.picture = &st.source;
     st.fileName = fileName;
-    DialogBoxParamA(instanceOf(owner), "jpgicvtsave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
+    DialogBoxParamA(saveInstanceOf(owner), "jpgicvtsave", owner, saveProc, reinterpret_cast<LPARAM>(&st));
     if (st.preview[0]) DeleteFileA(st.preview);
     imgDescFree(&st.source);
     return 0;

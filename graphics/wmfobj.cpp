@@ -15,12 +15,12 @@
 namespace {
 enum { kMetaHeaderSize = 18, kWmfOffBytes = 16 };
 
-uint16_t rd16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t rdU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t rd32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
 // The stored metafile of a record and its byte count (placeable header
 // included), when the count at offset 4 fits the record.
-const unsigned char* storedBytes(const ObjRec* r, uint32_t* count)
+const unsigned char* storedWmfBytes(const ObjRec* r, uint32_t* count)
 {
     *count = 0;
     if (!r || r->type != kObtMetaPict) return nullptr;
@@ -55,30 +55,30 @@ uint32_t wmfCheckBytes(const unsigned char* p, uint32_t count, bool* placeable)
     if (!p || count < kMetaHeaderSize) return 0;
     uint32_t at = 0;
     if (rd32(p) == kWmfPlaceableMagic) {
-        if (count < sizeof(WmfPlaceable) + kMetaHeaderSize || rd16(p + 4) != 0) return 0;
+        if (count < sizeof(WmfPlaceable) + kMetaHeaderSize || rdU16(p + 4) != 0) return 0;
         *placeable = true;
         at = sizeof(WmfPlaceable);
     }
     const unsigned char* m = p + at;
-    uint16_t type = rd16(m), headerWords = rd16(m + 2);
+    uint16_t type = rdU16(m), headerWords = rdU16(m + 2);
     uint64_t bytes = 2ull * rd32(m + 6);
     if ((type != 1 && type != 2) || headerWords < kMetaHeaderSize / 2) return 0;
     // The whole metafile, and every record walked by its own size, lie
     // within the bytes there are.
     if (bytes < 2ull * headerWords || at + bytes > count) return 0;
     uint64_t pos = 2ull * headerWords;
-    uint16_t objects = rd16(m + 10);
+    uint16_t objects = rdU16(m + 10);
     for (;;) {
         if (pos + 6 > bytes) return 0;
         uint64_t words = rd32(m + pos);
-        uint16_t fn = rd16(m + pos + 4);
+        uint16_t fn = rdU16(m + pos + 4);
         if (words < 3 || pos + 2 * words > bytes) return 0;
         // Records that name entries of the object table name existing ones:
         // the player does not check them.
         int refs = handleParams(fn);
         if (refs && words < 3u + refs) return 0;
         for (int i = 0; i < refs; ++i)
-            if (rd16(m + pos + 6 + 2 * i) >= objects) return 0;
+            if (rdU16(m + pos + 6 + 2 * i) >= objects) return 0;
         pos += 2 * words;
         if (fn == 0) break;
     }
@@ -205,7 +205,7 @@ PageRect* wmfRect(PageRect* out, GmHandle h)
 HMETAFILE wmfFromRecord(const ObjRec* r)
 {
     uint32_t n = 0;
-    const unsigned char* p = storedBytes(r, &n);
+    const unsigned char* p = storedWmfBytes(r, &n);
     bool placeable = false;
     uint32_t need = wmfCheckBytes(p, n, &placeable);
     if (!need) return nullptr;
@@ -225,7 +225,7 @@ void wmfDraw(HDC dc, ObjRec* r)
     HMETAFILE mf = wmfFromRecord(r);
     if (!mf) return;
     uint32_t n = 0;
-    const unsigned char* p = storedBytes(r, &n);
+    const unsigned char* p = storedWmfBytes(r, &n);
     WmfPlaceable ph = {};
     bool placeable = n >= sizeof ph && rd32(p) == kWmfPlaceableMagic;
     if (placeable) memcpy(&ph, p, sizeof ph);

@@ -4,28 +4,28 @@
 #include <cstring>
 
 namespace {
-char g_last[MAX_PATH] = "";
-int16_t g_format = kXptNone;
+char g_lastExport[MAX_PATH] = "";
+int16_t g_exportFormat = kXptNone;
 }  // namespace
 
 bool xptSetLastPath(const char* path)
 {
     if (!path) path = "";
     const size_t n = strlen(path);
-    if (n >= sizeof g_last) return false;
-    memcpy(g_last, path, n + 1);
+    if (n >= sizeof g_lastExport) return false;
+    memcpy(g_lastExport, path, n + 1);
     return true;
 }
 
 size_t xptGetLastPath(char* out)
 {
-    const size_t n = strlen(g_last);
-    if (out) memcpy(out, g_last, n + 1);
+    const size_t n = strlen(g_lastExport);
+    if (out) memcpy(out, g_lastExport, n + 1);
     return n;
 }
 
-void xptSetFormat(int16_t code) { g_format = code; }
-int16_t xptGetFormat() { return g_format; }
+void xptSetFormat(int16_t code) { g_exportFormat = code; }
+int16_t xptGetFormat() { return g_exportFormat; }
 
 namespace {
 const char* const kExts[] = {"bmp", "jpg", "pcx", "tif"};

@@ -29,7 +29,7 @@ private:
     FormRec* r_ = nullptr;
 };
 
-bool optionBit(GmHandle form, uint16_t bit) { return (frmGetOptions(form) & bit) != 0; }
+bool formOptionBit(GmHandle form, uint16_t bit) { return (frmGetOptions(form) & bit) != 0; }
 
 void setOptionBit(GmHandle form, uint16_t bit, bool on)
 {
@@ -138,11 +138,11 @@ void frmSetOptions(GmHandle form, uint16_t options)
     if (f) f->options = options;
 }
 
-bool frmAllowsRecent(GmHandle form) { return form && !optionBit(form, kFrmOptNotTraced); }
-bool frmIsLegacy(GmHandle form) { return form && !optionBit(form, kFrmOptNewCounting); }
+bool frmAllowsRecent(GmHandle form) { return form && !formOptionBit(form, kFrmOptNotTraced); }
+bool frmIsLegacy(GmHandle form) { return form && !formOptionBit(form, kFrmOptNewCounting); }
 void frmSetLegacy(GmHandle form, bool legacy) { setOptionBit(form, kFrmOptNewCounting, !legacy); }
-bool frmPrintsBackground(GmHandle form) { return optionBit(form, kFrmOptPrintBackground); }
-bool frmSafeSave(GmHandle form) { return optionBit(form, kFrmOptSafeSave); }
+bool frmPrintsBackground(GmHandle form) { return formOptionBit(form, kFrmOptPrintBackground); }
+bool frmSafeSave(GmHandle form) { return formOptionBit(form, kFrmOptSafeSave); }
 void frmSetCmdOption(GmHandle form, bool on) { setOptionBit(form, kFrmOptCmd, on); }
 
 uint16_t frmGetStyle(GmHandle form)

@@ -26,7 +26,7 @@ void offsetTree(GmHandle h, int32_t dx, int32_t dy, int depth)
     }
 }
 
-int32_t mean(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2); }
+int32_t middleOf(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2); }
 }  // namespace
 
 void obOffsetCentreLocked(ObjRec* r, int32_t dx, int32_t dy)
@@ -113,5 +113,5 @@ void obCenterInWnd(HWND window, GmHandle h)
     if (!h) return;
     PageRect client;
     wndGetClientPage(window, &client);
-    obMoveCenterTo(h, PagePoint{mean(client.left, client.right), mean(client.top, client.bottom)});
+    obMoveCenterTo(h, PagePoint{middleOf(client.left, client.right), middleOf(client.top, client.bottom)});
 }

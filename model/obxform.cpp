@@ -45,7 +45,7 @@ int32_t clamp32(int64_t v)
     return static_cast<int32_t>(v);
 }
 
-int32_t mean(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2); }
+int32_t midpointOf(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2); }
 }  // namespace
 
 void obTurnPoints(PagePoint* pts, int16_t count, PagePoint pivot, int16_t angle)
@@ -99,7 +99,7 @@ int obFitToRect(GmHandle h, const PageRect* rect)
     PagePoint corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
     PageRect q;
     rcBoundPts(corners, 2, &q);
-    int32_t nx = mean(q.left, q.right), ny = mean(q.top, q.bottom);
+    int32_t nx = midpointOf(q.left, q.right), ny = midpointOf(q.top, q.bottom);
     PageRect s;
     obGetRect(h, &s);
     int32_t w = obGetWidth(h), ht = obGetHeight(h);
@@ -143,7 +143,7 @@ void obFitProportional(GmHandle h, const PageRect* rect)
     double s = sx < sy ? sx : sy;
     if (s == 0 || !std::isfinite(s)) return;
     int32_t nw = clamp32(static_cast<int64_t>(s * w)), nh = clamp32(static_cast<int64_t>(s * ht));
-    int32_t cx = mean(rect->left, rect->right), cy = mean(rect->top, rect->bottom);
+    int32_t cx = midpointOf(rect->left, rect->right), cy = midpointOf(rect->top, rect->bottom);
     PageRect target = {cx - nw / 2, cy - nh / 2, cx - nw / 2 + nw, cy - nh / 2 + nh};
     obFitToRect(h, &target);
 }

@@ -60,7 +60,7 @@ GmHandle fileNameOf(GmHandle form)
     return f ? f->fileName : nullptr;
 }
 
-bool writePacket(HANDLE file, GmHandle block)
+bool writeFormPacket(HANDLE file, GmHandle block)
 {
     int32_t n = gmPrefixSize(block);
     return n >= 4 && flWriteBlock(file, block) == static_cast<uint32_t>(n);
@@ -161,10 +161,10 @@ int32_t qzfWriteForm(HANDLE file, GmHandle form)
     GmHandle packet = qzfFormToFile(form);
     GmHandle wsb = qzfWsbFromForm(form);
     const uint32_t start = flTell(file);
-    bool ok = packet && wsb && writePacket(file, packet);
+    bool ok = packet && wsb && writeFormPacket(file, packet);
     for (GmHandle b : {f.opt1, f.opt2, f.nameIndex})
-        if (ok && b) ok = writePacket(file, b);
-    ok = ok && writePacket(file, wsb);
+        if (ok && b) ok = writeFormPacket(file, b);
+    ok = ok && writeFormPacket(file, wsb);
     // The base page is never scrambled: it is drawn under every page.
     if (ok && (f.formFlags & kFrmHasBasePage)) ok = qzfWritePage(file, f.basePage) >= 0;
     gmFree(packet);

@@ -16,14 +16,14 @@ const int32_t kWhite = 0xFFFFFF;
 
 // Depth-first through group members (sibling chains), bounded like every
 // tree walk.
-GmHandle findIn(GmHandle first, bool members, const char* name, int depth)
+GmHandle findNamedIn(GmHandle first, bool members, const char* name, int depth)
 {
     if (depth > kObMaxTreeDepth) return nullptr;
     for (GmHandle h = first; h; h = members ? obGetNextSibling(h) : obGetNext(h)) {
         char own[kObMaxNameLen];
         obGetName(h, own);
         if (own[0] && _stricmp(own, name) == 0) return h;
-        if (GmHandle inner = findIn(obGetFirstChild(h), true, name, depth + 1)) return inner;
+        if (GmHandle inner = findNamedIn(obGetFirstChild(h), true, name, depth + 1)) return inner;
     }
     return nullptr;
 }
@@ -102,14 +102,14 @@ GmHandle bkGetFileName(GmHandle spec)
 GmHandle pgFindObjByName(GmHandle page, const char* name)
 {
     if (!page || !name || !name[0]) return nullptr;
-    return findIn(pgGetFirstObj(page), false, name, 0);
+    return findNamedIn(pgGetFirstObj(page), false, name, 0);
 }
 
 namespace {
-PgbkHooks g_hooks = {};
+PgbkHooks g_pgbkHooks = {};
 }  // namespace
 
-void pgbkSetHooks(const PgbkHooks* hooks) { g_hooks = hooks ? *hooks : PgbkHooks{}; }
+void pgbkSetHooks(const PgbkHooks* hooks) { g_pgbkHooks = hooks ? *hooks : PgbkHooks{}; }
 
 GmHandle bkLoadImage(HWND window, unsigned char* spec, int32_t n, GmHandle page, bool* owned)
 {
@@ -124,7 +124,7 @@ GmHandle bkLoadImage(HWND window, unsigned char* spec, int32_t n, GmHandle page,
     GmHandle image = nullptr;
     if (path) {
         GmLock<char> p(path);
-        if (p && g_hooks.importImage) image = g_hooks.importImage(window, p.get());
+        if (p && g_pgbkHooks.importImage) image = g_pgbkHooks.importImage(window, p.get());
     }
     gmFree(path);
     if (!image) {

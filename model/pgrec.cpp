@@ -59,7 +59,7 @@ void pgDefaultLogFont(LOGFONTA* out)
 }
 
 namespace {
-void put16(unsigned char* p, int16_t v) { memcpy(p, &v, 2); }
+void store16(unsigned char* p, int16_t v) { memcpy(p, &v, 2); }
 void put32(unsigned char* p, int32_t v) { memcpy(p, &v, 4); }
 
 // The template's contents (objects, lists, owned blocks) never pass to a
@@ -124,7 +124,7 @@ int pgInitDefault(GmHandle rec)
     if (!envGetDefFont(&font)) pgDefaultLogFont(&font);
     memcpy(d->textFormat + kPgTxFont, &font, kPgFontSize);
     put32(d->textFormat + kPgTxWord60, 525);
-    put16(d->textFormat + kPgTxWord64, 4);
+    store16(d->textFormat + kPgTxWord64, 4);
     d->textFormat[kPgTxByte66] = 1;
     const int16_t fieldWords[] = {9, 1, -1, 3, 1, 9};
     memcpy(d->fieldProps, fieldWords, sizeof fieldWords);
@@ -134,9 +134,9 @@ int pgInitDefault(GmHandle rec)
     ptnDefaultPattern(d->fillPattern);
     if (!lyrInitState(&d->layers)) memset(&d->layers, 0, sizeof d->layers);
     d->blockFlags = kPgStoresLayers;
-    put16(d->gradient + 0, 1);
-    put16(d->gradient + 2, 0);
-    put16(d->gradient + 6, 16);
+    store16(d->gradient + 0, 1);
+    store16(d->gradient + 2, 0);
+    store16(d->gradient + 6, 16);
     return 1;
 }
 

@@ -26,14 +26,14 @@ std::string blockText(GmHandle h)
     return std::string(p.get(), strnlen(p.get(), gmSize(h)));
 }
 
-GmHandle setText(GmHandle page, uint32_t tag, const std::string& text)
+GmHandle setPageText(GmHandle page, uint32_t tag, const std::string& text)
 {
     if (text.empty()) return pgSetRes(page, tag, nullptr, 0);
     return pgSetRes(page, tag, text.c_str(), static_cast<int32_t>(text.size()) + 1);
 }
 
 // The first int32 of a length-prefixed resource, when it fits the entry.
-int32_t prefixLen(const unsigned char* p, int16_t n)
+int32_t textPrefixLen(const unsigned char* p, int16_t n)
 {
     if (!p || n < 4) return 0;
     int32_t len;
@@ -119,7 +119,7 @@ GmHandle pgGetEffect(GmHandle page)
     PgLock p(page);
     int16_t n;
     const unsigned char* d = p ? p.findRes(kPgResEffect, &n) : nullptr;
-    int32_t len = prefixLen(d, n);
+    int32_t len = textPrefixLen(d, n);
     return len ? gmFromBytes(d, len) : nullptr;
 }
 
@@ -129,7 +129,7 @@ GmHandle pgSetEffect(GmHandle page, GmHandle effect)
     GmLock<unsigned char> e(effect);
     uint32_t size = gmSize(effect);
     int16_t avail = static_cast<int16_t>(size > uint32_t(kTagEntryMaxData) ? uint32_t(kTagEntryMaxData) : size);
-    int32_t len = e ? prefixLen(e.get(), avail) : 0;
+    int32_t len = e ? textPrefixLen(e.get(), avail) : 0;
     if (!len) return page;
     return pgSetRes(page, kPgResEffect, e.get(), len);
 }
@@ -210,5 +210,5 @@ GmHandle pgSetTitle(GmHandle page, const char* text)
     pgUpdateLength(page);
     char empty[1] = {0};
     if (!obSetName(page, empty)) return page;
-    return setText(page, kPgResTitle, text ? std::string(text) : std::string());
+    return setPageText(page, kPgResTitle, text ? std::string(text) : std::string());
 }

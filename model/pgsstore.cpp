@@ -15,7 +15,7 @@
 #include "model/wsmodel.h"
 
 namespace {
-bool readEntry(GmHandle dir, int i, PageEntry* out)
+bool readStoreEntry(GmHandle dir, int i, PageEntry* out)
 {
     if (!dir || i < 0 || static_cast<uint32_t>(i) >= gmSize(dir) / sizeof(PageEntry)) return false;
     GmLock<PageEntry> d(dir);
@@ -35,7 +35,7 @@ GmHandle entryOf(GmHandle ws, int i, PageEntry* out)
     GmHandle form = wsFormOf(ws);
     if (i < 0 || i >= frmGetPageCount(form)) return nullptr;
     GmHandle dir = frmGetPgd(form);
-    return readEntry(dir, i, out) ? dir : nullptr;
+    return readStoreEntry(dir, i, out) ? dir : nullptr;
 }
 
 bool tempNameOf(const PageEntry* e, char* name)
@@ -177,11 +177,11 @@ bool wsLoadPages(GmHandle ws, int first, int count)
     if (!dir || first < 0 || count < 0 || first + count > n) return false;
     for (int i = first; i < first + count; ++i) {
         PageEntry e;
-        if (!readEntry(dir, i, &e)) return false;
+        if (!readStoreEntry(dir, i, &e)) return false;
         if (e.page) continue;
         GmHandle page = pgdLoad(ws, &e);
         if (!page) return false;
-        readEntry(dir, i, &e);
+        readStoreEntry(dir, i, &e);
         e.page = page;
         writeEntry(dir, i, e);
     }
@@ -265,7 +265,7 @@ int frmSaveCurPage(GmHandle ws)
     if (frmStorePage(ws, e.page, i)) return 1;
     // The page now lives only in memory, where it stays loaded; a stale
     // temporary copy must not be taken for it later.
-    readEntry(dir, i, &e);
+    readStoreEntry(dir, i, &e);
     pgdDeleteTempFile(&e);
     e.state = kPgdInMemory;
     memset(e.tempName, 0, sizeof e.tempName);
@@ -278,7 +278,7 @@ int frmUnloadPage(GmHandle ws, int i)
     GmHandle dir = frmGetPgd(wsFormOf(ws));
     if (!dir) return 0;
     PageEntry e;
-    if (i < 0 || !readEntry(dir, i, &e)) return 1;
+    if (i < 0 || !readStoreEntry(dir, i, &e)) return 1;
     if (!e.page) return 1;
     if (e.state == kPgdInMemory) return 0;
     pgFree(e.page);
@@ -291,7 +291,7 @@ void frmUnloadAll(GmHandle dir, int n)
 {
     for (int i = 0; i < n; ++i) {
         PageEntry e;
-        if (!readEntry(dir, i, &e)) return;
+        if (!readStoreEntry(dir, i, &e)) return;
         if (!e.page) continue;
         pgFree(e.page);
         e.page = nullptr;
@@ -312,7 +312,7 @@ void pgdDeleteAllTemp(GmHandle dir, int n)
 {
     for (int i = 0; i < n; ++i) {
         PageEntry e;
-        if (!readEntry(dir, i, &e)) return;
+        if (!readStoreEntry(dir, i, &e)) return;
         if (e.state != kPgdInTemp) continue;
         pgdDeleteTempFile(&e);
         writeEntry(dir, i, e);
@@ -329,11 +329,11 @@ int pgdFileMissing(GmHandle ws, const PageEntry* entry)
 GmHandle wsGetPageOf(GmHandle ws, GmHandle dir, int i)
 {
     PageEntry e;
-    if (!dir || !readEntry(dir, i, &e)) return nullptr;
+    if (!dir || !readStoreEntry(dir, i, &e)) return nullptr;
     if (e.page) return e.page;
     GmHandle page = pgdLoad(ws, &e);
     if (!page) return nullptr;
-    readEntry(dir, i, &e);
+    readStoreEntry(dir, i, &e);
     e.page = page;
     writeEntry(dir, i, e);
     return page;
@@ -401,7 +401,7 @@ int wsFindPageByTitle(GmHandle ws, const char* title)
     GmHandle dir = frmGetPgd(form);
     for (int i = 0; i < count; ++i) {
         PageEntry e;
-        if (!readEntry(dir, i, &e)) return -1;
+        if (!readStoreEntry(dir, i, &e)) return -1;
         GmHandle page = e.page ? e.page : pgdReadRecordOnly(ws, &e);
         if (!page) return -1;
         char text[kFlPathMax];

@@ -11,12 +11,12 @@
 namespace {
 enum FileKind { kNone, kGeneric, kWhole, kShaped, kTable, kFormHeader };
 
-bool inRange(int t, int lo, int hi) { return t >= lo && t <= hi; }
+bool inSpan(int t, int lo, int hi) { return t >= lo && t <= hi; }
 
 bool isGeneric(int t)
 {
-    if (inRange(t, -13, -11) || inRange(t, 1, 15) || inRange(t, 17, 19) || inRange(t, 24, 26) ||
-        inRange(t, 31, 36) || inRange(t, 59, 61) || inRange(t, 77, 82) || inRange(t, 133, 138))
+    if (inSpan(t, -13, -11) || inSpan(t, 1, 15) || inSpan(t, 17, 19) || inSpan(t, 24, 26) ||
+        inSpan(t, 31, 36) || inSpan(t, 59, 61) || inSpan(t, 77, 82) || inSpan(t, 133, 138))
         return true;
     switch (t) {
     case -25: case -24: case 55: case 65: case 84: case 85: case 142: case 146: case 199: case 210:
@@ -29,7 +29,7 @@ bool isGeneric(int t)
 
 bool isWhole(int t)
 {
-    return inRange(t, 91, 95) || t == 83 || t == 88 || t == 140 || t == 141 || t == 300 || t == 553 ||
+    return inSpan(t, 91, 95) || t == 83 || t == 88 || t == 140 || t == 141 || t == 300 || t == 553 ||
            t == 554 || t == 557 || t == 600;
 }
 
@@ -52,7 +52,7 @@ enum { kKindLow = -32, kKindSpan = 1056 };
 struct KindTable {
     uint8_t kinds[2][kKindSpan];
 };
-const KindTable kKinds = [] {
+const KindTable kFileKinds = [] {
     KindTable k = {};
     for (int reading = 0; reading < 2; ++reading)
         for (int i = 0; i < kKindSpan; ++i)
@@ -63,7 +63,7 @@ const KindTable kKinds = [] {
 FileKind kindOf(int16_t t, bool reading)
 {
     const unsigned i = static_cast<unsigned>(t - kKindLow);
-    return i < kKindSpan ? static_cast<FileKind>(kKinds.kinds[reading ? 1 : 0][i]) : kindFor(t, reading);
+    return i < kKindSpan ? static_cast<FileKind>(kFileKinds.kinds[reading ? 1 : 0][i]) : kindFor(t, reading);
 }
 
 const QzfShape kGenericShape = {0, 0, nullptr, 0, nullptr, nullptr, nullptr};

@@ -249,3 +249,5 @@ const QzfShape* qzfShapeOf(int16_t type, bool reading)
     default: return nullptr;
     }
 }
+
+#undef COUNT

@@ -26,7 +26,7 @@ T read(HWND w, T none, F f)
     return d ? f(d.get()) : none;
 }
 
-int32_t ceilDiv(int32_t a, int32_t b) { return b > 0 ? (a + b - 1) / b : 0; }
+int32_t divRoundUp(int32_t a, int32_t b) { return b > 0 ? (a + b - 1) / b : 0; }
 
 void updateScroll(HWND w)
 {
@@ -34,7 +34,7 @@ void updateScroll(HWND w)
     GetClientRect(w, &c);
     GmLock<GwData> d(dataOf(w));
     if (!d) return;
-    const int32_t total = ceilDiv(d->count, std::max(d->columns, 1));
+    const int32_t total = divRoundUp(d->count, std::max(d->columns, 1));
     const int32_t visible = d->cellH > 0 ? c.bottom / d->cellH : 0;
     if (visible < total) {
         SetScrollRange(w, SB_VERT, 0, std::max(1, total - visible), FALSE);
@@ -115,7 +115,7 @@ void onPaint(HWND w)
                 LineTo(dc, d.columns * d.cellW, k * d.cellH);
             }
         }
-        const int32_t last = std::min(d.first + ceilDiv(c.bottom, d.cellH) * d.columns - 1, d.count - 1);
+        const int32_t last = std::min(d.first + divRoundUp(c.bottom, d.cellH) * d.columns - 1, d.count - 1);
         const int saved = SaveDC(dc);
         if (d.beginPaint) d.beginPaint(w, dc, d.elements);
         for (int32_t i = d.first; i <= last; ++i) {
@@ -138,7 +138,7 @@ void scrollTo(HWND w, int32_t row)
     {
         GmLock<GwData> d(dataOf(w));
         if (!d) return;
-        const int32_t total = ceilDiv(d->count, std::max(d->columns, 1));
+        const int32_t total = divRoundUp(d->count, std::max(d->columns, 1));
         const int32_t visible = d->cellH > 0 ? c.bottom / d->cellH : 0;
         row = std::max(0, std::min(row, total - visible));
         const int32_t old = d->first / std::max(d->columns, 1);
@@ -167,7 +167,7 @@ void onVScroll(HWND w, int code, int pos)
     case SB_PAGEDOWN: scrollTo(w, row + visible); break;
     case SB_THUMBPOSITION: scrollTo(w, pos); break;
     case SB_TOP: scrollTo(w, 0); break;
-    case SB_BOTTOM: scrollTo(w, ceilDiv(count, columns) - visible); break;
+    case SB_BOTTOM: scrollTo(w, divRoundUp(count, columns) - visible); break;
     default: break;
     }
 }

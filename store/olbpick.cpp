@@ -172,7 +172,7 @@ std::vector<const char*> pointers(const std::vector<std::string>& v)
 }
 
 // The record of a slot of the file at the path, read by the directory.
-GmHandle readSlot(const char* path, GmHandle hdr, int32_t slot)
+GmHandle readPickedSlot(const char* path, GmHandle hdr, int32_t slot)
 {
     if (slot < 0 || slot >= olbHdrSlots(hdr)) return nullptr;
     LibEntry e;
@@ -265,7 +265,7 @@ GmHandle olbPickObj(HWND owner, const char* caption, GmHandle lib, char* name)
     if (slot < 0) return nullptr;
     char path[kFlPathMax];
     olbCopyPath(lib, path);
-    GmHandle record = readSlot(path, hdr.get(), slot);
+    GmHandle record = readPickedSlot(path, hdr.get(), slot);
     if (record) copyName(hdr.get(), slot, name);
     return record;
 }
@@ -282,7 +282,7 @@ GmHandle olbPickByPath(HWND owner, const char* caption, const char* path, char* 
     }
     const int32_t slot = olbPickIndex(owner, caption, hdr.get(), name);
     if (slot < 0) return nullptr;
-    GmHandle record = readSlot(path, hdr.get(), slot);
+    GmHandle record = readPickedSlot(path, hdr.get(), slot);
     if (record) copyName(hdr.get(), slot, name);
     return record;
 }

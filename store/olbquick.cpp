@@ -23,7 +23,7 @@
 #include "store/olbint.h"
 
 namespace {
-int32_t recordLength(GmHandle record)
+int32_t quickRecordLength(GmHandle record)
 {
     int32_t n = gmPrefixSize(record);
     return n >= 4 && static_cast<uint32_t>(n) <= gmSize(record) ? n : 0;
@@ -90,7 +90,7 @@ OlbIndex* currentIndex(GmHandle lib, HANDLE file, int32_t pos, int32_t left)
 
 int olbQuickStore(HWND owner, GmHandle lib, HANDLE file, const char* path, GmHandle record, const char* name)
 {
-    const int32_t length = recordLength(record);
+    const int32_t length = quickRecordLength(record);
     if (!length || !name[0] || !file || file == INVALID_HANDLE_VALUE) return kQuickNo;
     char type[12], version[8];
     olbGetTypeVersion(lib, type, version);

@@ -12,12 +12,12 @@ const char kOlbObjLibFilter[] = "Quillvane Object Lib (*.olb)\0*.olb\0";
 namespace {
 enum { kIdList = 100, kIdName = 105, kIdMax = 106 };
 
-struct NameRun {
+struct SaveRun {
     const char* caption;
     GmHandle hdr;
     char* name;
 };
-NameRun* g_run = nullptr;
+SaveRun* g_saveRun = nullptr;
 
 void trim(char* s)
 {
@@ -27,16 +27,16 @@ void trim(char* s)
     if (lead) memmove(s, s + lead, n - lead + 1);
 }
 
-bool onInit(HWND dlg)
+bool saveOnInit(HWND dlg)
 {
-    if (g_run->caption) SetWindowTextA(dlg, g_run->caption);
+    if (g_saveRun->caption) SetWindowTextA(dlg, g_saveRun->caption);
     HWND list = GetDlgItem(dlg, kIdList);
-    olbFillListBoxAll(list, g_run->hdr);
+    olbFillListBoxAll(list, g_saveRun->hdr);
     SendDlgItemMessageA(dlg, kIdName, EM_LIMITTEXT, kOlbNameMax, 0);
-    if (g_run->name[0]) {
-        SetDlgItemTextA(dlg, kIdName, g_run->name);
+    if (g_saveRun->name[0]) {
+        SetDlgItemTextA(dlg, kIdName, g_saveRun->name);
         LRESULT at = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                  reinterpret_cast<LPARAM>(g_run->name));
+                                  reinterpret_cast<LPARAM>(g_saveRun->name));
         if (at != LB_ERR) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     }
     SetDlgItemInt(dlg, kIdMax, kOlbNameMax, FALSE);
@@ -45,7 +45,7 @@ bool onInit(HWND dlg)
 }
 
 // True when the dialog may close with the name in the run's buffer.
-bool onOk(HWND dlg)
+bool saveOnOk(HWND dlg)
 {
     char text[64] = "";
     GetDlgItemTextA(dlg, kIdName, text, sizeof text);
@@ -65,31 +65,31 @@ bool onOk(HWND dlg)
                 snprintf(msg, sizeof msg, "%s is already there, replace it?", text);
                 if (msgMessage(dlg, msg, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return false;
             }
-            strcpy(g_run->name, text);
+            strcpy(g_saveRun->name, text);
             return true;
         }
     }
     int32_t counter = 0;
     {
-        GmLock<LibHdr> h(g_run->hdr);
+        GmLock<LibHdr> h(g_saveRun->hdr);
         if (h) counter = h->nameCounter;
     }
     char generated[32];
-    if (!olbNextName(g_run->hdr, generated)) return false;
+    if (!olbNextName(g_saveRun->hdr, generated)) return false;
     snprintf(msg, sizeof msg, "No name given.  Use %s?", generated);
     if (msgMessage(dlg, msg, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-        strcpy(g_run->name, generated);
+        strcpy(g_saveRun->name, generated);
         return true;
     }
-    GmLock<LibHdr> h(g_run->hdr);
+    GmLock<LibHdr> h(g_saveRun->hdr);
     if (h) h->nameCounter = counter;
     return false;
 }
 
-INT_PTR CALLBACK nameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+INT_PTR CALLBACK saveNameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg); return TRUE;
+    case WM_INITDIALOG: saveOnInit(dlg); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case kIdList:
@@ -104,7 +104,7 @@ INT_PTR CALLBACK nameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             }
             return TRUE;
         case IDOK:
-            if (onOk(dlg)) EndDialog(dlg, 1);
+            if (saveOnOk(dlg)) EndDialog(dlg, 1);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         default: return FALSE;
@@ -117,11 +117,11 @@ INT_PTR CALLBACK nameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 int olbSaveNameDialog(HWND owner, const char* caption, GmHandle hdr, char* name)
 {
     if (!name) return 0;
-    NameRun run = {caption, hdr, name};
-    NameRun* outer = g_run;
-    g_run = &run;
-    INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "olbsave", owner, nameProc, 0);
-    g_run = outer;
+    SaveRun run = {caption, hdr, name};
+    SaveRun* outer = g_saveRun;
+    g_saveRun = &run;
+    INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "olbsave", owner, saveNameProc, 0);
+    g_saveRun = outer;
     return r == 1 ? 1 : 0;
 }
 

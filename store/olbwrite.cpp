@@ -12,7 +12,7 @@
 #include "store/olbint.h"
 
 namespace {
-int32_t recordLength(GmHandle record)
+int32_t storedRecordLength(GmHandle record)
 {
     int32_t n = gmPrefixSize(record);
     return n >= 4 && static_cast<uint32_t>(n) <= gmSize(record) ? n : 0;
@@ -125,7 +125,7 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
                 // Read the way every reader does, which reports what is wrong.
                 *readFault = true;
                 OlbBlock data(olbReadRecordAt(old, oldSize, &e, true, nullptr));
-                n = static_cast<uint32_t>(recordLength(data.get()));
+                n = static_cast<uint32_t>(storedRecordLength(data.get()));
                 if (!n) return false;
                 *readFault = false;
                 ok = olbWriteBlockAll(out, data.get());
@@ -137,7 +137,7 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
             if (static_cast<int32_t>(n) > largest) largest = static_cast<int32_t>(n);
         }
         if (record) {
-            int32_t n = recordLength(record);
+            int32_t n = storedRecordLength(record);
             if (!n || !olbWriteBlockAll(out, record)) return false;
             GmLock<unsigned char> p(hdr);
             olbEntries(p.get())[used - 1].offset = position;
@@ -147,7 +147,7 @@ bool writeNewFile(GmHandle lib, HANDLE old, int32_t oldSize, HANDLE out, GmHandl
     }
     GmLock<unsigned char> p(hdr);
     olbHead(p.get())->largest = largest;
-    *end = static_cast<uint32_t>(position + (record ? recordLength(record) : 0));
+    *end = static_cast<uint32_t>(position + (record ? storedRecordLength(record) : 0));
     return flSeek(out, static_cast<uint32_t>(olbLibHdrPos(lib))) && olbWriteAll(out, p.get(), olbHead(p.get())->size);
 }
 
@@ -294,7 +294,7 @@ GmHandle olbBuildLibHdr(GmHandle old, const char* newName)
 int olbAppendInPlace(HWND owner, GmHandle lib, const char* path, GmHandle hdr, int32_t slot, GmHandle record,
                      const char* name)
 {
-    int32_t length = recordLength(record);
+    int32_t length = storedRecordLength(record);
     if (!length || slot < 0 || slot >= olbHdrSlots(hdr)) return 0;
     OlbFile file(flOpenReadWrite(path));
     if (!file.ok()) {
@@ -368,7 +368,7 @@ int olbSaveFile(HWND owner, GmHandle lib, GmHandle record, const char* name, boo
         msgError(owner, "A record cannot be stored without a name.");
         return 0;
     }
-    if (record && !recordLength(record)) return 0;
+    if (record && !storedRecordLength(record)) return 0;
     bool appendFailed = false;
     {
         // The quick store's file, opened once: its size is the disk need's.
@@ -376,7 +376,7 @@ int olbSaveFile(HWND owner, GmHandle lib, GmHandle record, const char* name, boo
         // reports why.
         OlbFile file(record ? openForStore(path) : INVALID_HANDLE_VALUE);
         const uint32_t size = file.ok() ? flGetSize(file.get()) : flGetSizeByName(path);
-        const uint32_t need = size + static_cast<uint32_t>(recordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
+        const uint32_t need = size + static_cast<uint32_t>(storedRecordLength(record)) + kOlbSpareSlots * kOlbEntrySize;
         if (!olbHasSpace(path, need)) {
             // The library is not held while the message waits.
             file.reset();

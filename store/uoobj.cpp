@@ -12,7 +12,7 @@
 #include "model/obpack.h"
 
 namespace {
-int32_t baseOf(const ObjRec* r) { return kObHeaderSize + r->nameLen; }
+int32_t dataOffsetOf(const ObjRec* r) { return kObHeaderSize + r->nameLen; }
 
 // Bytes of entries a walk may use: up to the stated data size and the bytes
 // held, whichever is shorter.
@@ -46,7 +46,7 @@ UoData* uoDataOf(ObjRec* r, int32_t* held)
     if (held) *held = 0;
     unsigned char* p = obDataAt(r, 0, kUoFixed);
     if (!p || r->type != kObtUserObject) return nullptr;
-    if (held) *held = r->length - baseOf(r);
+    if (held) *held = r->length - dataOffsetOf(r);
     return reinterpret_cast<UoData*>(p);
 }
 
@@ -91,7 +91,7 @@ GmHandle uoSetKey(GmHandle obj, int32_t key, const void* bytes, int32_t n)
         const UoData* d = r ? uoDataOf(r.get(), &held) : nullptr;
         int32_t used = 0;
         if (!d || !walk(d, held, -1, nullptr, nullptr, &used)) return nullptr;
-        base = baseOf(r.get());
+        base = dataOffsetOf(r.get());
         const unsigned char* e = reinterpret_cast<const unsigned char*>(d) + kUoFixed;
         // Keep every entry of other keys, in order.
         for (int32_t pos = 0; pos < used;) {
@@ -142,7 +142,7 @@ GmHandle uoSetMessage(GmHandle obj, const char* text)
 int32_t uoRecordSize(ObjRec* r)
 {
     if (!r) return 0;
-    const int32_t base = baseOf(r);
+    const int32_t base = dataOffsetOf(r);
     int32_t held = 0;
     const UoData* d = uoDataOf(r, &held);
     if (d && d->size >= kUoFixed && d->size <= held) r->length = base + d->size;

@@ -19,7 +19,7 @@
 #include "model/pgs.h"
 
 namespace {
-const int16_t kText = 3;
+const int16_t kLabelText = 3;
 const int32_t kInch = 1440;
 
 GmHandle textField(const char* name, const PageRect& rect)
@@ -43,7 +43,7 @@ GmHandle textField(const char* name, const PageRect& rect)
         d->align = 4;
         d->frameStyle = 0x0001;
         d->maxChars = -1;
-        d->dataType = kText;
+        d->dataType = kLabelText;
         d->fillMode = 1;
         d->font.lfHeight = -240;
         d->font.lfWeight = 400;

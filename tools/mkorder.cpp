@@ -49,7 +49,7 @@ const int32_t kGrouped2 = 5 | (2 << 8);   // grouped by thousands, 2 decimals
 const int32_t kWhole = 1;                  // a rounded integer
 const int16_t kRequired = 0x4;
 
-GmHandle named(GmHandle obj, const char* name)
+GmHandle withName(GmHandle obj, const char* name)
 {
     if (!obj) return nullptr;
     char buf[32];
@@ -110,7 +110,7 @@ GmHandle caption(const char* name, const char* text, const PageRect& r, bool tit
         rec->backColor = 0x00FFFFFF;
     }
     obSetRect(h, &r);
-    return named(h, name);
+    return withName(h, name);
 }
 
 // The caption left of a box whose top is at top, level with its text.
@@ -132,7 +132,7 @@ GmHandle field(int16_t type, const char* name, int16_t dataType, int16_t options
     d->entryOptions = options;
     d->displayFormat = format;
     font(&d->font);
-    return named(h, name);
+    return withName(h, name);
 }
 
 GmHandle withProp(GmHandle h, uint32_t tag, const char* text)
@@ -165,7 +165,7 @@ GmHandle control(int16_t type, const char* name, const char* label, const PageRe
         GmLock<ObjRec> rec(h);
         rec->fillKind = kFillNone;
     }
-    return named(h, name);
+    return withName(h, name);
 }
 
 // A columns x rows table whose every cell is an entry cell, of text or of
@@ -234,7 +234,7 @@ GmHandle entryTable(const char* name, int16_t columns, int16_t rows, int32_t wid
         tbReflow(nullptr, nullptr, nullptr);
         obj = tbFinishEdit(nullptr);
     }
-    return named(obj, name);
+    return withName(obj, name);
 }
 
 GmHandle counter(const char* name, int32_t start, int32_t step, const PageRect& r)
@@ -251,7 +251,7 @@ GmHandle counter(const char* name, int32_t start, int32_t step, const PageRect& 
     d->increment = step;
     d->reserved3 = kWhole;   // an order number shows no decimals
     font(&d->font);
-    return named(h, name);
+    return withName(h, name);
 }
 
 // An entry reference (type 116) showing the named field: the fixed part, the
@@ -269,7 +269,7 @@ GmHandle reference(const char* name, const char* field, const PageRect& r)
     font(&ref.font);
     memcpy(d, &ref, sizeof ref);
     snprintf(reinterpret_cast<char*>(d) + kErfFixedSize, 30, "%s", field);
-    return named(h, name);
+    return withName(h, name);
 }
 
 GmHandle summaryPage()
@@ -335,7 +335,7 @@ GmHandle reportPage()
     gmFree(rec);
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
-    pgAppendObj(p, named(t, "Orders"));
+    pgAppendObj(p, withName(t, "Orders"));
     // Three rows of Item and Qty entry cells, sorted by Edit > Sort Column.
     const int16_t stockTypes[2] = {kText, kShort};
     if (GmHandle stock = entryTable("Stock", 2, 3, 1440, 360, 720, 7200, stockTypes)) pgAppendObj(p, stock);

@@ -17,7 +17,7 @@
 #include "richtext/txtext.h"
 
 namespace {
-GmHandle named(GmHandle obj, const char* name)
+GmHandle nameObj(GmHandle obj, const char* name)
 {
     if (!obj) return nullptr;
     char buf[32];
@@ -26,7 +26,7 @@ GmHandle named(GmHandle obj, const char* name)
     return obSetName(obj, buf);
 }
 
-LOGFONTA font(const char* face, int32_t height)
+LOGFONTA textFont(const char* face, int32_t height)
 {
     LOGFONTA lf = {};
     lf.lfHeight = height;
@@ -41,13 +41,13 @@ GmHandle text(const char* name, const PageRect& rect, int32_t flags, uint16_t al
               const char* body)
 {
     TxFormat f;
-    LOGFONTA lf = font(face, -240);
+    LOGFONTA lf = textFont(face, -240);
     txInitFormat(&f, &lf, flags, align, 1, 4, 0);
     const int32_t colours[3] = {0, 0, 0x00FFFFFF};
     GmHandle h = txCreateObj(&rect, colours, &f, "");
     if (!h) return nullptr;
     h = txSetText(nullptr, h, body, kTxKindRich);
-    return named(h, name);
+    return nameObj(h, name);
 }
 
 // "Bold" in bold red, then plain black words.
@@ -66,7 +66,7 @@ std::string styledBody()
 
 GmHandle label(const char* name, const PageRect& rect, const char* body)
 {
-    LOGFONTA lf = font("Arial", -240);
+    LOGFONTA lf = textFont("Arial", -240);
     GmHandle h = txNewSimpleTextWith(nullptr, &lf, 0, 0, 0, body);
     if (!h) return nullptr;
     {
@@ -76,7 +76,7 @@ GmHandle label(const char* name, const PageRect& rect, const char* body)
         r->backColor = 0x00FFFFFF;
     }
     obSetRect(h, &rect);
-    return named(h, name);
+    return nameObj(h, name);
 }
 }  // namespace
 

@@ -9,12 +9,12 @@
 #include "tests/foundation/dibcanvas.h"
 #include "tests/support/msgrecorder.h"
 
-namespace {
 typedef std::vector<unsigned char> Bytes;
 
-void put32(Bytes& b, size_t at, uint32_t v) { memcpy(&b[at], &v, 4); }
-void put16(Bytes& b, size_t at, uint16_t v) { memcpy(&b[at], &v, 2); }
-uint32_t get32(const unsigned char* p, size_t at)
+namespace {
+void dibPut32(Bytes& b, size_t at, uint32_t v) { memcpy(&b[at], &v, 4); }
+void dibPut16(Bytes& b, size_t at, uint16_t v) { memcpy(&b[at], &v, 2); }
+uint32_t dibGet32(const unsigned char* p, size_t at)
 {
     uint32_t v;
     memcpy(&v, p + at, 4);
@@ -25,13 +25,13 @@ uint32_t get32(const unsigned char* p, size_t at)
 Bytes dib8(uint32_t imageSizeField = 0)
 {
     Bytes b(40 + 16 + 24);
-    put32(b, 0, 40);
-    put32(b, 4, 5);
-    put32(b, 8, 3);
-    put16(b, 12, 1);
-    put16(b, 14, 8);
-    put32(b, 20, imageSizeField);
-    put32(b, 32, 4);
+    dibPut32(b, 0, 40);
+    dibPut32(b, 4, 5);
+    dibPut32(b, 8, 3);
+    dibPut16(b, 12, 1);
+    dibPut16(b, 14, 8);
+    dibPut32(b, 20, imageSizeField);
+    dibPut32(b, 32, 4);
     for (int i = 0; i < 16; ++i) b[40 + i] = static_cast<unsigned char>(i * 10 + 1);
     for (int i = 0; i < 24; ++i) b[56 + i] = static_cast<unsigned char>(i % 4);
     return b;
@@ -42,8 +42,8 @@ Bytes withFileHeader(const Bytes& dib, uint32_t pixelOffset)
     Bytes f(14 + dib.size());
     f[0] = 'B';
     f[1] = 'M';
-    put32(f, 2, static_cast<uint32_t>(dib.size() + 14));
-    put32(f, 10, pixelOffset);
+    dibPut32(f, 2, static_cast<uint32_t>(dib.size() + 14));
+    dibPut32(f, 10, pixelOffset);
     std::copy(dib.begin(), dib.end(), f.begin() + 14);
     return f;
 }
@@ -93,16 +93,16 @@ TEST(BmpFile, WriteCompletesTheImageSizeAndReadBackIsIdentical)
     ASSERT_EQ(bmpWriteFile(path.c_str(), h), 1);
     {
         GmLock<unsigned char> p(h);
-        EXPECT_EQ(get32(p.get(), 20), 24u);   // the block now holds the computed size
+        EXPECT_EQ(dibGet32(p.get(), 20), 24u);   // the block now holds the computed size
     }
     Bytes file = readAll(path);
     ASSERT_EQ(file.size(), 14u + 40 + 16 + 24);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
-    EXPECT_EQ(get32(file.data(), 2), 14u + 40 + 16 + 24);
-    EXPECT_EQ(get32(file.data(), 6), 0u);
-    EXPECT_EQ(get32(file.data(), 10), 14u + 40 + 16);
-    EXPECT_EQ(get32(file.data(), 14 + 20), 24u);
+    EXPECT_EQ(dibGet32(file.data(), 2), 14u + 40 + 16 + 24);
+    EXPECT_EQ(dibGet32(file.data(), 6), 0u);
+    EXPECT_EQ(dibGet32(file.data(), 10), 14u + 40 + 16);
+    EXPECT_EQ(dibGet32(file.data(), 14 + 20), 24u);
 
     GmHandle back = bmpReadFile(path.c_str(), 0);
     ASSERT_NE(back, nullptr);
@@ -147,11 +147,11 @@ TEST(BmpFile, CoreHeaderBecomesAFortyByteHeader)
 {
     // 12-byte header, 8 bits, 3 x 2 pixels (stride 4), 256 three-byte entries.
     Bytes core(12 + 256 * 3 + 8);
-    put32(core, 0, 12);
-    put16(core, 4, 3);
-    put16(core, 6, 2);
-    put16(core, 8, 1);
-    put16(core, 10, 8);
+    dibPut32(core, 0, 12);
+    dibPut16(core, 4, 3);
+    dibPut16(core, 6, 2);
+    dibPut16(core, 8, 1);
+    dibPut16(core, 10, 8);
     for (int i = 0; i < 256; ++i) {
         core[12 + i * 3] = static_cast<unsigned char>(i);           // blue
         core[12 + i * 3 + 1] = static_cast<unsigned char>(255 - i); // green
@@ -199,14 +199,14 @@ TEST(BmpFile, RunLengthEncodedPicturesAreRead)
     } rows[] = {{8, BI_RLE8, &rle8}, {4, BI_RLE4, &rle4}};
     for (const auto& r : rows) {
         Bytes dib(40 + 16);
-        put32(dib, 0, 40);
-        put32(dib, 4, 8);
-        put32(dib, 8, 2);
-        put16(dib, 12, 1);
-        put16(dib, 14, static_cast<uint16_t>(r.bits));
-        put32(dib, 16, static_cast<uint32_t>(r.compression));
-        put32(dib, 20, static_cast<uint32_t>(r.data->size()));
-        put32(dib, 32, 4);
+        dibPut32(dib, 0, 40);
+        dibPut32(dib, 4, 8);
+        dibPut32(dib, 8, 2);
+        dibPut16(dib, 12, 1);
+        dibPut16(dib, 14, static_cast<uint16_t>(r.bits));
+        dibPut32(dib, 16, static_cast<uint32_t>(r.compression));
+        dibPut32(dib, 20, static_cast<uint32_t>(r.data->size()));
+        dibPut32(dib, 32, 4);
         dib[40 + 4 + 2] = 0xFF;   // colour 1 red
         dib[40 + 8 + 0] = 0xFF;   // colour 2 blue
         dib.insert(dib.end(), r.data->begin(), r.data->end());
@@ -234,18 +234,18 @@ TEST(BmpFile, RunLengthEncodedPicturesAreRead)
 TEST(BmpFile, ColourMasksAreKeptAsTheTable)
 {
     Bytes dib(40 + 12 + 4);
-    put32(dib, 0, 40);
-    put32(dib, 4, 2);
-    put32(dib, 8, 1);
-    put16(dib, 12, 1);
-    put16(dib, 14, 16);
-    put32(dib, 16, BI_BITFIELDS);
-    put32(dib, 20, 4);
-    put32(dib, 40, 0xF800);   // 5-6-5 red, green, blue
-    put32(dib, 44, 0x07E0);
-    put32(dib, 48, 0x001F);
-    put16(dib, 52, 0xF800);   // a red pixel, then a green one
-    put16(dib, 54, 0x07E0);
+    dibPut32(dib, 0, 40);
+    dibPut32(dib, 4, 2);
+    dibPut32(dib, 8, 1);
+    dibPut16(dib, 12, 1);
+    dibPut16(dib, 14, 16);
+    dibPut32(dib, 16, BI_BITFIELDS);
+    dibPut32(dib, 20, 4);
+    dibPut32(dib, 40, 0xF800);   // 5-6-5 red, green, blue
+    dibPut32(dib, 44, 0x07E0);
+    dibPut32(dib, 48, 0x001F);
+    dibPut16(dib, 52, 0xF800);   // a red pixel, then a green one
+    dibPut16(dib, 54, 0x07E0);
     for (bool fileHeader : {true, false}) {
         std::string path =
             writeTemp("bmp_masks.bmp", fileHeader ? withFileHeader(dib, 14 + 40 + 12) : dib);
@@ -256,7 +256,7 @@ TEST(BmpFile, ColourMasksAreKeptAsTheTable)
         Bytes got = blockBytes(h);
         got.resize(dib.size());
         Bytes expected = dib;
-        put32(expected, 32, 3);   // colours used: the three masks
+        dibPut32(expected, 32, 3);   // colours used: the three masks
         EXPECT_EQ(got, expected) << fileHeader;
         EXPECT_EQ(dibTotalSizeOf(h), 56);
         DibCanvas canvas(2, 1);
@@ -279,7 +279,7 @@ TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
     };
     auto field = [](size_t at, uint32_t v, int width = 4) {
         Bytes b = dib8(24);
-        if (width == 4) put32(b, at, v); else put16(b, at, static_cast<uint16_t>(v));
+        if (width == 4) dibPut32(b, at, v); else dibPut16(b, at, static_cast<uint16_t>(v));
         return withFileHeader(b, 14 + 40 + 16);
     };
     Bytes shortPixels = withFileHeader(dib8(24), 14 + 40 + 16);
@@ -287,7 +287,7 @@ TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
     Bytes tableOutside = dib8(24);
     tableOutside.resize(40 + 8);
     Bytes bigHeader = dib8(24);
-    put32(bigHeader, 0, 108);
+    dibPut32(bigHeader, 0, 108);
     std::vector<Case> cases = {
         {"header size 108", withFileHeader(bigHeader, 0)},
         {"header size 0", field(14 - 14, 0)},
@@ -302,8 +302,8 @@ TEST(BmpFile, DamagedFilesAreRefusedBeforeAllocating)
         {"300 colours at 8 bits", field(32, 300)},
         {"17 colours at 4 bits", [] {
              Bytes b = dib8(24);
-             put16(b, 14, 4);
-             put32(b, 32, 17);
+             dibPut16(b, 14, 4);
+             dibPut32(b, 32, 17);
              return withFileHeader(b, 0);
          }()},
         {"image size below stride x height", field(20, 23)},

@@ -42,7 +42,7 @@ Bytes pattern(size_t n)
     return b;
 }
 
-Bytes withFileHeader(const Bytes& d, uint32_t pixelOffset)
+Bytes withBmpFileHeader(const Bytes& d, uint32_t pixelOffset)
 {
     Bytes f(14);
     f[0] = 'B';
@@ -82,7 +82,7 @@ const std::vector<Bytes>& samples()
     core.insert(core.end(), corePixels.begin(), corePixels.end());
     d.push_back({core, 12 + 48});
     for (const auto& one : d) {
-        all.push_back(withFileHeader(one.first, 14 + one.second));
+        all.push_back(withBmpFileHeader(one.first, 14 + one.second));
         all.push_back(one.first);
     }
     return all;

@@ -6,7 +6,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-BITMAPINFOHEADER header(int32_t w, int32_t h, int bits, uint32_t used = 0, uint32_t image = 0)
+BITMAPINFOHEADER infoHeader(int32_t w, int32_t h, int bits, uint32_t used = 0, uint32_t image = 0)
 {
     BITMAPINFOHEADER b = {};
     b.biSize = 40;
@@ -54,7 +54,7 @@ TEST(DibSize, RulesByBitCountAndColoursUsed)
         {7, 1, 16, 0, 0, 0, 14, 16, 16},
     };
     for (const Case& c : cases) {
-        BITMAPINFOHEADER b = header(c.w, c.h, c.bits, c.used);
+        BITMAPINFOHEADER b = infoHeader(c.w, c.h, c.bits, c.used);
         EXPECT_EQ(dibColorCount(&b), c.count) << c.bits << " bits";
         EXPECT_EQ(dibColorTableBytes(&b), c.table);
         EXPECT_EQ(dibRowBytes(c.w, c.bits), c.row);
@@ -73,7 +73,7 @@ TEST(DibSize, RulesByBitCountAndColoursUsed)
 TEST(DibSize, BlockAccessorsAndCopies)
 {
     LeakCheck leaks;
-    GmHandle h = blockOf(header(5, 3, 8, 4));
+    GmHandle h = blockOf(infoHeader(5, 3, 8, 4));
     EXPECT_EQ(dibTotalSizeOf(h), 40 + 16 + 24);
     int32_t w, ht;
     dibGetDims(h, &w, &ht);
@@ -92,7 +92,7 @@ TEST(DibSize, BlockAccessorsAndCopies)
     }
 
     BITMAPINFOHEADER copy;
-    GmHandle zeroImage = blockOf(header(5, 3, 8, 0, 0));
+    GmHandle zeroImage = blockOf(infoHeader(5, 3, 8, 0, 0));
     {
         GmLock<BITMAPINFOHEADER> p(zeroImage);
         p->biSizeImage = 0;
@@ -136,22 +136,22 @@ TEST(DibSize, HeadersDescribingMoreThanTheBlockAreRefused)
         const char* what;
         BITMAPINFOHEADER head;
     } cases[] = {
-        {"colours used beyond 32 bits of table", header(5, 3, 8, 0x40000001u, 24)},
-        {"colours used negative as int32", header(5, 3, 8, 0x80000000u, 24)},
-        {"image size below its rows", header(5, 3, 8, 4, 1)},
-        {"rows that overflow the image size", header(70000, 70000, 32, 0, 0)},
+        {"colours used beyond 32 bits of table", infoHeader(5, 3, 8, 0x40000001u, 24)},
+        {"colours used negative as int32", infoHeader(5, 3, 8, 0x80000000u, 24)},
+        {"image size below its rows", infoHeader(5, 3, 8, 4, 1)},
+        {"rows that overflow the image size", infoHeader(70000, 70000, 32, 0, 0)},
         {"colour masks without their table", [] {
-             BITMAPINFOHEADER b = header(2, 2, 32, 0, 16);
+             BITMAPINFOHEADER b = infoHeader(2, 2, 32, 0, 16);
              b.biCompression = BI_BITFIELDS;
              return b;
          }()},
         {"header size beyond the block", [] {
-             BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
+             BITMAPINFOHEADER b = infoHeader(5, 3, 8, 4, 24);
              b.biSize = 0x7FFFFFF0;
              return b;
          }()},
         {"negative header size", [] {
-             BITMAPINFOHEADER b = header(5, 3, 8, 4, 24);
+             BITMAPINFOHEADER b = infoHeader(5, 3, 8, 4, 24);
              b.biSize = static_cast<DWORD>(-100);
              return b;
          }()},
@@ -173,7 +173,7 @@ TEST(DibSize, HeadersDescribingMoreThanTheBlockAreRefused)
         gmFree(h);
     }
     // A 256-colour header alone: its table lies beyond the block.
-    BITMAPINFOHEADER bare = header(5, 3, 8, 0, 24);
+    BITMAPINFOHEADER bare = infoHeader(5, 3, 8, 0, 24);
     GmHandle h = gmFromBytes(&bare, sizeof bare);
     EXPECT_EQ(palFromDibBlock(h), nullptr);
     gmFree(h);
@@ -182,7 +182,7 @@ TEST(DibSize, HeadersDescribingMoreThanTheBlockAreRefused)
 
 TEST(DibPalette, ColourCubeForTwentyFourBits)
 {
-    BITMAPINFOHEADER b = header(2, 2, 24);
+    BITMAPINFOHEADER b = infoHeader(2, 2, 24);
     GmHandle log = palLogFromDib(&b);
     ASSERT_NE(log, nullptr);
     EXPECT_GE(gmSize(log), 1032u);
@@ -204,7 +204,7 @@ TEST(DibPalette, ColourCubeForTwentyFourBits)
 
 TEST(DibPalette, TableEntriesAndRefusals)
 {
-    GmHandle h = blockOf(header(5, 3, 8, 3));
+    GmHandle h = blockOf(infoHeader(5, 3, 8, 3));
     {
         GmLock<unsigned char> p(h);
         const unsigned char table[12] = {1, 2, 3, 0, 40, 50, 60, 0, 200, 100, 0, 0};   // b, g, r, 0
@@ -229,7 +229,7 @@ TEST(DibPalette, TableEntriesAndRefusals)
     gmFree(h);
 
     BITMAPCOREHEADER core = {12, 2, 2, 1, 8};
-    BITMAPINFOHEADER sixteen = header(2, 2, 16);
+    BITMAPINFOHEADER sixteen = infoHeader(2, 2, 16);
     EXPECT_EQ(palLogFromDib(&core), nullptr);
     EXPECT_EQ(palLogFromDib(&sixteen), nullptr);
     EXPECT_EQ(palFromDib(&sixteen), nullptr);
@@ -245,7 +245,7 @@ HBITMAP section(int bits, int w, int h, const COLORREF* colours)
     struct {
         BITMAPINFOHEADER head;
         RGBQUAD table[256];
-    } bi = {header(w, h, bits), {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}}};
+    } bi = {infoHeader(w, h, bits), {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}}};
     void* p = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &p,
                                    nullptr, 0);
@@ -264,7 +264,7 @@ COLORREF pixelOf(GmHandle dib, int x, int y)
     BITMAPINFO bi = {};
     int32_t w, h;
     dibGetDims(dib, &w, &h);
-    bi.bmiHeader = header(w, h, 32);
+    bi.bmiHeader = infoHeader(w, h, 32);
     void* bits = nullptr;
     HBITMAP canvas = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, canvas);

@@ -55,7 +55,7 @@ protected:
     HWND dlg = nullptr;
 };
 
-std::string blockText(GmHandle h)
+std::string takeBlockText(GmHandle h)
 {
     GmLock<char> p(h);
     std::string s = p ? p.get() : "<none>";
@@ -210,9 +210,9 @@ TEST_F(DlgHelpers, ExtentOnlyGrows)
 TEST_F(DlgHelpers, JoinItems)
 {
     fill(kList, {"x", "", "y"});
-    EXPECT_EQ(blockText(lbJoinItems(item(kList), '|')), "x|y|");
+    EXPECT_EQ(takeBlockText(lbJoinItems(item(kList), '|')), "x|y|");
     EXPECT_EQ(lbJoinedSize(item(kList)), 5);
-    EXPECT_EQ(blockText(lbGetAllItems(dlg, kList, '|')), "x|y|");
+    EXPECT_EQ(takeBlockText(lbGetAllItems(dlg, kList, '|')), "x|y|");
     EXPECT_EQ(lbGetAllItems(dlg, 999, '|'), nullptr);
     lbReset(item(kList));
     EXPECT_EQ(lbJoinItems(item(kList), '|'), nullptr);
@@ -221,7 +221,7 @@ TEST_F(DlgHelpers, JoinItems)
     EXPECT_EQ(lbJoinSelected(item(kMultiList), ','), nullptr);
     SendMessageA(item(kMultiList), LB_SETSEL, TRUE, 2);
     SendMessageA(item(kMultiList), LB_SETSEL, TRUE, 0);
-    EXPECT_EQ(blockText(lbJoinSelected(item(kMultiList), ',')), "a,c,");
+    EXPECT_EQ(takeBlockText(lbJoinSelected(item(kMultiList), ',')), "a,c,");
     // A joined list that cannot be allocated is none after the report.
     MsgRecorder rec;
     gmFailAfter(1);
@@ -245,7 +245,7 @@ TEST_F(DlgHelpers, DeleteKeepingTheSelection)
         EXPECT_EQ(items(kList), c.left);
         EXPECT_EQ(cur(kList), c.selected);
         GmHandle sel = lbGetSelText(item(kList));
-        EXPECT_EQ(blockText(sel), c.left[c.selected]);
+        EXPECT_EQ(takeBlockText(sel), c.left[c.selected]);
     }
     lbReset(item(kList));
     fill(kList, {"only"});
@@ -365,7 +365,7 @@ TEST_F(DlgHelpers, TextBlocks)
     LeakCheck leaks;
     SetDlgItemTextA(dlg, kEdit, "hello");
     GmHandle h = dlgGetTextHandle(dlg, kEdit, nullptr);
-    EXPECT_EQ(blockText(gmDup(h)), "hello");
+    EXPECT_EQ(takeBlockText(gmDup(h)), "hello");
     SetDlgItemTextA(dlg, kEdit, "");
     EXPECT_EQ(dlgGetTextHandle(dlg, kEdit, h), nullptr);   // the given block is freed
     EXPECT_EQ(dlgGetTextHandle(dlg, 999, nullptr), nullptr);
@@ -381,7 +381,7 @@ TEST_F(DlgHelpers, TextBlocks)
     fill(kList, {"", "x"});
     EXPECT_EQ(lbGetItemTextAt(item(kList), 0), nullptr);
     EXPECT_EQ(lbGetItemTextAt(item(kList), 7), nullptr);
-    EXPECT_EQ(blockText(lbGetItemText(dlg, kList, 1)), "x");
+    EXPECT_EQ(takeBlockText(lbGetItemText(dlg, kList, 1)), "x");
     EXPECT_EQ(lbGetSelTextItem(dlg, kList), nullptr);
     {
         MsgRecorder rec;
@@ -432,7 +432,7 @@ TEST_F(DlgHelpers, IdTextTables)
     EXPECT_EQ(dlgFillHAlign(dlg, kCombo, 2), 2);
     EXPECT_EQ(dlgGetHAlign(dlg, kCombo), 2);
     dlgSelectHAlign(dlg, kCombo, 0);
-    EXPECT_EQ(blockText(cbGetSelText(item(kCombo))), "Left");
+    EXPECT_EQ(takeBlockText(cbGetSelText(item(kCombo))), "Left");
 
     cbReset(item(kCombo));
     cbFillFromTable(item(kCombo), kVAlignTable, 3, 4 | 16);
@@ -455,7 +455,7 @@ TEST_F(DlgHelpers, ComboSearchesClearOnNoMatch)
     cbSelectPrefix(item(kCombo), "g");
     cbClearSel(item(kCombo));
     EXPECT_EQ(cbGetSelText(item(kCombo)), nullptr);
-    EXPECT_EQ(blockText(cbGetItemTextAt(item(kCombo), 1)), "green");
+    EXPECT_EQ(takeBlockText(cbGetItemTextAt(item(kCombo), 1)), "green");
     EXPECT_EQ(cbGetItemTextAt(item(kCombo), 9), nullptr);
 }
 

@@ -12,7 +12,7 @@ const RECT kWork = {0, 0, 1280, 1000};
 // A dialog owned by the owner found on this thread, its rectangle noted and
 // the dialog closed: the timer runs inside the dialog's own loop.
 HWND g_owner = nullptr;
-RECT g_seen = {0, 0, 0, 0};
+RECT g_placedRect = {0, 0, 0, 0};
 bool g_found = false;
 
 BOOL CALLBACK findOwned(HWND w, LPARAM)
@@ -20,7 +20,7 @@ BOOL CALLBACK findOwned(HWND w, LPARAM)
     char cls[16] = "";
     GetClassNameA(w, cls, sizeof cls);
     if (lstrcmpA(cls, "#32770") != 0 || GetWindow(w, GW_OWNER) != g_owner || !IsWindowVisible(w)) return TRUE;
-    GetWindowRect(w, &g_seen);
+    GetWindowRect(w, &g_placedRect);
     g_found = true;
     PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
     PostMessageA(w, WM_COMMAND, IDOK, 0);
@@ -108,8 +108,8 @@ TEST(DialogPlace, OwnDialogsAndMessageBoxesOpenOverTheOwner)
     MessageBoxA(g_owner, "Placed over its owner?", "Place", MB_OK);
     KillTimer(nullptr, timer);
     ASSERT_TRUE(g_found);
-    EXPECT_NEAR(centreOf(g_seen).x, want.x, 1);
-    EXPECT_NEAR(centreOf(g_seen).y, want.y, 1);
+    EXPECT_NEAR(centreOf(g_placedRect).x, want.x, 1);
+    EXPECT_NEAR(centreOf(g_placedRect).y, want.y, 1);
 
     // Switched off, a dialog keeps the place its template gives.
     ASSERT_TRUE(dlgPlaceOverOwners(false));

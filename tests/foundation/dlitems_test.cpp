@@ -6,7 +6,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string text(GmHandle h)
+std::string delimText(GmHandle h)
 {
     if (!h) return "<none>";
     GmLock<char> p(h);
@@ -89,13 +89,13 @@ TEST(DlCopy, NewBlocksOfItems)
 {
     LeakCheck leaks;
     GmHandle first = dlGetFirst("Jan@Feb@", '@');
-    EXPECT_EQ(text(first), "Jan");
+    EXPECT_EQ(delimText(first), "Jan");
     gmFree(first);
     EXPECT_EQ(dlGetFirst("@Feb@", '@'), nullptr);  // an empty item is no block
     EXPECT_EQ(dlGetFirst(nullptr, '@'), nullptr);
     GmHandle h = gmFromStr("Jan@Feb@Mar");
     GmHandle item = dlGetItemAt(h, '@', 2);
-    EXPECT_EQ(text(item), "Mar");
+    EXPECT_EQ(delimText(item), "Mar");
     gmFree(item);
     EXPECT_EQ(dlGetItemAt(h, '@', 3), nullptr);
     EXPECT_EQ(dlGetItemAt(nullptr, '@', 0), nullptr);

@@ -12,7 +12,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes blockBytes(GmHandle h)
+Bytes driverBytes(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
@@ -67,8 +67,8 @@ TEST(DrvFile, WrittenAndReadBackIdentical)
     GmHandle rm = nullptr, rn = nullptr;
     ASSERT_TRUE(drvRead(nullptr, path, name, &rm, &rn));
     EXPECT_STREQ(name, "Office Laser");
-    EXPECT_EQ(blockBytes(rm), blockBytes(dm));
-    EXPECT_EQ(blockBytes(rn), blockBytes(dn));
+    EXPECT_EQ(driverBytes(rm), driverBytes(dm));
+    EXPECT_EQ(driverBytes(rn), driverBytes(dn));
     EXPECT_TRUE(drvExists(nullptr));
     EXPECT_TRUE(drvRemove());
     EXPECT_FALSE(drvExists(nullptr));

@@ -10,7 +10,7 @@
 
 namespace {
 // 2 January 1980, 14:03:55 UTC.
-const time_t kMoment = 315669835;
+const time_t kChooseMoment = 315669835;
 typedef std::vector<std::string> Items;
 
 struct Choose : testing::Test {
@@ -18,7 +18,7 @@ struct Choose : testing::Test {
     void TearDown() override { dtFreeNames(); }
 };
 
-std::string take(GmHandle h)
+std::string takeChosen(GmHandle h)
 {
     std::string s;
     {
@@ -34,7 +34,7 @@ TEST_F(Choose, StampListInItsOrder)
 {
     LeakCheck leaks;
     DialogDriver d({DlgStep().select(1000, 4).press(IDOK)});
-    std::string chosen = take(dtChooseStampStyle(nullptr));
+    std::string chosen = takeChosen(dtChooseStampStyle(nullptr));
     const DlgSnapshot& seen = d.seen(0).before;
     EXPECT_EQ(seen.caption, "Date and Time");
     ASSERT_EQ(seen.items(1000).size(), 19u);
@@ -56,7 +56,7 @@ TEST_F(Choose, SqlStampList)
 {
     LeakCheck leaks;
     DialogDriver d({DlgStep().select(1000, 0).press(IDOK)});
-    std::string chosen = take(dtChooseSqlStampStyle(nullptr));
+    std::string chosen = takeChosen(dtChooseSqlStampStyle(nullptr));
     EXPECT_EQ(d.seen(0).before.caption, "SQL Date and Time Stamp");
     ASSERT_EQ(d.seen(0).before.items(1000).size(), 4u);
     // The first SQL style is the time alone.
@@ -74,12 +74,12 @@ TEST_F(Choose, DateFormatRows)
     const int16_t styles[kDtFormatRows] = {1, 2, 25, 3, 26};
     for (int16_t i = 0; i < kDtFormatRows; ++i) {
         char out[kDtTextMax];
-        dtFormatRowText(out, i, kMoment);
+        dtFormatRowText(out, i, kChooseMoment);
         EXPECT_STREQ(out, rows[i]);
         EXPECT_EQ(dtFormatRowStyle(i), styles[i]);
     }
     char out[kDtTextMax] = "junk";
-    dtFormatRowText(out, 5, kMoment);
+    dtFormatRowText(out, 5, kChooseMoment);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(dtFormatRowStyle(-1), -1);
 }

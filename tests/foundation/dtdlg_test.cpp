@@ -10,11 +10,11 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const int kBack = 0x3023, kNext = 0x3024, kFinish = 0x3025;
+const int kBackButton = 0x3023, kNext = 0x3024, kFinish = 0x3025;
 
 HWND currentPage(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 
-std::string blockText(GmHandle h)
+std::string dateBlockText(GmHandle h)
 {
     if (!h) return "";
     GmLock<char> p(h);
@@ -104,7 +104,7 @@ TEST(SearchWizard, DateSearchGoesToTheDatePageAndBack)
              })
              .press(kNext),
          DlgStep().run([&](HWND sheet) { datePage = GetDlgItem(currentPage(sheet), kDtYearTo) != nullptr; })
-             .press(kBack),
+             .press(kBackButton),
          DlgStep().run([&](HWND sheet) { firstPage = GetDlgItem(currentPage(sheet), kSrchKindDate) != nullptr; })
              .press(IDCANCEL)});
     EXPECT_EQ(srchOptions(nullptr, &text, &caseFlag, nullptr, nullptr, &from, &to, &format), 0);
@@ -142,7 +142,7 @@ TEST(SearchWizard, EmptyTextKeepsTheWizardOpen)
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, kSrchEmptyText);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(blockText(text), "needle");
+    EXPECT_EQ(dateBlockText(text), "needle");
     EXPECT_EQ(caseFlag, 1);
     EXPECT_EQ(match, 2);
     EXPECT_EQ(sort, 1);
@@ -197,7 +197,7 @@ TEST(SearchWizard, StandaloneTextDialog)
     EXPECT_EQ(srchText(nullptr, &text, &caseFlag, nullptr, &match), 1);
     EXPECT_EQ(d.seen(0).before.caption, "Search");
     EXPECT_EQ(rec.count(), 1u);
-    EXPECT_EQ(blockText(text), "found");
+    EXPECT_EQ(dateBlockText(text), "found");
     EXPECT_EQ(caseFlag, 0);
     EXPECT_EQ(match, 1);
     DialogDriver d2({dlgPress(IDCANCEL)});

@@ -56,12 +56,12 @@ std::string editText(HWND dw)
     return buf;
 }
 
-FlOsHooks g_real;
+FlOsHooks g_realHooks;
 BOOL WINAPI failingWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
 {
     DWORD half = n / 2;
     DWORD done = 0;
-    if (half) g_real.writeFile(h, p, half, &done, o);
+    if (half) g_realHooks.writeFile(h, p, half, &done, o);
     if (put) *put = done;
     return FALSE;
 }
@@ -160,12 +160,12 @@ TEST(DataWindow, SaveWritesTheTextExactly)
 
     // A write that fails: code 6, the old file whole, no partial file.
     MsgRecorder rec;
-    g_real = flGetOsHooks();
-    FlOsHooks h = g_real;
+    g_realHooks = flGetOsHooks();
+    FlOsHooks h = g_realHooks;
     h.writeFile = failingWrite;
     flSetOsHooks(&h);
     EXPECT_EQ(dwWriteFile(g_savePath.c_str(), "longer text", 11), kFlErrWrite);
-    flSetOsHooks(&g_real);
+    flSetOsHooks(&g_realHooks);
     EXPECT_EQ(FlTestDir::read(g_savePath), "ab\r\n");
     EXPECT_FALSE(FlTestDir::exists(g_savePath + ".~sv"));
     ASSERT_EQ(rec.count(), 1u);

@@ -23,10 +23,10 @@ std::string fileText(const std::string& path)
 // Writes stop after a budget of bytes, as on a full disk; calls are counted.
 FlOsHooks g_real;
 int64_t g_budget = 0;
-int g_calls = 0;
+int g_writeCalls = 0;
 BOOL WINAPI limitedWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
 {
-    ++g_calls;
+    ++g_writeCalls;
     DWORD take = static_cast<DWORD>(std::min<int64_t>(n, std::max<int64_t>(g_budget, 0)));
     DWORD done = 0;
     if (take) g_real.writeFile(h, p, take, &done, o);
@@ -40,7 +40,7 @@ public:
     explicit Hooked(int64_t budget)
     {
         g_budget = budget;
-        g_calls = 0;
+        g_writeCalls = 0;
         g_real = flGetOsHooks();
         FlOsHooks h = g_real;
         h.writeFile = limitedWrite;
@@ -67,10 +67,10 @@ TEST(FlBuffered, ManySmallWritesBecomeFewAndPositionsCountTheBuffer)
             expected += std::string(piece, 6);
         }
         EXPECT_EQ(flTell(h), 120000u);
-        EXPECT_EQ(g_calls, 1) << "one 64 KB piece written so far";
+        EXPECT_EQ(g_writeCalls, 1) << "one 64 KB piece written so far";
         // A seek writes out what is buffered first.
         ASSERT_TRUE(flSeek(h, 6));
-        EXPECT_EQ(g_calls, 2);
+        EXPECT_EQ(g_writeCalls, 2);
         ASSERT_EQ(flWrite(h, "ABCDEF", 6), 6u);
         EXPECT_EQ(flTell(h), 12u);
         EXPECT_EQ(flGetSize(h), 120000u);

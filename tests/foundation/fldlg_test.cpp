@@ -25,17 +25,17 @@ std::string str(const char* s) { return s ? s : "<null>"; }
 
 // A stand-in for the platform dialog: records what it was given and
 // answers with a chosen name, or as a cancel.
-struct Seen {
+struct DialogSeen {
     bool save;
     std::string file, initialDir, defExt, title;
     std::vector<std::string> filter, custom;
     DWORD index, flags;
-} g_seen;
+} g_dialogSeen;
 const char* g_choose = nullptr;
 
 BOOL fakeRun(bool save, OPENFILENAMEA* o)
 {
-    g_seen = {save,
+    g_dialogSeen = {save,
               o->lpstrFile,
               str(o->lpstrInitialDir),
               str(o->lpstrDefExt),
@@ -65,7 +65,7 @@ struct FlDialog : testing::Test {
     }
 };
 
-std::string programFolder()
+std::string programFolderSlash()
 {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
@@ -171,7 +171,7 @@ TEST_F(FlDialogHome, AnEmptyStartingFolderIsTheUserHomeFolder)
     const struct {
         const char* setting;   // null: none stored
         std::string folder;
-    } rows[] = {{nullptr, programFolder().substr(0, programFolder().size() - 1)},
+    } rows[] = {{nullptr, programFolderSlash().substr(0, programFolderSlash().size() - 1)},
                 {bare.c_str(), bare}};
     for (const auto& r : rows) {
         if (r.setting) cfgSetStr("UserHomeDir", r.setting);
@@ -257,26 +257,26 @@ TEST_F(FlDialog, DialogsAnswerTheChosenPathOrFalse)
     g_choose = "C:\\forms\\b.qz";
     EXPECT_TRUE(flOpenDialog(nullptr, "Open", path, "qz", kQzFilter));
     EXPECT_STREQ(path, "C:\\forms\\b.qz");
-    EXPECT_FALSE(g_seen.save);
-    EXPECT_EQ(g_seen.file, "*.qz");
+    EXPECT_FALSE(g_dialogSeen.save);
+    EXPECT_EQ(g_dialogSeen.file, "*.qz");
 
     g_choose = nullptr;
     EXPECT_FALSE(flSaveDialog(nullptr, "Save", path, "qz", kQzFilter));
-    EXPECT_TRUE(g_seen.save);
-    EXPECT_EQ(g_seen.file, "C:\\forms\\b.qz");
-    EXPECT_EQ(g_seen.index, 1u);
+    EXPECT_TRUE(g_dialogSeen.save);
+    EXPECT_EQ(g_dialogSeen.file, "C:\\forms\\b.qz");
+    EXPECT_EQ(g_dialogSeen.index, 1u);
 
     g_choose = "C:\\x\\t.txt";
     strcpy(path, "");
     EXPECT_TRUE(flOpenTextDialog(nullptr, "Text", path));
-    EXPECT_EQ(g_seen.filter, (std::vector<std::string>{"Text (*.txt)", "*.txt"}));
-    EXPECT_EQ(g_seen.defExt, "txt");
-    EXPECT_EQ(g_seen.title, "Text");
+    EXPECT_EQ(g_dialogSeen.filter, (std::vector<std::string>{"Text (*.txt)", "*.txt"}));
+    EXPECT_EQ(g_dialogSeen.defExt, "txt");
+    EXPECT_EQ(g_dialogSeen.title, "Text");
 
     strcpy(path, "C:\\out\\r.qz");
     EXPECT_TRUE(flSaveDialogInDir(nullptr, "Export", path, "qz", kQzFilter));
-    EXPECT_EQ(g_seen.initialDir, "C:\\out\\");
-    EXPECT_EQ(g_seen.file, "r.qz");
+    EXPECT_EQ(g_dialogSeen.initialDir, "C:\\out\\");
+    EXPECT_EQ(g_dialogSeen.file, "r.qz");
 }
 
 TEST_F(FlDialog, OpenDialogBlockKeepsAChosenNameAndFreesOtherwise)
@@ -292,7 +292,7 @@ TEST_F(FlDialog, OpenDialogBlockKeepsAChosenNameAndFreesOtherwise)
     }
     g_choose = nullptr;
     EXPECT_FALSE(flOpenDialogBlock(nullptr, "Open", &block, "qz", kQzFilter));
-    EXPECT_EQ(g_seen.initialDir, "C:\\forms\\");
+    EXPECT_EQ(g_dialogSeen.initialDir, "C:\\forms\\");
     EXPECT_EQ(block, nullptr);
     EXPECT_EQ(leaks.delta(), 0);
 }
@@ -308,23 +308,23 @@ TEST_F(FlDialog, BrowseButtonsStartFromTheEditOrTheDefaultFolder)
 
     g_choose = "C:\\forms\\new.qzc";
     EXPECT_TRUE(dlgBrowseFileDef(dlg, "Browse", "C:\\forms", "qzc", kQzFilter, 101, true));
-    EXPECT_EQ(g_seen.initialDir, "C:\\forms\\");
-    EXPECT_EQ(g_seen.file, "*.qzc");
+    EXPECT_EQ(g_dialogSeen.initialDir, "C:\\forms\\");
+    EXPECT_EQ(g_dialogSeen.file, "*.qzc");
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\forms\\new.qzc");
 
     g_choose = nullptr;
     EXPECT_FALSE(dlgBrowseFileDef(dlg, "Browse", "C:\\forms", "qzc", kQzFilter, 101, false));
-    EXPECT_EQ(g_seen.file, "C:\\forms\\new.qzc");  // the edit's text
-    EXPECT_TRUE(g_seen.save);
+    EXPECT_EQ(g_dialogSeen.file, "C:\\forms\\new.qzc");  // the edit's text
+    EXPECT_TRUE(g_dialogSeen.save);
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\forms\\new.qzc");
 
     SetWindowTextA(edit, "");
     g_choose = "D:\\a.qz";
     EXPECT_TRUE(dlgBrowseFile(dlg, "Browse", "qz", kQzFilter, 101, false));
-    EXPECT_EQ(g_seen.file, "");
-    EXPECT_EQ(g_seen.index, 1u);
+    EXPECT_EQ(g_dialogSeen.file, "");
+    EXPECT_EQ(g_dialogSeen.index, 1u);
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "D:\\a.qz");
     DestroyWindow(dlg);

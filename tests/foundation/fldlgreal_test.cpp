@@ -10,9 +10,9 @@
 #include "tests/foundation/fltestdir.h"
 
 namespace {
-const char kTextFilter[] = "Text (*.txt)\0*.txt\0";
+const char kRealTextFilter[] = "Text (*.txt)\0*.txt\0";
 
-BOOL CALLBACK findDialog(HWND w, LPARAM out)
+BOOL CALLBACK findShownDialog(HWND w, LPARAM out)
 {
     char cls[16] = "";
     GetClassNameA(w, cls, sizeof cls);
@@ -23,13 +23,13 @@ BOOL CALLBACK findDialog(HWND w, LPARAM out)
 
 // Waits for the dialog of the thread, then types the name (when given) and
 // presses OK, or presses Cancel.
-class DialogDriver {
+class FileDialogDriver {
 public:
-    DialogDriver(DWORD thread, std::string name)
+    FileDialogDriver(DWORD thread, std::string name)
         : worker_([this, thread, name] { run(thread, name); })
     {
     }
-    ~DialogDriver() { worker_.join(); }
+    ~FileDialogDriver() { worker_.join(); }
     bool found() const { return found_; }
     std::string title() const { return title_; }
 
@@ -38,7 +38,7 @@ private:
     {
         HWND dlg = nullptr;
         for (int i = 0; i < 400 && !dlg; ++i) {
-            EnumThreadWindows(thread, findDialog, reinterpret_cast<LPARAM>(&dlg));
+            EnumThreadWindows(thread, findShownDialog, reinterpret_cast<LPARAM>(&dlg));
             if (!dlg) Sleep(25);
         }
         if (!dlg) return;
@@ -68,8 +68,8 @@ private:
 TEST(FlDialogReal, OpenDialogShowsAndCancels)
 {
     char path[kFlPathMax] = "";
-    DialogDriver driver(GetCurrentThreadId(), "");
-    EXPECT_FALSE(flOpenDialog(nullptr, "Pick a text", path, "txt", kTextFilter));
+    FileDialogDriver driver(GetCurrentThreadId(), "");
+    EXPECT_FALSE(flOpenDialog(nullptr, "Pick a text", path, "txt", kRealTextFilter));
     // The dialog has closed, so the driver has seen it.
     EXPECT_TRUE(driver.found());
     EXPECT_EQ(driver.title(), "Pick a text");
@@ -82,8 +82,8 @@ TEST(FlDialogReal, SaveDialogAcceptsATypedName)
     std::string target = tmp.path("typed.txt");
     char path[kFlPathMax];
     strcpy(path, tmp.path("start.txt").c_str());
-    DialogDriver driver(GetCurrentThreadId(), target);
-    ASSERT_TRUE(flSaveDialogInDir(nullptr, "Save the text", path, "txt", kTextFilter));
+    FileDialogDriver driver(GetCurrentThreadId(), target);
+    ASSERT_TRUE(flSaveDialogInDir(nullptr, "Save the text", path, "txt", kRealTextFilter));
     EXPECT_EQ(driver.title(), "Save the text");
     EXPECT_EQ(_stricmp(path, target.c_str()), 0) << path;
 }

@@ -16,7 +16,7 @@ std::string inPlace(const char* path, Fn fn)
     return buf;
 }
 
-std::string blockText(GmHandle h)
+std::string pathText(GmHandle h)
 {
     std::string s;
     if (h) {
@@ -247,7 +247,7 @@ TEST(FlPath, ResolveAgainstABaseFolder)
             EXPECT_EQ(h, nullptr);
             continue;
         }
-        EXPECT_EQ(blockText(h), r.out) << r.name;
+        EXPECT_EQ(pathText(h), r.out) << r.name;
         char out[kFlPathMax];
         EXPECT_TRUE(flResolvePathBuf(out, r.name, r.base));
         EXPECT_STREQ(out, r.out);
@@ -270,12 +270,12 @@ TEST(FlPath, RelativeToABaseFolderAndBackAgain)
         {"x.qz", "y\\", "x.qz"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(blockText(flRelativePath(r.path, r.base)), r.out) << r.path;
+        EXPECT_EQ(pathText(flRelativePath(r.path, r.base)), r.out) << r.path;
         if (r.base[1] == ':' && r.path[0] == r.base[0]) {
-            std::string rel = blockText(flRelativePath(r.path, r.base));
+            std::string rel = pathText(flRelativePath(r.path, r.base));
             std::string base = r.base;
             if (base.back() != '\\') base += '\\';
-            EXPECT_EQ(blockText(flResolvePath(rel.c_str(), base.c_str())), r.path);
+            EXPECT_EQ(pathText(flResolvePath(rel.c_str(), base.c_str())), r.path);
         }
     }
 }
@@ -359,7 +359,7 @@ TEST(FlPathDisk, TempNamesReserveOrKeepTheFile)
 
     GmHandle named = flTempNameBesideBlock(nullptr);  // the current folder
     ASSERT_NE(named, nullptr);
-    std::string name = blockText(named);
+    std::string name = pathText(named);
     EXPECT_TRUE(flIsTmpExt(name.c_str()));
     EXPECT_FALSE(FlTestDir::exists(name));
 

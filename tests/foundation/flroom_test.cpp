@@ -8,7 +8,7 @@
 #include "tests/foundation/fltestdir.h"
 
 namespace {
-std::string fileText(const std::string& path)
+std::string roomFileText(const std::string& path)
 {
     uint32_t size = 0;
     HANDLE h = flOpenReadEx(path.c_str(), &size, false);
@@ -18,14 +18,14 @@ std::string fileText(const std::string& path)
     return s;
 }
 
-FlOsHooks g_real;
-int64_t g_budget = 0;
-BOOL WINAPI limitedWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
+FlOsHooks g_roomReal;
+int64_t g_roomBudget = 0;
+BOOL WINAPI roomLimitedWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
 {
-    DWORD take = static_cast<DWORD>(std::min<int64_t>(n, std::max<int64_t>(g_budget, 0)));
+    DWORD take = static_cast<DWORD>(std::min<int64_t>(n, std::max<int64_t>(g_roomBudget, 0)));
     DWORD done = 0;
-    if (take) g_real.writeFile(h, p, take, &done, o);
-    g_budget -= done;
+    if (take) g_roomReal.writeFile(h, p, take, &done, o);
+    g_roomBudget -= done;
     if (put) *put = done;
     return done == n;
 }
@@ -63,7 +63,7 @@ TEST(FlWriteRoom, BytesMadeInPlaceLandBetweenTheirNeighbours)
         EXPECT_TRUE(buffered.flush());
     }
     flClose(h);
-    EXPECT_EQ(fileText(path), expected);
+    EXPECT_EQ(roomFileText(path), expected);
 }
 
 TEST(FlWriteRoom, NoRoomOnceAWriteFailed)
@@ -72,10 +72,10 @@ TEST(FlWriteRoom, NoRoomOnceAWriteFailed)
     const std::string path = tmp.dir() + "f.bin";
     HANDLE h = flCreate(path.c_str(), false);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    g_real = flGetOsHooks();
-    FlOsHooks hooks = g_real;
-    hooks.writeFile = limitedWrite;
-    g_budget = 1000;
+    g_roomReal = flGetOsHooks();
+    FlOsHooks hooks = g_roomReal;
+    hooks.writeFile = roomLimitedWrite;
+    g_roomBudget = 1000;
     flSetOsHooks(&hooks);
     {
         FlBufferedWrites buffered(h);
@@ -87,9 +87,9 @@ TEST(FlWriteRoom, NoRoomOnceAWriteFailed)
         EXPECT_EQ(flWriteCommit(h, 10), 0u);
         EXPECT_FALSE(buffered.flush());
     }
-    flSetOsHooks(&g_real);
+    flSetOsHooks(&g_roomReal);
     flClose(h);
-    EXPECT_EQ(fileText(path).size(), 1000u);
+    EXPECT_EQ(roomFileText(path).size(), 1000u);
 }
 
 TEST(FlBufferedPosition, TellFollowsSeeksAndLargeWrites)
@@ -121,5 +121,5 @@ TEST(FlBufferedPosition, TellFollowsSeeksAndLargeWrites)
         EXPECT_TRUE(buffered.flush());
     }
     flClose(h);
-    EXPECT_EQ(fileText(path), "0123ab678Z" + big + "end");
+    EXPECT_EQ(roomFileText(path), "0123ab678Z" + big + "end");
 }

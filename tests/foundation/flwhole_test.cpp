@@ -19,7 +19,7 @@ struct FlWhole : testing::Test {
     }
 };
 
-std::string text(GmHandle h)
+std::string wholeText(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get()) : std::string();
@@ -57,7 +57,7 @@ TEST_F(FlWhole, LoadFileGivesANulTerminatedCopy)
     GmHandle h = flLoadFile(p.c_str(), true);
     ASSERT_NE(h, nullptr);
     EXPECT_GE(gmSize(h), 6u);
-    EXPECT_EQ(text(h), "hello");
+    EXPECT_EQ(wholeText(h), "hello");
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(FlWhole, ReadLineKeepsTheCarriageReturnAndTellsEmptyLinesFromTheEnd)
         EXPECT_EQ(end, r.end);
         if (r.line) {
             ASSERT_NE(block, nullptr);
-            EXPECT_EQ(text(block), r.line);
+            EXPECT_EQ(wholeText(block), r.line);
         } else {
             EXPECT_EQ(block, nullptr);
         }

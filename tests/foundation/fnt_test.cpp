@@ -15,7 +15,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-INT_PTR CALLBACK plainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+INT_PTR CALLBACK fontPlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 std::vector<std::string> comboItems(HWND c)
 {
@@ -55,7 +55,7 @@ std::string ttFace() { return screenFace(TRUETYPE_FONTTYPE); }
 
 // A dialog with a combo box to fill (the helpers' test dialog).
 struct ComboDialog {
-    ComboDialog() { dlg = CreateDialogParamA(GetModuleHandleA(nullptr), "dlgtest", nullptr, plainProc, 0); }
+    ComboDialog() { dlg = CreateDialogParamA(GetModuleHandleA(nullptr), "dlgtest", nullptr, fontPlainProc, 0); }
     ~ComboDialog() { DestroyWindow(dlg); }
     HWND combo() const { return GetDlgItem(dlg, 300); }   // unsorted
     HWND dlg;

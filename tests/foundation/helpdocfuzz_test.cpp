@@ -15,7 +15,7 @@ const char kPage[] =
     "<li>Switch &#9656;<ul>\n<li>Left &amp; right</li>\n</ul></li>\n</ul>\n<table>\n<tr><td><code>x</code></td>"
     "<td>caf\xC3\xA9<br>Id 1.</td></tr>\n</table>\n<!-- note -->\n</body>\n</html>\n";
 
-Bytes damage(Rng& rng)
+Bytes damagePage(Rng& rng)
 {
     Bytes b(kPage, kPage + sizeof kPage - 1);
     const int edits = 1 + static_cast<int>(rng.below(5));
@@ -42,7 +42,7 @@ TEST(HelpPageFuzz, DamagedPagesAreReadAndLaidOutWithinTheirBytes)
     Rng rng(0x4e1f0143);
     GuardedBytes room(8192);
     for (int round = 0; round < 400; ++round) {
-        const Bytes b = damage(rng);
+        const Bytes b = damagePage(rng);
         SCOPED_TRACE(hexOf(b).substr(0, 200));
         const unsigned char* at = room.place(b);
         HelpDoc doc;

@@ -11,18 +11,18 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-struct Seen {
+struct HelpLaunch {
     int kind;
     std::string verb, target, commandLine;
 };
-std::vector<Seen> g_seen;
-intptr_t g_answer = 42;
+std::vector<HelpLaunch> g_helpLaunches;
+intptr_t g_launchAnswer = 42;
 
 intptr_t recordLaunch(const WndLaunch& what)
 {
-    g_seen.push_back({what.kind, what.verb ? what.verb : "", what.target ? what.target : "",
+    g_helpLaunches.push_back({what.kind, what.verb ? what.verb : "", what.target ? what.target : "",
                       what.commandLine ? what.commandLine : ""});
-    return g_answer;
+    return g_launchAnswer;
 }
 
 // A folder holding an index page and a "How to" page, removed at the end.
@@ -55,8 +55,8 @@ class HelpPages : public testing::Test {
 protected:
     void SetUp() override
     {
-        g_seen.clear();
-        g_answer = 42;
+        g_helpLaunches.clear();
+        g_launchAnswer = 42;
         previous = wndSetLauncher(recordLaunch);
         cfgSetStr("HelpViewer", "");
     }
@@ -145,7 +145,7 @@ TEST_F(HelpPages, PagesOpenWithTheViewerSettingOrInTheHelpWindow)
     // No viewer set: the program's own window shows the page, and nothing
     // outside the program is started.
     EXPECT_TRUE(hlpOpenPage(nullptr, f.page("how-to.htm").c_str()));
-    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(g_helpLaunches.empty());
     ASSERT_NE(hlpGetWindow(), nullptr);
     EXPECT_EQ(std::string(hlpWindowPage()), f.page("how-to.htm"));
     // A page that cannot be read: the user is told which page it was.
@@ -154,12 +154,12 @@ TEST_F(HelpPages, PagesOpenWithTheViewerSettingOrInTheHelpWindow)
     EXPECT_EQ(rec.last().text, "The help page could not be read:\r\nC:\\h\\index.htm");
     EXPECT_EQ(std::string(hlpWindowPage()), f.page("how-to.htm"));
     // The viewer of the setting comes first.
-    g_answer = 1;
+    g_launchAnswer = 1;
     cfgSetStr("HelpViewer", "\"C:\\v.exe\" note \"%1\"");
     EXPECT_TRUE(hlpOpenPage(nullptr, "C:\\h\\menu.htm"));
-    ASSERT_EQ(g_seen.size(), 1u);
-    EXPECT_EQ(g_seen[0].kind, kLaunchProcess);
-    EXPECT_EQ(g_seen[0].commandLine, "\"C:\\v.exe\" note \"C:\\h\\menu.htm\"");
+    ASSERT_EQ(g_helpLaunches.size(), 1u);
+    EXPECT_EQ(g_helpLaunches[0].kind, kLaunchProcess);
+    EXPECT_EQ(g_helpLaunches[0].commandLine, "\"C:\\v.exe\" note \"C:\\h\\menu.htm\"");
     EXPECT_FALSE(hlpOpenPage(nullptr, ""));
     EXPECT_EQ(rec.count(), 1u);
 }
@@ -181,7 +181,7 @@ TEST_F(HelpPages, HelpCommandsOpenTheirPagesThroughTheRealViewer)
     std::string shown;
     for (const Case& c : cases) {
         hlpCommand(nullptr, c.command);
-        EXPECT_TRUE(g_seen.empty()) << c.command;
+        EXPECT_TRUE(g_helpLaunches.empty()) << c.command;
         // A command without a page leaves the window as it was.
         if (c.page) shown = f.page(c.page);
         EXPECT_EQ(std::string(hlpWindowPage()), shown) << c.command;

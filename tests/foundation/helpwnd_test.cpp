@@ -11,7 +11,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-HelpDoc parse(const std::string& html)
+HelpDoc parseHelp(const std::string& html)
 {
     HelpDoc d;
     hlpParsePage(html.data(), html.size(), &d);
@@ -29,7 +29,7 @@ HWND pageOf(HWND help) { return FindWindowExA(help, nullptr, kHlpPageClass, null
 
 void key(HWND w, UINT vk) { SendMessageA(w, WM_KEYDOWN, vk, 1); }
 
-void pump()
+void pumpHelp()
 {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -64,7 +64,7 @@ TEST(HelpLayoutPlaces, MarginsIndentsColumnsAndWrapping)
     ASSERT_NE(dc, nullptr);
     HelpFonts fonts(15);
     HelpLayout l;
-    const HelpDoc d = parse(
+    const HelpDoc d = parseHelp(
         "<h1>Title</h1><ul><li>one<ul><li>two</li></ul></li></ul><table><tr><td>w</td><td>say</td></tr></table>"
         "<p>alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma</p>");
     hlpLayoutPage(dc, fonts, d, 240, &l);
@@ -84,7 +84,7 @@ TEST(HelpLayoutPlaces, MarginsIndentsColumnsAndWrapping)
     }
     // A numbered item's number ends where a bullet would.
     HelpLayout numbered;
-    hlpLayoutPage(dc, fonts, parse("<ol><li>first</li></ol>"), 240, &numbered);
+    hlpLayoutPage(dc, fonts, parseHelp("<ol><li>first</li></ol>"), 240, &numbered);
     ASSERT_EQ(numbered.pieces.size(), 2u);
     EXPECT_EQ(numbered.pieces[0].text, L"1.");
     EXPECT_EQ(numbered.pieces[0].x + numbered.pieces[0].cx, 28);
@@ -119,7 +119,7 @@ TEST(HelpLayoutPlaces, LinksAreFoundUnderThePointAndDrawnBlue)
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HelpFonts fonts(15);
     HelpLayout l;
-    hlpLayoutPage(dc, fonts, parse("<p>See <a href=\"a.htm\">the page</a> or <a href=\"b.htm\">that</a>.</p>"), 300,
+    hlpLayoutPage(dc, fonts, parseHelp("<p>See <a href=\"a.htm\">the page</a> or <a href=\"b.htm\">that</a>.</p>"), 300,
                   &l);
     RECT a, b;
     ASSERT_TRUE(hlpLinkBox(l, 0, &a));
@@ -194,7 +194,7 @@ TEST_F(HelpWindow, KeysFollowLinksAndBackAndContentsReturn)
     EXPECT_EQ(hlpShowWindow(nullptr, p.page("how-to.htm").c_str()), help);
     // Esc closes it.
     key(page, VK_ESCAPE);
-    pump();
+    pumpHelp();
     EXPECT_FALSE(IsWindow(help));
     EXPECT_EQ(hlpGetWindow(), nullptr);
 }

@@ -13,7 +13,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string text(GmHandle h)
+std::string lsText(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? p.get() : "<none>";
@@ -74,7 +74,7 @@ TEST(ListSource, TheTwoReadersDifferOnLeadingBlanks)
     EXPECT_EQ(listItems(list.w), (std::vector<std::string>{"red", "   green"}));
     EXPECT_EQ(lsGetError(), 0);
     GmHandle items = lsReadSection(nullptr, path.c_str(), "[COLORS]", '\n');
-    EXPECT_EQ(text(items), "red\ngreen\n");
+    EXPECT_EQ(lsText(items), "red\ngreen\n");
     gmFree(items);
     // Blanks inside the brackets belong to the name.
     EXPECT_EQ(lsReadSection(nullptr, path.c_str(), "Sizes", '\n'), nullptr);
@@ -108,10 +108,10 @@ TEST(ListSource, ListSectionsInFileOrder)
     FlTestDir dir;
     std::string path = dir.write("a.dat", kFile);
     GmHandle h = lsListSections(nullptr, path.c_str(), '|', true);
-    EXPECT_EQ(text(h), "Colors] comment after the bracket| Sizes |Empty|");
+    EXPECT_EQ(lsText(h), "Colors] comment after the bracket| Sizes |Empty|");
     gmFree(h);
     h = lsListSections(nullptr, path.c_str(), '|', false);
-    EXPECT_EQ(text(h), "[Colors] comment after the bracket|[ Sizes ]|[Empty]|");
+    EXPECT_EQ(lsText(h), "[Colors] comment after the bracket|[ Sizes ]|[Empty]|");
     gmFree(h);
 }
 
@@ -142,11 +142,11 @@ TEST(ListSource, ReadAllRoundTripKeepsThePreamble)
     GmHandle pre = nullptr;
     GmHandle arr = lsReadAll(nullptr, path.c_str(), &n, '\r', &pre);
     ASSERT_EQ(n, 2);
-    EXPECT_EQ(text(pre), "; list of lists\r\nloose line\r\n");
+    EXPECT_EQ(lsText(pre), "; list of lists\r\nloose line\r\n");
     LsSection s;
     EXPECT_EQ(lsFindSection(arr, n, "[colors]", &s), 0);
     EXPECT_EQ(s.count, 2);
-    EXPECT_EQ(text(s.items), "red\rblue\r");
+    EXPECT_EQ(lsText(s.items), "red\rblue\r");
     EXPECT_EQ(lsFindSection(arr, n, "SIZES", &s), 1);
     EXPECT_EQ(s.items, nullptr);
     EXPECT_EQ(lsFindSection(arr, n, "", &s), -1);
@@ -167,7 +167,7 @@ TEST(ListSource, ReadAllRoundTripKeepsThePreamble)
 }
 
 namespace {
-BOOL WINAPI shortWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
+BOOL WINAPI threeByteWrite(HANDLE h, LPCVOID p, DWORD n, LPDWORD put, LPOVERLAPPED o)
 {
     BOOL ok = WriteFile(h, p, n > 3 ? 3 : n, put, o);
     return ok;
@@ -184,7 +184,7 @@ TEST(ListSource, ShortWriteLeavesTheOldFileWhole)
     arr = lsAddSection(arr, &n, "New", nullptr, 0, '\r');
     FlOsHooks saved = flGetOsHooks();
     FlOsHooks hooks = saved;
-    hooks.writeFile = shortWrite;
+    hooks.writeFile = threeByteWrite;
     flSetOsHooks(&hooks);
     EXPECT_EQ(lsWriteAll(nullptr, path.c_str(), arr, n), 0);
     flSetOsHooks(&saved);
@@ -200,7 +200,7 @@ TEST(ListSource, LongLinesReadAsTwo)
     std::string longItem(1500, 'q');
     std::string path = dir.write("l.dat", "[A]\r\n" + longItem + "\r\n");
     GmHandle items = lsReadSection(nullptr, path.c_str(), "A", '\n');
-    EXPECT_EQ(text(items), std::string(1023, 'q') + "\n" + std::string(477, 'q') + "\n");
+    EXPECT_EQ(lsText(items), std::string(1023, 'q') + "\n" + std::string(477, 'q') + "\n");
     gmFree(items);
     FlTextLines lines(path.c_str());
     char buf[8];

@@ -13,19 +13,19 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<std::string> Items;
+typedef std::vector<std::string> ItemTexts;
 enum { kItemEdit = 101, kItems = 102, kAddItem = 110, kDelItem = 111, kAddSec = 120, kDelSec = 121,
        kReplSec = 122, kSecEdit = 131, kSections = 130, kPath = 150, kSave = 202, kExit = 204 };
 
-std::string g_answer;
+std::string g_editAnswer;
 BOOL answerWith(bool, OPENFILENAMEA* ofn)
 {
-    strncpy(ofn->lpstrFile, g_answer.c_str(), ofn->nMaxFile - 1);
+    strncpy(ofn->lpstrFile, g_editAnswer.c_str(), ofn->nMaxFile - 1);
     ofn->lpstrFile[ofn->nMaxFile - 1] = '\0';
     return TRUE;
 }
 
-std::string take(GmHandle h)
+std::string takeText(GmHandle h)
 {
     std::string s;
     {
@@ -58,8 +58,8 @@ TEST(LabelSourceEditor, SectionsRefuseDuplicatesAndTheFileRoundTrips)
     EXPECT_EQ(rec.boxes()[1].text, "The new item is already in the list.");
     EXPECT_EQ(d.seen(0).before.caption, "Label Source");
     EXPECT_FALSE(d.seen(0).before.at(kPath).visible);   // label mode hides the file name
-    EXPECT_EQ(d.seen(1).after.items(kSections), (Items{"Colors", "Sizes"}));
-    EXPECT_EQ(d.seen(4).after.items(kItems), (Items{"box", "circle"}));
+    EXPECT_EQ(d.seen(1).after.items(kSections), (ItemTexts{"Colors", "Sizes"}));
+    EXPECT_EQ(d.seen(4).after.items(kItems), (ItemTexts{"box", "circle"}));
     EXPECT_EQ(FlTestDir::read(path),
               "[Colors]\r\nblue\r\nred\r\n\r\n[Sizes]\r\nsmall\r\n\r\n[Shapes]\r\nbox\r\ncircle\r\n\r\n");
     // Open again and leave with Cancel: nothing is written.
@@ -89,7 +89,7 @@ TEST(ListSourceEditor, OpenEditSaveAndReadBack)
     MsgRecorder rec;
     FlTestDir dir;
     std::string path = dir.write("lists.dat", "; kept as it is\r\n[B]\r\ny\r\nx\r\n\r\n[A]\r\n\r\n");
-    g_answer = path;
+    g_editAnswer = path;
     FlDialogRunFn saved = flSetDialogRunner(answerWith);
     DialogDriver d({
         DlgStep().menu(200),                                            // 0: Open...
@@ -102,7 +102,7 @@ TEST(ListSourceEditor, OpenEditSaveAndReadBack)
     EXPECT_FALSE(d.overran());
     EXPECT_EQ(rec.count(), 0u);
     EXPECT_EQ(d.seen(0).after.text(kPath), path);
-    EXPECT_EQ(d.seen(0).after.items(kSections), (Items{"A", "B"}));
+    EXPECT_EQ(d.seen(0).after.items(kSections), (ItemTexts{"A", "B"}));
     EXPECT_EQ(d.seen(0).after.text(kSecEdit), "A");
     // A section never shown keeps its file order; shown ones are stored sorted.
     std::string written = FlTestDir::read(path);
@@ -132,13 +132,13 @@ TEST(ItemPicker, MessagesAndSilentEnds)
     EXPECT_EQ(rec.count(), 2u);   // silently
 
     DialogDriver d({DlgStep().select(kItems, 0).press(IDOK)});
-    EXPECT_EQ(take(lsPickItem(nullptr, "Pick", path.c_str(), "Colors", false, false, nullptr, false, nullptr)), "red");
+    EXPECT_EQ(takeText(lsPickItem(nullptr, "Pick", path.c_str(), "Colors", false, false, nullptr, false, nullptr)), "red");
     EXPECT_FALSE(d.seen(0).before.at(140).visible);
     EXPECT_EQ(d.seen(0).before.caption, "Pick");
     DialogDriver d2({DlgStep().selectText(kItems, "Letter").press(IDOK)});
-    EXPECT_EQ(take(lsPickItem(nullptr, "Pick", path.c_str(), "Pairs", true, false, nullptr, true, nullptr)),
+    EXPECT_EQ(takeText(lsPickItem(nullptr, "Pick", path.c_str(), "Pairs", true, false, nullptr, true, nullptr)),
               "Letter::8.5x11");
-    EXPECT_EQ(d2.seen(0).before.items(kItems), (Items{"A4", "Letter"}));
+    EXPECT_EQ(d2.seen(0).before.items(kItems), (ItemTexts{"A4", "Letter"}));
 }
 
 TEST(ItemPicker, EditListAsksThePasswordFirst)
@@ -154,7 +154,7 @@ TEST(ItemPicker, EditListAsksThePasswordFirst)
         dlgPress(999),                                       // 4: OK writes the file
         DlgStep().selectText(kItems, "blue").press(IDOK),    // 5: the refilled picker
     });
-    EXPECT_EQ(take(lsPickItem(nullptr, "Pick", path.c_str(), "Colors", true, true, "Secret", false, "Colours")),
+    EXPECT_EQ(takeText(lsPickItem(nullptr, "Pick", path.c_str(), "Colors", true, true, "Secret", false, "Colours")),
               "blue");
     EXPECT_FALSE(d.overran());
     ASSERT_EQ(rec.count(), 1u);

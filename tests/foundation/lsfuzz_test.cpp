@@ -18,7 +18,7 @@ const char* kFixtures[] = {
     "Open::Opens a file::more::most\r\nSave::Saves\r\n;x::y\r\n",
 };
 
-Bytes damage(Rng& rng, const std::string& text)
+Bytes damageText(Rng& rng, const std::string& text)
 {
     Bytes b(text.begin(), text.end());
     int edits = 1 + static_cast<int>(rng.below(4));
@@ -50,7 +50,7 @@ TEST(ListSourceFuzz, DamagedFilesEndWithSectionsOrAMessage)
     Rng rng(0x5eed1174);
     for (int round = 0; round < 300; ++round) {
         const std::string fixture = kFixtures[round % 3];
-        Bytes b = damage(rng, fixture);
+        Bytes b = damageText(rng, fixture);
         putFile(path, b);
         SCOPED_TRACE(hexOf(b).substr(0, 200));
         MsgRecorder rec;

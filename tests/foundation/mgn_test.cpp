@@ -9,10 +9,10 @@
 #include "tests/support/dlgdriver.h"
 
 namespace {
-INT_PTR CALLBACK plainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+INT_PTR CALLBACK marginPlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 struct MarginDialog {
-    MarginDialog() { dlg = CreateDialogParamA(GetModuleHandleA(nullptr), "mgntest", nullptr, plainProc, 0); }
+    MarginDialog() { dlg = CreateDialogParamA(GetModuleHandleA(nullptr), "mgntest", nullptr, marginPlainProc, 0); }
     ~MarginDialog() { DestroyWindow(dlg); }
     std::string text(int id) const
     {
@@ -23,7 +23,7 @@ struct MarginDialog {
     HWND dlg;
 };
 
-std::string take(GmHandle h)
+std::string takeMargin(GmHandle h)
 {
     std::string s;
     {
@@ -93,16 +93,16 @@ TEST(Definitions, ExactAndCaseIgnoringFamilies)
 {
     // Two names that differ only in case, as in a label listing.
     const char* text = "Sample Sheets::S-30\r\nSAMPLE SHEETS::S-10\r\nplain\r\n\r\nLast::x::y\n";
-    EXPECT_EQ(take(strDefNames(text, '|')), "Sample Sheets|SAMPLE SHEETS|plain|Last|");
-    EXPECT_EQ(take(strLookupDef(text, "SAMPLE SHEETS")), "S-10");
-    EXPECT_EQ(take(strLookupDef(text, "Sample Sheets")), "S-30");
-    EXPECT_EQ(take(strLookupDef(text, "sample sheets")), "<none>");
-    EXPECT_EQ(take(strLookupDef(text, "plain")), "<none>");
-    EXPECT_EQ(take(strFindDefLine(text, "sample sheets", '\n')), "Sample Sheets::S-30");
-    EXPECT_EQ(take(strFindDefLine(text, "SAMPLE SHEETS", '\n')), "Sample Sheets::S-30");
-    EXPECT_EQ(take(strFindDefLine(text, "plain", '\n')), "<none>");
-    EXPECT_EQ(take(strDefText("a::b::c")), "ab\r\nc");
-    EXPECT_EQ(take(strDefText("plain")), "\r\nplain");
+    EXPECT_EQ(takeMargin(strDefNames(text, '|')), "Sample Sheets|SAMPLE SHEETS|plain|Last|");
+    EXPECT_EQ(takeMargin(strLookupDef(text, "SAMPLE SHEETS")), "S-10");
+    EXPECT_EQ(takeMargin(strLookupDef(text, "Sample Sheets")), "S-30");
+    EXPECT_EQ(takeMargin(strLookupDef(text, "sample sheets")), "<none>");
+    EXPECT_EQ(takeMargin(strLookupDef(text, "plain")), "<none>");
+    EXPECT_EQ(takeMargin(strFindDefLine(text, "sample sheets", '\n')), "Sample Sheets::S-30");
+    EXPECT_EQ(takeMargin(strFindDefLine(text, "SAMPLE SHEETS", '\n')), "Sample Sheets::S-30");
+    EXPECT_EQ(takeMargin(strFindDefLine(text, "plain", '\n')), "<none>");
+    EXPECT_EQ(takeMargin(strDefText("a::b::c")), "ab\r\nc");
+    EXPECT_EQ(takeMargin(strDefText("plain")), "\r\nplain");
     char line[] = "name::value";
     EXPECT_EQ(strDefValue(line), 5);
     EXPECT_STREQ(line, "value");
@@ -120,9 +120,9 @@ TEST(Definitions, ChooseOffersTheNames)
     const char* text = "b::2\na::1\n";
     GmHandle value = nullptr;
     DialogDriver d({DlgStep().select(1000, 0).press(IDOK)});
-    EXPECT_EQ(take(defChoose(nullptr, "Pick", text, false, &value)), "b");
-    EXPECT_EQ(take(value), "2");
+    EXPECT_EQ(takeMargin(defChoose(nullptr, "Pick", text, false, &value)), "b");
+    EXPECT_EQ(takeMargin(value), "2");
     DialogDriver d2({DlgStep().select(1000, 0).press(IDOK)});
-    EXPECT_EQ(take(defChoose(nullptr, "Pick", text, true, &value)), "a");
-    EXPECT_EQ(take(value), "1");
+    EXPECT_EQ(takeMargin(defChoose(nullptr, "Pick", text, true, &value)), "a");
+    EXPECT_EQ(takeMargin(value), "1");
 }

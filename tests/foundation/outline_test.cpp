@@ -10,7 +10,7 @@
 namespace {
 // Takes a built list into a vector and frees the block. The count is read
 // by reference, after the builder in the same call has set it.
-std::vector<PagePoint> take(GmHandle h, const int16_t& n)
+std::vector<PagePoint> takePoints(GmHandle h, const int16_t& n)
 {
     std::vector<PagePoint> v;
     if (!h) return v;
@@ -52,7 +52,7 @@ TEST_F(Outlines, QuarterArcOfACircleRunsFromRightToTop)
     LeakCheck leaks;
     PageRect r = {1000, 2000, 4000, 5000};  // a = b = 1500, centre (2500, 3500)
     int16_t n;
-    std::vector<PagePoint> arc = take(geoArcPts(&r, 0, 900, 0, &n), n);
+    std::vector<PagePoint> arc = takePoints(geoArcPts(&r, 0, 900, 0, &n), n);
     ASSERT_GT(arc.size(), 2u);
     EXPECT_TRUE(eq(arc.front(), PagePoint{4000, 3500}));
     EXPECT_TRUE(eq(arc.back(), PagePoint{2500, 2000}));
@@ -67,7 +67,7 @@ TEST_F(Outlines, ArcAcrossZeroTakesTheRightHalf)
 {
     PageRect r = {0, 0, 3000, 2000};  // an ellipse: angles go through parameters
     int16_t n;
-    std::vector<PagePoint> arc = take(geoArcPts(&r, 2700, 900, 0, &n), n);
+    std::vector<PagePoint> arc = takePoints(geoArcPts(&r, 2700, 900, 0, &n), n);
     ASSERT_GT(arc.size(), 2u);
     EXPECT_TRUE(eq(arc.front(), PagePoint{1500, 2000}));
     EXPECT_TRUE(eq(arc.back(), PagePoint{1500, 0}));
@@ -83,8 +83,8 @@ TEST_F(Outlines, FullTurnPieHasNoCentrePoint)
 {
     PageRect r = {0, 0, 3000, 3000};
     int16_t full, whole;
-    std::vector<PagePoint> a = take(geoPiePts(&r, 0, 3600, 0, &full), full);
-    std::vector<PagePoint> b = take(geoPiePts(&r, 0, 0, 0, &whole), whole);
+    std::vector<PagePoint> a = takePoints(geoPiePts(&r, 0, 3600, 0, &full), full);
+    std::vector<PagePoint> b = takePoints(geoPiePts(&r, 0, 0, 0, &whole), whole);
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(whole, full + 1);
     EXPECT_TRUE(eq(a.front(), a.back()));  // closed, no centre
@@ -92,7 +92,7 @@ TEST_F(Outlines, FullTurnPieHasNoCentrePoint)
     EXPECT_TRUE(eq(b[whole - 2], b.front()));
 
     int16_t n;
-    std::vector<PagePoint> q = take(geoPiePts(&r, 0, 900, 0, &n), n);
+    std::vector<PagePoint> q = takePoints(geoPiePts(&r, 0, 900, 0, &n), n);
     EXPECT_TRUE(eq(q.back(), PagePoint{1500, 1500}));
     PageRect bound;
     ASSERT_TRUE(geoPieBound(&r, 0, 900, 0, &bound));
@@ -102,7 +102,7 @@ TEST_F(Outlines, FullTurnPieHasNoCentrePoint)
     EXPECT_EQ(bound.bottom, 1500);
 
     // Angles from two points: right of the centre, then above it.
-    std::vector<PagePoint> p = take(geoPiePtsFromPts(0, 0, 3000, 3000, 2900, 1500, 1500, 10, 0, &n), n);
+    std::vector<PagePoint> p = takePoints(geoPiePtsFromPts(0, 0, 3000, 3000, 2900, 1500, 1500, 10, 0, &n), n);
     ASSERT_FALSE(p.empty());
     EXPECT_TRUE(eq(p.front(), PagePoint{3000, 1500}));
     EXPECT_TRUE(eq(p[n - 2], PagePoint{1500, 0}));
@@ -112,12 +112,12 @@ TEST_F(Outlines, RotationTurnsCounterClockwise)
 {
     PageRect r = {0, 0, 200, 100};
     int16_t n;
-    std::vector<PagePoint> c = take(geoRotatedRectPts(&r, 900, &n), n);
+    std::vector<PagePoint> c = takePoints(geoRotatedRectPts(&r, 900, &n), n);
     ASSERT_EQ(n, 4);
     EXPECT_TRUE(eq(c[0], PagePoint{50, 150}));  // top-left swings down to the left
     EXPECT_TRUE(eq(c[2], PagePoint{150, -50}));
 
-    std::vector<PagePoint> e = take(geoEllipsePtsRotated(0, 0, 3000, 1500, 900, &n), n);
+    std::vector<PagePoint> e = takePoints(geoEllipsePtsRotated(0, 0, 3000, 1500, 900, &n), n);
     PageRect b;
     rcBoundPts(e.data(), n, &b);
     EXPECT_NEAR(b.right - b.left, 1500, 2);
@@ -151,14 +151,14 @@ TEST_F(Outlines, PointsOnTheEllipse)
 TEST_F(Outlines, RoundRectWithoutCornersIsItsFourCorners)
 {
     int16_t n;
-    std::vector<PagePoint> p = take(geoRoundRectPts(0, 0, 300, 200, 0, 40, 0, &n), n);
+    std::vector<PagePoint> p = takePoints(geoRoundRectPts(0, 0, 300, 200, 0, 40, 0, &n), n);
     ASSERT_EQ(n, 4);
     EXPECT_TRUE(eq(p[0], PagePoint{0, 0}));
     EXPECT_TRUE(eq(p[1], PagePoint{0, 200}));
     EXPECT_TRUE(eq(p[2], PagePoint{300, 200}));
     EXPECT_TRUE(eq(p[3], PagePoint{300, 0}));
 
-    p = take(geoRoundRectPts(0, 0, 3000, 2000, 600, 400, 0, &n), n);
+    p = takePoints(geoRoundRectPts(0, 0, 3000, 2000, 600, 400, 0, &n), n);
     ASSERT_GT(n, 12);
     EXPECT_TRUE(eq(p.front(), PagePoint{3000, 200}));
     EXPECT_TRUE(eq(p.back(), PagePoint{3000, 1800}));
@@ -173,21 +173,21 @@ TEST_F(Outlines, RoundRectWithoutCornersIsItsFourCorners)
 TEST_F(Outlines, RegularPolygonsAndStars)
 {
     int16_t n;
-    std::vector<PagePoint> sq = take(geoPolygonPts(4, 100, &n), n);
+    std::vector<PagePoint> sq = takePoints(geoPolygonPts(4, 100, &n), n);
     ASSERT_EQ(n, 4);
     const PagePoint square[4] = {{-100, -100}, {-100, 100}, {100, 100}, {100, -100}};
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(eq(sq[i], square[i]));
-    std::vector<PagePoint> tri = take(geoPolygonPts(3, 100, &n), n);
+    std::vector<PagePoint> tri = takePoints(geoPolygonPts(3, 100, &n), n);
     ASSERT_EQ(n, 3);
     EXPECT_TRUE(eq(tri[0], PagePoint{0, -100}));
     EXPECT_TRUE(eq(tri[1], PagePoint{87, 50}));
     EXPECT_TRUE(eq(tri[2], PagePoint{-87, 50}));
-    std::vector<PagePoint> hex = take(geoPolygonPts(6, 100, &n), n);
+    std::vector<PagePoint> hex = takePoints(geoPolygonPts(6, 100, &n), n);
     ASSERT_EQ(n, 6);
     EXPECT_TRUE(eq(hex[0], PagePoint{-100, 0}));
     EXPECT_TRUE(eq(hex[3], PagePoint{100, 0}));
 
-    std::vector<PagePoint> star = take(geoStarPts(5, 100, 40, &n), n);
+    std::vector<PagePoint> star = takePoints(geoStarPts(5, 100, 40, &n), n);
     ASSERT_EQ(n, 10);
     EXPECT_TRUE(eq(star[0], PagePoint{0, -100}));
     EXPECT_TRUE(eq(star[1], PagePoint{24, -32}));
@@ -209,7 +209,7 @@ TEST_F(Outlines, RegularPolygonsAndStars)
 TEST_F(Outlines, RandomPointsStayInTheRectangle)
 {
     PageRect r = {100, 200, 400, 300};
-    std::vector<PagePoint> p = take(geoRandomPts(&r, 50), 50);
+    std::vector<PagePoint> p = takePoints(geoRandomPts(&r, 50), 50);
     ASSERT_EQ(p.size(), 50u);
     for (const PagePoint& q : p) {
         EXPECT_TRUE(q.x >= 100 && q.x <= 400);
@@ -228,7 +228,7 @@ TEST_F(Outlines, FlatteningAStraightSegment)
 {
     const PagePoint line[4] = {{0, 0}, {0, 0}, {900, 300}, {900, 300}};
     int16_t n;
-    std::vector<PagePoint> p = take(geoFlattenBezier(line, 4, &n, 15), n);
+    std::vector<PagePoint> p = takePoints(geoFlattenBezier(line, 4, &n, 15), n);
     ASSERT_EQ(n, 3);
     EXPECT_TRUE(eq(p[0], line[0]));
     EXPECT_TRUE(eq(p[1], line[0]));
@@ -240,8 +240,8 @@ TEST_F(Outlines, FlatteningACurveIgnoresTrailingPointsAndBadTolerances)
 {
     const PagePoint chain[6] = {{0, 0}, {0, 3000}, {3000, 3000}, {3000, 0}, {7, 7}, {9, 9}};
     int16_t n4, n6, n;
-    std::vector<PagePoint> a = take(geoFlattenBezier(chain, 4, &n4, 15), n4);
-    std::vector<PagePoint> b = take(geoFlattenBezier(chain, 6, &n6, 15), n6);
+    std::vector<PagePoint> a = takePoints(geoFlattenBezier(chain, 4, &n4, 15), n4);
+    std::vector<PagePoint> b = takePoints(geoFlattenBezier(chain, 6, &n6, 15), n6);
     ASSERT_GT(n4, 10);
     ASSERT_EQ(n4, n6);
     for (int i = 0; i < n4; ++i) EXPECT_TRUE(eq(a[i], b[i]));
@@ -255,17 +255,17 @@ TEST_F(Outlines, FlatteningACurveIgnoresTrailingPointsAndBadTolerances)
     EXPECT_LE(bound.bottom, 2250);
 
     // A tolerance of 0 or less acts as one page unit.
-    std::vector<PagePoint> z = take(geoFlattenBezier(chain, 4, &n, 0), n);
-    std::vector<PagePoint> one = take(geoFlattenBezier(chain, 4, &n4, 1), n4);
+    std::vector<PagePoint> z = takePoints(geoFlattenBezier(chain, 4, &n, 0), n);
+    std::vector<PagePoint> one = takePoints(geoFlattenBezier(chain, 4, &n4, 1), n4);
     EXPECT_EQ(n, n4);
-    EXPECT_FALSE(take(geoFlattenBezier(chain, 4, &n, -5), n).empty());
+    EXPECT_FALSE(takePoints(geoFlattenBezier(chain, 4, &n, -5), n).empty());
 
     // Fewer than a whole segment: only the first point.
-    std::vector<PagePoint> lone = take(geoFlattenBezier(chain, 3, &n, 15), n);
+    std::vector<PagePoint> lone = takePoints(geoFlattenBezier(chain, 3, &n, 15), n);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(geoFlattenBezier(chain, 0, &n, 15), nullptr);
 
-    std::vector<PagePoint> byLen = take(geoFlattenBezierLen(chain, 4, &n), n);
+    std::vector<PagePoint> byLen = takePoints(geoFlattenBezierLen(chain, 4, &n), n);
     ASSERT_GT(n, 10);
     EXPECT_TRUE(eq(byLen.back(), chain[3]));
 }
@@ -277,17 +277,17 @@ TEST_F(Outlines, VeryLongChainsAreCapped)
     std::vector<PagePoint> chain(count);
     for (int i = 0; i < count; ++i) chain[i] = {100 * ((i + 1) / 3), 0};
     int16_t n;
-    std::vector<PagePoint> p = take(geoFlattenBezier(chain.data(), count, &n, 15), n);
+    std::vector<PagePoint> p = takePoints(geoFlattenBezier(chain.data(), count, &n, 15), n);
     ASSERT_FALSE(p.empty());
     EXPECT_LE(n, kBezierMaxPoints);
     EXPECT_EQ(n, 1 + 2 * 2666);
 
     // Long curved chains stay within the limit too.
     for (int i = 0; i < count; ++i) chain[i] = {i * 50, (i % 2) * 40000};
-    p = take(geoFlattenBezier(chain.data(), count, &n, 1), n);
+    p = takePoints(geoFlattenBezier(chain.data(), count, &n, 1), n);
     ASSERT_FALSE(p.empty());
     EXPECT_LE(n, kBezierMaxPoints);
-    p = take(geoFlattenBezierLen(chain.data(), count, &n), n);
+    p = takePoints(geoFlattenBezierLen(chain.data(), count, &n), n);
     EXPECT_LE(n, kBezierMaxPoints);
     EXPECT_EQ(leaks.delta(), 0);
 }
@@ -297,9 +297,9 @@ TEST_F(Outlines, FlatteningRetriesWithFewerPointsWhenMemoryFails)
     MsgRecorder rec;
     const PagePoint chain[4] = {{0, 0}, {0, 30000}, {30000, 30000}, {30000, 0}};
     int16_t full, fewer;
-    std::vector<PagePoint> a = take(geoFlattenBezier(chain, 4, &full, 1), full);
+    std::vector<PagePoint> a = takePoints(geoFlattenBezier(chain, 4, &full, 1), full);
     gmFailAfter(1);
-    std::vector<PagePoint> b = take(geoFlattenBezier(chain, 4, &fewer, 1), fewer);
+    std::vector<PagePoint> b = takePoints(geoFlattenBezier(chain, 4, &fewer, 1), fewer);
     gmFailAfter(0);
     EXPECT_EQ(rec.count(), 1u);
     ASSERT_FALSE(b.empty());
@@ -320,32 +320,32 @@ TEST_F(Outlines, BezierArcsAndFigures)
 {
     PageRect r = {0, 0, 2000, 2000};
     int16_t n;
-    std::vector<PagePoint> full = take(geoArcBezier(&r, 0, 3600, 0, &n), n);
+    std::vector<PagePoint> full = takePoints(geoArcBezier(&r, 0, 3600, 0, &n), n);
     ASSERT_EQ(n, 13);
     EXPECT_TRUE(eq(full.front(), full.back()));
     EXPECT_TRUE(eq(full.front(), PagePoint{2000, 1000}));
     EXPECT_TRUE(eq(full[3], PagePoint{1000, 0}));   // a quarter turn up the page
     EXPECT_TRUE(eq(full[6], PagePoint{0, 1000}));
 
-    std::vector<PagePoint> q = take(geoArcBezier(&r, 0, 900, 0, &n), n);
+    std::vector<PagePoint> q = takePoints(geoArcBezier(&r, 0, 900, 0, &n), n);
     ASSERT_EQ(n, 4);
     EXPECT_TRUE(eq(q[3], PagePoint{1000, 0}));
-    std::vector<PagePoint> wide = take(geoArcBezier(&r, 0, 1000, 0, &n), n);
+    std::vector<PagePoint> wide = takePoints(geoArcBezier(&r, 0, 1000, 0, &n), n);
     EXPECT_EQ(n, 7);
 
-    std::vector<PagePoint> pie = take(geoPieBezier(&r, 0, 900, 0, &n), n);
+    std::vector<PagePoint> pie = takePoints(geoPieBezier(&r, 0, 900, 0, &n), n);
     ASSERT_EQ(n, 10);
     EXPECT_TRUE(eq(pie[0], PagePoint{1000, 1000}));
     EXPECT_TRUE(eq(pie[1], pie[0]));
     EXPECT_TRUE(eq(pie[2], pie[3]));
     EXPECT_TRUE(eq(pie[9], pie[0]));
 
-    std::vector<PagePoint> e = take(geoEllipseBezier(&r, &n), n);
+    std::vector<PagePoint> e = takePoints(geoEllipseBezier(&r, &n), n);
     ASSERT_EQ(n, 13);
     EXPECT_TRUE(eq(e[0], PagePoint{2000, 1000}));
     EXPECT_TRUE(eq(e[1], PagePoint{2000, 453}));
     EXPECT_TRUE(eq(e[12], e[0]));
-    std::vector<PagePoint> rr = take(geoRoundRectBezier(&r, 400, 200, &n), n);
+    std::vector<PagePoint> rr = takePoints(geoRoundRectBezier(&r, 400, 200, &n), n);
     ASSERT_EQ(n, 25);
     EXPECT_TRUE(eq(rr[0], PagePoint{2000, 100}));
     EXPECT_TRUE(eq(rr[24], rr[0]));

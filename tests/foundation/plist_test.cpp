@@ -6,11 +6,11 @@
 #include "foundation/plist.h"
 #include "tests/support/msgrecorder.h"
 
-namespace {
 typedef std::vector<unsigned char> Bytes;
 
+namespace {
 // A length-prefixed item of `size` bytes whose data bytes are `fill`.
-Bytes item(int32_t size, unsigned char fill)
+Bytes listItem(int32_t size, unsigned char fill)
 {
     Bytes b(size, fill);
     memcpy(b.data(), &size, 4);
@@ -65,7 +65,7 @@ int32_t walkedTotal(GmHandle list)
 // A block holding raw list bytes, as read from a file.
 GmHandle rawList(const Bytes& bytes) { return gmFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())); }
 
-Bytes header(int32_t total, int16_t count)
+Bytes listHeader(int32_t total, int16_t count)
 {
     Bytes b(8, 0);
     memcpy(b.data(), &total, 4);
@@ -94,7 +94,7 @@ TEST(PlLayout, TypedBlockBytes)
 TEST(PlAppend, FromNone)
 {
     LeakCheck leaks;
-    Bytes ten = item(10, 0xAB);
+    Bytes ten = listItem(10, 0xAB);
     GmHandle list = plAppend(nullptr, ten.data(), 10);
     ASSERT_NE(list, nullptr);
     Head h = head(list);
@@ -111,7 +111,7 @@ TEST(PlAppend, FromNone)
 
 TEST(PlAppend, DeleteThenAppendKeepsTheInvariant)
 {
-    Bytes a = item(10, 'a'), b = item(7, 'b'), c = item(13, 'c');
+    Bytes a = listItem(10, 'a'), b = listItem(7, 'b'), c = listItem(13, 'c');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     ASSERT_EQ(plAppend(list, b.data(), 7), list);
     EXPECT_EQ(plDeleteItem(list, 0), list);
@@ -129,7 +129,7 @@ TEST(PlAppend, GrowthFailureKeepsTheCallersList)
 {
     MsgRecorder rec;
     LeakCheck leaks;
-    Bytes a = item(10, 'a'), big = item(400, 'z');
+    Bytes a = listItem(10, 'a'), big = listItem(400, 'z');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     gmFailAfter(1);
     EXPECT_EQ(plAppend(list, big.data(), 400), nullptr);
@@ -149,9 +149,9 @@ TEST(PlAppend, GrowthFailureKeepsTheCallersList)
 
 TEST(PlAppend, RefusesItemsWhoseLengthWordDisagrees)
 {
-    Bytes a = item(10, 'a');
+    Bytes a = listItem(10, 'a');
     GmHandle list = plAppend(nullptr, a.data(), 10);
-    Bytes liar = item(10, 'x');
+    Bytes liar = listItem(10, 'x');
     int32_t wrong = 6;
     memcpy(liar.data(), &wrong, 4);
     EXPECT_EQ(plAppend(list, liar.data(), 10), nullptr);
@@ -166,7 +166,7 @@ TEST(PlAppend, RefusesItemsWhoseLengthWordDisagrees)
 TEST(PlAppend, AnItemOfTheListItself)
 {
     LeakCheck leaks;
-    Bytes a = item(10, 'a');
+    Bytes a = listItem(10, 'a');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     for (int i = 0; i < 20; ++i) {
         unsigned char* first = plLockItem(list, 0);
@@ -183,7 +183,7 @@ TEST(PlAppend, AnItemOfTheListItself)
 
 TEST(PlReplace, GrowShrinkAndDelete)
 {
-    Bytes a = item(10, 'a'), b = item(6, 'b'), c = item(9, 'c'), wide = item(14, 'W'), narrow = item(4, 'n');
+    Bytes a = listItem(10, 'a'), b = listItem(6, 'b'), c = listItem(9, 'c'), wide = listItem(14, 'W'), narrow = listItem(4, 'n');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     plAppend(list, b.data(), 6);
     plAppend(list, c.data(), 9);
@@ -214,7 +214,7 @@ TEST(PlReplace, GrowShrinkAndDelete)
 TEST(PlReplace, GrowthFailureKeepsTheList)
 {
     MsgRecorder rec;
-    Bytes a = item(10, 'a'), big = item(300, 'z');
+    Bytes a = listItem(10, 'a'), big = listItem(300, 'z');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     gmFailAfter(1);
     EXPECT_EQ(plReplaceItem(list, 0, big.data(), 300), nullptr);
@@ -228,7 +228,7 @@ TEST(PlReplace, GrowthFailureKeepsTheList)
 TEST(PlReplace, WithABlock)
 {
     LeakCheck leaks;
-    Bytes a = item(10, 'a'), b = item(6, 'b');
+    Bytes a = listItem(10, 'a'), b = listItem(6, 'b');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     plAppend(list, b.data(), 6);
     GmHandle block = gmPrefixFromStr("text");  // 9 bytes: length word + "text\0"
@@ -250,7 +250,7 @@ TEST(PlReplace, WithABlock)
 TEST(PlItems, RangeChecks)
 {
     LeakCheck leaks;
-    Bytes a = item(10, 'a'), b = item(5, 'b');
+    Bytes a = listItem(10, 'a'), b = listItem(5, 'b');
     GmHandle list = plAppend(nullptr, a.data(), 10);
     plAppend(list, b.data(), 5);
     {
@@ -326,10 +326,10 @@ static Bytes damaged(int32_t total, int16_t count, std::vector<int32_t> itemLeng
 {
     // Item bodies are 4 bytes unless the length is a sound small one; the
     // length words are then written as given.
-    Bytes b = header(total, count);
+    Bytes b = listHeader(total, count);
     for (int32_t len : itemLengths) {
         size_t at = b.size();
-        add(b, item(len >= 4 && len <= 64 ? len : 4, 'd'));
+        add(b, listItem(len >= 4 && len <= 64 ? len : 4, 'd'));
         memcpy(b.data() + at, &len, 4);
     }
     b.resize(b.size() + pad, 0);
@@ -356,15 +356,15 @@ INSTANTIATE_TEST_SUITE_P(Table, PlDamaged, testing::Values(
 
 TEST(PlValidate, AcceptsSoundListsFromOutside)
 {
-    Bytes b = header(8 + 6 + 12, 2);
-    add(b, item(6, 'x'));
-    add(b, item(12, 'y'));
+    Bytes b = listHeader(8 + 6 + 12, 2);
+    add(b, listItem(6, 'x'));
+    add(b, listItem(12, 'y'));
     b.resize(b.size() + 6, 0xEE);  // bytes past the total belong to no item
     GmHandle list = rawList(b);
     EXPECT_TRUE(plValidate(list));
-    EXPECT_EQ(itemBytes(list, 1), item(12, 'y'));
+    EXPECT_EQ(itemBytes(list, 1), listItem(12, 'y'));
     gmFree(list);
-    GmHandle empty = rawList(header(8, 0));
+    GmHandle empty = rawList(listHeader(8, 0));
     EXPECT_TRUE(plValidate(empty));
     gmFree(empty);
     GmHandle extra = rawList(damaged(8 + 6 + 6, 1, {6, 6}));  // the sum disagrees with the count
@@ -378,7 +378,7 @@ TEST(PlValidate, AcceptsSoundListsFromOutside)
 
 TEST(PlAppend, RefusesAListWhoseHeaderDoesNotFit)
 {
-    Bytes a = item(8, 'a');
+    Bytes a = listItem(8, 'a');
     GmHandle list = rawList(damaged(4000, 1, {10}));
     EXPECT_EQ(plAppend(list, a.data(), 8), nullptr);
     EXPECT_EQ(gmSize(list), 20u);

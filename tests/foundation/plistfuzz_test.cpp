@@ -14,14 +14,14 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-int32_t get32(const unsigned char* p)
+int32_t peek32(const unsigned char* p)
 {
     int32_t v;
     memcpy(&v, p, 4);
     return v;
 }
 
-Bytes item(Rng& rng, int32_t size)
+Bytes randomItem(Rng& rng, int32_t size)
 {
     Bytes b(size);
     for (auto& c : b) c = static_cast<uint8_t>(rng.next());
@@ -33,9 +33,9 @@ Bytes item(Rng& rng, int32_t size)
 std::vector<size_t> itemStarts(const Bytes& b)
 {
     std::vector<size_t> out;
-    for (size_t at = 8; at + 4 <= b.size(); at += get32(b.data() + at)) {
+    for (size_t at = 8; at + 4 <= b.size(); at += peek32(b.data() + at)) {
         out.push_back(at);
-        if (get32(b.data() + at) < 4) break;
+        if (peek32(b.data() + at) < 4) break;
     }
     return out;
 }
@@ -45,7 +45,7 @@ Bytes makeList(Rng& rng)
     GmHandle list = nullptr;
     const int n = static_cast<int>(rng.below(7));
     for (int i = 0; i < n; ++i) {
-        Bytes it = item(rng, 4 + static_cast<int32_t>(rng.below(i ? 30 : 200)));
+        Bytes it = randomItem(rng, 4 + static_cast<int32_t>(rng.below(i ? 30 : 200)));
         GmHandle g = plAppend(list, it.data(), static_cast<int32_t>(it.size()));
         if (g) list = g;
     }
@@ -54,19 +54,19 @@ Bytes makeList(Rng& rng)
     Bytes b;
     {
         GmLock<unsigned char> p(list);
-        b.assign(p.get(), p.get() + get32(p.get()));
+        b.assign(p.get(), p.get() + peek32(p.get()));
     }
     gmFree(list);
     return b;
 }
 
-const int32_t kInteresting[] = {0, 1, 3, 4, 5, 7, 8, 9, 0x7F, 0x80, 0x7FFF, 0x8000, 0xFFFF,
+const int32_t kListInteresting[] = {0, 1, 3, 4, 5, 7, 8, 9, 0x7F, 0x80, 0x7FFF, 0x8000, 0xFFFF,
                                 0x7FFFFFFF, INT32_MIN, -1, -4, -8};
 
-void damage(Bytes& b, Rng& rng)
+void damageList(Bytes& b, Rng& rng)
 {
     if (b.size() < 8) return;
-    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
+    const int32_t value = kListInteresting[rng.below(std::size(kListInteresting))];
     const size_t at = rng.below(static_cast<uint32_t>(b.size()));
     switch (rng.below(7)) {
     case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
@@ -78,12 +78,12 @@ void damage(Bytes& b, Rng& rng)
         std::vector<size_t> starts = itemStarts(b);
         if (starts.empty()) break;
         const size_t s = starts[rng.below(static_cast<uint32_t>(starts.size()))];
-        const int32_t v = rng.below(2) ? value : get32(&b[s]) + static_cast<int32_t>(rng.below(9)) - 4;
+        const int32_t v = rng.below(2) ? value : peek32(&b[s]) + static_cast<int32_t>(rng.below(9)) - 4;
         memcpy(&b[s], &v, 4);
         break;
     }
     case 3: {
-        const int32_t v = rng.below(2) ? value : get32(b.data()) + static_cast<int32_t>(rng.below(9)) - 4;
+        const int32_t v = rng.below(2) ? value : peek32(b.data()) + static_cast<int32_t>(rng.below(9)) - 4;
         memcpy(b.data(), &v, 4);
         break;
     }
@@ -107,7 +107,7 @@ std::string useList(GmHandle list, Rng& rng)
     const int16_t count = plGetCount(list);
     {
         GmLock<unsigned char> p(list);
-        const int32_t total = get32(p.get());
+        const int32_t total = peek32(p.get());
         unsigned char* walked = p.get() + 8;
         for (int16_t i = 0; i < count; ++i) {
             unsigned char* it = plItemAt(p.get(), i);
@@ -115,7 +115,7 @@ std::string useList(GmHandle list, Rng& rng)
                 fault += " item " + std::to_string(i) + " not where the walk is";
                 break;
             }
-            const int32_t len = get32(it);
+            const int32_t len = peek32(it);
             if (len < 4 || it + len > p.get() + total) fault += " item beyond the total";
             walked = plNextItem(it);
             if (!walked) break;
@@ -133,7 +133,7 @@ std::string useList(GmHandle list, Rng& rng)
     }
     // Edits on the checked list keep it valid.
     for (int e = 0; e < 4; ++e) {
-        Bytes it = item(rng, 4 + static_cast<int32_t>(rng.below(20)));
+        Bytes it = randomItem(rng, 4 + static_cast<int32_t>(rng.below(20)));
         const int16_t n = static_cast<int16_t>(rng.below(static_cast<uint32_t>(plGetCount(list)) + 2));
         GmHandle g = nullptr;
         switch (rng.below(3)) {
@@ -148,14 +148,14 @@ std::string useList(GmHandle list, Rng& rng)
     return fault;
 }
 
-void runSeed(uint32_t seed, int copies)
+void runListSeed(uint32_t seed, int copies)
 {
     Rng rng(seed);
     int accepted = 0;
     for (int k = 0; k < copies; ++k) {
         Bytes b = makeList(rng);
         const int n = 1 + static_cast<int>(rng.below(3));
-        for (int j = 0; j < n; ++j) damage(b, rng);
+        for (int j = 0; j < n; ++j) damageList(b, rng);
         LeakCheck leaks;
         std::string fault;
         GmHandle list = gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
@@ -182,5 +182,5 @@ void runSeed(uint32_t seed, int copies)
 }
 }  // namespace
 
-TEST(PlistDamagedCopies, FirstSequence) { runSeed(0x91150001u, 3000); }
-TEST(PlistDamagedCopies, SecondSequence) { runSeed(0x91150002u, 3000); }
+TEST(PlistDamagedCopies, FirstSequence) { runListSeed(0x91150001u, 3000); }
+TEST(PlistDamagedCopies, SecondSequence) { runListSeed(0x91150002u, 3000); }

@@ -12,7 +12,7 @@ const char kStartFailed[] =
     "Failed to start printer.  If you want to use the printer, check printer power or "
     "connection and then restart this program.";
 
-DEVMODEA storedMode()
+DEVMODEA storedPrnMode()
 {
     GmHandle dm = nullptr, dn = nullptr;
     prnSwapDevice(&dm, &dn);   // borrow the stored pair ...
@@ -141,7 +141,7 @@ TEST(Printer, PrintRunResetsEachChangedPage)
     EXPECT_EQ(rec.dc, dc);
     EXPECT_EQ(rec.copies, 0);
     EXPECT_EQ(fake.dcModes.back().dmCopies, 1);   // copies 0 asks for one
-    EXPECT_EQ(storedMode().dmPaperSize, DMPAPER_LETTER);
+    EXPECT_EQ(storedPrnMode().dmPaperSize, DMPAPER_LETTER);
     DEVMODEA copy;
     memcpy(&copy, rec.devmode, sizeof rec.devmode);
     EXPECT_STREQ(reinterpret_cast<char*>(copy.dmDeviceName), "Fake Printer");

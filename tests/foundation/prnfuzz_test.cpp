@@ -18,16 +18,16 @@
 
 namespace {
 
-const uint32_t kInteresting[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x40, 0x7F, 0x80, 0xFF, 0x100,
+const uint32_t kPrnInteresting[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x40, 0x7F, 0x80, 0xFF, 0x100,
                                  0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000u,
                                  0xFFFFFFFFu, 0xFFFFFFFCu};
 
 // One damage. `names` is where the DEVNAMES packet's length word lies in
 // the undamaged file.
-void damage(Bytes& b, size_t names, Rng& rng)
+void damagePrn(Bytes& b, size_t names, Rng& rng)
 {
     if (b.empty()) return;
-    const uint32_t value = kInteresting[rng.below(std::size(kInteresting))];
+    const uint32_t value = kPrnInteresting[rng.below(std::size(kPrnInteresting))];
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
     const uint32_t kind = rng.below(8);
     if (damagePlain(b, at, static_cast<int32_t>(value), kind, rng)) return;
@@ -144,7 +144,7 @@ protected:
         for (int k = 0; k < copies; ++k) {
             Bytes b = good[rng.below(2)];
             const int n = 1 + static_cast<int>(rng.below(3));
-            for (int j = 0; j < n; ++j) damage(b, names, rng);
+            for (int j = 0; j < n; ++j) damagePrn(b, names, rng);
             const std::string fault = readAndStart(b);
             if (!fault.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", copy " << k << ":" << fault << "; file "

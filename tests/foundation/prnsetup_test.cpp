@@ -16,7 +16,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes blockBytes(GmHandle h)
+Bytes setupBytes(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
@@ -92,13 +92,13 @@ TEST_F(SetupFiles, TwoPacketsWrittenAndReadBackByteForByte)
     memcpy(&l2, bytes.data() + 4 + s1, 4);
     EXPECT_EQ(l1, static_cast<int32_t>(s1 + 4));
     EXPECT_EQ(l2, static_cast<int32_t>(s2 + 4));
-    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + s1), blockBytes(dm));
-    EXPECT_EQ(Bytes(bytes.begin() + 8 + s1, bytes.end()), blockBytes(dn));
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + s1), setupBytes(dm));
+    EXPECT_EQ(Bytes(bytes.begin() + 8 + s1, bytes.end()), setupBytes(dn));
 
     GmHandle rm, rn;
     ASSERT_TRUE(prnReadSetupFile(nullptr, file.c_str(), &rm, &rn));
-    EXPECT_EQ(blockBytes(rm), blockBytes(dm));
-    EXPECT_EQ(blockBytes(rn), blockBytes(dn));
+    EXPECT_EQ(setupBytes(rm), setupBytes(dm));
+    EXPECT_EQ(setupBytes(rn), setupBytes(dn));
     ASSERT_TRUE(prnWriteSetupFile(file.c_str(), rm, rn));
     EXPECT_EQ(fileBytes(file), bytes);
     for (GmHandle h : {dm, dn, rm, rn}) gmFree(h);

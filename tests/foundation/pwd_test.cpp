@@ -18,10 +18,10 @@ std::string hex(const uint8_t* p, size_t n)
     return s;
 }
 
-struct Bytes {
+struct HeldBlock {
     GmHandle h;
-    explicit Bytes(GmHandle b) : h(b) {}
-    ~Bytes() { gmFree(h); }
+    explicit HeldBlock(GmHandle b) : h(b) {}
+    ~HeldBlock() { gmFree(h); }
     const unsigned char* data() const
     {
         GmLock<unsigned char> p(h);
@@ -57,7 +57,7 @@ TEST(PasswordVerifier, LayoutAndCaseFolding)
 {
     uint8_t salt[kPwdSaltSize];
     for (int i = 0; i < kPwdSaltSize; ++i) salt[i] = static_cast<uint8_t>(i);
-    Bytes v(pwdMakeVerifierSalted("SeCrEt", salt));
+    HeldBlock v(pwdMakeVerifierSalted("SeCrEt", salt));
     ASSERT_EQ(v.size(), 60);
     const unsigned char* p = v.data();
     const unsigned char head[12] = {0x7F, 'P', 'W', 'V', 1, 0, 16, 0, 0x10, 0x27, 0, 0};
@@ -73,8 +73,8 @@ TEST(PasswordVerifier, LayoutAndCaseFolding)
 
 TEST(PasswordVerifier, SaltsDifferAndTheTextIsNotInTheRecord)
 {
-    Bytes a(pwdMakeVerifier("hunter22"));
-    Bytes b(pwdMakeVerifier("hunter22"));
+    HeldBlock a(pwdMakeVerifier("hunter22"));
+    HeldBlock b(pwdMakeVerifier("hunter22"));
     ASSERT_EQ(a.size(), 60);
     EXPECT_NE(memcmp(a.data() + 12, b.data() + 12, 16), 0);
     EXPECT_TRUE(pwdCheck(b.data(), b.size(), "Hunter22"));
@@ -86,7 +86,7 @@ TEST(PasswordVerifier, SaltsDifferAndTheTextIsNotInTheRecord)
 
 TEST(PasswordVerifier, DamagedRecordsAreNotVerifiers)
 {
-    Bytes v(pwdMakeVerifier("x"));
+    HeldBlock v(pwdMakeVerifier("x"));
     unsigned char copy[60];
     struct Case {
         int offset;
@@ -108,13 +108,13 @@ TEST(PasswordVerifier, LegacyStoredPasswordsBecomeVerifiers)
     char stored[6] = "Abcde";
     scrXorWords(stored, 4, kPwdLegacyFormWord);
     ASSERT_EQ(stored[4], 'e');
-    Bytes v(pwdToVerifier(stored, 6, kPwdLegacyFormWord));
+    HeldBlock v(pwdToVerifier(stored, 6, kPwdLegacyFormWord));
     ASSERT_TRUE(pwdIsVerifier(v.data(), v.size()));
     EXPECT_TRUE(pwdCheck(v.data(), v.size(), "abcde"));
     EXPECT_FALSE(pwdCheck(v.data(), v.size(), "abcd"));
 
     // A verifier passes through unchanged.
-    Bytes again(pwdToVerifier(v.data(), v.size(), kPwdLegacyFormWord));
+    HeldBlock again(pwdToVerifier(v.data(), v.size(), kPwdLegacyFormWord));
     EXPECT_EQ(memcmp(again.data(), v.data(), 60), 0);
 
     const char empty[1] = {0};
@@ -124,7 +124,7 @@ TEST(PasswordVerifier, LegacyStoredPasswordsBecomeVerifiers)
 
 TEST(PasswordVerifier, AReaderOfTheOlderLayoutFindsNoTypeablePassword)
 {
-    Bytes v(pwdMakeVerifier("Secret"));
+    HeldBlock v(pwdMakeVerifier("Secret"));
     ASSERT_EQ(v.size(), 60);
     // The older reader takes the text up to its first zero byte and
     // unscrambles its whole words: five characters, the last one 0x01.
@@ -143,7 +143,7 @@ TEST(PasswordVerifier, AReaderOfTheOlderLayoutFindsNoTypeablePassword)
 TEST(PasswordVerifier, VerifiersWithTheEarlierMarkerAreStillRead)
 {
     uint8_t salt[kPwdSaltSize] = {};
-    Bytes v(pwdMakeVerifierSalted("Door", salt));
+    HeldBlock v(pwdMakeVerifierSalted("Door", salt));
     unsigned char old[60];
     memcpy(old, v.data(), 60);
     old[0] = 0;
@@ -153,14 +153,14 @@ TEST(PasswordVerifier, VerifiersWithTheEarlierMarkerAreStillRead)
     EXPECT_TRUE(pwdCheck(old, 60, "DOOR"));
     EXPECT_FALSE(pwdCheck(old, 60, "window"));
     // Taken over with the present marker and the same salt and key.
-    Bytes again(pwdToVerifier(old, 60, kPwdLegacyFormWord));
+    HeldBlock again(pwdToVerifier(old, 60, kPwdLegacyFormWord));
     ASSERT_EQ(again.size(), 60);
     EXPECT_EQ(memcmp(again.data(), v.data(), 60), 0);
 }
 
 TEST(PasswordVerifier, ADamagedVerifierIsNoPassword)
 {
-    Bytes v(pwdMakeVerifier("x"));
+    HeldBlock v(pwdMakeVerifier("x"));
     for (unsigned char first : {0x00, 0x7F}) {
         unsigned char copy[60];
         memcpy(copy, v.data(), 60);

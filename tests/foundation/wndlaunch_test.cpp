@@ -5,18 +5,18 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-struct Seen {
+struct SeenLaunch {
     int kind;
     std::string application, commandLine, verb, target;
     bool hasApplication, hasCommandLine;
     int show;
 };
-std::vector<Seen> g_seen;
+std::vector<SeenLaunch> g_launches;
 std::vector<intptr_t> g_answers;   // answered in order; then 0
 
 intptr_t fakeLauncher(const WndLaunch& l)
 {
-    g_seen.push_back({l.kind, l.application ? l.application : "",
+    g_launches.push_back({l.kind, l.application ? l.application : "",
                       l.commandLine ? l.commandLine : "", l.verb ? l.verb : "",
                       l.target ? l.target : "", l.application != nullptr,
                       l.commandLine != nullptr, l.show});
@@ -29,7 +29,7 @@ intptr_t fakeLauncher(const WndLaunch& l)
 struct Launch : testing::Test {
     void SetUp() override
     {
-        g_seen.clear();
+        g_launches.clear();
         g_answers.clear();
         previous = wndSetLauncher(fakeLauncher);
     }
@@ -43,10 +43,10 @@ TEST_F(Launch, FirstAttemptUsesTheCommandLineAlone)
     MsgRecorder rec;
     g_answers = {1};
     EXPECT_EQ(wndRunProgram(nullptr, "calc.exe /x"), 1);
-    ASSERT_EQ(g_seen.size(), 1u);
-    EXPECT_EQ(g_seen[0].kind, kLaunchProcess);
-    EXPECT_FALSE(g_seen[0].hasApplication);
-    EXPECT_EQ(g_seen[0].commandLine, "calc.exe /x");
+    ASSERT_EQ(g_launches.size(), 1u);
+    EXPECT_EQ(g_launches[0].kind, kLaunchProcess);
+    EXPECT_FALSE(g_launches[0].hasApplication);
+    EXPECT_EQ(g_launches[0].commandLine, "calc.exe /x");
     EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -63,11 +63,11 @@ TEST_F(Launch, ProgramPathWithBlanksIsQuoted)
         {"c:\\a.exec b\\c.exe d", "\"c:\\a.exec b\\c.exe\" d"},
     };
     for (const Case& c : cases) {
-        g_seen.clear();
+        g_launches.clear();
         g_answers = {1};
         wndRunProgram(nullptr, c.given);
-        ASSERT_EQ(g_seen.size(), 1u);
-        EXPECT_EQ(g_seen[0].commandLine, c.first) << c.given;
+        ASSERT_EQ(g_launches.size(), 1u);
+        EXPECT_EQ(g_launches[0].commandLine, c.first) << c.given;
     }
 }
 
@@ -75,16 +75,16 @@ TEST_F(Launch, SecondAttemptNamesTheApplicationInUpperCase)
 {
     g_answers = {0, 1};
     EXPECT_EQ(wndRunProgram(nullptr, "c:\\tools\\viewer.exe report.txt"), 1);
-    ASSERT_EQ(g_seen.size(), 2u);
-    EXPECT_EQ(g_seen[1].application, "C:\\TOOLS\\VIEWER.EXE");
-    EXPECT_EQ(g_seen[1].commandLine, "report.txt");
+    ASSERT_EQ(g_launches.size(), 2u);
+    EXPECT_EQ(g_launches[1].application, "C:\\TOOLS\\VIEWER.EXE");
+    EXPECT_EQ(g_launches[1].commandLine, "report.txt");
 
-    g_seen.clear();
+    g_launches.clear();
     g_answers = {0, 1};
     wndRunProgram(nullptr, "c:\\tools\\viewer");
-    ASSERT_EQ(g_seen.size(), 2u);
-    EXPECT_EQ(g_seen[1].application, "C:\\TOOLS\\VIEWER");
-    EXPECT_FALSE(g_seen[1].hasCommandLine);
+    ASSERT_EQ(g_launches.size(), 2u);
+    EXPECT_EQ(g_launches[1].application, "C:\\TOOLS\\VIEWER");
+    EXPECT_FALSE(g_launches[1].hasCommandLine);
 }
 
 TEST_F(Launch, FinalFailureIsReported)
@@ -92,7 +92,7 @@ TEST_F(Launch, FinalFailureIsReported)
     MsgRecorder rec;
     msgInit(nullptr, "Zolt");
     EXPECT_EQ(wndRunProgram(nullptr, "nothing.exe here"), 0);
-    EXPECT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_launches.size(), 2u);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Failed to execute: \r\nnothing.exe here");
     EXPECT_EQ(rec.last().caption, "Zolt Message");
@@ -104,8 +104,8 @@ TEST_F(Launch, NotepadGetsTheQuotedPath)
 {
     g_answers = {1};
     EXPECT_EQ(wndOpenInNotepad(nullptr, "c:\\my files\\a b.txt"), 1);
-    ASSERT_EQ(g_seen.size(), 1u);
-    EXPECT_EQ(g_seen[0].commandLine, "notepad.exe \"c:\\my files\\a b.txt\"");
+    ASSERT_EQ(g_launches.size(), 1u);
+    EXPECT_EQ(g_launches[0].commandLine, "notepad.exe \"c:\\my files\\a b.txt\"");
 }
 
 TEST_F(Launch, ShellTargets)
@@ -126,16 +126,16 @@ TEST_F(Launch, ShellTargets)
         {1, "mail", "mailto:mail", SW_SHOWDEFAULT},
     };
     for (const Case& c : cases) {
-        g_seen.clear();
+        g_launches.clear();
         g_answers = {42};
         LeakCheck leaks;
         intptr_t r = c.which ? wndSendMail(nullptr, c.given) : wndOpenUrl(nullptr, c.given);
         EXPECT_EQ(r, 42);
-        ASSERT_EQ(g_seen.size(), 1u);
-        EXPECT_EQ(g_seen[0].kind, kLaunchShell);
-        EXPECT_EQ(g_seen[0].verb, "open");
-        EXPECT_EQ(g_seen[0].target, c.target);
-        EXPECT_EQ(g_seen[0].show, c.show);
+        ASSERT_EQ(g_launches.size(), 1u);
+        EXPECT_EQ(g_launches[0].kind, kLaunchShell);
+        EXPECT_EQ(g_launches[0].verb, "open");
+        EXPECT_EQ(g_launches[0].target, c.target);
+        EXPECT_EQ(g_launches[0].show, c.show);
         EXPECT_EQ(leaks.delta(), 0);
     }
 }
@@ -146,7 +146,7 @@ TEST_F(Launch, MailTextThatCannotBeMadeIsNone)
     gmFailAfter(1);
     EXPECT_EQ(wndSendMail(nullptr, "x"), 0);
     gmFailAfter(0);
-    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(g_launches.empty());
 }
 
 namespace {

@@ -28,7 +28,7 @@ Bytes link(int16_t column, const char* field, int32_t type = 0, int16_t width = 
     return b;
 }
 
-Bytes listOf(std::initializer_list<Bytes> items)
+Bytes linkListOf(std::initializer_list<Bytes> items)
 {
     Bytes b(8, 0);
     for (const Bytes& i : items) b.insert(b.end(), i.begin(), i.end());
@@ -53,7 +53,7 @@ TEST(ColLinks, NoListOrAnEmptyOneGivesNoArray)
     int32_t count = 99;
     EXPECT_EQ(dbiColLinksToArray(nullptr, &count), nullptr);
     EXPECT_EQ(count, 0);
-    GmHandle empty = block(listOf({}));
+    GmHandle empty = block(linkListOf({}));
     count = 99;
     EXPECT_EQ(dbiColLinksToArray(empty, &count), nullptr);
     EXPECT_EQ(count, 0);
@@ -65,7 +65,7 @@ TEST(ColLinks, ThreeRecordsUnpackByteForByte)
 {
     LeakCheck leaks;
     const Bytes a = link(0, "NAME", 0x10002, 20), b = link(1, "PRICE", 0x30004, 8), c = link(2, "");
-    GmHandle list = block(listOf({a, b, c}));
+    GmHandle list = block(linkListOf({a, b, c}));
     int32_t count = 0;
     GmHandle array = dbiColLinksToArray(list, &count);
     ASSERT_NE(array, nullptr);
@@ -96,7 +96,7 @@ TEST(ColLinks, PackingCountsAndHead)
     GmHandle list = dbiArrayToColLinks(array, 2);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(hexOf(bytesOf(list, 8)), "64000000" "0000" "0200");
-    EXPECT_EQ(bytesOf(list, 100), listOf({link(0, "A"), link(1, "B")}));
+    EXPECT_EQ(bytesOf(list, 100), linkListOf({link(0, "A"), link(1, "B")}));
     gmFree(list);
     gmFree(array);
     EXPECT_EQ(leaks.delta(), 0);
@@ -105,7 +105,7 @@ TEST(ColLinks, PackingCountsAndHead)
 TEST(ColLinks, PackingWhatUnpackingGaveReproducesTheList)
 {
     LeakCheck leaks;
-    const Bytes src = listOf({link(0, "FIRST", 7, 1), link(1, "SECOND", 8, 2), link(2, "", 0, 0), link(3, "LAST", 9, 3)});
+    const Bytes src = linkListOf({link(0, "FIRST", 7, 1), link(1, "SECOND", 8, 2), link(2, "", 0, 0), link(3, "LAST", 9, 3)});
     GmHandle list = block(src);
     int32_t count = 0;
     GmHandle array = dbiColLinksToArray(list, &count);
@@ -164,7 +164,7 @@ TEST(ColLinks, DamagedListsUnpackOnlyWholeRecordsInside)
     };
     for (const Case& c : cases) {
         LeakCheck leaks;
-        Bytes b = listOf({link(0, "A"), link(1, "B"), link(2, "C")});
+        Bytes b = linkListOf({link(0, "A"), link(1, "B"), link(2, "C")});
         if (c.total >= 0) put32(b, 0, c.total);
         put16(b, 6, c.count);
         put32(b, 8 + 46, c.secondLen);
@@ -188,7 +188,7 @@ TEST(ColLinks, FieldNamesComeBackTerminated)
     LeakCheck leaks;
     Bytes l = link(0, "");
     memset(&l[8], 'X', 32);
-    GmHandle list = block(listOf({l}));
+    GmHandle list = block(linkListOf({l}));
     int32_t count = 0;
     GmHandle array = dbiColLinksToArray(list, &count);
     ASSERT_EQ(count, 1);
@@ -205,7 +205,7 @@ TEST(ColLinks, FieldNamesComeBackTerminated)
 // more records than fit the block, packs again, and nothing leaks.
 TEST(ColLinks, SeededDamageNeverReadsPastTheList)
 {
-    const Bytes sound = listOf({link(0, "NAME"), link(1, "CITY"), link(2, ""), link(3, "ZIP")});
+    const Bytes sound = linkListOf({link(0, "NAME"), link(1, "CITY"), link(2, ""), link(3, "ZIP")});
     Rng rng(0x91C0u);
     for (int round = 0; round < 400; ++round) {
         Bytes b = sound;
@@ -234,7 +234,7 @@ TEST(ColLinks, SeededDamageNeverReadsPastTheList)
 
 TEST(ColLinks, FailingMemoryAnswersNoneAndLeaksNothing)
 {
-    const Bytes src = listOf({link(0, "A"), link(1, "B")});
+    const Bytes src = linkListOf({link(0, "A"), link(1, "B")});
     for (int k = 1; k < 4; ++k) {
         LeakCheck leaks;
         GmHandle list = block(src);

@@ -13,7 +13,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const PageRect kRect = {0, 0, 7200, 4320};
+const PageRect kRecRect = {0, 0, 7200, 4320};
 
 int32_t recLength(GmHandle h)
 {
@@ -21,7 +21,7 @@ int32_t recLength(GmHandle h)
     return r->length;
 }
 
-std::vector<uint8_t> recBytes(GmHandle h)
+std::vector<uint8_t> storedRecBytes(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     int32_t len;
@@ -78,7 +78,7 @@ bool operator==(const Item& a, const Item& b) { return a.length == b.length && a
 TEST(GrfRecord, OtherKindsAreABareHeader)
 {
     LeakCheck leaks;
-    GmHandle h = grfCreateFromText(&kRect, 99, "1 2", "T", "L", "B");
+    GmHandle h = grfCreateFromText(&kRecRect, 99, "1 2", "T", "L", "B");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(recLength(h), 86);
     EXPECT_EQ(obGetType(h), 99);
@@ -95,7 +95,7 @@ TEST(GrfRecord, EmptyDataTextGivesAnEmptyXYSeriesAndNoListOtherwise)
         int32_t list;
     } cases[] = {{134, 208, 45}, {136, 208, 0}, {135, 204, 0}, {137, 98, 0}};
     for (const Case& c : cases) {
-        GmHandle h = grfCreateFromText(&kRect, c.kind, "", "Title", "Y", "X");
+        GmHandle h = grfCreateFromText(&kRecRect, c.kind, "", "Title", "Y", "X");
         ASSERT_NE(h, nullptr);
         // Tagged texts: 6 + 6 ("Title"), 6 + 2, 6 + 2.
         EXPECT_EQ(ownLen(h), c.fixed + 28) << c.kind;
@@ -121,7 +121,7 @@ TEST(GrfRecord, EmptyDataTextGivesAnEmptyXYSeriesAndNoListOtherwise)
 TEST(GrfRecord, HeaderAndFixedPartsCarryTheDefaults)
 {
     LeakCheck leaks;
-    GmHandle h = grfCreateFromText(&kRect, kGrfXY, "1 2\n3 -4", "T", "", "");
+    GmHandle h = grfCreateFromText(&kRecRect, kGrfXY, "1 2\n3 -4", "T", "", "");
     {
         GmLock<ObjRec> r(h);
         EXPECT_EQ(r->layer, 1);
@@ -164,7 +164,7 @@ TEST(GrfRecord, HeaderAndFixedPartsCarryTheDefaults)
     }
     gmFree(h);
 
-    h = grfCreateFromText(&kRect, kGrfBar, "5 red A\n10", "", "", "");
+    h = grfCreateFromText(&kRecRect, kGrfBar, "5 red A\n10", "", "", "");
     {
         GmLock<ObjRec> r(h);
         const BarChartData* d = grfBarData(r.get());
@@ -186,7 +186,7 @@ TEST(GrfRecord, HeaderAndFixedPartsCarryTheDefaults)
     EXPECT_EQ(tagText(h, kGrfTagData), "5 red A\n10");
     gmFree(h);
 
-    h = grfCreateFromText(&kRect, kGrfPie, "1 red North\n1\n2", "", "", "");
+    h = grfCreateFromText(&kRecRect, kGrfPie, "1 red North\n1\n2", "", "", "");
     {
         GmLock<ObjRec> r(h);
         const PieChartData* d = grfPieData(r.get());
@@ -210,7 +210,7 @@ TEST(GrfRecord, HeaderAndFixedPartsCarryTheDefaults)
 TEST(GrfRecord, TSPlotRangeIsWidenedByOneIncrement)
 {
     LeakCheck leaks;
-    GmHandle h = grfCreateFromText(&kRect, kGrfTS, "1\n3\n2", "", "", "");
+    GmHandle h = grfCreateFromText(&kRecRect, kGrfTS, "1\n3\n2", "", "", "");
     {
         GmLock<ObjRec> r(h);
         const PlotChartData* d = grfPlotData(r.get());
@@ -246,7 +246,7 @@ TEST(GrfRecord, NewChartsFromTheToolAreTitledByKind)
             r->layer = 1;
             r->fillKind = 1;
         }
-        ASSERT_EQ(grfInitNew(h, &kRect, "Times New Roman", 10), h);
+        ASSERT_EQ(grfInitNew(h, &kRecRect, "Times New Roman", 10), h);
         EXPECT_EQ(tagText(h, kGrfTagTop), c.name);
         EXPECT_EQ(tagText(h, kGrfTagLeft), "Y-Value");
         EXPECT_EQ(tagText(h, kGrfTagBottom), "X-Value");
@@ -268,7 +268,7 @@ TEST(GrfRecord, NewChartsFromTheToolAreTitledByKind)
         GmLock<ObjRec> r(other);
         r->type = 15;
     }
-    EXPECT_EQ(grfInitNew(other, &kRect, "Arial", 10), other);
+    EXPECT_EQ(grfInitNew(other, &kRecRect, "Arial", 10), other);
     EXPECT_EQ(recLength(other), 86);
     gmFree(other);
     EXPECT_EQ(leaks.delta(), 0);
@@ -277,7 +277,7 @@ TEST(GrfRecord, NewChartsFromTheToolAreTitledByKind)
 TEST(GrfRecord, SlicesAndBarsAreBuiltFromEveryNonEmptyLine)
 {
     LeakCheck leaks;
-    GmHandle pie = grfCreateFromText(&kRect, kGrfPie, "1.5 red Sales figures\n\n2 blue", "", "", "");
+    GmHandle pie = grfCreateFromText(&kRecRect, kGrfPie, "1.5 red Sales figures\n\n2 blue", "", "", "");
     EXPECT_EQ(items(pie), (std::vector<Item>{{39 + 13, 232}, {39 + 6, 232}}));
     EXPECT_EQ(listLen(pie), 8 + 52 + 45);
     EXPECT_EQ(recLength(pie), 86 + ownLen(pie) + 105);
@@ -288,7 +288,7 @@ TEST(GrfRecord, SlicesAndBarsAreBuiltFromEveryNonEmptyLine)
     EXPECT_EQ(recLength(pie), 86 + ownLen(pie));
     gmFree(pie);
 
-    GmHandle bar = grfCreateFromText(&kRect, kGrfBar, "", "", "", "");
+    GmHandle bar = grfCreateFromText(&kRecRect, kGrfBar, "", "", "", "");
     EXPECT_EQ(grfBarSetData(bar, "-3 red\n\n4 blue Up"), 1);
     EXPECT_EQ(items(bar), (std::vector<Item>{{19 + 6, 234}, {21, 234}}));
     EXPECT_EQ(grfBarDataRange(bar), 1);
@@ -311,7 +311,7 @@ TEST(GrfRecord, SlicesAndBarsAreBuiltFromEveryNonEmptyLine)
 TEST(GrfRecord, EmptyTitleRemovesItsEntry)
 {
     LeakCheck leaks;
-    GmHandle h = grfCreateFromText(&kRect, kGrfBar, "1\n2", "Sales", "Y", "X");
+    GmHandle h = grfCreateFromText(&kRecRect, kGrfBar, "1\n2", "Sales", "Y", "X");
     const int32_t before = recLength(h);
     const int32_t own = ownLen(h);
     ASSERT_EQ(grfSetTopTitle(h, ""), h);
@@ -333,17 +333,17 @@ TEST(GrfRecord, TextsPastTheSixteenBitLengthAreRefused)
 {
     LeakCheck leaks;
     MsgRecorder boxes;
-    GmHandle h = grfCreateFromText(&kRect, kGrfXY, "1 2", "T", "Y", "X");
-    const std::vector<uint8_t> before = recBytes(h);
+    GmHandle h = grfCreateFromText(&kRecRect, kGrfXY, "1 2", "T", "Y", "X");
+    const std::vector<uint8_t> before = storedRecBytes(h);
     const std::string huge(40000, 'a');
     EXPECT_EQ(grfSetLeftTitle(h, huge.c_str()), nullptr);
-    EXPECT_EQ(recBytes(h), before);
+    EXPECT_EQ(storedRecBytes(h), before);
     // Each fits alone, but the list of both would pass 32767 bytes.
     const std::string big(20000, 'b');
     ASSERT_EQ(grfSetRightTitle(h, big.c_str()), h);
-    const std::vector<uint8_t> withBig = recBytes(h);
+    const std::vector<uint8_t> withBig = storedRecBytes(h);
     EXPECT_EQ(grfPlotSetText(h, kGrfTagTop, big.c_str(), 20000), nullptr);
-    EXPECT_EQ(recBytes(h), withBig);
+    EXPECT_EQ(storedRecBytes(h), withBig);
     EXPECT_EQ(grfPieSetText(h, kGrfTagTop, "x", 1), nullptr);   // not a pie chart
     EXPECT_EQ(boxes.count(), 0u);
     gmFree(h);
@@ -353,7 +353,7 @@ TEST(GrfRecord, TextsPastTheSixteenBitLengthAreRefused)
 TEST(GrfRecord, ReplacingTheOnlyItemMovesAllLengthsAlike)
 {
     LeakCheck leaks;
-    GmHandle h = grfCreateFromText(&kRect, kGrfXY, "1 2", "T", "", "");
+    GmHandle h = grfCreateFromText(&kRecRect, kGrfXY, "1 2", "T", "", "");
     const int32_t size = recLength(h), list = listLen(h), own = ownLen(h);
     ChartSeriesStyle style;
     grfInitSeriesStyle(&style);
@@ -396,7 +396,7 @@ TEST(GrfRecord, ReplacingTheOnlyItemMovesAllLengthsAlike)
 TEST(GrfRecord, SeriesGettersCopyItemsAndTexts)
 {
     LeakCheck leaks;
-    GmHandle h = grfCreateFromText(&kRect, kGrfXY, "1 2\n3 4", "", "", "");
+    GmHandle h = grfCreateFromText(&kRecRect, kGrfXY, "1 2\n3 4", "", "", "");
     GmHandle item = grfGetSeries(h, 0);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(gmPrefixSize(item), 37 + 7);
@@ -410,7 +410,7 @@ TEST(GrfRecord, SeriesGettersCopyItemsAndTexts)
     }
     gmFree(text);
     gmFree(h);
-    h = grfCreateFromText(&kRect, kGrfXY, "", "", "", "");
+    h = grfCreateFromText(&kRecRect, kGrfXY, "", "", "", "");
     EXPECT_EQ(grfGetSeriesText(h, 0), nullptr);   // an empty text
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
@@ -422,10 +422,10 @@ TEST(GrfRecord, SizedByTheKindDispatchAndReadBackByteForByte)
     MsgRecorder boxes;
     const char* texts[] = {"1 2\n3 4", "5 red A\n\n10 blue B", "1\n3\n2", "1 red North\n1\n2"};
     for (int16_t kind : {kGrfXY, kGrfBar, kGrfTS, kGrfPie}) {
-        GmHandle h = grfCreateFromText(&kRect, kind, texts[kind - kGrfXY], "Title", "Y", "X");
+        GmHandle h = grfCreateFromText(&kRecRect, kind, texts[kind - kGrfXY], "Title", "Y", "X");
         const int32_t length = recLength(h);
         EXPECT_EQ(obGetRecSize(h, 0), length) << kind;
-        const std::vector<uint8_t> before = recBytes(h);
+        const std::vector<uint8_t> before = storedRecBytes(h);
         GmHandle file = qzfObjToFile(h);
         ASSERT_NE(file, nullptr) << kind;
         GmHandle back;
@@ -438,7 +438,7 @@ TEST(GrfRecord, SizedByTheKindDispatchAndReadBackByteForByte)
         ASSERT_NE(back, nullptr) << kind;
         EXPECT_EQ(recLength(back), length) << kind;
         // The type data comes back byte for byte.
-        const std::vector<uint8_t> after = recBytes(back);
+        const std::vector<uint8_t> after = storedRecBytes(back);
         EXPECT_EQ(std::vector<uint8_t>(after.begin() + 86, after.end()),
                   std::vector<uint8_t>(before.begin() + 86, before.end())) << kind;
         gmFree(file);

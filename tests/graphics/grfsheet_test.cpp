@@ -44,12 +44,12 @@ const char kTooWide[] = "The horizontal margins exceed object width. Please redu
 const char kBadIncrement[] = "Please enter a number for X-Increment.";
 const char kEqualRange[] = "Plot range error.  The max value must not equal to the min value.";
 
-GmHandle chart(int16_t kind, const char* text, PageRect rect = PageRect{0, 0, 5760, 4320})
+GmHandle sheetChart(int16_t kind, const char* text, PageRect rect = PageRect{0, 0, 5760, 4320})
 {
     return grfCreateFromText(&rect, kind, text, "Title", "Left", "Bottom");
 }
 
-std::string bytesOf(GmHandle h)
+std::string rawText(GmHandle h)
 {
     std::string s;
     if (GmLock<char> p{h}) s.assign(p.get(), gmSize(h));
@@ -103,7 +103,7 @@ int runSheet(GmHandle* h, std::vector<DlgStep> steps, std::vector<DlgSeen>* seen
     return r;
 }
 
-std::string tagText(GmHandle h, uint32_t tag)
+std::string sheetTagText(GmHandle h, uint32_t tag)
 {
     Rec r(h);
     const char* t = grfTagText(r.get(), tag);
@@ -122,7 +122,7 @@ ChartSeries item0(GmHandle h, std::string* text = nullptr)
 }
 
 std::string g_help;
-HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+HWND recordSheetHelp(HWND, const char*, unsigned command, uintptr_t data)
 {
     if (command == kHelpKeywordLookup) g_help = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
     return nullptr;
@@ -153,12 +153,12 @@ TEST_F(ChartSheet, CaptionsPageTitlesAndHelpKeywords)
         {kGrfXY, "1 2", "XY Plot Properties", {"Data", "Parameters", "Labels", "Extended Properties"},
          {"XY Plot Data", "XY Plot Parameters", "XY Plot Labels", "Graph Extended Properties"}},
     };
-    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    HelpViewerFn previous = hlpSetViewer(recordSheetHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
     for (const Case& c : cases) {
-        GmHandle h = chart(c.kind, c.text);
-        const std::string before = bytesOf(h);
+        GmHandle h = sheetChart(c.kind, c.text);
+        const std::string before = rawText(h);
         std::string caption;
         std::vector<std::string> titles, help;
         std::vector<DlgStep> steps;
@@ -183,7 +183,7 @@ TEST_F(ChartSheet, CaptionsPageTitlesAndHelpKeywords)
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(titles, c.titles) << c.caption;
         EXPECT_EQ(help, c.help) << c.caption;
-        EXPECT_EQ(bytesOf(h), before) << c.caption;
+        EXPECT_EQ(rawText(h), before) << c.caption;
         gmFree(h);
     }
     hlpFreeFile();
@@ -199,7 +199,7 @@ TEST_F(ChartSheet, PlotsHoldingNumbersHaveThreePagesAndOkKeepsTheirValues)
         GmHandle item;
     } cases[] = {{kGrfTS, grfNewTSValues(values, 3, nullptr)}, {kGrfXY, grfNewXYPairs(pairs, 2, nullptr)}};
     for (const Case& c : cases) {
-        GmHandle h = chart(c.kind, "");
+        GmHandle h = sheetChart(c.kind, "");
         ASSERT_NE(grfPlotPutSeries(h, c.item, 0), nullptr);
         gmFree(c.item);
         const ChartSeries was = item0(h);
@@ -216,11 +216,11 @@ TEST_F(ChartSheet, PlotsHoldingNumbersHaveThreePagesAndOkKeepsTheirValues)
 
 TEST_F(ChartSheet, BarChartsVerticalGridIsDisabled)
 {
-    GmHandle h = chart(kGrfBar, "2 red\r\n8 blue");
+    GmHandle h = sheetChart(kGrfBar, "2 red\r\n8 blue");
     bool barVertical = true, xyVertical = false;
     runSheet(&h, {goPage(3), on([&](HWND p) { barVertical = IsWindowEnabled(GetDlgItem(p, 465)); }, IDCANCEL)});
     gmFree(h);
-    h = chart(kGrfXY, "1 2");
+    h = sheetChart(kGrfXY, "1 2");
     runSheet(&h, {goPage(3), on([&](HWND p) { xyVertical = IsWindowEnabled(GetDlgItem(p, 465)); }, IDCANCEL)});
     gmFree(h);
     EXPECT_FALSE(barVertical);
@@ -229,7 +229,7 @@ TEST_F(ChartSheet, BarChartsVerticalGridIsDisabled)
 
 TEST_F(ChartSheet, DisplayTypeEnablesTheSymbolControls)
 {
-    GmHandle h = chart(kGrfTS, "1\r\n2");
+    GmHandle h = sheetChart(kGrfTS, "1\r\n2");
     struct Case {
         const char* display;
         bool enabled;
@@ -282,8 +282,8 @@ TEST_F(ChartSheet, DataPageRefusesBadTextsWithTheirMessages)
         {kGrfTS, "1\r\n2", nullptr},
     };
     for (const Case& c : cases) {
-        GmHandle h = chart(c.kind, c.kind == kGrfXY ? "0 0" : c.kind == kGrfTS ? "0" : "5 red");
-        const std::string before = bytesOf(h);
+        GmHandle h = sheetChart(c.kind, c.kind == kGrfXY ? "0 0" : c.kind == kGrfTS ? "0" : "5 red");
+        const std::string before = rawText(h);
         boxes.clear();
         std::vector<DlgSeen> seen;
         const int r = runSheet(&h, {setOn(200, c.text, IDOK), dlgPress(IDCANCEL)}, &seen);
@@ -293,7 +293,7 @@ TEST_F(ChartSheet, DataPageRefusesBadTextsWithTheirMessages)
             EXPECT_EQ(boxes.last().type & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
             EXPECT_TRUE(seen.at(0).after.open) << c.text;
             EXPECT_EQ(r, 0);
-            EXPECT_EQ(bytesOf(h), before);
+            EXPECT_EQ(rawText(h), before);
         } else {
             EXPECT_EQ(boxes.count(), 0u) << c.text;
             EXPECT_GT(r, 0) << c.text;
@@ -304,7 +304,7 @@ TEST_F(ChartSheet, DataPageRefusesBadTextsWithTheirMessages)
 
 TEST_F(ChartSheet, LeavingTheDataPageChecksItsTextButPassesAnEmptyOne)
 {
-    GmHandle h = chart(kGrfPie, "5 red");
+    GmHandle h = sheetChart(kGrfPie, "5 red");
     std::vector<DlgSeen> seen;
     int shown = -1;
     runSheet(&h,
@@ -321,7 +321,7 @@ TEST_F(ChartSheet, LeavingTheDataPageChecksItsTextButPassesAnEmptyOne)
 TEST_F(ChartSheet, OkOnAnEmptyPageAsksAndEmptiesTheData)
 {
     for (int16_t kind : {kGrfPie, kGrfBar, kGrfXY, kGrfTS}) {
-        GmHandle h = chart(kind, kind == kGrfXY ? "1 2\r\n3 4" : kind == kGrfTS ? "1\r\n2" : "5 red\r\n6 blue");
+        GmHandle h = sheetChart(kind, kind == kGrfXY ? "1 2\r\n3 4" : kind == kGrfTS ? "1\r\n2" : "5 red\r\n6 blue");
         boxes.clear();
         boxes.answer(IDCANCEL);
         boxes.answer(IDOK);
@@ -352,7 +352,7 @@ TEST_F(ChartSheet, OkOnAnEmptyPageAsksAndEmptiesTheData)
 
 TEST_F(ChartSheet, OkStoresTheDataStyleAndSlices)
 {
-    GmHandle h = chart(kGrfPie, "1 green");
+    GmHandle h = sheetChart(kGrfPie, "1 green");
     EXPECT_GT(runSheet(&h, {setOn(200, "40 red North\r\n60 blue South", IDOK)}), 0);
     {
         Rec r(h);
@@ -366,10 +366,10 @@ TEST_F(ChartSheet, OkStoresTheDataStyleAndSlices)
         EXPECT_EQ(a.endAngle, 1440);
         EXPECT_STREQ(grfItemLabel(grfSeriesItem(r.get(), 1)), "South");
     }
-    EXPECT_EQ(tagText(h, kGrfTagData), "40 red North\r\n60 blue South");
+    EXPECT_EQ(sheetTagText(h, kGrfTagData), "40 red North\r\n60 blue South");
     gmFree(h);
 
-    h = chart(kGrfTS, "1\r\n2");
+    h = sheetChart(kGrfTS, "1\r\n2");
     EXPECT_GT(runSheet(&h, {on([](HWND p) {
                                 SetDlgItemTextA(p, 200, "3\r\n4\r\n5");
                                 HWND combo = GetDlgItem(p, 330);
@@ -396,7 +396,7 @@ TEST_F(ChartSheet, SymbolSizeMustBeAnUnsignedNumberAndZeroIsTaken)
         int32_t half;
     } cases[] = {{"0", true, 0}, {"3", true, 60}, {"x", false, 0}, {"-2", false, 0}};
     for (const Case& c : cases) {
-        GmHandle h = chart(kGrfXY, "1 2");
+        GmHandle h = sheetChart(kGrfXY, "1 2");
         boxes.clear();
         std::vector<DlgSeen> seen;
         const int r = runSheet(&h, {setOn(301, c.size, IDOK), dlgPress(IDCANCEL)}, &seen);
@@ -410,8 +410,8 @@ TEST_F(ChartSheet, SymbolSizeMustBeAnUnsignedNumberAndZeroIsTaken)
 
 TEST_F(ChartSheet, DataEditTakesTabsAndEscapeCancelsTheSheet)
 {
-    GmHandle h = chart(kGrfXY, "1 2");
-    const std::string before = bytesOf(h);
+    GmHandle h = sheetChart(kGrfXY, "1 2");
+    const std::string before = rawText(h);
     std::string typed;
     const int r = runSheet(&h, {on([&](HWND p) {
                                     HWND e = GetDlgItem(p, 200);
@@ -423,7 +423,7 @@ TEST_F(ChartSheet, DataEditTakesTabsAndEscapeCancelsTheSheet)
                                 DlgStep().press(0)});
     EXPECT_EQ(typed, "5\t6");
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(bytesOf(h), before);
+    EXPECT_EQ(rawText(h), before);
     gmFree(h);
 }
 
@@ -438,7 +438,7 @@ TEST_F(ChartSheet, DroppedFileLoadsItsLines)
         WriteFile(f, "1 2\n3 4\r5 6", 11, &n, nullptr);
         CloseHandle(f);
     }
-    GmHandle h = chart(kGrfXY, "0 0");
+    GmHandle h = sheetChart(kGrfXY, "0 0");
     std::string loaded;
     runSheet(&h, {on([&](HWND p) {
                       const size_t len = strlen(path);
@@ -457,7 +457,7 @@ TEST_F(ChartSheet, DroppedFileLoadsItsLines)
 
 TEST_F(ChartSheet, ValidDataUpdatesTheParameterRanges)
 {
-    GmHandle h = chart(kGrfBar, "5 red");
+    GmHandle h = sheetChart(kGrfBar, "5 red");
     {
         Rec r(h);
         BarChartData* d = grfBarData(r.get());
@@ -489,7 +489,7 @@ TEST_F(ChartSheet, MarginsAreCheckedAgainstTheObjectWidth)
         const char* message;
     } cases[] = {{"70", "70", kTooWide}, {"69", "70", nullptr}, {"7a", "1", kMarginNotInt}, {"-1", "1", kMarginNotInt}};
     for (const Case& c : cases) {
-        GmHandle h = chart(kGrfXY, "1 2", PageRect{0, 0, 2880, 2880});
+        GmHandle h = sheetChart(kGrfXY, "1 2", PageRect{0, 0, 2880, 2880});
         boxes.clear();
         std::vector<DlgSeen> seen;
         const int r = runSheet(&h,
@@ -527,7 +527,7 @@ TEST_F(ChartSheet, DivisionsOutsideTheirRangeKeepTheOldValue)
         int32_t wantX, wantY, wantXSub;
     } cases[] = {{"0", "-3", "101", 5, 6, 2}, {"1000", "1001", "100", 1000, 6, 100}, {"7", "x", "-1", 7, 6, -1}};
     for (const Case& c : cases) {
-        GmHandle h = chart(kGrfXY, "1 2");
+        GmHandle h = sheetChart(kGrfXY, "1 2");
         {
             Rec r(h);
             PlotChartData* d = grfPlotData(r.get());
@@ -552,8 +552,8 @@ TEST_F(ChartSheet, DivisionsOutsideTheirRangeKeepTheOldValue)
 
 TEST_F(ChartSheet, EqualBarRangeIsRefused)
 {
-    GmHandle h = chart(kGrfBar, "2 red\r\n8 blue");
-    const std::string before = bytesOf(h);
+    GmHandle h = sheetChart(kGrfBar, "2 red\r\n8 blue");
+    const std::string before = rawText(h);
     std::vector<DlgSeen> seen;
     const int r = runSheet(&h, {goPage(1), on([](HWND p) {
                                     SetDlgItemTextA(p, 106, "3");
@@ -564,13 +564,13 @@ TEST_F(ChartSheet, EqualBarRangeIsRefused)
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, kEqualRange);
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(bytesOf(h), before);
+    EXPECT_EQ(rawText(h), before);
     gmFree(h);
 }
 
 TEST_F(ChartSheet, TimeSeriesIncrementMovesMaxX)
 {
-    GmHandle h = chart(kGrfTS, "1\r\n2\r\n3\r\n4\r\n5");
+    GmHandle h = sheetChart(kGrfTS, "1\r\n2\r\n3\r\n4\r\n5");
     {
         Rec r(h);
         grfPlotData(r.get())->xIncrement = 2;
@@ -595,7 +595,7 @@ TEST_F(ChartSheet, TimeSeriesIncrementMovesMaxX)
 
 TEST_F(ChartSheet, PieDecimalsWithALetterKeepThePageWithoutAMessage)
 {
-    GmHandle h = chart(kGrfPie, "1 red");
+    GmHandle h = sheetChart(kGrfPie, "1 red");
     std::vector<DlgSeen> seen;
     const int r = runSheet(&h, {goPage(1), setOn(120, "x"), setOn(120, "3", IDOK)}, &seen);
     EXPECT_EQ(boxes.count(), 0u);
@@ -609,7 +609,7 @@ TEST_F(ChartSheet, PieDecimalsWithALetterKeepThePageWithoutAMessage)
 
 TEST_F(ChartSheet, PiePercentageTicked)
 {
-    GmHandle h = chart(kGrfPie, "1 red");
+    GmHandle h = sheetChart(kGrfPie, "1 red");
     EXPECT_GT(runSheet(&h, {goPage(1), on([](HWND p) { CheckDlgButton(p, 420, BST_CHECKED); })}), 0);
     Rec rec(h);
     EXPECT_EQ(grfPieData(rec.get())->showPercent, 1);
@@ -621,7 +621,7 @@ TEST_F(ChartSheet, PiePercentageTicked)
 
 TEST_F(ChartSheet, EmptyTitleEditRemovesItsTitle)
 {
-    GmHandle h = chart(kGrfXY, "1 2");
+    GmHandle h = sheetChart(kGrfXY, "1 2");
     std::vector<std::string> shown;
     EXPECT_GT(runSheet(&h, {goPage(2), on([&](HWND p) {
                                 for (int id : {131, 130, 132, 133}) shown.push_back(textOf(p, id));
@@ -630,15 +630,15 @@ TEST_F(ChartSheet, EmptyTitleEditRemovesItsTitle)
                             })}),
               0);
     EXPECT_EQ(shown, (std::vector<std::string>{"Left", "Bottom", "Title", ""}));
-    EXPECT_EQ(tagText(h, kGrfTagLeft), "(none)");
-    EXPECT_EQ(tagText(h, kGrfTagRight), "Side");
-    EXPECT_EQ(tagText(h, kGrfTagTop), "Title");
+    EXPECT_EQ(sheetTagText(h, kGrfTagLeft), "(none)");
+    EXPECT_EQ(sheetTagText(h, kGrfTagRight), "Side");
+    EXPECT_EQ(sheetTagText(h, kGrfTagTop), "Title");
     gmFree(h);
 }
 
 TEST_F(ChartSheet, FontStoresFaceSizeAndStyle)
 {
-    GmHandle h = chart(kGrfXY, "1 2");
+    GmHandle h = sheetChart(kGrfXY, "1 2");
     EXPECT_GT(runSheet(&h, {goPage(2), on([](HWND p) {}, 0),
                             DlgStep().run([](HWND s) {
                                 HWND p = cur(s);
@@ -657,7 +657,7 @@ TEST_F(ChartSheet, FontStoresFaceSizeAndStyle)
 
 TEST_F(ChartSheet, ExtendedFlagsSetAndClearOnlyTheirBits)
 {
-    GmHandle h = chart(kGrfXY, "1 2");
+    GmHandle h = sheetChart(kGrfXY, "1 2");
     {
         Rec r(h);
         grfPlotData(r.get())->axisFlags = 0x8003;   // left, bottom and a bit of no box
@@ -680,11 +680,11 @@ TEST_F(ChartSheet, ExtendedFlagsSetAndClearOnlyTheirBits)
 TEST_F(ChartSheet, CancelAfterEditsLeavesTheRecordByteForByte)
 {
     for (int16_t kind : {kGrfPie, kGrfBar, kGrfXY, kGrfTS}) {
-        GmHandle h = chart(kind, kind == kGrfXY ? "1 2" : kind == kGrfTS ? "1\r\n2" : "1 red");
-        const std::string before = bytesOf(h);
+        GmHandle h = sheetChart(kind, kind == kGrfXY ? "1 2" : kind == kGrfTS ? "1\r\n2" : "1 red");
+        const std::string before = rawText(h);
         runSheet(&h, {setOn(200, kind == kGrfXY ? "5 6" : "7", 0), goPage(1), setOn(400, "3", 0), goPage(2),
                       setOn(131, "", IDCANCEL)});
-        EXPECT_EQ(bytesOf(h), before) << kind;
+        EXPECT_EQ(rawText(h), before) << kind;
         gmFree(h);
     }
 }
@@ -713,7 +713,7 @@ TEST_F(ChartSheet, SymbolTypeAndBorderStyleGoThroughTheirDialogs)
     hooks.chooseSymbol = chooseSymbol7;
     hooks.borderDlg = roundBorder;
     grfSetHooks(&hooks);
-    GmHandle h = chart(kGrfXY, "1 2");
+    GmHandle h = sheetChart(kGrfXY, "1 2");
     auto click = [](HWND p, int id) {
         SendMessageA(p, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(p, id)));
     };
@@ -733,8 +733,8 @@ TEST_F(ChartSheet, SymbolTypeAndBorderStyleGoThroughTheirDialogs)
 
 TEST_F(ChartSheet, DamagedRecordsOpenNoSheet)
 {
-    GmHandle good = chart(kGrfPie, "1 red\r\n2 blue");
-    const std::string bytes = bytesOf(good);
+    GmHandle good = sheetChart(kGrfPie, "1 red\r\n2 blue");
+    const std::string bytes = rawText(good);
     gmFree(good);
     LeakCheck leaks;
     uint32_t seed = 91;
@@ -758,7 +758,7 @@ TEST_F(ChartSheet, DamagedRecordsOpenNoSheet)
         DialogDriver d({dlgPress(IDOK)});
         EXPECT_EQ(grfPropSheet(nullptr, &h), 0);
         EXPECT_EQ(d.stepsRun(), 0u);
-        EXPECT_EQ(bytesOf(h), b);
+        EXPECT_EQ(rawText(h), b);
         gmFree(h);
     }
     EXPECT_EQ(leaks.delta(), 0);
@@ -768,8 +768,8 @@ TEST_F(ChartSheet, MemoryFailuresLeaveTheRecordUnchanged)
 {
     for (int16_t kind : {kGrfPie, kGrfBar, kGrfXY, kGrfTS}) {
         for (int n = 1; n <= 30; ++n) {
-            GmHandle h = chart(kind, kind == kGrfXY ? "1 2" : kind == kGrfTS ? "1\r\n2" : "1 red");
-            const std::string before = bytesOf(h);
+            GmHandle h = sheetChart(kind, kind == kGrfXY ? "1 2" : kind == kGrfTS ? "1\r\n2" : "1 red");
+            const std::string before = rawText(h);
             LeakCheck leaks;
             int r = 0;
             {
@@ -780,8 +780,8 @@ TEST_F(ChartSheet, MemoryFailuresLeaveTheRecordUnchanged)
                 r = grfPropSheet(nullptr, &h);
                 gmFailAfter(0);
             }
-            if (r == 0) EXPECT_EQ(bytesOf(h), before) << kind << " " << n;
-            else EXPECT_NE(bytesOf(h), before) << kind << " " << n;
+            if (r == 0) EXPECT_EQ(rawText(h), before) << kind << " " << n;
+            else EXPECT_NE(rawText(h), before) << kind << " " << n;
             EXPECT_EQ(leaks.delta(), 0) << kind << " " << n;
             gmFree(h);
             // Every allocation of the store has failed once by the first
@@ -836,7 +836,7 @@ TEST_F(ChartSheetFocus, RefusalsPutTheFocusOnTheirControl)
         {kGrfXY, 0, {{200, "1 2\r\n3"}}, 200, 1},
     };
     for (const Case& c : cases) {
-        GmHandle h = chart(c.kind, c.kind == kGrfXY ? "1 2" : c.kind == kGrfTS ? "1\r\n2" : "1 red",
+        GmHandle h = sheetChart(c.kind, c.kind == kGrfXY ? "1 2" : c.kind == kGrfTS ? "1\r\n2" : "1 red",
                            PageRect{0, 0, 2880, 2880});
         boxes.clear();
         int focus = -1;

@@ -6,8 +6,8 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const COLORREF kRed = 0x0000FF;
-const COLORREF kGreen = 0x008000;
+const COLORREF kTextRed = 0x0000FF;
+const COLORREF kTextGreen = 0x008000;
 
 struct CountCase {
     const char* text;
@@ -92,11 +92,11 @@ TEST(GrfDataText, ItemLinesGiveValueColourAndLabel)
         COLORREF color;
         const char* label;
     } cases[] = {
-        {"1.5 red Sales figures", 0, 1.5, kRed, "Sales figures"},
+        {"1.5 red Sales figures", 0, 1.5, kTextRed, "Sales figures"},
         {"0.75", 0, 0.75, 0, ""},
-        {"2 green two words", 0, 2, kGreen, "two words"},
-        {"3\t[RED]\tNorth", 0, 3, kRed, "North"},
-        {"4 red", 0, 4, kRed, ""},
+        {"2 green two words", 0, 2, kTextGreen, "two words"},
+        {"3\t[RED]\tNorth", 0, 3, kTextRed, "North"},
+        {"4 red", 0, 4, kTextRed, ""},
         {"-2e1 lightblue  spaced", 0, -20, 0xE6D8AD, " spaced"},
         {"Sales 1", -2, 0, 0, ""},
         {"", -2, 0, 0, ""},

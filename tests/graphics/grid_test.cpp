@@ -13,8 +13,8 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const uint32_t kWhite = 0xFFFFFF;
-const uint32_t kBlack = 0x000000;
+const uint32_t kGridWhite = 0xFFFFFF;
+const uint32_t kGridBlack = 0x000000;
 const uint32_t kDark = 0x404040;
 
 GmHandle gridObj(int16_t type, int32_t w, int32_t h, int16_t cols, int16_t rows, uint8_t fillKind = 0,
@@ -214,8 +214,8 @@ TEST_F(GridDraw, LinesByType)
         for (int i = 0; i < 5; ++i) {
             int32_t at15 = (60 + 20 * i) * 15;
             // Probe half-way between the quarter lines so only one family counts.
-            EXPECT_EQ(at(at15, 70 * 15 + 7), c.vertical[i] ? kBlack : kWhite) << c.type << " vertical " << i;
-            EXPECT_EQ(at(70 * 15 + 7, at15), c.horizontal[i] ? kBlack : kWhite) << c.type << " horizontal " << i;
+            EXPECT_EQ(at(at15, 70 * 15 + 7), c.vertical[i] ? kGridBlack : kGridWhite) << c.type << " vertical " << i;
+            EXPECT_EQ(at(70 * 15 + 7, at15), c.horizontal[i] ? kGridBlack : kGridWhite) << c.type << " horizontal " << i;
         }
         gmFree(g);
     }
@@ -227,12 +227,12 @@ TEST_F(GridDraw, SolidFillOfLineGridsHasNoOutline)
     obDraw(dc, g);
     EXPECT_EQ(at(60 * 15, 70 * 15 + 7), 0x00FF00u) << "left edge: fill, no pen";
     EXPECT_EQ(at(100 * 15, 70 * 15 + 7), 0x00FF00u);
-    EXPECT_EQ(at(70 * 15 + 7, 80 * 15), kBlack);
+    EXPECT_EQ(at(70 * 15 + 7, 80 * 15), kGridBlack);
     gmFree(g);
     canvas.clear();
     g = gridObj(kObtGrid, 1200, 1200, 2, 2, kFillSolid);
     obDraw(dc, g);
-    EXPECT_EQ(at(60 * 15, 70 * 15 + 7), kBlack) << "the cell grid keeps its outline";
+    EXPECT_EQ(at(60 * 15, 70 * 15 + 7), kGridBlack) << "the cell grid keeps its outline";
     EXPECT_EQ(at(70 * 15 + 7, 70 * 15 + 7), 0x00FF00u);
     gmFree(g);
 }
@@ -257,10 +257,10 @@ TEST_F(GridDraw, TurnedGridDrawsTurnedLines)
     grdRotate(g, PagePoint{1500, 1500}, 450);
     obDraw(dc, g);
     // The inner lines lie on the diagonals now.
-    EXPECT_EQ(at(1500 + 300, 1500 - 300), kBlack);
-    EXPECT_EQ(at(1500 - 300, 1500 - 300), kBlack);
-    EXPECT_EQ(at(1500, 1500 - 400), kWhite) << "no upright line left";
-    EXPECT_EQ(at(1500 - 400, 1500), kWhite);
+    EXPECT_EQ(at(1500 + 300, 1500 - 300), kGridBlack);
+    EXPECT_EQ(at(1500 - 300, 1500 - 300), kGridBlack);
+    EXPECT_EQ(at(1500, 1500 - 400), kGridWhite) << "no upright line left";
+    EXPECT_EQ(at(1500 - 400, 1500), kGridWhite);
     gmFree(g);
 }
 
@@ -270,9 +270,9 @@ TEST_F(GridDraw, EtchedRules)
         int16_t type;
         uint8_t look;
         uint32_t first, second;
-    } cases[] = {{kObtRulerLine1, 11, kBlack, kDark}, {kObtRulerLine1, 0, kDark, kBlack},
-                 {kObtRulerLine1, 3, kDark, kBlack}, {kObtRulerLine2, 11, kBlack, kDark},
-                 {kObtRulerLine2, 1, kDark, kBlack}};
+    } cases[] = {{kObtRulerLine1, 11, kGridBlack, kDark}, {kObtRulerLine1, 0, kDark, kGridBlack},
+                 {kObtRulerLine1, 3, kDark, kGridBlack}, {kObtRulerLine2, 11, kGridBlack, kDark},
+                 {kObtRulerLine2, 1, kDark, kGridBlack}};
     for (const Case& c : cases) {
         canvas.clear();
         GmHandle h = c.type == kObtRulerLine1 ? ruleObj(c.type, {600, 1500}, {2400, 1500}, c.look, 30)
@@ -281,11 +281,11 @@ TEST_F(GridDraw, EtchedRules)
         if (c.type == kObtRulerLine1) {
             EXPECT_EQ(at(1500, 1470), c.first) << "upper edge, look " << int(c.look);
             EXPECT_EQ(at(1500, 1590), c.second) << "lower edge";
-            EXPECT_EQ(at(1500, 1530), kWhite);
+            EXPECT_EQ(at(1500, 1530), kGridWhite);
         } else {
             EXPECT_EQ(at(1470, 1500), c.first) << "left edge, look " << int(c.look);
             EXPECT_EQ(at(1530, 1500), c.second) << "right edge";
-            EXPECT_EQ(at(1500, 1500), kWhite);
+            EXPECT_EQ(at(1500, 1500), kGridWhite);
         }
         gmFree(h);
     }
@@ -295,7 +295,7 @@ TEST_F(GridDraw, RuleRecordDrawsNothingAndIsSized)
 {
     GmHandle h = ruleObj(kObtHorzRule, {600, 1500}, {2400, 1500}, 11, 30);
     obDraw(dc, h);
-    EXPECT_EQ(at(1500, 1470), kWhite);
+    EXPECT_EQ(at(1500, 1470), kGridWhite);
     {
         GmLock<ObjRec> r(h);
         EXPECT_EQ(obSizeByType(r.get(), 0), 104);

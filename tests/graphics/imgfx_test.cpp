@@ -52,7 +52,7 @@ Pixels pixelsOf(GmHandle obj)
     return out;
 }
 
-std::vector<unsigned char> recordBytes(GmHandle h)
+std::vector<unsigned char> fxRecordBytes(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     GmLock<ObjRec> r(h);
@@ -136,11 +136,11 @@ TEST(ImgFx, ParametersAskingForNothingChangeNothing)
     };
     for (const auto& c : kCases) {
         GmHandle h = picture(kThreeByTwo);
-        std::vector<unsigned char> before = recordBytes(h);
+        std::vector<unsigned char> before = fxRecordBytes(h);
         int16_t changed = -1;
         EXPECT_EQ(imgApplyEffect(h, c.code, c.a, c.b, &changed), h);
         EXPECT_EQ(changed, 0) << "code " << c.code << " a " << c.a;
-        EXPECT_EQ(recordBytes(h), before) << "code " << c.code << " a " << c.a;
+        EXPECT_EQ(fxRecordBytes(h), before) << "code " << c.code << " a " << c.a;
         obFreeTree(h);
     }
     EXPECT_EQ(leaks.delta(), 0);
@@ -167,12 +167,12 @@ TEST(ImgFx, GrayGivesEqualChannelsAndInvertTwiceGivesTheSameBits)
     obFreeTree(h);
 
     h = picture({{0x102030, 0xFFFFFF}, {0x000000, 0x7F8081}});
-    std::vector<unsigned char> before = recordBytes(h);
+    std::vector<unsigned char> before = fxRecordBytes(h);
     Pixels once = apply(h, 15, 0);
     EXPECT_EQ(once[0][0], 0xEFDFCFu);
     EXPECT_EQ(once[1][1], 0x807F7Eu);
     apply(h, 15, 0);
-    EXPECT_EQ(recordBytes(h), before);
+    EXPECT_EQ(fxRecordBytes(h), before);
     obFreeTree(h);
 }
 
@@ -349,11 +349,11 @@ TEST(ImgFx, OnlyBitmapsInTheirDibFormAreChanged)
     MsgRecorder boxes;
     LeakCheck leaks;
     GmHandle rect = boxObj(kObtRectangle, 1000, 1000, 300, 200);
-    std::vector<unsigned char> before = recordBytes(rect);
+    std::vector<unsigned char> before = fxRecordBytes(rect);
     int16_t changed = -1;
     EXPECT_EQ(imgApplyEffect(rect, 12, 0, 0, &changed), rect);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(recordBytes(rect), before);
+    EXPECT_EQ(fxRecordBytes(rect), before);
     obFreeTree(rect);
     EXPECT_EQ(imgApplyEffect(nullptr, 12, 0, 0, &changed), nullptr);
     EXPECT_EQ(changed, 0);
@@ -364,12 +364,12 @@ TEST(ImgFx, OnlyBitmapsInTheirDibFormAreChanged)
         GmLock<ObjRec> r(h);
         obDataSetI16(r.get(), 0, kBmpModeBitmap);
     }
-    before = recordBytes(h);
+    before = fxRecordBytes(h);
     for (int16_t code : {6, 7, 12, 13, 15, 16}) {
         EXPECT_EQ(imgApplyEffect(h, code, 900, 0, &changed), h);
         EXPECT_EQ(changed, 0);
     }
-    EXPECT_EQ(recordBytes(h), before);
+    EXPECT_EQ(fxRecordBytes(h), before);
     obFreeTree(h);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(leaks.delta(), 0);
@@ -409,11 +409,11 @@ TEST(ImgFx, APictureTheDescriptorRefusesIsReported)
     ASSERT_TRUE(bmpGetSrcSize(obj, &pw, &ph));
     MsgRecorder boxes;
     LeakCheck leaks;
-    std::vector<unsigned char> before = recordBytes(obj);
+    std::vector<unsigned char> before = fxRecordBytes(obj);
     int16_t changed = -1;
     EXPECT_EQ(imgApplyEffect(obj, 15, 0, 0, &changed), obj);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(recordBytes(obj), before);
+    EXPECT_EQ(fxRecordBytes(obj), before);
     ASSERT_EQ(boxes.realBoxes(), 1u);
     EXPECT_EQ(boxes.last().text, "Failed to convert the bitmap");
     EXPECT_EQ(leaks.delta(), 0);
@@ -432,14 +432,14 @@ TEST(ImgFx, EveryEffectSurvivesEveryAllocationFailing)
         bool done = false;
         for (int n = 1; n < 40 && !done; ++n) {
             GmHandle h = picture(kThreeByTwo);
-            std::vector<unsigned char> before = recordBytes(h);
+            std::vector<unsigned char> before = fxRecordBytes(h);
             LeakCheck leaks;
             int16_t changed = -1;
             gmFailAfter(n);
             GmHandle out = imgApplyEffect(h, c.code, c.a, c.b, &changed);
             gmFailAfter(0);
             EXPECT_EQ(out, h) << "code " << c.code << " failing allocation " << n;
-            if (changed == 0) EXPECT_EQ(recordBytes(h), before) << "code " << c.code << " failing " << n;
+            if (changed == 0) EXPECT_EQ(fxRecordBytes(h), before) << "code " << c.code << " failing " << n;
             else done = true;
             EXPECT_EQ(leaks.delta(), 0) << "code " << c.code << " failing allocation " << n;
             obFreeTree(h);

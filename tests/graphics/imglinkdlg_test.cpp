@@ -156,7 +156,7 @@ TEST_F(LinkDlg, TheNameFieldTakesAtMost259Characters)
 
 namespace {
 std::vector<std::string> g_helpKeys;
-HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+HWND recordLinkHelp(HWND, const char*, unsigned command, uintptr_t data)
 {
     if (command == kHelpKeywordLookup && data)
         g_helpKeys.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
@@ -166,7 +166,7 @@ HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
 
 TEST_F(LinkDlg, HelpNamesTheImageFieldInTheRuntimeAndTheFrameInTheDesignProgram)
 {
-    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    HelpViewerFn previous = hlpSetViewer(recordLinkHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
     g_helpKeys.clear();

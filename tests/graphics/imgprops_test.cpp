@@ -26,7 +26,7 @@ GmHandle pictureOver(int w, int h, const PageRect& rc)
     return o;
 }
 
-PageRect rectOf(GmHandle h)
+PageRect propsRectOf(GmHandle h)
 {
     PageRect r = {};
     obGetRect(h, &r);
@@ -136,7 +136,7 @@ TEST(BmpMapTarget, AStretchedBitmapMapsToThePrinterAroundItsCentre)
     EXPECT_EQ(1, bmpCmdMapTarget(nullptr, o));
     EXPECT_EQ(kStretched, d.seen(0).before.text(102));
     // 96 and 48 dots at 300 an inch: 461 and 230 units.
-    const PageRect r = rectOf(o);
+    const PageRect r = propsRectOf(o);
     EXPECT_EQ(461, r.right - r.left);
     EXPECT_EQ(230, r.bottom - r.top);
     EXPECT_EQ(2770, r.left);
@@ -150,7 +150,7 @@ TEST(BmpMapTarget, CancelKeepsTheObject)
     GmHandle o = pictureOver(96, 48, PageRect{2000, 1500, 4000, 2500});
     DialogDriver d({DlgStep().check(100).press(IDCANCEL)});
     EXPECT_EQ(0, bmpCmdMapTarget(nullptr, o));
-    const PageRect r = rectOf(o);
+    const PageRect r = propsRectOf(o);
     EXPECT_EQ(2000, r.left);
     EXPECT_EQ(4000, r.right);
     EXPECT_EQ(0, bmpCmdMapTarget(nullptr, nullptr));

@@ -18,7 +18,7 @@ namespace {
 
 std::string g_openAnswer;
 int g_opens = 0;
-BOOL answerOpen(bool save, OPENFILENAMEA* o)
+BOOL answerCvtOpen(bool save, OPENFILENAMEA* o)
 {
     ++g_opens;
     if (save) {
@@ -78,7 +78,7 @@ struct JpgConvert : testing::Test {
         target = folder + "out.jpg";
         g_openAnswer = source;
         g_opens = 0;
-        oldRun = flSetDialogRunner(answerOpen);
+        oldRun = flSetDialogRunner(answerCvtOpen);
     }
     void TearDown() override
     {

@@ -14,7 +14,7 @@
 namespace {
 
 // The dialog's "~" files in the temporary folder.
-int tempFiles()
+int saveTempFiles()
 {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
@@ -68,13 +68,13 @@ TEST(JpgFormatSize, ThousandsAreSeparated)
 
 TEST_F(JpgSave, PreviewWritesTheResultAndShowsItsSize)
 {
-    const int before = tempFiles();
+    const int before = saveTempFiles();
     int during = -1;
     DialogDriver d({
         DlgStep().press(kJpgIdMaxView),
         DlgStep().set(kJpgIdLevel, "0").press(kJpgIdPreview),
         DlgStep().set(kJpgIdLevel, "50").press(kJpgIdPreview),
-        DlgStep().run([&](HWND) { during = tempFiles(); }).press(IDCANCEL),
+        DlgStep().run([&](HWND) { during = saveTempFiles(); }).press(IDCANCEL),
     });
     EXPECT_EQ(0, jpgSaveDlg(nullptr, &pic, nullptr));
     ASSERT_EQ(4u, d.stepsRun());
@@ -87,7 +87,7 @@ TEST_F(JpgSave, PreviewWritesTheResultAndShowsItsSize)
     ASSERT_FALSE(size.empty());
     EXPECT_GT(atoi(size.c_str()), 100);   // a 6 x 4 JPEG has its headers at least
     EXPECT_EQ(before + 1, during);
-    EXPECT_EQ(before, tempFiles());
+    EXPECT_EQ(before, saveTempFiles());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
 }
 

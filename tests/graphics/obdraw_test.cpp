@@ -14,11 +14,11 @@
 #include "tests/model/objtest_util.h"
 
 namespace {
-const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255);
+const COLORREF kDrawRed = RGB(255, 0, 0), kDrawGreen = RGB(0, 160, 0), kDrawBlue = RGB(0, 0, 255);
 const COLORREF kGrey = RGB(0x80, 0x80, 0x80);
 
 // The DIB stores 0x00RRGGBB.
-uint32_t dibColour(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+uint32_t dibColourOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 // A filled rectangle drawn in one colour (frame and fill), 8 bytes of shape
 // data; page units are twips, 15 to a pixel at zoom 100 on the 96-dpi canvas.
@@ -82,7 +82,7 @@ TEST_F(Draw, SkipRules)
     for (const Case& c : cases) {
         canvas.clear();
         lyrResetState();
-        GmHandle h = filledRect(300, 300, 900, 900, kRed);
+        GmHandle h = filledRect(300, 300, 900, 900, kDrawRed);
         switch (c.setup) {
         case Hidden: obSetHidden(h, true); break;
         case HiddenLayer:
@@ -95,7 +95,7 @@ TEST_F(Draw, SkipRules)
         default: break;
         }
         obDrawList(GetDesktopWindow(), dc, h, nullptr);
-        EXPECT_EQ(at(600, 600) == dibColour(kRed), c.drawn) << c.setup;
+        EXPECT_EQ(at(600, 600) == dibColourOf(kDrawRed), c.drawn) << c.setup;
         EXPECT_EQ(canvas.countSet() > 0, c.drawn) << c.setup;
         obSetNoPrintMode(false);
         obSetHiddenTypesSource(nullptr);
@@ -106,7 +106,7 @@ TEST_F(Draw, SkipRules)
 
 TEST_F(Draw, NoPrintGroupWhilePrintingHidesItsMembers)
 {
-    GmHandle member = filledRect(300, 300, 900, 900, kRed);
+    GmHandle member = filledRect(300, 300, 900, 900, kDrawRed);
     GmHandle g = obMakeGroup(kObtGroup, member, nullptr);
     obGetRecSize(g, 0);
     obSetFlags(g, kObfNoPrint, true);
@@ -115,7 +115,7 @@ TEST_F(Draw, NoPrintGroupWhilePrintingHidesItsMembers)
     EXPECT_EQ(canvas.countSet(), 0);
     obSetNoPrintMode(false);
     obDraw(dc, g);
-    EXPECT_EQ(at(600, 600), dibColour(kRed));
+    EXPECT_EQ(at(600, 600), dibColourOf(kDrawRed));
     obFreeTree(g);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Draw, ShadowedFilledRectangleIsDrawnTwiceAndItsHeaderIsKept)
 {
     ShadowSpec spec = {150, 150, static_cast<int32_t>(kGrey)};
     ShadowSpec previous = shdSetCurrent(&spec);
-    GmHandle h = filledRect(300, 300, 900, 900, kRed);
+    GmHandle h = filledRect(300, 300, 900, 900, kDrawRed);
     {
         GmLock<ObjRec> r(h);
         r->fillKind = kFillHatch;   // the shadow is solid whatever the fill
@@ -139,11 +139,11 @@ TEST_F(Draw, ShadowedFilledRectangleIsDrawnTwiceAndItsHeaderIsKept)
     EXPECT_EQ(memcmp(&before, &after, sizeof before), 0);
     // Shadow only (beyond the object, within the offset): solid grey.
     for (int32_t p : {930, 960, 1005})
-        EXPECT_EQ(at(p, p), dibColour(kGrey)) << p;
+        EXPECT_EQ(at(p, p), dibColourOf(kGrey)) << p;
     EXPECT_EQ(at(1080, 1080), 0xFFFFFFu);
     // The object itself is drawn after its shadow: its frame is red.
-    EXPECT_EQ(at(300, 600), dibColour(kRed));
-    EXPECT_EQ(at(900, 600), dibColour(kRed));   // right edge, one pixel wider
+    EXPECT_EQ(at(300, 600), dibColourOf(kDrawRed));
+    EXPECT_EQ(at(900, 600), dibColourOf(kDrawRed));   // right edge, one pixel wider
     shdSetCurrent(&previous);
     gmFree(h);
 }
@@ -152,11 +152,11 @@ TEST_F(Draw, UnfilledShadowIsAnOutline)
 {
     ShadowSpec spec = {150, 150, static_cast<int32_t>(kGrey)};
     ShadowSpec previous = shdSetCurrent(&spec);
-    GmHandle h = filledRect(300, 300, 900, 900, kRed);
+    GmHandle h = filledRect(300, 300, 900, 900, kDrawRed);
     obSetFlags(h, kObfShadow, true);
     obSetAttr(h, kAttrFillKind, "\0");
     obDrawByTypeH(dc, h);
-    EXPECT_EQ(at(1050, 750), dibColour(kGrey));   // the shadow's right edge
+    EXPECT_EQ(at(1050, 750), dibColourOf(kGrey));   // the shadow's right edge
     EXPECT_EQ(at(975, 975), 0xFFFFFFu);           // not filled
     shdSetCurrent(&previous);
     gmFree(h);
@@ -164,26 +164,26 @@ TEST_F(Draw, UnfilledShadowIsAnOutline)
 
 TEST_F(Draw, UpdateRectangleMeetingOnlyTheSecondDrawsOnlyTheSecond)
 {
-    GmHandle a = filledRect(150, 150, 450, 450, kRed);
-    GmHandle b = filledRect(1200, 150, 1500, 450, kGreen);
-    GmHandle c = filledRect(2250, 150, 2550, 450, kBlue);
+    GmHandle a = filledRect(150, 150, 450, 450, kDrawRed);
+    GmHandle b = filledRect(1200, 150, 1500, 450, kDrawGreen);
+    GmHandle c = filledRect(2250, 150, 2550, 450, kDrawBlue);
     GmHandle head = linkList({a, b, c});
     PageRect update = {1100, 100, 1600, 600};
     obDrawList(nullptr, dc, head, &update);
     EXPECT_EQ(at(300, 300), 0xFFFFFFu);
-    EXPECT_EQ(at(1350, 300), dibColour(kGreen));
+    EXPECT_EQ(at(1350, 300), dibColourOf(kDrawGreen));
     EXPECT_EQ(at(2400, 300), 0xFFFFFFu);
     canvas.clear();
     obDrawList(nullptr, dc, head, nullptr);
-    EXPECT_EQ(at(300, 300), dibColour(kRed));
-    EXPECT_EQ(at(1350, 300), dibColour(kGreen));
-    EXPECT_EQ(at(2400, 300), dibColour(kBlue));
+    EXPECT_EQ(at(300, 300), dibColourOf(kDrawRed));
+    EXPECT_EQ(at(1350, 300), dibColourOf(kDrawGreen));
+    EXPECT_EQ(at(2400, 300), dibColourOf(kDrawBlue));
     obFreeList(head);
 }
 
 TEST_F(Draw, EllipseAndPolygonDrawInsideTheirRectangles)
 {
-    GmHandle e = filledRect(300, 300, 1500, 900, kBlue, kObtEllipse);
+    GmHandle e = filledRect(300, 300, 1500, 900, kDrawBlue, kObtEllipse);
     obDrawByTypeH(dc, e);
     RECT ink;
     ASSERT_TRUE(canvas.inkBox(&ink));
@@ -192,16 +192,16 @@ TEST_F(Draw, EllipseAndPolygonDrawInsideTheirRectangles)
     EXPECT_NEAR(ink.top, 20, 1);
     EXPECT_NEAR(ink.bottom, 60, 1);
     EXPECT_EQ(at(320, 320), 0xFFFFFFu);   // a corner of the rectangle lies outside
-    EXPECT_EQ(at(900, 600), dibColour(kBlue));
+    EXPECT_EQ(at(900, 600), dibColourOf(kDrawBlue));
     gmFree(e);
 }
 
 TEST_F(Draw, TiledColumnAtTheLeftEdgeAndBackHome)
 {
-    GmHandle h = filledRect(1500, 1500, 1800, 1800, kRed);
+    GmHandle h = filledRect(1500, 1500, 1800, 1800, kDrawRed);
     PageRect area = {0, 0, 3000, 1500};
     obDrawTiled(dc, h, &area, 0x1);
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(at(150, 150 + 300 * k), dibColour(kRed)) << k;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(at(150, 150 + 300 * k), dibColourOf(kDrawRed)) << k;
     EXPECT_EQ(at(450, 150), 0xFFFFFFu);
     EXPECT_EQ(at(150, 1650), 0xFFFFFFu);
     PageRect home;
@@ -210,7 +210,7 @@ TEST_F(Draw, TiledColumnAtTheLeftEdgeAndBackHome)
     EXPECT_EQ(home.top, 1500);
     canvas.clear();
     obDrawTiled(dc, h, &area, 0);   // the whole area: 10 x 5 copies
-    EXPECT_EQ(at(2850, 1350), dibColour(kRed));
+    EXPECT_EQ(at(2850, 1350), dibColourOf(kDrawRed));
     EXPECT_EQ(at(150, 1650), 0xFFFFFFu);
     gmFree(h);
 }
@@ -218,7 +218,7 @@ TEST_F(Draw, TiledColumnAtTheLeftEdgeAndBackHome)
 TEST_F(Draw, TilingAnObjectWithoutSizeDrawsNothing)
 {
     for (PageRect r : {PageRect{100, 100, 100, 400}, PageRect{100, 100, 400, 100}}) {
-        GmHandle h = filledRect(r.left, r.top, r.right, r.bottom, kRed);
+        GmHandle h = filledRect(r.left, r.top, r.right, r.bottom, kDrawRed);
         PageRect area = {0, 0, 3000, 3000};
         obDrawTiled(dc, h, &area, 0);
         obDrawTiled(dc, h, &area, 0x1 | 0x4);
@@ -257,7 +257,7 @@ TEST_F(Draw, APageReferenceOnThePageItDrawsIsNotDrawnAgain)
 TEST_F(Draw, InRectWithFitShrinksNeverEnlarges)
 {
     RECT box = {0, 0, 100, 100};
-    GmHandle big = filledRect(0, 0, 3000, 3000, kRed);
+    GmHandle big = filledRect(0, 0, 3000, 3000, kDrawRed);
     SIZE ext0;
     GetViewportExtEx(dc, &ext0);
     obDrawInRect(dc, big, &box, 1);
@@ -270,7 +270,7 @@ TEST_F(Draw, InRectWithFitShrinksNeverEnlarges)
     EXPECT_EQ(ext1.cx, ext0.cx);   // put back
 
     canvas.clear();
-    GmHandle small = filledRect(2400, 2400, 2700, 2700, kRed);
+    GmHandle small = filledRect(2400, 2400, 2700, 2700, kDrawRed);
     obDrawInRect(dc, small, &box, 1);
     ASSERT_TRUE(canvas.inkBox(&ink));
     EXPECT_NEAR(ink.right - ink.left, 20, 1);   // unchanged size, centred
@@ -284,14 +284,14 @@ TEST_F(Draw, MissingPicturePlaceholderIsAGreyDottedFrame)
     PageRect r = {300, 300, 1500, 1200};
     obDrawMissingBmp(GetModuleHandleA(nullptr), dc, &r);
     int grey = 0;
-    for (int x = 20; x < 100; ++x) grey += canvas.at(x, 20) == dibColour(kGrey) ? 1 : 0;
+    for (int x = 20; x < 100; ++x) grey += canvas.at(x, 20) == dibColourOf(kGrey) ? 1 : 0;
     EXPECT_GT(grey, 10);
     EXPECT_LT(grey, 80);   // dotted, not solid
     int cross = 0;          // the "missingbmp" picture, centred in the frame
     for (int y = 20; y < 80; ++y)
-        for (int x = 20; x < 100; ++x) cross += canvas.at(x, y) == dibColour(RGB(192, 0, 0)) ? 1 : 0;
+        for (int x = 20; x < 100; ++x) cross += canvas.at(x, y) == dibColourOf(RGB(192, 0, 0)) ? 1 : 0;
     EXPECT_GT(cross, 40);
-    EXPECT_EQ(canvas.at(60, 50), dibColour(RGB(192, 0, 0)));
+    EXPECT_EQ(canvas.at(60, 50), dibColourOf(RGB(192, 0, 0)));
 }
 
 TEST_F(Draw, UnknownRecordsDrawADashedFrameWhenWellFormed)
@@ -311,7 +311,7 @@ TEST_F(Draw, UnknownRecordsDrawADashedFrameWhenWellFormed)
 
 TEST_F(Draw, BeginAndEndDrawPutTheContextBack)
 {
-    GmHandle h = filledRect(0, 0, 10, 10, kRed);
+    GmHandle h = filledRect(0, 0, 10, 10, kDrawRed);
     obSetFlags(h, kObfTransparent, true);
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, RGB(1, 2, 3));

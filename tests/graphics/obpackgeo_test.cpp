@@ -16,7 +16,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-void add32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
+void packAdd32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
 
 // A packed tree of one box shape (ellipse 10, rectangle 7) in file layout:
 // 1440 x 720 at (2000, 1500), solid fill.
@@ -35,8 +35,8 @@ Bytes packedShape(int16_t type)
     put32(b, 44, 0xFFFF);
     put32(b, 48, 0xFFFF);
     memcpy(&b[kQzfHeadSize], "Shp", 4);
-    add32(b, 1440);
-    add32(b, 720);
+    packAdd32(b, 1440);
+    packAdd32(b, 720);
     put32(b, 0, static_cast<int32_t>(b.size()));
     Bytes p(4);
     p.insert(p.end(), b.begin(), b.end());

@@ -9,12 +9,11 @@
 #include "graphics/grfill.h"
 #include "graphics/grshape.h"
 #include "foundation/map.h"
+#include "tests/graphics/grtest_util.h"
 #include "tests/model/objtest_util.h"
 
-static bool operator==(const PageRect& a, const PageRect& b) { return memcmp(&a, &b, sizeof a) == 0; }
-
 namespace {
-GmHandle rectAt(int32_t l, int32_t t, int32_t r, int32_t b, int16_t type = kObtRectangle)
+GmHandle xformRectAt(int32_t l, int32_t t, int32_t r, int32_t b, int16_t type = kObtRectangle)
 {
     GmHandle h = newObj(type, 8);
     PageRect rect = {l, t, r, b};
@@ -28,7 +27,7 @@ GmHandle rectAt(int32_t l, int32_t t, int32_t r, int32_t b, int16_t type = kObtR
     return h;
 }
 
-PageRect rectOf(GmHandle h)
+PageRect xformRectOf(GmHandle h)
 {
     PageRect r;
     obGetRect(h, &r);
@@ -72,66 +71,66 @@ TEST(ObAngles, NormaliseFoldAndMirror)
 
 TEST(ObScale, FactorsOfOneMoveAndZeroOrNotANumberDoNothing)
 {
-    GmHandle h = rectAt(0, 0, 400, 200);
+    GmHandle h = xformRectAt(0, 0, 400, 200);
     obScaleTree(h, 1.0, 1.0, 0, 0, 100, 0);
-    EXPECT_EQ(rectOf(h), (PageRect{100, 0, 500, 200}));
+    EXPECT_EQ(xformRectOf(h), (PageRect{100, 0, 500, 200}));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const double bad[][2] = {{0, 0}, {nan, 1.0}, {1.0, nan}, {inf, 2.0}, {2.0, -inf}};
     for (auto f : bad) {
         obScaleTree(h, f[0], f[1], 0, 0, 50, 50);
-        EXPECT_EQ(rectOf(h), (PageRect{100, 0, 500, 200})) << f[0] << " " << f[1];
+        EXPECT_EQ(xformRectOf(h), (PageRect{100, 0, 500, 200})) << f[0] << " " << f[1];
     }
     obScaleTree(h, 2.0, 0.5, 100, 0, 100, 0);
-    EXPECT_EQ(rectOf(h), (PageRect{100, 0, 900, 100}));   // centre y: (100 - 0) * 0.5
+    EXPECT_EQ(xformRectOf(h), (PageRect{100, 0, 900, 100}));   // centre y: (100 - 0) * 0.5
     gmFree(h);
 }
 
 TEST(ObScale, GroupScalesItsMembersAndAttachedObject)
 {
-    GmHandle m1 = rectAt(0, 0, 100, 100), m2 = rectAt(300, 0, 400, 100);
+    GmHandle m1 = xformRectAt(0, 0, 100, 100), m2 = xformRectAt(300, 0, 400, 100);
     GmHandle g = obMakeGroup(kObtGroup, m1, m2, nullptr);
     obRecalcRectTree(nullptr, g);
-    GmHandle att = rectAt(0, 200, 100, 300);
+    GmHandle att = xformRectAt(0, 200, 100, 300);
     obSetAttached(g, att);
     obScaleAbout(g, 2.0);
-    EXPECT_EQ(rectOf(m1), (PageRect{-200, -50, 0, 150}));
-    EXPECT_EQ(rectOf(m2), (PageRect{400, -50, 600, 150}));
-    EXPECT_EQ(rectOf(g), (PageRect{-200, -50, 600, 150}));
-    EXPECT_EQ(rectOf(att), (PageRect{-200, 350, 0, 550}));
+    EXPECT_EQ(xformRectOf(m1), (PageRect{-200, -50, 0, 150}));
+    EXPECT_EQ(xformRectOf(m2), (PageRect{400, -50, 600, 150}));
+    EXPECT_EQ(xformRectOf(g), (PageRect{-200, -50, 600, 150}));
+    EXPECT_EQ(xformRectOf(att), (PageRect{-200, 350, 0, 550}));
     obFreeTree(g);
 }
 
 TEST(ObRotate, GroupTurnsItsMembersNotTheAttachedObject)
 {
-    GmHandle m1 = rectAt(0, 0, 200, 100), m2 = rectAt(400, 0, 600, 100);
+    GmHandle m1 = xformRectAt(0, 0, 200, 100), m2 = xformRectAt(400, 0, 600, 100);
     GmHandle g = obMakeGroup(kObtGroup, m1, m2, nullptr);
     obRecalcRectTree(nullptr, g);
-    GmHandle att = rectAt(1000, 1000, 1200, 1100);
+    GmHandle att = xformRectAt(1000, 1000, 1200, 1100);
     obSetAttached(g, att);
     PagePoint pivot;
     obGetCenter(g, &pivot);   // (300, 50)
     obRotateTree(g, pivot, 900);
     // A quarter turn counter-clockwise on the page: right of the pivot
     // goes up, and the sides swap.
-    EXPECT_EQ(rectOf(m1), (PageRect{250, 150, 350, 350}));
-    EXPECT_EQ(rectOf(m2), (PageRect{250, -250, 350, -50}));
+    EXPECT_EQ(xformRectOf(m1), (PageRect{250, 150, 350, 350}));
+    EXPECT_EQ(xformRectOf(m2), (PageRect{250, -250, 350, -50}));
     EXPECT_EQ(header(m1).rotation, 0);
-    EXPECT_EQ(rectOf(g), (PageRect{250, -250, 350, 350}));
-    EXPECT_EQ(rectOf(att), (PageRect{1000, 1000, 1200, 1100}));
+    EXPECT_EQ(xformRectOf(g), (PageRect{250, -250, 350, 350}));
+    EXPECT_EQ(xformRectOf(att), (PageRect{1000, 1000, 1200, 1100}));
     obRotateTree(g, pivot, 0);   // nothing
-    EXPECT_EQ(rectOf(g), (PageRect{250, -250, 350, 350}));
+    EXPECT_EQ(xformRectOf(g), (PageRect{250, -250, 350, 350}));
     obFreeTree(g);
 }
 
 TEST(ObRotate, RectangleKeepsARotationOutsideQuarterTurns)
 {
-    GmHandle h = rectAt(0, 0, 200, 100);
+    GmHandle h = xformRectAt(0, 0, 200, 100);
     obRotateTree(h, PagePoint{100, 50}, 300);
     EXPECT_EQ(header(h).rotation, 300);
     obRotateTree(h, PagePoint{100, 50}, 1500);   // 1800: folded
     EXPECT_EQ(header(h).rotation, 0);
-    EXPECT_EQ(rectOf(h), (PageRect{0, 0, 200, 100}));
+    EXPECT_EQ(xformRectOf(h), (PageRect{0, 0, 200, 100}));
     int16_t n = 0;
     obRotateTree(h, PagePoint{100, 50}, 450);
     GmHandle corners = obGetOutline(h, &n);
@@ -158,7 +157,7 @@ TEST(ObRotate, TurnedHorizontalLineBecomesALine)
     }
     obRotateTree(h, PagePoint{500, 500}, 900);
     EXPECT_EQ(obGetType(h), kObtLine);
-    EXPECT_EQ(rectOf(h), (PageRect{500, 400, 500, 600}));
+    EXPECT_EQ(xformRectOf(h), (PageRect{500, 400, 500, 600}));
     gmFree(h);
 }
 
@@ -166,7 +165,7 @@ TEST(ObResize, PercentTakesTheAbsoluteValue)
 {
     dcInitMapping(nullptr);
     for (int16_t pct : {50, -50}) {
-        GmHandle h = rectAt(0, 0, 1000, 600);
+        GmHandle h = xformRectAt(0, 0, 1000, 600);
         EXPECT_EQ(obResizePercent(h, pct), h);
         EXPECT_EQ(obGetWidth(h), 500) << pct;
         EXPECT_EQ(obGetHeight(h), 300) << pct;
@@ -176,7 +175,7 @@ TEST(ObResize, PercentTakesTheAbsoluteValue)
         EXPECT_EQ(c.y, 300);
         gmFree(h);
     }
-    GmHandle h = rectAt(0, 0, 1000, 600);
+    GmHandle h = xformRectAt(0, 0, 1000, 600);
     obResizePercent(h, 0);
     EXPECT_EQ(obGetWidth(h), 1000);
     obResizePercent(h, 1);   // never below one screen pixel
@@ -187,10 +186,10 @@ TEST(ObResize, PercentTakesTheAbsoluteValue)
 
 TEST(ObFit, KeepsTheSharedLeftEdgeExactly)
 {
-    GmHandle h = rectAt(101, 0, 204, 77);
+    GmHandle h = xformRectAt(101, 0, 204, 77);
     PageRect target = {101, 10, 434, 311};
     obFitToRect(h, &target);
-    PageRect r = rectOf(h);
+    PageRect r = xformRectOf(h);
     EXPECT_EQ(r.left, 101);
     EXPECT_NEAR(r.right, 434, 1);
     EXPECT_NEAR(r.bottom, 311, 1);
@@ -203,10 +202,10 @@ TEST(ObFit, KeepsTheSharedLeftEdgeExactly)
 
 TEST(ObMirror, CentreAndRotationAndPoints)
 {
-    GmHandle h = rectAt(100, 0, 300, 100);
+    GmHandle h = xformRectAt(100, 0, 300, 100);
     GmLock<ObjRec>(h)->rotation = 300;
     obFlipHTree(h, 0);
-    EXPECT_EQ(rectOf(h), (PageRect{-300, 0, -100, 100}));
+    EXPECT_EQ(xformRectOf(h), (PageRect{-300, 0, -100, 100}));
     EXPECT_EQ(header(h).rotation, 1500);
     obFlipVTree(h, 200);
     EXPECT_EQ(header(h).rotation, 2100);

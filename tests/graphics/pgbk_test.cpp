@@ -17,7 +17,7 @@
 
 namespace {
 const uint32_t kRedDib = 0xFF0000, kGreenDib = 0x00FF00, kBlueDib = 0x0000FF, kGreyDib = 0x808080;
-const int32_t kBluePage = 0x00FF0000, kGreen = 0x0000FF00, kRed = 0x000000FF;
+const int32_t kBluePage = 0x00FF0000, kGreenPage = 0x0000FF00, kRedPage = 0x000000FF;
 
 GmHandle box(const char* name, int32_t l, int32_t t, int32_t r, int32_t b, int32_t colour)
 {
@@ -156,7 +156,7 @@ TEST(BkSpec, DamagedRecordsReadAsAbsent)
 
 TEST_F(Background, NamedObjectUnderThePageObjects)
 {
-    GmHandle page = square(kBluePage, {box("Bk", 1200, 1200, 1800, 1800, kGreen), box("A", 300, 300, 900, 900, kRed)});
+    GmHandle page = square(kBluePage, {box("Bk", 1200, 1200, 1800, 1800, kGreenPage), box("A", 300, 300, 900, 900, kRedPage)});
     page = withBackground(page, kBkKindObject, 0, "bk", 4, PageRect{0, 0, 1200, 1200});
     EXPECT_EQ(pgDrawPage(nullptr, dc, form, page, 0, nullptr, false, false, false, false), 1);
     EXPECT_EQ(at(150, 150), kGreenDib);     // the tiled copies
@@ -196,7 +196,7 @@ TEST_F(Background, UnloadableFileIsClearedAndTheColourPainted)
 
 TEST_F(Background, PrintingSkipsItWithoutTheOption)
 {
-    GmHandle page = square(kBluePage, {box("Bk", 1200, 1200, 1800, 1800, kGreen)});
+    GmHandle page = square(kBluePage, {box("Bk", 1200, 1200, 1800, 1800, kGreenPage)});
     page = withBackground(page, kBkKindObject, 0, "Bk", 4, PageRect{0, 0, 600, 600});
     frmSetOptions(form, frmGetOptions(form) & ~kFrmOptPrintBackground);
     pgDrawPage(nullptr, dc, form, page, 0, nullptr, false, false, false, true);
@@ -208,7 +208,7 @@ TEST_F(Background, PrintingSkipsItWithoutTheOption)
 
 TEST_F(Background, BasePageMirrorsFlaggedObjectsOnAlternatePages)
 {
-    GmHandle flagged = box("M", 300, 300, 900, 900, kRed);
+    GmHandle flagged = box("M", 300, 300, 900, 900, kRedPage);
     {
         GmLock<ObjRec> r(flagged);
         r->flags |= 0x80000;
@@ -298,7 +298,7 @@ TEST(BkSpecFuzz, DamagedRecordsDrawOrAreAbsent)
     dcInitMapping(nullptr);
     dcSetZoomOnDC(canvas.dc(), 100);
     Rng rng(0xB6A61);
-    GmHandle page = square(kBluePage, {box("Bk", 0, 0, 300, 300, kGreen)});
+    GmHandle page = square(kBluePage, {box("Bk", 0, 0, 300, 300, kGreenPage)});
     pgDrawBkImage(nullptr, canvas.dc(), page, false);   // module blocks made once
     LeakCheck leaks;
     GuardedBytes guard;

@@ -11,8 +11,8 @@
 
 namespace {
 // The DIB stores 0x00RRGGBB; page colours are 0x00BBGGRR.
-const uint32_t kRedDib = 0xFF0000, kGreenDib = 0x00FF00, kBlueDib = 0x0000FF, kGreyDib = 0x808080;
-const int32_t kBluePage = 0x00FF0000;
+const uint32_t kRedPixel = 0xFF0000, kGreenPixel = 0x00FF00, kBluePixel = 0x0000FF, kGreyPixel = 0x808080;
+const int32_t kBluePageColour = 0x00FF0000;
 
 GmHandle filled(const char* name, int32_t l, int32_t t, int32_t r, int32_t b, int32_t colour)
 {
@@ -76,10 +76,10 @@ struct PageDraw : testing::Test {
 
 TEST_F(PageDraw, ColourThenObjects)
 {
-    GmHandle page = squarePage(kBluePage, {filled("A", 300, 300, 900, 900, 0x000000FF)});
+    GmHandle page = squarePage(kBluePageColour, {filled("A", 300, 300, 900, 900, 0x000000FF)});
     EXPECT_EQ(pgDrawPage(nullptr, dc, form, page, 0, nullptr, false, false, false, false), 1);
-    EXPECT_EQ(at(600, 600), kRedDib);
-    EXPECT_EQ(at(1500, 1500), kBlueDib);
+    EXPECT_EQ(at(600, 600), kRedPixel);
+    EXPECT_EQ(at(1500, 1500), kBluePixel);
     // Outside the page nothing is painted.
     EXPECT_EQ(canvas.at(180, 180), 0xFFFFFFu);
     pgFree(page);
@@ -92,9 +92,9 @@ TEST_F(PageDraw, WhitePageIsNotPaintedWhenPrinting)
         bool printing, background;
         uint32_t expected;
     } cases[] = {
-        {0xFFFFFF, false, true, 0xFFFFFF}, {0xFFFFFF, true, true, kGreyDib},
-        {kBluePage, true, true, kBlueDib},  {kBluePage, true, false, kGreyDib},
-        {kBluePage, false, false, kBlueDib},
+        {0xFFFFFF, false, true, 0xFFFFFF}, {0xFFFFFF, true, true, kGreyPixel},
+        {kBluePageColour, true, true, kBluePixel},  {kBluePageColour, true, false, kGreyPixel},
+        {kBluePageColour, false, false, kBluePixel},
     };
     for (const Case& c : cases) {
         fillGrey();
@@ -112,13 +112,13 @@ TEST_F(PageDraw, BasePageUnderPagesThatUseIt)
 {
     GmHandle base = squarePage(0xFFFFFF, {filled("B", 1200, 1200, 1800, 1800, 0x0000FF00)});
     frmSetBasePage(form, base);
-    GmHandle page = squarePage(kBluePage, {filled("A", 300, 300, 900, 900, 0x000000FF)});
+    GmHandle page = squarePage(kBluePageColour, {filled("A", 300, 300, 900, 900, 0x000000FF)});
     pgDrawPage(nullptr, dc, form, page, 0, nullptr, false, false, false, false);
-    EXPECT_EQ(at(1500, 1500), kGreenDib);
-    EXPECT_EQ(at(600, 600), kRedDib);
+    EXPECT_EQ(at(1500, 1500), kGreenPixel);
+    EXPECT_EQ(at(600, 600), kRedPixel);
     pgSetUseBasePage(page, false);
     pgDrawPage(nullptr, dc, form, page, 0, nullptr, false, false, false, false);
-    EXPECT_EQ(at(1500, 1500), kBlueDib);
+    EXPECT_EQ(at(1500, 1500), kBluePixel);
     pgFree(page);
 }
 

@@ -23,11 +23,11 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const size_t kHead = kQzfHeadSize;
+const size_t kGridHead = kQzfHeadSize;
 
 Bytes record(int16_t type, const Bytes& data, uint8_t fillKind = 0, int16_t rotation = 0)
 {
-    Bytes b(kHead + 4);
+    Bytes b(kGridHead + 4);
     put16(b, 4, type);
     b[6] = 1;
     b[7] = 4;
@@ -43,7 +43,7 @@ Bytes record(int16_t type, const Bytes& data, uint8_t fillKind = 0, int16_t rota
     put32(b, 40, 0xFF0000);
     put32(b, 44, 0xFFFF);
     put32(b, 48, 0xFFFF);
-    memcpy(&b[kHead], "Grd", 4);
+    memcpy(&b[kGridHead], "Grd", 4);
     const size_t head = b.size();
     b.resize(head + data.size());
     if (!data.empty()) memcpy(&b[head], data.data(), data.size());
@@ -51,37 +51,37 @@ Bytes record(int16_t type, const Bytes& data, uint8_t fillKind = 0, int16_t rota
     return b;
 }
 
-void add32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
-void add16(Bytes& d, int16_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
+void gridAdd32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
+void gridAdd16(Bytes& d, int16_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
 
 Bytes gridData(int32_t w, int32_t h, int16_t cols, int16_t rows, uint8_t fill)
 {
     Bytes d;
-    add32(d, w);
-    add32(d, h);
-    add16(d, cols);
-    add16(d, rows);
+    gridAdd32(d, w);
+    gridAdd32(d, h);
+    gridAdd16(d, cols);
+    gridAdd16(d, rows);
     d.resize(20, 0);
     if (fill == 2) {
-        add32(d, 24);
-        add16(d, 8);
-        add16(d, 8);
+        gridAdd32(d, 24);
+        gridAdd16(d, 8);
+        gridAdd16(d, 8);
         for (int i = 0; i < 16; ++i) d.push_back(static_cast<uint8_t>(i % 2 ? 0xAA : 0x55));
     } else if (fill == 3) {
-        add16(d, 3);
-        add16(d, 0);
-        add16(d, 300);
-        add16(d, 6);
-        add32(d, 50);
-        add32(d, -40);
-        add16(d, 0);
-        add16(d, 80);
-        for (int i = 0; i < 5; ++i) add32(d, i == 1 ? 400 : i == 2 ? 300 : 0);
+        gridAdd16(d, 3);
+        gridAdd16(d, 0);
+        gridAdd16(d, 300);
+        gridAdd16(d, 6);
+        gridAdd32(d, 50);
+        gridAdd32(d, -40);
+        gridAdd16(d, 0);
+        gridAdd16(d, 80);
+        for (int i = 0; i < 5; ++i) gridAdd32(d, i == 1 ? 400 : i == 2 ? 300 : 0);
     }
     return d;
 }
 
-const std::vector<Bytes>& samples()
+const std::vector<Bytes>& gridSamples()
 {
     static std::vector<Bytes> all;
     if (!all.empty()) return all;
@@ -90,20 +90,20 @@ const std::vector<Bytes>& samples()
             all.push_back(record(t, gridData(1440, 720, t == 491 ? 1 : 4, t == 492 ? 1 : 3, fill), fill,
                                  fill == 4 ? 300 : 0));
     Bytes ref;
-    add32(ref, 6);
-    add16(ref, 1);
+    gridAdd32(ref, 6);
+    gridAdd16(ref, 1);
     all.push_back(record(1006, ref));
     return all;
 }
 
-const int32_t kInteresting[] = {0, 1, -1, 2, 3, 6, 20, 24, 40, 127, 128, 129, 500, 0x7FFF, -32768, 0xFFFF,
+const int32_t kGridInteresting[] = {0, 1, -1, 2, 3, 6, 20, 24, 40, 127, 128, 129, 500, 0x7FFF, -32768, 0xFFFF,
                                 0x10000, 0x7FFFFFFF, INT32_MIN, 1000, 3600};
 
-void damage(Bytes& b, Rng& rng)
+void damageGrid(Bytes& b, Rng& rng)
 {
-    if (b.size() < kHead + 8) return;
-    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
-    const size_t data = kHead + b[7];
+    if (b.size() < kGridHead + 8) return;
+    const int32_t value = kGridInteresting[rng.below(std::size(kGridInteresting))];
+    const size_t data = kGridHead + b[7];
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
     switch (rng.below(8)) {
     case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
@@ -123,7 +123,7 @@ void damage(Bytes& b, Rng& rng)
 
 bool drawOnePage(HWND, HDC, int16_t) { return true; }
 
-std::string readAndUse(const Bytes& b, GuardedBytes& guard, HDC dc, bool* read)
+std::string readAndUseGrid(const Bytes& b, GuardedBytes& guard, HDC dc, bool* read)
 {
     MsgRecorder boxes;
     LeakCheck leaks;
@@ -199,12 +199,12 @@ struct DamagedGrids : testing::Test {
         Rng rng(seed);
         int accepted = 0;
         for (int k = 0; k < copies; ++k) {
-            const std::vector<Bytes>& all = samples();
+            const std::vector<Bytes>& all = gridSamples();
             Bytes b = all[rng.below(static_cast<uint32_t>(all.size()))];
             const int n = 1 + static_cast<int>(rng.below(3));
-            for (int j = 0; j < n; ++j) damage(b, rng);
+            for (int j = 0; j < n; ++j) damageGrid(b, rng);
             bool read = false;
-            const std::string fault = readAndUse(b, guard, dc, &read);
+            const std::string fault = readAndUseGrid(b, guard, dc, &read);
             accepted += read;
             if (!fault.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", copy " << k << ":" << fault << "; record " << hexOf(b);
@@ -219,9 +219,9 @@ struct DamagedGrids : testing::Test {
 TEST_F(DamagedGrids, SoundRecordsAreReadAndUsed)
 {
     GuardedBytes guard(4 * GuardedBytes::kPage);
-    for (const Bytes& b : samples()) {
+    for (const Bytes& b : gridSamples()) {
         bool read = false;
-        EXPECT_EQ(readAndUse(b, guard, dc, &read), "") << hexOf(b);
+        EXPECT_EQ(readAndUseGrid(b, guard, dc, &read), "") << hexOf(b);
         EXPECT_TRUE(read) << hexOf(b);
     }
 }
@@ -231,8 +231,8 @@ TEST_F(DamagedGrids, RecordsShorterThanTheirDataAreRefused)
     const Bytes noFill = record(35, Bytes(12, 0));                   // 12 of 20 bytes
     Bytes gradient = record(491, gridData(1440, 720, 1, 3, 0), 3);   // no 40 bytes behind
     Bytes ref;
-    add32(ref, 60);
-    add16(ref, 1);
+    gridAdd32(ref, 60);
+    gridAdd16(ref, 1);
     const Bytes longRef = record(1006, ref);                        // size word beyond the record
     for (const Bytes& b : {noFill, gradient, longRef}) {
         MsgRecorder boxes;
@@ -247,8 +247,8 @@ TEST_F(DamagedGrids, RecordsShorterThanTheirDataAreRefused)
 TEST_F(DamagedGrids, RulesAreNotRead)
 {
     Bytes pts;
-    add16(pts, 2);
-    for (int32_t v : {-500, 0, 500, 0}) add32(pts, v);
+    gridAdd16(pts, 2);
+    for (int32_t v : {-500, 0, 500, 0}) gridAdd32(pts, v);
     for (int16_t t : {411, 412, 414}) {
         const Bytes b = record(t, pts, 11);
         MsgRecorder boxes;

@@ -25,11 +25,11 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const size_t kHead = kQzfHeadSize;
+const size_t kObjHead = kQzfHeadSize;
 
 Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_t flags = 0, int16_t rotation = 0)
 {
-    Bytes b(kHead + 4);
+    Bytes b(kObjHead + 4);
     put16(b, 4, type);
     b[6] = 1;
     b[7] = 4;
@@ -46,7 +46,7 @@ Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_
     put32(b, 44, 0xFFFF);
     put32(b, 48, 0xFFFF);
     memcpy(&b[52], &flags, 4);
-    memcpy(&b[kHead], "Shp", 4);
+    memcpy(&b[kObjHead], "Shp", 4);
     const size_t head = b.size();
     b.resize(head + data.size());
     if (!data.empty()) memcpy(&b[head], data.data(), data.size());
@@ -54,31 +54,31 @@ Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_
     return b;
 }
 
-void add32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
-void add16(Bytes& d, int16_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
+void objAdd32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
+void objAdd16(Bytes& d, int16_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
 
 Bytes fillBytes(uint8_t kind)
 {
     Bytes f;
     if (kind == 2) {
-        add32(f, 24);
-        add16(f, 8);
-        add16(f, 8);
+        objAdd32(f, 24);
+        objAdd16(f, 8);
+        objAdd16(f, 8);
         for (int i = 0; i < 16; ++i) f.push_back(static_cast<uint8_t>(i % 2 ? 0xAA : 0x55));
     } else if (kind == 3) {
-        add16(f, 3);
-        add16(f, 0);
-        add16(f, 300);
-        add16(f, 6);
-        add32(f, 50);
-        add32(f, -40);
-        add16(f, 0);
-        add16(f, 80);
-        add32(f, 0);
-        add32(f, 400);
-        add32(f, 300);
-        add32(f, 0);
-        add32(f, 0);
+        objAdd16(f, 3);
+        objAdd16(f, 0);
+        objAdd16(f, 300);
+        objAdd16(f, 6);
+        objAdd32(f, 50);
+        objAdd32(f, -40);
+        objAdd16(f, 0);
+        objAdd16(f, 80);
+        objAdd32(f, 0);
+        objAdd32(f, 400);
+        objAdd32(f, 300);
+        objAdd32(f, 0);
+        objAdd32(f, 0);
     }
     return f;
 }
@@ -86,15 +86,15 @@ Bytes fillBytes(uint8_t kind)
 Bytes points(std::initializer_list<PagePoint> pts)
 {
     Bytes d;
-    add16(d, static_cast<int16_t>(pts.size()));
+    objAdd16(d, static_cast<int16_t>(pts.size()));
     for (PagePoint p : pts) {
-        add32(d, p.x);
-        add32(d, p.y);
+        objAdd32(d, p.x);
+        objAdd32(d, p.y);
     }
     return d;
 }
 
-const std::vector<Bytes>& samples()
+const std::vector<Bytes>& objSamples()
 {
     static std::vector<Bytes> all;
     if (!all.empty()) return all;
@@ -102,10 +102,10 @@ const std::vector<Bytes>& samples()
     for (int16_t t : {2, 3, 4, 5, 14, 17, 18}) {
         Bytes d = t == 18 ? points({{-700, 0}, {-300, -300}, {300, 300}, {700, 0}})
                           : points({{-700, -300}, {0, 300}, {700, -300}});
-        add16(d, 3);
-        add32(d, 200);
-        add16(d, 0x132);
-        add32(d, 150);
+        objAdd16(d, 3);
+        objAdd32(d, 200);
+        objAdd16(d, 0x132);
+        objAdd32(d, 150);
         all.push_back(shapeRecord(t, d, 0, ends | (t == 14 ? static_cast<uint32_t>(kObfJoinPairs) : 0u)));
     }
     for (int16_t t : {15, 19, 36}) {
@@ -121,16 +121,16 @@ const std::vector<Bytes>& samples()
     for (int16_t t : {6, 7, 8, 9, 10, 11, 12, 13}) {
         for (uint8_t fill : {1, 2, 3, 4}) {
             Bytes d;
-            add32(d, 1440);
-            add32(d, 720);
+            objAdd32(d, 1440);
+            objAdd32(d, 720);
             if (t == 8) {
-                add32(d, 200);
-                add32(d, 160);
+                objAdd32(d, 200);
+                objAdd32(d, 160);
             } else if (t == 11 || t == 12) {
-                add32(d, 100);
-                add32(d, -50);
-                add16(d, 300);
-                add16(d, 2100);
+                objAdd32(d, 100);
+                objAdd32(d, -50);
+                objAdd16(d, 300);
+                objAdd16(d, 2100);
             }
             if (t != 12) {
                 Bytes f = fillBytes(fill);
@@ -141,15 +141,15 @@ const std::vector<Bytes>& samples()
     }
     for (uint8_t fill : {1, 3}) {
         Bytes d(6, 0);
-        add32(d, -700);
-        add32(d, 0);
-        add32(d, 700);
-        add32(d, 0);
-        add32(d, 30);
-        add32(d, 60);
-        add32(d, 240);
-        add32(d, 80);
-        for (int i = 0; i < 14; ++i) add32(d, (i % 2 ? 100 : -100) * (i / 2));
+        objAdd32(d, -700);
+        objAdd32(d, 0);
+        objAdd32(d, 700);
+        objAdd32(d, 0);
+        objAdd32(d, 30);
+        objAdd32(d, 60);
+        objAdd32(d, 240);
+        objAdd32(d, 80);
+        for (int i = 0; i < 14; ++i) objAdd32(d, (i % 2 ? 100 : -100) * (i / 2));
         Bytes f = fillBytes(fill);
         d.insert(d.end(), f.begin(), f.end());
         all.push_back(shapeRecord(402, d, fill));
@@ -159,22 +159,22 @@ const std::vector<Bytes>& samples()
     for (int16_t t : {85, 500}) {
         for (int16_t kind : {0, 2, 3, 4, 5, 6, 7, 8}) {
             Bytes d;
-            add32(d, 58);
-            add16(d, kind);
-            add16(d, 3);
-            add16(d, 300);
-            add32(d, 200);
-            add32(d, 100);
-            add32(d, 500);
-            add32(d, 400);
+            objAdd32(d, 58);
+            objAdd16(d, kind);
+            objAdd16(d, 3);
+            objAdd16(d, 300);
+            objAdd32(d, 200);
+            objAdd32(d, 100);
+            objAdd32(d, 500);
+            objAdd32(d, 400);
             float s = 0.9f;
             d.insert(d.end(), reinterpret_cast<uint8_t*>(&s), reinterpret_cast<uint8_t*>(&s) + 4);
             d.insert(d.end(), reinterpret_cast<uint8_t*>(&s), reinterpret_cast<uint8_t*>(&s) + 4);
-            add32(d, 0x10);
-            add32(d, 0x1000);
-            add32(d, 0x100000);
-            add16(d, 2);
-            add16(d, 1);
+            objAdd32(d, 0x10);
+            objAdd32(d, 0x1000);
+            objAdd32(d, 0x100000);
+            objAdd16(d, 2);
+            objAdd16(d, 1);
             d.resize(58, 0);
             all.push_back(shapeRecord(t, d));
         }
@@ -182,15 +182,15 @@ const std::vector<Bytes>& samples()
     return all;
 }
 
-const int32_t kInteresting[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 24, 40, 0x7F, 0xFF, 0x7FFF, 0x8000,
+const int32_t kObjInteresting[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 24, 40, 0x7F, 0xFF, 0x7FFF, 0x8000,
                                 0xFFFF, 0x10000, 0x20000, 0x30000, 0x7FFFFFFF, INT32_MIN, -1, -2, 1000,
                                 32767, -32768, 3600};
 
-void damage(Bytes& b, Rng& rng)
+void damageObj(Bytes& b, Rng& rng)
 {
-    if (b.size() < kHead + 8) return;
-    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
-    const size_t data = kHead + b[7];
+    if (b.size() < kObjHead + 8) return;
+    const int32_t value = kObjInteresting[rng.below(std::size(kObjInteresting))];
+    const size_t data = kObjHead + b[7];
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
     switch (rng.below(9)) {
     case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
@@ -212,7 +212,7 @@ void damage(Bytes& b, Rng& rng)
 }
 
 // The record read, then every operation on it; empty when all went well.
-std::string readAndUse(const Bytes& b, GuardedBytes& guard, HDC dc, bool* read)
+std::string readAndUseObj(const Bytes& b, GuardedBytes& guard, HDC dc, bool* read)
 {
     MsgRecorder boxes;
     LeakCheck leaks;
@@ -295,14 +295,14 @@ struct DamagedShapes : testing::Test {
         Rng rng(seed);
         int accepted = 0;
         for (int k = 0; k < copies; ++k) {
-            const std::vector<Bytes>& all = samples();
+            const std::vector<Bytes>& all = objSamples();
             Bytes b = all[rng.below(static_cast<uint32_t>(all.size()))];
             const int n = 1 + static_cast<int>(rng.below(3));
-            for (int j = 0; j < n; ++j) damage(b, rng);
+            for (int j = 0; j < n; ++j) damageObj(b, rng);
             bool read = false;
             // With FUZZ_TRACE set every record is printed before it is used.
             if (getenv("FUZZ_TRACE")) fprintf(stderr, "%d %s\n", k, hexOf(b).c_str());
-            const std::string fault = readAndUse(b, guard, dc, &read);
+            const std::string fault = readAndUseObj(b, guard, dc, &read);
             accepted += read;
             if (!fault.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", copy " << k << ":" << fault << "; record " << hexOf(b);
@@ -317,9 +317,9 @@ struct DamagedShapes : testing::Test {
 TEST_F(DamagedShapes, SoundRecordsAreReadAndUsed)
 {
     GuardedBytes guard(4 * GuardedBytes::kPage);
-    for (const Bytes& b : samples()) {
+    for (const Bytes& b : objSamples()) {
         bool read = false;
-        EXPECT_EQ(readAndUse(b, guard, dc, &read), "") << hexOf(b);
+        EXPECT_EQ(readAndUseObj(b, guard, dc, &read), "") << hexOf(b);
         EXPECT_TRUE(read) << hexOf(b);
     }
 }
@@ -328,10 +328,10 @@ TEST_F(DamagedShapes, CountsFlagsAndFillKindsThatDoNotFitAreRefused)
 {
     const Bytes line = shapeRecord(14, points({{0, 0}, {100, 0}}), 0, kObfLineEndAtEnd);   // no record behind
     Bytes tooMany = shapeRecord(15, points({{0, 0}, {100, 0}, {0, 100}}), 1);
-    put16(tooMany, kHead + 4, 4);
+    put16(tooMany, kObjHead + 4, 4);
     const Bytes gradient = shapeRecord(7, Bytes(8, 0), 3);                                  // no 40 bytes
-    Bytes composite = samples().back();
-    put32(composite, kHead + 4, 50);                                                        // size word 50 of 58
+    Bytes composite = objSamples().back();
+    put32(composite, kObjHead + 4, 50);                                                        // size word 50 of 58
     for (const Bytes& b : {line, tooMany, gradient, composite}) {
         MsgRecorder boxes;
         LeakCheck leaks;

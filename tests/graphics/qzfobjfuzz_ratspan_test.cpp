@@ -24,11 +24,11 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const size_t kHead = kQzfHeadSize;
+const size_t kSpanHead = kQzfHeadSize;
 
-Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_t flags = 0, int16_t rotation = 0)
+Bytes spanShapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_t flags = 0, int16_t rotation = 0)
 {
-    Bytes b(kHead + 4);
+    Bytes b(kSpanHead + 4);
     put16(b, 4, type);
     b[6] = 1;
     b[7] = 4;
@@ -45,7 +45,7 @@ Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_
     put32(b, 44, 0xFFFF);
     put32(b, 48, 0xFFFF);
     memcpy(&b[52], &flags, 4);
-    memcpy(&b[kHead], "Shp", 4);
+    memcpy(&b[kSpanHead], "Shp", 4);
     const size_t head = b.size();
     b.resize(head + data.size());
     if (!data.empty()) memcpy(&b[head], data.data(), data.size());
@@ -53,58 +53,58 @@ Bytes shapeRecord(int16_t type, const Bytes& data, uint8_t fillKind = 0, uint32_
     return b;
 }
 
-void add32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
-void add16(Bytes& d, int16_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
+void spanAdd32(Bytes& d, int32_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
+void spanAdd16(Bytes& d, int16_t v) { d.insert(d.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
 
-const std::vector<Bytes>& samples()
+const std::vector<Bytes>& spanSamples()
 {
     static const std::vector<Bytes> all = [] {
         std::vector<Bytes> out;
         for (int16_t style : {0, 1, 41, 7}) {
             for (int16_t value : {0, 3, 10}) {
                 Bytes d;
-                add32(d, 34);
-                add16(d, style);
+                spanAdd32(d, 34);
+                spanAdd16(d, style);
                 d.resize(12, 0);
-                add16(d, value);
+                spanAdd16(d, value);
                 d.resize(34, 0);
-                out.push_back(shapeRecord(65, d));
+                out.push_back(spanShapeRecord(65, d));
             }
         }
         for (uint32_t flags : {0u, static_cast<uint32_t>(kObfShadow)}) {
             Bytes d;
-            add32(d, 64);
+            spanAdd32(d, 64);
             d.resize(62, 0);
-            add16(d, 0);
-            out.push_back(shapeRecord(55, d, 1, flags));
+            spanAdd16(d, 0);
+            out.push_back(spanShapeRecord(55, d, 1, flags));
         }
         for (int16_t rotation : {0, 450}) {
             Bytes d;
-            add16(d, 2);
-            add32(d, -600);
-            add32(d, -200);
-            add32(d, 600);
-            add32(d, 200);
-            add32(d, 120);
-            add32(d, 80);
-            add16(d, 3);
-            add32(d, 90);
-            out.push_back(shapeRecord(31, d, 0, 0, rotation));
+            spanAdd16(d, 2);
+            spanAdd32(d, -600);
+            spanAdd32(d, -200);
+            spanAdd32(d, 600);
+            spanAdd32(d, 200);
+            spanAdd32(d, 120);
+            spanAdd32(d, 80);
+            spanAdd16(d, 3);
+            spanAdd32(d, 90);
+            out.push_back(spanShapeRecord(31, d, 0, 0, rotation));
         }
         return out;
     }();
     return all;
 }
 
-const int32_t kInteresting[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 24, 40, 0x7F, 0xFF, 0x7FFF, 0x8000,
+const int32_t kSpanInteresting[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 24, 40, 0x7F, 0xFF, 0x7FFF, 0x8000,
                                 0xFFFF, 0x10000, 0x20000, 0x30000, 0x7FFFFFFF, INT32_MIN, -1, -2, 1000,
                                 32767, -32768, 3600};
 
-void damage(Bytes& b, Rng& rng)
+void damageSpan(Bytes& b, Rng& rng)
 {
-    if (b.size() < kHead + 8) return;
-    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
-    const size_t data = kHead + b[7];
+    if (b.size() < kSpanHead + 8) return;
+    const int32_t value = kSpanInteresting[rng.below(std::size(kSpanInteresting))];
+    const size_t data = kSpanHead + b[7];
     size_t at = rng.below(static_cast<uint32_t>(b.size()));
     switch (rng.below(9)) {
     case 0: b[at] ^= static_cast<uint8_t>(1u << rng.below(8)); break;
@@ -126,7 +126,7 @@ void damage(Bytes& b, Rng& rng)
 }
 
 // The record read, then every operation on it; empty when all went well.
-std::string readAndUse(const Bytes& b, GuardedBytes& guard, HDC dc, bool* read)
+std::string readAndUseSpan(const Bytes& b, GuardedBytes& guard, HDC dc, bool* read)
 {
     MsgRecorder boxes;
     LeakCheck leaks;
@@ -209,14 +209,14 @@ struct DamagedSpecials : testing::Test {
         Rng rng(seed);
         int accepted = 0;
         for (int k = 0; k < copies; ++k) {
-            const std::vector<Bytes>& all = samples();
+            const std::vector<Bytes>& all = spanSamples();
             Bytes b = all[rng.below(static_cast<uint32_t>(all.size()))];
             const int n = 1 + static_cast<int>(rng.below(3));
-            for (int j = 0; j < n; ++j) damage(b, rng);
+            for (int j = 0; j < n; ++j) damageSpan(b, rng);
             bool read = false;
             // With FUZZ_TRACE set every record is printed before it is used.
             if (getenv("FUZZ_TRACE")) fprintf(stderr, "%d %s\n", k, hexOf(b).c_str());
-            const std::string fault = readAndUse(b, guard, dc, &read);
+            const std::string fault = readAndUseSpan(b, guard, dc, &read);
             accepted += read;
             if (!fault.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", copy " << k << ":" << fault << "; record " << hexOf(b);
@@ -231,24 +231,24 @@ struct DamagedSpecials : testing::Test {
 TEST_F(DamagedSpecials, SoundRecordsAreReadAndUsed)
 {
     GuardedBytes guard(4 * GuardedBytes::kPage);
-    for (const Bytes& b : samples()) {
+    for (const Bytes& b : spanSamples()) {
         bool read = false;
-        EXPECT_EQ(readAndUse(b, guard, dc, &read), "") << hexOf(b);
+        EXPECT_EQ(readAndUseSpan(b, guard, dc, &read), "") << hexOf(b);
         EXPECT_TRUE(read) << hexOf(b);
     }
 }
 
 TEST_F(DamagedSpecials, SizesThatDoNotFitAreRefused)
 {
-    Bytes rating = samples()[1];
-    put32(rating, kHead + 4, 30000);                 // size word other than 34
-    Bytes shortRating = samples()[1];
+    Bytes rating = spanSamples()[1];
+    put32(rating, kSpanHead + 4, 30000);                 // size word other than 34
+    Bytes shortRating = spanSamples()[1];
     shortRating.resize(shortRating.size() - 2);      // 32 of 34 bytes
     put32(shortRating, 0, static_cast<int32_t>(shortRating.size()));
-    Bytes stub = samples()[12];
-    put32(stub, kHead + 4, 5000);                    // more than it holds
-    Bytes spanCount = samples()[14];
-    put16(spanCount, kHead + 4, 7);                  // seven points in 32 bytes
+    Bytes stub = spanSamples()[12];
+    put32(stub, kSpanHead + 4, 5000);                    // more than it holds
+    Bytes spanCount = spanSamples()[14];
+    put16(spanCount, kSpanHead + 4, 7);                  // seven points in 32 bytes
     for (const Bytes& b : {rating, shortRating, stub, spanCount}) {
         MsgRecorder boxes;
         LeakCheck leaks;

@@ -12,9 +12,9 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const uint32_t kWhite = 0xFFFFFF;
-const uint32_t kRed = 0xFF0000;      // 0x00RRGGBB as the canvas reads it
-const uint32_t kBlue = 0x0000FF;
+const uint32_t kCanvasWhite = 0xFFFFFF;
+const uint32_t kCanvasRed = 0xFF0000;      // 0x00RRGGBB as the canvas reads it
+const uint32_t kCanvasBlue = 0x0000FF;
 const int32_t kRedBlack[3] = {0x000000, 0x0000FF, 0xFFFFFF};
 
 std::vector<PagePoint> starPoints(const PageRect& square)
@@ -89,11 +89,11 @@ TEST_F(StarRow, AlignmentsPlaceTheValueStars)
         uint16_t align;
         std::vector<uint32_t> expect;
     } cases[] = {
-        {3, 0, {kRed, kRed, kRed, kWhite, kWhite}},
-        {2, kStarAlignRight, {kWhite, kWhite, kWhite, kRed, kRed}},
-        {5, kStarAlignRight, {kRed, kRed, kRed, kRed, kRed}},
-        {0, 0, {kWhite, kWhite, kWhite, kWhite, kWhite}},
-        {1, 0x100, {kRed, kWhite, kWhite, kWhite, kWhite}},   // only 0x103 counts: left
+        {3, 0, {kCanvasRed, kCanvasRed, kCanvasRed, kCanvasWhite, kCanvasWhite}},
+        {2, kStarAlignRight, {kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasRed, kCanvasRed}},
+        {5, kStarAlignRight, {kCanvasRed, kCanvasRed, kCanvasRed, kCanvasRed, kCanvasRed}},
+        {0, 0, {kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite}},
+        {1, 0x100, {kCanvasRed, kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite}},   // only 0x103 counts: left
     };
     for (const Case& c : cases) {
         canvas.clear();
@@ -107,22 +107,22 @@ TEST_F(StarRow, CentredStarsShareTheSpareRoom)
     const PageRect row{0, 0, 1450, 400};
     starDrawRow(dc, &row, 0, 2, kRedBlack, kStarAlignCentre);
     // Two stars take 2 x 192 + 48 = 432 of 1200: they begin at 384.
-    EXPECT_EQ(at(480, 200), kRed);
-    EXPECT_EQ(at(720, 200), kRed);
-    EXPECT_EQ(at(96, 200), kWhite);
-    EXPECT_EQ(at(960, 200), kWhite);
+    EXPECT_EQ(at(480, 200), kCanvasRed);
+    EXPECT_EQ(at(720, 200), kCanvasRed);
+    EXPECT_EQ(at(96, 200), kCanvasWhite);
+    EXPECT_EQ(at(960, 200), kCanvasWhite);
 }
 
 TEST_F(StarRow, StyleSevenDrawsNothingAndOutlinesUseTheLineColour)
 {
     const PageRect row{0, 0, 1450, 400};
     starDrawRatingRow(dc, &row, 7, 5, kRedBlack);
-    EXPECT_EQ(slots(), std::vector<uint32_t>(5, kWhite));
+    EXPECT_EQ(slots(), std::vector<uint32_t>(5, kCanvasWhite));
     // The top corner of the first star is outlined: (96, 104) in black.
     const int32_t blueLine[3] = {0xFF0000, 0x0000FF, 0xFFFFFF};
     starDrawRatingRow(dc, &row, 0, 1, blueLine);
-    EXPECT_EQ(at(96, 200), kRed);
-    EXPECT_EQ(at(96, 110), kBlue);
+    EXPECT_EQ(at(96, 200), kCanvasRed);
+    EXPECT_EQ(at(96, 110), kCanvasBlue);
 }
 
 // ---- ratings
@@ -176,9 +176,9 @@ TEST_F(RatingDraw, DrawsItsValueInItsColoursAndHoldsValuesToTheRow)
         int16_t value;
         std::vector<uint32_t> expect;
     } cases[] = {
-        {3, {kRed, kRed, kRed, kWhite, kWhite, kWhite, kWhite}},
-        {30000, {kRed, kRed, kRed, kRed, kRed, kWhite, kWhite}},   // held to five
-        {-4, {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite}},
+        {3, {kCanvasRed, kCanvasRed, kCanvasRed, kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite}},
+        {30000, {kCanvasRed, kCanvasRed, kCanvasRed, kCanvasRed, kCanvasRed, kCanvasWhite, kCanvasWhite}},   // held to five
+        {-4, {kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite, kCanvasWhite}},
     };
     for (const Case& c : cases) {
         canvas.clear();
@@ -242,10 +242,10 @@ TEST_F(Placeholder, TheRuntimeDrawsOnlyTheShadow)
         uint32_t flags;
         uint32_t inside, leftStrip;
     } cases[] = {
-        {0, kObfShadow, kRed, kRed},
-        {1, kObfShadow, shadow, kWhite},
-        {0, 0, kRed, kRed},
-        {1, 0, kWhite, kWhite},
+        {0, kObfShadow, kCanvasRed, kCanvasRed},
+        {1, kObfShadow, shadow, kCanvasWhite},
+        {0, 0, kCanvasRed, kCanvasRed},
+        {1, 0, kCanvasWhite, kCanvasWhite},
     };
     for (const Case& c : cases) {
         canvas.clear();
@@ -362,7 +362,7 @@ TEST_F(GrDraw, SpanFoldsItsRotationIntoThePointsAtTheFirstDraw)
     EXPECT_EQ(d.p1, (PagePoint{0, -600}));
     // Drawn upright now: the dimension line runs through the centre.
     EXPECT_EQ(at(1500, 1200), 0x000000u);
-    EXPECT_EQ(at(1200, 1500), kWhite);
+    EXPECT_EQ(at(1200, 1500), kCanvasWhite);
     obDraw(dc, h);
     EXPECT_EQ(spanData(h).p1, (PagePoint{0, -600}));
     gmFree(h);
@@ -433,6 +433,6 @@ TEST_F(StarRow, NoStarsWhenThePointsCannotBeAllocated)
     gmFailAfter(1);
     starDrawRow(dc, &row, 0, 3, kRedBlack, 0);
     gmFailAfter(0);
-    EXPECT_EQ(slots(), std::vector<uint32_t>(5, kWhite));
+    EXPECT_EQ(slots(), std::vector<uint32_t>(5, kCanvasWhite));
     EXPECT_EQ(leaks.delta(), 0);
 }

@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-PageRect rectOf(GmHandle h)
+PageRect shapeRectOf(GmHandle h)
 {
     PageRect r;
     obGetRect(h, &r);
@@ -75,7 +75,7 @@ TEST(BoxShape, Rotations)
     EXPECT_EQ(header(h).height, 800);
     obRotateByType(h, PagePoint{1000, 1000}, 1800);
     EXPECT_EQ(header(h).rotation, 0);
-    EXPECT_EQ(rectOf(h), (PageRect{800, 600, 1200, 1400}));
+    EXPECT_EQ(shapeRectOf(h), (PageRect{800, 600, 1200, 1400}));
     gmFree(h);
 
     GmHandle c = boxObj(kObtCircle, 1000, 1000, 600, 600);
@@ -184,7 +184,7 @@ TEST(Arrow, DefaultOutline)
     PageRect drag = {1000, 2000, 3000, 2000};
     ASSERT_EQ(arwInit(h, &drag), h);
     EXPECT_EQ(obGetRecSize(h, 0), 86 + 94);
-    EXPECT_EQ(rectOf(h), (PageRect{1000, 2000, 3000, 2000}));
+    EXPECT_EQ(shapeRectOf(h), (PageRect{1000, 2000, 3000, 2000}));
     std::vector<PagePoint> o = outlineOf(h);
     ASSERT_EQ(o.size(), 7u);
     EXPECT_EQ(o[0], (PagePoint{1000, 0}));

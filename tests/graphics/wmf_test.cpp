@@ -43,7 +43,7 @@ Bytes placeable(const Bytes& mf, int16_t l, int16_t t, int16_t r, int16_t b, uin
     return p;
 }
 
-PageRect rectOf(GmHandle h)
+PageRect wmfRectOf(GmHandle h)
 {
     PageRect rc;
     obGetRect(h, &rc);
@@ -64,19 +64,19 @@ TEST_F(WmfDraw, ImportedFilesTakeTheirSize)
     putFile(dir + "plain.wmf", redMetafile());
     GmHandle h = wmfImportFile(nullptr, (dir + "plain.wmf").c_str());
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(rectOf(h), (PageRect{0, 0, 2880, 2880}));
+    EXPECT_EQ(wmfRectOf(h), (PageRect{0, 0, 2880, 2880}));
     obFreeTree(h);
     putFile(dir + "box.wmf", placeable(redMetafile(), 0, 0, 2000, 1000, 1000));
     h = wmfImportFile(nullptr, (dir + "box.wmf").c_str());
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(rectOf(h), (PageRect{0, 0, 2880, 1440}));
+    EXPECT_EQ(wmfRectOf(h), (PageRect{0, 0, 2880, 1440}));
     int32_t size = obGetRecSize(h, 0);
     EXPECT_EQ(size, 102 + 22 + static_cast<int32_t>(redMetafile().size()));
     obFreeTree(h);
     putFile(dir + "units.wmf", placeable(redMetafile(), 10, 20, 510, 220, 0));
     h = wmfImportFile(nullptr, (dir + "units.wmf").c_str());
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(rectOf(h), (PageRect{0, 0, 500, 200}));
+    EXPECT_EQ(wmfRectOf(h), (PageRect{0, 0, 500, 200}));
     obFreeTree(h);
     rec.clear();
     putFile(dir + "handle.wmf", placeable(redMetafile(), 0, 0, 100, 100, 1000, 3));
@@ -109,7 +109,7 @@ TEST(Wmf, ClipboardPicturesRoundTrip)
     GmHandle h = wmfNewObjFromPict(&p);
     DeleteMetaFile(p.hMF);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(rectOf(h), (PageRect{0, 0, 1440, 1080}));
+    EXPECT_EQ(wmfRectOf(h), (PageRect{0, 0, 1440, 1080}));
     EXPECT_EQ(obGetRecSize(h, 0), 94 + 8 + static_cast<int32_t>(mf.size()));
     GmHandle pict = wmfPictFromObj(h);
     ASSERT_NE(pict, nullptr);

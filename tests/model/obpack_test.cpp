@@ -22,7 +22,7 @@ Bytes bytesOf(GmHandle block)
 }
 
 // A record as the page-file writer lays it out.
-Bytes fileRecord(GmHandle h)
+Bytes fileRecordOf(GmHandle h)
 {
     obGetRecSize(h, 0);
     GmHandle f = qzfObjToFile(h);
@@ -115,12 +115,12 @@ TEST_F(ObPack, AGroupPacksAsItsRecordsInFileOrder)
 
     // {total}{record, extra, children in order, attached}; the root's page
     // list is neither followed nor marked.
-    Bytes root = fileRecord(t.group);
+    Bytes root = fileRecordOf(t.group);
     put16(root, 60, 0);
     put16(root, 62, 0);
     Bytes want(4, 0);
-    for (const Bytes& part : {root, extraOf(t.group), fileRecord(t.m1), fileRecord(t.m2), fileRecord(t.m3),
-                              fileRecord(t.att)})
+    for (const Bytes& part : {root, extraOf(t.group), fileRecordOf(t.m1), fileRecordOf(t.m2), fileRecordOf(t.m3),
+                              fileRecordOf(t.att)})
         append(want, part);
     put32(want, 0, static_cast<int32_t>(want.size()));
     ASSERT_GE(packed.size(), want.size());
@@ -156,7 +156,7 @@ TEST_F(ObPack, UnpackingBuildsTheSameShapeInNewRecords)
         EXPECT_EQ(nameOf(m), names[i]);
         EXPECT_EQ(header(m).fillColor, fills[i]);
         EXPECT_EQ(obGetParent(m), root) << i;
-        EXPECT_EQ(fileRecord(m), fileRecord(i == 0 ? t.m1 : i == 1 ? t.m2 : t.m3)) << i;
+        EXPECT_EQ(fileRecordOf(m), fileRecordOf(i == 0 ? t.m1 : i == 1 ? t.m2 : t.m3)) << i;
         m = obGetNextSibling(m);
     }
     EXPECT_EQ(m, nullptr);
@@ -235,7 +235,7 @@ TEST_F(ObPack, DamagedBlocksSayInputFileDataErrorOnceAndLeaveNothing)
     Bytes deep(4, 0);
     {
         GmHandle g = newObj(kObtGroup, 0);
-        Bytes groupRec = fileRecord(g);
+        Bytes groupRec = fileRecordOf(g);
         obFreeTree(g);
         put16(groupRec, 66, 1);
         for (int i = 0; i < 70; ++i) append(deep, groupRec);

@@ -31,7 +31,7 @@ Bytes packedTree()
 
 // Reads the bytes placed right in front of an inaccessible page: a read past
 // them faults instead of passing unseen.
-void readOnce(const Bytes& b, uint32_t seed, int copy)
+void readPackedOnce(const Bytes& b, uint32_t seed, int copy)
 {
     GuardedBytes guarded(b.size() > GuardedBytes::kPage ? b.size() : GuardedBytes::kPage);
     const unsigned char* at = guarded.place(b);
@@ -61,7 +61,7 @@ void runSeed(uint32_t seed, int copies)
             const uint32_t kind = rng.below(5);
             if (!damagePlain(b, at, values[rng.below(12)], kind, rng)) b.resize(at);   // cut short
         }
-        readOnce(b, seed, k);
+        readPackedOnce(b, seed, k);
         if (::testing::Test::HasFailure()) return;
     }
 }

@@ -70,7 +70,7 @@ Outcome fromMemory(Bytes b, int32_t size)
     return o;
 }
 
-void runSeed(uint32_t seed, int copies)
+void runPageSeed(uint32_t seed, int copies)
 {
     const Bytes whole = pageBlock();
     ASSERT_GT(whole.size(), 600u);
@@ -116,5 +116,5 @@ TEST_F(DamagedBlocks, TheUndamagedBlockReadsAlikeBothWays)
     EXPECT_TRUE(file == memory);
 }
 
-TEST_F(DamagedBlocks, FirstSequence) { runSeed(0xB10C0001u, 300); }
-TEST_F(DamagedBlocks, SecondSequence) { runSeed(0xB10C0002u, 300); }
+TEST_F(DamagedBlocks, FirstSequence) { runPageSeed(0xB10C0001u, 300); }
+TEST_F(DamagedBlocks, SecondSequence) { runPageSeed(0xB10C0002u, 300); }

@@ -40,15 +40,15 @@ Bytes stored(const Ints& xs, const Ints& ys)
     return b;
 }
 
-Bytes bytesOf(GmHandle h, size_t n)
+Bytes firstBytes(GmHandle h, size_t n)
 {
     GmLock<uint8_t> p(h);
     return p ? Bytes(p.get(), p.get() + n) : Bytes();
 }
 
-Bytes take(GmHandle h)
+Bytes takeBytes(GmHandle h)
 {
-    Bytes b = bytesOf(h, gmSize(h));
+    Bytes b = firstBytes(h, gmSize(h));
     gmFree(h);
     return b;
 }
@@ -57,7 +57,7 @@ Bytes take(GmHandle h)
 Bytes resourceOf(GmHandle page)
 {
     GmHandle d = pgGetResDup(page, kPgResGuides);
-    Bytes b = bytesOf(d, static_cast<size_t>(pgGetResLen(page, kPgResGuides)));
+    Bytes b = firstBytes(d, static_cast<size_t>(pgGetResLen(page, kPgResGuides)));
     gmFree(d);
     return b;
 }
@@ -71,7 +71,7 @@ GmHandle storeRaw(GmHandle page, const Bytes& b)
 // for none.
 Bytes blockBytes(GmHandle g)
 {
-    Bytes b = take(g);
+    Bytes b = takeBytes(g);
     return b.size() >= 4 ? Bytes(b.begin(), b.begin() + std::min<size_t>(b.size(), get32(b, 0))) : b;
 }
 

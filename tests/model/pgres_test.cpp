@@ -29,7 +29,7 @@ std::string text(GmHandle h)
     return s;
 }
 
-std::string take(GmHandle h)
+std::string takeText(GmHandle h)
 {
     std::string s = text(h);
     gmFree(h);
@@ -41,7 +41,7 @@ TEST_F(PageRes, SetReplaceAndRemoveKeepTheLengthInStep)
     const char cmds[] = "GoTo 2";
     page_ = pgSetRes(page_, kPgResEntryCmds, cmds, sizeof cmds);
     EXPECT_EQ(header(page_).length, 494 + 6 + 7);
-    EXPECT_EQ(take(pgGetEntryCmds(page_)), "GoTo 2");
+    EXPECT_EQ(takeText(pgGetEntryCmds(page_)), "GoTo 2");
     const char longer[] = "GoTo 12";
     page_ = pgSetRes(page_, kPgResEntryCmds, longer, sizeof longer);
     EXPECT_EQ(header(page_).length, 494 + 6 + 8);
@@ -86,13 +86,13 @@ TEST_F(PageRes, ADamagedListFindsNothingAndIsNotEdited)
 TEST_F(PageRes, TitleNameAndTitleLine)
 {
     EXPECT_EQ(pgGetTitleDup(page_), nullptr);
-    EXPECT_EQ(take(pgTitleLine(page_, 3)), "3. ");
+    EXPECT_EQ(takeText(pgTitleLine(page_, 3)), "3. ");
     EXPECT_EQ(pgLockTitle(page_), nullptr);
     EXPECT_EQ(gmLockCount(page_), 0);
 
     char name[] = "Sheet";
     ASSERT_NE(obSetName(page_, name), nullptr);
-    EXPECT_EQ(take(pgTitleLine(page_, 12)), "12. Sheet");
+    EXPECT_EQ(takeText(pgTitleLine(page_, 12)), "12. Sheet");
     char buf[8];
     EXPECT_EQ(pgGetTitleBuf(page_, buf, 3), 3);
     EXPECT_STREQ(buf, "She");
@@ -100,12 +100,12 @@ TEST_F(PageRes, TitleNameAndTitleLine)
     page_ = pgSetTitle(page_, "Cover page");
     EXPECT_EQ(header(page_).nameLen, 0);
     EXPECT_TRUE(pgIsValid(page_));
-    EXPECT_EQ(take(pgGetTitleDup(page_)), "Cover page");
+    EXPECT_EQ(takeText(pgGetTitleDup(page_)), "Cover page");
     const char* t = pgLockTitle(page_);
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t, "Cover page");
     gmUnlock(page_);
-    EXPECT_EQ(take(pgTitleLine(page_, 1)), "1. Cover page");
+    EXPECT_EQ(takeText(pgTitleLine(page_, 1)), "1. Cover page");
 
     page_ = pgSetTitle(page_, "");
     EXPECT_EQ(pgGetResLen(page_, kPgResTitle), 0);
@@ -116,7 +116,7 @@ TEST_F(PageRes, TitleWithoutItsNulIsNotHandedOut)
 {
     page_ = pgSetRes(page_, kPgResTitle, "abc", 3);
     EXPECT_EQ(pgGetTitleDup(page_), nullptr);
-    EXPECT_EQ(take(pgTitleLine(page_, 2)), "2. ");
+    EXPECT_EQ(takeText(pgTitleLine(page_, 2)), "2. ");
 }
 
 TEST_F(PageRes, TabOrderAndEffect)
@@ -124,7 +124,7 @@ TEST_F(PageRes, TabOrderAndEffect)
     GmHandle order = gmFromStr("F001,F002");
     page_ = pgSetTabOrder(page_, order);
     gmFree(order);
-    EXPECT_EQ(take(pgGetTabOrder(page_)), "F001,F002");
+    EXPECT_EQ(takeText(pgGetTabOrder(page_)), "F001,F002");
     page_ = pgSetTabOrder(page_, nullptr);
     EXPECT_EQ(pgGetTabOrder(page_), nullptr);
 

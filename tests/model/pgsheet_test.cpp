@@ -11,7 +11,7 @@
 #include "tests/model/pfiletest_util.h"
 
 namespace {
-const uint32_t kGuideDib = 0xC4C4C4, kWhiteDib = 0xFFFFFF, kGreenDib = 0x00FF00;
+const uint32_t kSheetGuideDib = 0xC4C4C4, kWhiteDib = 0xFFFFFF, kGreenDib = 0x00FF00;
 
 struct Sheet : testing::Test {
     DibCanvas canvas{220, 220};
@@ -73,16 +73,16 @@ TEST_F(Sheet, PrintableAreaAndMarginsAreDotted)
 {
     // Without a printer the printable area lies 360 twips (24 pixels) in.
     EXPECT_EQ(1, pgDrawGuides(dc, page, true, false));
-    const int printable = countRow(24, 30, 130, kGuideDib);
+    const int printable = countRow(24, 30, 130, kSheetGuideDib);
     EXPECT_GT(printable, 20);
     EXPECT_LT(printable, 101);   // dotted, not solid
-    EXPECT_EQ(0, countRow(40, 30, 130, kGuideDib));
+    EXPECT_EQ(0, countRow(40, 30, 130, kSheetGuideDib));
     // Margins of 600 twips (40 pixels) only with the second flag.
     setMargins(600);
     EXPECT_EQ(0, pgDrawGuides(dc, page, false, false));
-    EXPECT_EQ(0, countRow(40, 50, 110, kGuideDib));
+    EXPECT_EQ(0, countRow(40, 50, 110, kSheetGuideDib));
     EXPECT_EQ(1, pgDrawGuides(dc, page, false, true));
-    EXPECT_GT(countRow(40, 50, 110, kGuideDib), 20);
+    EXPECT_GT(countRow(40, 50, 110, kSheetGuideDib), 20);
 }
 
 TEST_F(Sheet, LabelCellsOfAWholeSheetReplaceTheMargins)
@@ -94,12 +94,12 @@ TEST_F(Sheet, LabelCellsOfAWholeSheetReplaceTheMargins)
     setMargins(150);                                   // 10 pixels
     EXPECT_EQ(1, pgDrawGuides(dc, page, false, true));
     // Cell (1, 1) spans 96 ... 144 pixels; its inner outline lies 10 pixels in.
-    EXPECT_GT(countRow(96, 100, 140, kGuideDib), 10);
-    EXPECT_GT(countRow(106, 110, 130, kGuideDib), 5);
-    EXPECT_GT(countRow(24, 28, 68, kGuideDib), 10);
-    EXPECT_EQ(0, countRow(84, 0, 219, kGuideDib));     // between the rows
+    EXPECT_GT(countRow(96, 100, 140, kSheetGuideDib), 10);
+    EXPECT_GT(countRow(106, 110, 130, kSheetGuideDib), 5);
+    EXPECT_GT(countRow(24, 28, 68, kSheetGuideDib), 10);
+    EXPECT_EQ(0, countRow(84, 0, 219, kSheetGuideDib));     // between the rows
     // The page's own margins (10 pixels in) are not drawn over a label sheet.
-    EXPECT_EQ(0, countRow(10, 12, 20, kGuideDib));
+    EXPECT_EQ(0, countRow(10, 12, 20, kSheetGuideDib));
     EXPECT_EQ(4, pgDrawLabelCells(dc, page, true));
 }
 }  // namespace

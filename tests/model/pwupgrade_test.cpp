@@ -14,11 +14,11 @@
 namespace {
 // The answer the user types into the password dialog.
 std::string g_typed;
-int g_asked = 0;
+int g_upgradeAsked = 0;
 
 int typeAnswer(HWND, const void* verifier, int32_t n, int)
 {
-    ++g_asked;
+    ++g_upgradeAsked;
     return pwdCheck(verifier, n, g_typed.c_str()) ? 1 : 0;
 }
 
@@ -38,7 +38,7 @@ protected:
     {
         WarmTest::SetUp();
         old_ = frmSetPasswordAsker(typeAnswer);
-        g_asked = 0;
+        g_upgradeAsked = 0;
     }
     void TearDown() override
     {
@@ -76,7 +76,7 @@ TEST_F(OlderPasswords, OpenedAndSavedTheFormKeepsOnlyVerifiers)
     g_typed = "ABCDEF";
     GmHandle form = qzfOpenFormChecked(nullptr, path.c_str(), 0, &page, nullptr, &changed);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(g_asked, 1);
+    EXPECT_EQ(g_upgradeAsked, 1);
     EXPECT_TRUE(changed) << "the caller marks the document modified";
     EXPECT_EQ(frmGetResLen(form, kFrmResPassword), 60);
     EXPECT_EQ(frmGetResLen(form, kFrmResUserKey), kFrmUserKeyHead + 60);
@@ -94,11 +94,11 @@ TEST_F(OlderPasswords, OpenedAndSavedTheFormKeepsOnlyVerifiers)
         {"abcdef", true}, {"aBcDeF", true}, {"abcde", false}, {"wrong", false}};
     for (const Case& c : cases) {
         g_typed = c.typed;
-        g_asked = 0;
+        g_upgradeAsked = 0;
         changed = true;
         GmHandle again = qzfOpenFormChecked(nullptr, path.c_str(), 0, nullptr, nullptr, &changed);
         EXPECT_EQ(again != nullptr, c.opens) << c.typed;
-        EXPECT_EQ(g_asked, 1) << c.typed;
+        EXPECT_EQ(g_upgradeAsked, 1) << c.typed;
         EXPECT_FALSE(changed) << "a form with verifiers is not changed by opening";
         frmFree(again);
     }
@@ -124,6 +124,6 @@ TEST_F(OlderPasswords, AFormWithoutPasswordIsNotChangedByOpening)
     form = qzfOpenFormChecked(nullptr, path.c_str(), 0, nullptr, nullptr, &changed);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(changed);
-    EXPECT_EQ(g_asked, 0);
+    EXPECT_EQ(g_upgradeAsked, 0);
     frmFree(form);
 }

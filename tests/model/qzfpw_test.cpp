@@ -17,13 +17,13 @@ struct Asked {
     std::string bytes;   // what the dialog was given
     int retries;
 };
-std::vector<Asked> g_asked;
-int g_answer = 1;
+std::vector<Asked> g_pwAsked;
+int g_pwAnswer = 1;
 
-int fakeAsk(HWND, const void* verifier, int32_t n, int retries)
+int fakeAskPw(HWND, const void* verifier, int32_t n, int retries)
 {
-    g_asked.push_back({std::string(static_cast<const char*>(verifier), n), retries});
-    return g_answer;
+    g_pwAsked.push_back({std::string(static_cast<const char*>(verifier), n), retries});
+    return g_pwAnswer;
 }
 
 class FormPasswords : public ::testing::Test {
@@ -31,9 +31,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(envGetDefPage(), nullptr);
-        old_ = frmSetPasswordAsker(fakeAsk);
-        g_asked.clear();
-        g_answer = 1;
+        old_ = frmSetPasswordAsker(fakeAskPw);
+        g_pwAsked.clear();
+        g_pwAnswer = 1;
         form_ = frmNew();
         ASSERT_NE(form_, nullptr);
     }
@@ -46,7 +46,7 @@ protected:
     // The verifier the dialog was given accepts the text.
     static bool askedFor(size_t i, const char* text)
     {
-        const std::string& b = g_asked.at(i).bytes;
+        const std::string& b = g_pwAsked.at(i).bytes;
         return pwdIsVerifier(b.data(), static_cast<int32_t>(b.size())) &&
                pwdCheck(b.data(), static_cast<int32_t>(b.size()), text);
     }
@@ -71,7 +71,7 @@ TEST_F(FormPasswords, FormWithoutPasswordOpensWithoutQuestion)
     EXPECT_TRUE(frmCheckOpen(nullptr, form_, "anything"));
     appSetRuntime(1);
     EXPECT_TRUE(frmCheckOpen(nullptr, form_, ""));
-    EXPECT_TRUE(g_asked.empty());
+    EXPECT_TRUE(g_pwAsked.empty());
     EXPECT_EQ(frmGetPwValue(form_), 0);
     EXPECT_FALSE(frmSetPwValue(form_, 5));
     EXPECT_EQ(frmGetResLen(form_, kFrmResUserKey), 0) << "no record made for a form without password";
@@ -90,14 +90,14 @@ TEST_F(FormPasswords, DesignProgramTakesAMatchingTextOrAsks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
-        g_asked.clear();
-        g_answer = c.answer;
+        g_pwAsked.clear();
+        g_pwAnswer = c.answer;
         EXPECT_EQ(frmCheckOpen(nullptr, form_, c.text), c.result);
-        ASSERT_EQ(g_asked.size(), c.asks ? 1u : 0u);
+        ASSERT_EQ(g_pwAsked.size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_TRUE(askedFor(0, "secret"));
-            EXPECT_EQ(g_asked[0].retries, 2) << "three tries";
-            EXPECT_EQ(g_asked[0].bytes.find("Secret"), std::string::npos);
+            EXPECT_EQ(g_pwAsked[0].retries, 2) << "three tries";
+            EXPECT_EQ(g_pwAsked[0].bytes.find("Secret"), std::string::npos);
         }
     }
 }
@@ -108,7 +108,7 @@ TEST_F(FormPasswords, RuntimeAsksForTheAccessKeyOnly)
     appSetRuntime(1);
     // A form password but no access key: opens without a question.
     EXPECT_TRUE(frmCheckOpen(nullptr, form_, ""));
-    EXPECT_TRUE(g_asked.empty());
+    EXPECT_TRUE(g_pwAsked.empty());
 
     GmHandle v = pwdMakeVerifier("Door");
     {
@@ -116,12 +116,12 @@ TEST_F(FormPasswords, RuntimeAsksForTheAccessKeyOnly)
         setAccessKey(p.get(), static_cast<int32_t>(sizeof(PwdVerifier)));
     }
     gmFree(v);
-    g_answer = 0;
+    g_pwAnswer = 0;
     EXPECT_FALSE(frmCheckOpen(nullptr, form_, "Secret")) << "the form password given is not used";
-    ASSERT_EQ(g_asked.size(), 1u);
+    ASSERT_EQ(g_pwAsked.size(), 1u);
     EXPECT_TRUE(askedFor(0, "DOOR"));
-    EXPECT_EQ(g_asked[0].retries, 2);
-    g_answer = 1;
+    EXPECT_EQ(g_pwAsked[0].retries, 2);
+    g_pwAnswer = 1;
     EXPECT_TRUE(frmAskOpenPassword(nullptr, form_));
 }
 
@@ -132,9 +132,9 @@ TEST_F(FormPasswords, AccessKeyOfAnOlderFileIsAskedThroughItsVerifier)
     scrXorWords(stored, sizeof stored, kPwdLegacyAccessWord);
     setAccessKey(stored, sizeof stored);
     EXPECT_TRUE(frmAskOpenPassword(nullptr, form_));
-    ASSERT_EQ(g_asked.size(), 1u);
+    ASSERT_EQ(g_pwAsked.size(), 1u);
     EXPECT_TRUE(askedFor(0, "Gate"));
-    EXPECT_EQ(g_asked[0].bytes.find("gate"), std::string::npos);
+    EXPECT_EQ(g_pwAsked[0].bytes.find("gate"), std::string::npos);
 }
 
 TEST_F(FormPasswords, AccessKeyFlagOffMeansNoKey)
@@ -145,7 +145,7 @@ TEST_F(FormPasswords, AccessKeyFlagOffMeansNoKey)
     memcpy(rec + kFrmUserKeyHead, "abc", 4);
     ASSERT_NE(frmSetRes(form_, kFrmResUserKey, rec, sizeof rec), nullptr);
     EXPECT_TRUE(frmAskOpenPassword(nullptr, form_));
-    EXPECT_TRUE(g_asked.empty());
+    EXPECT_TRUE(g_pwAsked.empty());
 }
 
 TEST_F(FormPasswords, ValueInTheUserKeyRecord)
@@ -165,5 +165,5 @@ TEST_F(FormPasswords, ValueInTheUserKeyRecord)
     EXPECT_EQ(first, kFrmUserKeyHead);
     EXPECT_EQ(value, 0x1234);
     EXPECT_TRUE(frmAskOpenPassword(nullptr, form_)) << "no access key: no question";
-    EXPECT_TRUE(g_asked.empty());
+    EXPECT_TRUE(g_pwAsked.empty());
 }

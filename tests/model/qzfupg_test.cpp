@@ -12,17 +12,17 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-void put16(uint8_t* p, int v) { int16_t w = static_cast<int16_t>(v); memcpy(p, &w, 2); }
-void put32(uint8_t* p, int32_t v) { memcpy(p, &v, 4); }
-int16_t get16(const uint8_t* p) { int16_t v; memcpy(&v, p, 2); return v; }
-int32_t get32(const uint8_t* p) { int32_t v; memcpy(&v, p, 4); return v; }
+void poke16(uint8_t* p, int v) { int16_t w = static_cast<int16_t>(v); memcpy(p, &w, 2); }
+void poke32(uint8_t* p, int32_t v) { memcpy(p, &v, 4); }
+int16_t peek16(const uint8_t* p) { int16_t v; memcpy(&v, p, 2); return v; }
+int32_t peek32(const uint8_t* p) { int32_t v; memcpy(&v, p, 4); return v; }
 
 // A file record in a block, unnamed, with zeroed type data.
 GmHandle fileBlock(int16_t type, int32_t dataBytes)
 {
     GmHandle h = gmNewCounted(72 + dataBytes);
     GmLock<uint8_t> p(h);
-    put16(p.get() + 4, type);
+    poke16(p.get() + 4, type);
     p.get()[6] = 1;
     return h;
 }
@@ -55,18 +55,18 @@ TEST(QzfUpgrade, EntryFieldsBecomeTheFieldTheirFlagsName)
         {
             GmLock<uint8_t> p(h);
             p.get()[30] = 4;
-            put16(p.get() + 72, c.first);
-            put16(p.get() + 72 + 4, 7);
-            put32(p.get() + 72 + 84, c.flags);
+            poke16(p.get() + 72, c.first);
+            poke16(p.get() + 72 + 4, 7);
+            poke32(p.get() + 72 + 84, c.flags);
         }
         ASSERT_EQ(qzfUpgradeRec(h), h);
         {
             GmLock<uint8_t> p(h);
-            EXPECT_EQ(get16(p.get() + 4), c.expect);
+            EXPECT_EQ(peek16(p.get() + 4), c.expect);
             EXPECT_EQ(p.get()[30], c.fill);
-            EXPECT_EQ(get16(p.get() + 72), 1);
-            EXPECT_EQ(get16(p.get() + 72 + 4), c.word4);
-            EXPECT_EQ(get32(p.get() + 72 + 66), c.type == 51 ? 537 : 0);
+            EXPECT_EQ(peek16(p.get() + 72), 1);
+            EXPECT_EQ(peek16(p.get() + 72 + 4), c.word4);
+            EXPECT_EQ(peek32(p.get() + 72 + 66), c.type == 51 ? 537 : 0);
         }
         gmFree(h);
     }
@@ -83,7 +83,7 @@ TEST(QzfUpgrade, OldCompositeBecomesCompositeInPlace)
     ASSERT_EQ(qzfUpgradeRec(h), h);
     {
         GmLock<uint8_t> p(h);
-        EXPECT_EQ(get16(p.get() + 4), 500);
+        EXPECT_EQ(peek16(p.get() + 4), 500);
         const uint8_t* d = p.get() + 72;
         for (int i = 0; i < 64; ++i) {
             bool cleared = (i >= 48 && i < 52) || i == 56 || i == 57;
@@ -157,7 +157,7 @@ TEST(QzfUpgrade, DamagedRecordsAreDropped)
     GmHandle overlong = fileBlock(7, 10);
     {
         GmLock<uint8_t> p(overlong);
-        put32(p.get(), 4000);
+        poke32(p.get(), 4000);
     }
     EXPECT_EQ(qzfUpgradeRec(overlong), nullptr);
     EXPECT_EQ(leaks.delta(), 0);
@@ -185,8 +185,8 @@ TEST(QzfScramble, ScramblingKeepsLengthAndTypeReadableAndUndoes)
     qzfScrambleRec(h);
     {
         GmLock<uint8_t> p(h);
-        EXPECT_EQ(get32(p.get()), 212);
-        EXPECT_EQ(static_cast<uint16_t>(get16(p.get() + 4)), 0x8000 | 41);
+        EXPECT_EQ(peek32(p.get()), 212);
+        EXPECT_EQ(static_cast<uint16_t>(peek16(p.get() + 4)), 0x8000 | 41);
         for (int i = 6; i < 212; ++i)
             ASSERT_EQ(p.get()[i], static_cast<uint8_t>(i ^ ~static_cast<uint8_t>(key[(i - 6) % k]))) << i;
     }
@@ -212,7 +212,7 @@ std::vector<std::string> packets(const std::string& file)
     std::vector<std::string> out;
     size_t at = 0;
     while (at + 4 <= file.size()) {
-        int32_t n = get32(reinterpret_cast<const uint8_t*>(file.data() + at));
+        int32_t n = peek32(reinterpret_cast<const uint8_t*>(file.data() + at));
         if (n < 4 || at + n > file.size()) break;
         out.push_back(file.substr(at, n));
         at += n;
@@ -228,7 +228,7 @@ GmHandle textObj(const char* name)
     {
         GmLock<uint8_t> p(h);
         uint8_t* d = p.get() + kObHeaderSize;
-        put32(d + 92, 5);
+        poke32(d + 92, 5);
         memcpy(d + 130, "Text", 5);
     }
     obSetName(h, const_cast<char*>(name));
@@ -266,7 +266,7 @@ TEST(QzfScramble, ProtectedListIsWrittenScrambledAndReadsBack)
             EXPECT_EQ(ps[1].substr(4), std::string("extra\0", 6));
             continue;
         }
-        EXPECT_EQ(get16(reinterpret_cast<const uint8_t*>(ps[i].data() + 4)), expectTypes[i]) << i;
+        EXPECT_EQ(peek16(reinterpret_cast<const uint8_t*>(ps[i].data() + 4)), expectTypes[i]) << i;
     }
     EXPECT_EQ(ps[0].find("Title"), std::string::npos) << "no plain text in a scrambled body";
     EXPECT_EQ(ps[0].find("Text"), std::string::npos);

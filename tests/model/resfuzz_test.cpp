@@ -22,7 +22,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes bytesOf(GmHandle h)
+Bytes resBytes(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
@@ -70,7 +70,7 @@ Bytes samplePage()
     page = pgSetRes(page, kPgResBkImage, "picture.bmp", 12);
     page = pgSetFitWindow(page, true);
     page = pgEnsureMargins(page);
-    Bytes b = bytesOf(page);
+    Bytes b = resBytes(page);
     pgFree(page);
     return b;
 }
@@ -103,19 +103,19 @@ Bytes sampleForm()
     form = frmSetRes(form, kFrmResCounters, counters, sizeof counters);
     unsigned char stamp[30] = {30, 0, 0, 0, 0x3A, 1, 8, 0, 12, 0, 16, 0};
     form = frmSetRes(form, kFrmResPrinter, stamp, sizeof stamp);
-    Bytes b = bytesOf(form);
+    Bytes b = resBytes(form);
     frmFree(form);
     return b;
 }
 
-const int32_t kInteresting[] = {0, 1, 2, 5, 6, 7, 16, 80, 178, 0x7F, 0x80, 0xFF, 0x7FFF,
+const int32_t kResInteresting[] = {0, 1, 2, 5, 6, 7, 16, 80, 178, 0x7F, 0x80, 0xFF, 0x7FFF,
                                 -0x8000, -1, -6, 494, 0x7FFFFFFF};
 
 // One damage: around the list at listAt (its header at headAt), the
 // record's length word, or the name length of a page.
-void damage(Bytes& b, size_t headAt, size_t listAt, bool page, Rng& rng)
+void damageRes(Bytes& b, size_t headAt, size_t listAt, bool page, Rng& rng)
 {
-    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
+    const int32_t value = kResInteresting[rng.below(std::size(kResInteresting))];
     if (b.size() <= listAt) return;
     size_t at = listAt + rng.below(static_cast<uint32_t>(b.size() - listAt));
     switch (rng.below(8)) {
@@ -202,13 +202,13 @@ std::string usePage(GmHandle page, Rng& rng)
 
     // Setting a resource keeps every other one on a sound list and leaves a
     // damaged list as it was.
-    const Bytes before = bytesOf(page);
+    const Bytes before = resBytes(page);
     const std::vector<Bytes> had = kept(page, kPageTags, std::size(kPageTags), true);
     const uint32_t tag = kPageTags[rng.below(std::size(kPageTags))];
     GmHandle after = pgSetRes(page, tag, "new", 4);
     if (after != page) fault += " page handle changed";
     const std::vector<Bytes> has = kept(page, kPageTags, std::size(kPageTags), true);
-    bool changed = bytesOf(page) != before;
+    bool changed = resBytes(page) != before;
     for (size_t i = 0; i < had.size(); ++i)
         if (kPageTags[i] != tag && had[i] != has[i] && changed) fault += " set lost a resource";
     if (changed && pgGetResLen(page, tag) != 4) fault += " changed without the new resource";
@@ -241,7 +241,7 @@ std::string useForm(GmHandle& form, Rng& rng)
     frmGetPageNumbering(form, &numbering);
     frmGetPwValue(form);
 
-    const Bytes before = bytesOf(form);
+    const Bytes before = resBytes(form);
     const std::vector<Bytes> had = kept(form, kFormTags, std::size(kFormTags), false);
     const uint32_t tag = kFormTags[rng.below(std::size(kFormTags))];
     GmHandle after = frmSetRes(form, tag, "new", 4);
@@ -250,7 +250,7 @@ std::string useForm(GmHandle& form, Rng& rng)
         for (size_t i = 0; i < had.size(); ++i)
             if (kFormTags[i] != tag && had[i] != has[i]) fault += " set lost a resource";
         if (frmGetResLen(form, tag) != 4) fault += " set without the new resource";
-    } else if (bytesOf(form) != before) {
+    } else if (resBytes(form) != before) {
         fault += " a refused set changed the form";
     }
     frmSetPwValue(form, 7);
@@ -276,7 +276,7 @@ protected:
             const size_t headAt = isPage ? kObHeaderSize + pageName + 376 : 42;
             const size_t listAt = isPage ? kPgFixedSize + pageName : kFrmRecSize;
             const int n = 1 + static_cast<int>(rng.below(3));
-            for (int j = 0; j < n; ++j) damage(b, headAt, listAt, isPage, rng);
+            for (int j = 0; j < n; ++j) damageRes(b, headAt, listAt, isPage, rng);
             MsgRecorder boxes;
             LeakCheck leaks;
             GmHandle h = gmFromBytes(b.data(), static_cast<int32_t>(b.size()));

@@ -7,7 +7,7 @@
 
 namespace {
 // An owning record: int32 length at 0, the list header at 8, entries from 16.
-const int32_t kHead = 8;
+const int32_t kTagHead = 8;
 const int32_t kEntries = 16;
 
 GmHandle makeRecord()
@@ -31,13 +31,13 @@ TagListHead head(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     TagListHead t;
-    memcpy(&t, p.get() + kHead, sizeof t);
+    memcpy(&t, p.get() + kTagHead, sizeof t);
     return t;
 }
 
 GmHandle set(GmHandle h, uint32_t tag, const std::string& value)
 {
-    return tagSetInRec(h, true, kHead, kEntries, value.data(), static_cast<int16_t>(value.size()),
+    return tagSetInRec(h, true, kTagHead, kEntries, value.data(), static_cast<int16_t>(value.size()),
                        tag);
 }
 
@@ -177,7 +177,7 @@ TEST(TagList, LengthWithoutDataOnlyRemovesAndLeavesTheBitClear)
 {
     GmHandle h = makeRecord();
     set(h, 1, "one");
-    ASSERT_EQ(tagSetInRec(h, true, kHead, kEntries, nullptr, 5, 1), h);
+    ASSERT_EQ(tagSetInRec(h, true, kTagHead, kEntries, nullptr, 5, 1), h);
     EXPECT_EQ(head(h).count, 0);
     EXPECT_EQ(head(h).mask, 0u);
     EXPECT_EQ(recLength(h), kEntries);

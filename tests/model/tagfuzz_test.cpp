@@ -43,11 +43,11 @@ List makeList(Rng& rng)
     return l;
 }
 
-const int32_t kInteresting[] = {0, 1, 2, 5, 6, 7, 0x7F, 0x80, 0xFF, 0x7FFF, -0x8000, -1, -6};
+const int32_t kTagInteresting[] = {0, 1, 2, 5, 6, 7, 0x7F, 0x80, 0xFF, 0x7FFF, -0x8000, -1, -6};
 
-void damage(List& l, Rng& rng)
+void damageTags(List& l, Rng& rng)
 {
-    const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
+    const int32_t value = kTagInteresting[rng.below(std::size(kTagInteresting))];
     Bytes& b = l.bytes;
     const size_t at = b.empty() ? 0 : rng.below(static_cast<uint32_t>(b.size()));
     switch (rng.below(7)) {
@@ -119,7 +119,7 @@ std::string useList(const List& l, const unsigned char* first, int32_t avail, Rn
     return fault;
 }
 
-void runSeed(uint32_t seed, int copies)
+void runTagSeed(uint32_t seed, int copies)
 {
     GuardedBytes guard;
     Rng rng(seed);
@@ -127,7 +127,7 @@ void runSeed(uint32_t seed, int copies)
     for (int k = 0; k < copies; ++k) {
         List l = makeList(rng);
         const int n = 1 + static_cast<int>(rng.below(3));
-        for (int j = 0; j < n; ++j) damage(l, rng);
+        for (int j = 0; j < n; ++j) damageTags(l, rng);
         // What a reader knows it holds: the bytes read, sometimes fewer than
         // the header claims.
         const unsigned char* first = guard.place(l.bytes);
@@ -151,5 +151,5 @@ void runSeed(uint32_t seed, int copies)
 }
 }  // namespace
 
-TEST(TagDamagedCopies, FirstSequence) { runSeed(0x7A900001u, 3000); }
-TEST(TagDamagedCopies, SecondSequence) { runSeed(0x7A900002u, 3000); }
+TEST(TagDamagedCopies, FirstSequence) { runTagSeed(0x7A900001u, 3000); }
+TEST(TagDamagedCopies, SecondSequence) { runTagSeed(0x7A900002u, 3000); }

@@ -27,13 +27,13 @@ GmHandle newAnchor(int32_t x = 1000, int32_t y = 2000)
     return ancCreate(nullptr, 3, &at);
 }
 
-int32_t lengthOf(GmHandle h)
+int32_t recLength(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     return r->length;
 }
 
-std::string nameOf(GmHandle h)
+std::string anchorName(GmHandle h)
 {
     GmHandle t = ancGetName(h);
     if (!t) return "<none>";
@@ -67,7 +67,7 @@ TEST(Anchor, NewAnchorIs86BytesOf160Square)
     EXPECT_EQ(rc.right, 1160);
     EXPECT_EQ(rc.bottom, 2160);
     EXPECT_FALSE(ancHasName(h));
-    EXPECT_EQ(nameOf(h), "<none>");
+    EXPECT_EQ(anchorName(h), "<none>");
     EXPECT_EQ(ancCreate(nullptr, 1, nullptr), nullptr);
     obFreeTree(h);
     EXPECT_EQ(leaks.delta(), 0);
@@ -88,8 +88,8 @@ TEST(Anchor, NamesSetTheLength)
     for (const Row& c : rows) {
         h = ancSetName(h, c.name);
         ASSERT_NE(h, nullptr);
-        EXPECT_EQ(lengthOf(h), c.length) << (c.name ? c.name : "null");
-        EXPECT_EQ(nameOf(h), c.read);
+        EXPECT_EQ(recLength(h), c.length) << (c.name ? c.name : "null");
+        EXPECT_EQ(anchorName(h), c.read);
         EXPECT_EQ(ancHasName(h), std::string(c.read) != "<none>");
         GmLock<ObjRec> r(h);
         EXPECT_EQ(ancRecordLength(r.get()), c.length);
@@ -106,10 +106,10 @@ TEST(Anchor, ObjectNameComesFirst)
     char name[] = "mark";
     h = obSetName(h, name);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(lengthOf(h), 91);
+    EXPECT_EQ(recLength(h), 91);
     h = ancSetName(h, "ab");
-    EXPECT_EQ(lengthOf(h), 94);
-    EXPECT_EQ(nameOf(h), "ab");
+    EXPECT_EQ(recLength(h), 94);
+    EXPECT_EQ(anchorName(h), "ab");
     {
         GmLock<ObjRec> r(h);
         EXPECT_STREQ(reinterpret_cast<const char*>(r.get()) + 86, "mark");
@@ -118,7 +118,7 @@ TEST(Anchor, ObjectNameComesFirst)
         EXPECT_EQ(ancRecordLength(r.get()), 94);
     }
     h = ancSetName(h, "");
-    EXPECT_EQ(lengthOf(h), 91);
+    EXPECT_EQ(recLength(h), 91);
     EXPECT_FALSE(ancHasName(h));
     obFreeTree(h);
     EXPECT_EQ(leaks.delta(), 0);
@@ -129,12 +129,12 @@ TEST(Anchor, OutOfMemoryKeepsTheRecord)
     MsgRecorder boxes;
     GmHandle h = newAnchor();
     h = ancSetName(h, "a");
-    ASSERT_EQ(lengthOf(h), 88);
+    ASSERT_EQ(recLength(h), 88);
     gmFailAfter(1);
     EXPECT_EQ(ancSetName(h, "a much longer name that needs more room"), nullptr);
     gmFailAfter(0);
-    EXPECT_EQ(lengthOf(h), 88);
-    EXPECT_EQ(nameOf(h), "a");
+    EXPECT_EQ(recLength(h), 88);
+    EXPECT_EQ(anchorName(h), "a");
     gmFailAfter(1);
     const PagePoint at = {0, 0};
     EXPECT_EQ(ancCreate(nullptr, 1, &at), nullptr);
@@ -153,8 +153,8 @@ TEST(Anchor, NameDialog)
         EXPECT_EQ(drv.seen(0).before.caption, "Anchor");
         EXPECT_EQ(drv.seen(0).before.text(-1), "Enter Anchor (Target) Name:");
     }
-    EXPECT_EQ(nameOf(h), "top");
-    EXPECT_EQ(lengthOf(h), 90);
+    EXPECT_EQ(anchorName(h), "top");
+    EXPECT_EQ(recLength(h), 90);
     {
         DialogDriver drv({DlgStep().run([](HWND dlg) {
                               char t[64] = {};
@@ -164,13 +164,13 @@ TEST(Anchor, NameDialog)
                           }).press(IDCANCEL)});
         EXPECT_FALSE(ancEditName(nullptr, &h));
     }
-    EXPECT_EQ(nameOf(h), "top");
+    EXPECT_EQ(anchorName(h), "top");
     {
         DialogDriver drv({dlgSetPress(kAncIdName, "", IDOK)});
         EXPECT_TRUE(ancEditName(nullptr, &h));
     }
     EXPECT_FALSE(ancHasName(h));
-    EXPECT_EQ(lengthOf(h), 86);
+    EXPECT_EQ(recLength(h), 86);
     obFreeTree(h);
 }
 
@@ -210,8 +210,8 @@ TEST(Anchor, PackedRoundTripKeepsTheName)
     ASSERT_NE(packed, nullptr);
     GmHandle back = obUnpackTree(packed);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(lengthOf(back), 90);
-    EXPECT_EQ(nameOf(back), "top");
+    EXPECT_EQ(recLength(back), 90);
+    EXPECT_EQ(anchorName(back), "top");
     PageRect rc;
     obGetRect(back, &rc);
     EXPECT_EQ(rc.left, 300);

@@ -32,7 +32,7 @@ BOOL WINAPI failWrite(HANDLE, LPCVOID, DWORD, LPDWORD done, LPOVERLAPPED)
     return FALSE;
 }
 
-Bytes header() { return Bytes{'Q', 'u', 'v', 'a', 'n', 'e', 0, 0, '3', '.', '0', 0, 0, 0, 0, 0,
+Bytes fileHeader() { return Bytes{'Q', 'u', 'v', 'a', 'n', 'e', 0, 0, '3', '.', '0', 0, 0, 0, 0, 0,
                               'Q', 'Z', 'P', 'R', 'O', 'J', 'E', 'C', 'T', 0, 0, 0,
                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
 
@@ -91,7 +91,7 @@ TEST(NavFile, AHeaderOnlyFileEndsUnexpectedly)
     TreeWindow w;
     MsgRecorder rec;
     const std::string path = dir.file("h.dat");
-    putFile(path, header());
+    putFile(path, fileHeader());
     EXPECT_EQ(0, navLoadTree(w.view(), path.c_str(), true, false));
     ASSERT_EQ(1u, rec.count());
     EXPECT_EQ("Unexpected end of file", rec.last().text);
@@ -104,7 +104,7 @@ TEST(NavFile, AGroupAtTheTopLevelPlacesNothing)
     OlbDir dir;
     TreeWindow w;
     const std::string path = dir.file("g.dat");
-    Bytes b = header();
+    Bytes b = fileHeader();
     const Bytes g = nodeBytes(kNavGroup, "G", 1, 0), i = nodeBytes(kNavItem, "I", 0, 0);
     b.insert(b.end(), g.begin(), g.end());
     b.insert(b.end(), i.begin(), i.end());
@@ -160,7 +160,7 @@ TEST(NavFile, ShortOrOverrunningRecordsAreReadErrorsAndNothingIsPlaced)
         const Bytes p = nodeBytes(kNavProject, "P", 1, 0);
         Bytes g = nodeBytes(kNavGroup, "G", 0, 0);
         put32(g, c.at, c.value);
-        Bytes b = header();
+        Bytes b = fileHeader();
         b.insert(b.end(), p.begin(), p.end());
         b.insert(b.end(), g.begin(), g.end());
         putFile(dir.file("bad.dat"), b);
@@ -177,7 +177,7 @@ TEST(NavFile, LongChainsReadAndDeepTreesStopAt64)
     OlbDir dir;
     {
         // A project with 5000 groups in one chain.
-        Bytes b = header();
+        Bytes b = fileHeader();
         const Bytes p = nodeBytes(kNavProject, "P", 1, 0);
         b.insert(b.end(), p.begin(), p.end());
         for (int i = 0; i < 5000; ++i) {
@@ -194,7 +194,7 @@ TEST(NavFile, LongChainsReadAndDeepTreesStopAt64)
     }
     for (int depth : {64, 65, 3000}) {
         MsgRecorder rec;
-        Bytes b = header();
+        Bytes b = fileHeader();
         for (int i = 0; i < depth; ++i) {
             const Bytes g = nodeBytes(i ? kNavGroup : kNavProject, "D", i + 1 < depth ? 1 : 0, 0);
             b.insert(b.end(), g.begin(), g.end());
@@ -214,7 +214,7 @@ TEST(NavFile, AFailedSaveKeepsTheOldFileAndReadOnlyIsRefused)
     TreeWindow w;
     navInsertTree(w.view(), sampleTree(), nullptr, false);
     const std::string path = dir.file("keep.ppj");
-    putFile(path, header());
+    putFile(path, fileHeader());
     {
         MsgRecorder rec;
         FlOsHooks hooks = flGetOsHooks();
@@ -223,7 +223,7 @@ TEST(NavFile, AFailedSaveKeepsTheOldFileAndReadOnlyIsRefused)
         flSetOsHooks(&failing);
         EXPECT_EQ(0, navSaveTree(w.view(), path.c_str(), false));
         flSetOsHooks(&hooks);
-        EXPECT_EQ(header(), fileBytes(path));
+        EXPECT_EQ(fileHeader(), fileBytes(path));
         EXPECT_GE(rec.count(), 1u);
         EXPECT_EQ(1u, dir.files().size());
     }
@@ -234,14 +234,14 @@ TEST(NavFile, AFailedSaveKeepsTheOldFileAndReadOnlyIsRefused)
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_EQ(1u, rec.count());
         EXPECT_NE(std::string::npos, rec.last().text.find("is read-only."));
-        EXPECT_EQ(header(), fileBytes(path));
+        EXPECT_EQ(fileHeader(), fileBytes(path));
     }
     {
         // Declining the overwrite question writes nothing.
         MsgRecorder rec;
         rec.answer(IDCANCEL);
         EXPECT_EQ(0, navSaveTree(w.view(), path.c_str(), true));
-        EXPECT_EQ(header(), fileBytes(path));
+        EXPECT_EQ(fileHeader(), fileBytes(path));
     }
 }
 

@@ -2,7 +2,7 @@
 #include "tests/store/navtest_util.h"
 
 namespace {
-NavNode headOf(GmHandle n)
+NavNode nodeHeadOf(GmHandle n)
 {
     NavNode h;
     memcpy(&h, n->bytes, sizeof h);
@@ -14,7 +14,7 @@ TEST(NavNode, ANewNodeIs42BytesWithNoKeys)
 {
     LeakCheck leaks;
     GmHandle n = navNewNode(kNavGroup);
-    const NavNode h = headOf(n);
+    const NavNode h = nodeHeadOf(n);
     EXPECT_EQ(42, h.length);
     EXPECT_EQ(1051, h.type);
     EXPECT_EQ(0, h.keyMask);
@@ -31,14 +31,14 @@ TEST(NavNode, AThreeLetterNameMakes54BytesAndEmptyBringsItBack)
     LeakCheck leaks;
     GmHandle n = navNewNode(kNavProject);
     ASSERT_EQ(n, navSetProp(n, 2, "abc", 4));
-    NavNode h = headOf(n);
+    NavNode h = nodeHeadOf(n);
     EXPECT_EQ(54, h.length);
     EXPECT_EQ(1, h.keyCount);
     EXPECT_EQ(2, h.keyMask);
     EXPECT_EQ(12, h.keyBytes);
     EXPECT_EQ("abc", nodeText(n, 2));
     ASSERT_EQ(n, navSetText(n, 2, ""));
-    h = headOf(n);
+    h = nodeHeadOf(n);
     EXPECT_EQ(42, h.length);
     EXPECT_EQ(0, h.keyCount);
     EXPECT_EQ(0, h.keyMask);
@@ -55,7 +55,7 @@ TEST(NavNode, SettingAKeyAgainMovesItsEntryToTheEnd)
     navSetText(n, kNavKeyName, "name");
     navSetText(n, kNavKeyDesc, "d");
     navSetText(n, kNavKeyName, "other");
-    const NavNode h = headOf(n);
+    const NavNode h = nodeHeadOf(n);
     EXPECT_EQ(42 + 10 + 14, h.length);
     EXPECT_EQ(6, h.keyMask);
     int32_t firstKey, secondKey;
@@ -91,7 +91,7 @@ TEST(NavNode, OutOfMemoryKeepsTheOldNode)
     gmFailAfter(1);
     EXPECT_EQ(nullptr, navSetText(n, kNavKeyDesc, big.c_str()));
     gmFailAfter(0);
-    EXPECT_EQ(54 - 4 + 5, headOf(n).length);
+    EXPECT_EQ(54 - 4 + 5, nodeHeadOf(n).length);
     EXPECT_EQ("kept", nodeText(n, kNavKeyName));
     gmFree(n);
     gmFailAfter(1);

@@ -45,14 +45,14 @@ private:
     FlOsHooks saved_;
 };
 
-std::string nameOf(int i) { return "Rec" + std::to_string(i); }
+std::string recName(int i) { return "Rec" + std::to_string(i); }
 
 // A library of n records stored one by one, the descriptor kept.
 GmHandle filled(const std::string& path, int n)
 {
     GmHandle lib = newLib(path);
     olbCreateFile(nullptr, lib, path.c_str());
-    for (int i = 0; i < n; ++i) EXPECT_EQ(1, store(lib, nameOf(i), "text of " + nameOf(i)));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(1, store(lib, recName(i), "text of " + recName(i)));
     return lib;
 }
 
@@ -114,14 +114,14 @@ TEST(OlbIndexStore, RewritesGrowTheDirectoryByHalf)
     int stored = 0;
     for (const auto& c : cases) {
         while (stored < c.records) {
-            ASSERT_EQ(1, store(lib, nameOf(stored), "text of " + nameOf(stored)));
+            ASSERT_EQ(1, store(lib, recName(stored), "text of " + recName(stored)));
             ++stored;
         }
         const LibHdr h = headOf(fileBytes(path), kDir);
         EXPECT_EQ(c.slots, h.slots) << c.records;
         EXPECT_EQ(c.records, h.used) << c.records;
     }
-    for (int i = 0; i < stored; i += 37) EXPECT_EQ("text of " + nameOf(i), readNamed(lib, nameOf(i)));
+    for (int i = 0; i < stored; i += 37) EXPECT_EQ("text of " + recName(i), readNamed(lib, recName(i)));
     EXPECT_EQ(32, olbDeletedLimit(100));
     EXPECT_EQ(36, olbDeletedLimit(295));
     EXPECT_EQ(64, olbSpareSlots(100));
@@ -339,7 +339,7 @@ TEST(OlbIndexStore, AReadOnlyLibraryIsNotStoredIntoInPlace)
     EXPECT_EQ("File \r\n  " + path + "\r\nis read-only.", rec.boxes()[0].text);
     rec.clear();
     EXPECT_TRUE(olbVerify(nullptr, lib));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ("text of " + nameOf(i), readNamed(lib, nameOf(i)));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ("text of " + recName(i), readNamed(lib, recName(i)));
     EXPECT_EQ(0u, rec.count());
     olbFreeLib(lib);
 }

@@ -3,7 +3,7 @@
 #include "tests/store/olbtest_util.h"
 
 namespace {
-const size_t kDir = 44;   // header + empty identification block
+const size_t kEmptyDir = 44;   // header + empty identification block
 
 TEST(OlbCreate, WritesHeaderBlockAndEmptyHead)
 {
@@ -44,13 +44,13 @@ TEST(OlbStore, FirstRewritesSecondAppendsInPlace)
     olbTestNow() = 2000;
     ASSERT_EQ(1, store(lib, "First", "one"));
     Bytes b = fileBytes(path);
-    LibHdr h = headOf(b, kDir);
+    LibHdr h = headOf(b, kEmptyDir);
     EXPECT_EQ(65, h.slots);
     EXPECT_EQ(1, h.used);
     EXPECT_EQ(68u + 48 * 65, h.size);
     EXPECT_EQ(1000, h.created);
     EXPECT_EQ(2000, h.updated);
-    LibEntry e0 = entryOf(b, kDir, 0);
+    LibEntry e0 = entryOf(b, kEmptyDir, 0);
     EXPECT_STREQ("First", e0.name);
     EXPECT_EQ(44 + 68 + 48 * 65, e0.offset);
     EXPECT_EQ(2000, e0.stored);
@@ -61,17 +61,17 @@ TEST(OlbStore, FirstRewritesSecondAppendsInPlace)
     olbTestNow() = 3000;
     ASSERT_EQ(1, store(lib, "Second", "a longer one"));
     b = fileBytes(path);
-    h = headOf(b, kDir);
+    h = headOf(b, kEmptyDir);
     EXPECT_EQ(65, h.slots);
     EXPECT_EQ(2, h.used);
     EXPECT_EQ(68u + 48 * 65, h.size);
     EXPECT_EQ(3000, h.updated);
     EXPECT_EQ(19, h.largest);
-    LibEntry e1 = entryOf(b, kDir, 1);
+    LibEntry e1 = entryOf(b, kEmptyDir, 1);
     EXPECT_STREQ("Second", e1.name);
     EXPECT_EQ(static_cast<int32_t>(oldEnd), e1.offset);
     EXPECT_EQ(oldEnd + 19, b.size());
-    EXPECT_EQ(e0.offset, entryOf(b, kDir, 0).offset);
+    EXPECT_EQ(e0.offset, entryOf(b, kEmptyDir, 0).offset);
 
     GmHandle r = olbReadObjNamed(nullptr, lib, "second");
     EXPECT_EQ("a longer one", recordText(r));
@@ -90,11 +90,11 @@ TEST(OlbStore, SameNameReplacesAndRewriteDropsOldBytes)
     store(lib, "Name", "OLD-CONTENT");
     ASSERT_EQ(1, store(lib, "NAME", "new content"));
     Bytes b = fileBytes(path);
-    LibEntry e1 = entryOf(b, kDir, 1);
+    LibEntry e1 = entryOf(b, kEmptyDir, 1);
     EXPECT_EQ(1, e1.deleted);
     EXPECT_EQ(0, bufIsZero(e1.name, 32) ? 0 : 1);
-    EXPECT_STREQ("NAME", entryOf(b, kDir, 2).name);
-    EXPECT_EQ(2, headOf(b, kDir).used);
+    EXPECT_STREQ("NAME", entryOf(b, kEmptyDir, 2).name);
+    EXPECT_EQ(2, headOf(b, kEmptyDir).used);
     std::string text(b.begin(), b.end());
     EXPECT_NE(std::string::npos, text.find("OLD-CONTENT"));
     // A store into a "1.0"-free, full-slot case is forced by an empty store.
@@ -102,10 +102,10 @@ TEST(OlbStore, SameNameReplacesAndRewriteDropsOldBytes)
     b = fileBytes(path);
     text.assign(b.begin(), b.end());
     EXPECT_EQ(std::string::npos, text.find("OLD-CONTENT"));
-    EXPECT_EQ(2, headOf(b, kDir).used);
-    EXPECT_EQ(66, headOf(b, kDir).slots);
-    EXPECT_STREQ("Keep", entryOf(b, kDir, 0).name);
-    EXPECT_STREQ("NAME", entryOf(b, kDir, 1).name);
+    EXPECT_EQ(2, headOf(b, kEmptyDir).used);
+    EXPECT_EQ(66, headOf(b, kEmptyDir).slots);
+    EXPECT_STREQ("Keep", entryOf(b, kEmptyDir, 0).name);
+    EXPECT_STREQ("NAME", entryOf(b, kEmptyDir, 1).name);
     GmHandle r = olbReadObjNamed(nullptr, lib, "name");
     EXPECT_EQ("new content", recordText(r));
     gmFree(r);
@@ -193,14 +193,14 @@ TEST(OlbStore, FromThirtyTwoDeletedEveryStoreRewrites)
     for (int i = 0; i < 33; ++i) store(lib, "R" + std::to_string(i), "record " + std::to_string(i));
     for (int i = 0; i < 32; ++i) EXPECT_EQ(0, olbDeleteObj(nullptr, lib, ("R" + std::to_string(i)).c_str()));
     Bytes b = fileBytes(path);
-    EXPECT_EQ(1, headOf(b, kDir).used);
-    EXPECT_EQ(65, headOf(b, kDir).slots);
+    EXPECT_EQ(1, headOf(b, kEmptyDir).used);
+    EXPECT_EQ(65, headOf(b, kEmptyDir).slots);
     ASSERT_EQ(1, store(lib, "After", "after"));
     b = fileBytes(path);
-    EXPECT_EQ(2, headOf(b, kDir).used);
-    EXPECT_EQ(66, headOf(b, kDir).slots);
-    EXPECT_STREQ("R32", entryOf(b, kDir, 0).name);
-    EXPECT_STREQ("After", entryOf(b, kDir, 1).name);
+    EXPECT_EQ(2, headOf(b, kEmptyDir).used);
+    EXPECT_EQ(66, headOf(b, kEmptyDir).slots);
+    EXPECT_STREQ("R32", entryOf(b, kEmptyDir, 0).name);
+    EXPECT_STREQ("After", entryOf(b, kEmptyDir, 1).name);
     olbFreeLib(lib);
 }
 
@@ -268,8 +268,8 @@ TEST(OlbStore, FailedInPlaceAppendFallsBackToRewrite)
         flSetOsHooks(&saved);
     }
     Bytes b = fileBytes(path);
-    EXPECT_EQ(2, headOf(b, kDir).used);
-    EXPECT_EQ(66, headOf(b, kDir).slots);   // rewritten, not appended
+    EXPECT_EQ(2, headOf(b, kEmptyDir).used);
+    EXPECT_EQ(66, headOf(b, kEmptyDir).slots);   // rewritten, not appended
     EXPECT_GE(rec.count(), 1u);
     GmHandle r = olbReadObjNamed(nullptr, lib, "B");
     EXPECT_EQ("b", recordText(r));
@@ -378,11 +378,11 @@ TEST(OlbDelete, DeleteAndUndeleteChangeOnlyTheDirectory)
     EXPECT_EQ(0, olbDeleteObj(nullptr, lib, "missing"));
     Bytes after = fileBytes(path);
     ASSERT_EQ(before.size(), after.size());
-    EXPECT_EQ(1, entryOf(after, kDir, 1).deleted);
-    EXPECT_EQ(1, headOf(after, kDir).used);
-    EXPECT_EQ(headOf(before, kDir).updated, headOf(after, kDir).updated);
+    EXPECT_EQ(1, entryOf(after, kEmptyDir, 1).deleted);
+    EXPECT_EQ(1, headOf(after, kEmptyDir).used);
+    EXPECT_EQ(headOf(before, kEmptyDir).updated, headOf(after, kEmptyDir).updated);
     for (size_t i = 0; i < after.size(); ++i) {
-        const bool changes = i == kDir + 32 || i == kDir + 68 + 48 + 36;   // used count, deleted flag
+        const bool changes = i == kEmptyDir + 32 || i == kEmptyDir + 68 + 48 + 36;   // used count, deleted flag
         if (!changes) {
             EXPECT_EQ(before[i], after[i]) << i;
         }
@@ -542,7 +542,7 @@ TEST(OlbCopy, ReplacingWithAnUnreadableRecordKeepsTheOldFile)
     store(lib, "A", "a");
     store(lib, "B", "b");
     Bytes b = fileBytes(path);
-    put32(b, entryOf(b, kDir, 1).offset, 5000);   // record length past the end
+    put32(b, entryOf(b, kEmptyDir, 1).offset, 5000);   // record length past the end
     putFile(path, b);
     MsgRecorder rec;
     GmHandle id = gmPrefixFromBytes("xx", 2);

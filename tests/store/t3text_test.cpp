@@ -8,7 +8,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-LOGFONTA arial(int32_t height)
+LOGFONTA arialFont(int32_t height)
 {
     LOGFONTA lf = {};
     lf.lfHeight = height;
@@ -18,7 +18,7 @@ LOGFONTA arial(int32_t height)
 
 GmHandle make(const char* text, int16_t dx, int16_t dy, int32_t height = 240)
 {
-    const LOGFONTA lf = arial(height);
+    const LOGFONTA lf = arialFont(height);
     const Tx3dColors colours = {0, 0xFF, 0xFFFFFF};
     const ShadowSpec shadow = {dx, dy, 0x808080};
     return tx3dCreate(text, 1, &colours, &shadow, &lf);
@@ -60,7 +60,7 @@ TEST(Tx3dBounds, GrowRuleTable)
 TEST(Tx3dBounds, FromTheObjectsText)
 {
     LeakCheck leaks;
-    const LOGFONTA lf = arial(240);
+    const LOGFONTA lf = arialFont(240);
     PageRect ext;
     txtMeasureFont("Quill", 5, &lf, &ext);
     ASSERT_GT(ext.right - ext.left, 100);

@@ -10,6 +10,7 @@
 #include "tests/model/objtest_util.h"
 #include "tests/support/dib32.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/store/uotest_util.h"
 
 namespace {
 LOGFONTA arial(int32_t height)
@@ -28,27 +29,6 @@ GmHandle newUo(const PageRect& rc, int16_t border = 1)
     obSetRect(h, &rc);
     const LOGFONTA lf = arial(-16);
     return uoCreate(h, &lf, 8, border, 0);
-}
-
-int32_t i32At(GmHandle h, int32_t off)
-{
-    GmLock<ObjRec> r(h);
-    return obDataI32(r.get(), off, -999);
-}
-
-int16_t i16At(GmHandle h, int32_t off)
-{
-    GmLock<ObjRec> r(h);
-    return obDataI16(r.get(), off, -999);
-}
-
-std::string messageOf(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    int32_t held = 0;
-    const UoData* d = uoDataOf(r.get(), &held);
-    const char* m = uoMessage(d, held);
-    return m ? m : "<none>";
 }
 
 GmHandle filledBox(const PageRect& rc, int32_t colour)

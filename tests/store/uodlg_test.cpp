@@ -11,9 +11,10 @@
 #include "model/objtree.h"
 #include "tests/model/objtest_util.h"
 #include "tests/support/dlgdriver.h"
+#include "tests/store/uotest_util.h"
 
 namespace {
-GmHandle newUo()
+GmHandle newPlainUo()
 {
     GmHandle h = newObj(kObtRectangle, 10);
     const PageRect rc = {1000, 1000, 3000, 2000};
@@ -22,27 +23,6 @@ GmHandle newUo()
     lf.lfHeight = -200;
     strcpy(lf.lfFaceName, "Arial");
     return uoCreate(h, &lf, 8, 1, 0);
-}
-
-std::string messageOf(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    int32_t held = 0;
-    const UoData* d = uoDataOf(r.get(), &held);
-    const char* m = uoMessage(d, held);
-    return m ? m : "<none>";
-}
-
-int32_t i32At(GmHandle h, int32_t off)
-{
-    GmLock<ObjRec> r(h);
-    return obDataI32(r.get(), off, -999);
-}
-
-int16_t i16At(GmHandle h, int32_t off)
-{
-    GmLock<ObjRec> r(h);
-    return obDataI16(r.get(), off, -999);
 }
 
 int32_t lengthOf(GmHandle h)
@@ -76,7 +56,7 @@ TEST(UoFields, KindButtonsAndSizeOptionsBothWays)
 
 TEST(UoFields, ReadAndWriteEveryField)
 {
-    GmHandle uo = newUo();
+    GmHandle uo = newPlainUo();
     UoFields f;
     ASSERT_TRUE(uoReadFields(uo, &f));
     EXPECT_EQ(f.kind, 1);
@@ -115,7 +95,7 @@ TEST(UoFields, ReadAndWriteEveryField)
 
 TEST(UoFields, DamagedKeysAreRefused)
 {
-    GmHandle uo = newUo();
+    GmHandle uo = newPlainUo();
     {
         GmLock<ObjRec> r(uo);
         obDataSetI32(r.get(), 106, 5);   // entry shorter than its head
@@ -132,7 +112,7 @@ TEST(UoFields, DamagedKeysAreRefused)
 
 TEST(UoDialog, ChoosingDrawingSetsItsMessageAndOkStoresTheFields)
 {
-    GmHandle uo = newUo();
+    GmHandle uo = newPlainUo();
     GmHandle slot = uo;
     DialogDriver d({DlgStep()
                         .check(kUoIdText, false)
@@ -167,7 +147,7 @@ TEST(UoDialog, ChoosingDrawingSetsItsMessageAndOkStoresTheFields)
 
 TEST(UoDialog, OpensOnTheRecordAndCancelChangesNothing)
 {
-    GmHandle uo = newUo();
+    GmHandle uo = newPlainUo();
     GmHandle slot = uo;
     DialogDriver d({DlgStep().check(kUoIdActivate).set(kUoIdMessage, "other").press(IDCANCEL)});
     EXPECT_FALSE(uoPropertiesDlg(nullptr, &slot));

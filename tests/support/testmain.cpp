@@ -22,7 +22,7 @@ int unattendedSink(HWND, const char* text, const char* caption, unsigned)
 }
 
 // The test now running, for the watchdog and the fault report.
-CRITICAL_SECTION g_current;
+CRITICAL_SECTION g_currentLock;
 std::string g_testName;
 DWORD g_testStart = 0;
 DWORD g_limitMs = 240 * 1000;
@@ -39,16 +39,16 @@ void endProcess(const char* tag, const std::string& name, const char* why)
 class CurrentTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& info) override
     {
-        EnterCriticalSection(&g_current);
+        EnterCriticalSection(&g_currentLock);
         g_testName = std::string(info.test_suite_name()) + "." + info.name();
         g_testStart = GetTickCount();
-        LeaveCriticalSection(&g_current);
+        LeaveCriticalSection(&g_currentLock);
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
-        EnterCriticalSection(&g_current);
+        EnterCriticalSection(&g_currentLock);
         g_testName.clear();
-        LeaveCriticalSection(&g_current);
+        LeaveCriticalSection(&g_currentLock);
     }
 };
 
@@ -56,10 +56,10 @@ DWORD WINAPI watchdog(void*)
 {
     for (;;) {
         Sleep(1000);
-        EnterCriticalSection(&g_current);
+        EnterCriticalSection(&g_currentLock);
         const bool late = !g_testName.empty() && GetTickCount() - g_testStart > g_limitMs;
         const std::string name = g_testName;
-        LeaveCriticalSection(&g_current);
+        LeaveCriticalSection(&g_currentLock);
         if (late) {
             char why[64];
             snprintf(why, sizeof why, "still running after %lu s", g_limitMs / 1000);
@@ -70,9 +70,9 @@ DWORD WINAPI watchdog(void*)
 
 LONG WINAPI unhandledFault(EXCEPTION_POINTERS* info)
 {
-    EnterCriticalSection(&g_current);
+    EnterCriticalSection(&g_currentLock);
     const std::string name = g_testName.empty() ? std::string("(between tests)") : g_testName;
-    LeaveCriticalSection(&g_current);
+    LeaveCriticalSection(&g_currentLock);
     char why[64];
     snprintf(why, sizeof why, "unhandled exception 0x%08lx",
              info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0UL);
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     msgSetSink(unattendedSink);
     useOwnTempFolder();
     testing::InitGoogleTest(&argc, argv);
-    InitializeCriticalSection(&g_current);
+    InitializeCriticalSection(&g_currentLock);
     if (const char* limit = getenv("QUILLVANE_TEST_TIMEOUT")) {
         const long seconds = strtol(limit, nullptr, 10);
         if (seconds > 0) g_limitMs = static_cast<DWORD>(seconds) * 1000;
