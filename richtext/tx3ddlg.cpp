@@ -20,7 +20,7 @@ const IdTextItem kStyles[] = {
     {kEfxNoShadow, "No Shadow"}, {kEfxDropShadow, "Drop Shadow"},
     {kEfxBlockShadow, "Block Shadow"}, {kEfxBlockOutline, "Block & Outline"},
 };
-const IdTextItem kKinds[] = {
+const IdTextItem kGradKinds[] = {
     {kEfxVertical, "Vertical"}, {kEfxHorizontal, "Horizontal"}, {kEfxWrap, "Wrap"},
     {kEfxDiagBackward, "Diagonal/backward"}, {kEfxDiagForward, "Diagonal/forward"},
     {kEfxDiagBackCenter, "Diagonal/backward/center"}, {kEfxDiagForwardCenter, "Diagonal/forward/center"},
@@ -80,7 +80,7 @@ void showData(HWND dlg)
     SetDlgItemTextA(dlg, kTx3dIdText, text ? text : "");
     fillCombo(dlg, kTx3dIdStyle, kStyles, d->style & 0xF);
     CheckDlgButton(dlg, kTx3dIdUseGradient, (d->options & kTx3dGradient) ? BST_CHECKED : BST_UNCHECKED);
-    fillCombo(dlg, kTx3dIdGradKind, kKinds, d->gradKind);
+    fillCombo(dlg, kTx3dIdGradKind, kGradKinds, d->gradKind);
     SetDlgItemInt(dlg, kTx3dIdDepthX, static_cast<UINT>(d->depthX / kPointUnits), TRUE);
     SetDlgItemInt(dlg, kTx3dIdDepthY, static_cast<UINT>(d->depthY / kPointUnits), TRUE);
 }
@@ -127,7 +127,7 @@ bool applyControls(HWND dlg)
     d->options &= ~kTx3dOptionOne;
     if (IsDlgButtonChecked(dlg, kTx3dIdUseGradient) == BST_CHECKED) {
         d->options |= kTx3dGradient;
-        d->gradKind = comboValue(dlg, kTx3dIdGradKind, kKinds, d->gradKind);
+        d->gradKind = comboValue(dlg, kTx3dIdGradKind, kGradKinds, d->gradKind);
     } else {
         d->options &= ~kTx3dGradient;
     }
@@ -160,7 +160,7 @@ void drawPreview(HWND dlg, const DRAWITEMSTRUCT* di)
     GmLock<Tx3dData> d(g_edit.work);
     if (!d) return;
     if (IsDlgButtonChecked(dlg, kTx3dIdUseGradient) == BST_CHECKED) {
-        d->gradKind = comboValue(dlg, kTx3dIdGradKind, kKinds, d->gradKind);
+        d->gradKind = comboValue(dlg, kTx3dIdGradKind, kGradKinds, d->gradKind);
         if (d->gradSteps == 0) d->gradSteps = kTx3dSteps;
         efxGradientFill(di->hDC, &di->rcItem, d->gradKind, static_cast<COLORREF>(d->faceColor),
                         static_cast<COLORREF>(d->endColor), d->gradSteps);

@@ -4,6 +4,7 @@
 #include "richtext/txplain.h"
 #include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
+#include "richtext/txshared.h"
 #include "foundation/fnt.h"
 #include "model/objgeom.h"
 #include "model/obtypesize.h"
@@ -13,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
 bool isAttrKind(int kind)
 {

@@ -18,7 +18,7 @@ struct Kind {
 };
 
 // Kinds 0 .. 61; 0 and the gaps are no glyph (class 2, hollow).
-const Kind kKinds[62] = {
+const Kind kBulletKinds[62] = {
     {kNone, 2, false},
     {kCircle, 1, false}, {kCircle, 2, false}, {kCircle, 1, true}, {kCircle, 2, true},            // 1-4
     {kSquare, 1, false}, {kSquare, 2, false}, {kSquare, 1, true}, {kSquare, 2, true},            // 5-8
@@ -41,7 +41,7 @@ const Kind kKinds[62] = {
 
 const Kind& kindOf(int kind)
 {
-    return (kind >= 0 && kind < 62) ? kKinds[kind] : kKinds[0];
+    return (kind >= 0 && kind < 62) ? kBulletKinds[kind] : kBulletKinds[0];
 }
 
 bool g_devMode = false;

@@ -2,14 +2,13 @@
 // validity check of rich-text strings.
 #include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
+#include "richtext/txshared.h"
 #include <cstring>
 
 namespace {
 
-inline unsigned char at(const char* p, int32_t i) { return static_cast<unsigned char>(p[i]); }
-
 // Length of the unit at p in a checked string: a whole code, else one byte.
-inline int32_t unitLen(const char* p)
+inline int32_t codeUnitLen(const char* p)
 {
     unsigned char b = at(p, 0);
     if (b == kTxCodeOpen || b == kTxObjOpen) return at(p, 1) + 2;
@@ -140,7 +139,7 @@ const char* txFindCode(const char* p)
 {
     while (at(p, 0)) {
         if (at(p, 0) == kTxCodeOpen) return p;
-        p += unitLen(p);
+        p += codeUnitLen(p);
     }
     return nullptr;
 }

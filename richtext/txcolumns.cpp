@@ -6,6 +6,7 @@
 #include "richtext/txrelayout.h"
 #include "richtext/txresize.h"
 #include "richtext/txtext.h"
+#include "richtext/txshared.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
 #include "model/objtree.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-unsigned char* dataOf(ObjRec* r) { return reinterpret_cast<unsigned char*>(r) + kObHeaderSize + r->nameLen; }
 
 struct LineSpan {
     int32_t start;   // offset of the line in the text
@@ -103,7 +102,7 @@ int32_t putColumns(char* dst, const char* text, int32_t len, const std::vector<L
 int clampCount(int count) { return std::max(1, std::min<int>(count, kTxMaxColumns)); }
 
 // A copy of the record alone (the caller frees it).
-GmHandle copyRecord(GmHandle h)
+GmHandle unlinkedCopy(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     if (!r) return nullptr;
@@ -229,7 +228,7 @@ GmHandle txSetColumns(GmHandle h, ColumnSettings* cs)
         if (!txTextOf(r.get())) return nullptr;
     }
     // All the work is done on a copy, so a failure leaves the object as it was.
-    GmHandle copy = copyRecord(h);
+    GmHandle copy = unlinkedCopy(h);
     if (!copy) return nullptr;
     // Columns need a frame the text wraps in. Flipping the wrap flag (as a
     // toggle would) un-wraps a text that had it without the fixed flag, so

@@ -6,6 +6,7 @@
 #include "richtext/tximage.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,9 +15,6 @@
 
 namespace {
 
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-
-const double kTenthToRad = 0.1 * 3.141592653589793 / 180.0;
 const COLORREF kTemporaryColour = 0x00C00000;
 
 int32_t roundHalfAway(double v) { return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
@@ -69,7 +67,7 @@ private:
 };
 
 // End of a run of character bytes (32 and above) within the line.
-const char* runEnd(const char* p, const char* end)
+const char* lineRunEnd(const char* p, const char* end)
 {
     const char* q = p;
     while (q < end && at(q) >= 32) ++q;
@@ -404,7 +402,7 @@ int32_t txWalkLine(HDC target, HDC measure, int32_t x, int32_t y, const char* te
     while (p < end && at(p)) {
         unsigned char b = at(p);
         if (b >= 32) {
-            const char* q = runEnd(p, end);
+            const char* q = lineRunEnd(p, end);
             int32_t n = static_cast<int32_t>(q - p);
             if (!st->skip) {
                 int32_t w = txRunWidth(m, p, n, st->fixedPitch);
@@ -505,7 +503,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
         for (const char* p = text; p < end && at(p);) {
             unsigned char b = at(p);
             if (b >= 32) {
-                const char* q = runEnd(p, end);
+                const char* q = lineRunEnd(p, end);
                 int32_t n = static_cast<int32_t>(q - p);
                 if (endsLine(q, end)) while (n > 0 && p[n - 1] == ' ') --n;
                 if (!st->skip) {
@@ -553,7 +551,7 @@ int32_t txDrawJustified(HDC target, HDC measure, int32_t x, int32_t y, int32_t w
     for (const char* p = text; p < end && at(p);) {
         unsigned char b = at(p);
         if (b >= 32) {
-            const char* q = runEnd(p, end);
+            const char* q = lineRunEnd(p, end);
             int32_t n = static_cast<int32_t>(q - p);
             if (endsLine(q, end)) while (n > 0 && p[n - 1] == ' ') --n;
             if (!st->skip && n > 0) {

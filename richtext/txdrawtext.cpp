@@ -6,16 +6,13 @@
 #include "richtext/txlayout.h"
 #include "richtext/txlineinfo.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include "foundation/geo.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-
-const int32_t kTextLimit = 28800;
 
 struct LineGeom {
     const char* body;

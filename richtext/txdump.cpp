@@ -2,14 +2,11 @@
 #include "richtext/txdump.h"
 #include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
+#include "richtext/txshared.h"
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i) { return static_cast<unsigned char>(p[i]); }
-inline int16_t rd16(const char* p) { int16_t v; memcpy(&v, p, 2); return v; }
-inline int32_t rd32(const char* p) { int32_t v; memcpy(&v, p, 4); return v; }
 
 // Every label fits in this many bytes: a link or anchor of 251 characters
 // plus its brackets, an image name of up to 220.

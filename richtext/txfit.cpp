@@ -19,10 +19,9 @@
 #include "richtext/txpaint.h"
 #include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
+#include "richtext/txshared.h"
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
 bool isText(GmHandle h)
 {

@@ -6,6 +6,7 @@
 #include "richtext/txmeasure.h"
 #include "richtext/txpaint.h"
 #include "richtext/txtext.h"
+#include "richtext/txshared.h"
 #include "foundation/geo.h"
 #include "foundation/map.h"
 #include <algorithm>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-
-const int32_t kTextLimit = 28800;
-const double kTenthToRad = 0.1 * 3.141592653589793 / 180.0;
 
 struct Boxes {
     RECT all = {0, 0, 0, 0};

@@ -2,11 +2,8 @@
 #include "richtext/txcode.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include <cstring>
-
-namespace {
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-} // namespace
 
 bool txGlyphPut(GmHandle* glyphs, int32_t i, const TxGlyph* g)
 {

@@ -3,6 +3,7 @@
 #include "richtext/tximage.h"
 #include "richtext/txcode.h"
 #include "richtext/txlayout.h"
+#include "richtext/txshared.h"
 #include "foundation/img.h"
 #include "graphics/imgfile.h"
 #include "graphics/imglayer.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
 void put32(char* p, int32_t v) { memcpy(p, &v, 4); }
 

@@ -13,7 +13,7 @@
 #include "model/objtree.h"
 
 namespace {
-bool draw(HDC dc, ObjRec* r)
+bool textKindDraw(HDC dc, ObjRec* r)
 {
     switch (r->type) {
     case kObtText: txDraw(dc, r); break;
@@ -24,7 +24,7 @@ bool draw(HDC dc, ObjRec* r)
     return true;
 }
 
-bool size(ObjRec* r, int32_t* n)
+bool textKindSize(ObjRec* r, int32_t* n)
 {
     switch (r->type) {
     case kObtText: *n = txCalcSizeLocked(r); break;
@@ -83,8 +83,8 @@ int32_t checkText(const char* s, int32_t room) { return txCheckText(s, room); }
 
 const ObKindOps kTextOps = [] {
     ObKindOps k = {};
-    k.draw = draw;
-    k.size = size;
+    k.draw = textKindDraw;
+    k.size = textKindSize;
     k.rotate = rotate;
     k.scale = scale;
     k.rect = rect;

@@ -4,13 +4,12 @@
 #include "richtext/txdraw.h"
 #include "richtext/txformat.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
 int32_t g_lastBaseline;
 

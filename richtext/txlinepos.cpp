@@ -5,14 +5,13 @@
 #include "richtext/txcode.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
 // End of a run of characters of 32 and above, a double-byte character as
 // one unit, not beyond `end`.
@@ -40,7 +39,7 @@ int32_t lineStartX(const TxFmtState* st, int tabCount, const int32_t* stops)
 
 // Byte length of the unit at p: a code, an object code, a double-byte
 // character or one byte.
-int32_t unitLen(const char* p, int codePage)
+int32_t mbUnitLen(const char* p, int codePage)
 {
     if (at(p) == kTxCodeOpen) return txCodeLen(p);
     if (at(p) == kTxObjOpen) return txObjCodeLen(p);
@@ -307,7 +306,7 @@ int32_t txSnapToChar(const char* text, const TxFmtState* st, int32_t offset)
     int codePage = st ? st->codePage : 0;
     int32_t pos = 0;
     while (at(text, pos)) {
-        int32_t n = unitLen(text + pos, codePage);
+        int32_t n = mbUnitLen(text + pos, codePage);
         if (n <= 0) n = 1;
         if (offset < pos + n) return offset == pos ? offset : pos;
         pos += n;

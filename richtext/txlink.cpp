@@ -9,6 +9,7 @@
 #include "richtext/rtflag.h"
 #include "richtext/txtext.h"
 #include "richtext/txlinepos.h"
+#include "richtext/txshared.h"
 #include "foundation/map.h"
 #include "model/objgeom.h"
 #include <algorithm>
@@ -18,11 +19,7 @@
 
 namespace {
 
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-
 COLORREF g_linkColour = RGB(0, 0, 255);
-
-const int32_t kTextLimit = 28800;
 
 } // namespace
 

@@ -2,11 +2,10 @@
 #include "richtext/txnorm.h"
 #include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
+#include "richtext/txshared.h"
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i) { return static_cast<unsigned char>(p[i]); }
 
 // Codes whose effect a difference of two states cannot carry: they travel
 // through a rewritten run unchanged, so text keeps its columns, tab arrays,

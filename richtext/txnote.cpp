@@ -88,14 +88,14 @@ void drawText(HDC dc, ObjRec* r, const NoteData* d, const char* text)
     SetTextAlign(dc, oldAlign);
 }
 
-bool draw(HDC dc, ObjRec* r)
+bool noteKindDraw(HDC dc, ObjRec* r)
 {
     if (r->type != kObtNote) return false;
     noteDraw(dc, r);
     return true;
 }
 
-bool size(ObjRec* r, int32_t* n)
+bool noteKindSize(ObjRec* r, int32_t* n)
 {
     if (r->type != kObtNote) return false;
     *n = noteCalcSize(r);
@@ -104,8 +104,8 @@ bool size(ObjRec* r, int32_t* n)
 
 const ObKindOps kNoteOps = [] {
     ObKindOps k{};
-    k.draw = draw;
-    k.size = size;
+    k.draw = noteKindDraw;
+    k.size = noteKindSize;
     return k;
 }();
 }  // namespace

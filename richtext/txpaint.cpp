@@ -9,6 +9,7 @@
 #include "richtext/txmeasure.h"
 #include "richtext/txlinepos.h"
 #include "richtext/txtext.h"
+#include "richtext/txshared.h"
 #include "graphics/fldframe.h"
 #include "foundation/drw.h"
 #include "model/objgeom.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const double kTenthToRad = 0.1 * 3.141592653589793 / 180.0;
 // Text has at most 16 columns; a larger stored count is damage.
 const int kMaxColumns = 16;
 

@@ -5,14 +5,14 @@
 #include "richtext/txlayout.h"
 #include "richtext/txlineinfo.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include "foundation/str.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-inline int32_t unitLen(const char* p)
+inline int32_t plainUnitLen(const char* p)
 {
     return (at(p) == kTxCodeOpen || at(p) == kTxObjOpen) ? at(p, 1) + 2 : 1;
 }
@@ -97,7 +97,7 @@ GmHandle brokenLines(const char* s)
 int32_t txCountVisible(const char* s, bool addLF)
 {
     int32_t n = 0;
-    for (const char* p = s; at(p); p += unitLen(p)) {
+    for (const char* p = s; at(p); p += plainUnitLen(p)) {
         unsigned char b = at(p);
         if (b == kTxCodeOpen || b == 5 || b == 6) continue;
         ++n;
@@ -112,7 +112,7 @@ char* txToVisible(char* target, int32_t targetSize, const char* s, bool addLF)
 {
     if (!target || txCountVisible(s, addLF) + 1 > targetSize) return nullptr;
     char* w = target;
-    for (const char* p = s; at(p); p += unitLen(p)) {
+    for (const char* p = s; at(p); p += plainUnitLen(p)) {
         unsigned char b = at(p);
         if (b == kTxCodeOpen || b == 5 || b == 6) continue;
         *w++ = b == kTxObjOpen ? '^' : static_cast<char>(b);
@@ -127,7 +127,7 @@ char* txToVisibleText(char* target, int32_t targetSize, const char* s) { return 
 char* txToVisibleN(char* target, const char* s, int32_t n)
 {
     char* w = target;
-    for (const char* p = s; at(p) && w - target < n; p += unitLen(p)) {
+    for (const char* p = s; at(p) && w - target < n; p += plainUnitLen(p)) {
         unsigned char b = at(p);
         if (b == kTxCodeOpen || b == 5 || b == 6) continue;
         *w++ = b == kTxObjOpen ? '^' : static_cast<char>(b);
@@ -164,7 +164,7 @@ void txMeasureLineCodes(HDC dc, char* s, TxFmtState* st, int tabCount, const int
         // The count walks units and stops at the NUL, whatever it says.
         const char* stop = line + (li.n > 0 ? li.n : 0);
         const char* q = line;
-        while (q < stop && at(q)) q += unitLen(q);
+        while (q < stop && at(q)) q += plainUnitLen(q);
         int32_t n = static_cast<int32_t>(q - line);
         int32_t ext = txMeasureLine(dc, line, n, st, tabCount, stops);
         li.W = static_cast<uint16_t>(txExtentWidth(ext));

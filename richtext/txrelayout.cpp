@@ -7,6 +7,7 @@
 #include "richtext/txlinepos.h"
 #include "richtext/txmeasure.h"
 #include "richtext/txpaint.h"
+#include "richtext/txshared.h"
 #include "foundation/msg.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
@@ -15,8 +16,6 @@
 #include <cstring>
 
 namespace {
-
-unsigned char* dataOf(ObjRec* r) { return reinterpret_cast<unsigned char*>(r) + kObHeaderSize + r->nameLen; }
 
 int32_t storedWidth(ObjRec* r)
 {

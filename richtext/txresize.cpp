@@ -5,6 +5,7 @@
 #include "richtext/txmeasure.h"
 #include "richtext/txrelayout.h"
 #include "richtext/txtext.h"
+#include "richtext/txshared.h"
 #include "model/obgeo.h"
 #include "model/objgeom.h"
 #include <algorithm>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-unsigned char* dataOf(ObjRec* r) { return reinterpret_cast<unsigned char*>(r) + kObHeaderSize + r->nameLen; }
 
 int32_t roundAway(double v) { return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 

@@ -5,6 +5,7 @@
 #include "richtext/txcolor.h"
 #include "richtext/txlayout.h"
 #include "richtext/txmeasure.h"
+#include "richtext/txshared.h"
 #include "graphics/fldcorner.h"
 #include "graphics/fldframe.h"
 #include "model/objgeom.h"
@@ -13,9 +14,6 @@
 #include <cstring>
 
 namespace {
-
-unsigned char* dataOf(ObjRec* r) { return reinterpret_cast<unsigned char*>(r) + kObHeaderSize + r->nameLen; }
-int64_t dataLen(const ObjRec* r) { return int64_t(r->length) - kObHeaderSize - r->nameLen; }
 
 char* simpleText(ObjRec* r)
 {

@@ -2,13 +2,10 @@
 #include "richtext/txstate.h"
 #include "richtext/txcode.h"
 #include "richtext/txlayout.h"
+#include "richtext/txshared.h"
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i) { return static_cast<unsigned char>(p[i]); }
-inline int16_t rd16(const char* p) { int16_t v; memcpy(&v, p, 2); return v; }
-inline int32_t rd32(const char* p) { int32_t v; memcpy(&v, p, 4); return v; }
 
 // Payload bytes a kind reads; codes shorter than that are left alone so a
 // damaged code never makes the state read outside it.

@@ -3,13 +3,13 @@
 #include "richtext/txcode.h"
 #include "richtext/txlineinfo.h"
 #include "richtext/txstate.h"
+#include "richtext/txshared.h"
 #include "foundation/gm.h"
 #include "foundation/msg.h"
 #include <cstring>
 
 namespace {
 
-inline unsigned char at(const char* p, int32_t i) { return static_cast<unsigned char>(p[i]); }
 inline bool isCode(unsigned char b) { return b == kTxCodeOpen || b == kTxObjOpen; }
 inline int32_t unitLen(const char* p) { return isCode(at(p, 0)) ? at(p, 1) + 2 : 1; }
 inline bool inSet(const char* set, unsigned char b) { return b && strchr(set, b) != nullptr; }

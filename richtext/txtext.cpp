@@ -6,18 +6,12 @@
 #include "richtext/txmeasure.h"
 #include "richtext/txplain.h"
 #include "richtext/txrelayout.h"
+#include "richtext/txshared.h"
 #include "model/objgeom.h"
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
-
-unsigned char* dataOf(ObjRec* r) { return reinterpret_cast<unsigned char*>(r) + kObHeaderSize + r->nameLen; }
-
-// Bytes of the type data the record says it has.
-int64_t dataLen(const ObjRec* r) { return int64_t(r->length) - kObHeaderSize - r->nameLen; }
 
 void rectOf(ObjRec* r, RECT* out)
 {

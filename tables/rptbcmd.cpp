@@ -20,8 +20,8 @@
 #include "tables/tbundo.h"
 
 namespace {
-enum { kIdsWholeTable = 951, kIdsAllColumns = 952 };
-const uint16_t kWholeTable = kTbSelAllRows | kTbSelAllCols;
+enum { kIdsReportWhole = 951, kIdsReportAllColumns = 952 };
+const uint16_t kReportWholeTable = kTbSelAllRows | kTbSelAllCols;
 
 void modified(HWND view)
 {
@@ -29,7 +29,7 @@ void modified(HWND view)
     if (hk.setModified) hk.setModified(view);
 }
 
-TbCell corner(int16_t c, int16_t r)
+TbCell reportCorner(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -115,8 +115,8 @@ bool rptbDeleteColumns(HWND view)
     GmHandle obj = tbGetEditTable();
     if (!obj || !tbEditHead() || !tbSelGet(&a, &e)) return false;
     const uint16_t shape = tbSelShape();
-    if ((shape & kWholeTable) == kWholeTable) {
-        msgWarningId(view, kIdsWholeTable);
+    if ((shape & kReportWholeTable) == kReportWholeTable) {
+        msgWarningId(view, kIdsReportWhole);
         return false;
     }
     int16_t c0, r0, c1, r1;
@@ -127,13 +127,13 @@ bool rptbDeleteColumns(HWND view)
     const TbHead* h = tbEditHead();
     const int16_t count = static_cast<int16_t>(c1 - c0 + 1);
     if (count >= h->columns) {
-        msgWarningId(view, kIdsAllColumns);
+        msgWarningId(view, kIdsReportAllColumns);
         return false;
     }
     if ((shape & kTbSelOne) && tbHasCurCell()) tbEndCellEdit(view);
     tbInvalidateToEnd(view, c0, 0, true);
     // The whole columns are the selection the undo step keeps.
-    const TbCell first = corner(c0, 0), last = corner(c1, static_cast<int16_t>(h->rows - 1));
+    const TbCell first = reportCorner(c0, 0), last = reportCorner(c1, static_cast<int16_t>(h->rows - 1));
     tbSelSet(&first, &last);
     if (!tbUndoRecord(view, kTbUdDeleteCols)) return false;
     for (int16_t i = 0; i < count; ++i) tbDeleteCol(c0);

@@ -10,6 +10,7 @@
 #include "formlogic/stydlg.h"
 #include "tables/rptbnew.h"
 #include "tables/tbhooks.h"
+#include "tables/tbshared.h"
 
 namespace {
 const char kNoName[] = "You must enter a name for the report table.";
@@ -27,9 +28,6 @@ struct RptbDlg {
     char name[32];
     COLORREF frameColour;
 };
-
-bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-void setCheck(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 bool refuse(HWND dlg, const char* text, int field)
 {

@@ -8,7 +8,7 @@
 #include "richtext/txmeasure.h"
 
 namespace {
-int32_t dataAt(const ObjRec* r) { return kObHeaderSize + r->nameLen; }
+int32_t dataOffset(const ObjRec* r) { return kObHeaderSize + r->nameLen; }
 
 // The type data's length for the header's counts.
 int32_t bodySize(const TbHead* h)
@@ -120,7 +120,7 @@ GmHandle rptbCreate(const PageRect* rect, const TbHead* head)
     int32_t need;
     {
         GmLock<ObjRec> r(h);
-        need = r ? dataAt(r.get()) + bodySize(head) : 0;
+        need = r ? dataOffset(r.get()) + bodySize(head) : 0;
     }
     if (!need || !obReAlloc(h, need)) {
         gmFree(h);
@@ -132,7 +132,7 @@ GmHandle rptbCreate(const PageRect* rect, const TbHead* head)
         r->type = kObtReport;
         r->fillKind = kFillSolid;
         r->length = need;
-        unsigned char* d = reinterpret_cast<unsigned char*>(r.get()) + dataAt(r.get());
+        unsigned char* d = reinterpret_cast<unsigned char*>(r.get()) + dataOffset(r.get());
         memset(d, 0, static_cast<size_t>(bodySize(head)));
         memcpy(d, head, kTbHeadSize);
         TbExtHead* x = reinterpret_cast<TbExtHead*>(d + kTbHeadSize);

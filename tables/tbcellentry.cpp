@@ -19,16 +19,11 @@
 #include "tables/tbjoin.h"
 #include "tables/tbops.h"
 #include "tables/tbsel.h"
+#include "tables/tbshared.h"
 
 namespace {
 const int kMsgClearTexts = 973;
-const uint16_t kMultiline = 0x1;
-
-void setModified(HWND view)
-{
-    const TbViewHooks& h = tbGetViewHooks();
-    if (h.setModified) h.setModified(view);
-}
+const uint16_t kMultilineFlag = 0x1;
 
 bool hasEquation(const TbCellExtra& x) { return (x.mask & kTbExtraEquation) != 0; }
 
@@ -65,7 +60,7 @@ void makeEntryOn(const TbCellRange& range)
         x.dataType = kTbNewEntryType;
         x.focus = kTbFocusTakes;
         tbPutExtra(c, r, reinterpret_cast<const unsigned char*>(&x));
-        setEditWord(c, r, static_cast<uint16_t>(tbCellCopy(c, r).editOpts & ~kMultiline));
+        setEditWord(c, r, static_cast<uint16_t>(tbCellCopy(c, r).editOpts & ~kMultilineFlag));
     });
     tbUnlockCells();
 }

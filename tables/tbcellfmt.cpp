@@ -13,15 +13,10 @@
 #include "tables/tbinval.h"
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"
+#include "tables/tbshared.h"
 
 namespace {
 const uint16_t kEditBit15 = 0x8000;
-
-void setModified(HWND view)
-{
-    const TbViewHooks& h = tbGetViewHooks();
-    if (h.setModified) h.setModified(view);
-}
 
 // Every cell of the range through the change; the selection repainted.
 template <class Change>

@@ -2,8 +2,8 @@
 #include "tables/tbcliphooks.h"
 
 namespace {
-TbClipHooks g_hooks = {};
+TbClipHooks g_clipHooks = {};
 }  // namespace
 
-void tbSetClipHooks(const TbClipHooks* hooks) { g_hooks = hooks ? *hooks : TbClipHooks{}; }
-const TbClipHooks& tbGetClipHooks() { return g_hooks; }
+void tbSetClipHooks(const TbClipHooks* hooks) { g_clipHooks = hooks ? *hooks : TbClipHooks{}; }
+const TbClipHooks& tbGetClipHooks() { return g_clipHooks; }

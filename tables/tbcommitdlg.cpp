@@ -78,7 +78,7 @@ void fillFields(HWND dlg, const CommitDlg* d)
     gmFree(formId);
 }
 
-void onInit(HWND dlg, CommitDlg* d)
+void onCommitInit(HWND dlg, CommitDlg* d)
 {
     dlgLimitText(dlg, kCommitColumn, 5);
     dlgLimitText(dlg, kCommitField, kFieldLinkNameMax);
@@ -141,7 +141,7 @@ INT_PTR CALLBACK commitProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<CommitDlg*>(lp));
+        onCommitInit(dlg, reinterpret_cast<CommitDlg*>(lp));
         return TRUE;
     case WM_VSCROLL:
         if (d)

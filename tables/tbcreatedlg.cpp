@@ -10,12 +10,13 @@
 #include "tables/tbcountcap.h"
 #include "tables/tbframedlg.h"
 #include "tables/tbhooks.h"
+#include "tables/tbshared.h"
 
 namespace {
 enum {
     kName = 99, kHdrRow = 111, kColumns = 120, kColumnsSpin = 121, kHdrCol = 132, kRows = 140,
-    kRowsSpin = 141, kHelp = 150, kMedium = 200, kRowDividers = 201, kColDividers = 210, kAltRow = 300,
-    kAltColour = 301, kFirstRow = 303, kFirstRowSpin = 304, kOk = 999, kCancel = 998,
+    kRowsSpin = 141, kCreateHelp = 150, kMedium = 200, kRowDividers = 201, kColDividers = 210, kAltRow = 300,
+    kAltColour = 301, kFirstRow = 303, kFirstRowSpin = 304, kCreateOk = 999, kCreateCancel = 998,
 };
 enum { kIdsNotInteger = 945, kIdsNoColumns = 962, kIdsNoRows = 963 };
 enum { kMaxCells = 1600, kCellExtra = 160 };
@@ -25,9 +26,6 @@ struct CreateDlg {
     TbCreateValues* v;
 };
 
-bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-void setCheck(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
-
 void applyEnables(HWND dlg)
 {
     const bool alt = checked(dlg, kAltRow);
@@ -36,7 +34,7 @@ void applyEnables(HWND dlg)
     dlgEnableItem(dlg, kFirstRowSpin, alt);
 }
 
-void onInit(HWND dlg, const CreateDlg* s)
+void onCreateInit(HWND dlg, const CreateDlg* s)
 {
     const TbCreateValues* v = s->v;
     dlgLimitText(dlg, kName, 31);
@@ -53,7 +51,7 @@ void onInit(HWND dlg, const CreateDlg* s)
     applyEnables(dlg);
 }
 
-void onScroll(HWND dlg, const CreateDlg* s, WPARAM wp, LPARAM lp)
+void onCreateScroll(HWND dlg, const CreateDlg* s, WPARAM wp, LPARAM lp)
 {
     HWND from = reinterpret_cast<HWND>(lp);
     const int code = LOWORD(wp);
@@ -73,7 +71,7 @@ bool refuseId(HWND dlg, int textId, int field)
 
 // A count field: 0 refused with noneId, not a number with 945, above what a
 // table holds with the count warning; otherwise 1 with the count.
-bool readCount(HWND dlg, int field, int noneId, bool column, int16_t* out)
+bool readCreateCount(HWND dlg, int field, int noneId, bool column, int16_t* out)
 {
     char text[32] = "";
     GetDlgItemTextA(dlg, field, text, sizeof text);
@@ -112,7 +110,7 @@ bool acceptAboveMax(HWND dlg, bool column, int16_t maximum)
     return false;
 }
 
-bool onOk(HWND dlg, CreateDlg* s)
+bool onCreateOk(HWND dlg, CreateDlg* s)
 {
     TbCreateValues* v = s->v;
     char name[32] = "";
@@ -123,8 +121,8 @@ bool onOk(HWND dlg, CreateDlg* s)
     }
     v->hdrCol = checked(dlg, kHdrCol);
     v->hdrRow = checked(dlg, kHdrRow);
-    if (!readCount(dlg, kColumns, kIdsNoColumns, true, &v->columns)) return false;
-    if (!readCount(dlg, kRows, kIdsNoRows, false, &v->rows)) return false;
+    if (!readCreateCount(dlg, kColumns, kIdsNoColumns, true, &v->columns)) return false;
+    if (!readCreateCount(dlg, kRows, kIdsNoRows, false, &v->rows)) return false;
     // A No to the columns' question accepts them; the rows are asked about
     // all the same.
     if (v->columns > v->maxCols && !acceptAboveMax(dlg, true, v->maxCols)) return false;
@@ -159,19 +157,19 @@ bool onOk(HWND dlg, CreateDlg* s)
     return true;
 }
 
-void onCommand(HWND dlg, CreateDlg* s, int id)
+void onCreateCommand(HWND dlg, CreateDlg* s, int id)
 {
     switch (id) {
     case kAltRow: applyEnables(dlg); break;
     case kAltColour:
         if (tbGetViewHooks().pickColor) tbGetViewHooks().pickColor(dlg, "Alternative Row Color", &s->v->altColour);
         break;
-    case kHelp: hlpShowKeyword(dlg, "Create a Table"); break;
-    case kOk:
+    case kCreateHelp: hlpShowKeyword(dlg, "Create a Table"); break;
+    case kCreateOk:
     case IDOK:
-        if (onOk(dlg, s)) EndDialog(dlg, 1);
+        if (onCreateOk(dlg, s)) EndDialog(dlg, 1);
         break;
-    case kCancel:
+    case kCreateCancel:
     case IDCANCEL: EndDialog(dlg, 0); break;
     }
 }
@@ -182,14 +180,14 @@ INT_PTR CALLBACK createProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<CreateDlg*>(lp));
+        onCreateInit(dlg, reinterpret_cast<CreateDlg*>(lp));
         return TRUE;
     case WM_VSCROLL:
-        if (s) onScroll(dlg, s, wp, lp);
+        if (s) onCreateScroll(dlg, s, wp, lp);
         return TRUE;
     case WM_COMMAND:
         if (!s) break;
-        onCommand(dlg, s, LOWORD(wp));
+        onCreateCommand(dlg, s, LOWORD(wp));
         return TRUE;
     }
     return FALSE;

@@ -18,7 +18,7 @@ enum {
 };
 const uint16_t kWholeTable = kTbSelAllRows | kTbSelAllCols;
 
-TbCell corner(int16_t c, int16_t r)
+TbCell lineCorner(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -34,7 +34,7 @@ bool lineJoined(bool column, int16_t line)
 {
     const TbHead* h = tbEditHead();
     for (int16_t k = 0; k < (column ? h->rows : h->columns); ++k) {
-        const TbCell x = column ? corner(line, k) : corner(k, line);
+        const TbCell x = column ? lineCorner(line, k) : lineCorner(k, line);
         int16_t c0, r0, c1, r1;
         tbNormRange(&x, &x, &c0, &r0, &c1, &r1);
         if (column ? c1 > c0 : r1 > r0) return true;
@@ -52,8 +52,8 @@ bool selectWholeLine(HWND view, bool column, const TbCell& anchor)
         return false;
     }
     const TbHead* h = tbEditHead();
-    const TbCell first = column ? corner(line, 0) : corner(0, line);
-    const TbCell last = column ? corner(line, h->rows - 1) : corner(h->columns - 1, line);
+    const TbCell first = column ? lineCorner(line, 0) : lineCorner(0, line);
+    const TbCell last = column ? lineCorner(line, h->rows - 1) : lineCorner(h->columns - 1, line);
     tbSelSet(&first, &last);
     return true;
 }

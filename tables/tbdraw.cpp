@@ -90,11 +90,11 @@ bool isDouble(int16_t style) { return ((style >> 8) & 0xF) == 3; }
 int frameKind() { return s.head->frameStyle & 0xFF; }
 bool hdrRowShown() { return s.head->hdrRow && lineVisible(s.head->hdrRowStyle) && s.head->rows > 1; }
 bool hdrColShown() { return s.head->hdrCol && lineVisible(s.head->hdrColStyle) && s.head->columns > 1; }
-const TbCell& cellAt(int32_t c, int32_t r) { return s.cells[r * s.head->columns + c]; }
+const TbCell& drawnCell(int32_t c, int32_t r) { return s.cells[r * s.head->columns + c]; }
 
 void cellRect(int16_t c, int16_t r, PageRect* out)
 {
-    tbCellRectFrom(s.head, &cellAt(c, r), c, r, &s.table, s.widths, s.heights, out);
+    tbCellRectFrom(s.head, &drawnCell(c, r), c, r, &s.table, s.widths, s.heights, out);
 }
 
 void fillRect(HDC dc, const PageRect& rc, COLORREF colour)
@@ -117,7 +117,7 @@ void drawFills(HDC dc)
     }
     for (int16_t r = 0; r < s.head->rows; ++r)
         for (int16_t c = 0; c < s.head->columns; ++c) {
-            const TbCell& x = cellAt(c, r);
+            const TbCell& x = drawnCell(c, r);
             if (x.textOffset == kTbCovered || x.backColor == s.colours[2]) continue;
             PageRect rc;
             cellRect(c, r, &rc);
@@ -200,7 +200,7 @@ void drawCells(HDC dc)
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (int16_t r = 0; r < s.head->rows; ++r)
         for (int16_t c = 0; c < s.head->columns; ++c) {
-            const TbCell& x = cellAt(c, r);
+            const TbCell& x = drawnCell(c, r);
             if (x.textOffset == kTbCovered) continue;
             PageRect rc;
             cellRect(c, r, &rc);
@@ -243,7 +243,7 @@ void drawDividers(HDC dc)
         const int32_t x = s.vertical ? s.inner.right - s.widths[first] : s.inner.left + s.widths[0];
         int32_t start = s.inner.top, y = s.table.top;
         for (int16_t r = 0; r < s.head->rows;) {
-            const TbCell& a = cellAt(first, r);
+            const TbCell& a = drawnCell(first, r);
             if (a.textOffset != kTbCovered && a.colSpan >= 2) {
                 if (y > start) dividerPart(dc, s.head->hdrColStyle, false, x, start, y);
                 const int n = a.rowSpan ? a.rowSpan : 1;
@@ -263,7 +263,7 @@ void drawDividers(HDC dc)
         const int32_t y = s.inner.top + s.heights[0];
         int32_t start = s.inner.left, x = s.table.left;
         for (int16_t c = 0; c < s.head->columns;) {
-            const TbCell& a = cellAt(c, 0);
+            const TbCell& a = drawnCell(c, 0);
             if (a.textOffset != kTbCovered && a.rowSpan >= 2) {
                 if (x > start) dividerPart(dc, s.head->hdrRowStyle, true, y, start, x);
                 const int n = a.colSpan ? a.colSpan : 1;

@@ -13,11 +13,12 @@
 #include "formlogic/fldvaluetype.h"
 #include "formlogic/stydlg.h"
 #include "tables/tbhooks.h"
+#include "tables/tbshared.h"
 
 namespace {
 enum {
     kType = 104, kHAlign = 106, kVAlign = 107, kFocus = 108, kFont = 123, kFormat = 124, kEditEquation = 125,
-    kEquation = 126, kHelp = 130, kMultiline = 190, kUnusedTypeItem = 105,
+    kEquation = 126, kEntryHelp = 130, kMultiline = 190, kUnusedTypeItem = 105,
 };
 enum : int32_t { kMultiBit = 1, kMultiBit2 = 8, kTextBits = 0x30, kHAlignBits = 0x103, kVAlignBits = 0x1C };
 enum : int16_t { kTypeText = 3, kTypeReal = 7, kTypeQzText = 14, kObjectFormat = 8 };
@@ -28,9 +29,6 @@ struct EntryDlg {
     bool report;
     bool noSelection;
 };
-
-bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-void setCheck(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 // The format button names what it opens: a display option for pictures
 // and objects, a number format otherwise; the font does not apply to them.
@@ -152,7 +150,7 @@ void onOkEntry(HWND dlg, EntryDlg* s)
     }
 }
 
-void onCommand(HWND dlg, EntryDlg* s, int id, int code)
+void onEntryCommand(HWND dlg, EntryDlg* s, int id, int code)
 {
     switch (id) {
     case kEquation:
@@ -169,7 +167,7 @@ void onCommand(HWND dlg, EntryDlg* s, int id, int code)
     }
     case kFormat: editFormat(dlg, s); break;
     case kEditEquation: editEquation(dlg, s); break;
-    case kHelp: hlpShowKeyword(dlg, s->report ? "Data Cell Dialog Box" : "Entry Cell Dialog Box"); break;
+    case kEntryHelp: hlpShowKeyword(dlg, s->report ? "Data Cell Dialog Box" : "Entry Cell Dialog Box"); break;
     case IDOK:
         if (s->report) {
             s->d.align = readAlign(dlg);
@@ -197,7 +195,7 @@ INT_PTR CALLBACK entryProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_COMMAND:
         if (!s) break;
-        onCommand(dlg, s, LOWORD(wp), HIWORD(wp));
+        onEntryCommand(dlg, s, LOWORD(wp), HIWORD(wp));
         return TRUE;
     }
     return FALSE;

@@ -111,3 +111,5 @@ int32_t qzfTableFileSize(const uint8_t* mem, int32_t n)
     }
     return static_cast<int32_t>(r.length - 24 - 10 * cells);
 }
+
+#undef COUNT

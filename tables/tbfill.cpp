@@ -12,11 +12,11 @@
 #include "tables/tbundo.h"
 
 namespace {
-enum Dir { kLeft, kRight, kUp, kDown };
+enum FillDir { kFillLeft, kFillRight, kFillUp, kFillDown };
 const int kRefusal[] = {956, 957, 958, 959};
 const int kUndoKind[] = {kTbUdFillLeft, kTbUdFillRight, kTbUdFillUp, kTbUdFillDown};
 
-TbCell corner(int16_t c, int16_t r)
+TbCell fillCorner(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -26,17 +26,17 @@ TbCell corner(int16_t c, int16_t r)
     return x;
 }
 
-struct Range {
+struct FillRange {
     int16_t c0, r0, c1, r1;
     bool across;   // columns are filled (left, right)
     // Line i's corners (a column c0 + i from r0 to r1, or a row r0 + i).
-    TbCell first(int16_t i) const { return across ? corner(c0 + i, r0) : corner(c0, r0 + i); }
-    TbCell last(int16_t i) const { return across ? corner(c0 + i, r1) : corner(c1, r0 + i); }
+    TbCell first(int16_t i) const { return across ? fillCorner(c0 + i, r0) : fillCorner(c0, r0 + i); }
+    TbCell last(int16_t i) const { return across ? fillCorner(c0 + i, r1) : fillCorner(c1, r0 + i); }
     int16_t lines() const { return across ? c1 - c0 + 1 : r1 - r0 + 1; }
 };
 
 // Every line of the range stays one line thick over joined cells.
-bool linesStayThin(const Range& g)
+bool linesStayThin(const FillRange& g)
 {
     for (int16_t i = 0; i < g.lines(); ++i) {
         const TbCell f = g.first(i), l = g.last(i);
@@ -53,18 +53,18 @@ void rollBack(HWND view)
     if (tbUndoPending()) tbUndo(view);
 }
 
-bool fill(HWND view, Dir d, const TbCell* a, const TbCell* b)
+bool fill(HWND view, FillDir d, const TbCell* a, const TbCell* b)
 {
-    Range g;
+    FillRange g;
     tbNormRange(a, b, &g.c0, &g.r0, &g.c1, &g.r1);
-    g.across = d == kLeft || d == kRight;
+    g.across = d == kFillLeft || d == kFillRight;
     if (g.c0 < 0 || g.lines() < 2) return false;
     if (!linesStayThin(g)) {
         msgWarningId(view, kRefusal[d]);
         return false;
     }
     if (!tbUndoRecord(view, kUndoKind[d])) return false;
-    const bool backwards = d == kLeft || d == kUp;
+    const bool backwards = d == kFillLeft || d == kFillUp;
     const int16_t from = backwards ? g.lines() - 1 : 0;
     const TbCell sf = g.first(from), sl = g.last(from);
     GmHandle source = tbCopySelectedToObj(&sf, &sl);
@@ -87,10 +87,10 @@ bool fill(HWND view, Dir d, const TbCell* a, const TbCell* b)
 }
 }  // namespace
 
-bool tbFillLeft(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kLeft, a, b); }
-bool tbFillRight(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kRight, a, b); }
-bool tbFillUp(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kUp, a, b); }
-bool tbFillDown(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kDown, a, b); }
+bool tbFillLeft(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kFillLeft, a, b); }
+bool tbFillRight(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kFillRight, a, b); }
+bool tbFillUp(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kFillUp, a, b); }
+bool tbFillDown(HWND view, const TbCell* a, const TbCell* b) { return fill(view, kFillDown, a, b); }
 
 bool tbFillCmd(HWND view, int id)
 {

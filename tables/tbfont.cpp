@@ -8,10 +8,10 @@
 #include "tables/tbtextcodes.h"
 
 namespace {
-enum What { kFont, kHeight, kAlign };
+enum FontChangeKind { kChangeFont, kChangeHeight, kChangeAlign };
 
 struct Change {
-    What what;
+    FontChangeKind what;
     LOGFONTA font;
     int32_t height;
     int16_t align;
@@ -20,9 +20,9 @@ struct Change {
 void applyTo(const Change& ch, LOGFONTA* font, int16_t* align)
 {
     switch (ch.what) {
-    case kFont: *font = ch.font; break;
-    case kHeight: font->lfHeight = ch.height; break;
-    case kAlign: *align = ch.align; break;
+    case kChangeFont: *font = ch.font; break;
+    case kChangeHeight: font->lfHeight = ch.height; break;
+    case kChangeAlign: *align = ch.align; break;
     }
 }
 
@@ -37,13 +37,13 @@ bool changeOpenTable(HWND view, const Change& ch)
     for (int16_t r = 0; r < rows; ++r)
         for (int16_t c = 0; c < columns; ++c) all.push_back({c, r});
     TbStrippedTexts texts;
-    if (ch.what != kAlign && !texts.take(all, ch.what == kFont ? kTbStripFont : kTbStripSize)) return false;
+    if (ch.what != kChangeAlign && !texts.take(all, ch.what == kChangeFont ? kTbStripFont : kTbStripSize)) return false;
     applyTo(ch, &h->font, &h->defAlign);
     for (const TbCellPos& p : all) {
         if (TbCell* c = tbCellAt(p.column, p.row)) applyTo(ch, &c->font, &c->align);
         tbUnlockCells();
     }
-    if (ch.what != kAlign && !texts.store()) return false;
+    if (ch.what != kChangeAlign && !texts.store()) return false;
     return tbReflow(view, nullptr, nullptr);
 }
 
@@ -70,18 +70,18 @@ GmHandle tbSetFont(HWND view, GmHandle obj, const LOGFONTA* font, bool* done)
         if (done) *done = false;
         return obj;
     }
-    Change ch = {kFont, *font, 0, 0};
+    Change ch = {kChangeFont, *font, 0, 0};
     return changeTable(view, obj, ch, done);
 }
 
 GmHandle tbSetFontSize(HWND view, GmHandle obj, int32_t height, bool* done)
 {
-    Change ch = {kHeight, {}, height, 0};
+    Change ch = {kChangeHeight, {}, height, 0};
     return changeTable(view, obj, ch, done);
 }
 
 GmHandle tbSetAlign(HWND view, GmHandle obj, int16_t align, bool* done)
 {
-    Change ch = {kAlign, {}, 0, align};
+    Change ch = {kChangeAlign, {}, 0, align};
     return changeTable(view, obj, ch, done);
 }

@@ -10,7 +10,7 @@
 #include "tables/tbops.h"
 
 namespace {
-const int16_t kReportTable = 54;
+const int16_t kReportEditType = 54;
 
 void valuesFromHead(const TbHead* h, const int32_t colours[3], TbFrameValues* v)
 {
@@ -139,7 +139,7 @@ bool tbEditFrameCmd(HWND view)
     const TbHead* h = tbEditHead();
     int32_t colours[3];
     if (!obj || !h || !objColours(obj, colours)) return false;
-    if (tbGetEditType() == kReportTable) return editReportFrame(view, obj, static_cast<COLORREF>(colours[0]));
+    if (tbGetEditType() == kReportEditType) return editReportFrame(view, obj, static_cast<COLORREF>(colours[0]));
     TbFrameValues v;
     valuesFromHead(h, colours, &v);
     if (!tbFrameDlg(view, &v)) return false;

@@ -5,43 +5,42 @@
 #include "foundation/dlg.h"
 #include "formlogic/stydlg.h"
 #include "tables/tbhooks.h"
+#include "tables/tbshared.h"
 
 namespace {
 enum {
-    kFrameStyle = 100, kFrameColour = 101, kHdrRow = 110, kHdrRowStyle = 111, kHdrRowColour = 112,
-    kHdrCol = 120, kHdrColStyle = 121, kHdrColColour = 122, kAltRow = 300, kAltColour = 301, kFirstRow = 303,
-    kFirstRowSpin = 304,
+    kFrameStyle = 100, kFrameColour = 101, kFrameHdrRow = 110, kHdrRowStyle = 111, kHdrRowColour = 112,
+    kFrameHdrCol = 120, kHdrColStyle = 121, kHdrColColour = 122, kFrameAltRow = 300, kFrameAltColour = 301,
+    kFrameFirstRow = 303, kFrameFirstRowSpin = 304,
 };
 
 struct FrameDlg {
     TbFrameValues* v;
 };
 
-bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-
 // Each check box enables the buttons that belong to it.
-void applyEnables(HWND dlg)
+void applyFrameEnables(HWND dlg)
 {
-    const bool row = checked(dlg, kHdrRow), col = checked(dlg, kHdrCol), alt = checked(dlg, kAltRow);
+    const bool row = checked(dlg, kFrameHdrRow), col = checked(dlg, kFrameHdrCol), alt = checked(dlg, kFrameAltRow);
     dlgEnableItem(dlg, kHdrRowStyle, row);
     dlgEnableItem(dlg, kHdrRowColour, row);
     dlgEnableItem(dlg, kHdrColStyle, col);
     dlgEnableItem(dlg, kHdrColColour, col);
-    dlgEnableItem(dlg, kAltColour, alt);
-    dlgEnableItem(dlg, kFirstRow, alt);
-    dlgEnableItem(dlg, kFirstRowSpin, alt);
+    dlgEnableItem(dlg, kFrameAltColour, alt);
+    dlgEnableItem(dlg, kFrameFirstRow, alt);
+    dlgEnableItem(dlg, kFrameFirstRowSpin, alt);
 }
 
-void onInit(HWND dlg, const FrameDlg* s)
+void onFrameInit(HWND dlg, const FrameDlg* s)
 {
-    CheckDlgButton(dlg, kHdrRow, s->v->hdrRow ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dlg, kHdrCol, s->v->hdrCol ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dlg, kAltRow, s->v->altRow ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemInt(dlg, kFirstRow, static_cast<UINT>(s->v->altFirstRow + 1), FALSE);
-    applyEnables(dlg);
+    CheckDlgButton(dlg, kFrameHdrRow, s->v->hdrRow ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, kFrameHdrCol, s->v->hdrCol ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, kFrameAltRow, s->v->altRow ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemInt(dlg, kFrameFirstRow, static_cast<UINT>(s->v->altFirstRow + 1), FALSE);
+    applyFrameEnables(dlg);
 }
 
-void pickColour(HWND dlg, const char* title, COLORREF* colour)
+void pickFrameColour(HWND dlg, const char* title, COLORREF* colour)
 {
     if (tbGetViewHooks().pickColor) tbGetViewHooks().pickColor(dlg, title, colour);
 }
@@ -54,41 +53,41 @@ void lineStyle(HWND dlg, const char* caption, int16_t* style)
 
 // The first row is read only while the alternate colour is on: otherwise
 // the field is disabled and cannot be mended, and the row keeps its value.
-bool onOk(HWND dlg, FrameDlg* s)
+bool onFrameOk(HWND dlg, FrameDlg* s)
 {
-    const bool alt = checked(dlg, kAltRow);
+    const bool alt = checked(dlg, kFrameAltRow);
     if (alt) {
         char text[32] = "";
-        GetDlgItemTextA(dlg, kFirstRow, text, sizeof text);
+        GetDlgItemTextA(dlg, kFrameFirstRow, text, sizeof text);
         const int32_t row = tbReadRowNumber(text);
         if (row <= 0) {
-            dlgFocusSelectAll(dlg, kFirstRow);
+            dlgFocusSelectAll(dlg, kFrameFirstRow);
             return false;
         }
         s->v->altFirstRow = static_cast<int16_t>(row - 1);
     }
-    s->v->hdrRow = checked(dlg, kHdrRow);
-    s->v->hdrCol = checked(dlg, kHdrCol);
+    s->v->hdrRow = checked(dlg, kFrameHdrRow);
+    s->v->hdrCol = checked(dlg, kFrameHdrCol);
     s->v->altRow = alt;
     return true;
 }
 
-void onCommand(HWND dlg, FrameDlg* s, int id)
+void onFrameCommand(HWND dlg, FrameDlg* s, int id)
 {
     TbFrameValues* v = s->v;
     switch (id) {
     case kFrameStyle: styBorderDlg(dlg, "Frame Style", &v->frameStyle, &v->corner); break;
-    case kFrameColour: pickColour(dlg, "Frame Color", &v->frameColour); break;
+    case kFrameColour: pickFrameColour(dlg, "Frame Color", &v->frameColour); break;
     case kHdrRowStyle: lineStyle(dlg, "Header Row Border Style", &v->hdrRowStyle); break;
-    case kHdrRowColour: pickColour(dlg, "Header Row Border Color", &v->hdrRowColour); break;
+    case kHdrRowColour: pickFrameColour(dlg, "Header Row Border Color", &v->hdrRowColour); break;
     case kHdrColStyle: lineStyle(dlg, "Header Column Border Style", &v->hdrColStyle); break;
-    case kHdrColColour: pickColour(dlg, "Header Column Border Color", &v->hdrColColour); break;
-    case kAltColour: pickColour(dlg, "Alternative Row Color", &v->altColour); break;
-    case kHdrRow:
-    case kHdrCol:
-    case kAltRow: applyEnables(dlg); break;
+    case kHdrColColour: pickFrameColour(dlg, "Header Column Border Color", &v->hdrColColour); break;
+    case kFrameAltColour: pickFrameColour(dlg, "Alternative Row Color", &v->altColour); break;
+    case kFrameHdrRow:
+    case kFrameHdrCol:
+    case kFrameAltRow: applyFrameEnables(dlg); break;
     case IDOK:
-        if (onOk(dlg, s)) EndDialog(dlg, 1);
+        if (onFrameOk(dlg, s)) EndDialog(dlg, 1);
         break;
     case IDCANCEL: EndDialog(dlg, 0); break;
     }
@@ -100,14 +99,14 @@ INT_PTR CALLBACK frameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<FrameDlg*>(lp));
+        onFrameInit(dlg, reinterpret_cast<FrameDlg*>(lp));
         return TRUE;
     case WM_VSCROLL:
-        dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kFirstRowSpin, kFirstRow, 1, 1, 24);
+        dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kFrameFirstRowSpin, kFrameFirstRow, 1, 1, 24);
         return TRUE;
     case WM_COMMAND:
         if (!s) break;
-        onCommand(dlg, s, LOWORD(wp));
+        onFrameCommand(dlg, s, LOWORD(wp));
         return TRUE;
     }
     return FALSE;

@@ -21,7 +21,7 @@ int16_t slotOf(int32_t v, int32_t start, const int32_t* sizes, int16_t n)
 
 int16_t clampTo(int16_t v, int16_t n) { return v < 0 ? 0 : (v >= n ? static_cast<int16_t>(n - 1) : v); }
 
-TbCell recAt(int16_t c, int16_t r)
+TbCell hitRecAt(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -37,8 +37,8 @@ void normCorners(TbCell* a, TbCell* e)
     int16_t c0, r0, c1, r1;
     tbNormRange(a, e, &c0, &r0, &c1, &r1);
     if (c0 < 0) return;
-    *a = recAt(c0, r0);
-    *e = recAt(c1, r1);
+    *a = hitRecAt(c0, r0);
+    *e = hitRecAt(c1, r1);
 }
 }  // namespace
 
@@ -119,20 +119,20 @@ int tbHitSelect(PagePoint point, WPARAM keys, TbCell* anchor, TbCell* end)
         if (end) *end = e;
         return kTbHitNone;
     }
-    a = e = recAt(c, r);
+    a = e = hitRecAt(c, r);
     int result = kTbHitCell;
     if (keys & MK_SHIFT) {
         const int16_t lastCol = static_cast<int16_t>(h->columns - 1), lastRow = static_cast<int16_t>(h->rows - 1);
         if (c > 0 && r == 0) {
-            e = recAt(c, lastRow);
+            e = hitRecAt(c, lastRow);
             normCorners(&a, &e);
             if (h->rows > 1) result = kTbHitColumn;
         } else if (c == 0 && r == 0 && (shape & kTbSelAllCols)) {
-            e = recAt(0, lastRow);
+            e = hitRecAt(0, lastRow);
             normCorners(&a, &e);
             result = kTbHitColumn;
         } else if (c == 0) {
-            e = recAt(lastCol, r);
+            e = hitRecAt(lastCol, r);
             normCorners(&a, &e);
             if (h->columns > 1) result = kTbHitRow;
         }

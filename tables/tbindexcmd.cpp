@@ -13,6 +13,7 @@
 #include "tables/tbjoin.h"
 #include "tables/tbsel.h"
 #include "tables/tbundo.h"
+#include "tables/tbshared.h"
 
 namespace {
 enum { kIdsSelectCells = 1770 };
@@ -58,11 +59,6 @@ bool labelCell(GmHandle format, int16_t c, int16_t r)
     return true;
 }
 
-void setModified(HWND view)
-{
-    const TbViewHooks& h = tbGetViewHooks();
-    if (h.setModified) h.setModified(view);
-}
 }  // namespace
 
 bool tbIndexRange(GmHandle format)

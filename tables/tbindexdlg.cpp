@@ -8,7 +8,7 @@
 namespace {
 enum {
     kBase = 100, kIncrement = 101, kPrefix = 110, kSuffix = 111, kWidth = 120, kSample = 130, kPadZero = 200,
-    kHelp = 300, kOk = 999, kCancel = 998,
+    kIndexHelp = 300, kIndexOk = 999, kIndexCancel = 998,
 };
 enum { kIdsWidthTooLarge = 1771 };
 // Longest prefix or suffix the fields take.
@@ -81,7 +81,7 @@ void onWidthChange(HWND dlg, IndexDlg* s)
     showSample(dlg, s);
 }
 
-void onInit(HWND dlg, IndexDlg* s)
+void onIndexInit(HWND dlg, IndexDlg* s)
 {
     IndexFmt f = {};
     {
@@ -103,12 +103,12 @@ void onInit(HWND dlg, IndexDlg* s)
     }
     gmFree(prefix);
     gmFree(suffix);
-    dlgShowItem(dlg, kHelp, s->help && *s->help);
+    dlgShowItem(dlg, kIndexHelp, s->help && *s->help);
     s->ready = true;
     showSample(dlg, s);
 }
 
-void onCommand(HWND dlg, IndexDlg* s, int id, int code)
+void onIndexCommand(HWND dlg, IndexDlg* s, int id, int code)
 {
     switch (id) {
     case kBase:
@@ -123,16 +123,16 @@ void onCommand(HWND dlg, IndexDlg* s, int id, int code)
     case kPadZero:
         if (code == BN_CLICKED && s->ready) showSample(dlg, s);
         break;
-    case kHelp: hlpShowKeyword(dlg, s->help); break;
+    case kIndexHelp: hlpShowKeyword(dlg, s->help); break;
     case IDOK:
-    case kOk:
+    case kIndexOk:
         if (idxDlgRead(dlg, s->work))
             EndDialog(dlg, 1);
         else
             SetDlgItemTextA(dlg, kSample, "");
         break;
     case IDCANCEL:
-    case kCancel: EndDialog(dlg, 0); break;
+    case kIndexCancel: EndDialog(dlg, 0); break;
     }
 }
 
@@ -142,10 +142,10 @@ INT_PTR CALLBACK indexProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<IndexDlg*>(lp));
+        onIndexInit(dlg, reinterpret_cast<IndexDlg*>(lp));
         return TRUE;
     case WM_COMMAND:
-        if (s) onCommand(dlg, s, LOWORD(wp), HIWORD(wp));
+        if (s) onIndexCommand(dlg, s, LOWORD(wp), HIWORD(wp));
         return TRUE;
     }
     return FALSE;

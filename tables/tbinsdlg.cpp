@@ -6,8 +6,8 @@
 
 namespace {
 enum {
-    kBefore = 100, kAfter = 101, kCount = 102, kCountSpin = 103, kColumn = 110, kRow = 111, kOk = 999,
-    kCancel = 998,
+    kBefore = 100, kAfter = 101, kCount = 102, kCountSpin = 103, kColumn = 110, kRow = 111, kInsertOk = 999,
+    kInsertCancel = 998,
 };
 enum { kFirstChoice = 111, kSecondChoice = 112 };
 enum { kIdsNotPositive = 946 };
@@ -17,7 +17,7 @@ struct InsertDlg {
     bool report;
 };
 
-void onInit(HWND dlg, const InsertDlg* s)
+void onInsertInit(HWND dlg, const InsertDlg* s)
 {
     if (!s->report) CheckRadioButton(dlg, kColumn, kRow, s->v->column ? kColumn : kRow);
     CheckRadioButton(dlg, kBefore, kAfter, s->v->after ? kAfter : kBefore);
@@ -25,7 +25,7 @@ void onInit(HWND dlg, const InsertDlg* s)
 }
 
 // The count field as an unsigned number; 0 for an empty or other text.
-long readCount(HWND dlg)
+long readInsertCount(HWND dlg)
 {
     char text[32] = "";
     GetDlgItemTextA(dlg, kCount, text, sizeof text);
@@ -38,17 +38,17 @@ long readCount(HWND dlg)
     return text[i] ? 0 : n;
 }
 
-bool refuse(HWND dlg, int id)
+bool refuseInsert(HWND dlg, int id)
 {
     msgErrorId(dlg, id);
     dlgFocusSelectAll(dlg, kCount);
     return false;
 }
 
-bool onOk(HWND dlg, InsertDlg* s)
+bool onInsertOk(HWND dlg, InsertDlg* s)
 {
-    const long n = readCount(dlg);
-    if (n <= 0) return refuse(dlg, kIdsNotPositive);
+    const long n = readInsertCount(dlg);
+    if (n <= 0) return refuseInsert(dlg, kIdsNotPositive);
     const bool column = s->report || IsDlgButtonChecked(dlg, kColumn) == BST_CHECKED;
     const int16_t room = column ? s->v->roomCols : s->v->roomRows;
     if (n > room) {
@@ -67,18 +67,18 @@ INT_PTR CALLBACK insertProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<InsertDlg*>(lp));
+        onInsertInit(dlg, reinterpret_cast<InsertDlg*>(lp));
         return TRUE;
     case WM_VSCROLL:
         dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kCountSpin, kCount, 1, 1, 16);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kOk:
+        case kInsertOk:
         case IDOK:
-            if (onOk(dlg, s)) EndDialog(dlg, 1);
+            if (onInsertOk(dlg, s)) EndDialog(dlg, 1);
             return TRUE;
-        case kCancel:
+        case kInsertCancel:
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         }
         break;
@@ -108,11 +108,11 @@ INT_PTR CALLBACK choiceProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kOk:
+        case kInsertOk:
         case IDOK:
             EndDialog(dlg, IsDlgButtonChecked(dlg, kSecondChoice) == BST_CHECKED ? kSecondChoice : kFirstChoice);
             return TRUE;
-        case kCancel:
+        case kInsertCancel:
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         }
         break;

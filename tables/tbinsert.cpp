@@ -9,9 +9,9 @@
 #include "tables/tbsel.h"
 
 namespace {
-const int16_t kReportTable = 54;
+const int16_t kReportTableType = 54;
 
-TbCell corner(int16_t c, int16_t r)
+TbCell insertCorner(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -42,7 +42,7 @@ bool tbInsertCmd(HWND view)
     const uint16_t shape = tbSelShape();
     int16_t c0, r0, c1, r1;
     tbSelRange(&c0, &r0, &c1, &r1);
-    const bool report = tbGetEditType() == kReportTable;
+    const bool report = tbGetEditType() == kReportTableType;
     TbInsertValues v = {report || (shape & kTbSelAllRows) != 0, false, 1,
                         static_cast<int16_t>(kTbMaxCount - h->columns), static_cast<int16_t>(kTbMaxCount - h->rows)};
     if (!(report ? tbRptInsertDlg(view, &v) : tbInsertDlg(view, &v))) return false;
@@ -50,11 +50,11 @@ bool tbInsertCmd(HWND view)
     if (!insertLines(v.column, at, v.count, &a)) return false;
     h = tbEditHead();
     const int16_t last = static_cast<int16_t>(at + v.count - 1);
-    const TbCell first = v.column ? corner(at, 0) : corner(0, at);
-    const TbCell end = v.column ? corner(last, h->rows - 1) : corner(h->columns - 1, last);
+    const TbCell first = v.column ? insertCorner(at, 0) : insertCorner(0, at);
+    const TbCell end = v.column ? insertCorner(last, h->rows - 1) : insertCorner(h->columns - 1, last);
     tbSelSet(&first, &end);
     if (report && h->rows > 1) {
-        const TbCell below = corner(at, 1);
+        const TbCell below = insertCorner(at, 1);
         tbCellsMakeEntry(view, &below, &end, 1);
     }
     tbCalcExtent();

@@ -15,7 +15,7 @@
 #include "tables/tbsel.h"
 
 namespace {
-TbCell cellRec(int16_t c, int16_t r)
+TbCell rawCellRec(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -103,18 +103,18 @@ int32_t tbRangeTextBytes(const TbCell* first, const TbCell* second)
 bool tbIsJoined(const TbCell* cell) { return cell && (cell->colSpan || cell->rowSpan); }
 bool tbIsJoinedAt(int16_t column, int16_t row)
 {
-    TbCell c = cellRec(column, row);
+    TbCell c = rawCellRec(column, row);
     return tbIsValidCell(column, row) && tbIsJoined(&c);
 }
 bool tbIsCovered(int16_t column, int16_t row)
 {
-    return tbIsValidCell(column, row) && cellRec(column, row).textOffset == kTbCovered;
+    return tbIsValidCell(column, row) && rawCellRec(column, row).textOffset == kTbCovered;
 }
 
 bool tbAnchorOf(const TbCell* cell, TbCell* anchor)
 {
     if (!cell || !tbIsValidCell(cell->column, cell->row)) return false;
-    TbCell a = cellRec(cell->column, cell->row);
+    TbCell a = rawCellRec(cell->column, cell->row);
     if (!tbIsJoined(&a)) return false;
     if (anchor) *anchor = a;
     return true;
@@ -127,7 +127,7 @@ bool tbJoinEnd(const TbCell* anchor, TbCell* farCorner)
     const int16_t r = static_cast<int16_t>(anchor->row + (anchor->rowSpan ? anchor->rowSpan : 1) - 1);
     if (!tbIsValidCell(c, r)) return false;
     if (farCorner) {
-        *farCorner = cellRec(c, r);
+        *farCorner = rawCellRec(c, r);
         farCorner->column = static_cast<uint8_t>(c);
         farCorner->row = static_cast<uint8_t>(r);
     }
@@ -142,7 +142,7 @@ void tbLastCell(TbCell* out)
         tbDefaultCell(out);
         return;
     }
-    *out = cellRec(h->columns - 1, h->rows - 1);
+    *out = rawCellRec(h->columns - 1, h->rows - 1);
     out->column = static_cast<uint8_t>(h->columns - 1);
     out->row = static_cast<uint8_t>(h->rows - 1);
 }
@@ -157,8 +157,8 @@ void tbNormCells(TbCell* first, TbCell* second)
         tbDefaultCell(second);
         return;
     }
-    *first = cellRec(c0, r0);
-    *second = cellRec(c1, r1);
+    *first = rawCellRec(c0, r0);
+    *second = rawCellRec(c1, r1);
     first->column = static_cast<uint8_t>(c0);
     first->row = static_cast<uint8_t>(r0);
     second->column = static_cast<uint8_t>(c1);
@@ -177,7 +177,7 @@ void tbNormRange(const TbCell* first, const TbCell* second, int16_t* fc, int16_t
     const TbHead* h = tbEditHead();
     if (!h) return;
     TbCell a, b;
-    if (first) a = *first; else { a = cellRec(0, 0); a.column = a.row = 0; }
+    if (first) a = *first; else { a = rawCellRec(0, 0); a.column = a.row = 0; }
     if (!tbIsValidCell(static_cast<int8_t>(a.column) < 0 ? -1 : a.column, static_cast<int8_t>(a.row) < 0 ? -1 : a.row))
         return;
     if (second) b = *second; else tbLastCell(&b);
@@ -190,14 +190,14 @@ void tbNormRange(const TbCell* first, const TbCell* second, int16_t* fc, int16_t
         for (int16_t r = r0; r <= r1 && !moved; ++r)
             for (int16_t c = c0; c <= c1 && !moved; ++c) {
                 if (r != r0 && r != r1 && c != c0 && c != c1) continue;
-                TbCell x = cellRec(c, r);
+                TbCell x = rawCellRec(c, r);
                 int16_t ac = c, ar = r;
                 if (x.textOffset == kTbCovered && tbIsValidCell(x.column, x.row)) {
                     ac = x.column;
                     ar = x.row;
                     if (ac < c0) { c0 = ac; moved = true; }
                     if (ar < r0) { r0 = ar; moved = true; }
-                    x = cellRec(ac, ar);
+                    x = rawCellRec(ac, ar);
                 }
                 if (!tbIsJoined(&x)) continue;
                 const int16_t ec = static_cast<int16_t>(std::min<int>(ac + (x.colSpan ? x.colSpan : 1) - 1, h->columns - 1));
@@ -215,7 +215,7 @@ void tbNormRange(const TbCell* first, const TbCell* second, int16_t* fc, int16_t
 bool tbIsOneJoin(const TbCell* first, const TbCell* second)
 {
     if (!first || !second || !tbIsValidRec(first)) return false;
-    TbCell a = cellRec(first->column, first->row);
+    TbCell a = rawCellRec(first->column, first->row);
     if (!tbIsJoined(&a)) return false;
     return second->column == first->column + (a.colSpan ? a.colSpan : 1) - 1 &&
            second->row == first->row + (a.rowSpan ? a.rowSpan : 1) - 1;
@@ -227,7 +227,7 @@ void tbFixJoins()
     if (!h) return;
     for (int16_t r = 0; r < h->rows; ++r)
         for (int16_t c = 0; c < h->columns; ++c) {
-            TbCell x = cellRec(c, r);
+            TbCell x = rawCellRec(c, r);
             if (x.extraOffset >= 0 && (x.column != c || x.row != r)) tbRelocCellEquation(c, r, &x);
             TbCell* p = tbCellAt(c, r);
             p->column = static_cast<uint8_t>(c);
@@ -237,7 +237,7 @@ void tbFixJoins()
         }
     for (int16_t r = 0; r < h->rows; ++r)
         for (int16_t c = 0; c < h->columns; ++c) {
-            TbCell a = cellRec(c, r);
+            TbCell a = rawCellRec(c, r);
             if (!tbIsJoined(&a)) continue;
             const int16_t ec = static_cast<int16_t>(std::min<int>(c + (a.colSpan ? a.colSpan : 1), h->columns));
             const int16_t er = static_cast<int16_t>(std::min<int>(r + (a.rowSpan ? a.rowSpan : 1), h->rows));
@@ -296,10 +296,10 @@ bool tbUnjoin(HWND view)
             tbUnlockCells();
         }
     tbFixJoins();
-    TbCell anchor = cellRec(a.column, a.row);
+    TbCell anchor = rawCellRec(a.column, a.row);
     tbReflow(view, &anchor, &anchor);
     tbMoveCellEdit(view);
-    TbCell end = cellRec(e.column, e.row);
+    TbCell end = rawCellRec(e.column, e.row);
     tbSelSet(&anchor, &end);
     redraw(view);
     return true;
@@ -342,7 +342,7 @@ bool tbReflow(HWND, const TbCell* first, const TbCell* second)
             tbEditCellRect(c, r, &rc);
             int32_t width = vertical ? rc.bottom - rc.top : rc.right - rc.left;
             if (width < 160) width = 160;
-            TbCell cell = cellRec(c, r);
+            TbCell cell = rawCellRec(c, r);
             GmHandle laid;
             {
                 GmLock<char> t(text);

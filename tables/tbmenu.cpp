@@ -17,8 +17,8 @@ const int kTextFont = 0, kTextSize = 1, kTextSpacing = 2;
 // Edit popup positions.
 enum { kEdUndo = 0, kEdCut = 2, kEdCopy = 3, kEdPaste = 4, kEdDelete = 6, kEdInsert = 7, kEdSelectAll = 9, kEdClone = 10 };
 // Field popup positions.
-enum { kFdAlign = 0, kFdBorder = 1, kFdEditOpt = 2, kFdDataType = 3, kFdNumber = 4, kFdEquation = 5, kFdFocus = 6,
-       kFdAllProps = 8 };
+enum { kFmAlign = 0, kFmBorder = 1, kFmEditOpt = 2, kFmDataType = 3, kFmNumber = 4, kFmEquation = 5, kFmFocus = 6,
+       kFmAllProps = 8 };
 // Table popup positions.
 enum {
     kTbFrame = 0, kTbCorner = 1, kTbTabSeq = 2, kTbColWidth = 4, kTbRowHeight = 5, kTbInsert = 6, kTbSwitch = 8,
@@ -110,27 +110,27 @@ std::vector<int16_t> tbMenuFieldFlags(const TbMenuState& s)
     if (!s.editing) {
         // A table selected as an object: Align and Border Style set every
         // cell; so does Edit Option, which only plain tables have.
-        f[kFdAlign] = 1;
-        f[kFdBorder] = f[kFdEditOpt] = !s.report;
+        f[kFmAlign] = 1;
+        f[kFmBorder] = f[kFmEditOpt] = !s.report;
         return f;
     }
     if (!any(s)) return f;
-    f[kFdAlign] = 1;
+    f[kFmAlign] = 1;
     const bool entries = s.valid && s.allEntry;
     if (s.report) {
-        f[kFdNumber] = entries;
-        f[kFdAllProps] = singleEntry;
+        f[kFmNumber] = entries;
+        f[kFmAllProps] = singleEntry;
         return f;
     }
-    f[kFdBorder] = 1;
-    f[kFdEditOpt] = f[kFdDataType] = f[kFdNumber] = f[kFdFocus] = entries;
-    f[kFdEquation] = f[kFdAllProps] = singleEntry;
+    f[kFmBorder] = 1;
+    f[kFmEditOpt] = f[kFmDataType] = f[kFmNumber] = f[kFmFocus] = entries;
+    f[kFmEquation] = f[kFmAllProps] = singleEntry;
     return f;
 }
 
 bool tbMenuFocusChecked(const TbMenuState& s, const std::vector<int16_t>& field)
 {
-    return field.size() > kFdFocus && field[kFdFocus] && s.focusFlag == 1;
+    return field.size() > kFmFocus && field[kFmFocus] && s.focusFlag == 1;
 }
 
 std::vector<int16_t> tbMenuTableFlags(const TbMenuState& s)

@@ -22,7 +22,7 @@ PagePoint pageAt(LPARAM lp)
     return p;
 }
 
-TbCell recAt(int16_t c, int16_t r)
+TbCell mouseRecAt(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -52,7 +52,7 @@ Range rangeOf(const TbCell* a, const TbCell* e)
 void drawRange(HDC dc, const Range& r)
 {
     if (r.c0 < 0) return;
-    const TbCell a = recAt(r.c0, r.r0), e = recAt(r.c1, r.r1);
+    const TbCell a = mouseRecAt(r.c0, r.r0), e = mouseRecAt(r.c1, r.r1);
     tbXorRange(dc, &a, &e);
 }
 
@@ -220,7 +220,7 @@ bool tbDragSelect(HWND view, LPARAM lp, int hit, const TbCell* anchor, TbCell* e
             changed = true;
             drawRange(dc, drawn);
             if (hooks.autoScroll && hooks.autoScroll(view, &p)) dcApplyScrollOrg(dc);
-            if (tbHitCell(pageAt(ptToLParam(p)), &c, &r)) *end = recAt(c, r);
+            if (tbHitCell(pageAt(ptToLParam(p)), &c, &r)) *end = mouseRecAt(c, r);
             drawn = rangeOf(anchor, end);
             drawRange(dc, drawn);
         } else if (tbHitCell(pageAt(m.lParam), &c, &r)) {
@@ -228,7 +228,7 @@ bool tbDragSelect(HWND view, LPARAM lp, int hit, const TbCell* anchor, TbCell* e
             if (hit == kTbHitRow) c = static_cast<int16_t>(head->columns - 1);
             if (c != end->column || r != end->row) {
                 changed = true;
-                *end = recAt(c, r);
+                *end = mouseRecAt(c, r);
                 const Range now = rangeOf(anchor, end);
                 if (now != drawn) {
                     drawRange(dc, drawn);

@@ -18,7 +18,7 @@
 #include "tables/tbsel.h"
 
 namespace {
-TbCell cellRec(int16_t c, int16_t r)
+TbCell rangeCellRec(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -97,7 +97,7 @@ GmHandle tbCopySelectedToObj(const TbCell* first, const TbCell* second)
     int16_t c0, r0, c1, r1;
     tbNormRange(first, second, &c0, &r0, &c1, &r1);
     if (c0 < 0) return nullptr;
-    const TbCell a = cellRec(c0, r0), e = cellRec(c1, r1);
+    const TbCell a = rangeCellRec(c0, r0), e = rangeCellRec(c1, r1);
     const int16_t nc = static_cast<int16_t>(c1 - c0 + 1), nr = static_cast<int16_t>(r1 - r0 + 1);
     const int32_t cellBytes = tbRangeCellBytes(&a, &e), extraBytes = tbRangeExtraBytes(&a, &e),
                   textBytes = tbRangeTextBytes(&a, &e);
@@ -197,7 +197,7 @@ bool tbPasteInto(HWND view, TbCell* first, TbCell* second, GmHandle source, int 
         msgWarning(view, text);
         return false;
     }
-    TbCell a = cellRec(c0, r0), e = cellRec(c1, r1);
+    TbCell a = rangeCellRec(c0, r0), e = rangeCellRec(c1, r1);
     // What the range holds now, to put back when the pools run out midway.
     GmHandle backup = tbCopySelectedToObj(&a, &e);
     if (!backup) return false;
@@ -209,11 +209,11 @@ bool tbPasteInto(HWND view, TbCell* first, TbCell* second, GmHandle source, int 
     }
     gmFree(backup);
     tbFixJoins();
-    a = cellRec(c0, r0);
-    e = cellRec(c1, r1);
+    a = rangeCellRec(c0, r0);
+    e = rangeCellRec(c1, r1);
     tbReflow(view, &a, &e);
-    *first = cellRec(c0, r0);
-    *second = cellRec(c1, r1);
+    *first = rangeCellRec(c0, r0);
+    *second = rangeCellRec(c1, r1);
     return true;
 }
 
@@ -274,7 +274,7 @@ bool tbInsertLines(HWND view, const TbCell* corner, int flags, GmHandle source)
                 tbEditHeights()[at] = src.heights[inserted];
         }
     }
-    TbCell a = cellRec(c0, r0), e = cellRec(static_cast<int16_t>(c0 + sc - 1), static_cast<int16_t>(r0 + sr - 1));
+    TbCell a = rangeCellRec(c0, r0), e = rangeCellRec(static_cast<int16_t>(c0 + sc - 1), static_cast<int16_t>(r0 + sr - 1));
     tbCalcExtent();
     if (!tbPasteInto(view, &a, &e, source, kTbPasteSelSize)) {
         dropLines(columns, index, inserted);

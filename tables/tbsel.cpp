@@ -24,7 +24,7 @@ TbCell cellAt(int16_t c, int16_t r)
     return x;
 }
 
-int16_t columnsOf() { return tbEditHead() ? tbEditHead()->columns : 0; }
+int16_t editColumns() { return tbEditHead() ? tbEditHead()->columns : 0; }
 int16_t rowsOf() { return tbEditHead() ? tbEditHead()->rows : 0; }
 
 // Normalises the two corners in place; answers the shape flags.
@@ -35,7 +35,7 @@ uint16_t normalise(TbCell* a, TbCell* e)
     uint16_t flags = 0;
     if (tbSelIsOneCell(a, e)) {
         flags = kTbSelOne;
-        if (columnsOf() == 1) flags |= kTbSelAllCols;
+        if (editColumns() == 1) flags |= kTbSelAllCols;
         if (rowsOf() == 1) flags |= kTbSelAllRows;
     }
     int16_t c0, r0, c1, r1;
@@ -45,7 +45,7 @@ uint16_t normalise(TbCell* a, TbCell* e)
     *e = cellAt(c1, r1);
     const int n = c1 - c0 + 1, m = r1 - r0 + 1;
     if (m == rowsOf()) flags |= kTbSelAllRows;
-    if (n == columnsOf()) flags |= kTbSelAllCols;
+    if (n == editColumns()) flags |= kTbSelAllCols;
     if (n > 1 || m > 1) flags |= kTbSelMany;
     return flags;
 }

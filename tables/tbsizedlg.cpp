@@ -11,7 +11,7 @@
 namespace {
 enum {
     kRadioSet = 100, kRadioEven = 101, kRadioDefault = 102, kCurrent = 103, kCurrentSpin = 104, kDefault = 105,
-    kDefaultSpin = 106, kRange = 302, kOk = 999, kCancel = 998,
+    kDefaultSpin = 106, kRange = 302, kSizeOk = 999, kSizeCancel = 998,
 };
 enum { kIdsBadNumber = 919, kIdsWiderThanPage = 965, kIdsTallerThanPage = 966 };
 const char* const kTemplates[] = {"tbcolwidth", "tbrowheight", "tb_defcolwidth", "tb_defrowheight"};
@@ -34,7 +34,7 @@ void showLength(HWND dlg, const SizeDlg* s, int16_t id, int32_t length, char* sh
     GetDlgItemTextA(dlg, id, shown, 32);
 }
 
-void onInit(HWND dlg, SizeDlg* s)
+void onSizeInit(HWND dlg, SizeDlg* s)
 {
     if (GetDlgItem(dlg, kRadioSet) && !s->hasCurrent) SetDlgItemTextA(dlg, kRadioSet, "Update default spacing");
     dlgEnableItem(dlg, kCurrent, s->hasCurrent);
@@ -52,7 +52,7 @@ void onInit(HWND dlg, SizeDlg* s)
     }
 }
 
-void onScroll(HWND dlg, WPARAM wp, LPARAM lp)
+void onSizeScroll(HWND dlg, WPARAM wp, LPARAM lp)
 {
     HWND from = reinterpret_cast<HWND>(lp);
     const int code = LOWORD(wp);
@@ -85,7 +85,7 @@ bool withinPage(HWND dlg, const SizeDlg* s, int16_t id, int32_t length)
 }
 
 // The option (1 to 3) with the values stored; 0 keeps the dialog open.
-int onOk(HWND dlg, SizeDlg* s)
+int onSizeOk(HWND dlg, SizeDlg* s)
 {
     int32_t current = s->v->current, def = s->v->defLength;
     if (s->hasCurrent && !readLength(dlg, s, kCurrent, s->shownCurrent, &current)) return 0;
@@ -111,18 +111,18 @@ INT_PTR CALLBACK sizeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<SizeDlg*>(lp));
+        onSizeInit(dlg, reinterpret_cast<SizeDlg*>(lp));
         return TRUE;
-    case WM_VSCROLL: onScroll(dlg, wp, lp); return TRUE;
+    case WM_VSCROLL: onSizeScroll(dlg, wp, lp); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kOk:
+        case kSizeOk:
         case IDOK: {
-            const int option = onOk(dlg, s);
+            const int option = onSizeOk(dlg, s);
             if (option) EndDialog(dlg, option);
             return TRUE;
         }
-        case kCancel:
+        case kSizeCancel:
         case IDCANCEL: EndDialog(dlg, kTbSizeCancel); return TRUE;
         }
         break;
@@ -130,7 +130,7 @@ INT_PTR CALLBACK sizeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     return FALSE;
 }
 
-int run(HWND owner, const char* name, bool rows, bool hasCurrent, TbSizeValues* v)
+int runSizeDlg(HWND owner, const char* name, bool rows, bool hasCurrent, TbSizeValues* v)
 {
     if (!v) return kTbSizeCancel;
     // The dialog works on a copy; only OK hands the values back.
@@ -147,19 +147,19 @@ int run(HWND owner, const char* name, bool rows, bool hasCurrent, TbSizeValues* 
 int tbSizeDlg(HWND owner, int kind, TbSizeValues* v)
 {
     if (kind != kTbSizeCols && kind != kTbSizeRows) return kTbSizeCancel;
-    return run(owner, kTemplates[kind], kind == kTbSizeRows, v && v->current > 0, v);
+    return runSizeDlg(owner, kTemplates[kind], kind == kTbSizeRows, v && v->current > 0, v);
 }
 
 int tbAllSizeDlg(HWND owner, int kind, TbSizeValues* v)
 {
     if (kind != kTbSizeCols && kind != kTbSizeRows) return kTbSizeCancel;
-    return run(owner, kWholeTemplates[kind], kind == kTbSizeRows, false, v);
+    return runSizeDlg(owner, kWholeTemplates[kind], kind == kTbSizeRows, false, v);
 }
 
 bool tbDefSizeDlg(HWND owner, int kind, TbSizeValues* v)
 {
     if ((kind != kTbSizeDefCols && kind != kTbSizeDefRows) || !v) return false;
     const int32_t before = v->defLength;
-    return run(owner, kTemplates[kind], kind == kTbSizeDefRows, false, v) != kTbSizeCancel &&
+    return runSizeDlg(owner, kTemplates[kind], kind == kTbSizeDefRows, false, v) != kTbSizeCancel &&
            v->defLength != before;
 }

@@ -21,7 +21,7 @@ struct Step {
     uint16_t shape = 0;           // and its shape flags
     GmHandle saved = nullptr;     // what the kind keeps
 };
-Step g;
+Step g_undo;
 
 TbCell cellRec(int16_t c, int16_t r)
 {
@@ -35,10 +35,10 @@ TbCell cellRec(int16_t c, int16_t r)
 
 // The pending step, handed over: whatever runs while it is applied may
 // record or discard steps of its own.
-Step take()
+Step takeStep()
 {
-    Step s = g;
-    g = Step{};
+    Step s = g_undo;
+    g_undo = Step{};
     return s;
 }
 
@@ -113,7 +113,7 @@ bool restoreEditRow(HWND view, GmHandle saved)
     return true;
 }
 
-void redrawTable(HWND view)
+void redrawEditTable(HWND view)
 {
     if (view && tbGetEditTable()) obInvalidate(view, tbGetEditTable());
 }
@@ -140,7 +140,7 @@ bool undoLines(HWND view, const Step& s)
     if (done) {
         tbSelSet(&s.a, &s.e);
         tbSelToCurCell(view);
-        redrawTable(view);
+        redrawEditTable(view);
     }
     return done;
 }
@@ -160,7 +160,7 @@ bool undoInsert(HWND view, const Step& s)
     tbCalcExtent();
     tbSelSet(&s.a, &s.e);
     tbSelToCurCell(view);
-    redrawTable(view);
+    redrawEditTable(view);
     return true;
 }
 
@@ -176,7 +176,7 @@ bool undoJoin(HWND view, const Step& s)
     obFreeTree(obj);
     tbSelSet(&s.a, &s.e);
     tbSelToCurCell(view);
-    redrawTable(view);
+    redrawEditTable(view);
     return done;
 }
 
@@ -239,22 +239,22 @@ bool tbUndoRecord(HWND view, int kind)
     }
     }
     if (keeps && !s.saved) return false;
-    g = s;
+    g_undo = s;
     return true;
 }
 
 void tbUndoClear()
 {
-    gmFree(g.saved);
-    g = Step{};
+    gmFree(g_undo.saved);
+    g_undo = Step{};
 }
 
-bool tbUndoPending() { return g.kind != 0; }
-int tbUndoPendingKind() { return g.kind; }
+bool tbUndoPending() { return g_undo.kind != 0; }
+int tbUndoPendingKind() { return g_undo.kind; }
 
 bool tbUndo(HWND view)
 {
-    Step s = take();
+    Step s = takeStep();
     if (s.kind < 1 || s.kind > kTbUdLastKind || !tbEditHead()) {
         gmFree(s.saved);
         return false;
@@ -265,7 +265,7 @@ bool tbUndo(HWND view)
     switch (s.kind) {
     case kTbUdHeader:
         done = tbPutHeader(view, s.saved);
-        if (done) redrawTable(view);
+        if (done) redrawEditTable(view);
         break;
     case kTbUdSwitchLeft:
     case kTbUdSwitchRight:
@@ -296,7 +296,7 @@ bool tbUndo(HWND view)
 
 bool tbUndoLines(HWND view)
 {
-    Step s = take();
+    Step s = takeStep();
     const bool done = s.kind && tbEditHead() && undoLines(view, s);
     gmFree(s.saved);
     return done;

@@ -13,11 +13,11 @@ const char kAoocClass[] = "aooc";
 namespace {
 const char kLastDrawnProp[] = "aoocLastDrawn";
 
-GmHandle stateOf(HWND w) { return reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, kAoocLongState)); }
+GmHandle aoocState(HWND w) { return reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, kAoocLongState)); }
 
 void freeState(HWND w)
 {
-    GmHandle h = stateOf(w);
+    GmHandle h = aoocState(w);
     if (!h) return;
     {
         GmLock<AoocState> s(h);
@@ -31,7 +31,7 @@ void freeState(HWND w)
     SetWindowLongPtrA(w, kAoocLongState, 0);
 }
 
-void onCreate(HWND w)
+void onAoocCreate(HWND w)
 {
     char text[MAX_PATH + 32] = "";
     GetWindowTextA(w, text, sizeof text);
@@ -65,7 +65,7 @@ void onCreate(HWND w)
 
 void step(HWND w)
 {
-    GmLock<AoocState> s(stateOf(w));
+    GmLock<AoocState> s(aoocState(w));
     if (s) s->current = aoocNextEntry(s->current, s->count);
 }
 
@@ -89,14 +89,14 @@ bool drawEntry(HWND w, HDC dc, const AoocState& s, int32_t n)
     return true;
 }
 
-void onPaint(HWND w)
+void onAoocPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
     int32_t drawn = -1;
     bool halted = true;
     {
-        GmLock<AoocState> s(stateOf(w));
+        GmLock<AoocState> s(aoocState(w));
         if (s) {
             halted = s->halted != 0;
             if (drawEntry(w, dc, *s.get(), s->current)) drawn = s->current;
@@ -109,17 +109,17 @@ void onPaint(HWND w)
 
 // WM_PRINTCLIENT: the face colour and the entry the control shows now,
 // without stepping.
-void onPrintClient(HWND w, HDC dc)
+void onAoocPrintClient(HWND w, HDC dc)
 {
     RECT c;
     GetClientRect(w, &c);
     FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
     const int32_t shown = aoocLastDrawn(w);
-    GmLock<AoocState> s(stateOf(w));
+    GmLock<AoocState> s(aoocState(w));
     if (s && shown >= 0) drawEntry(w, dc, *s.get(), shown);
 }
 
-void notifyParent(HWND w)
+void notifyClicked(HWND w)
 {
     SendMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), BN_CLICKED), reinterpret_cast<LPARAM>(w));
 }
@@ -127,15 +127,15 @@ void notifyParent(HWND w)
 LRESULT CALLBACK aoocProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE: onCreate(w); return 0;
+    case WM_CREATE: onAoocCreate(w); return 0;
     case WM_TIMER:
         if (wp == reinterpret_cast<UINT_PTR>(w)) InvalidateRect(w, nullptr, FALSE);
         return 0;
-    case WM_PAINT: onPaint(w); return 0;
-    case WM_PRINTCLIENT: onPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
-    case WM_LBUTTONUP: notifyParent(w); return 0;
+    case WM_PAINT: onAoocPaint(w); return 0;
+    case WM_PRINTCLIENT: onAoocPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
+    case WM_LBUTTONUP: notifyClicked(w); return 0;
     case WM_KEYUP:
-        if (wp == VK_SPACE && GetFocus() == w) notifyParent(w);
+        if (wp == VK_SPACE && GetFocus() == w) notifyClicked(w);
         return 0;
     case WM_COMMAND: return 0;
     case WM_DESTROY: freeState(w); return 0;
@@ -198,14 +198,14 @@ bool aoocRegister(HINSTANCE inst)
 
 void aoocHalt(HWND c)
 {
-    GmLock<AoocState> s(stateOf(c));
+    GmLock<AoocState> s(aoocState(c));
     if (s) s->halted = 1;
 }
 
 void aoocContinue(HWND c)
 {
     {
-        GmLock<AoocState> s(stateOf(c));
+        GmLock<AoocState> s(aoocState(c));
         if (!s) return;
         s->halted = 0;
     }
@@ -215,7 +215,7 @@ void aoocContinue(HWND c)
 void aoocReset(HWND c)
 {
     {
-        GmLock<AoocState> s(stateOf(c));
+        GmLock<AoocState> s(aoocState(c));
         if (!s) return;
         s->halted = 1;
         s->current = 0;
@@ -225,7 +225,7 @@ void aoocReset(HWND c)
 
 void aoocRestart(HWND c)
 {
-    GmLock<AoocState> s(stateOf(c));
+    GmLock<AoocState> s(aoocState(c));
     if (!s) return;
     s->halted = 0;
     s->current = 0;
@@ -233,11 +233,11 @@ void aoocRestart(HWND c)
 
 AoocState* aoocLock(HWND c)
 {
-    GmHandle h = stateOf(c);
+    GmHandle h = aoocState(c);
     return h ? static_cast<AoocState*>(gmLock(h)) : nullptr;
 }
 
-void aoocUnlock(HWND c) { gmUnlock(stateOf(c)); }
+void aoocUnlock(HWND c) { gmUnlock(aoocState(c)); }
 
 int32_t aoocLastDrawn(HWND c)
 {

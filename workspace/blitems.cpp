@@ -81,7 +81,7 @@ ToolEntry blItemBuild(int16_t command, int16_t objType, uint16_t flags, int16_t 
 }
 
 namespace {
-GmHandle stateOf(HWND list)
+GmHandle listState(HWND list)
 {
     if (!list || !IsWindow(list)) return nullptr;
     char name[32] = "";
@@ -93,14 +93,14 @@ GmHandle stateOf(HWND list)
 template <class T, class F>
 T read(HWND list, T none, F&& f)
 {
-    GmLock<BlState> s(stateOf(list));
+    GmLock<BlState> s(listState(list));
     return s ? f(s.get()) : none;
 }
 
 template <class F>
 void edit(HWND list, F&& f)
 {
-    GmLock<BlState> s(stateOf(list));
+    GmLock<BlState> s(listState(list));
     if (s) f(s.get());
 }
 
@@ -120,7 +120,7 @@ std::vector<ToolEntry> itemsOf(HWND list)
 // made.
 int replaceItems(HWND list, const std::vector<ToolEntry>& items)
 {
-    if (!stateOf(list)) return 0;
+    if (!listState(list)) return 0;
     GmHandle block = nullptr;
     if (!items.empty()) {
         block = gmReAlloc(nullptr, static_cast<uint32_t>(items.size() * sizeof(ToolEntry)));
@@ -192,7 +192,7 @@ int blGetItemRect(HWND list, int16_t command, RECT* out)
 int blHitTest(HWND list, int x, int y)
 {
     RECT client = {0, 0, 0, 0};
-    if (!stateOf(list)) return -1;
+    if (!listState(list)) return -1;
     GetClientRect(list, &client);
     return blHitTestIn(blGetStyle(list), blGetItemWidth(list), blGetItemHeight(list), client, nullptr,
                        blGetCount(list), POINT{x, y});
@@ -208,7 +208,7 @@ int blCopyItem(HWND list, int index, ToolEntry* out)
 
 void blInvalidateItem(HWND list, int index)
 {
-    if (index < 0 || !stateOf(list)) return;
+    if (index < 0 || !listState(list)) return;
     RECT r;
     blItemRect(list, index, &r);
     InflateRect(&r, 1, 1);
@@ -231,7 +231,7 @@ void blInvalidateFrom(HWND list, int index)
 
 void blSelectCmd(HWND list, int16_t command)
 {
-    if (!stateOf(list)) return;
+    if (!listState(list)) return;
     blInvalidateItem(list, blGetSel(list));
     int i = blFindCmd(list, command);
     blSetSel(list, static_cast<int16_t>(i));
@@ -313,7 +313,7 @@ void blSetItemColor(HWND list, int16_t command, COLORREF colour)
 
 int blAddItem(HWND list, const ToolEntry* item)
 {
-    if (!item || !stateOf(list)) return 0;
+    if (!item || !listState(list)) return 0;
     if (blFindCmd(list, item->command) >= 0) return 1;
     std::vector<ToolEntry> items = itemsOf(list);
     items.push_back(*item);
@@ -329,7 +329,7 @@ int blAddItemParts(HWND list, int16_t command, int16_t objType, uint16_t flags, 
 
 int blAppendItems(HWND list, const ToolEntry* add, int n)
 {
-    if (!add || n <= 0 || !stateOf(list)) return 0;
+    if (!add || n <= 0 || !listState(list)) return 0;
     std::vector<ToolEntry> items = itemsOf(list);
     items.insert(items.end(), add, add + n);
     return replaceItems(list, items);
@@ -347,7 +347,7 @@ int blRemoveItem(HWND list, int16_t command)
 int blTruncate(HWND list, int n)
 {
     std::vector<ToolEntry> items = itemsOf(list);
-    if (n < 0 || !stateOf(list)) return 0;
+    if (n < 0 || !listState(list)) return 0;
     if (n < static_cast<int>(items.size())) items.resize(n);
     return replaceItems(list, items);
 }

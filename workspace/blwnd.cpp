@@ -37,7 +37,7 @@ void disarm()
     g_hoverItem = -1;
 }
 
-void post(HWND list, int16_t cmd, LPARAM lp)
+void postListCmd(HWND list, int16_t cmd, LPARAM lp)
 {
     PostMessageA(GetParent(list), WM_COMMAND, static_cast<WORD>(cmd), lp);
 }
@@ -303,7 +303,7 @@ void finishPress(HWND list, int result, LPARAM pressLp)
     drawPressed(list, result, false);
     ToolEntry e;
     if (!item(list, result, &e) || !usable(e)) return;
-    post(list, e.command, (e.flags & kBlScreenPos) ? screenPos(list, pressLp) : e.objType);
+    postListCmd(list, e.command, (e.flags & kBlScreenPos) ? screenPos(list, pressLp) : e.objType);
     if (e.flags & kBlSticky) blSetSel(list, static_cast<int16_t>(result));
 }
 
@@ -335,7 +335,7 @@ void blOnLButtonDown(HWND list, LPARAM lp)
         drawPressed(list, i, true);
         if (e.flags & kBlSticky) blSetSel(list, static_cast<int16_t>(i));
         drawPressed(list, i, false);
-        post(list, e.command, screenPos(list, lp));
+        postListCmd(list, e.command, screenPos(list, lp));
         blInvalidateItem(list, i);
         return;
     } else {
@@ -359,7 +359,7 @@ void blOnRButtonDown(HWND list, LPARAM lp)
     int result = trackPressed(list, i, WM_RBUTTONUP);
     if (!IsWindow(list)) return;
     drawPressed(list, result, false);
-    if (result == i) post(list, e.altCommand, lp);
+    if (result == i) postListCmd(list, e.altCommand, lp);
     blInvalidateItem(list, i);
 }
 
@@ -393,7 +393,7 @@ void blOnMouseMove(HWND list, LPARAM lp)
     }
 }
 
-void showTip(HWND list, int i, int cursorY)
+void showItemTip(HWND list, int i, int cursorY)
 {
     ToolEntry e;
     if (!item(list, i, &e)) return;
@@ -430,7 +430,7 @@ void runTip(HWND list, int i)
     POINT c;
     GetCursorPos(&c);
     ScreenToClient(list, &c);
-    showTip(list, i, c.y);
+    showItemTip(list, i, c.y);
     SetCapture(list);
     int shown = i;
     for (;;) {
@@ -450,7 +450,7 @@ void runTip(HWND list, int i)
             if (over != shown) {
                 hideTip(list, shown);
                 shown = over;
-                showTip(list, shown, p.y);
+                showItemTip(list, shown, p.y);
             }
             continue;
         }

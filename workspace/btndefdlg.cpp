@@ -13,6 +13,7 @@
 #include "model/objtypes.h"
 #include "workspace/hypdlg.h"
 #include "workspace/wsrelink.h"
+#include "workspace/wsshared.h"
 
 namespace {
 struct BorderRow {
@@ -25,19 +26,9 @@ const BorderRow kBorders[] = {
     {kBtnBorderNone, "No Frame"},
 };
 
-BtnDefineState* g_state = nullptr;
+BtnDefineState* g_defineState = nullptr;
 
-std::string itemText(HWND dlg, int id)
-{
-    HWND item = GetDlgItem(dlg, id);
-    const int n = item ? GetWindowTextLengthA(item) : 0;
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    if (n > 0) GetWindowTextA(item, &s[0], n + 1);
-    s.resize(strlen(s.c_str()));
-    return s;
-}
-
-std::string blockText(GmHandle h)
+std::string takeBlockText(GmHandle h)
 {
     std::string s;
     {
@@ -56,7 +47,7 @@ std::string withoutBreaks(const std::string& s)
     return out;
 }
 
-std::string trimmed(const std::string& s)
+std::string trimmedText(const std::string& s)
 {
     const char* blanks = " \t\r\n";
     const size_t first = s.find_first_not_of(blanks);
@@ -64,10 +55,9 @@ std::string trimmed(const std::string& s)
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-void check(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
 bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
-ButtonData readData(GmHandle h)
+ButtonData readButtonData(GmHandle h)
 {
     ButtonData d = {};
     GmLock<ObjRec> r(h);
@@ -79,10 +69,10 @@ ButtonData readData(GmHandle h)
 // command the legacy action stands for.
 std::string commandsOf(GmHandle h, int16_t action)
 {
-    const std::string link = blockText(btnGetLinkDup(h));
+    const std::string link = takeBlockText(btnGetLinkDup(h));
     if (action == kBtnOwnList) return link;
     GmHandle text = btnActionText(action, link.c_str());
-    return text ? blockText(text) : link;
+    return text ? takeBlockText(text) : link;
 }
 
 void followImageBox(HWND dlg)
@@ -91,7 +81,7 @@ void followImageBox(HWND dlg)
     for (int id : {kBtnDlgFile, kBtnDlgBrowse, kBtnDlgFileLabel}) EnableWindow(GetDlgItem(dlg, id), on);
 }
 
-void onInit(HWND dlg, BtnDefineState* s)
+void onDefineInit(HWND dlg, BtnDefineState* s)
 {
     SendDlgItemMessageA(dlg, kBtnDlgName, EM_LIMITTEXT, kBtnDlgNameMax, 0);
     SendDlgItemMessageA(dlg, kBtnDlgLabel, EM_LIMITTEXT, kBtnDlgLabelMax, 0);
@@ -99,12 +89,12 @@ void onInit(HWND dlg, BtnDefineState* s)
     char name[32];
     obGetName(s->work, name);
     SetDlgItemTextA(dlg, kBtnDlgName, name);
-    SetDlgItemTextA(dlg, kBtnDlgLabel, withoutBreaks(blockText(btnGetPropDup(s->work, kBtnLabelTag))).c_str());
+    SetDlgItemTextA(dlg, kBtnDlgLabel, withoutBreaks(takeBlockText(btnGetPropDup(s->work, kBtnLabelTag))).c_str());
     GmHandle picture = btnGetPropDup(s->work, kBtnPictureTag);
     check(dlg, kBtnDlgUseImage, picture != nullptr);
-    SetDlgItemTextA(dlg, kBtnDlgFile, blockText(picture).c_str());
+    SetDlgItemTextA(dlg, kBtnDlgFile, takeBlockText(picture).c_str());
     followImageBox(dlg);
-    const ButtonData d = readData(s->work);
+    const ButtonData d = readButtonData(s->work);
     check(dlg, kBtnDlgDefault, d.options & kBtnDefault);
     check(dlg, kBtnDlgPrint, !obIsNoPrint(s->work));
     const int16_t style = static_cast<int16_t>(d.border & 0xFF);
@@ -125,7 +115,7 @@ void onBrowse(HWND dlg)
     if (btnBrowsePicture(dlg, path)) SetDlgItemTextA(dlg, kBtnDlgFile, path);
 }
 
-void onFont(HWND dlg, BtnDefineState* s)
+void onDefineFont(HWND dlg, BtnDefineState* s)
 {
     GmLock<ObjRec> r(s->work);
     ButtonData* d = r ? btnDataOf(r.get()) : nullptr;
@@ -135,7 +125,7 @@ void onFont(HWND dlg, BtnDefineState* s)
     if (fntChooseFont(dlg, &lf, &changed)) d->font = lf;
 }
 
-void onCommand(HWND dlg, BtnDefineState* s, int id, int code)
+void onDefineCommand(HWND dlg, BtnDefineState* s, int id, int code)
 {
     switch (id) {
     case IDOK:
@@ -150,7 +140,7 @@ void onCommand(HWND dlg, BtnDefineState* s, int id, int code)
         followImageBox(dlg);
         break;
     case kBtnDlgBrowse: onBrowse(dlg); break;
-    case kBtnDlgFont: onFont(dlg, s); break;
+    case kBtnDlgFont: onDefineFont(dlg, s); break;
     case kBtnDlgHelper:
         hypHelperForItem(dlg, "Runtime Commands", "Runtime Command Helper", kBtnDlgCommands);
         break;
@@ -161,11 +151,11 @@ void onCommand(HWND dlg, BtnDefineState* s, int id, int code)
 
 INT_PTR CALLBACK defineProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    BtnDefineState* s = g_state;
+    BtnDefineState* s = g_defineState;
     if (!s) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, s); return FALSE;   // the focus is set
-    case WM_COMMAND: onCommand(dlg, s, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_INITDIALOG: onDefineInit(dlg, s); return FALSE;   // the focus is set
+    case WM_COMMAND: onDefineCommand(dlg, s, LOWORD(wp), HIWORD(wp)); return TRUE;
     default: return FALSE;
     }
 }
@@ -228,7 +218,7 @@ bool btnDefineApply(HWND dlg, BtnDefineState* s)
                                                                        : d->options & ~kBtnDefault);
     }
     obSetFlags(s->work, kObfNoPrint, !checked(dlg, kBtnDlgPrint));
-    const std::string commands = trimmed(itemText(dlg, kBtnDlgCommands));
+    const std::string commands = trimmedText(itemText(dlg, kBtnDlgCommands));
     if (!setText(s, kBtnLabelTag, itemText(dlg, kBtnDlgLabel)) ||
         !setText(s, kBtnPictureTag, itemText(dlg, kBtnDlgFile)) || !setText(s, kBtnCommandTag, commands))
         return false;
@@ -249,10 +239,10 @@ int btnDefineDlg(HWND view, GmHandle* button, int)
     s.original = *button;
     s.work = gmPrefixDup(*button);
     if (!s.work) return 0;
-    BtnDefineState* outer = g_state;
-    g_state = &s;
+    BtnDefineState* outer = g_defineState;
+    g_defineState = &s;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "btn_pro", view, defineProc, 0);
-    g_state = outer;
+    g_defineState = outer;
     if (r != 1) {
         gmFree(s.work);
         return 0;

@@ -2,6 +2,7 @@
 // clicks, double-clicks and its context menus.
 #include "workspace/clrwnd.h"
 #include "workspace/sbtn.h"
+#include "workspace/wsshared.h"
 #include "foundation/msg.h"
 #include <cstdio>
 #include <vector>
@@ -37,7 +38,7 @@ bool snapshot(HWND w, Snapshot* out)
     return true;
 }
 
-void layoutOf(HWND w, ClrLayout* l)
+void barLayoutOf(HWND w, ClrLayout* l)
 {
     RECT c;
     GetClientRect(w, &c);
@@ -48,7 +49,7 @@ void layoutOf(HWND w, ClrLayout* l)
 void placeArrows(HWND w)
 {
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     HWND left = nullptr, right = nullptr;
     {
         ClrLock s(w);
@@ -65,11 +66,6 @@ void placeArrows(HWND w)
     }
 }
 
-void postToParent(HWND w, int id, LPARAM lp)
-{
-    if (HWND parent = GetParent(w)) PostMessageA(parent, WM_COMMAND, static_cast<WPARAM>(id), lp);
-}
-
 const char* swatchWord(int16_t kind)
 {
     return kind == kClrSwatchBack ? "Background" : kind == kClrSwatchFrame ? "Frame" : "Foreground";
@@ -78,7 +74,7 @@ const char* swatchWord(int16_t kind)
 void clrOnLButtonDown(HWND w, POINT p)
 {
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     int16_t kind = clrSwatchHit(l, p);
     if (kind) {
         {
@@ -120,7 +116,7 @@ void clrOnDoubleClick(HWND w, POINT p)
 {
     if (!clrWndSwatchesShown(w)) return;   // lent to a colour dialog
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     int16_t kind = clrSwatchHit(l, p);
     if (kind) {
         COLORREF c = kind == kClrSwatchBack ? clrGetBkColor() : kind == kClrSwatchFrame ? clrGetFrameColor() : clrGetFgColor();
@@ -157,7 +153,7 @@ void clrOnDoubleClick(HWND w, POINT p)
 void clrOnRButtonDown(HWND w, POINT p)
 {
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     POINT screen = p;
     ClientToScreen(w, &screen);
     if (clrSwatchHit(l, p)) {
@@ -205,7 +201,7 @@ void clrOnRButtonDown(HWND w, POINT p)
 void clrOnArrow(HWND w, int arrow)
 {
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     int before, after;
     {
         ClrLock s(w);
@@ -309,7 +305,7 @@ void clrInvalidateCell(HWND w, int index)
 {
     if (index < 0 || clrIsClassicWnd(w)) return;
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     RECT r;
     if (!clrCellRect(l.cells, index, clrWndFirst(w), &r)) return;
     InflateRect(&r, 1, 1);
@@ -320,7 +316,7 @@ void clrInvalidateFrom(HWND w, int index)
 {
     if (clrIsClassicWnd(w) || !clrStateOf(w)) return;
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     RECT r = l.cells;
     RECT cell;
     if (index > 0 && clrCellRect(l.cells, index - index % 2, clrWndFirst(w), &cell)) r.left = cell.left - 1;
@@ -435,7 +431,7 @@ HWND clrCreateBarWnd(HWND parent, const RECT* rect, GmHandle colours, int16_t n,
     clrWndInitState(w, colours, n, foreground, background, frame, idPalette, idColour);
     clrSetBarWnd(w);
     ClrLayout l;
-    layoutOf(w, &l);
+    barLayoutOf(w, &l);
     HWND left = sbCreate(w, &l.left, kClrArrowLeft, "left");
     HWND right = sbCreate(w, &l.right, kClrArrowRight, "right");
     {

@@ -3,6 +3,7 @@
 // palette itself is reached through the colour popup and the Palette Manager.
 #include "workspace/clrwnd.h"
 #include "workspace/bl.h"
+#include "workspace/wsshared.h"
 #include "foundation/msg.h"
 #include <initializer_list>
 
@@ -50,11 +51,6 @@ void classicOnPaint(HWND w)
     SelectObject(dc, old);
     DeleteObject(dark);
     EndPaint(w, &ps);
-}
-
-void postToParent(HWND w, int id, LPARAM lp)
-{
-    if (HWND parent = GetParent(w)) PostMessageA(parent, WM_COMMAND, static_cast<WPARAM>(id), lp);
 }
 
 // Buttons 30, 31 and 32 drop the colour popup below themselves.

@@ -96,7 +96,7 @@ void onGridClick(HWND dlg, POINT p)
     clrRgbSet(dlg, g_m.colour);
 }
 
-void onCommand(HWND dlg, int id)
+void onPalManCommand(HWND dlg, int id)
 {
     int sel = selIndex();
     switch (id) {
@@ -179,7 +179,7 @@ void onCommand(HWND dlg, int id)
     }
 }
 
-void onInit(HWND dlg)
+void onPalManInit(HWND dlg)
 {
     g_m.list = clrCopyColors(&g_m.n);
     g_m.column = g_m.row = -1;
@@ -197,7 +197,7 @@ void onInit(HWND dlg)
     enableButtons(dlg);
 }
 
-void onPaint(HWND dlg)
+void onPalManPaint(HWND dlg)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dlg, &ps);
@@ -212,8 +212,8 @@ void onPaint(HWND dlg)
 INT_PTR CALLBACK managerProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg); return TRUE;
-    case WM_PAINT: onPaint(dlg); return TRUE;
+    case WM_INITDIALOG: onPalManInit(dlg); return TRUE;
+    case WM_PAINT: onPalManPaint(dlg); return TRUE;
     case WM_LBUTTONDOWN:
         onGridClick(dlg, POINT{static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))});
         return TRUE;
@@ -224,8 +224,8 @@ INT_PTR CALLBACK managerProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DRAWITEM:
         if (wp == kClrIdPreview) clrRgbDrawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lp), g_m.colour);
         return TRUE;
-    case WM_COMMAND: onCommand(dlg, LOWORD(wp)); return TRUE;
-    case WM_CLOSE: onCommand(dlg, IDCANCEL); return TRUE;
+    case WM_COMMAND: onPalManCommand(dlg, LOWORD(wp)); return TRUE;
+    case WM_CLOSE: onPalManCommand(dlg, IDCANCEL); return TRUE;
     default: return FALSE;
     }
 }

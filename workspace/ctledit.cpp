@@ -12,19 +12,10 @@
 #include "model/obj.h"
 #include "model/objtypes.h"
 #include "workspace/hypdlg.h"
+#include "workspace/wsshared.h"
 
 namespace {
 const char* const kStyleNames[] = {"Default", "Check Sign", "Circle"};
-
-std::string itemText(HWND dlg, int id)
-{
-    HWND item = GetDlgItem(dlg, id);
-    const int n = item ? GetWindowTextLengthA(item) : 0;
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    if (n > 0) GetWindowTextA(item, &s[0], n + 1);
-    s.resize(strlen(s.c_str()));
-    return s;
-}
 
 std::string blockText(GmHandle h)
 {
@@ -46,9 +37,6 @@ int16_t checkStyleOf(GmHandle h)
     CtlFieldData* d = r ? ctlDataOf(r.get()) : nullptr;
     return d ? d->checkStyle : 0;
 }
-
-void check(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
-bool isChecked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 const char* helpKeyword(int16_t type)
 {
@@ -83,7 +71,7 @@ void rememberPlace(HWND dlg)
     if (GetWindowRect(dlg, &r)) dlgRectRemember(r);
 }
 
-void close(HWND dlg, int result)
+void closeDlg(HWND dlg, int result)
 {
     rememberPlace(dlg);
     EndDialog(dlg, result);
@@ -158,13 +146,13 @@ void chooseFont(HWND dlg, CtlEditState* s)
     if (fntChooseFont(dlg, &lf, &changed)) s->font = lf;
 }
 
-void onCommand(HWND dlg, CtlEditState* s, int id)
+void onCtlEditCommand(HWND dlg, CtlEditState* s, int id)
 {
     switch (id) {
     case IDOK:
-        if (ctlEditApply(dlg, s)) close(dlg, IDOK);
+        if (ctlEditApply(dlg, s)) closeDlg(dlg, IDOK);
         break;
-    case IDCANCEL: close(dlg, IDCANCEL); break;
+    case IDCANCEL: closeDlg(dlg, IDCANCEL); break;
     case kCtlEdFont: chooseFont(dlg, s); break;
     case kCtlEdHelp: hlpShowKeyword(dlg, helpKeyword(s->type)); break;
     case kCtlEdHelperChecked:
@@ -247,7 +235,7 @@ INT_PTR CALLBACK ctlEditDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG: ctlEditInit(dlg, reinterpret_cast<CtlEditState*>(lp)); return TRUE;
     case WM_COMMAND:
-        if (s) onCommand(dlg, s, LOWORD(wp));
+        if (s) onCtlEditCommand(dlg, s, LOWORD(wp));
         return TRUE;
     default: return FALSE;
     }

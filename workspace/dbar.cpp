@@ -39,7 +39,7 @@ int32_t posOf(HWND scroll)
     return scroll && GetScrollInfo(scroll, SB_CTL, &si) ? si.nPos : 0;
 }
 
-int32_t pageOf(HWND scroll)
+int32_t scrollPageOf(HWND scroll)
 {
     SCROLLINFO si = {sizeof si, SIF_PAGE, 0, 0, 0, 0, 0};
     if (!scroll || !GetScrollInfo(scroll, SB_CTL, &si)) return 20;
@@ -56,7 +56,7 @@ void moveIfChanged(HWND c, int x, int y, int w, int h)
         MoveWindow(c, x, y, w, h, TRUE);
 }
 
-void post(HWND bar, WPARAM id, LPARAM lp) { PostMessageA(GetParent(bar), WM_COMMAND, id, lp); }
+void postCommand(HWND bar, WPARAM id, LPARAM lp) { PostMessageA(GetParent(bar), WM_COMMAND, id, lp); }
 
 int32_t lineFromDoc(HWND bar, int id)
 {
@@ -125,7 +125,7 @@ void btoolOnHScroll(HWND bar, int code)
 {
     int32_t line = lineFromDoc(bar, kWsCmdBarHLine);
     int32_t d = wndApplyScrollCode(GetDlgItem(bar, kBtoolScroll), SB_CTL, code, line);
-    if (d) post(bar, kWsCmdBarHBy, d);
+    if (d) postCommand(bar, kWsCmdBarHBy, d);
 }
 
 // Notice 42: the page view opened a page.
@@ -175,10 +175,10 @@ void btoolOnCommand(HWND bar, WPARAM wp, LPARAM lp)
         return;
     }
     switch (id) {
-    case kBtoolFirst: post(bar, kWsCmdFirstPage, 0); break;
-    case kBtoolPrev: post(bar, kWsCmdPrevPage, 0); break;
-    case kBtoolNext: post(bar, kWsCmdNextPage, 0); break;
-    case kBtoolLast: post(bar, kWsCmdLastPage, 0); break;
+    case kBtoolFirst: postCommand(bar, kWsCmdFirstPage, 0); break;
+    case kBtoolPrev: postCommand(bar, kWsCmdPrevPage, 0); break;
+    case kBtoolNext: postCommand(bar, kWsCmdNextPage, 0); break;
+    case kBtoolLast: postCommand(bar, kWsCmdLastPage, 0); break;
     case kBtoolEdit:
         if (HIWORD(wp) == EN_SETFOCUS) SendMessageA(reinterpret_cast<HWND>(lp), EM_SETSEL, 0, -1);
         break;
@@ -234,13 +234,13 @@ void rtoolOnVScroll(HWND bar, int code)
     int32_t line = lineFromDoc(bar, kWsCmdBarVLine);
     int32_t d = wndApplyScrollCode(scroll, SB_CTL, code, line);
     if (d) {
-        post(bar, kWsCmdBarVBy, MAKELPARAM(static_cast<WORD>(d), static_cast<WORD>(code)));
+        postCommand(bar, kWsCmdBarVBy, MAKELPARAM(static_cast<WORD>(d), static_cast<WORD>(code)));
     } else if (code == SB_THUMBPOSITION) {
         SCROLLINFO si = {sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
         GetScrollInfo(scroll, SB_CTL, &si);
-        post(bar, kWsCmdThumbDone, si.nTrackPos);
+        postCommand(bar, kWsCmdThumbDone, si.nTrackPos);
     } else if (code == SB_ENDSCROLL) {
-        post(bar, kWsCmdIndicatorOff, 0);
+        postCommand(bar, kWsCmdIndicatorOff, 0);
     }
 }
 
@@ -273,11 +273,11 @@ void rtoolOnCommand(HWND bar, WPARAM wp, LPARAM lp)
         rtoolOnNotice(bar, id, lp);
         return;
     }
-    if (id == kRtoolToEnd) post(bar, kWsCmdToEnd, 0);
+    if (id == kRtoolToEnd) postCommand(bar, kWsCmdToEnd, 0);
     else if (id == kRtoolStyle) {
         POINT p;
         GetCursorPos(&p);
-        post(bar, kWsCmdStyleMenu, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        postCommand(bar, kWsCmdStyleMenu, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
     }
 }
 
@@ -372,7 +372,7 @@ void btoolEnableScroll(HWND bar, bool enable)
     EnableScrollBar(GetDlgItem(bar, kBtoolScroll), SB_CTL, enable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 int32_t btoolGetPos(HWND bar) { return posOf(GetDlgItem(bar, kBtoolScroll)); }
-int32_t btoolGetPage(HWND bar) { return pageOf(GetDlgItem(bar, kBtoolScroll)); }
+int32_t btoolGetPage(HWND bar) { return scrollPageOf(GetDlgItem(bar, kBtoolScroll)); }
 
 void rtoolSetScrollInfo(HWND bar, const SCROLLINFO* si) { setInfo(GetDlgItem(bar, kRtoolScroll), si); }
 void rtoolSetRange(HWND bar, int32_t min, int32_t max)
@@ -385,7 +385,7 @@ void rtoolEnableScroll(HWND bar, bool enable)
     EnableScrollBar(GetDlgItem(bar, kRtoolScroll), SB_CTL, enable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 int32_t rtoolGetPos(HWND bar) { return posOf(GetDlgItem(bar, kRtoolScroll)); }
-int32_t rtoolGetPage(HWND bar) { return pageOf(GetDlgItem(bar, kRtoolScroll)); }
+int32_t rtoolGetPage(HWND bar) { return scrollPageOf(GetDlgItem(bar, kRtoolScroll)); }
 void rtoolGetScrollInfo(HWND bar, SCROLLINFO* out)
 {
     if (!out) return;
@@ -459,5 +459,5 @@ void btoolJump(HWND bar)
         return;
     }
     SetFocus(GetParent(bar));
-    post(bar, kWsCmdShowPage, n);
+    postCommand(bar, kWsCmdShowPage, n);
 }

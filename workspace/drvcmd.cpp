@@ -13,14 +13,14 @@
 
 namespace {
 const char kNotDone[] = "Did not complete the custom-driver command.";
-enum { kIdName = 100 };
+enum { kIdCommandName = 100 };
 
-INT_PTR CALLBACK nameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR CALLBACK commandNameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        HWND edit = GetDlgItem(dlg, kIdName);
+        HWND edit = GetDlgItem(dlg, kIdCommandName);
         SendMessageA(edit, EM_LIMITTEXT, kDrvNameMax, 0);
         SetWindowTextA(edit, reinterpret_cast<const char*>(lp));
         SetFocus(edit);
@@ -31,7 +31,7 @@ INT_PTR CALLBACK nameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (LOWORD(wp) == IDOK) {
             char* name = reinterpret_cast<char*>(GetWindowLongPtrA(dlg, DWLP_USER));
             char text[kDrvNameSize] = "";
-            GetDlgItemTextA(dlg, kIdName, text, sizeof text);
+            GetDlgItemTextA(dlg, kIdCommandName, text, sizeof text);
             memcpy(name, text, kDrvNameSize);
             name[kDrvNameMax] = 0;
             EndDialog(dlg, IDOK);
@@ -46,7 +46,7 @@ INT_PTR CALLBACK nameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     return FALSE;
 }
 
-HINSTANCE instanceOf(HWND owner)
+HINSTANCE ownerInstance(HWND owner)
 {
     HINSTANCE inst = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
     return inst ? inst : GetModuleHandleA(nullptr);
@@ -57,7 +57,7 @@ bool drvNameDialog(HWND owner, char* name)
 {
     if (!name) return false;
     name[kDrvNameMax] = 0;
-    return DialogBoxParamA(instanceOf(owner), "ddriver_cmnd_name", owner, nameDlgProc,
+    return DialogBoxParamA(ownerInstance(owner), "ddriver_cmnd_name", owner, commandNameProc,
                            reinterpret_cast<LPARAM>(name)) == IDOK;
 }
 

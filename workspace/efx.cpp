@@ -32,14 +32,14 @@ bool readInt(const char* text, long* out)
     return true;
 }
 
-std::string itemText(HWND dlg, int id)
+std::string numberText(HWND dlg, int id)
 {
     char buf[64] = "";
     GetDlgItemTextA(dlg, id, buf, sizeof buf);
     return buf;
 }
 
-void onInit(HWND dlg)
+void onEfxInit(HWND dlg)
 {
     HWND combo = GetDlgItem(dlg, kEfxCombo);
     int sel = 0;
@@ -53,10 +53,10 @@ void onInit(HWND dlg)
     SetDlgItemInt(dlg, kEfxPasses, static_cast<UINT>(g_rec.passes), TRUE);
 }
 
-bool onOk(HWND dlg)
+bool onEfxOk(HWND dlg)
 {
     HWND focus = GetFocus();
-    const std::string g = itemText(dlg, kEfxGrain), d = itemText(dlg, kEfxDelay), p = itemText(dlg, kEfxPasses);
+    const std::string g = numberText(dlg, kEfxGrain), d = numberText(dlg, kEfxDelay), p = numberText(dlg, kEfxPasses);
     const char* err = efxCheck(g.c_str(), d.c_str(), p.c_str(), &g_rec);
     if (*err) {
         msgError(dlg, err);
@@ -71,7 +71,7 @@ bool onOk(HWND dlg)
 INT_PTR CALLBACK efxDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg); return TRUE;
+    case WM_INITDIALOG: onEfxInit(dlg); return TRUE;
     case WM_VSCROLL: {
         HWND from = reinterpret_cast<HWND>(lp);
         const int code = LOWORD(wp);
@@ -82,7 +82,7 @@ INT_PTR CALLBACK efxDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK) {
-            if (onOk(dlg)) EndDialog(dlg, 1);
+            if (onEfxOk(dlg)) EndDialog(dlg, 1);
             return TRUE;
         }
         if (LOWORD(wp) == IDCANCEL) {

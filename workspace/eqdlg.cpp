@@ -47,7 +47,7 @@ void fillNames(HWND dlg, HWND view)
     gmFree(names);
 }
 
-void onInit(HWND dlg, EqDlg* d)
+void onEqInit(HWND dlg, EqDlg* d)
 {
     if (d->caption && d->caption[0]) SetWindowTextA(dlg, d->caption);
     if (d->limit != -1) {
@@ -84,7 +84,7 @@ void insertFrom(HWND dlg, int16_t listId, const char* prefix)
 // text that could not be stored ends it as cancelled.
 enum OkAction { kOkStay, kOkDone, kOkFailed };
 
-OkAction onOk(HWND dlg, EqDlg* d)
+OkAction onEqOk(HWND dlg, EqDlg* d)
 {
     GmHandle typed = dlgGetTextHandle(dlg, kEqText, nullptr);
     if (!typed) return GetWindowTextLengthA(GetDlgItem(dlg, kEqText)) > 0 ? kOkFailed : kOkStay;
@@ -106,13 +106,13 @@ INT_PTR CALLBACK eqProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<EqDlg*>(lp));
+        onEqInit(dlg, reinterpret_cast<EqDlg*>(lp));
         return FALSE;
     case WM_COMMAND:
         if (!d) break;
         switch (LOWORD(wp)) {
         case IDOK:
-            switch (onOk(dlg, d)) {
+            switch (onEqOk(dlg, d)) {
             case kOkDone: EndDialog(dlg, IDOK); break;
             case kOkFailed: EndDialog(dlg, IDCANCEL); break;
             case kOkStay: break;

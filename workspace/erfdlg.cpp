@@ -17,7 +17,7 @@ const int kFieldNames = 1;
 const char kDelim = '\n';
 
 ErfEditData* g_data = nullptr;
-HWND g_view = nullptr;
+HWND g_erfView = nullptr;
 
 void warnMissing(HWND dlg, const char* name)
 {
@@ -27,9 +27,9 @@ void warnMissing(HWND dlg, const char* name)
     msgBox(dlg, text, nullptr, MB_OK | MB_ICONWARNING);
 }
 
-void onInit(HWND dlg, ErfEditData* d)
+void onErfInit(HWND dlg, ErfEditData* d)
 {
-    HWND view = g_view;
+    HWND view = g_erfView;
     SendDlgItemMessageA(dlg, kErfDlgName, CB_LIMITTEXT, kErfDlgNameMax, 0);
     GmHandle names = wsCollectNamesUpTo(view, wsGetCurPageIndex(view), kDelim, kFieldNames);
     if (names) cbFillFromListItem(dlg, kErfDlgName, names, kDelim);
@@ -54,14 +54,14 @@ void onBorder(HWND dlg, ErfEditData* d)
     d->fixed.corner = corner;
 }
 
-void onFont(HWND dlg, ErfEditData* d)
+void onErfFont(HWND dlg, ErfEditData* d)
 {
     LOGFONTA lf = d->fixed.font;
     int32_t changed = 0;
     if (fntChooseFont(dlg, &lf, &changed)) d->fixed.font = lf;
 }
 
-void onOk(HWND dlg, ErfEditData* d)
+void onErfOk(HWND dlg, ErfEditData* d)
 {
     char name[64] = "";
     GetDlgItemTextA(dlg, kErfDlgName, name, kErfDlgNameMax + 1);
@@ -82,15 +82,15 @@ INT_PTR CALLBACK erfProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     ErfEditData* d = g_data;
     if (!d) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, d); return TRUE;
+    case WM_INITDIALOG: onErfInit(dlg, d); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
-        case 999: onOk(dlg, d); break;
+        case 999: onErfOk(dlg, d); break;
         case IDCANCEL:
         case 998: EndDialog(dlg, 0); break;
         case kErfDlgBorder: onBorder(dlg, d); break;
-        case kErfDlgFont: onFont(dlg, d); break;
+        case kErfDlgFont: onErfFont(dlg, d); break;
         case kErfDlgHelp: hlpShowKeyword(dlg, "Entry Reference"); break;
         default: break;
         }
@@ -119,12 +119,12 @@ bool erfDlg(HWND view, char*, ErfEditData* data)
     if (!data) return false;
     ErfEditData work = *data;
     ErfEditData* outer = g_data;
-    HWND outerView = g_view;
+    HWND outerView = g_erfView;
     g_data = &work;
-    g_view = view;
+    g_erfView = view;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "entf", view, erfProc, 0);
     g_data = outer;
-    g_view = outerView;
+    g_erfView = outerView;
     if (r != 1) return false;
     *data = work;
     return true;

@@ -8,6 +8,7 @@
 #include "foundation/str.h"
 #include "formlogic/fdo.h"
 #include "workspace/fopsheetpages.h"
+#include "workspace/wsshared.h"
 
 namespace {
 const IdTextItem kDisplayStyles[] = {{0, "Default"}, {4, "Dialog Style"}};
@@ -27,9 +28,7 @@ const FlagBox kFlagBoxes[] = {
     {kFopPresetBox, kFopPresetScale, false},
 };
 
-bool isChecked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-
-std::string itemText(HWND dlg, int id)
+std::string valueText(HWND dlg, int id)
 {
     char buf[32] = "";
     GetDlgItemTextA(dlg, id, buf, sizeof buf);
@@ -93,7 +92,7 @@ bool fopRuntimeApply(HWND page, FileOptionRec* rec)
 {
     int16_t scale = 0;
     const bool preset = isChecked(page, kFopPresetBox);
-    if (preset && !fopScaleValid(itemText(page, kFopScale).c_str(), &scale)) {
+    if (preset && !fopScaleValid(valueText(page, kFopScale).c_str(), &scale)) {
         msgError(page, kScaleRefused);
         dlgFocusSelectAll(page, kFopScale);
         return false;

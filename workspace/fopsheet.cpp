@@ -9,6 +9,7 @@
 #include "foundation/msg.h"
 #include "formlogic/fdo.h"
 #include "workspace/fopsheetpages.h"
+#include "workspace/wsshared.h"
 
 namespace {
 // The sheet's working state: the record the pages edit, the tab font, and
@@ -16,7 +17,6 @@ namespace {
 FopSheetState* g_state = nullptr;
 
 void checkBox(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
-bool isChecked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 void basicInit(HWND dlg, const FileOptionRec& r)
 {

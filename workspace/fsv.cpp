@@ -21,12 +21,12 @@ namespace {
 HWND g_createView = nullptr;
 const COLORREF kInk = 0xFF0000;
 
-GmHandle stateOf(HWND w) { return reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, kFsvLongState)); }
+GmHandle fsvState(HWND w) { return reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, kFsvLongState)); }
 
 FsvState get(HWND w)
 {
     FsvState s = {};
-    GmLock<FsvState> p(stateOf(w));
+    GmLock<FsvState> p(fsvState(w));
     if (p) s = *p.get();
     return s;
 }
@@ -35,7 +35,7 @@ int pagesOf(HWND w) { return wsGetPageCount(get(w).view); }
 
 void clearInk(HWND w)
 {
-    GmLock<FsvState> p(stateOf(w));
+    GmLock<FsvState> p(fsvState(w));
     if (!p) return;
     gmFree(p->inkPoints);
     gmFree(p->inkCounts);
@@ -115,7 +115,7 @@ void drawInk(HDC dc, const FsvState& s)
     DeleteObject(pen);
 }
 
-void onPaint(HWND w)
+void onFsvPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
@@ -126,7 +126,7 @@ void onPaint(HWND w)
 }
 
 // WM_PRINTCLIENT: the class background, then the pages and the ink.
-void onPrintClient(HWND w, HDC dc)
+void onFsvPrintClient(HWND w, HDC dc)
 {
     RECT c;
     GetClientRect(w, &c);
@@ -139,7 +139,7 @@ void setFirst(HWND w, int first)
 {
     bool changed = false;
     {
-        GmLock<FsvState> p(stateOf(w));
+        GmLock<FsvState> p(fsvState(w));
         if (!p) return;
         changed = p->first != first;
         p->first = static_cast<int16_t>(first);
@@ -151,7 +151,7 @@ void setLayout(HWND w, int cols, int rows, int book)
 {
     bool modeChanged = false;
     {
-        GmLock<FsvState> p(stateOf(w));
+        GmLock<FsvState> p(fsvState(w));
         if (!p) return;
         modeChanged = p->book != book;
         p->columns = static_cast<int16_t>(cols);
@@ -211,7 +211,7 @@ void onDblClk(HWND w, LPARAM lp)
         PostMessageA(view, WM_COMMAND, kWsCmdShowPage, static_cast<LPARAM>(static_cast<uint16_t>(page)));
 }
 
-void onCreate(HWND w)
+void onFsvCreate(HWND w)
 {
     GmHandle h = gmReAlloc(nullptr, sizeof(FsvState));
     GmLock<FsvState> p(h);
@@ -225,9 +225,9 @@ void onCreate(HWND w)
 LRESULT CALLBACK fsvProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE: onCreate(w); return stateOf(w) ? 0 : -1;
-    case WM_PAINT: onPaint(w); return 0;
-    case WM_PRINTCLIENT: onPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
+    case WM_CREATE: onFsvCreate(w); return fsvState(w) ? 0 : -1;
+    case WM_PAINT: onFsvPaint(w); return 0;
+    case WM_PRINTCLIENT: onFsvPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
     case WM_COMMAND: fsvCommand(w, LOWORD(wp)); return 0;
     case WM_KEYDOWN:
         switch (wp) {
@@ -246,7 +246,7 @@ LRESULT CALLBACK fsvProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_NCDESTROY:
         clearInk(w);
-        gmFree(stateOf(w));
+        gmFree(fsvState(w));
         SetWindowLongPtrA(w, kFsvLongState, 0);
         break;
     default: break;
@@ -257,7 +257,7 @@ LRESULT CALLBACK fsvProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 void fsvDraw(HWND viewer, HDC dc)
 {
-    if (!dc || !stateOf(viewer)) return;
+    if (!dc || !fsvState(viewer)) return;
     const FsvState s = get(viewer);
     RECT c;
     GetClientRect(viewer, &c);
@@ -382,7 +382,7 @@ void fsvCommand(HWND w, int id)
         break;
     }
     case kFsvPreview: {
-        GmLock<FsvState> p(stateOf(w));
+        GmLock<FsvState> p(fsvState(w));
         if (p) p->preview = p->preview ? 0 : 1;
         InvalidateRect(w, nullptr, TRUE);
         break;
@@ -393,16 +393,16 @@ void fsvCommand(HWND w, int id)
 
 FsvState* fsvLock(HWND viewer)
 {
-    GmHandle h = stateOf(viewer);
+    GmHandle h = fsvState(viewer);
     return h ? static_cast<FsvState*>(gmLock(h)) : nullptr;
 }
 
-void fsvUnlock(HWND viewer) { gmUnlock(stateOf(viewer)); }
+void fsvUnlock(HWND viewer) { gmUnlock(fsvState(viewer)); }
 
 bool fsvAddStroke(HWND w, const int32_t* xy, int32_t n)
 {
     if (!xy || n < 2) return false;
-    GmLock<FsvState> p(stateOf(w));
+    GmLock<FsvState> p(fsvState(w));
     if (!p) return false;
     GmHandle pts = gmReAlloc(p->inkPoints, p->inkBytes + n * 8);
     if (!pts) return false;

@@ -33,9 +33,9 @@ struct HypState {
     char helpPath[MAX_PATH];
 };
 
-HypState* stateOf(HWND dlg) { return reinterpret_cast<HypState*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+HypState* hypStateOf(HWND dlg) { return reinterpret_cast<HypState*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
-std::string itemText(HWND dlg, int id)
+std::string boxText(HWND dlg, int id)
 {
     const int n = GetWindowTextLengthA(GetDlgItem(dlg, id));
     std::string s(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
@@ -135,7 +135,7 @@ std::string pageNameOf(const std::string& title, bool helper)
     return helper ? trimmed(rest, " ") : rest;
 }
 
-void onInit(HWND dlg, HypState* s)
+void onHypInit(HWND dlg, HypState* s)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
     if (s->helper && s->title) SetWindowTextA(dlg, s->title);
@@ -173,7 +173,7 @@ void showHelp(HWND dlg, HypState* s)
 void browse(HWND dlg, HypState* s)
 {
     char path[kFlPathMax] = "";
-    const std::string box = itemText(dlg, kHypFile);
+    const std::string box = boxText(dlg, kHypFile);
     if (!box.empty() && box.size() < sizeof path) {
         strcpy(path, box.c_str());
         frmResolvePathIn(s->view, path);
@@ -199,7 +199,7 @@ void browse(HWND dlg, HypState* s)
 // A page file named in the box lists its pages; anything else none.
 void fileChanged(HWND dlg, HypState* s)
 {
-    const std::string box = trimmed(itemText(dlg, kHypFile), " ");
+    const std::string box = trimmed(boxText(dlg, kHypFile), " ");
     GmHandle titles = nullptr;
     if (!box.empty()) {
         GmHandle path = frmResolvePath(s->view, box.c_str());
@@ -217,7 +217,7 @@ void fileChanged(HWND dlg, HypState* s)
     if (titles) SendDlgItemMessageA(dlg, kHypPages, CB_SETCURSEL, 0, 0);
 }
 
-void putText(HWND dlg, const std::string& text)
+void putBoxText(HWND dlg, const std::string& text)
 {
     SetDlgItemTextA(dlg, kHypText, text.c_str());
 }
@@ -225,7 +225,7 @@ void putText(HWND dlg, const std::string& text)
 void appendText(HWND dlg, const std::string& word)
 {
     if (word.empty()) return;
-    putText(dlg, itemText(dlg, kHypText) + " " + word);
+    putBoxText(dlg, boxText(dlg, kHypText) + " " + word);
 }
 
 void toClipboard(HWND dlg, const std::string& text)
@@ -239,16 +239,16 @@ void onPut(HWND dlg, HypState* s, int id)
 {
     std::string what;
     if (id == kHypPutWord) what = selectedWord(dlg);
-    else if (id == kHypPutFile) what = itemText(dlg, kHypFile);
+    else if (id == kHypPutFile) what = boxText(dlg, kHypFile);
     else what = pageNameOf(selectedTitle(dlg), s->helper);
     if (s->helper) toClipboard(dlg, what);
-    else if (id == kHypPutWord && !what.empty()) putText(dlg, what);
+    else if (id == kHypPutWord && !what.empty()) putBoxText(dlg, what);
     else appendText(dlg, what);
 }
 
-void onOk(HWND dlg, HypState* s)
+void onHypOk(HWND dlg, HypState* s)
 {
-    const std::string text = trimmed(itemText(dlg, kHypText));
+    const std::string text = trimmed(boxText(dlg, kHypText));
     GmHandle out = text.empty() ? nullptr : gmFromStr(text.c_str());
     if (!text.empty() && !out) return;
     gmFree(s->text);
@@ -256,9 +256,9 @@ void onOk(HWND dlg, HypState* s)
     EndDialog(dlg, IDOK);
 }
 
-void onCommand(HWND dlg, int id, int code)
+void onHypCommand(HWND dlg, int id, int code)
 {
-    HypState* s = stateOf(dlg);
+    HypState* s = hypStateOf(dlg);
     if (!s) return;
     switch (id) {
     case kHypCategory: if (code == CBN_SELCHANGE) fillWords(dlg); break;
@@ -273,7 +273,7 @@ void onCommand(HWND dlg, int id, int code)
         hlpShowKeyword(dlg, s->helper ? (s->helpKey ? s->helpKey : "Runtime Command Helper")
                                       : "Hyper Command Dialog Box");
         break;
-    case IDOK: onOk(dlg, s); break;
+    case IDOK: onHypOk(dlg, s); break;
     case IDCANCEL: EndDialog(dlg, IDCANCEL); break;
     default: break;
     }
@@ -282,8 +282,8 @@ void onCommand(HWND dlg, int id, int code)
 INT_PTR CALLBACK hypDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<HypState*>(lp)); return TRUE;
-    case WM_COMMAND: onCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_INITDIALOG: onHypInit(dlg, reinterpret_cast<HypState*>(lp)); return TRUE;
+    case WM_COMMAND: onHypCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
     default: return FALSE;
     }
 }
@@ -326,7 +326,7 @@ bool hypHelperDlg(HWND window, const char* title, const char* helpKey, GmHandle*
 
 bool hypHelperForItem(HWND dlg, const char* title, const char* helpKey, int item)
 {
-    const std::string now = itemText(dlg, item);
+    const std::string now = boxText(dlg, item);
     GmHandle text = now.empty() ? nullptr : gmFromStr(now.c_str());
     if (!hypHelperDlg(dlg, title, helpKey, &text)) {
         gmFree(text);

@@ -19,7 +19,7 @@ const char kOvwClass[] = "qz_objviewer";
 const char kOvwCannotCreate[] = "Can not create object window";
 
 namespace {
-GmHandle stateOf(HWND w) { return reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, kOvwLongState)); }
+GmHandle ovwState(HWND w) { return reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, kOvwLongState)); }
 
 int32_t widthPx(GmHandle obj)
 {
@@ -37,7 +37,7 @@ int32_t heightPx(GmHandle obj)
 
 void freeObjects(HWND w)
 {
-    GmLock<ObjViewerState> s(stateOf(w));
+    GmLock<ObjViewerState> s(ovwState(w));
     if (!s) return;
     if (s->owns && s->objects) {
         GmLock<GmHandle> a(s->objects);
@@ -55,7 +55,7 @@ void setRanges(HWND w)
     GetClientRect(w, &c);
     int32_t cw = 0, ch = 0;
     {
-        GmLock<ObjViewerState> s(stateOf(w));
+        GmLock<ObjViewerState> s(ovwState(w));
         if (!s) return;
         cw = s->contentW;
         ch = s->contentH;
@@ -64,7 +64,7 @@ void setRanges(HWND w)
     SetScrollRange(w, SB_VERT, 0, std::max<int32_t>(0, ch + 10 - c.bottom), TRUE);
 }
 
-void onPaint(HWND w)
+void onOvwPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
@@ -74,7 +74,7 @@ void onPaint(HWND w)
 
 // WM_PRINTCLIENT: the white background, then the objects, into the given
 // context.
-void onPrintClient(HWND w, HDC dc)
+void onOvwPrintClient(HWND w, HDC dc)
 {
     RECT c;
     GetClientRect(w, &c);
@@ -104,7 +104,7 @@ void onScroll(HWND w, int bar, WPARAM wp)
     const int32_t d = sbScrollDelta(wp, nullptr, lo, hi, pos, line, page);
     if (!d) return;
     {
-        GmLock<ObjViewerState> s(stateOf(w));
+        GmLock<ObjViewerState> s(ovwState(w));
         if (!s) return;
         (bar == SB_HORZ ? s->xOrigin : s->yOrigin) += d;
     }
@@ -116,7 +116,7 @@ void closeViewer(HWND w) { DestroyWindow(w); }
 
 bool closesOnInput(HWND w)
 {
-    GmLock<ObjViewerState> s(stateOf(w));
+    GmLock<ObjViewerState> s(ovwState(w));
     return s && (s->kind == kOvwPopup || s->kind == kOvwWorkArea);
 }
 
@@ -133,8 +133,8 @@ LRESULT CALLBACK ovwProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         setRanges(w);
         InvalidateRect(w, nullptr, TRUE);
         return 0;
-    case WM_PAINT: onPaint(w); return 0;
-    case WM_PRINTCLIENT: onPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
+    case WM_PAINT: onOvwPaint(w); return 0;
+    case WM_PRINTCLIENT: onOvwPrintClient(w, reinterpret_cast<HDC>(wp)); return 0;
     case WM_HSCROLL: onScroll(w, SB_HORZ, wp); return 0;
     case WM_VSCROLL: onScroll(w, SB_VERT, wp); return 0;
     case WM_COMMAND: return 0;
@@ -151,7 +151,7 @@ LRESULT CALLBACK ovwProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         // Owned objects go with the window however it is destroyed.
         freeObjects(w);
-        gmFree(stateOf(w));
+        gmFree(ovwState(w));
         SetWindowLongPtrA(w, kOvwLongState, 0);
         return 0;
     default: break;
@@ -163,7 +163,7 @@ LRESULT CALLBACK ovwProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 void ovwDraw(HWND viewer, HDC dc, const RECT* update)
 {
     if (!dc) return;
-    GmLock<ObjViewerState> s(viewer && IsWindow(viewer) ? stateOf(viewer) : nullptr);
+    GmLock<ObjViewerState> s(viewer && IsWindow(viewer) ? ovwState(viewer) : nullptr);
     if (!s || s->count <= 0 || !s->objects) return;
     GmLock<GmHandle> arr(s->objects);
     if (!arr) return;
@@ -278,7 +278,7 @@ bool ovwAddObject(HWND viewer, GmHandle object)
 {
     if (!object) return false;
     {
-        GmLock<ObjViewerState> s(stateOf(viewer));
+        GmLock<ObjViewerState> s(ovwState(viewer));
         if (!s) return false;
         GmHandle grown = gmPutElem(s->objects, s->count, &object, sizeof object);
         if (!grown) return false;
@@ -299,13 +299,13 @@ bool ovwAddObject(HWND viewer, GmHandle object)
 
 void ovwSetObject(HWND viewer, GmHandle object)
 {
-    if (!viewer || !IsWindow(viewer) || !stateOf(viewer)) {
+    if (!viewer || !IsWindow(viewer) || !ovwState(viewer)) {
         obFreeTree(object);
         return;
     }
     bool owns = false;
     {
-        GmLock<ObjViewerState> s(stateOf(viewer));
+        GmLock<ObjViewerState> s(ovwState(viewer));
         owns = s && s->owns;
     }
     if (owns) freeObjects(viewer);
@@ -320,11 +320,11 @@ void ovwSetObject(HWND viewer, GmHandle object)
 
 ObjViewerState* ovwLock(HWND viewer)
 {
-    GmHandle h = stateOf(viewer);
+    GmHandle h = ovwState(viewer);
     return h ? static_cast<ObjViewerState*>(gmLock(h)) : nullptr;
 }
 
-void ovwUnlock(HWND viewer) { gmUnlock(stateOf(viewer)); }
+void ovwUnlock(HWND viewer) { gmUnlock(ovwState(viewer)); }
 
 int ovwGetText(HWND viewer, char* out, int size)
 {
@@ -332,7 +332,7 @@ int ovwGetText(HWND viewer, char* out, int size)
     out[0] = 0;
     GmHandle first = nullptr;
     {
-        GmLock<ObjViewerState> s(viewer && IsWindow(viewer) ? stateOf(viewer) : nullptr);
+        GmLock<ObjViewerState> s(viewer && IsWindow(viewer) ? ovwState(viewer) : nullptr);
         if (s && s->count > 0) {
             GmLock<GmHandle> a(s->objects);
             if (a) first = a.get()[0];

@@ -49,7 +49,7 @@ void calPopupExtent(int points, int32_t* cx, int32_t* cy)
     *cy = points * 11 * 20;
 }
 
-GmHandle stateOf(HWND w) { return w ? reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, 0)) : nullptr; }
+GmHandle pcalState(HWND w) { return w ? reinterpret_cast<GmHandle>(GetWindowLongPtrA(w, 0)) : nullptr; }
 
 // The page mapping at 100 % on a context for the guard's lifetime.
 class PageAt100 {
@@ -109,7 +109,7 @@ GmHandle makeCalendar(HWND w)
     return h;
 }
 
-void onCreate(HWND w)
+void onPcalCreate(HWND w)
 {
     GmHandle s = gmNewCounted(sizeof(PcalState));
     if (!s) return;
@@ -126,7 +126,7 @@ void onCreate(HWND w)
 
 GmHandle calendarOf(HWND w)
 {
-    GmLock<PcalState> p(stateOf(w));
+    GmLock<PcalState> p(pcalState(w));
     return p ? p->calendar : nullptr;
 }
 
@@ -141,11 +141,11 @@ void onSize(HWND w, int cx, int cy)
     MoveWindow(GetDlgItem(w, kNextButton), cx - cx / 7, cy - cy / 7, cx / 7, cy / 7, TRUE);
 }
 
-void onPaint(HWND w)
+void onPcalPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
-    GmHandle s = stateOf(w);
+    GmHandle s = pcalState(w);
     if (dc && s) {
         PageAt100 map(dc);
         PcalState st;
@@ -207,7 +207,7 @@ void sendDate(HWND w, int16_t day, int16_t month, int16_t year, int16_t style)
 // selected; a double click then sends it.
 void pickDay(HWND w, LPARAM lp, int clicks)
 {
-    GmHandle s = stateOf(w), cal = calendarOf(w);
+    GmHandle s = pcalState(w), cal = calendarOf(w);
     if (!s || !cal || clicks == 0) return;
     int16_t year, month, day;
     if (!calHitDay(cal, pagePoint(w, lp), &year, &month, &day)) return;
@@ -256,7 +256,7 @@ void onKeyDown(HWND w, WPARAM key)
 
 void clearSelection(HWND w)
 {
-    GmLock<PcalState> p(stateOf(w));
+    GmLock<PcalState> p(pcalState(w));
     if (p) p->selDay = 0;
 }
 
@@ -336,16 +336,16 @@ void dateFormat(HWND w)
 {
     int16_t style;
     {
-        GmLock<PcalState> p(stateOf(w));
+        GmLock<PcalState> p(pcalState(w));
         if (!p) return;
         style = p->dateStyle;
     }
     if (!dtChooseDateFormat(w, &style) || !IsWindow(w)) return;
-    GmLock<PcalState> p(stateOf(w));
+    GmLock<PcalState> p(pcalState(w));
     if (p) p->dateStyle = style;
 }
 
-void onCommand(HWND w, int id)
+void onPcalCommand(HWND w, int id)
 {
     GmHandle cal = calendarOf(w);
     if (!cal) return;
@@ -365,7 +365,7 @@ void onCommand(HWND w, int id)
 // calendar and the state block go.
 void onClose(HWND w)
 {
-    GmHandle s = stateOf(w);
+    GmHandle s = pcalState(w);
     if (!s) return;
     {
         GmLock<PcalState> p(s);
@@ -390,14 +390,14 @@ void onClose(HWND w)
 LRESULT CALLBACK pcalWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE: onCreate(w); return 0;
+    case WM_CREATE: onPcalCreate(w); return 0;
     case WM_SIZE: onSize(w, LOWORD(lp), HIWORD(lp)); return 0;
-    case WM_PAINT: onPaint(w); return 0;
+    case WM_PAINT: onPcalPaint(w); return 0;
     case WM_LBUTTONDOWN: onLButtonDown(w, lp); return 0;
     case WM_LBUTTONDBLCLK: pickDay(w, lp, 2); return 0;
     case WM_RBUTTONDOWN: onRButtonDown(w, lp); return 0;
     case WM_KEYDOWN: onKeyDown(w, wp); return 0;
-    case WM_COMMAND: onCommand(w, LOWORD(wp)); return 0;
+    case WM_COMMAND: onPcalCommand(w, LOWORD(wp)); return 0;
     case WM_CLOSE: case WM_DESTROY: onClose(w); break;
     }
     return DefWindowProcA(w, msg, wp, lp);

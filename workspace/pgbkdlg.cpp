@@ -10,8 +10,8 @@
 #include "workspace/wsedithooks.h"
 
 namespace {
-enum { kIdColor = 410, kIdBrowse = 412, kIdName = 415, kIdFill = 417, kIdSample = 450, kIdHelp = 400,
-       kIdOk = 999, kIdCancel = 998, kMaxName = 259 };
+enum { kIdColor = 410, kIdBrowse = 412, kIdBkName = 415, kIdFill = 417, kIdSample = 450, kIdBkHelp = 400,
+       kIdOk = 999, kIdCancel = 998, kMaxBkName = 259 };
 
 struct BkDlg {
     std::string name;
@@ -19,22 +19,22 @@ struct BkDlg {
     int32_t color;
 };
 
-std::string itemText(HWND dlg, int id)
+std::string nameText(HWND dlg, int id)
 {
-    char text[kMaxName + 1] = "";
+    char text[kMaxBkName + 1] = "";
     GetDlgItemTextA(dlg, id, text, sizeof text);
     return text;
 }
 
 void showName(HWND dlg, const std::string& name)
 {
-    SetDlgItemTextA(dlg, kIdName, name.c_str());
+    SetDlgItemTextA(dlg, kIdBkName, name.c_str());
     EnableWindow(GetDlgItem(dlg, kIdFill), !name.empty());
 }
 
-void browse(HWND dlg)
+void browseImage(HWND dlg)
 {
-    std::string start = itemText(dlg, kIdName);
+    std::string start = nameText(dlg, kIdBkName);
     GmHandle name = start.empty() ? nullptr : gmFromStr(start.c_str());
     int flags = 0;
     std::string chosen;
@@ -60,7 +60,7 @@ INT_PTR CALLBACK bkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG:
         d = reinterpret_cast<BkDlg*>(lp);
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        SendDlgItemMessageA(dlg, kIdName, EM_LIMITTEXT, kMaxName, 0);
+        SendDlgItemMessageA(dlg, kIdBkName, EM_LIMITTEXT, kMaxBkName, 0);
         showName(dlg, d->name);
         return TRUE;
     case WM_DRAWITEM:
@@ -70,11 +70,11 @@ INT_PTR CALLBACK bkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         if (!d) return FALSE;
         switch (LOWORD(wp)) {
-        case kIdName:
+        case kIdBkName:
             if (HIWORD(wp) == EN_CHANGE)
-                EnableWindow(GetDlgItem(dlg, kIdFill), GetWindowTextLengthA(GetDlgItem(dlg, kIdName)) > 0);
+                EnableWindow(GetDlgItem(dlg, kIdFill), GetWindowTextLengthA(GetDlgItem(dlg, kIdBkName)) > 0);
             return TRUE;
-        case kIdBrowse: browse(dlg); return TRUE;
+        case kIdBrowse: browseImage(dlg); return TRUE;
         case kIdFill: wsEditImageFillOption(dlg, 0, &d->fill); return TRUE;
         case kIdColor:
         {
@@ -85,10 +85,10 @@ INT_PTR CALLBACK bkDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             }
             return TRUE;
         }
-        case kIdHelp: hlpShowKeyword(dlg, "Page Background"); return TRUE;
+        case kIdBkHelp: hlpShowKeyword(dlg, "Page Background"); return TRUE;
         case kIdOk:
         case IDOK:
-            d->name = itemText(dlg, kIdName);
+            d->name = nameText(dlg, kIdBkName);
             EndDialog(dlg, 1);
             return TRUE;
         case kIdCancel:

@@ -7,7 +7,7 @@
 #include "workspace/hypdlg.h"
 
 namespace {
-std::string itemText(HWND dlg, int id)
+std::string fieldText(HWND dlg, int id)
 {
     const int n = GetWindowTextLengthA(GetDlgItem(dlg, id));
     std::string s(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
@@ -29,7 +29,7 @@ INT_PTR CALLBACK pgInitProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         switch (LOWORD(wp)) {
         case IDOK:
         case 999:
-            *text = itemText(dlg, kPgInitText);
+            *text = fieldText(dlg, kPgInitText);
             EndDialog(dlg, IDOK);
             break;
         case IDCANCEL:

@@ -11,7 +11,7 @@
 namespace {
 enum { kIdName = 101, kIdList = 102, kIdMax = 103, kMaxName = 256 };
 
-struct NameDlg {
+struct PageNameDlg {
     std::vector<std::string> titles;   // "%d. name" lines
     std::vector<std::string> others;   // names of the other pages
     std::string old;
@@ -29,12 +29,12 @@ std::string trim(const char* s)
     return std::string(a, b);
 }
 
-INT_PTR CALLBACK nameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR CALLBACK pageNameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
-    NameDlg* d = reinterpret_cast<NameDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    PageNameDlg* d = reinterpret_cast<PageNameDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
     switch (msg) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<NameDlg*>(lp);
+        d = reinterpret_cast<PageNameDlg*>(lp);
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
         for (const std::string& t : d->titles)
             SendDlgItemMessageA(dlg, kIdList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
@@ -81,7 +81,7 @@ PgNameAction pgNameDecide(const char* oldName, const char* typed, const std::vec
 int pgNameDlg(HWND view, GmHandle* page)
 {
     if (!page || !*page) return 0;
-    NameDlg d;
+    PageNameDlg d;
     d.cur = wsGetCurPageIndex(view);
     d.action = kPgNameKeep;
     if (GmHandle old = pgGetTitleDup(*page)) {
@@ -106,7 +106,7 @@ int pgNameDlg(HWND view, GmHandle* page)
     }
     gmFree(list);
     const INT_PTR rc =
-        DialogBoxParamA(GetModuleHandleA(nullptr), "pagename", view, nameDlgProc, reinterpret_cast<LPARAM>(&d));
+        DialogBoxParamA(GetModuleHandleA(nullptr), "pagename", view, pageNameProc, reinterpret_cast<LPARAM>(&d));
     if (rc != 1) return static_cast<int>(rc);
     switch (d.action) {
     case kPgNameRemove:

@@ -10,8 +10,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-enum { kIdLocation = 100, kIdAlign = 101, kIdFormat = 102, kIdStart = 103, kIdSpin = 104, kIdFont = 106,
-       kIdRemove = 107, kIdSingle = 110, kIdHelp = 150, kIdEnable = 99 };
+enum { kIdLocation = 100, kIdAlign = 101, kIdFormat = 102, kIdStart = 103, kIdNumSpin = 104, kIdFont = 106,
+       kIdRemove = 107, kIdSingle = 110, kIdNumHelp = 150, kIdEnable = 99 };
 const char* const kLocations[] = {"Top", "Bottom"};
 const char* const kAligns[] = {"Center", "Left", "Right", "Inside", "Outside"};
 const char* const kFormats[] = {"1, 2, 3, ...", "a, b, c, ..", "A, B, C,..."};
@@ -32,7 +32,7 @@ void fill(HWND dlg, int id, const char* const* items, int n, int sel)
 
 void enableAll(HWND dlg, bool on)
 {
-    for (int id : {kIdLocation, kIdAlign, kIdFormat, kIdStart, kIdSpin, kIdSingle, kIdFont, kIdRemove})
+    for (int id : {kIdLocation, kIdAlign, kIdFormat, kIdStart, kIdNumSpin, kIdSingle, kIdFont, kIdRemove})
         EnableWindow(GetDlgItem(dlg, id), on);
 }
 
@@ -68,7 +68,7 @@ INT_PTR CALLBACK numDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         enableAll(dlg, d->on);
         return TRUE;
     case WM_VSCROLL:
-        return dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kIdSpin, kIdStart, 1, 0, 256) != 0;
+        return dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kIdNumSpin, kIdStart, 1, 0, 256) != 0;
     case WM_COMMAND:
         if (!d) return FALSE;
         switch (LOWORD(wp)) {
@@ -89,7 +89,7 @@ INT_PTR CALLBACK numDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
                 EndDialog(dlg, 1);
             }
             return TRUE;
-        case kIdHelp: hlpShowKeyword(dlg, "Page Numbers"); return TRUE;
+        case kIdNumHelp: hlpShowKeyword(dlg, "Page Numbers"); return TRUE;
         case IDOK: {
             int16_t start = 0;
             if (d->on && !readStart(dlg, &start)) {

@@ -27,7 +27,7 @@ void stepDivisions(HWND dlg, int by)
     SetFocus(GetDlgItem(dlg, kIdDivisions));
 }
 
-bool onOk(HWND dlg, RulDlgData* d)
+bool onRulOk(HWND dlg, RulDlgData* d)
 {
     char text[64] = "";
     GetDlgItemTextA(dlg, kIdDivisions, text, sizeof text);
@@ -66,7 +66,7 @@ INT_PTR CALLBACK rulDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         switch (LOWORD(wp)) {
         case IDOK:
         case 999:
-            if (d && onOk(dlg, d)) EndDialog(dlg, 1);
+            if (d && onRulOk(dlg, d)) EndDialog(dlg, 1);
             return TRUE;
         case IDCANCEL:
         case 998: EndDialog(dlg, 0); return TRUE;

@@ -5,7 +5,7 @@
 #include "workspace/wspage.h"
 
 namespace {
-enum { kIdList = 102 };
+enum { kIdPageList = 102 };
 
 struct SelPage {
     const char* caption;
@@ -15,7 +15,7 @@ struct SelPage {
 
 bool takeSelection(HWND dlg, SelPage* s)
 {
-    HWND list = GetDlgItem(dlg, kIdList);
+    HWND list = GetDlgItem(dlg, kIdPageList);
     const LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (sel == LB_ERR) return false;
     const LRESULT len = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
@@ -36,7 +36,7 @@ INT_PTR CALLBACK selPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         s = reinterpret_cast<SelPage*>(lp);
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
         if (s->caption && s->caption[0]) SetWindowTextA(dlg, s->caption);
-        HWND list = GetDlgItem(dlg, kIdList);
+        HWND list = GetDlgItem(dlg, kIdPageList);
         const char* p = s->list;
         while (p && *p) {
             const char* e = p;
@@ -50,7 +50,7 @@ INT_PTR CALLBACK selPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_COMMAND:
         if (!s) return FALSE;
-        if (LOWORD(wp) == IDOK || (LOWORD(wp) == kIdList && HIWORD(wp) == LBN_DBLCLK)) {
+        if (LOWORD(wp) == IDOK || (LOWORD(wp) == kIdPageList && HIWORD(wp) == LBN_DBLCLK)) {
             if (takeSelection(dlg, s)) EndDialog(dlg, 1);
             return TRUE;
         }

@@ -45,12 +45,12 @@ struct ShufArgs {
     char delim;
 };
 
-void onOk(HWND dlg, const ShufArgs* a)
+void onShufOk(HWND dlg, const ShufArgs* a)
 {
     if (shufStoreList(dlg, a->items, a->delim)) EndDialog(dlg, 1);
 }
 
-void onInit(HWND dlg, const ShufArgs* a)
+void onShufInit(HWND dlg, const ShufArgs* a)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(a));
     if (a->caption) SetWindowTextA(dlg, a->caption);
@@ -61,7 +61,7 @@ void onInit(HWND dlg, const ShufArgs* a)
     shufUpdateButtons(dlg);
 }
 
-void onCommand(HWND dlg, int id, int code)
+void onShufCommand(HWND dlg, int id, int code)
 {
     const ShufArgs* a = reinterpret_cast<const ShufArgs*>(GetWindowLongPtrA(dlg, DWLP_USER));
     switch (id) {
@@ -86,7 +86,7 @@ void onCommand(HWND dlg, int id, int code)
         break;
     case IDOK:
     case 999:
-        if (a && !shufHolding(dlg)) onOk(dlg, a);
+        if (a && !shufHolding(dlg)) onShufOk(dlg, a);
         return;
     case IDCANCEL:
     case 998: EndDialog(dlg, 0); return;
@@ -98,8 +98,8 @@ void onCommand(HWND dlg, int id, int code)
 INT_PTR CALLBACK shufDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<const ShufArgs*>(lp)); return TRUE;
-    case WM_COMMAND: onCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_INITDIALOG: onShufInit(dlg, reinterpret_cast<const ShufArgs*>(lp)); return TRUE;
+    case WM_COMMAND: onShufCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
     default: return FALSE;
     }
 }

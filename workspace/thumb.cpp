@@ -15,9 +15,9 @@
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "workspace/wsshared.h"
 
 namespace {
-void noPaint(HWND, HDC, GmHandle) {}
 
 // The page's extent by kind, page units.
 PageRect extentOf(GmHandle page, int kind)

@@ -7,6 +7,7 @@
 #include "workspace/thumb.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "workspace/wsshared.h"
 
 namespace {
 // The design program's page-view class; the preview belongs to it.
@@ -16,8 +17,6 @@ enum { kThumbFileKind = 2 };
 
 HWND g_grid = nullptr;
 HWND g_view = nullptr;
-
-void noPaint(HWND, HDC, GmHandle) {}
 
 HWND hiddenView(HWND parent)
 {

@@ -5,31 +5,31 @@
 #include "workspace/wsview.h"
 
 namespace {
-WsEditHooks g_hooks = {};
+WsEditHooks g_editHooks = {};
 }  // namespace
 
-void wsSetEditHooks(const WsEditHooks* hooks) { g_hooks = hooks ? *hooks : WsEditHooks{}; }
-const WsEditHooks& wsGetEditHooks() { return g_hooks; }
+void wsSetEditHooks(const WsEditHooks* hooks) { g_editHooks = hooks ? *hooks : WsEditHooks{}; }
+const WsEditHooks& wsGetEditHooks() { return g_editHooks; }
 
 void wsEditUtilityMenu(HWND window, POINT screen)
 {
-    if (g_hooks.utilityMenu) g_hooks.utilityMenu(window, screen);
+    if (g_editHooks.utilityMenu) g_editHooks.utilityMenu(window, screen);
 }
 
 bool wsEditImageFillOption(HWND owner, int flags, int16_t* option)
 {
-    return g_hooks.imageFillOption ? g_hooks.imageFillOption(owner, flags, option) : false;
+    return g_editHooks.imageFillOption ? g_editHooks.imageFillOption(owner, flags, option) : false;
 }
 
 void wsEditUndoCleanup(const UndoStep* step)
 {
-    if (g_hooks.undoCleanup && step) g_hooks.undoCleanup(step);
+    if (g_editHooks.undoCleanup && step) g_editHooks.undoCleanup(step);
 }
 
 void wsEditSetCurrent(HWND view, GmHandle obj)
 {
-    if (g_hooks.setCurrent) {
-        g_hooks.setCurrent(view, obj);
+    if (g_editHooks.setCurrent) {
+        g_editHooks.setCurrent(view, obj);
         return;
     }
     wsSetSelObj(view, obj);
@@ -38,8 +38,8 @@ void wsEditSetCurrent(HWND view, GmHandle obj)
 
 void wsEditSelectTool(HWND view)
 {
-    if (g_hooks.selectTool) {
-        g_hooks.selectTool(view);
+    if (g_editHooks.selectTool) {
+        g_editHooks.selectTool(view);
         return;
     }
     if (wsGetMode(view) != 0) wsExitMode(view, false);

@@ -5,16 +5,9 @@
 #include "model/obdraw.h"
 #include "model/objtree.h"
 #include "workspace/wsedithooks.h"
+#include "workspace/wsshared.h"
 
 namespace {
-template <class F>
-bool withState(HWND view, F&& f)
-{
-    WsLock s(wsGetState(view));
-    if (!s) return false;
-    f(s.get());
-    return true;
-}
 
 template <class T, class G>
 T read(HWND view, G&& g, T none = T())
@@ -24,7 +17,7 @@ T read(HWND view, G&& g, T none = T())
     return v;
 }
 
-void setFlag(HWND view, uint16_t bit, bool on)
+void setViewFlag(HWND view, uint16_t bit, bool on)
 {
     withState(view, [&](WsState* s) {
         s->viewFlags = on ? (s->viewFlags | bit) : (s->viewFlags & ~bit);
@@ -52,12 +45,12 @@ void replaceBlock(HWND view, GmHandle WsState::*slot, GmHandle block)
 bool wsIsPageBound(HWND view) { return read<bool>(view, [](WsState* s) { return s->pageBound != 0; }); }
 void wsSetPageBound(HWND view, bool on) { withState(view, [&](WsState* s) { s->pageBound = on; }); }
 bool wsIsPenMode(HWND view) { return hasFlag(view, kWsViewPen); }
-void wsSetPenMode(HWND view, bool on) { setFlag(view, kWsViewPen, on); }
+void wsSetPenMode(HWND view, bool on) { setViewFlag(view, kWsViewPen, on); }
 bool wsIsFullScreen(HWND view) { return hasFlag(view, kWsViewFullScreen); }
-void wsSetFullScreen(HWND view, bool on) { setFlag(view, kWsViewFullScreen, on); }
+void wsSetFullScreen(HWND view, bool on) { setViewFlag(view, kWsViewFullScreen, on); }
 bool wsIsReport(HWND view) { return hasFlag(view, kWsViewReport); }
 bool wsIsRepaintOwed(HWND view) { return hasFlag(view, kWsViewRepaintOwed); }
-void wsSetRepaintOwed(HWND view, bool on) { setFlag(view, kWsViewRepaintOwed, on); }
+void wsSetRepaintOwed(HWND view, bool on) { setViewFlag(view, kWsViewRepaintOwed, on); }
 
 bool wsIsFieldView(HWND view)
 {

@@ -22,7 +22,7 @@ namespace {
 enum { kEdit = 100, kMaxText = 101, kList = 104, kCombo = 120, kRefresh = 121, kCopy = 122,
        kSelect = 123, kHelp = 900 };
 
-HINSTANCE instanceOf(HWND w)
+HINSTANCE dlgInstance(HWND w)
 {
     return w ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE))
              : GetModuleHandleA(nullptr);
@@ -30,7 +30,7 @@ HINSTANCE instanceOf(HWND w)
 
 // Adds the names of the named top-level objects of the view's current page
 // that pass the option.
-void fillNames(HWND list, HWND ws, int16_t option)
+void fillNameList(HWND list, HWND ws, int16_t option)
 {
     for (GmHandle h = wsGetFirstObj(ws); h; h = obGetNext(h)) {
         char name[32];
@@ -64,7 +64,7 @@ struct NameDlg {
 };
 NameDlg g_name;
 
-std::string blockText(GmHandle h)
+std::string nameBlockText(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
@@ -73,14 +73,14 @@ std::string blockText(GmHandle h)
 void nameInit(HWND dlg)
 {
     if (g_name.title) SetWindowTextA(dlg, g_name.title);
-    std::string current = blockText(g_name.name);
+    std::string current = nameBlockText(g_name.name);
     SetDlgItemTextA(dlg, kEdit, current.c_str());
     char max[16];
     snprintf(max, sizeof max, "%d", g_name.maximum);
     SetDlgItemTextA(dlg, kMaxText, g_name.maximum >= 0 ? max : "");
     if (g_name.maximum >= 0) dlgLimitText(dlg, kEdit, g_name.maximum);
     HWND list = GetDlgItem(dlg, kList);
-    fillNames(list, g_name.ws, 0);
+    fillNameList(list, g_name.ws, 0);
     if (!current.empty()) lbSelectExact(list, current.c_str());
     if (g_name.pos) {
         SetWindowPos(dlg, nullptr, g_name.pos->x, g_name.pos->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -100,7 +100,7 @@ bool nameOk(HWND dlg)
         dlgFocusSelectAll(dlg, kEdit);
         return false;
     }
-    std::string old = blockText(g_name.name);
+    std::string old = nameBlockText(g_name.name);
     if (text[0] && (old.empty() || _stricmp(old.c_str(), text) != 0)) {
         if (wsFindObjByName(g_name.ws, text)) {
             msgBoxCaption(dlg, "The entered name is used by another object, please revise", "Warning",
@@ -176,11 +176,11 @@ bool nmObjNameDlg(HWND owner, const char* title, GmHandle* name, int16_t maximum
     NameDlg saved = g_name;
     if (!g_name.ws) g_name.ws = mwGetActiveWs();
     g_name.title = title;
-    g_name.name = *name ? gmFromStr(blockText(*name).c_str()) : nullptr;
+    g_name.name = *name ? gmFromStr(nameBlockText(*name).c_str()) : nullptr;
     g_name.maximum = maximum;
     g_name.type = type;
     g_name.pos = pos;
-    INT_PTR r = DialogBoxParamA(instanceOf(owner), "objname", owner, nameDlgProc, 0);
+    INT_PTR r = DialogBoxParamA(dlgInstance(owner), "objname", owner, nameDlgProc, 0);
     if (r == 1) {
         gmFree(*name);
         *name = g_name.name;
@@ -196,13 +196,13 @@ bool nmNameObjectDlg(HWND ws, GmHandle* obj, const POINT* pos)
 {
     if (!obj || !*obj) return false;
     GmHandle name = obGetNameDup(*obj);
-    std::string old = blockText(name);
+    std::string old = nameBlockText(name);
     g_name.ws = ws;
     bool ok = nmObjNameDlg(ws, "Name the Object", &name, kObMaxNameLen - 1, obGetType(*obj), pos);
     g_name.ws = nullptr;
     bool changed = false;
     if (ok) {
-        std::string now = blockText(name);
+        std::string now = nameBlockText(name);
         if (now != old) {
             char buf[kObMaxNameLen];
             strCopyN(buf, now.c_str(), kObMaxNameLen - 1);
@@ -228,7 +228,7 @@ PickDlg g_pick;
 void pickChosen(HWND dlg)
 {
     GmHandle sel = lbGetSelTextItem(dlg, kList);
-    std::string name = blockText(sel);
+    std::string name = nameBlockText(sel);
     gmFree(sel);
     g_pick.found = name.empty() ? nullptr : wsFindObjByName(g_pick.ws, name.c_str());
     EndDialog(dlg, 1);
@@ -237,7 +237,7 @@ void pickChosen(HWND dlg)
 INT_PTR CALLBACK pickDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG: fillNames(GetDlgItem(dlg, kList), g_pick.ws, 0); return TRUE;
+    case WM_INITDIALOG: fillNameList(GetDlgItem(dlg, kList), g_pick.ws, 0); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK || (LOWORD(wp) == kList && HIWORD(wp) == LBN_DBLCLK)) {
             pickChosen(dlg);
@@ -257,7 +257,7 @@ GmHandle nmPickObjectDlg(HWND ws)
 {
     g_pick = PickDlg();
     g_pick.ws = ws;
-    DialogBoxParamA(instanceOf(ws), "scanobjname", ws, pickDlgProc, 0);
+    DialogBoxParamA(dlgInstance(ws), "scanobjname", ws, pickDlgProc, 0);
     GmHandle found = g_pick.found;
     g_pick = PickDlg();
     return found;
@@ -279,13 +279,13 @@ void showFill(HWND dlg)
 {
     HWND list = GetDlgItem(dlg, kList);
     lbReset(list);
-    fillNames(list, showWs(), g_show.option);
+    fillNameList(list, showWs(), g_show.option);
 }
 
 void showCopy(HWND dlg)
 {
     GmHandle sel = lbGetSelTextItem(dlg, kList);
-    std::string name = blockText(sel);
+    std::string name = nameBlockText(sel);
     gmFree(sel);
     if (name.empty() || !wndOpenClipboard(dlg)) return;
     EmptyClipboard();
@@ -307,7 +307,7 @@ void showSelect(HWND dlg)
         return;
     }
     GmHandle sel = lbGetSelTextItem(dlg, kList);
-    std::string name = blockText(sel);
+    std::string name = nameBlockText(sel);
     gmFree(sel);
     GmHandle obj = name.empty() ? nullptr : wsFindObjByName(ws, name.c_str());
     if (!obj) return;
@@ -354,7 +354,7 @@ HWND nmShowNames(HWND frame)
     HWND open = nmGetShowNamesWindow();
     if (open) return open;
     g_show.frame = frame;
-    HWND w = CreateDialogParamA(instanceOf(frame), "shownames", frame, showDlgProc, 0);
+    HWND w = CreateDialogParamA(dlgInstance(frame), "shownames", frame, showDlgProc, 0);
     nmSetShowNamesWindow(w);
     return w;
 }

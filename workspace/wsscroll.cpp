@@ -21,16 +21,9 @@
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
+#include "workspace/wsshared.h"
 
 namespace {
-template <class F>
-bool withState(HWND view, F&& f)
-{
-    WsLock s(wsGetState(view));
-    if (!s) return false;
-    f(s.get());
-    return true;
-}
 
 HWND barOf(HWND view, int slot)
 {
@@ -54,12 +47,6 @@ PageRect curPageRect(HWND view, bool* has)
     if (page) pgGetPageRect(page, &r);
     if (has) *has = page != nullptr;
     return r;
-}
-
-void clientPage(HWND view, PageRect* w)
-{
-    wsSelectMapping(view);
-    wndGetClientPage(view, w);
 }
 
 void scrollContents(HWND view, int32_t dx, int32_t dy)

@@ -71,7 +71,7 @@ int32_t wsClampDelta(int32_t pos, int32_t delta, int32_t min, int32_t max, int32
 }
 
 namespace {
-WsStepResult post(WPARAM cmd, LPARAM lp = 0) { return WsStepResult{kWsStepPost, cmd, lp}; }
+WsStepResult postStep(WPARAM cmd, LPARAM lp = 0) { return WsStepResult{kWsStepPost, cmd, lp}; }
 LPARAM fromBottom(int n) { return MAKELPARAM(static_cast<WORD>(n), 0xFFFF); }
 }  // namespace
 
@@ -79,30 +79,30 @@ WsStepResult wsContinuousChoice(const WsStepInput& in)
 {
     const WsStepResult scroll = {kWsStepScroll, 0, 0};
     if (in.fitWindow && in.turn) {
-        if (in.delta > 0 && in.cur < in.count - 1) return post(kWsCmdNextPage);
-        if (in.delta < 0 && in.cur > 0) return post(kWsCmdPrevPage);
+        if (in.delta > 0 && in.cur < in.count - 1) return postStep(kWsCmdNextPage);
+        if (in.delta < 0 && in.cur > 0) return postStep(kWsCmdPrevPage);
         return WsStepResult{kWsStepNothing, 0, 0};
     }
     if (in.delta > 0) {
-        if (in.code == kWsCodeJump && in.n != in.cur) return post(619, static_cast<WORD>(in.n));
+        if (in.code == kWsCodeJump && in.n != in.cur) return postStep(619, static_cast<WORD>(in.n));
         if (in.turn && in.cur < in.count - 1) {
             if (in.style == kWsStyleContinuous) {
                 if (in.page.bottom < in.window.top || in.page.bottom - in.d < in.window.top)
-                    return post(kWsCmdNextPage);
+                    return postStep(kWsCmdNextPage);
             } else if (in.page.bottom <= in.window.bottom) {
-                return post(kWsCmdNextPage);
+                return postStep(kWsCmdNextPage);
             }
         }
         return scroll;
     }
     if (in.code == kWsCodeJump && in.n != in.cur && in.n >= 0 && in.n < in.count)
-        return post(619, fromBottom(in.n));
+        return postStep(619, fromBottom(in.n));
     if (in.n < in.cur && in.n >= 0) {
         if (in.style != kWsStyleContinuous) {
             if (in.page.top < in.window.top) return WsStepResult{kWsStepToPageTop, 0, 0};
-            return post(619, fromBottom(in.n));
+            return postStep(619, fromBottom(in.n));
         }
-        if (in.page.top + in.d >= in.window.bottom) return post(619, fromBottom(in.n));
+        if (in.page.top + in.d >= in.window.bottom) return postStep(619, fromBottom(in.n));
     }
     return scroll;
 }
@@ -112,16 +112,16 @@ WsStepResult wsBarTurnChoice(const WsStepInput& in)
     const WsStepResult none = {kWsStepScroll, 0, 0};
     if (in.fitWindow) {
         if (in.code == SB_THUMBTRACK) return none;
-        if (in.delta > 0 && in.cur < in.count - 1) return post(kWsCmdNextPage);
-        if (in.delta < 0 && in.cur > 0) return post(kWsCmdPrevPage);
+        if (in.delta > 0 && in.cur < in.count - 1) return postStep(kWsCmdNextPage);
+        if (in.delta < 0 && in.cur > 0) return postStep(kWsCmdPrevPage);
         return none;
     }
     if (in.delta > 0 && in.cur < in.count - 1) {
         bool go = in.style == kWsStyleContinuous ? in.page.bottom < in.window.top
                                                  : in.page.bottom <= in.window.bottom - in.d;
-        if (go) return post(619, static_cast<WORD>(in.n > in.cur ? in.n : in.cur + 1));
+        if (go) return postStep(619, static_cast<WORD>(in.n > in.cur ? in.n : in.cur + 1));
     } else if (in.delta < 0 && in.cur > 0 && in.page.top > in.window.bottom) {
-        return post(619, fromBottom(in.n < in.cur ? in.n : in.cur - 1));
+        return postStep(619, fromBottom(in.n < in.cur ? in.n : in.cur - 1));
     }
     return none;
 }

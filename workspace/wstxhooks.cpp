@@ -110,7 +110,7 @@ int colorDlg(HWND owner, const char* title, uint32_t* colour)
     *colour = c;
     return 1;
 }
-uint32_t swatchColour(int16_t swatch)
+uint32_t swatchColourOf(int16_t swatch)
 {
     switch (swatch) {
     case kClrSwatchBack: return clrGetBkColor();
@@ -156,7 +156,7 @@ void wsRegisterEditorHooks()
     h.setSelObj = wsSetSelObj;
     h.colorDlg = colorDlg;
     h.activeSwatch = clrGetSwatchKind;
-    h.swatchColour = swatchColour;
+    h.swatchColour = swatchColourOf;
     h.switchColourStyle = clrSwitchStyle;
     txSetHostHooks(&h);
     wsRegisterEditorDlgHooks();

@@ -16,6 +16,7 @@
 #include "workspace/wsmode.h"
 #include "workspace/wspage.h"
 #include "workspace/rulpair.h"
+#include "workspace/wsshared.h"
 
 namespace {
 const int kMaxViewClasses = 8;
@@ -45,16 +46,6 @@ bool hiddenTypesOf(HWND window, const int16_t** types, int16_t* count)
     *types = p;
     *count = n;
     wsReleaseHiddenTypes(ws);
-    return true;
-}
-
-// Runs f on the locked state; false without one.
-template <class F>
-bool withState(HWND view, F&& f)
-{
-    WsLock s(wsGetState(view));
-    if (!s) return false;
-    f(s.get());
     return true;
 }
 

@@ -10,16 +10,9 @@
 #include "workspace/wspage.h"
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
+#include "workspace/wsshared.h"
 
 namespace {
-template <class F>
-bool withState(HWND view, F&& f)
-{
-    WsLock s(wsGetState(view));
-    if (!s) return false;
-    f(s.get());
-    return true;
-}
 // A page point in pixels from the page's corner; in the continuous styles
 // counted from the first page, as the stored scroll origin is.
 POINT pageToDevAbs(HWND view, PagePoint p)

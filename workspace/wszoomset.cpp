@@ -19,26 +19,12 @@
 #include "workspace/wsscroll.h"
 #include "workspace/wsview.h"
 #include "workspace/wszoom.h"
+#include "workspace/wsshared.h"
 
 namespace {
 // Program-wide: a zoom change pumps messages (hiding and showing the view),
 // and nothing it causes may start another.
 bool g_zoomBusy = false;
-
-template <class F>
-bool withState(HWND view, F&& f)
-{
-    WsLock s(wsGetState(view));
-    if (!s) return false;
-    f(s.get());
-    return true;
-}
-
-void clientPage(HWND view, PageRect* w)
-{
-    wsSelectMapping(view);
-    wndGetClientPage(view, w);
-}
 
 bool pageRectOf(HWND view, PageRect* r)
 {

@@ -13,7 +13,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const Tx3dColors kColors = {0x0000FF, 0x00FF00, 0xFF0000};
+const Tx3dColors k3dColors = {0x0000FF, 0x00FF00, 0xFF0000};
 
 LOGFONTA arial(int32_t height)
 {
@@ -24,15 +24,15 @@ LOGFONTA arial(int32_t height)
     return lf;
 }
 
-GmHandle make(int16_t dx, int16_t dy, int32_t height = -400, const char* text = "text")
+GmHandle make3d(int16_t dx, int16_t dy, int32_t height = -400, const char* text = "text")
 {
     const ShadowSpec s = {dx, dy, 0x808080};
     const LOGFONTA lf = arial(height);
-    return tx3dCreate(text, 3, &kColors, &s, &lf);
+    return tx3dCreate(text, 3, &k3dColors, &s, &lf);
 }
 
-struct View {
-    explicit View(GmHandle h) : lock(h), d(tx3dDataOf(lock.get(), &held)) {}
+struct Tx3dView {
+    explicit Tx3dView(GmHandle h) : lock(h), d(tx3dDataOf(lock.get(), &held)) {}
     GmLock<ObjRec> lock;
     int32_t held = 0;
     Tx3dData* d;
@@ -46,10 +46,10 @@ struct View {
 TEST(Tx3dCreate, NewTextHasTheDefaultStyleStepsAndColours)
 {
     LeakCheck leaks;
-    GmHandle h = make(100, 60);
+    GmHandle h = make3d(100, 60);
     ASSERT_NE(h, nullptr);
     {
-        View v(h);
+        Tx3dView v(h);
         ASSERT_NE(v.d, nullptr);
         EXPECT_EQ(v.lock->type, 39);
         EXPECT_EQ(v.lock->layer, 3);
@@ -87,10 +87,10 @@ TEST(Tx3dCreate, NewTextHasTheDefaultStyleStepsAndColours)
 // the margin is |lfHeight| / 8 (50 here) on every side.
 TEST(Tx3dRect, ShadowGrowsTheRectangleOnItsSide)
 {
-    GmHandle plain = make(0, 0);
+    GmHandle plain = make3d(0, 0);
     int32_t w0, h0;
     {
-        View v(plain);
+        Tx3dView v(plain);
         w0 = v.d->width;
         h0 = v.d->height;
         EXPECT_EQ(tx3dMargin(v.d), 50);
@@ -99,15 +99,15 @@ TEST(Tx3dRect, ShadowGrowsTheRectangleOnItsSide)
         {100, 60, 100, 60}, {-100, 0, 100, 0}, {0, -140, 0, 140}, {-40, -20, 40, 20},
     };
     for (const Row& c : rows) {
-        GmHandle h = make(c.dx, c.dy);
-        View v(h);
+        GmHandle h = make3d(c.dx, c.dy);
+        Tx3dView v(h);
         EXPECT_EQ(v.d->width - w0, c.dw) << c.dx << "," << c.dy;
         EXPECT_EQ(v.d->height - h0, c.dh) << c.dx << "," << c.dy;
         gmFree(h);
     }
     // The measured rectangle, before centring: a negative dy moves its top up.
     PageRect up, none;
-    GmHandle h = make(0, -140);
+    GmHandle h = make3d(0, -140);
     ASSERT_EQ(tx3dMeasure(h, &up), 1);
     ASSERT_EQ(tx3dMeasure(plain, &none), 1);
     EXPECT_EQ(up.bottom - up.top, none.bottom - none.top + 140);
@@ -117,16 +117,16 @@ TEST(Tx3dRect, ShadowGrowsTheRectangleOnItsSide)
 
 TEST(Tx3dRect, RotatedRectangleIsTheBoundingBox)
 {
-    GmHandle h = make(0, 0);
+    GmHandle h = make3d(0, 0);
     int32_t w, hg;
     {
-        View v(h);
+        Tx3dView v(h);
         w = v.d->width;
         hg = v.d->height;
     }
     tx3dRotate(h, PagePoint{0, 0}, 900);
     {
-        View v(h);
+        Tx3dView v(h);
         EXPECT_EQ(v.lock->rotation, 900);
         EXPECT_NEAR(v.lock->width, hg, 1);
         EXPECT_NEAR(v.lock->height, w, 1);
@@ -135,7 +135,7 @@ TEST(Tx3dRect, RotatedRectangleIsTheBoundingBox)
     }
     tx3dRotate(h, PagePoint{0, 0}, 2700 + 450);
     {
-        View v(h);
+        Tx3dView v(h);
         EXPECT_EQ(v.lock->rotation, 450);
         // Both sides of a box turned by 45 degrees: (w + h) / sqrt 2.
         EXPECT_NEAR(v.lock->width, (w + hg) * 0.70710678, 2);
@@ -147,12 +147,12 @@ TEST(Tx3dRect, RotatedRectangleIsTheBoundingBox)
 
 TEST(Tx3dScale, TwiceTheHeightDoublesTheFontAndKeepsTheDepth)
 {
-    GmHandle h = make(100, 60);
+    GmHandle h = make3d(100, 60);
     PageRect rc;
     obGetRect(h, &rc);
     PageRect twice = {rc.left, rc.top, rc.right, rc.top + 2 * (rc.bottom - rc.top)};
     tx3dScale(h, &twice);
-    View v(h);
+    Tx3dView v(h);
     EXPECT_EQ(v.d->font.lfHeight, -800);
     EXPECT_EQ(v.d->depthX, 100);
     EXPECT_EQ(v.d->depthY, 60);
@@ -163,7 +163,7 @@ TEST(Tx3dScale, TwiceTheHeightDoublesTheFontAndKeepsTheDepth)
 TEST(Tx3dStore, FailedGrowthLeavesTheObjectAsItWas)
 {
     MsgRecorder boxes;
-    GmHandle h = make(20, 20);
+    GmHandle h = make3d(20, 20);
     const std::vector<uint8_t> before = [&] {
         GmLock<uint8_t> p(h);
         return std::vector<uint8_t>(p.get(), p.get() + 225);
@@ -185,11 +185,11 @@ TEST(Tx3dStore, FailedGrowthLeavesTheObjectAsItWas)
 
 TEST(Tx3dText, EmptyTextRemovesTheEntryAndKeepsTheRectangle)
 {
-    GmHandle h = make(0, 0);
+    GmHandle h = make3d(0, 0);
     PageRect before;
     obGetRect(h, &before);
     ASSERT_EQ(tx3dSetText(h, ""), h);
-    View v(h);
+    Tx3dView v(h);
     EXPECT_EQ(v.d->count, 0);
     EXPECT_EQ(v.d->mask, 0u);
     EXPECT_EQ(v.d->size, 126);
@@ -202,7 +202,7 @@ TEST(Tx3dText, EmptyTextRemovesTheEntryAndKeepsTheRectangle)
 
 GmHandle fullRecord()
 {
-    GmHandle h = make(-40, 80);
+    GmHandle h = make3d(-40, 80);
     GmLock<ObjRec> r(h);
     Tx3dData* d = tx3dDataOf(r.get(), nullptr);
     d->options = 2;
@@ -255,7 +255,7 @@ TEST(Tx3dFile, SaveAndReadKeepEveryFieldAndTheText)
     EXPECT_EQ(leaks.delta(), 0);
 }
 
-Bytes fileBytes()
+Bytes recordFileBytes()
 {
     GmHandle h = fullRecord();
     GmHandle file = qzfObjToFile(h);
@@ -285,7 +285,7 @@ TEST(Tx3dFile, RecordsWhoseSizeEntriesOrTextDoNotFitAreRefused)
     for (const Row& c : rows) {
         MsgRecorder boxes;
         LeakCheck leaks;
-        Bytes b = fileBytes();
+        Bytes b = recordFileBytes();
         put32(b, c.at, c.value);
         GmHandle r = qzfObjFromFile(b.data(), static_cast<uint32_t>(b.size()));
         EXPECT_EQ(r, nullptr) << c.what;
@@ -302,7 +302,7 @@ TEST(Tx3dFile, SeededDamageIsRefusedOrSafe)
 {
     MsgRecorder boxes;
     LeakCheck leaks;
-    const Bytes good = fileBytes();
+    const Bytes good = recordFileBytes();
     Rng rng(0x3D7E);
     const int32_t values[] = {0, 1, 7, 8, 12, 13, 126, 133, 139, -1, 0x7FFFFFFF, INT32_MIN};
     HDC dc = CreateCompatibleDC(nullptr);

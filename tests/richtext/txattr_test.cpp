@@ -14,10 +14,9 @@
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
-
-const PageRect kRect = {1000, 1000, 4000, 2000};
 
 LOGFONTA fontOf(GmHandle h)
 {

@@ -11,14 +11,9 @@
 #include "richtext/txtext.h"
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
-
-std::string objBytes(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    return std::string(reinterpret_cast<const char*>(r.get()), r->length);
-}
 
 // Letters of each column, split at the column-break codes.
 std::vector<std::string> columnsOf(GmHandle h)

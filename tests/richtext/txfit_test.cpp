@@ -14,6 +14,7 @@
 #include "tests/foundation/dibcanvas.h"
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::vector<TxGlyph> boxes(int n, int32_t w, int32_t h)
     return v;
 }
 
-std::string textOf(GmHandle h)
+std::string objTextOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     const char* t = txTextOf(r.get());
@@ -50,12 +51,6 @@ std::string built(GmHandle h)
     }
     gmFree(h);
     return s;
-}
-
-std::string objBytes(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    return std::string(reinterpret_cast<const char*>(r.get()), r->length);
 }
 
 std::string pos(int32_t x, int32_t y) { return Rt().code(kTxPos, Rt::le(x, 4) + Rt::le(y, 4)).s(); }
@@ -281,7 +276,7 @@ TEST(TxResizeFitted, NodesMoveTheirGlyphsCurvesScaleTheFont)
     }
     PageRect twice = {0, 0, 2000, 600};
     h = txResize(h, &twice);
-    EXPECT_EQ(pos(0, 0) + "a" + pos(600, -40) + "b", textOf(h));
+    EXPECT_EQ(pos(0, 0) + "a" + pos(600, -40) + "b", objTextOf(h));
     {
         GmLock<ObjRec> r(h);
         TxFormat* f = txFormatOf(r.get());
@@ -318,7 +313,7 @@ TEST(TxFitToNodes, CentresCharactersOnTheNodes)
     GmHandle shape = pathOf(kObtPolyline, {{1000, 2000}, {1600, 2000}, {2200, 2500}});
     ASSERT_EQ(1, txFitToNodes(nullptr, &h, shape));
     EXPECT_EQ(3, countKind(h, kTxPos));
-    EXPECT_EQ(pos(0, 0) + "a" + pos(600, 0) + "b" + pos(1200, 500) + "cd", textOf(h));
+    EXPECT_EQ(pos(0, 0) + "a" + pos(600, 0) + "b" + pos(1200, 500) + "cd", objTextOf(h));
     EXPECT_TRUE(fmtFlags(h) & kTxfNodes);
     EXPECT_TRUE(fmtFlags(h) & kTxfOrigin);
     gmFree(shape);

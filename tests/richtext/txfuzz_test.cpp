@@ -18,7 +18,7 @@
 
 namespace {
 
-std::vector<std::string> seeds()
+std::vector<std::string> textSeeds()
 {
     std::string tabs = Rt().code(73, Rt::le(2, 2) + Rt::le(720, 2) + Rt::le(1440, 2)).s();
     return {
@@ -82,7 +82,7 @@ TEST(TxFuzz, DamagedTextIsRefusedOrReadSafely)
     GuardedBytes guard;
     Rng rng(0x5EED21);
     int accepted = 0, refused = 0;
-    for (const std::string& seed : seeds()) {
+    for (const std::string& seed : textSeeds()) {
         Bytes clean(seed.begin(), seed.end());
         clean.push_back(0);
         ASSERT_EQ(static_cast<int32_t>(seed.size()), txCheckText(seed.c_str(), static_cast<int32_t>(clean.size())));

@@ -9,19 +9,11 @@
 #include "richtext/txmeasure.h"
 #include "tests/richtext/rtbuild.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
 
 // A memory DC in page units.
-class MemDC {
-public:
-    MemDC() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~MemDC() { DeleteDC(dc_); }
-    HDC get() const { return dc_; }
-private:
-    HDC dc_;
-};
-
 TxFmtState pitchState(int pitch = 100)
 {
     TxFmtState st = plainState();

@@ -11,19 +11,11 @@
 #include "richtext/txtext.h"
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
 
-class MemDC {
-public:
-    MemDC() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~MemDC() { DeleteDC(dc_); }
-    HDC get() const { return dc_; }
-private:
-    HDC dc_;
-};
-
-TxFmtState pitchState()
+TxFmtState courierState()
 {
     TxFmtState st = plainState();
     strcpy(st.font.lfFaceName, "Courier New");
@@ -52,7 +44,7 @@ TEST(TxFindBreak, LastChanceThatFits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " " + std::to_string(c.width));
-        TxFmtState st = pitchState();
+        TxFmtState st = courierState();
         const char* got = txFindBreak(dc.get(), c.text.c_str(), &st, c.width, c.tabs, c.tabs ? stops : nullptr);
         EXPECT_EQ(c.want, got ? static_cast<int>(got - c.text.c_str()) : -1);
     }
@@ -67,24 +59,24 @@ TEST(TxLinePos, XToOffsetAndBack)
     } cases[] = {{0, 0}, {40, 0}, {50, 1}, {60, 1}, {349, 3}, {350, 4}, {399, 4}, {-5, 0}, {1000, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        TxFmtState st = pitchState();
+        TxFmtState st = courierState();
         EXPECT_EQ(c.want, txXToOffset(dc.get(), "abcd", 4, &st, c.x, 0, nullptr));
     }
     for (int n = 0; n <= 4; ++n) {
-        TxFmtState st = pitchState();
+        TxFmtState st = courierState();
         EXPECT_EQ(100 * n, txOffsetToX(dc.get(), "abcd", n, &st, 0, nullptr)) << n;
     }
     // A tab's advance gives the tab's own offset.
     const int32_t stops[] = {720, 1440};
-    TxFmtState st = pitchState();
+    TxFmtState st = courierState();
     EXPECT_EQ(1, txXToOffset(dc.get(), "a\tb", 3, &st, 500, 2, stops));
-    st = pitchState();
+    st = courierState();
     EXPECT_EQ(3, txXToOffset(dc.get(), "a\tb", 3, &st, 790, 2, stops));
-    st = pitchState();
+    st = courierState();
     EXPECT_EQ(820, txOffsetToX(dc.get(), "a\tb", 3, &st, 2, stops));
     // Codes take no room: the offset after a bold code.
     std::string bold = Rt().t("a").code(kTxBoldOn).t("b").s();
-    st = pitchState();
+    st = courierState();
     EXPECT_EQ(static_cast<int32_t>(bold.size()), txXToOffset(dc.get(), bold.c_str(), static_cast<int32_t>(bold.size()), &st, 160, 0, nullptr));
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 const int32_t kColours[3] = {0x000000, 0x0000FF, 0x00FFFF};
 
-TxFormat format(int32_t flags = 0, uint16_t align = 0, uint8_t background = 1, int16_t frame = 0)
+TxFormat paintFormat(int32_t flags = 0, uint16_t align = 0, uint8_t background = 1, int16_t frame = 0)
 {
     TxFormat f;
     LOGFONTA lf = plainState().font;
@@ -63,7 +63,7 @@ TEST(TxPaint, ColumnsRulesAndFrame)
     };
     std::string text = Rt().t("first").code(kTxColBreak, Rt::le(0, 4)).t("\rsecond").s();
     for (const auto& row : rows) {
-        TxFormat f = format(0, 0, 1, row.frame);
+        TxFormat f = paintFormat(0, 0, 1, row.frame);
         f.columnCount = row.columns;
         f.columnRule = row.rule;
         GmHandle h = textObj(f, text);
@@ -84,7 +84,7 @@ TEST(TxPaint, ColumnsRulesAndFrame)
 
 TEST(TxPaint, TransparentObjectDrawsWithNotXorPenAndRestoresTheMode)
 {
-    GmHandle h = textObj(format(), "text");
+    GmHandle h = textObj(paintFormat(), "text");
     Drawn plain = paint(h);
     EXPECT_TRUE(plain.rops.empty());
     obSetFlags(h, kObfTransparent, true);
@@ -104,13 +104,13 @@ TEST(TxPaint, ShadowIsAPolygonUnderAnOpaqueBackgroundElseShadowText)
 {
     ShadowSpec spec = {0, 0, 0};
     ShadowSpec previous = shdSetCurrent(&spec);
-    GmHandle opaque = textObj(format(0, 0, 2), "text");
+    GmHandle opaque = textObj(paintFormat(0, 0, 2), "text");
     obSetFlags(opaque, kObfShadow, true);
     Drawn a = paint(opaque);
     EXPECT_EQ(2, a.polygons);
     EXPECT_EQ(1, a.texts);
 
-    GmHandle clear = textObj(format(0, 0, 1), "text");
+    GmHandle clear = textObj(paintFormat(0, 0, 1), "text");
     obSetFlags(clear, kObfShadow, true);
     Drawn b = paint(clear);
     EXPECT_EQ(0, b.polygons);
@@ -133,7 +133,7 @@ TEST(TxPaint, VerticalPlacementOfTextTallerThanItsFrame)
     for (int i = 0; i < 12; ++i) tall += "line\r";
     tall += "end";
     auto firstY = [&](uint16_t align, const std::string& text) {
-        GmHandle h = textObj(format(0, align), text, PageRect{1000, 1000, 7000, 2000});
+        GmHandle h = textObj(paintFormat(0, align), text, PageRect{1000, 1000, 7000, 2000});
         Drawn d = paint(h);
         gmFree(h);
         return d.texts ? d.text[0].y : -1;
@@ -155,7 +155,7 @@ TEST(TxPaint, RuledLinesOnlyForUnturnedPlainText)
         {kTxfPlainOnly, 0, false},
     };
     for (const auto& row : rows) {
-        GmHandle h = textObj(format(row.flags), "text");
+        GmHandle h = textObj(paintFormat(row.flags), "text");
         {
             GmLock<ObjRec> r(h);
             r->rotation = row.rotation;
@@ -177,7 +177,7 @@ TEST(TxPaint, RuledLinesOnlyForUnturnedPlainText)
 TEST(TxPaint, StoredStopsEndAtTheRectangleAndTableCellsHaveNone)
 {
     std::string text = Rt().code(kTxTabArray, Rt::le(3, 2) + Rt::le(500, 2) + Rt::le(1000, 2) + Rt::le(1500, 2)).t("a\tb").s();
-    GmHandle h = textObj(format(), text);
+    GmHandle h = textObj(paintFormat(), text);
     PageRect rect = {0, 0, 4321, 1000};
     {
         GmLock<ObjRec> r(h);
@@ -203,7 +203,7 @@ TEST(TxPaint, StoredStopsEndAtTheRectangleAndTableCellsHaveNone)
 
 TEST(TxPaint, RotationTurnsTheRectangleAndKeepsTheTextSize)
 {
-    GmHandle h = textObj(format(), "text", PageRect{0, 0, 2000, 1000});
+    GmHandle h = textObj(paintFormat(), "text", PageRect{0, 0, 2000, 1000});
     PagePoint pivot = {0, 0};
     txRotate(h, &pivot, 900);
     {
@@ -257,7 +257,7 @@ TEST(TxPaint, LinkColourHasADefaultUntilSet)
     EXPECT_EQ(RGB(0, 0, 255), txGetLinkColor());
     txSetLinkColor(RGB(0, 128, 0));
     EXPECT_EQ(RGB(0, 128, 0), txGetLinkColor());
-    GmHandle h = textObj(format(), Rt().str(kTxLinkStart, "x").t("link").code(kTxLinkOff).s());
+    GmHandle h = textObj(paintFormat(), Rt().str(kTxLinkStart, "x").t("link").code(kTxLinkOff).s());
     Drawn d = paint(h);
     ASSERT_EQ(1, d.texts);
     EXPECT_EQ(RGB(0, 128, 0), d.text[0].colour);
@@ -265,7 +265,7 @@ TEST(TxPaint, LinkColourHasADefaultUntilSet)
     gmFree(h);
 }
 
-GmHandle simpleObj(const std::string& text, PageRect r, int16_t frame)
+GmHandle labelObj(const std::string& text, PageRect r, int16_t frame)
 {
     int32_t len = static_cast<int32_t>(text.size());
     GmHandle h = gmReAlloc(nullptr, kTxSimpleFixed + len);
@@ -289,7 +289,7 @@ GmHandle simpleObj(const std::string& text, PageRect r, int16_t frame)
 
 TEST(TxPaint, SimpleTextDrawsItsTextInsideTheFrame)
 {
-    GmHandle h = simpleObj("label", PageRect{1000, 1000, 5000, 2000}, 1);
+    GmHandle h = labelObj("label", PageRect{1000, 1000, 5000, 2000}, 1);
     Drawn d = paint(h);
     ASSERT_EQ(1, d.texts);
     EXPECT_EQ("label", d.text[0].text);
@@ -321,7 +321,7 @@ namespace {
 
 TEST(TxPaintFitted, ExtentCoversEveryGlyphAndKeepsTheStartPoint)
 {
-    TxFormat f = format(kTxfCurve);
+    TxFormat f = paintFormat(kTxfCurve);
     GmHandle h = textObj(f, "fitted text\rsecond", PageRect{1000, 1000, 7000, 4000});
     {
         GmLock<ObjRec> r(h);

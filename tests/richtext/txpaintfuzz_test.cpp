@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<std::string> seeds()
+std::vector<std::string> paintSeeds()
 {
     char img[80];
     txPutImageCode(img, "C:\\nowhere\\pic.bmp", 40, 40, 300, 200);
@@ -72,7 +72,7 @@ TEST(TxPaintFuzz, DamagedRecordsPaintWithoutReadingPastThem)
     SetMapMode(canvas.dc(), MM_ANISOTROPIC);
     SetWindowExtEx(canvas.dc(), 15, 15, nullptr);
     SetViewportExtEx(canvas.dc(), 1, 1, nullptr);
-    std::vector<std::string> all = seeds();
+    std::vector<std::string> all = paintSeeds();
     for (size_t s = 0; s < all.size(); ++s) {
         for (int round = 0; round < 60; ++round) {
             Bytes b = recordOf(all[s], round);

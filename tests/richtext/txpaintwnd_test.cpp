@@ -55,7 +55,7 @@ private:
     HWND wnd_;
 };
 
-TxFormat format(uint16_t align)
+TxFormat alignedFormat(uint16_t align)
 {
     TxFormat f;
     LOGFONTA lf = plainState().font;
@@ -181,7 +181,7 @@ TEST(TxPaintWindow, HyperlinkUnderAPoint)
     View view(400, 200);
     PageRect r = {300, 300, 6000, 2500};
     int32_t colours[3] = {0, 0, 0xFFFFFF};
-    TxFormat f = format(0);
+    TxFormat f = alignedFormat(0);
     GmHandle h = txCreateObj(&r, colours, &f, linkText().c_str());
     // Where the runs fall, measured on the window's own page DC.
     HDC dc = dcGetPage(view.get());

@@ -9,10 +9,9 @@
 #include "richtext/txtext.h"
 #include "tests/richtext/txobjtest.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
-
-const PageRect kRect = {1000, 1000, 4000, 2000};
 
 TEST(TxRelayout, HorizontalEdgesFollowTheAlignment)
 {

@@ -14,10 +14,11 @@
 #include "tests/richtext/rtbuild.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/richtext/rttesthelp.h"
 
 namespace {
 
-TxFormat format()
+TxFormat textFormat()
 {
     TxFormat f;
     TxFmtState st = plainState();
@@ -25,7 +26,6 @@ TxFormat format()
     return f;
 }
 
-const PageRect kRect = {1000, 1000, 4000, 2000};
 const int32_t kColors[3] = {0x11, 0x22, 0x33};
 
 std::string blockText(GmHandle h)
@@ -43,7 +43,7 @@ std::string blockText(GmHandle h)
 TEST(TxText, EmptyTextRecord)
 {
     LeakCheck leaks;
-    TxFormat f = format();
+    TxFormat f = textFormat();
     GmHandle h = txCreateObj(&kRect, kColors, &f, nullptr);
     ASSERT_NE(nullptr, h);
     {
@@ -68,7 +68,7 @@ TEST(TxText, EmptyTextRecord)
 TEST(TxText, LeadingTabArrayBecomesTheStops)
 {
     LeakCheck leaks;
-    TxFormat f = format();
+    TxFormat f = textFormat();
     std::string tabs = Rt().code(73, Rt::le(3, 2) + Rt::le(720, 2) + Rt::le(1440, 2) + Rt::le(40000, 2)).s();
     GmHandle h = txCreateObj(&kRect, kColors, &f, (tabs + "abc").c_str());
     ASSERT_NE(nullptr, h);
@@ -97,7 +97,7 @@ TEST(TxText, SettingTextLaysItOut)
     LeakCheck leaks;
     HDC ref = CreateCompatibleDC(nullptr);
     txSetRefDC(ref);
-    TxFormat f = format();
+    TxFormat f = textFormat();
     GmHandle h = txCreateObj(&kRect, kColors, &f, nullptr);
     // Plain text from outside: control bytes become blanks, lines get codes.
     EXPECT_EQ(h, txSetText(nullptr, h, "one\x1B two\r\nthree", kTxKindPlain));
@@ -153,7 +153,7 @@ TEST(TxText, TabStopsOfABlock)
     h = txDefaultTabStops(&r, 0, &count, true);
     EXPECT_EQ(2, count);
     gmFree(h);
-    TxFormat f = format();
+    TxFormat f = textFormat();
     f.flags = kTxfTableCell;
     int32_t spacing = 5;
     EXPECT_EQ(nullptr, txGetTabStops(&r, &f, &count, &spacing, false));
@@ -165,7 +165,7 @@ TEST(TxText, PageFilesKeepTheFormat)
 {
     LeakCheck leaks;
     MsgRecorder rec;
-    TxFormat f = format();
+    TxFormat f = textFormat();
     f.flags = 0x800 | kTxfWrap;
     f.align = 0x108;
     f.frameStyle = 3;
@@ -222,7 +222,7 @@ TEST(TxText, PageFilesKeepTheFormat)
 TEST(TxText, ReadingDamagedTextKeepsTheObjectWithoutIt)
 {
     LeakCheck leaks;
-    TxFormat f = format();
+    TxFormat f = textFormat();
     GmHandle h = txCreateObj(&kRect, kColors, &f, "abcd");
     GmHandle file = qzfObjToFile(h);
     ASSERT_NE(nullptr, file);
@@ -348,7 +348,7 @@ TEST(TxSpacingDialog, ShowsPointsAndStoresTenths)
 TEST(TxSpacingDialog, SettingTheSpacingRemovesTheTextsOwnCodes)
 {
     LeakCheck leaks;
-    TxFormat f = format();
+    TxFormat f = textFormat();
     GmHandle h = txCreateObj(&kRect, kColors, &f, Rt().t("a").i16(180, 7).t("b").s().c_str());
     EXPECT_EQ(h, txSetCharSpacing(nullptr, h, 15));
     EXPECT_EQ(15, txGetCharSpacing(h));
@@ -367,7 +367,7 @@ namespace {
 TEST(TxTextOps, BaseCodesConcatenationAndStripping)
 {
     LeakCheck leaks;
-    TxFormat f = format();
+    TxFormat f = textFormat();
     GmHandle a = txCreateObj(&kRect, kColors, &f, "one");
     f.font.lfWeight = 700;
     GmHandle b = txCreateObj(&kRect, kColors, &f, Rt().t("tw").code(4).t("o").s().c_str());

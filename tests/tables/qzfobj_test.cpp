@@ -10,14 +10,10 @@
 #include "model/objtree.h"
 #include "tests/model/objtest_util.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 typedef std::vector<std::pair<int, int>> Ranges;   // {offset, bytes} in memory type data
-
-void put16(uint8_t* p, int v) { int16_t w = static_cast<int16_t>(v); memcpy(p, &w, 2); }
-void put32(uint8_t* p, int32_t v) { memcpy(p, &v, 4); }
-int16_t get16(const uint8_t* p) { int16_t v; memcpy(&v, p, 2); return v; }
-int32_t get32(const uint8_t* p) { int32_t v; memcpy(&v, p, 4); return v; }
 
 // A font whose five leading values fit the 16 bits the file keeps.
 void putFont(uint8_t* p, int seed)
@@ -52,71 +48,71 @@ const Shape kShapes[] = {
     {"field", {41, 42, 124, 51}, 100, 14, {16}, {{92, 2}},
      [](uint8_t* d, int32_t tail) {
          // One tagged entry filling the tail: the reader checks the list.
-         put32(d + 80, 0x800);
-         put16(d + 84, 1);
-         put16(d + 86, tail);
-         put32(d + 100, 0x800);
-         put16(d + 104, tail - 6);
+         store32(d + 80, 0x800);
+         store16(d + 84, 1);
+         store16(d + 86, tail);
+         store32(d + 100, 0x800);
+         store16(d + 104, tail - 6);
      }},
     {"3D text", {39}, 126, -20, {30}, {},
      [](uint8_t* d, int32_t tail) {
          // The size covers the entries; one text entry (length, tag 1, the
          // characters and their NUL) fills the tail: the reader checks them.
-         put32(d, 126 + tail);
-         put32(d + 114, 1);
-         put32(d + 118, 1);
-         put32(d + 122, tail);
-         put32(d + 126, tail);
-         put32(d + 130, 1);
+         store32(d, 126 + tail);
+         store32(d + 114, 1);
+         store32(d + 118, 1);
+         store32(d + 122, tail);
+         store32(d + 126, tail);
+         store32(d + 130, 1);
          d[126 + tail - 1] = 0;
      }},
     {"button", {43}, 86, 0, {8}, {},
-     [](uint8_t* d, int32_t tail) { put16(d + 84, tail); put32(d, tail + 86); put16(d + 68, 9); }},
+     [](uint8_t* d, int32_t tail) { store16(d + 84, tail); store32(d, tail + 86); store16(d + 68, 9); }},
     {"check", {44, 57, 58}, 80, -24, {4}, {{76, 4}},
      [](uint8_t* d, int32_t tail) {
          // A label with its NUL, then one tagged entry.
-         put16(d + 2, 3);
+         store16(d + 2, 3);
          memcpy(d + 80, "ab", 3);
-         put32(d + 66, 32);
-         put16(d + 70, 1);
-         put16(d + 72, tail - 3);
-         put32(d + 83, 32);
-         put16(d + 87, tail - 9);
+         store32(d + 66, 32);
+         store16(d + 70, 1);
+         store16(d + 72, tail - 3);
+         store32(d + 83, 32);
+         store16(d + 87, tail - 9);
      }},
     {"counter", {96}, 104, -24, {32}, {},
-     [](uint8_t* d, int32_t tail) { put32(d, 104 + tail); put32(d + 100, tail); }},
+     [](uint8_t* d, int32_t tail) { store32(d, 104 + tail); store32(d + 100, tail); }},
     {"entry reference", {116}, 78, -24, {18}, {},
-     [](uint8_t* d, int32_t tail) { put32(d, 78 + tail); d[78 + tail - 1] = 0; }},
+     [](uint8_t* d, int32_t tail) { store32(d, 78 + tail); d[78 + tail - 1] = 0; }},
     {"calendar", {52}, 308, 10, {24, 92, 156, 220}, {{299, 7}},
      [](uint8_t* d, int32_t tail) {
-         put32(d, 308);
-         put16(d + 4, 52);
-         put16(d + 8, 5);   // a month the reader keeps: one outside 0-11 is clamped
-         put16(d + 286, tail);
-         put16(d + 306, 7);
+         store32(d, 308);
+         store16(d + 4, 52);
+         store16(d + 8, 5);   // a month the reader keeps: one outside 0-11 is clamped
+         store16(d + 286, tail);
+         store16(d + 306, 7);
      }},
     {"text", {40}, 130, -26, {8}, {{120, 10}},
      [](uint8_t* d, int32_t tail) {
-         put32(d + 84, 2);
-         put32(d + 92, tail - 8);
+         store32(d + 84, 2);
+         store32(d + 92, tail - 8);
          // The text must be rich text ending with its NUL.
          memset(d + 138, 'a', tail - 9);
          d[130 + tail - 1] = 0;
-         put32(d + 68, get32(d + 68) & ~0x800);
+         store32(d + 68, load32(d + 68) & ~0x800);
      }},
     {"note", {297}, 138, -26, {8}, {{120, 10}},
      [](uint8_t* d, int32_t tail) {
-         put32(d + 92, tail);
+         store32(d + 92, tail);
          // The text must be rich text ending with its NUL.
          memset(d + 138, 'n', tail - 1);
          d[138 + tail - 1] = 0;
      }},
     {"page", {1000}, 408, -46, {138, 276}, {{46, 20}, {208, 4}, {226, 34}, {352, 2}, {384, 16}, {402, 4}},
      [](uint8_t* d, int32_t tail) {
-         put32(d + 214, 200);      // kept as a byte
-         put32(d + 218, -5);       // kept as int16, sign-extended
-         put32(d + 222, 50000);    // kept as int16, widened
-         put16(d + 382, tail);
+         store32(d + 214, 200);      // kept as a byte
+         store32(d + 218, -5);       // kept as int16, sign-extended
+         store32(d + 222, 50000);    // kept as int16, widened
+         store16(d + 382, tail);
      }},
 };
 
@@ -154,10 +150,10 @@ GmHandle newRecord(int16_t type, const char* name, int32_t dataBytes)
 
 uint8_t* dataOf(GmLock<uint8_t>& p) { return p.get() + kObHeaderSize + p.get()[7]; }
 
-std::string bytesOf(GmHandle h)
+std::string recordString(GmHandle h)
 {
     GmLock<char> p(h);
-    return std::string(p.get(), get32(reinterpret_cast<uint8_t*>(p.get())));
+    return std::string(p.get(), load32(reinterpret_cast<uint8_t*>(p.get())));
 }
 
 // Converts to the file and back; answers the record read back.
@@ -169,7 +165,7 @@ GmHandle roundTrip(GmHandle mem, int32_t expectFileSize)
     if (!file) return nullptr;
     {
         GmLock<uint8_t> f(file);
-        EXPECT_EQ(get32(f.get()), expectFileSize);
+        EXPECT_EQ(load32(f.get()), expectFileSize);
     }
     GmHandle back = obFromFileRecord(file);
     gmFree(file);
@@ -193,11 +189,11 @@ TEST(QzfObj, ShapedTypesComeBackExceptWhatTheFileDoesNotKeep)
                 for (int f : s.fonts) putFont(d + f, f);
                 for (auto& r : s.unread) memset(d + r.first, 0, r.second);
                 s.fix(d, tail);
-                length = get32(p.get());
+                length = load32(p.get());
             }
             GmHandle back = roundTrip(mem, length + s.sizeDelta);
             ASSERT_NE(back, nullptr);
-            EXPECT_EQ(bytesOf(back), bytesOf(mem));
+            EXPECT_EQ(recordString(back), recordString(mem));
             gmFree(back);
             gmFree(mem);
         }
@@ -236,7 +232,7 @@ TEST(QzfObj, GenericTypesKeepTheirDataAndAreFourteenShorter)
         const int32_t length = header(mem).length;
         GmHandle back = roundTrip(mem, length - 14);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(bytesOf(back), bytesOf(mem));
+        EXPECT_EQ(recordString(back), recordString(mem));
         gmFree(back);
         gmFree(mem);
     }
@@ -257,7 +253,7 @@ TEST(QzfObj, CopiedWholeTypesAreTheSameBytes)
         const int32_t length = kObHeaderSize + 6 + 40;
         GmHandle back = roundTrip(mem, length);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(bytesOf(back), bytesOf(mem));
+        EXPECT_EQ(recordString(back), recordString(mem));
         gmFree(back);
         gmFree(mem);
     }
@@ -274,7 +270,7 @@ TEST(QzfObj, WriteOnlyTypesAreRefusedOnReading)
         GmHandle mem = type < 0 ? newRecord(static_cast<int16_t>(type), nullptr, 8) : gmNewCounted(20);
         if (type > 0) {
             GmLock<uint8_t> p(mem);
-            put16(p.get() + 4, type);
+            store16(p.get() + 4, type);
         }
         GmHandle file = qzfObjToFile(mem);
         ASSERT_NE(file, nullptr);
@@ -321,8 +317,8 @@ TEST(QzfObj, NamedRectangleHasItsNameAtSeventyTwo)
     ASSERT_NE(file, nullptr);
     {
         GmLock<uint8_t> f(file);
-        EXPECT_EQ(get32(f.get()), header(mem).length - 14);
-        EXPECT_EQ(get16(f.get() + 4), kObtRectangle);
+        EXPECT_EQ(load32(f.get()), header(mem).length - 14);
+        EXPECT_EQ(load16(f.get() + 4), kObtRectangle);
         EXPECT_EQ(f.get()[7], 6);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(f.get()) + 72, 6), std::string("Frame\0", 6));
         GmLock<uint8_t> m(mem);
@@ -347,9 +343,9 @@ TEST(QzfObj, PresenceFlagsFollowTheLinks)
     {
         GmLock<uint8_t> f(file);
         const int expect[7] = {0, 0, 0, 0, 1, 0, 1};   // extra, prev, next, parent, child, sibling, attached
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(get16(f.get() + 58 + 2 * i), expect[i]) << i;
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(load16(f.get() + 58 + 2 * i), expect[i]) << i;
         // Every flag set: only four of them come back as marks.
-        for (int i = 0; i < 7; ++i) put16(f.get() + 58 + 2 * i, 1);
+        for (int i = 0; i < 7; ++i) store16(f.get() + 58 + 2 * i, 1);
     }
     GmHandle back = obFromFileRecord(file);
     ASSERT_NE(back, nullptr);
@@ -389,21 +385,21 @@ TEST(QzfObj, TextWithFlag0x800ComesBackWithReducedAlignment)
             GmLock<uint8_t> p(mem);
             uint8_t* d = dataOf(p);
             memset(d, 0, 130);
-            put32(d + 68, c.flags);
-            put16(d + 72, c.align);
+            store32(d + 68, c.flags);
+            store16(d + 72, c.align);
         }
         GmHandle file = qzfObjToFile(mem);
         ASSERT_NE(file, nullptr);
         {
             GmLock<uint8_t> f(file);
-            EXPECT_EQ(get16(f.get() + 4), 90) << "texts are stored under type 90";
+            EXPECT_EQ(load16(f.get() + 4), 90) << "texts are stored under type 90";
         }
         GmHandle back = obFromFileRecord(file);
         ASSERT_NE(back, nullptr);
         {
             GmLock<uint8_t> p(back);
-            EXPECT_EQ(get16(p.get() + 4), kObtText);
-            EXPECT_EQ(get16(dataOf(p) + 72), c.expect);
+            EXPECT_EQ(load16(p.get() + 4), kObtText);
+            EXPECT_EQ(load16(dataOf(p) + 72), c.expect);
         }
         gmFree(back);
         gmFree(file);
@@ -428,14 +424,14 @@ TEST(QzfObj, TableFileSizeLosesTenBytesPerCell)
             {
                 GmLock<uint8_t> p(mem);
                 uint8_t* d = dataOf(p);
-                put16(d + 6, c.columns);
-                put16(d + 8, c.rows);
-                put16(d + 30, area);
-                put32(d + 32, 90 * cells);
-                put32(d + 36, more1);
-                put32(d + 40, more2);
+                store16(d + 6, c.columns);
+                store16(d + 8, c.rows);
+                store16(d + 30, area);
+                store32(d + 32, 90 * cells);
+                store32(d + 36, more1);
+                store32(d + 40, more2);
                 d[50] = 3;
-                put16(d + 58, 537);
+                store16(d + 58, 537);
                 putFont(d + 60, 1);
                 d[121] = 0;
                 // The rest is noise, kept where the reader checks nothing; what
@@ -445,8 +441,8 @@ TEST(QzfObj, TableFileSizeLosesTenBytesPerCell)
                 for (int i = 0; i < cells; ++i, cell += 90) {
                     putFont(cell + 22, i);
                     cell[20] = cell[21] = 0;
-                    put32(cell + 82, i % 2 ? -1 : 0);
-                    put32(cell + 86, i % 3 ? -1 : 0);
+                    store32(cell + 82, i % 2 ? -1 : 0);
+                    store32(cell + 86, i % 3 ? -1 : 0);
                 }
                 memset(cell, 0, more1);
                 // Cell texts must be sound rich text ending in the pool.
@@ -455,7 +451,7 @@ TEST(QzfObj, TableFileSizeLosesTenBytesPerCell)
             const int32_t length = header(mem).length;
             GmHandle back = roundTrip(mem, length - 24 - 10 * cells);
             ASSERT_NE(back, nullptr);
-            EXPECT_EQ(bytesOf(back), bytesOf(mem));
+            EXPECT_EQ(recordString(back), recordString(mem));
             gmFree(back);
             gmFree(mem);
         }

@@ -6,19 +6,16 @@
 #include <vector>
 #include "model/qzfobj.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-void put16(uint8_t* p, int v) { int16_t w = static_cast<int16_t>(v); memcpy(p, &w, 2); }
-void put32(uint8_t* p, int32_t v) { memcpy(p, &v, 4); }
-int16_t get16(const uint8_t* p) { int16_t v; memcpy(&v, p, 2); return v; }
-int32_t get32(const uint8_t* p) { int32_t v; memcpy(&v, p, 4); return v; }
 
 // A file record of the type with a 3-character name and data bytes of zero.
 std::vector<uint8_t> fileRec(int16_t type, int32_t dataBytes)
 {
     std::vector<uint8_t> b(72 + 4 + dataBytes, 0);
-    put32(&b[0], static_cast<int32_t>(b.size()));
-    put16(&b[4], type);
+    store32(&b[0], static_cast<int32_t>(b.size()));
+    store16(&b[4], type);
     b[6] = 1;
     b[7] = 4;
     memcpy(&b[72], "Abc", 4);
@@ -65,10 +62,10 @@ TEST(QzfRead, DamagedRecordsAreRefused)
         b = fileRec(7, 8);
         add("length beyond the bytes held", b, static_cast<uint32_t>(b.size() - 1));
         b = fileRec(7, 0);
-        put32(&b[0], 60);
+        store32(&b[0], 60);
         add("length shorter than the head", b);
         b = fileRec(7, 8);
-        put32(&b[16], -1);
+        store32(&b[16], -1);
         add("negative width", b);
         b = fileRec(7, 8);
         b[30] = 9;
@@ -76,53 +73,53 @@ TEST(QzfRead, DamagedRecordsAreRefused)
     }
     {
         auto b = fileRec(41, 128 + 4);
-        put16(data(b) + 90, -1);
+        store16(data(b) + 90, -1);
         add("field with a negative data count", b);
-        put16(data(b) + 90, 5);
+        store16(data(b) + 90, 5);
         add("field data beyond the record", b);
         b = fileRec(41, 100);
         add("field shorter than its fixed part", b);
     }
     {
         auto b = fileRec(90, 118);
-        put32(data(b) + 74, 0x40000001);   // 4 x count wraps in 32 bits
+        store32(data(b) + 74, 0x40000001);   // 4 x count wraps in 32 bits
         add("text with a huge tab count", b);
-        put32(data(b) + 74, -1);
+        store32(data(b) + 74, -1);
         add("text with a negative tab count", b);
-        put32(data(b) + 74, 0);
-        put32(data(b) + 82, 0x7FFFFFFF);
+        store32(data(b) + 74, 0);
+        store32(data(b) + 82, 0x7FFFFFFF);
         add("text with rich text beyond the record", b);
     }
     {
         auto b = fileRec(45, 112 + 80);
         data(b)[50] = 3;
-        put16(data(b) + 6, 32767);
-        put16(data(b) + 8, 32767);
+        store16(data(b) + 6, 32767);
+        store16(data(b) + 8, 32767);
         add("table whose cells overrun the record", b);
-        put16(data(b) + 6, -1);
-        put16(data(b) + 8, -1);
+        store16(data(b) + 6, -1);
+        store16(data(b) + 8, -1);
         add("table with negative counts", b);
-        put16(data(b) + 6, 1);
-        put16(data(b) + 8, 1);
-        put16(data(b) + 30, -4);
+        store16(data(b) + 6, 1);
+        store16(data(b) + 8, 1);
+        store16(data(b) + 30, -4);
         add("table with a negative area", b);
-        put16(data(b) + 30, 0);
-        put32(data(b) + 36, 0x7FFFFFFF);
+        store16(data(b) + 30, 0);
+        store32(data(b) + 36, 0x7FFFFFFF);
         add("table with a further area beyond the record", b);
     }
     {
         auto b = fileRec(1000, 376);
-        put16(data(b) + 346, 10);
+        store16(data(b) + 346, 10);
         add("page resources beyond the record", b);
         b = fileRec(43, 100);
-        put16(data(b) + 98, 1);
+        store16(data(b) + 98, 1);
         add("button data beyond the record", b);
         b = fileRec(44, 70 + 2);
-        put16(data(b) + 2, 1);
-        put16(data(b) + 62, 2);
+        store16(data(b) + 2, 1);
+        store16(data(b) + 62, 2);
         add("check box data beyond the record", b);
         b = fileRec(52, 332);
-        put16(data(b) + 246, -2);
+        store16(data(b) + 246, -2);
         add("calendar with a negative data count", b);
     }
     for (const Case& c : cases) {
@@ -136,7 +133,7 @@ TEST(QzfRead, DamagedRecordsAreRefused)
 TEST(QzfRead, EmptyAndSkippedRecordsAreDroppedQuietly)
 {
     std::vector<uint8_t> empty(6, 0);
-    put32(&empty[0], 6);
+    store32(&empty[0], 6);
     Outcome o = read(empty);
     EXPECT_FALSE(o.record);
     EXPECT_EQ(o.text, "");
@@ -156,15 +153,15 @@ TEST(QzfRead, OldCompositeBecomesCompositeWithItsOldBytesCleared)
     auto b = fileRec(85, 70);
     for (int i = 0; i < 70; ++i) data(b)[i] = static_cast<uint8_t>(0x80 + i);
     // The size word leads the type data and names all of it.
-    put32(data(b), 70);
+    store32(data(b), 70);
     GmHandle h = qzfObjFromFile(b.data(), static_cast<uint32_t>(b.size()));
     ASSERT_NE(h, nullptr);
     {
         GmLock<uint8_t> m(h);
-        EXPECT_EQ(get16(m.get() + 4), 500);
-        EXPECT_EQ(get32(m.get()), static_cast<int32_t>(b.size()) + 14);
+        EXPECT_EQ(load16(m.get() + 4), 500);
+        EXPECT_EQ(load32(m.get()), static_cast<int32_t>(b.size()) + 14);
         const uint8_t* d = m.get() + 90;
-        EXPECT_EQ(get32(d), 70);
+        EXPECT_EQ(load32(d), 70);
         for (int i = 4; i < 70; ++i) {
             bool cleared = (i >= 48 && i < 52) || (i >= 56 && i < 62);
             EXPECT_EQ(d[i], cleared ? 0 : 0x80 + i) << i;
@@ -182,13 +179,13 @@ TEST(QzfRead, CalendarWithoutItsStyleWordTakesTheFillFromTheOldBit)
     for (const auto& c : cases) {
         auto b = fileRec(52, 332);
         b[30] = 3;
-        put16(data(b) + 76, c.style);
+        store16(data(b) + 76, c.style);
         GmHandle h = qzfObjFromFile(b.data(), static_cast<uint32_t>(b.size()));
         ASSERT_NE(h, nullptr);
         {
             GmLock<uint8_t> m(h);
             EXPECT_EQ(m.get()[30], c.fill);
-            EXPECT_EQ(get16(m.get() + 90 + 86), c.styleAfter);
+            EXPECT_EQ(load16(m.get() + 90 + 86), c.styleAfter);
         }
         gmFree(h);
     }
@@ -204,23 +201,23 @@ TEST(QzfRead, TableOfFormatTwoIsUpgraded)
     for (const auto& c : cases) {
         auto b = fileRec(45, 112 + 16 + 8 + 80);
         b[30] = 4;
-        put16(data(b) + 6, 1);
-        put16(data(b) + 8, 1);
-        put16(data(b) + 30, 16);
-        put32(data(b) + 32, 80);
-        put32(data(b) + 128, 1440);
-        put32(data(b) + 132, 720);
-        put32(data(b) + 136 + 72, -1);
-        put32(data(b) + 136 + 76, -1);
+        store16(data(b) + 6, 1);
+        store16(data(b) + 8, 1);
+        store16(data(b) + 30, 16);
+        store32(data(b) + 32, 80);
+        store32(data(b) + 128, 1440);
+        store32(data(b) + 132, 720);
+        store32(data(b) + 136 + 72, -1);
+        store32(data(b) + 136 + 76, -1);
         data(b)[50] = c.format;
-        put16(data(b) + 58, c.opts);
+        store16(data(b) + 58, c.opts);
         GmHandle h = qzfObjFromFile(b.data(), static_cast<uint32_t>(b.size()));
         ASSERT_NE(h, nullptr);
         {
             GmLock<uint8_t> m(h);
             EXPECT_EQ(m.get()[90 + 50], c.formatAfter);
             EXPECT_EQ(m.get()[30], c.fill);
-            EXPECT_EQ(get16(m.get() + 90 + 58), c.optsAfter);
+            EXPECT_EQ(load16(m.get() + 90 + 58), c.optsAfter);
         }
         gmFree(h);
     }
@@ -229,12 +226,12 @@ TEST(QzfRead, TableOfFormatTwoIsUpgraded)
 TEST(QzfRead, RichTextOfStoredTextRecords)
 {
     auto b = fileRec(90, 118 + 8 + 6);
-    put32(data(b) + 8 + 66, 2);
+    store32(data(b) + 8 + 66, 2);
     memcpy(data(b) + 118 + 8, "Hello", 6);
     EXPECT_STREQ(qzfTextOfFileRecord(b.data(), static_cast<uint32_t>(b.size())), "Hello");
-    put32(data(b) + 8 + 66, 4);
+    store32(data(b) + 8 + 66, 4);
     EXPECT_EQ(qzfTextOfFileRecord(b.data(), static_cast<uint32_t>(b.size())), nullptr) << "beyond the record";
-    put32(data(b) + 8 + 66, -1);
+    store32(data(b) + 8 + 66, -1);
     EXPECT_EQ(qzfTextOfFileRecord(b.data(), static_cast<uint32_t>(b.size())), nullptr);
 
     auto old = fileRec(40, 76 + 4 + 3);

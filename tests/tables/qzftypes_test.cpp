@@ -69,28 +69,28 @@ bool known(int t)
                   {1006, 1006}});
 }
 
-const int32_t kData = 420;   // type data bytes: enough for every fixed part
+const int32_t kTypeData = 420;   // type data bytes: enough for every fixed part
 
 // A record of the type, all zero after the head: counts of 0, no name.
 GmHandle memRecord(int t)
 {
-    GmHandle h = gmNewCounted(kObHeaderSize + kData);
+    GmHandle h = gmNewCounted(kObHeaderSize + kTypeData);
     GmLock<ObjRec> r(h);
     r->type = static_cast<int16_t>(t);
     r->layer = 1;
     return h;
 }
 
-GmHandle fileRecord(int t)
+GmHandle typeRecord(int t)
 {
-    GmHandle h = gmNewCounted(kQzfHeadSize + kData);
+    GmHandle h = gmNewCounted(kQzfHeadSize + kTypeData);
     GmLock<uint8_t> p(h);
     int16_t type = static_cast<int16_t>(t);
     memcpy(p.get() + 4, &type, 2);
     p.get()[6] = 1;
     // A composite's size word names its whole type data.
     // So does a placeholder's first size field.
-    if (t == 55 || t == 85 || t == 500 || t == 1006) memcpy(p.get() + kQzfHeadSize, &kData, 4);
+    if (t == 55 || t == 85 || t == 500 || t == 1006) memcpy(p.get() + kQzfHeadSize, &kTypeData, 4);
     // A counter's and an entry reference's own length is checked on reading.
     const int32_t own = t == 96 ? 94 : 100;
     if (t == 96 || t == 116) memcpy(p.get() + kQzfHeadSize, &own, 4);
@@ -110,7 +110,7 @@ TEST(QzfTypes, FileSizeOfEveryType)
         boxes.clear();
         int32_t delta = 0;
         if (sizeDelta(t, &delta)) {
-            EXPECT_EQ(qzfObjFileSize(h), kObHeaderSize + kData + delta) << t;
+            EXPECT_EQ(qzfObjFileSize(h), kObHeaderSize + kTypeData + delta) << t;
             EXPECT_EQ(boxes.count(), 0u) << t;
         } else {
             EXPECT_EQ(qzfObjFileSize(h), 0) << t;
@@ -128,7 +128,7 @@ TEST(QzfTypes, ReaderConvertsExactlyTheListedTypes)
     MsgRecorder boxes;
     for (int t = -40; t <= 1100; ++t) {
         if (t == 0) continue;   // an empty record is its own case
-        GmHandle f = fileRecord(t);
+        GmHandle f = typeRecord(t);
         boxes.clear();
         GmHandle m = obFromFileRecord(f);
         if (t == 26 || t == 31 || t == 45 || t == 54 || t == 65 || (t >= 134 && t <= 137) || t == 140) {
@@ -161,7 +161,7 @@ TEST(QzfTypes, UpgradeKeepsExactlyTheKnownTypes)
     LeakCheck leaks;
     MsgRecorder boxes;
     for (int t = -40; t <= 1100; ++t) {
-        GmHandle f = fileRecord(t);
+        GmHandle f = typeRecord(t);
         if (t == 45) {
             GmLock<uint8_t> p(f);
             p.get()[kQzfHeadSize + 50] = 2;   // a table format that is still read
@@ -171,7 +171,7 @@ TEST(QzfTypes, UpgradeKeepsExactlyTheKnownTypes)
         gmFree(r);
     }
     // The scrambling bit left on a type that is never scrambled makes it unknown.
-    GmHandle f = fileRecord(0x8000 | 42);
+    GmHandle f = typeRecord(0x8000 | 42);
     EXPECT_EQ(qzfUpgradeRec(f), nullptr);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(leaks.delta(), 0);

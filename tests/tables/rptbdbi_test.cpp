@@ -45,7 +45,7 @@ GmHandle withLinks(GmHandle t, const std::vector<unsigned char>& list)
     return t;
 }
 
-std::vector<unsigned char> linkList(int16_t count, int16_t stored)
+std::vector<unsigned char> linkBytes(int16_t count, int16_t stored)
 {
     std::vector<unsigned char> out(sizeof(TbLinkList) + count * sizeof(TbFieldLink), 0);
     TbLinkList head = {static_cast<int32_t>(out.size()), 0, stored};
@@ -72,7 +72,7 @@ TEST(RptbDbi, WithoutADataSourceTheUserIsToldAndNothingChanges)
         boxes.clear();
         GmHandle t = report(3);
         ASSERT_NE(t, nullptr);
-        if (k.count || k.stored) t = withLinks(t, linkList(k.count, k.stored));
+        if (k.count || k.stored) t = withLinks(t, linkBytes(k.count, k.stored));
         const std::vector<unsigned char> before = bytes(t);
         EXPECT_FALSE(rptbDbInterfaceCmd(nullptr, t)) << k.count << " " << k.stored;
         ASSERT_EQ(boxes.count(), 1u);
@@ -93,7 +93,7 @@ TEST(RptbDbi, DamagedColumnLinksAreReadWithinTheirBytes)
     for (int round = 0; round < 200; ++round) {
         GmHandle t = report(4);
         ASSERT_NE(t, nullptr);
-        std::vector<unsigned char> list = linkList(static_cast<int16_t>(random() % 5), 0);
+        std::vector<unsigned char> list = linkBytes(static_cast<int16_t>(random() % 5), 0);
         // The stored count, the list's own length and some bytes go wild;
         // the list may be cut short.
         const int16_t count = static_cast<int16_t>(random() % 70000 - 35000);

@@ -165,7 +165,7 @@ TEST_F(TbCellClip, AClipboardThatCannotBeOpenedPastesNothing)
 
 // Damaged copies of a packed range: a tree or none, the table sound and,
 // after the damage was found, unchanged.
-void runSeed(TbCellClip& t, uint32_t seed, int copies)
+void runClipSeed(TbCellClip& t, uint32_t seed, int copies)
 {
     TbSpec s = t.lettered();
     s.entries = {{1, 1, "A1*3"}};
@@ -213,6 +213,6 @@ void runSeed(TbCellClip& t, uint32_t seed, int copies)
     EXPECT_GT(refused, copies / 10) << "seed " << seed;
 }
 
-TEST_F(TbCellClip, DamagedDataFirstSequence) { runSeed(*this, 0x7B860001u, 120); }
-TEST_F(TbCellClip, DamagedDataSecondSequence) { runSeed(*this, 0x7B860002u, 120); }
+TEST_F(TbCellClip, DamagedDataFirstSequence) { runClipSeed(*this, 0x7B860001u, 120); }
+TEST_F(TbCellClip, DamagedDataSecondSequence) { runClipSeed(*this, 0x7B860002u, 120); }
 }  // namespace

@@ -47,7 +47,7 @@ GmHandle put(GmHandle table, int16_t column, const char* file)
     return table;
 }
 
-std::string fileOf(GmHandle table, int16_t column)
+std::string columnFileOf(GmHandle table, int16_t column)
 {
     char text[kClFileMax] = "?";
     clGetFile(table, column, text, sizeof text);
@@ -92,8 +92,8 @@ TEST(ClColumnLists, PutIntoAnEmptyTableMakesASetOfOne)
     EXPECT_EQ(1, set[6] | set[7] << 8);
     EXPECT_EQ(56, get32(set, 8));      // the record: 45 + 11
     EXPECT_EQ(2, set[14]);             // its column
-    EXPECT_EQ("colours.txt", fileOf(t, 2));
-    EXPECT_EQ("", fileOf(t, 1));
+    EXPECT_EQ("colours.txt", columnFileOf(t, 2));
+    EXPECT_EQ("", columnFileOf(t, 1));
     obFreeTree(t);
 }
 
@@ -102,12 +102,12 @@ TEST(ClColumnLists, ReplaceRemoveAndAppendEmpty)
     GmHandle t = put(table5(), 2, "colours.txt");
     t = put(t, 4, "sizes.txt");
     t = put(t, 2, "paints.txt");
-    EXPECT_EQ("paints.txt", fileOf(t, 2));
-    EXPECT_EQ("sizes.txt", fileOf(t, 4));
+    EXPECT_EQ("paints.txt", columnFileOf(t, 2));
+    EXPECT_EQ("sizes.txt", columnFileOf(t, 4));
     EXPECT_EQ(2, setOf(t)[6]);
     // An empty text removes the column's record.
     t = put(t, 2, "");
-    EXPECT_EQ("", fileOf(t, 2));
+    EXPECT_EQ("", columnFileOf(t, 2));
     EXPECT_EQ(1, setOf(t)[6]);
     t = put(t, 4, "");
     EXPECT_TRUE(setOf(t).empty());   // no set remains: no entry

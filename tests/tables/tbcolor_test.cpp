@@ -6,10 +6,11 @@
 #include "tables/tbcolor.h"
 #include "tables/tbops.h"
 #include "tests/foundation/dibcanvas.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-const int32_t kGreen = RGB(0x20, 0xC0, 0x40);   // 0x40C020
-const int32_t kWhite = 0xFFFFFF;
+const int32_t kSampleGreen = RGB(0x20, 0xC0, 0x40);   // 0x40C020
+const int32_t kSampleWhite = 0xFFFFFF;
 
 struct Triple {
     int32_t v[3];
@@ -27,13 +28,6 @@ Triple objTriple(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     return Triple{{r->lineColor, r->fillColor, r->backColor}};
-}
-
-std::vector<unsigned char> bytesOf(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
-    return std::vector<unsigned char>(p, p + r->length);
 }
 
 TEST(TbColourKind, EachKindSetsItsOwnSlot)
@@ -64,10 +58,10 @@ TEST_F(TbColours, ACellAnswersItsTripleAndNoCellTheObjects)
     open(TbSpec{});
     Triple t;
     EXPECT_TRUE(tbGetCellColors(1, 1, t.v));
-    EXPECT_TRUE(t == (Triple{{0x0000FF, 0, kWhite}}));
+    EXPECT_TRUE(t == (Triple{{0x0000FF, 0, kSampleWhite}}));
     for (int16_t c : {-1, 3, 255}) {
         EXPECT_FALSE(tbGetCellColors(c, -1, t.v)) << c;
-        EXPECT_TRUE(t == (Triple{{0xFF0000, 0, kWhite}})) << c;
+        EXPECT_TRUE(t == (Triple{{0xFF0000, 0, kSampleWhite}})) << c;
     }
 }
 
@@ -81,18 +75,18 @@ TEST_F(TbColours, AColourGoesToTheSelectedCellsAndTheCurrentColours)
     for (const Case& k : cases) {
         open(TbSpec{});
         select(1, 1, 2, 2);
-        ASSERT_TRUE(tbApplyColor(view, kGreen, k.kind)) << k.kind;
+        ASSERT_TRUE(tbApplyColor(view, kSampleGreen, k.kind)) << k.kind;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c) {
-                Triple want = {{0x0000FF, 0, kWhite}};
-                if (c >= 1 && r >= 1 && r <= 2) want.v[k.slot] = kGreen;
+                Triple want = {{0x0000FF, 0, kSampleWhite}};
+                if (c >= 1 && r >= 1 && r <= 2) want.v[k.slot] = kSampleGreen;
                 EXPECT_TRUE(cellTriple(c, r) == want) << k.kind << " " << c << "," << r;
             }
-        Triple current = {{0xFF0000, 0, kWhite}};
-        current.v[k.slot] = kGreen;
+        Triple current = {{0xFF0000, 0, kSampleWhite}};
+        current.v[k.slot] = kSampleGreen;
         EXPECT_EQ(memcmp(tbEditColours(), current.v, sizeof current.v), 0) << k.kind;
         // The object keeps its own.
-        EXPECT_TRUE(objTriple(table) == (Triple{{0xFF0000, 0, kWhite}})) << k.kind;
+        EXPECT_TRUE(objTriple(table) == (Triple{{0xFF0000, 0, kSampleWhite}})) << k.kind;
         tbCloseEdit();
         gmFree(table);
         table = nullptr;
@@ -105,13 +99,13 @@ TEST_F(TbColours, WithNoCellSelectedOnlyTheObjectIsRecoloured)
     s.texts = {"A1"};
     open(s);
     tbSelReset();
-    ASSERT_TRUE(tbApplyColor(view, kGreen, 10));
-    EXPECT_TRUE(objTriple(table) == (Triple{{0xFF0000, 0, kGreen}}));
+    ASSERT_TRUE(tbApplyColor(view, kSampleGreen, 10));
+    EXPECT_TRUE(objTriple(table) == (Triple{{0xFF0000, 0, kSampleGreen}}));
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_TRUE(cellTriple(c, r) == (Triple{{0x0000FF, 0, kWhite}})) << c << r;
+        for (int c = 0; c < 3; ++c) EXPECT_TRUE(cellTriple(c, r) == (Triple{{0x0000FF, 0, kSampleWhite}})) << c << r;
     Triple t;
     EXPECT_FALSE(tbGetCellColors(-1, -1, t.v));
-    EXPECT_TRUE(t == (Triple{{0xFF0000, 0, kGreen}}));
+    EXPECT_TRUE(t == (Triple{{0xFF0000, 0, kSampleGreen}}));
 }
 
 TEST_F(TbColours, OtherKindsChangeNothing)
@@ -120,22 +114,22 @@ TEST_F(TbColours, OtherKindsChangeNothing)
     select(0, 0, 2, 3);
     const std::vector<unsigned char> before = bytesOf(table);
     for (int kind : {0, 7, 13, 15}) {
-        EXPECT_FALSE(tbApplyColor(view, kGreen, kind)) << kind;
-        EXPECT_TRUE(cellTriple(1, 1) == (Triple{{0x0000FF, 0, kWhite}})) << kind;
-        EXPECT_EQ(memcmp(tbEditColours(), (Triple{{0xFF0000, 0, kWhite}}).v, 12), 0) << kind;
+        EXPECT_FALSE(tbApplyColor(view, kSampleGreen, kind)) << kind;
+        EXPECT_TRUE(cellTriple(1, 1) == (Triple{{0x0000FF, 0, kSampleWhite}})) << kind;
+        EXPECT_EQ(memcmp(tbEditColours(), (Triple{{0xFF0000, 0, kSampleWhite}}).v, 12), 0) << kind;
     }
     tbSelReset();
-    EXPECT_FALSE(tbApplyColor(view, kGreen, 7));
+    EXPECT_FALSE(tbApplyColor(view, kSampleGreen, 7));
     EXPECT_EQ(bytesOf(table), before);
     tbCloseEdit();
-    EXPECT_FALSE(tbApplyColor(view, kGreen, 10));
+    EXPECT_FALSE(tbApplyColor(view, kSampleGreen, 10));
 }
 
 TEST_F(TbColours, TheAppliedBackgroundIsDrawnInTheSelectedCellsOnly)
 {
     open(TbSpec{});
     select(1, 1, 1, 1);
-    ASSERT_TRUE(tbApplyColor(view, kGreen, 10));
+    ASSERT_TRUE(tbApplyColor(view, kSampleGreen, 10));
     DibCanvas shot(220, 160);
     ASSERT_TRUE(shot.ok());
     dcSetZoomOnDC(shot.dc(), 100);
@@ -177,15 +171,15 @@ TEST_F(TbAllColour, EveryCellAndTheObjectTakeTheKindAndTheFrameAlsoTheDividers)
         int32_t dividers;
     };
     // The dividers start green (RGB(0, 160, 0)).
-    const Case cases[] = {{14, 0, kGreen}, {6, 1, 0x00A000}, {10, 2, 0x00A000}};
+    const Case cases[] = {{14, 0, kSampleGreen}, {6, 1, 0x00A000}, {10, 2, 0x00A000}};
     for (const Case& k : cases) {
         TbSpec s;
         s.hdrCol = s.hdrRow = 1;
         t = tbMakeTable(s);
-        ASSERT_TRUE(tbSetAllColor(t, kGreen, k.kind)) << k.kind;
-        Triple obj = {{0xFF0000, 0, kWhite}}, cells = {{0x0000FF, 0, kWhite}};
-        obj.v[k.slot] = kGreen;
-        cells.v[k.slot] = kGreen;
+        ASSERT_TRUE(tbSetAllColor(t, kSampleGreen, k.kind)) << k.kind;
+        Triple obj = {{0xFF0000, 0, kSampleWhite}}, cells = {{0x0000FF, 0, kSampleWhite}};
+        obj.v[k.slot] = kSampleGreen;
+        cells.v[k.slot] = kSampleGreen;
         EXPECT_TRUE(objTriple(t) == obj) << k.kind;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c) EXPECT_TRUE(cell(c, r) == cells) << k.kind << " " << c << "," << r;
@@ -200,17 +194,17 @@ TEST_F(TbAllColour, OtherKindsAndOtherObjectsChangeNothing)
 {
     t = tbMakeTable(TbSpec{});
     const std::vector<unsigned char> before = bytesOf(t);
-    for (int kind : {0, 7, 13, 15}) EXPECT_FALSE(tbSetAllColor(t, kGreen, kind)) << kind;
+    for (int kind : {0, 7, 13, 15}) EXPECT_FALSE(tbSetAllColor(t, kSampleGreen, kind)) << kind;
     EXPECT_EQ(bytesOf(t), before);
-    EXPECT_FALSE(tbSetAllColor(nullptr, kGreen, 10));
+    EXPECT_FALSE(tbSetAllColor(nullptr, kSampleGreen, 10));
     GmHandle rect = gmNewCounted(kObHeaderSize + 4);
     {
         GmLock<ObjRec> r(rect);
         r->type = 7;
-        r->backColor = kWhite;
+        r->backColor = kSampleWhite;
     }
-    EXPECT_FALSE(tbSetAllColor(rect, kGreen, 10));
-    EXPECT_EQ(objTriple(rect).v[2], kWhite);
+    EXPECT_FALSE(tbSetAllColor(rect, kSampleGreen, 10));
+    EXPECT_EQ(objTriple(rect).v[2], kSampleWhite);
     gmFree(rect);
 }
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 enum {
     kName = 99, kHdrRow = 111, kColumns = 120, kColumnsSpin = 121, kHdrCol = 132, kRows = 140, kRowsSpin = 141,
     kMedium = 200, kRowDividers = 201, kColDividers = 210, kAltRow = 300, kAltColour = 301, kFirstRow = 303,
-    kFirstRowSpin = 304, kOk = 999, kCancel = 998,
+    kFirstRowSpin = 304, kCreateOk = 999, kCreateCancel = 998,
 };
 
 const char kColsQuestion10[] =
@@ -27,7 +27,7 @@ const char kCellsWarning[] =
     "The maximun number of cells allowed in any table is 1600.  You must revise the number of columns or the "
     "number of rows";
 
-TbCreateValues sample()
+TbCreateValues createSample()
 {
     TbCreateValues v = {};
     strcpy(v.name, "Table001");
@@ -76,11 +76,11 @@ TEST(TbCreateDlg, TheSuggestedMaximaFitTheRectangle)
 
 TEST(TbCreateDlg, ItShowsTheValuesItIsGiven)
 {
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     v.hdrRow = false;
     v.medium = true;
     v.rowDividers = false;
-    DialogDriver d({dlgPress(kCancel)});
+    DialogDriver d({dlgPress(kCreateCancel)});
     EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0);
     const DlgSnapshot& s = d.seen(0).before;
     EXPECT_EQ(s.caption, "Create Table");
@@ -101,8 +101,8 @@ TEST(TbCreateDlg, ItShowsTheValuesItIsGiven)
 
 TEST(TbCreateDlg, TheAlternateRowBoxEnablesItsControls)
 {
-    TbCreateValues v = sample();
-    DialogDriver d({DlgStep().check(kAltRow).command(kAltRow, BN_CLICKED).press(kCancel)});
+    TbCreateValues v = createSample();
+    DialogDriver d({DlgStep().check(kAltRow).command(kAltRow, BN_CLICKED).press(kCreateCancel)});
     EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0);
     const DlgSnapshot& s = d.seen(0).before;
     EXPECT_TRUE(s.at(kAltColour).enabled);
@@ -127,7 +127,7 @@ TEST(TbCreateDlg, TheSpinsWrapAtTheSuggestedMaximaAnd24)
         {kFirstRow, kFirstRowSpin, "1", SB_LINEDOWN, "24"},
     };
     for (const auto& k : cases) {
-        TbCreateValues v = sample();
+        TbCreateValues v = createSample();
         v.maxCols = 7;
         v.maxRows = 5;
         v.altRow = true;
@@ -137,7 +137,7 @@ TEST(TbCreateDlg, TheSpinsWrapAtTheSuggestedMaximaAnd24)
                             .set(k.edit, k.start)
                             .scroll(k.spin, k.code)
                             .run([&text, edit](HWND dlg) { GetDlgItemTextA(dlg, edit, text, sizeof text); })
-                            .press(kCancel)});
+                            .press(kCreateCancel)});
         EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0);
         EXPECT_STREQ(text, k.after) << k.edit << " " << k.start;
     }
@@ -146,7 +146,7 @@ TEST(TbCreateDlg, TheSpinsWrapAtTheSuggestedMaximaAnd24)
 TEST(TbCreateDlg, OkHandsBackTheChoicesAndCancelKeepsTheCallersValues)
 {
     MsgRecorder boxes;
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     const DlgStep change = DlgStep()
                                .set(kName, "Prices")
                                .check(kHdrCol, false)
@@ -157,7 +157,7 @@ TEST(TbCreateDlg, OkHandsBackTheChoicesAndCancelKeepsTheCallersValues)
                                .set(kRows, "8")
                                .set(kFirstRow, "3");
     {
-        DialogDriver d({DlgStep(change).press(kCancel)});
+        DialogDriver d({DlgStep(change).press(kCreateCancel)});
         EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0);
     }
     EXPECT_STREQ(v.name, "Table001");
@@ -166,7 +166,7 @@ TEST(TbCreateDlg, OkHandsBackTheChoicesAndCancelKeepsTheCallersValues)
     EXPECT_EQ(v.rows, 3);
     EXPECT_FALSE(v.altRow);
     {
-        DialogDriver d({DlgStep(change).press(kOk)});
+        DialogDriver d({DlgStep(change).press(kCreateOk)});
         EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     }
     EXPECT_EQ(boxes.count(), 0u);
@@ -204,12 +204,12 @@ TEST(TbCreateDlg, OkChecksTheFieldsInOrderWithTheirTexts)
     };
     for (const auto& k : cases) {
         MsgRecorder boxes;
-        TbCreateValues v = sample();
+        TbCreateValues v = createSample();
         v.maxCols = 128;
         v.maxRows = 128;
         int focus = 0;
-        DialogDriver d({DlgStep().set(kName, k.name).set(kColumns, k.cols).set(kRows, k.rows).press(kOk),
-                        noteFocus(&focus).press(kCancel)});
+        DialogDriver d({DlgStep().set(kName, k.name).set(kColumns, k.cols).set(kRows, k.rows).press(kCreateOk),
+                        noteFocus(&focus).press(kCreateCancel)});
         EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0) << k.text;
         ASSERT_EQ(boxes.count(), 1u) << k.text;
         EXPECT_EQ(boxes.last().text, k.text);
@@ -224,8 +224,8 @@ TEST(TbCreateDlg, FortyByFortyIsAcceptedOnceTheQuestionIsAnsweredNo)
     MsgRecorder boxes;
     boxes.answer(IDNO);
     boxes.answer(IDNO);
-    TbCreateValues v = sample();
-    DialogDriver d({DlgStep().set(kColumns, "40").set(kRows, "40").press(kOk)});
+    TbCreateValues v = createSample();
+    DialogDriver d({DlgStep().set(kColumns, "40").set(kRows, "40").press(kCreateOk)});
     EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text, kColsQuestion10);
@@ -239,11 +239,11 @@ TEST(TbCreateDlg, FortyByFortyIsAcceptedOnceTheQuestionIsAnsweredNo)
 TEST(TbCreateDlg, FortyOneByFortyGivesTheCellWarningAndStaysOpen)
 {
     MsgRecorder boxes;
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     v.maxCols = 128;
     v.maxRows = 128;
     int focus = 0;
-    DialogDriver d({DlgStep().set(kColumns, "41").set(kRows, "40").press(kOk), noteFocus(&focus).set(kColumns, "40").press(kOk)});
+    DialogDriver d({DlgStep().set(kColumns, "41").set(kRows, "40").press(kCreateOk), noteFocus(&focus).set(kColumns, "40").press(kCreateOk)});
     EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, kCellsWarning);
@@ -258,10 +258,10 @@ TEST(TbCreateDlg, NoToTheColumnsQuestionStillChecksTheRows)
     MsgRecorder boxes;
     boxes.answer(IDNO);
     boxes.answer(IDYES);
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     int focus = 0;
-    DialogDriver d({DlgStep().set(kColumns, "12").set(kRows, "11").press(kOk),
-                    noteFocus(&focus).set(kRows, "10").press(kOk)});
+    DialogDriver d({DlgStep().set(kColumns, "12").set(kRows, "11").press(kCreateOk),
+                    noteFocus(&focus).set(kRows, "10").press(kCreateOk)});
     EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     // No to the columns, Yes (revise) to the rows; then only the columns are
     // questioned again and answered with the default button.
@@ -278,9 +278,9 @@ TEST(TbCreateDlg, YesToTheColumnsQuestionKeepsTheDialogOpenAtTheColumns)
 {
     MsgRecorder boxes;
     boxes.answer(IDYES);
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     int focus = 0;
-    DialogDriver d({DlgStep().set(kColumns, "11").set(kRows, "40").press(kOk), noteFocus(&focus).set(kColumns, "10").set(kRows, "10").press(kOk)});
+    DialogDriver d({DlgStep().set(kColumns, "11").set(kRows, "40").press(kCreateOk), noteFocus(&focus).set(kColumns, "10").set(kRows, "10").press(kCreateOk)});
     EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, kColsQuestion10);
@@ -292,10 +292,10 @@ TEST(TbCreateDlg, YesToTheColumnsQuestionKeepsTheDialogOpenAtTheColumns)
 TEST(TbCreateDlg, TheFirstRowMustBeARowNumberWithoutAMessage)
 {
     MsgRecorder boxes;
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     v.altRow = true;
     int focus = 0;
-    DialogDriver d({dlgSetPress(kFirstRow, "two", kOk), noteFocus(&focus).set(kFirstRow, "5").press(1)});
+    DialogDriver d({dlgSetPress(kFirstRow, "two", kCreateOk), noteFocus(&focus).set(kFirstRow, "5").press(1)});
     EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(focus, kFirstRow);
@@ -303,7 +303,7 @@ TEST(TbCreateDlg, TheFirstRowMustBeARowNumberWithoutAMessage)
 
     // Off, the disabled field cannot be mended and is not read.
     v.altRow = false;
-    DialogDriver off({dlgSetPress(kFirstRow, "two", kOk)});
+    DialogDriver off({dlgSetPress(kFirstRow, "two", kCreateOk)});
     EXPECT_NE(tbCreateDlg(nullptr, nullptr, &v), 0);
     EXPECT_EQ(v.altFirstRow, 4);
 }
@@ -319,10 +319,10 @@ TEST(TbCreateDlg, TheColourButtonPicksThroughTheHook)
         return 1;
     };
     tbSetViewHooks(&h);
-    TbCreateValues v = sample();
+    TbCreateValues v = createSample();
     v.altRow = true;
     {
-        DialogDriver d({dlgPress(kAltColour), dlgPress(kCancel)});
+        DialogDriver d({dlgPress(kAltColour), dlgPress(kCreateCancel)});
         EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0);
     }
     EXPECT_EQ(v.altColour, RGB(10, 20, 30));
@@ -353,8 +353,8 @@ TEST(TbCreateDlg, HelpOpensTheCreateKeyword)
     HelpViewerFn previous = hlpSetViewer(recordHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
-    TbCreateValues v = sample();
-    DialogDriver drv({dlgPress(150), dlgPress(kCancel)});
+    TbCreateValues v = createSample();
+    DialogDriver drv({dlgPress(150), dlgPress(kCreateCancel)});
     EXPECT_EQ(tbCreateDlg(nullptr, nullptr, &v), 0);
     EXPECT_EQ(g_keyword, "Create a Table");
     hlpFreeFile();

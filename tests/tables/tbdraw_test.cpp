@@ -10,6 +10,7 @@
 #include "tables/tbops.h"
 #include "tests/foundation/dibcanvas.h"
 #include "tests/tables/tbtest_util.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 const uint32_t kRed = 0xFF0000, kGreen = 0x00A000, kYellow = 0xFFFF00, kCyan = 0x00FFFF, kMagenta = 0xFF00FF;
@@ -212,8 +213,6 @@ TEST_F(TbDraw, MetafilesGetNoClip)
         gmFree(t);
     }
 }
-
-bool anyFace(const char*) { return true; }
 
 TEST_F(TbDraw, VerticalTablesPutTheHeaderColumnAtTheRight)
 {

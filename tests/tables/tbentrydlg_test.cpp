@@ -10,14 +10,15 @@
 #include "tables/tbhooks.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 enum {
-    kType = 104, kHAlign = 106, kVAlign = 107, kFocus = 108, kFont = 123, kFormat = 124, kEditEquation = 125,
+    kType = 104, kHAlign = 106, kVAlign = 107, kFocus = 108, kFontButton = 123, kFormat = 124, kEditEquation = 125,
     kEquation = 126, kMultiline = 190,
 };
 
-TbEntryDesc sample(int16_t type, int32_t flags)
+TbEntryDesc entrySample(int16_t type, int32_t flags)
 {
     TbEntryDesc d = {};
     d.align = 2 | 16;    // right, bottom
@@ -29,11 +30,6 @@ TbEntryDesc sample(int16_t type, int32_t flags)
     d.editOpts = flags;
     return d;
 }
-
-struct HookScope {
-    TbViewHooks saved = tbGetViewHooks();
-    ~HookScope() { tbSetViewHooks(&saved); }
-};
 
 std::string selectedText(const DlgControlState& c)
 {
@@ -59,7 +55,7 @@ TEST(TbEntryDlg, ItEnablesByEquationAndDataType)
         {7, "A+B", false, "Entry Cell", "Real Number", 0, 1, false, false, false, true, true, true, "Number..."},
     };
     for (const auto& k : cases) {
-        TbEntryDesc d = sample(k.type, 0);
+        TbEntryDesc d = entrySample(k.type, 0);
         char eq[kTbEquationChars] = "";
         strcpy(eq, k.equation);
         DialogDriver drv({dlgPress(2)});
@@ -75,7 +71,7 @@ TEST(TbEntryDlg, ItEnablesByEquationAndDataType)
         EXPECT_EQ(s.at(kMultiline).enabled, k.multiOn);
         EXPECT_EQ(s.at(kEditEquation).enabled, k.editEqOn);
         EXPECT_EQ(s.at(kFormat).enabled, k.formatOn);
-        EXPECT_EQ(s.at(kFont).enabled, k.fontOn);
+        EXPECT_EQ(s.at(kFontButton).enabled, k.fontOn);
         EXPECT_EQ(s.text(kFormat), k.formatTitle);
         EXPECT_EQ(selectedText(s.at(kHAlign)), "Right");
         EXPECT_EQ(selectedText(s.at(kVAlign)), "Bottom");
@@ -104,7 +100,7 @@ TEST(TbEntryDlg, OkSetsTypeFocusAndFlagsByTheRules)
         {"equation box without a text", 3, 0x00, DlgStep().check(kEquation).command(kEquation, BN_CLICKED).press(1), 7, 2, 0x30},
     };
     for (const auto& k : cases) {
-        TbEntryDesc d = sample(k.type, k.flags);
+        TbEntryDesc d = entrySample(k.type, k.flags);
         char eq[kTbEquationChars] = "";
         DialogDriver drv({k.step});
         EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0), 1) << k.what;
@@ -117,7 +113,7 @@ TEST(TbEntryDlg, OkSetsTypeFocusAndFlagsByTheRules)
 
 TEST(TbEntryDlg, AnEquationMakesTheCellComputed)
 {
-    TbEntryDesc d = sample(3, 0x31);
+    TbEntryDesc d = entrySample(3, 0x31);
     char eq[kTbEquationChars] = "Price*2";
     DialogDriver drv({DlgStep().check(kFocus).check(kMultiline).press(1)});
     EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0), 1);
@@ -130,7 +126,7 @@ TEST(TbEntryDlg, AnEquationMakesTheCellComputed)
 TEST(TbEntryDlg, TheEquationIsDroppedWhenUncheckedOrWithoutASelection)
 {
     {
-        TbEntryDesc d = sample(7, 0x30);
+        TbEntryDesc d = entrySample(7, 0x30);
         char eq[kTbEquationChars] = "Price*2";
         DialogDriver drv({DlgStep().check(kEquation, false).command(kEquation, BN_CLICKED).check(kFocus).press(1)});
         EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0), 1);
@@ -139,7 +135,7 @@ TEST(TbEntryDlg, TheEquationIsDroppedWhenUncheckedOrWithoutASelection)
         EXPECT_EQ(d.dataType, 7);
     }
     {
-        TbEntryDesc d = sample(7, 0x30);
+        TbEntryDesc d = entrySample(7, 0x30);
         char eq[kTbEquationChars] = "Price*2";
         DialogDriver drv({dlgPress(1)});
         EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0, true), 1);
@@ -163,7 +159,7 @@ TEST(TbEntryDlg, ChangingTheTypeResetsTheDisplayFormat)
         {11, "Date (mm/dd/yy)", 0, "Number..."},
     };
     for (const auto& k : cases) {
-        TbEntryDesc d = sample(k.type, 0);
+        TbEntryDesc d = entrySample(k.type, 0);
         char eq[kTbEquationChars] = "";
         DialogDriver drv({DlgStep().selectText(kType, k.choose).press(1)});
         EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0), 1);
@@ -174,7 +170,7 @@ TEST(TbEntryDlg, ChangingTheTypeResetsTheDisplayFormat)
 
 TEST(TbEntryDlg, CancelLeavesTheDescriptionAndEquation)
 {
-    TbEntryDesc d = sample(3, 0x30);
+    TbEntryDesc d = entrySample(3, 0x30);
     const TbEntryDesc before = d;
     char eq[kTbEquationChars] = "Price*2";
     DialogDriver drv({DlgStep().check(kEquation, false).command(kEquation, BN_CLICKED).selectText(kType, "Image").selectText(kHAlign, "Center").press(2)});
@@ -185,7 +181,7 @@ TEST(TbEntryDlg, CancelLeavesTheDescriptionAndEquation)
 
 TEST(TbEntryDlg, TheAlignmentIsTheTwoCombosTogether)
 {
-    TbEntryDesc d = sample(3, 0x30);
+    TbEntryDesc d = entrySample(3, 0x30);
     char eq[kTbEquationChars] = "";
     DialogDriver drv({DlgStep().selectText(kHAlign, "Center").selectText(kVAlign, "Top").press(1)});
     EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0), 1);
@@ -211,7 +207,7 @@ TEST(TbEntryDlg, TheEquationIsEditedThroughTheHook)
     };
     tbSetViewHooks(&h);
     LeakCheck leaks;
-    TbEntryDesc d = sample(7, 0x30);
+    TbEntryDesc d = entrySample(7, 0x30);
     char eq[kTbEquationChars] = "Price*2";
     DialogDriver drv({dlgPress(kEditEquation), dlgPress(1)});
     EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 0), 1);
@@ -226,21 +222,21 @@ TEST(TbEntryDlg, TheEquationIsEditedThroughTheHook)
 
 TEST(TbEntryDlg, TheDataCellDialogStoresAlignmentAndFocus2)
 {
-    TbEntryDesc d = sample(10, 0x30);
+    TbEntryDesc d = entrySample(10, 0x30);
     char eq[kTbEquationChars] = "";
     DialogDriver drv({DlgStep().selectText(kHAlign, "Left").selectText(kVAlign, "Center").press(1)});
     EXPECT_EQ(tbEntryCellDlg(nullptr, &d, eq, 2), 1);
     const DlgSnapshot& s = drv.seen(0).before;
     EXPECT_EQ(s.caption, "Data Cell Attributes");
     EXPECT_EQ(s.text(kFormat), "Display...");
-    EXPECT_FALSE(s.at(kFont).enabled);
+    EXPECT_FALSE(s.at(kFontButton).enabled);
     EXPECT_EQ(d.align, 0 | 8);
     EXPECT_EQ(d.focus, 2);
     EXPECT_EQ(d.dataType, 10);
     EXPECT_EQ(d.editOpts, 0x30);
     EXPECT_EQ(d.displayFormat, 77);
 
-    TbEntryDesc e = sample(5, 0x30);
+    TbEntryDesc e = entrySample(5, 0x30);
     const TbEntryDesc before = e;
     DialogDriver drv2({DlgStep().selectText(kHAlign, "Left").press(2)});
     EXPECT_EQ(tbDataCellDlg(nullptr, &e), 0);
@@ -250,33 +246,33 @@ TEST(TbEntryDlg, TheDataCellDialogStoresAlignmentAndFocus2)
 }  // namespace
 
 namespace {
-std::string g_keyword;
+std::string g_entryKeyword;
 
-HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+HWND recordEntryHelp(HWND, const char*, unsigned command, uintptr_t data)
 {
     if (command == kHelpKeywordLookup && data)
-        g_keyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
+        g_entryKeyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
     return nullptr;
 }
 
 TEST(TbEntryDlg, HelpOpensEachDialogsKeyword)
 {
-    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    HelpViewerFn previous = hlpSetViewer(recordEntryHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
-    TbEntryDesc d = sample(3, 0x30);
+    TbEntryDesc d = entrySample(3, 0x30);
     char eq[kTbEquationChars] = "";
     {
-        g_keyword.clear();
+        g_entryKeyword.clear();
         DialogDriver drv({dlgPress(130), dlgPress(2)});
         tbEntryCellDlg(nullptr, &d, eq, 0);
-        EXPECT_EQ(g_keyword, "Entry Cell Dialog Box");
+        EXPECT_EQ(g_entryKeyword, "Entry Cell Dialog Box");
     }
     {
-        g_keyword.clear();
+        g_entryKeyword.clear();
         DialogDriver drv({dlgPress(130), dlgPress(2)});
         tbDataCellDlg(nullptr, &d);
-        EXPECT_EQ(g_keyword, "Data Cell Dialog Box");
+        EXPECT_EQ(g_entryKeyword, "Data Cell Dialog Box");
     }
     hlpFreeFile();
     hlpSetViewer(previous);

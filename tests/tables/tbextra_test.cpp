@@ -14,13 +14,9 @@
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-int32_t recLength(GmHandle t)
-{
-    GmLock<ObjRec> r(t);
-    return r->length;
-}
 
 std::string equationAt(GmHandle t, int16_t c, int16_t r)
 {

@@ -14,7 +14,7 @@
 #include "tests/tables/tbtest_util.h"
 
 namespace {
-Bytes bytesOf(GmHandle h, int32_t n)
+Bytes memBytes(GmHandle h, int32_t n)
 {
     GmLock<uint8_t> p(h);
     return Bytes(p.get(), p.get() + n);
@@ -43,7 +43,7 @@ Bytes fileOf(GmHandle mem)
 {
     GmHandle f = qzfObjToFile(mem);
     EXPECT_NE(f, nullptr);
-    Bytes b = bytesOf(f, lengthOf(f));
+    Bytes b = memBytes(f, lengthOf(f));
     gmFree(f);
     return b;
 }
@@ -62,7 +62,7 @@ TEST(TbFile, RoundTripKeepsEveryByte)
         GmHandle back = qzfObjFromFile(file.data(), static_cast<uint32_t>(file.size()));
         ASSERT_NE(back, nullptr) << type;
         EXPECT_EQ(lengthOf(back), n);
-        EXPECT_EQ(bytesOf(back, n), bytesOf(mem, n)) << type;
+        EXPECT_EQ(memBytes(back, n), memBytes(mem, n)) << type;
         EXPECT_EQ(fileOf(back), file);
         gmFree(back);
         gmFree(mem);
@@ -82,7 +82,7 @@ TEST(TbFile, LaidOutTextsRoundTripAndBrokenCodesAreRefused)
     const Bytes file = fileOf(mem);
     GmHandle back = qzfObjFromFile(file.data(), static_cast<uint32_t>(file.size()));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(bytesOf(back, lengthOf(back)), bytesOf(mem, n));
+    EXPECT_EQ(memBytes(back, lengthOf(back)), memBytes(mem, n));
     gmFree(back);
     EXPECT_EQ(boxes.count(), 0u);
     // The last text's first code claims more bytes than the pool holds.

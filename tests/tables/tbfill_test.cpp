@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include "tables/tbfill.h"
 #include "tests/tables/tblinetest.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-using Strings = std::vector<std::string>;
 struct TbFill : TbLineTest {
     void reopen(const TbSpec& s)
     {

@@ -8,6 +8,7 @@
 #include "tables/tbops.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 // "Big" bold, "Words" 20 pt, "!" in Courier New.
@@ -40,14 +41,7 @@ std::string visible(std::string s)
     return std::string(s.c_str());
 }
 
-std::vector<unsigned char> bytesOf(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
-    return std::vector<unsigned char>(p, p + r->length);
-}
-
-std::string storedText(GmHandle t, int c, int r)
+std::string storedCellText(GmHandle t, int c, int r)
 {
     GmLock<ObjRec> rec(t);
     TbAreas a;
@@ -132,12 +126,12 @@ TEST_F(TbWholeFont, TheWholeFontReachesEveryCellAndStripsEveryFontCode)
     EXPECT_EQ(head().fontFlags, 3);
     for (int at : {0, 4}) {
         const int c = at % 3, r = at / 3;
-        const std::string s = storedText(t, c, r);
+        const std::string s = storedCellText(t, c, r);
         EXPECT_FALSE(txHasFontCodes((s + '\0').c_str())) << at;
         EXPECT_GE(codesOf(s, kTxLineInfo), 1) << at;   // laid out again
         EXPECT_EQ(visible(s), "BigWords!") << at;
     }
-    EXPECT_EQ(visible(storedText(t, 2, 0)), "plain");
+    EXPECT_EQ(visible(storedCellText(t, 2, 0)), "plain");
     EXPECT_EQ(tbGetEditTable(), nullptr);
 }
 
@@ -154,7 +148,7 @@ TEST_F(TbWholeFont, TheSizeAloneChangesOnlyHeightsAndSizeCodes)
             EXPECT_EQ(cell(c, r).font.lfHeight, -300) << c << "," << r;
             EXPECT_STREQ(cell(c, r).font.lfFaceName, "Arial") << c << "," << r;
         }
-    const std::string s = storedText(t, 1, 1);
+    const std::string s = storedCellText(t, 1, 1);
     EXPECT_EQ(codesOf(s, kTxHeight), 0);
     EXPECT_EQ(codesOf(s, kTxBoldOn), 1);
     EXPECT_EQ(codesOf(s, kTxFace), 1);
@@ -170,7 +164,7 @@ TEST_F(TbWholeFont, TheAlignmentReachesTheDefaultAndEveryCellAndTheCodesStay)
     EXPECT_EQ(head().defAlign, 0x0A);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(cell(c, r).align, 0x0A) << c << "," << r;
-    const std::string s = storedText(t, 0, 0);
+    const std::string s = storedCellText(t, 0, 0);
     EXPECT_EQ(codesOf(s, kTxHeight), 1);
     EXPECT_EQ(codesOf(s, kTxFace), 1);
     EXPECT_GE(codesOf(s, kTxLineInfo), 1);

@@ -7,14 +7,15 @@
 #include "tables/tbhooks.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 enum {
-    kFrameColour = 101, kHdrRow = 110, kHdrRowStyle = 111, kHdrRowColour = 112, kHdrCol = 120, kHdrColStyle = 121,
-    kHdrColColour = 122, kAltRow = 300, kAltColour = 301, kFirstRow = 303, kSpin = 304,
+    kFrameColour = 101, kFrameHdrRow = 110, kHdrRowStyle = 111, kHdrRowColour = 112, kFrameHdrCol = 120, kHdrColStyle = 121,
+    kHdrColColour = 122, kFrameAltRow = 300, kFrameAltColour = 301, kFrameFirstRow = 303, kFrameSpin = 304,
 };
 
-TbFrameValues sample()
+TbFrameValues frameSample()
 {
     TbFrameValues v = {};
     v.frameStyle = 257;
@@ -31,12 +32,6 @@ TbFrameValues sample()
     return v;
 }
 
-// Restores the hooks the test found.
-struct HookScope {
-    TbViewHooks saved = tbGetViewHooks();
-    ~HookScope() { tbSetViewHooks(&saved); }
-};
-
 TEST(TbFrameDlg, EachCheckBoxEnablesItsButtons)
 {
     const struct {
@@ -50,7 +45,7 @@ TEST(TbFrameDlg, EachCheckBoxEnablesItsButtons)
         {true, true, true, true, true, true},
     };
     for (const auto& k : cases) {
-        TbFrameValues v = sample();
+        TbFrameValues v = frameSample();
         v.hdrRow = k.row;
         v.hdrCol = k.col;
         v.altRow = k.alt;
@@ -58,47 +53,47 @@ TEST(TbFrameDlg, EachCheckBoxEnablesItsButtons)
         EXPECT_EQ(tbFrameDlg(nullptr, &v), 0);
         const DlgSnapshot& s = d.seen(0).before;
         EXPECT_EQ(s.caption, "Table Frame");
-        EXPECT_EQ(s.at(kHdrRow).checked, k.row ? 1 : 0);
-        EXPECT_EQ(s.at(kHdrCol).checked, k.col ? 1 : 0);
-        EXPECT_EQ(s.at(kAltRow).checked, k.alt ? 1 : 0);
+        EXPECT_EQ(s.at(kFrameHdrRow).checked, k.row ? 1 : 0);
+        EXPECT_EQ(s.at(kFrameHdrCol).checked, k.col ? 1 : 0);
+        EXPECT_EQ(s.at(kFrameAltRow).checked, k.alt ? 1 : 0);
         EXPECT_EQ(s.at(kHdrRowStyle).enabled, k.rowOn);
         EXPECT_EQ(s.at(kHdrRowColour).enabled, k.rowOn);
         EXPECT_EQ(s.at(kHdrColStyle).enabled, k.colOn);
         EXPECT_EQ(s.at(kHdrColColour).enabled, k.colOn);
-        EXPECT_EQ(s.at(kAltColour).enabled, k.altOn);
-        EXPECT_EQ(s.at(kFirstRow).enabled, k.altOn);
-        EXPECT_EQ(s.at(kSpin).enabled, k.altOn);
-        EXPECT_EQ(s.text(kFirstRow), "2");
+        EXPECT_EQ(s.at(kFrameAltColour).enabled, k.altOn);
+        EXPECT_EQ(s.at(kFrameFirstRow).enabled, k.altOn);
+        EXPECT_EQ(s.at(kFrameSpin).enabled, k.altOn);
+        EXPECT_EQ(s.text(kFrameFirstRow), "2");
     }
 }
 
 TEST(TbFrameDlg, ClickingACheckBoxAppliesTheSameRule)
 {
-    TbFrameValues v = sample();
-    DialogDriver d({DlgStep().check(kHdrRow).command(kHdrRow, BN_CLICKED).check(kAltRow).command(kAltRow, BN_CLICKED).press(2)});
+    TbFrameValues v = frameSample();
+    DialogDriver d({DlgStep().check(kFrameHdrRow).command(kFrameHdrRow, BN_CLICKED).check(kFrameAltRow).command(kFrameAltRow, BN_CLICKED).press(2)});
     EXPECT_EQ(tbFrameDlg(nullptr, &v), 0);
     const DlgSnapshot& s = d.seen(0).before;
     EXPECT_TRUE(s.at(kHdrRowStyle).enabled);
     EXPECT_TRUE(s.at(kHdrRowColour).enabled);
     EXPECT_FALSE(s.at(kHdrColStyle).enabled);
-    EXPECT_TRUE(s.at(kAltColour).enabled);
-    EXPECT_TRUE(s.at(kSpin).enabled);
+    EXPECT_TRUE(s.at(kFrameAltColour).enabled);
+    EXPECT_TRUE(s.at(kFrameSpin).enabled);
 }
 
 TEST(TbFrameDlg, TheFirstRowSpinsFrom1To24AndWraps)
 {
-    TbFrameValues v = sample();
+    TbFrameValues v = frameSample();
     v.altRow = true;
     char up[16] = "", down[16] = "", step[16] = "";
     DialogDriver d({DlgStep()
-                        .set(kFirstRow, "24")
-                        .scroll(kSpin, SB_LINEUP)
-                        .run([&](HWND dlg) { GetDlgItemTextA(dlg, kFirstRow, up, sizeof up); })
-                        .scroll(kSpin, SB_LINEDOWN)
-                        .run([&](HWND dlg) { GetDlgItemTextA(dlg, kFirstRow, down, sizeof down); })
-                        .set(kFirstRow, "5")
-                        .scroll(kSpin, SB_LINEUP)
-                        .run([&](HWND dlg) { GetDlgItemTextA(dlg, kFirstRow, step, sizeof step); })
+                        .set(kFrameFirstRow, "24")
+                        .scroll(kFrameSpin, SB_LINEUP)
+                        .run([&](HWND dlg) { GetDlgItemTextA(dlg, kFrameFirstRow, up, sizeof up); })
+                        .scroll(kFrameSpin, SB_LINEDOWN)
+                        .run([&](HWND dlg) { GetDlgItemTextA(dlg, kFrameFirstRow, down, sizeof down); })
+                        .set(kFrameFirstRow, "5")
+                        .scroll(kFrameSpin, SB_LINEUP)
+                        .run([&](HWND dlg) { GetDlgItemTextA(dlg, kFrameFirstRow, step, sizeof step); })
                         .press(1)});
     ASSERT_EQ(tbFrameDlg(nullptr, &v), 1);
     EXPECT_STREQ(up, "1");
@@ -109,8 +104,8 @@ TEST(TbFrameDlg, TheFirstRowSpinsFrom1To24AndWraps)
 
 TEST(TbFrameDlg, OkHandsBackTheChoicesAndCancelKeepsTheCallersValues)
 {
-    TbFrameValues v = sample();
-    const DlgStep change = DlgStep().check(kHdrRow).check(kHdrCol).check(kAltRow).set(kFirstRow, "7");
+    TbFrameValues v = frameSample();
+    const DlgStep change = DlgStep().check(kFrameHdrRow).check(kFrameHdrCol).check(kFrameAltRow).set(kFrameFirstRow, "7");
     {
         DialogDriver d({DlgStep(change).press(2)});
         EXPECT_EQ(tbFrameDlg(nullptr, &v), 0);
@@ -137,14 +132,14 @@ TEST(TbFrameDlg, AFirstRowThatIsNoRowNumberKeepsTheDialogOpen)
 {
     for (const char* bad : {"", "x", "0", "-2", "3a"}) {
         MsgRecorder boxes;
-        TbFrameValues v = sample();
+        TbFrameValues v = frameSample();
         v.altRow = true;
         int focus = 0;
-        DialogDriver d({dlgSetPress(kFirstRow, bad, 1),
-                        DlgStep().run([&focus](HWND) { focus = GetDlgCtrlID(GetFocus()); }).set(kFirstRow, "3").press(1)});
+        DialogDriver d({dlgSetPress(kFrameFirstRow, bad, 1),
+                        DlgStep().run([&focus](HWND) { focus = GetDlgCtrlID(GetFocus()); }).set(kFrameFirstRow, "3").press(1)});
         EXPECT_EQ(tbFrameDlg(nullptr, &v), 1) << bad;
         EXPECT_TRUE(d.seen(0).after.open) << bad;
-        EXPECT_EQ(focus, kFirstRow) << bad;
+        EXPECT_EQ(focus, kFrameFirstRow) << bad;
         EXPECT_EQ(v.altFirstRow, 2) << bad;
         EXPECT_EQ(boxes.count(), 0u);
     }
@@ -152,8 +147,8 @@ TEST(TbFrameDlg, AFirstRowThatIsNoRowNumberKeepsTheDialogOpen)
 
 TEST(TbFrameDlg, WithTheAlternateColourOffTheFirstRowKeepsItsValue)
 {
-    TbFrameValues v = sample();
-    DialogDriver d({dlgSetPress(kFirstRow, "x", 1)});
+    TbFrameValues v = frameSample();
+    DialogDriver d({dlgSetPress(kFrameFirstRow, "x", 1)});
     EXPECT_EQ(tbFrameDlg(nullptr, &v), 1);
     EXPECT_FALSE(v.altRow);
     EXPECT_EQ(v.altFirstRow, 1);
@@ -181,10 +176,10 @@ TEST(TbFrameDlg, TheColourButtonsPickThroughTheHookWithTheirCaptions)
         {kFrameColour, "Frame Color", RGB(1, 2, 3), &TbFrameValues::frameColour},
         {kHdrRowColour, "Header Row Border Color", RGB(4, 5, 6), &TbFrameValues::hdrRowColour},
         {kHdrColColour, "Header Column Border Color", RGB(7, 8, 9), &TbFrameValues::hdrColColour},
-        {kAltColour, "Alternative Row Color", RGB(10, 11, 12), &TbFrameValues::altColour},
+        {kFrameAltColour, "Alternative Row Color", RGB(10, 11, 12), &TbFrameValues::altColour},
     };
     for (const auto& k : cases) {
-        TbFrameValues v = sample();
+        TbFrameValues v = frameSample();
         v.hdrRow = v.hdrCol = v.altRow = true;
         {
             DialogDriver d({dlgPress(k.button), dlgPress(2)});
@@ -206,9 +201,9 @@ TEST(TbFrameDlg, WithoutAColourHookTheButtonsDoNothing)
 {
     HookScope scope;
     tbSetViewHooks(nullptr);
-    TbFrameValues v = sample();
+    TbFrameValues v = frameSample();
     v.altRow = true;
-    DialogDriver d({dlgPress(kAltColour), dlgPress(kFrameColour), dlgPress(1)});
+    DialogDriver d({dlgPress(kFrameAltColour), dlgPress(kFrameColour), dlgPress(1)});
     EXPECT_EQ(tbFrameDlg(nullptr, &v), 1);
     EXPECT_EQ(v.altColour, RGB(10, 11, 12));
     EXPECT_EQ(v.frameColour, RGB(1, 2, 3));

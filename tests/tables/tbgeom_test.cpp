@@ -6,7 +6,7 @@
 #include "tests/tables/tbtest_util.h"
 
 namespace {
-bool same(const PageRect& a, const PageRect& b)
+bool sameRect(const PageRect& a, const PageRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -21,7 +21,7 @@ TEST(TbGeom, CellAndJoinedCellRectangles)
     for (const auto& c : cases) {
         PageRect rc;
         EXPECT_EQ(tbGetCellRect(t, c.c, c.r, &rc), 1);
-        EXPECT_TRUE(same(rc, c.e)) << c.c << "," << c.r << ": " << rc.left << " " << rc.top << " " << rc.right << " "
+        EXPECT_TRUE(sameRect(rc, c.e)) << c.c << "," << c.r << ": " << rc.left << " " << rc.top << " " << rc.right << " "
                                    << rc.bottom;
     }
     PageRect rc;
@@ -29,9 +29,9 @@ TEST(TbGeom, CellAndJoinedCellRectangles)
     EXPECT_EQ(tbGetCellRect(nullptr, 0, 0, &rc), 0);
     ASSERT_TRUE(tbOpenEdit(t));
     EXPECT_TRUE(tbEditCellRect(1, 1, &rc));
-    EXPECT_TRUE(same(rc, PageRect{1050, 600, 2850, 1950}));
+    EXPECT_TRUE(sameRect(rc, PageRect{1050, 600, 2850, 1950}));
     EXPECT_TRUE(tbEditCellTextRect(0, 0, &rc));
-    EXPECT_TRUE(same(rc, PageRect{230, 230, 970, 520}));
+    EXPECT_TRUE(sameRect(rc, PageRect{230, 230, 970, 520}));
     EXPECT_FALSE(tbEditCellRect(-1, 0, &rc));
     tbCloseEdit();
     gmFree(t);
@@ -49,7 +49,7 @@ TEST(TbGeom, SpanClippedToTheTable)
     const PageRect table = {0, 0, 250, 100};   // narrower than the sums
     PageRect rc;
     tbCellRectFrom(&h, &c, 0, 0, &table, widths, heights, &rc);
-    EXPECT_TRUE(same(rc, PageRect{0, 0, 250, 100}));
+    EXPECT_TRUE(sameRect(rc, PageRect{0, 0, 250, 100}));
 }
 
 TEST(TbGeom, InputRectLosesADropDownButton)
@@ -69,12 +69,12 @@ TEST(TbGeom, InputRectLosesADropDownButton)
     for (const auto& c : cases) {
         PageRect r = c.in;
         tbCellInputRect(&r, c.flags);
-        EXPECT_TRUE(same(r, c.out)) << r.left << " " << r.right;
+        EXPECT_TRUE(sameRect(r, c.out)) << r.left << " " << r.right;
     }
     PageRect r = {0, 0, 100, 100};
     tbTextInset(&r);
     tbTextOutset(&r);
-    EXPECT_TRUE(same(r, PageRect{0, 0, 100, 100}));
+    EXPECT_TRUE(sameRect(r, PageRect{0, 0, 100, 100}));
     dcExitMapping();
 }
 }  // namespace

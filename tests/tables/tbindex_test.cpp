@@ -7,20 +7,9 @@
 #include <string>
 #include <vector>
 #include "tables/tbindex.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-GmHandle makeFormat(int32_t base, int32_t increment, int16_t width, bool zeros, const char* prefix,
-                    const char* suffix)
-{
-    GmHandle f = idxNew();
-    IndexFmt h = {};
-    h.base = h.current = base;
-    h.increment = increment;
-    h.width = width;
-    h.flags = zeros ? kIdxPadZero : 0;
-    EXPECT_TRUE(idxPut(f, h, prefix, suffix));
-    return f;
-}
 
 std::string label(GmHandle f, int32_t value)
 {

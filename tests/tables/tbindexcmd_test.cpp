@@ -7,20 +7,20 @@
 #include "tables/tbjoin.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/tables/tblinetest.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-using Strings = std::vector<std::string>;
-enum { kBase = 100, kIncrement = 101, kPrefix = 110, kWidth = 120, kPadZero = 200 };
+enum { kBaseBox = 100, kIncrementBox = 101, kPrefixBox = 110, kWidthBox = 120, kPadZeroBox = 200 };
 
 // The dialog answered with these values.
 DlgStep answer(const char* base, const char* increment, const char* width, bool zeros, const char* prefix)
 {
     return DlgStep()
-        .set(kBase, base)
-        .set(kIncrement, increment)
-        .set(kWidth, width)
-        .check(kPadZero, zeros)
-        .set(kPrefix, prefix)
+        .set(kBaseBox, base)
+        .set(kIncrementBox, increment)
+        .set(kWidthBox, width)
+        .check(kPadZeroBox, zeros)
+        .set(kPrefixBox, prefix)
         .press(1);
 }
 
@@ -159,7 +159,7 @@ TEST_F(TbIndexCmd, CancelChangesNothing)
     open(lettered(3, 4));
     const Strings before = texts();
     select(0, 0, 1, 1);
-    DialogDriver d({DlgStep().set(kBase, "5").press(2)});
+    DialogDriver d({DlgStep().set(kBaseBox, "5").press(2)});
     EXPECT_FALSE(tbIndexCells(view));
     EXPECT_EQ(texts(), before);
     EXPECT_FALSE(tbUndoPending());

@@ -9,25 +9,13 @@
 #include "tables/tbindexdlg.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 enum {
     kBase = 100, kIncrement = 101, kPrefix = 110, kSuffix = 111, kWidth = 120, kSample = 130, kPadZero = 200,
     kHelp = 300,
 };
-
-GmHandle makeFormat(int32_t base, int32_t increment, int16_t width, bool zeros, const char* prefix,
-                    const char* suffix)
-{
-    GmHandle f = idxNew();
-    IndexFmt h = {};
-    h.base = h.current = base;
-    h.increment = increment;
-    h.width = width;
-    h.flags = zeros ? kIdxPadZero : 0;
-    EXPECT_TRUE(idxPut(f, h, prefix, suffix));
-    return f;
-}
 
 IndexFmt fixedOf(GmHandle f)
 {
@@ -37,7 +25,7 @@ IndexFmt fixedOf(GmHandle f)
     return h;
 }
 
-std::string textOf(GmHandle t)
+std::string takeFormatText(GmHandle t)
 {
     if (!t) return "<none>";
     std::string s = static_cast<const char*>(gmLock(t));
@@ -189,9 +177,9 @@ TEST(TbIndexDlg, OkHandsBackTheFormatAndCancelKeepsTheCallers)
     EXPECT_EQ(h.prefixLen, 4);
     EXPECT_EQ(h.suffixLen, 3);
     EXPECT_EQ(h.size, 35);
-    EXPECT_EQ(textOf(idxPrefix(f)), "No.");
-    EXPECT_EQ(textOf(idxSuffix(f)), "-x");
-    EXPECT_EQ(textOf(idxFormatNew(f, 8)), "No.008-x");
+    EXPECT_EQ(takeFormatText(idxPrefix(f)), "No.");
+    EXPECT_EQ(takeFormatText(idxSuffix(f)), "-x");
+    EXPECT_EQ(takeFormatText(idxFormatNew(f, 8)), "No.008-x");
     gmFree(f);
 }
 

@@ -7,7 +7,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-enum { kBefore = 100, kAfter = 101, kCount = 102, kSpin = 103, kColumn = 110, kRow = 111, kOk = 999, kCancel = 998 };
+enum { kBefore = 100, kAfter = 101, kCount = 102, kSpin = 103, kColumn = 110, kRow = 111, kInsertOk = 999, kInsertCancel = 998 };
 
 TEST(TbInsDlg, TheCountSpinsFrom1To16AndWraps)
 {
@@ -20,7 +20,7 @@ TEST(TbInsDlg, TheCountSpinsFrom1To16AndWraps)
                         .run([&](HWND dlg) { GetDlgItemTextA(dlg, kCount, up, sizeof up); })
                         .scroll(kSpin, SB_LINEDOWN)
                         .run([&](HWND dlg) { GetDlgItemTextA(dlg, kCount, down, sizeof down); })
-                        .press(kOk)});
+                        .press(kInsertOk)});
     ASSERT_NE(tbInsertDlg(nullptr, &v), 0);
     EXPECT_STREQ(up, "1");
     EXPECT_STREQ(down, "16");
@@ -35,14 +35,14 @@ TEST(TbInsDlg, OkHandsBackTheChoicesAndCancelKeepsTheCallersValues)
     MsgRecorder boxes;
     TbInsertValues v = {false, false, 1, 10, 10};
     {
-        DialogDriver d({DlgStep().check(kRow, false).check(kColumn).check(kBefore, false).check(kAfter).set(kCount, "4").press(kCancel)});
+        DialogDriver d({DlgStep().check(kRow, false).check(kColumn).check(kBefore, false).check(kAfter).set(kCount, "4").press(kInsertCancel)});
         EXPECT_EQ(tbInsertDlg(nullptr, &v), 0);
     }
     EXPECT_FALSE(v.column);
     EXPECT_FALSE(v.after);
     EXPECT_EQ(v.count, 1);
     {
-        DialogDriver d({DlgStep().check(kRow, false).check(kColumn).check(kBefore, false).check(kAfter).set(kCount, "4").press(kOk)});
+        DialogDriver d({DlgStep().check(kRow, false).check(kColumn).check(kBefore, false).check(kAfter).set(kCount, "4").press(kInsertOk)});
         EXPECT_NE(tbInsertDlg(nullptr, &v), 0);
     }
     EXPECT_TRUE(v.column);
@@ -54,7 +54,7 @@ TEST(TbInsDlg, TheRowRoomIsCheckedForRows)
 {
     MsgRecorder boxes;
     TbInsertValues v = {false, false, 1, 100, 1};
-    DialogDriver d({dlgSetPress(kCount, "2", kOk), dlgSetPress(kCount, "1", kOk)});
+    DialogDriver d({dlgSetPress(kCount, "2", kInsertOk), dlgSetPress(kCount, "1", kInsertOk)});
     EXPECT_NE(tbInsertDlg(nullptr, &v), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().text, "A table can have at most 128 rows. Only 1 more can be inserted.");

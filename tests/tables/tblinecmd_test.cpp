@@ -5,10 +5,10 @@
 #include "tables/tblinecmd.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/tables/tblinetest.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-using Strings = std::vector<std::string>;
-enum { kBefore = 100, kAfter = 101, kCount = 102, kColumn = 110, kRow = 111, kOk = 999, kCancel = 998 };
+enum { kLineBefore = 100, kLineAfter = 101, kLineCount = 102, kLineColumn = 110, kLineRow = 111, kLineOk = 999, kLineCancel = 998 };
 struct TbLineCmd : TbLineTest {
     void reopen(const TbSpec& s)
     {
@@ -29,12 +29,12 @@ TEST_F(TbLineCmd, InsertAfterTheSelectedColumnsInsertsAndSelectsThem)
     b.frameColor = 0xABCDEF;
     tbSetCellRec(&b, 1, 0);
     select(1, 0, 2, 3);
-    DialogDriver d({DlgStep().check(kBefore, false).check(kAfter).set(kCount, "3").press(kOk)});
+    DialogDriver d({DlgStep().check(kLineBefore, false).check(kLineAfter).set(kLineCount, "3").press(kLineOk)});
     ASSERT_TRUE(tbInsertCmd(view));
     const DlgSnapshot& s = d.seen(0).before;
     EXPECT_EQ(s.caption, "Table Insert");
-    EXPECT_EQ(s.at(kColumn).checked, BST_CHECKED);
-    EXPECT_EQ(s.at(kRow).checked, BST_UNCHECKED);
+    EXPECT_EQ(s.at(kLineColumn).checked, BST_CHECKED);
+    EXPECT_EQ(s.at(kLineRow).checked, BST_UNCHECKED);
     EXPECT_EQ(tbEditHead()->columns, 7);
     EXPECT_EQ(row(0), (Strings{"a1", "b1", "c1", "<none>", "<none>", "<none>", "d1"}));
     EXPECT_EQ(row(3), (Strings{"a4", "b4", "c4", "<none>", "<none>", "<none>", "d4"}));
@@ -50,12 +50,12 @@ TEST_F(TbLineCmd, AOneCellSelectionOffersRowsBeforeOnce)
 {
     open(lettered());
     select(1, 1, 1, 1);
-    DialogDriver d({dlgPress(kOk)});
+    DialogDriver d({dlgPress(kLineOk)});
     ASSERT_TRUE(tbInsertCmd(view));
     const DlgSnapshot& s = d.seen(0).before;
-    EXPECT_EQ(s.at(kRow).checked, BST_CHECKED);
-    EXPECT_EQ(s.at(kBefore).checked, BST_CHECKED);
-    EXPECT_EQ(s.text(kCount), "1");
+    EXPECT_EQ(s.at(kLineRow).checked, BST_CHECKED);
+    EXPECT_EQ(s.at(kLineBefore).checked, BST_CHECKED);
+    EXPECT_EQ(s.text(kLineCount), "1");
     EXPECT_EQ(tbEditHead()->rows, 5);
     EXPECT_EQ(column(0), (Strings{"a1", "<none>", "a2", "a3", "a4"}));
     EXPECT_EQ(range(), (std::vector<int>{0, 1, 3, 1}));
@@ -65,8 +65,8 @@ TEST_F(TbLineCmd, ACountOfNothingOrZeroIsRefusedAndCancelInsertsNothing)
 {
     open(lettered());
     select(1, 1, 1, 1);
-    DialogDriver d({dlgSetPress(kCount, "0", kOk), dlgSetPress(kCount, "", kOk), dlgSetPress(kCount, "x2", kOk),
-                    dlgPress(kCancel)});
+    DialogDriver d({dlgSetPress(kLineCount, "0", kLineOk), dlgSetPress(kLineCount, "", kLineOk), dlgSetPress(kLineCount, "x2", kLineOk),
+                    dlgPress(kLineCancel)});
     EXPECT_FALSE(tbInsertCmd(view));
     EXPECT_TRUE(d.seen(0).after.open);
     EXPECT_TRUE(d.seen(1).after.open);
@@ -84,8 +84,8 @@ TEST_F(TbLineCmd, MoreThan128ColumnsAreRefusedWithTheCountFocused)
     open(s);
     select(0, 0, 0, 1);
     bool focused = false;
-    DialogDriver d({dlgSetPress(kCount, "3", kOk),
-                    DlgStep().run([&](HWND dlg) { focused = GetFocus() == GetDlgItem(dlg, kCount); }).set(kCount, "2").press(kOk)});
+    DialogDriver d({dlgSetPress(kLineCount, "3", kLineOk),
+                    DlgStep().run([&](HWND dlg) { focused = GetFocus() == GetDlgItem(dlg, kLineCount); }).set(kLineCount, "2").press(kLineOk)});
     ASSERT_TRUE(tbInsertCmd(view));
     EXPECT_TRUE(focused);
     EXPECT_EQ(messages(), (Strings{"A table can have at most 128 columns. Only 2 more can be inserted."}));
@@ -98,7 +98,7 @@ TEST_F(TbLineCmd, ReportTableInsertsColumnsWhoseDataCellsAreEntryCells)
     s.type = 54;
     open(s);
     select(1, 1, 1, 1);
-    DialogDriver d({DlgStep().check(kBefore, false).check(kAfter).press(kOk)});
+    DialogDriver d({DlgStep().check(kLineBefore, false).check(kLineAfter).press(kLineOk)});
     ASSERT_TRUE(tbInsertCmd(view));
     EXPECT_EQ(d.seen(0).before.caption, "Insert Column");
     EXPECT_EQ(tbEditHead()->columns, 4);
@@ -116,7 +116,7 @@ TEST_F(TbLineCmd, AMemoryFailureInInsertLeavesTheTableAsItWas)
     int failed = 0;
     for (int n = 1; n <= 20; ++n) {
         select(1, 0, 2, 3);
-        DialogDriver d({DlgStep().check(kBefore, false).check(kAfter).set(kCount, "3").press(kOk)});
+        DialogDriver d({DlgStep().check(kLineBefore, false).check(kLineAfter).set(kLineCount, "3").press(kLineOk)});
         gmFailAfter(n);
         const bool done = tbInsertCmd(view);
         gmFailAfter(0);

@@ -12,6 +12,7 @@
 #include "tables/tbnew.h"
 #include "tables/tbops.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
 const char kAskVertical[] = "Use vertical text for the table?";
@@ -74,7 +75,6 @@ struct NewTable : ::testing::Test {
     }
 };
 
-bool anyFace(const char*) { return true; }
 }  // namespace
 
 TEST(NewTableCounts, TheFontRuleTheFitAndTheGivenCountsMeet)

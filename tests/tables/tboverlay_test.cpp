@@ -6,7 +6,7 @@
 #include "tests/foundation/dibcanvas.h"
 
 namespace {
-const uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF;
+const uint32_t kOverlayRed = 0xFF0000, kOverlayWhite = 0xFFFFFF;
 const uint32_t kFrame = 0xFF4040;   // 0x004040FF as the DIB stores it
 
 struct TbOverlay : TbCellTest {
@@ -40,17 +40,17 @@ TEST_F(TbOverlay, EntryCellsHaveDottedRedOutlinesAndEquationsAMark)
     open(s);
     tbPaintEntryMarks(shot.dc());
     // Cell (0, 0) spans pixels 10..70 x 10..40: its outline 2 pixels inside.
-    const int left = shot.countInColumn(12, 14, 36, kRed);
+    const int left = shot.countInColumn(12, 14, 36, kOverlayRed);
     EXPECT_GT(left, 5);
     EXPECT_LT(left, 23);   // dotted, not solid
-    EXPECT_GT(shot.countInRow(12, 14, 66, kRed), 10);
-    EXPECT_EQ(shot.countInColumn(10, 10, 40, kRed), 0);
+    EXPECT_GT(shot.countInRow(12, 14, 66, kOverlayRed), 10);
+    EXPECT_EQ(shot.countInColumn(10, 10, 40, kOverlayRed), 0);
     EXPECT_EQ(red(16, 16, 64, 34), 0);   // no mark without an equation
     // Cell (1, 1): pixels 70..130 x 40..70, "#eq#" in its middle.
-    EXPECT_GT(shot.countInColumn(72, 44, 66, kRed), 5);
+    EXPECT_GT(shot.countInColumn(72, 44, 66, kOverlayRed), 5);
     EXPECT_GT(red(80, 46, 120, 64), 10);
     // The joined cell (2, 2) covers two rows: pixels 130..190 x 70..130.
-    EXPECT_GT(shot.countInColumn(132, 74, 126, kRed), 12);
+    EXPECT_GT(shot.countInColumn(132, 74, 126, kOverlayRed), 12);
     EXPECT_GT(red(140, 90, 180, 110), 10);
     // Cells without an extra block stay white.
     EXPECT_EQ(red(72, 12, 128, 38), 0);
@@ -63,13 +63,13 @@ TEST_F(TbOverlay, TheSelectionFrameIsTwoXorOutlinesThatEraseThemselves)
     tbXorFrame(shot.dc(), &r);
     EXPECT_EQ(shot.at(11, 25), kFrame);
     EXPECT_EQ(shot.at(12, 25), kFrame);
-    EXPECT_EQ(shot.at(10, 25), kWhite);
-    EXPECT_EQ(shot.at(13, 25), kWhite);
+    EXPECT_EQ(shot.at(10, 25), kOverlayWhite);
+    EXPECT_EQ(shot.at(13, 25), kOverlayWhite);
     EXPECT_EQ(shot.at(40, 11), kFrame);
     tbXorFrame(shot.dc(), &r);
-    EXPECT_EQ(shot.at(11, 25), kWhite);
-    EXPECT_EQ(shot.at(12, 25), kWhite);
-    EXPECT_EQ(shot.at(40, 11), kWhite);
+    EXPECT_EQ(shot.at(11, 25), kOverlayWhite);
+    EXPECT_EQ(shot.at(12, 25), kOverlayWhite);
+    EXPECT_EQ(shot.at(40, 11), kOverlayWhite);
 }
 
 TEST_F(TbOverlay, TheSelectionFrameFollowsTheSelection)
@@ -84,7 +84,7 @@ TEST_F(TbOverlay, TheSelectionFrameFollowsTheSelection)
     EXPECT_EQ(shot.at(188, 70), kFrame);
     EXPECT_EQ(shot.at(100, 41), kFrame);
     EXPECT_EQ(shot.at(100, 98), kFrame);
-    EXPECT_EQ(shot.at(11, 25), kWhite);
+    EXPECT_EQ(shot.at(11, 25), kOverlayWhite);
 }
 }  // namespace
 

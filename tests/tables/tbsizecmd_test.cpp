@@ -23,10 +23,10 @@
 namespace {
 enum {
     kRadioSet = 100, kRadioEven = 101, kRadioDefault = 102, kCurrent = 103, kCurrentSpin = 104, kDefault = 105,
-    kRange = 302, kOk = 999, kCancel = 998,
+    kRange = 302, kSizeOk = 999, kSizeCancel = 998,
 };
 
-TbCell at(int16_t c, int16_t r)
+TbCell cellRecAt(int16_t c, int16_t r)
 {
     TbCell x;
     tbGetCellRec(&x, c, r);
@@ -38,7 +38,7 @@ TbCell at(int16_t c, int16_t r)
 
 void select(int16_t c0, int16_t r0, int16_t c1, int16_t r1)
 {
-    const TbCell a = at(c0, r0), e = at(c1, r1);
+    const TbCell a = cellRecAt(c0, r0), e = cellRecAt(c1, r1);
     tbSelSet(&a, &e);
 }
 
@@ -96,7 +96,7 @@ TEST_F(TbSizeCmd, AverageWidthSplitsTheTotalWithTheRemainderLast)
 {
     open({300, 300, 400}, {450, 450});
     select(0, 0, 2, 1);
-    DialogDriver d({DlgStep().check(kRadioSet, false).check(kRadioEven).press(kOk)});
+    DialogDriver d({DlgStep().check(kRadioSet, false).check(kRadioEven).press(kSizeOk)});
     ASSERT_TRUE(tbColWidthCmd(nullptr));
     EXPECT_EQ(widths(), (std::vector<int32_t>{333, 333, 334}));
     PageRect r;
@@ -115,7 +115,7 @@ TEST_F(TbSizeCmd, AverageHeightAddsTheRemainderToTheLastSelectedRow)
 {
     open({900, 900}, {100, 200, 701, 450});
     select(1, 0, 1, 2);
-    DialogDriver d({DlgStep().check(kRadioSet, false).check(kRadioEven).press(kOk)});
+    DialogDriver d({DlgStep().check(kRadioSet, false).check(kRadioEven).press(kSizeOk)});
     ASSERT_TRUE(tbRowHeightCmd(nullptr));
     EXPECT_EQ(heights(), (std::vector<int32_t>{333, 333, 335, 450}));
     EXPECT_EQ(d.seen(0).before.caption, "Row Height");
@@ -132,17 +132,17 @@ TEST_F(TbSizeCmd, ChoicesOnTheSelectedColumnAndOnAll)
         bool done;
         std::vector<int32_t> out;
     } cases[] = {
-        {"typed 1.5 in", DlgStep().set(kCurrent, "1.50").press(kOk), true, {300, 2160, 500}},
+        {"typed 1.5 in", DlgStep().set(kCurrent, "1.50").press(kSizeOk), true, {300, 2160, 500}},
         // Untouched: the exact length, not 0.28 in read back.
-        {"untouched", DlgStep().press(kOk), true, {300, 401, 500}},
-        {"default", DlgStep().check(kRadioSet, false).check(kRadioDefault).press(kOk), true, {300, 900, 500}},
+        {"untouched", DlgStep().press(kSizeOk), true, {300, 401, 500}},
+        {"default", DlgStep().check(kRadioSet, false).check(kRadioDefault).press(kSizeOk), true, {300, 900, 500}},
         {"default on all",
-         DlgStep().check(kRadioSet, false).check(kRadioDefault).select(kRange, 1).press(kOk), true,
+         DlgStep().check(kRadioSet, false).check(kRadioDefault).select(kRange, 1).press(kSizeOk), true,
          {900, 900, 900}},
-        {"average over all", DlgStep().check(kRadioSet, false).check(kRadioEven).select(kRange, 1).press(kOk),
+        {"average over all", DlgStep().check(kRadioSet, false).check(kRadioEven).select(kRange, 1).press(kSizeOk),
          true, {400, 400, 401}},
-        {"zero", DlgStep().set(kCurrent, "0").press(kOk), false, {300, 401, 500}},
-        {"cancel", DlgStep().set(kCurrent, "2").press(kCancel), false, {300, 401, 500}},
+        {"zero", DlgStep().set(kCurrent, "0").press(kSizeOk), false, {300, 401, 500}},
+        {"cancel", DlgStep().set(kCurrent, "2").press(kSizeCancel), false, {300, 401, 500}},
     };
     for (const Case& c : cases) {
         open({300, 401, 500}, {450, 450});
@@ -184,7 +184,7 @@ TEST_F(TbSizeCmd, TheColumnBorderMovesOnTheDrawnTable)
     EXPECT_GT(redDown(70), 40);
     EXPECT_EQ(redDown(154), 0);
     select(0, 1, 0, 1);
-    DialogDriver d({DlgStep().set(kCurrent, "1.50").press(kOk)});
+    DialogDriver d({DlgStep().set(kCurrent, "1.50").press(kSizeOk)});
     ASSERT_TRUE(tbColWidthCmd(nullptr));
     EXPECT_EQ(widths(), (std::vector<int32_t>{2160, 900, 900}));
     EXPECT_EQ(redDown(70), 0);
@@ -195,7 +195,7 @@ TEST_F(TbSizeCmd, TheColumnBorderMovesOnTheDrawnTable)
 TEST_F(TbSizeCmd, WithoutASelectionTheWholeTableAndNoCurrentLength)
 {
     open({300, 300, 400}, {450, 450});
-    DialogDriver d({DlgStep().check(kRadioSet, false).check(kRadioDefault).press(kOk)});
+    DialogDriver d({DlgStep().check(kRadioSet, false).check(kRadioDefault).press(kSizeOk)});
     ASSERT_TRUE(tbColWidthCmd(nullptr));
     EXPECT_EQ(widths(), (std::vector<int32_t>{900, 900, 900}));
     // The first cell of the whole table stands for the current width.
@@ -206,7 +206,7 @@ TEST_F(TbSizeCmd, WithoutASelectionTheWholeTableAndNoCurrentLength)
 TEST_F(TbSizeCmd, NoCurrentLengthDisablesTheValueAndRetitlesTheChoice)
 {
     TbSizeValues v = {900, 0, kTbRangeSelected, 0};
-    DialogDriver d({DlgStep().press(kCancel)});
+    DialogDriver d({DlgStep().press(kSizeCancel)});
     EXPECT_EQ(tbSizeDlg(nullptr, kTbSizeCols, &v), kTbSizeCancel);
     const DlgSnapshot& s = d.seen(0).before;
     EXPECT_FALSE(s.at(kCurrent).enabled);
@@ -232,7 +232,7 @@ TEST_F(TbSizeCmd, SpinsStepATenthOfAUnitAndWrap)
     };
     for (const Case& c : cases) {
         TbSizeValues v = {900, 900, kTbRangeSelected, 0};
-        DialogDriver d({DlgStep().set(c.field, c.start).scroll(c.spin, c.code).press(kCancel)});
+        DialogDriver d({DlgStep().set(c.field, c.start).scroll(c.spin, c.code).press(kSizeCancel)});
         if (c.kind == kTbSizeDefCols)
             EXPECT_FALSE(tbDefSizeDlg(nullptr, c.kind, &v));
         else
@@ -259,7 +259,7 @@ TEST_F(TbSizeCmd, BadNumbersAndLengthsBeyondThePageKeepTheDialogOpen)
     for (const Case& c : cases) {
         boxes.clear();
         TbSizeValues v = {900, 450, kTbRangeSelected, c.kind == kTbSizeRows ? 12960 : 9360};
-        DialogDriver d({DlgStep().set(c.field, c.typed).press(kOk), DlgStep().press(kCancel)});
+        DialogDriver d({DlgStep().set(c.field, c.typed).press(kSizeOk), DlgStep().press(kSizeCancel)});
         EXPECT_EQ(tbSizeDlg(nullptr, c.kind, &v), kTbSizeCancel) << c.typed;
         ASSERT_EQ(boxes.realBoxes(), 1u) << c.typed;
         EXPECT_EQ(boxes.last().text, c.message);
@@ -269,7 +269,7 @@ TEST_F(TbSizeCmd, BadNumbersAndLengthsBeyondThePageKeepTheDialogOpen)
     }
     // Exactly the page's width passes.
     TbSizeValues v = {900, 450, kTbRangeSelected, 9360};
-    DialogDriver d({DlgStep().set(kCurrent, "6.50").press(kOk)});
+    DialogDriver d({DlgStep().set(kCurrent, "6.50").press(kSizeOk)});
     EXPECT_EQ(tbSizeDlg(nullptr, kTbSizeCols, &v), kTbSizeSet);
     EXPECT_EQ(v.current, 9360);
 }
@@ -291,7 +291,7 @@ TEST_F(TbSizeCmd, TheDefaultChangesAloneAndOnlyWhenAboveZero)
         open({300, 401, 500}, {450, 460});
         DlgStep step;
         if (c.typed) step.set(kDefault, c.typed);
-        DialogDriver d({step.press(kOk)});
+        DialogDriver d({step.press(kSizeOk)});
         EXPECT_EQ(c.rows ? tbDefHeightCmd(nullptr) : tbDefWidthCmd(nullptr), c.done);
         EXPECT_EQ(d.seen(0).before.caption, c.rows ? "Default Row Height" : "Default Column Width");
         EXPECT_EQ(tbEditHead()->defColWidth, c.defWidth);
@@ -334,7 +334,7 @@ TEST_F(TbSizeCmd, AFailedAllocationLeavesTheTableAsItWas)
     open({900, 900}, {450, 450}, texts);
     select(0, 0, 0, 1);
     {
-        DialogDriver d({DlgStep().set(kCurrent, "0.20").press(kOk)});
+        DialogDriver d({DlgStep().set(kCurrent, "0.20").press(kSizeOk)});
         ASSERT_TRUE(tbColWidthCmd(nullptr));
     }
     const std::string after = tbRecordBytes(tbFinishEdit(nullptr));
@@ -349,7 +349,7 @@ TEST_F(TbSizeCmd, AFailedAllocationLeavesTheTableAsItWas)
     for (int n = 1; n < 22; ++n) {
         open({900, 900}, {450, 450}, texts);
         select(0, 0, 0, 1);
-        DialogDriver d({DlgStep().set(kCurrent, "0.20").press(kOk)});
+        DialogDriver d({DlgStep().set(kCurrent, "0.20").press(kSizeOk)});
         gmFailAfter(n);
         const bool changed = tbColWidthCmd(nullptr);
         gmFailAfter(0);

@@ -4,9 +4,9 @@
 #include "tables/tbjoin.h"
 #include "tables/tbswitch.h"
 #include "tests/tables/tblinetest.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-using Strings = std::vector<std::string>;
 struct TbSwitch : TbLineTest {};
 
 TEST_F(TbSwitch, TheBlockMovesAndTheTargetGoesToItsOtherSide)

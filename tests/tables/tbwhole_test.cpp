@@ -13,14 +13,9 @@
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-Bytes recordBytes(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(r.get());
-    return Bytes(p, p + r->length);
-}
 
 // The stored text of a cell, codes and all.
 std::string storedText(GmHandle t, int16_t c, int16_t r)
@@ -87,7 +82,6 @@ TEST_F(TbWhole, ColumnsNarrowerThan160AreLaidOutFor160)
     EXPECT_GT(lineCount(laid[2]), 1);
 }
 
-bool anyFace(const char*) { return true; }
 bool noFace(const char*) { return false; }
 
 // A vertical table: tab sequence 0, flag 0x80, an "@" face at 2700.

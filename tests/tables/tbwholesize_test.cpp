@@ -15,7 +15,7 @@
 #include "tests/tables/tbtest_util.h"
 
 namespace {
-enum { kRadioEven = 101, kRadioDefault = 102, kDefault = 105, kOk = 999, kCancel = 998 };
+enum { kWholeRadioEven = 101, kWholeRadioDefault = 102, kWholeDefault = 105, kWholeOk = 999, kWholeCancel = 998 };
 
 std::vector<std::string> g_undone;   // the object as each recorded step saw it
 int g_dropped = 0, g_modified = 0;
@@ -79,12 +79,12 @@ TEST_F(TbWholeSize, AverageAndDefaultForEveryColumnOrRow)
         std::vector<int32_t> widths, heights;
         int32_t defWidth, defHeight, width, height;
     } cases[] = {
-        {"average width", false, DlgStep().press(kOk), 2, {333, 333, 333}, {300, 600, 450, 450}, 333, 450, 999, 1800},
-        {"default width 1 in", false, DlgStep().check(kRadioEven, false).check(kRadioDefault).set(kDefault, "1.00").press(kOk),
+        {"average width", false, DlgStep().press(kWholeOk), 2, {333, 333, 333}, {300, 600, 450, 450}, 333, 450, 999, 1800},
+        {"default width 1 in", false, DlgStep().check(kWholeRadioEven, false).check(kWholeRadioDefault).set(kWholeDefault, "1.00").press(kWholeOk),
          3, {1440, 1440, 1440}, {300, 600, 450, 450}, 1440, 450, 4320, 1800},
-        {"default height untouched", true, DlgStep().check(kRadioEven, false).check(kRadioDefault).press(kOk), 3,
+        {"default height untouched", true, DlgStep().check(kWholeRadioEven, false).check(kWholeRadioDefault).press(kWholeOk), 3,
          {300, 300, 400}, {450, 450, 450, 450}, 900, 450, 1000, 1800},
-        {"average height", true, DlgStep().press(kOk), 2, {300, 300, 400}, {450, 450, 450, 450}, 900, 450, 1000, 1800},
+        {"average height", true, DlgStep().press(kWholeOk), 2, {300, 300, 400}, {450, 450, 450, 450}, 900, 450, 1000, 1800},
     };
     for (const Case& c : cases) {
         make();
@@ -112,12 +112,12 @@ TEST_F(TbWholeSize, AverageAndDefaultForEveryColumnOrRow)
 TEST_F(TbWholeSize, TheDialogShowsTheDefaultAndChecksAverageFirst)
 {
     make();
-    DialogDriver d({DlgStep().press(kCancel)});
+    DialogDriver d({DlgStep().press(kWholeCancel)});
     EXPECT_EQ(tbAllColWidthCmd(nullptr, t), 0);
     const DlgSnapshot& s = d.seen(0).before;
-    EXPECT_EQ(s.text(kDefault), "0.62");
-    EXPECT_EQ(s.at(kRadioEven).checked, BST_CHECKED);
-    EXPECT_EQ(s.text(kRadioDefault), "Use Default for All and Adjust Table Width");
+    EXPECT_EQ(s.text(kWholeDefault), "0.62");
+    EXPECT_EQ(s.at(kWholeRadioEven).checked, BST_CHECKED);
+    EXPECT_EQ(s.text(kWholeRadioDefault), "Use Default for All and Adjust Table Width");
     EXPECT_EQ(tbWidthsOf(t), (std::vector<int32_t>{300, 300, 400}));
     EXPECT_TRUE(g_undone.empty());
     EXPECT_EQ(g_modified, 0);
@@ -140,7 +140,7 @@ TEST_F(TbWholeSize, AFailedAllocationLeavesTheTableAsItWasAndDropsTheStep)
     make();
     const std::string before = tbRecordBytes(t);
     {
-        DialogDriver d({DlgStep().press(kOk)});
+        DialogDriver d({DlgStep().press(kWholeOk)});
         ASSERT_EQ(tbAllColWidthCmd(nullptr, t), 2);
     }
     const std::string after = tbRecordBytes(t);
@@ -150,7 +150,7 @@ TEST_F(TbWholeSize, AFailedAllocationLeavesTheTableAsItWasAndDropsTheStep)
         make();
         g_undone.clear();
         g_dropped = 0;
-        DialogDriver d({DlgStep().press(kOk)});
+        DialogDriver d({DlgStep().press(kWholeOk)});
         gmFailAfter(n);
         const int option = tbAllColWidthCmd(nullptr, t);
         gmFailAfter(0);

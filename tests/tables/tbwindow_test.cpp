@@ -16,9 +16,10 @@
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/tables/tbtest_util.h"
+#include "tests/tables/tbtesthelp.h"
 
 namespace {
-const uint32_t kRed = 0xFF0000, kGreen = 0x00A000, kYellow = 0xFFFF00;
+const uint32_t kWndRed = 0xFF0000, kWndGreen = 0x00A000, kWndYellow = 0xFFFF00;
 GmHandle g_shown = nullptr;
 
 LRESULT CALLBACK viewProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
@@ -31,13 +32,6 @@ LRESULT CALLBACK viewProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
     obDraw(dc, g_shown);
     EndPaint(w, &ps);
     return 0;
-}
-
-Bytes recordBytes(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(r.get());
-    return Bytes(p, p + r->length);
 }
 
 // Writes the record in file form and reads it back; the copy must match.
@@ -144,10 +138,10 @@ TEST_F(TbWindow, PageTablePaintsAndRepaintsAfterAJoinAndACommit)
     pump();
     // Right borders of column 0 in rows 2 and 3; the header-row divider at
     // the inner top plus a row; alternate row 1 (y 40..70) where no text stands; the header text.
-    EXPECT_GT(countCol(70, 74, 98, kRed), 20);
-    EXPECT_GT(countCol(70, 104, 128, kRed), 20);
-    EXPECT_GT(countRow(42, 80, 120, kGreen) + countRow(43, 80, 120, kGreen), 35);   // (190 + 450) / 15
-    EXPECT_EQ(shot.at(160, 60), kYellow);
+    EXPECT_GT(countCol(70, 74, 98, kWndRed), 20);
+    EXPECT_GT(countCol(70, 104, 128, kWndRed), 20);
+    EXPECT_GT(countRow(42, 80, 120, kWndGreen) + countRow(43, 80, 120, kWndGreen), 35);   // (190 + 450) / 15
+    EXPECT_EQ(shot.at(160, 60), kWndYellow);
     EXPECT_EQ(shot.at(100, 90), 0xFFFFFFu);
     EXPECT_GT(countDark(14, 14, 60, 38), 10);
     EXPECT_GT(countDark(14, 44, 60, 68), 10);
@@ -164,8 +158,8 @@ TEST_F(TbWindow, PageTablePaintsAndRepaintsAfterAJoinAndACommit)
     ASSERT_EQ(tbCommitEdit(view, table), table);
     obInvalidate(view, table);
     pump();
-    EXPECT_EQ(countCol(70, 74, 98, kRed), 0);
-    EXPECT_GT(countCol(70, 104, 128, kRed), 20);
+    EXPECT_EQ(countCol(70, 74, 98, kWndRed), 0);
+    EXPECT_GT(countCol(70, 104, 128, kWndRed), 20);
     EXPECT_GT(countDark(14, 74, 120, 98), 10);
     tbCloseEdit();
     EXPECT_EQ(boxes.count(), 0u);

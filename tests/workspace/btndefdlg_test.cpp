@@ -18,28 +18,10 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/btndefdlg.h"
 #include "workspace/erfdlg.h"
+#include "tests/workspace/wstesthelp.h"
 
 namespace {
-std::string textOf(GmHandle h)
-{
-    if (!h) return "<none>";
-    std::string s;
-    {
-        GmLock<char> p(h);
-        s = p.get();
-    }
-    gmFree(h);
-    return s;
-}
-
 std::string prop(GmHandle h, uint32_t tag) { return textOf(btnGetPropDup(h, tag)); }
-
-std::vector<unsigned char> bytesOf(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
-    return std::vector<unsigned char>(p, p + r->length);
-}
 
 std::string nameOfObj(GmHandle h)
 {
@@ -53,15 +35,6 @@ DlgStep clicked(int id)
     DlgStep s;
     s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
     return s;
-}
-
-LRESULT CALLBACK bareView(HWND view, UINT msg, WPARAM wp, LPARAM lp)
-{
-    switch (msg) {
-    case WM_CREATE: wsOnCreate(view); return 0;
-    case WM_DESTROY: wsOnDestroy(view); return 0;
-    default: return DefWindowProcA(view, msg, wp, lp);
-    }
 }
 
 struct FormDialogs : testing::Test {

@@ -6,17 +6,11 @@
 #include <vector>
 #include "tests/support/msgrecorder.h"
 #include "workspace/clr.h"
+#include "tests/workspace/wstesthelp.h"
 
 namespace {
-bool same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+bool sameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
-std::vector<COLORREF> colours(GmHandle list, int n)
-{
-    std::vector<COLORREF> out;
-    GmLock<COLORREF> p(list);
-    if (p) out.assign(p.get(), p.get() + n);
-    return out;
-}
 }  // namespace
 
 TEST(ClrGeometry, LayoutOfABarWithAndWithoutSwatches)
@@ -24,16 +18,16 @@ TEST(ClrGeometry, LayoutOfABarWithAndWithoutSwatches)
     RECT client = {0, 0, 400, 34};
     ClrLayout l;
     clrLayoutOf(client, true, &l);
-    EXPECT_TRUE(same(RECT{0, 0, 48, 34}, l.swatches));
-    EXPECT_TRUE(same(RECT{3, 3, 31, 21}, l.fore));
-    EXPECT_TRUE(same(RECT{17, 13, 45, 31}, l.frame));
-    EXPECT_TRUE(same(RECT{49, 0, 65, 34}, l.left));
-    EXPECT_TRUE(same(RECT{385, 0, 401, 34}, l.right));
-    EXPECT_TRUE(same(RECT{65, 0, 385, 34}, l.cells));
+    EXPECT_TRUE(sameRect(RECT{0, 0, 48, 34}, l.swatches));
+    EXPECT_TRUE(sameRect(RECT{3, 3, 31, 21}, l.fore));
+    EXPECT_TRUE(sameRect(RECT{17, 13, 45, 31}, l.frame));
+    EXPECT_TRUE(sameRect(RECT{49, 0, 65, 34}, l.left));
+    EXPECT_TRUE(sameRect(RECT{385, 0, 401, 34}, l.right));
+    EXPECT_TRUE(sameRect(RECT{65, 0, 385, 34}, l.cells));
     clrLayoutOf(client, false, &l);
     EXPECT_TRUE(IsRectEmpty(&l.swatches));
-    EXPECT_TRUE(same(RECT{0, 0, 16, 34}, l.left));
-    EXPECT_TRUE(same(RECT{16, 0, 385, 34}, l.cells));
+    EXPECT_TRUE(sameRect(RECT{0, 0, 16, 34}, l.left));
+    EXPECT_TRUE(sameRect(RECT{16, 0, 385, 34}, l.cells));
 }
 
 TEST(ClrGeometry, CellsFillColumnByColumnInTwoRows)
@@ -51,7 +45,7 @@ TEST(ClrGeometry, CellsFillColumnByColumnInTwoRows)
     for (const Case& c : cases) {
         RECT r;
         EXPECT_EQ(c.visible, clrCellRect(cells, c.index, c.first, &r)) << c.index;
-        EXPECT_TRUE(same(c.r, r)) << c.index << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(sameRect(c.r, r)) << c.index << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
     EXPECT_EQ(10, clrVisibleColumns(cells));
 }
@@ -120,7 +114,7 @@ TEST(ClrGeometry, GridCellsAndColours)
     for (const Case& c : cases) EXPECT_EQ(c.index, clrGridHit(c.p)) << c.p.x << "," << c.p.y;
     RECT r;
     clrGridCellRect(3, 2, &r);
-    EXPECT_TRUE(same(RECT{65, 45, 79, 59}, r));
+    EXPECT_TRUE(sameRect(RECT{65, 45, 79, 59}, r));
     std::vector<COLORREF> seventy(70, 0x112233);
     seventy[63] = 0x445566;
     seventy[64] = 0x778899;

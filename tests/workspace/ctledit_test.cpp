@@ -14,19 +14,9 @@
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/ctledit.h"
+#include "tests/workspace/wstesthelp.h"
 
 namespace {
-std::string textOf(GmHandle h)
-{
-    if (!h) return "<none>";
-    std::string s;
-    {
-        GmLock<char> p(h);
-        s = p.get();
-    }
-    gmFree(h);
-    return s;
-}
 
 std::string labelOf(GmHandle h) { return textOf(ctlGetLabelDup(h)); }
 
@@ -46,24 +36,7 @@ std::string onUnchecked(GmHandle h)
     return s;
 }
 
-std::vector<unsigned char> bytesOf(GmHandle h)
-{
-    GmLock<ObjRec> r(h);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
-    return std::vector<unsigned char>(p, p + r->length);
-}
-
 CtlFieldData* dataOf(GmHandle h) { return dataIn<CtlFieldData>(h); }
-
-// A page view with no program behind it: only its state is made and freed.
-LRESULT CALLBACK bareView(HWND view, UINT msg, WPARAM wp, LPARAM lp)
-{
-    switch (msg) {
-    case WM_CREATE: wsOnCreate(view); return 0;
-    case WM_DESTROY: wsOnDestroy(view); return 0;
-    default: return DefWindowProcA(view, msg, wp, lp);
-    }
-}
 
 struct ControlEditors : testing::Test {
     HWND host = nullptr;

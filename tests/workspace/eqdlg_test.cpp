@@ -25,7 +25,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string eqTextOf(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get()) : std::string("<none>");
@@ -47,7 +47,7 @@ TEST(EqNormalize, TrimsAndGivesLeadingZeros)
         if (!c.out) {
             EXPECT_EQ(h, nullptr) << c.in;
         } else {
-            EXPECT_EQ(textOf(h), c.out) << c.in;
+            EXPECT_EQ(eqTextOf(h), c.out) << c.in;
         }
         gmFree(h);
     }
@@ -102,7 +102,7 @@ TEST_F(EqDlgTest, OpensWithTheLimitOperatorsAndTheTextSelected)
     EXPECT_EQ(s.text(kEqLimit), "512");
     EXPECT_EQ(s.items(kEqOperators), (std::vector<std::string>{"+", "-", "SUM()"}));
     EXPECT_TRUE(s.items(kEqNames).empty());
-    EXPECT_EQ(textOf(text), "A1+B1");
+    EXPECT_EQ(eqTextOf(text), "A1+B1");
     gmFree(text);
 }
 
@@ -113,7 +113,7 @@ TEST_F(EqDlgTest, NoLimitAndNoOperatorFile)
     ASSERT_TRUE(eqEditDlg(nullptr, "Custom", &text, -1));
     EXPECT_EQ(d.seen(0).before.text(kEqLimitLabel), "");
     EXPECT_TRUE(d.seen(0).before.items(kEqOperators).empty());
-    EXPECT_EQ(textOf(text).size(), 600u);
+    EXPECT_EQ(eqTextOf(text).size(), 600u);
     EXPECT_EQ(boxes.count(), 0u);
     gmFree(text);
 }
@@ -124,7 +124,7 @@ TEST_F(EqDlgTest, OkStoresTheNormalisedTextAndIgnoresAnEmptyOne)
     DialogDriver d({DlgStep().set(kEqText, "").press(IDOK), DlgStep().set(kEqText, "  A1*.5 \r\n").press(IDOK)});
     ASSERT_TRUE(eqEditDlg(nullptr, "Equation", &text, kEqMaxChars));
     EXPECT_TRUE(d.seen(0).after.open);
-    EXPECT_EQ(textOf(text), "A1*0.5");
+    EXPECT_EQ(eqTextOf(text), "A1*0.5");
     gmFree(text);
 }
 
@@ -149,7 +149,7 @@ TEST_F(EqDlgTest, InsertsOperatorsAndNamesOfNumericFieldsAndTables)
                     DlgStep().select(kEqNames, 1).press(kEqInsertName), DlgStep().press(IDOK)});
     ASSERT_TRUE(eqEditDlg(view, "Equation", &text, kEqMaxChars));
     EXPECT_EQ(d.seen(0).before.items(kEqNames), (std::vector<std::string>{"Price", "Total"}));
-    EXPECT_EQ(textOf(text), "2*#Total");
+    EXPECT_EQ(eqTextOf(text), "2*#Total");
     gmFree(text);
     DestroyWindow(view);
 }
@@ -241,7 +241,7 @@ TEST_F(EqDlgTest, AnEquationFieldBecomesComputedAndBack)
         EXPECT_EQ(o->length, lengthBefore + 12);
     }
     GmHandle eq = fldGetPropDup(field, kFpEquation);
-    EXPECT_EQ(textOf(eq), "A1+A2");
+    EXPECT_EQ(eqTextOf(eq), "A1+A2");
     gmFree(eq);
     ASSERT_TRUE(eqEditFieldEquation(nullptr, field, at));
     EntryFieldData* f = dataIn<EntryFieldData>(field);

@@ -42,7 +42,7 @@ DlgStep answerLink()
         .press(0);
 }
 
-std::string nameOf(GmHandle h)
+std::string imageFileOf(GmHandle h)
 {
     char buf[kFlPathMax] = "";
     imgGetFileName(h, buf);
@@ -83,7 +83,7 @@ TEST_F(ImgFrame, WithoutAnObjectANewFittedOneIsMade)
     EXPECT_EQ(kHint, rec.last().text);
     EXPECT_EQ(static_cast<unsigned>(MB_ICONQUESTION | MB_YESNO), rec.last().type & (MB_ICONMASK | MB_TYPEMASK));
     EXPECT_EQ("", g_shown);
-    EXPECT_EQ(small, nameOf(obj));
+    EXPECT_EQ(small, imageFileOf(obj));
     PageRect rc;
     obGetRect(obj, &rc);
     EXPECT_EQ(300, rc.right - rc.left);   // 20 x 10 pixels at 96 per inch
@@ -111,11 +111,11 @@ TEST_F(ImgFrame, SameFileChangesNothingAnotherIsStoredAndRefitted)
         for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
         g_answer = upper;
         EXPECT_EQ(0, imgFrameSetFile(nullptr, &obj, nullptr, 1));
-        EXPECT_EQ(small, nameOf(obj));
+        EXPECT_EQ(small, imageFileOf(obj));
     }
     g_answer = wide;
     ASSERT_EQ(1, imgFrameSetFile(nullptr, &obj, nullptr, 1));
-    EXPECT_EQ(wide, nameOf(obj));
+    EXPECT_EQ(wide, imageFileOf(obj));
     PageRect after;
     obGetRect(obj, &after);
     EXPECT_EQ(600, after.right - after.left);   // refitted at screen resolution
@@ -125,7 +125,7 @@ TEST_F(ImgFrame, SameFileChangesNothingAnotherIsStoredAndRefitted)
 
     g_cancel = true;
     EXPECT_EQ(0, imgFrameSetFile(nullptr, &obj, nullptr, 1));
-    EXPECT_EQ(wide, nameOf(obj));
+    EXPECT_EQ(wide, imageFileOf(obj));
     gmFree(obj);
 }
 

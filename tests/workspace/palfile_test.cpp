@@ -13,20 +13,13 @@
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/palfile.h"
+#include "tests/workspace/wstesthelp.h"
 
 namespace {
-GmHandle listOf(std::initializer_list<COLORREF> colours)
+GmHandle colourList(std::initializer_list<COLORREF> colours)
 {
     std::vector<COLORREF> v(colours);
     return gmFromBytes(v.data(), static_cast<int32_t>(4 * v.size()));
-}
-
-std::vector<COLORREF> colours(GmHandle list, int n)
-{
-    std::vector<COLORREF> out;
-    GmLock<COLORREF> p(list);
-    if (p) out.assign(p.get(), p.get() + n);
-    return out;
 }
 
 int16_t get16at(const Bytes& b, size_t at)
@@ -39,12 +32,6 @@ int16_t get16at(const Bytes& b, size_t at)
 std::vector<int> g_reported;
 void recordReport(int textId, int) { g_reported.push_back(textId); }
 
-BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
-{
-    if (written) *written = 0;
-    SetLastError(ERROR_DISK_FULL);
-    return FALSE;
-}
 }  // namespace
 
 TEST(PalFile, WritesHeaderLengthCountAndColours)
@@ -79,7 +66,7 @@ TEST(PalFile, ReadsBackWhatItWroteWhateverTheVersionText)
 {
     ScratchDir dir;
     std::string path = dir.file("round.pal");
-    GmHandle list = listOf({0xFFFFFF, 0x000000, 0x8000FF, 0x123456});
+    GmHandle list = colourList({0xFFFFFF, 0x000000, 0x8000FF, 0x123456});
     ASSERT_EQ(1, palWriteFile(path.c_str(), list, 4, 0));
     Bytes b = fileBytes(path);
     memcpy(&b[8], "9.99zz\0\0", 8);
@@ -99,7 +86,7 @@ TEST(PalFile, RefusesAnotherTypeWordWithTheHeaderCheck)
 {
     ScratchDir dir;
     std::string path = dir.file("other.pal");
-    GmHandle list = listOf({1, 2});
+    GmHandle list = colourList({1, 2});
     ASSERT_EQ(1, palWriteFile(path.c_str(), list, 2, 0));
     Bytes b = fileBytes(path);
     memcpy(&b[16], "PICTURE", 7);
@@ -118,7 +105,7 @@ TEST(PalFile, BadFilesGiveTheirMessageAndNoColours)
 {
     ScratchDir dir;
     std::string good = dir.file("good.pal");
-    GmHandle list = listOf({1, 2, 3});
+    GmHandle list = colourList({1, 2, 3});
     ASSERT_EQ(1, palWriteFile(good.c_str(), list, 3, 0));
     gmFree(list);
     const Bytes base = fileBytes(good);
@@ -169,7 +156,7 @@ TEST(PalFile, AFailedWriteKeepsTheOldPaletteAndReportsIt)
 {
     ScratchDir dir;
     std::string path = dir.file("keep.pal");
-    GmHandle list = listOf({0xAA, 0xBB});
+    GmHandle list = colourList({0xAA, 0xBB});
     ASSERT_EQ(1, palWriteFile(path.c_str(), list, 2, 0));
     const Bytes before = fileBytes(path);
     FlOsHooks hooks = flGetOsHooks();
@@ -177,7 +164,7 @@ TEST(PalFile, AFailedWriteKeepsTheOldPaletteAndReportsIt)
     failing.writeFile = failingWrite;
     flSetOsHooks(&failing);
     MsgRecorder boxes;
-    GmHandle bigger = listOf({1, 2, 3, 4, 5});
+    GmHandle bigger = colourList({1, 2, 3, 4, 5});
     int rc = palWriteFile(path.c_str(), bigger, 5, 0);
     flSetOsHooks(&hooks);
     EXPECT_EQ(0, rc);

@@ -49,7 +49,7 @@ BOOL chooseBlue(CHOOSECOLORA* cc)
     return TRUE;
 }
 
-void pump()
+void pumpMessages()
 {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -89,7 +89,7 @@ protected:
         clrSetChooseRunner(nullptr);
         pcalResetSettings();
         dtSetClock(previous_);
-        pump();
+        pumpMessages();
     }
     // The centre, in client pixels, of the cell of a day of the shown month.
     static POINT dayPoint(HWND popup, int day, PageRect* cellOut = nullptr)
@@ -181,17 +181,17 @@ TEST_F(PopupCal, PageDownAndUpRetitle)
     HWND w = pcalOpen(owner, 20, 20);
     ASSERT_NE(w, nullptr);
     SendMessageA(w, WM_KEYDOWN, VK_NEXT, 0);
-    pump();
+    pumpMessages();
     EXPECT_EQ(caption(w), "April 2026");
     {
         GmLock<ObjRec> r(pcalCalendarOf(w));
         calDataOf(r.get())->month = 11;
     }
     SendMessageA(w, WM_KEYDOWN, VK_NEXT, 0);
-    pump();
+    pumpMessages();
     EXPECT_EQ(caption(w), "January 2027");
     SendMessageA(w, WM_KEYDOWN, VK_PRIOR, 0);
-    pump();
+    pumpMessages();
     EXPECT_EQ(caption(w), "December 2026");
     SendMessageA(w, WM_COMMAND, 99, 0);   // Current Month
     EXPECT_EQ(caption(w), "March 2026");

@@ -9,7 +9,7 @@
 #include "workspace/shuf.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string shufTextOf(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : "(none)";
@@ -63,7 +63,7 @@ TEST(ShuffleDialog, MoveUpOnTheLastItemThenOk)
     EXPECT_EQ(up.items(kShufList), list({"A", "C", "B"}));
     EXPECT_EQ(up.at(kShufList).selected, std::vector<int>{1});
     EXPECT_EQ(up.text(kShufHeld), "");
-    EXPECT_EQ(textOf(items), "A|C|B|");
+    EXPECT_EQ(shufTextOf(items), "A|C|B|");
     gmFree(items);
 }
 
@@ -80,7 +80,7 @@ TEST(ShuffleDialog, MoveThenCancelLeavesTheList)
     EXPECT_FALSE(s.at(kShufMove).enabled);
     EXPECT_TRUE(s.at(kShufInsertBefore).enabled);
     EXPECT_TRUE(s.at(kShufInsertAfter).enabled);
-    EXPECT_EQ(textOf(items), "A|B|C|");
+    EXPECT_EQ(shufTextOf(items), "A|B|C|");
     gmFree(items);
 }
 
@@ -96,7 +96,7 @@ TEST(ShuffleDialog, InsertBeforeAfterAndMoveDown)
     EXPECT_EQ(shufShowDialog(nullptr, nullptr, items, 27), 1);
     EXPECT_EQ(d.seen(2).after.items(kShufList), list({"C", "B", "D", "A"}));
     EXPECT_EQ(d.seen(4).after.at(kShufList).selected, std::vector<int>{0});
-    EXPECT_EQ(textOf(items), "D\x1b" "C\x1b" "B\x1b" "A\x1b");
+    EXPECT_EQ(shufTextOf(items), "D\x1b" "C\x1b" "B\x1b" "A\x1b");
     gmFree(items);
 }
 

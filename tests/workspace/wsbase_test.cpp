@@ -5,6 +5,7 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/ws.h"
 #include "workspace/wsbase.h"
+#include "tests/workspace/wstesthelp.h"
 
 namespace {
 struct BasePage : testing::Test {
@@ -20,13 +21,6 @@ struct BasePage : testing::Test {
     void TearDown() override { wsFree(ws); }
     GmHandle form() const { return wsGetForm(ws); }
 };
-
-BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
-{
-    if (written) *written = 0;
-    SetLastError(ERROR_DISK_FULL);
-    return FALSE;
-}
 
 }  // namespace
 

@@ -3,17 +3,9 @@
 #include "tests/workspace/wstest_util.h"
 #include "workspace/rulpair.h"
 #include "workspace/wshooks.h"
+#include "tests/workspace/wstesthelp.h"
 
 namespace {
-// A page view with no program behind it: only its state is made and freed.
-LRESULT CALLBACK bareView(HWND view, UINT msg, WPARAM wp, LPARAM lp)
-{
-    switch (msg) {
-    case WM_CREATE: wsOnCreate(view); return 0;
-    case WM_DESTROY: wsOnDestroy(view); return 0;
-    default: return DefWindowProcA(view, msg, wp, lp);
-    }
-}
 
 struct Seen {
     HWND view;
