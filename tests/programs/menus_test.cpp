@@ -187,8 +187,12 @@ public:
     {
         std::set<std::string> seen;
         const DWORD until = GetTickCount() + 1500;
-        do seen.insert(settled() + files());
-        while (GetTickCount() < until);
+        // A look every quarter second sees both phases of a blink (half a
+        // second each) and leaves the machine to the other tests between.
+        do {
+            seen.insert(settled() + files());
+            Sleep(250);
+        } while (GetTickCount() < until);
         known_.clear();
         return seen;
     }
