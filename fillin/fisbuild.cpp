@@ -45,7 +45,7 @@ struct Sections {
 };
 
 // The texts end where their block does.
-const char* textOf(GmHandle h)
+const char* heldCText(GmHandle h)
 {
     const uint32_t n = h ? gmSize(h) : 0;
     const char* t = n ? static_cast<const char*>(gmLock(h)) : nullptr;
@@ -79,8 +79,8 @@ void applyFormSections(HWND w, Sections& s)
     GmHandle form = wsGetForm(w);
     for (int16_t i = 0; sec && form && i < s.count; ++i) {
         if (sec[i].kind != kSecForm) continue;
-        if (const char* t = textOf(sec[i].afterNew)) fdoSetAfterNewRcdCmds(form, t);
-        if (const char* t = textOf(sec[i].beforeSave)) fdoSetBeforeSaveRcdCmds(form, t);
+        if (const char* t = heldCText(sec[i].afterNew)) fdoSetAfterNewRcdCmds(form, t);
+        if (const char* t = heldCText(sec[i].beforeSave)) fdoSetBeforeSaveRcdCmds(form, t);
     }
     if (sec) s.unlock();
 }
@@ -95,9 +95,9 @@ void applyPageSections(HWND w, Sections& s, GmHandle page, int16_t i, GmHandle b
     pgGetTitleBuf(page, title, sizeof title - 1);
     for (int16_t k = 0; k < s.count; ++k) {
         CmdFileSection& c = sec[k];
-        if (c.kind != kSecPage || c.page != i || !textOf(c.entry)) continue;
+        if (c.kind != kSecPage || c.page != i || !heldCText(c.entry)) continue;
         if (!title[0] || !c.name[0] || sameName(title, c.name)) {
-            const char* t = textOf(c.entry);
+            const char* t = heldCText(c.entry);
             pgSetRes(page, kPgResEntryCmds, t, static_cast<int32_t>(strlen(t)) + 1);
         }
     }
@@ -124,7 +124,7 @@ void applyPageSections(HWND w, Sections& s, GmHandle page, int16_t i, GmHandle b
         }
         if (used || c.kind != kSecButton || !shown) continue;
         GmHandle obj = pgFindObjByName(shown, c.name);
-        const char* t = textOf(c.main);
+        const char* t = heldCText(c.main);
         if (obj && obGetType(obj) == kObtButton && t) {
             btnSetProp(obj, kBtnCommandTag, t, static_cast<int32_t>(strlen(t)) + 1);
             gmFree(c.main);

@@ -12,7 +12,7 @@
 #include "model/objtree.h"
 
 namespace {
-const int16_t kDtObject = 10;
+const int16_t kClipDtObject = 10;
 }
 
 bool fisCutCurValue(HWND w)
@@ -29,7 +29,7 @@ bool fisPasteCurValue(HWND w)
     const int16_t n = fisCurBox(w);
     if (n < 0) return false;
     const int16_t type = ibGetDataType(w, n);
-    if (type != kDtObject && type != kIbDtImage) return true;
+    if (type != kClipDtObject && type != kIbDtImage) return true;
     GmHandle obj = fisHooks().rwsPasteObject(w);
     if (!obj) return true;
     bool stored = false;

@@ -18,7 +18,7 @@ const int32_t kEmptyItem[2] = {6, 0};   // {length 6, kind 0}: 6 bytes used
 
 PageRect rectOf(const InputBoxRec& b) { return PageRect{b.rect[0], b.rect[1], b.rect[2], b.rect[3]}; }
 
-bool inside(const PageRect& r, const PageRect& outer)
+bool rectInside(const PageRect& r, const PageRect& outer)
 {
     return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
 }
@@ -198,7 +198,7 @@ bool fisSelectBoxes(HWND w, const PageRect* rect)
     if (InputBoxRec* b = ibLockList(w)) {
         for (int16_t i = 0; i < count; ++i) {
             const PageRect r = rectOf(b[i]);
-            if (!inside(r, *rect)) continue;
+            if (!rectInside(r, *rect)) continue;
             unite(&bound, r, idx.empty());
             idx.push_back(i);
         }

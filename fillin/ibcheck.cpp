@@ -27,7 +27,7 @@ bool hasText(GmHandle h)
     return t && t.get()[0] != 0;
 }
 
-GmHandle copyText(GmHandle h)
+GmHandle copyTextBlock(GmHandle h)
 {
     if (!hasText(h)) return nullptr;
     GmLock<char> t(h);
@@ -81,7 +81,7 @@ void releaseMouse(HWND w)
     if (IsWindow(w) && GetCapture() == w) ReleaseCapture();
 }
 
-bool buttonHeld()
+bool checkButtonHeld()
 {
     const int key = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
     return (GetAsyncKeyState(key) & 0x8000) != 0;
@@ -100,7 +100,7 @@ int track(HWND w, int16_t n, int command)
             if (m.message == WM_LBUTTONUP) break;
             continue;
         }
-        if (!buttonHeld()) break;
+        if (!checkButtonHeld()) break;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_MOUSE);
     }
     releaseMouse(w);
@@ -170,7 +170,8 @@ bool ibRunCheckCommands(HWND w, int16_t n)
     if (!b) return true;
     const bool on = ibGetState(b) != 0;
     GmHandle text = nullptr;
-    if (hasText(b->entryCommands) || hasText(b->exitCommands)) text = copyText(on ? b->entryCommands : b->exitCommands);
+    if (hasText(b->entryCommands) || hasText(b->exitCommands))
+        text = copyTextBlock(on ? b->entryCommands : b->exitCommands);
     GmHandle object = b->object;
     ibUnlockList(w);
     if (!text && object) {

@@ -22,7 +22,7 @@
 namespace {
 const char kTitle[] = "Select";
 
-std::string textOf(GmHandle h)
+std::string choiceTextOf(GmHandle h)
 {
     if (!h) return std::string();
     GmLock<char> t(h);
@@ -32,7 +32,7 @@ std::string textOf(GmHandle h)
 std::string propText(GmHandle obj, uint32_t tag)
 {
     GmHandle h = obj ? fldGetPropDup(obj, tag) : nullptr;
-    std::string s = textOf(h);
+    std::string s = choiceTextOf(h);
     gmFree(h);
     return s;
 }
@@ -58,8 +58,8 @@ bool choiceOf(HWND w, int16_t n, Choice* c)
     InputBoxRec* b = ibLockBox(w, n);
     if (!b) return false;
     c->object = b->object;
-    c->items = textOf(b->listItems);
-    const std::string own = b->kind == kObtGroupBox ? std::string() : textOf(b->members);
+    c->items = choiceTextOf(b->listItems);
+    const std::string own = b->kind == kObtGroupBox ? std::string() : choiceTextOf(b->members);
     ibUnlockList(w);
     c->options = optionsOf(c->object);
     const std::string written = propText(c->object, kFpListItems);
@@ -82,10 +82,10 @@ GmHandle select(HWND w, const std::string& list, bool sorted)
 std::string choosePair(HWND w, const std::string& items, bool sorted, GmHandle* commands)
 {
     GmHandle names = strDefNames(items.c_str(), '\n');
-    const std::string list = textOf(names);
+    const std::string list = choiceTextOf(names);
     gmFree(names);
     GmHandle chosen = select(w, list, sorted);
-    const std::string name = textOf(chosen);
+    const std::string name = choiceTextOf(chosen);
     gmFree(chosen);
     if (!name.empty()) *commands = strLookupDef(items.c_str(), name.c_str());
     return name;
@@ -96,12 +96,12 @@ std::string sourceItems(HWND w, const std::string& source)
 {
     GmHandle section = nullptr;
     GmHandle file = ibGetListSource(w, source.c_str(), &section);
-    const std::string path = textOf(file), part = textOf(section);
+    const std::string path = choiceTextOf(file), part = choiceTextOf(section);
     gmFree(file);
     gmFree(section);
     if (path.empty()) return std::string();
     GmHandle items = lsReadSection(w, path.c_str(), part.c_str(), '\n');
-    std::string out = textOf(items);
+    std::string out = choiceTextOf(items);
     gmFree(items);
     return out;
 }
@@ -134,7 +134,7 @@ int ibChooseFromList(HWND w, int16_t n)
             chosen = choosePair(w, c.items, sorted, &commands);
         } else {
             GmHandle h = select(w, c.items, sorted);
-            chosen = textOf(h);
+            chosen = choiceTextOf(h);
             gmFree(h);
         }
     } else if (!c.source.empty()) {
@@ -146,7 +146,7 @@ int ibChooseFromList(HWND w, int16_t n)
                 editable && (c.options & kFloPassword) ? propText(c.object, kFpListPassword) : std::string();
             GmHandle h = ibListDialog(w, kTitle, c.source.c_str(), sorted, editable ? 1 : 0,
                                       password.empty() ? nullptr : password.c_str(), 0);
-            chosen = textOf(h);
+            chosen = choiceTextOf(h);
             gmFree(h);
         }
     }
@@ -164,7 +164,7 @@ int ibChooseFromList(HWND w, int16_t n)
     ibInvalidate(w, n);
     ibUpdateComputed(w);
     int result = 1;
-    if (commands && !textOf(commands).empty()) result = fisHooks().rcmdRunScript(w, n, commands);
+    if (commands && !choiceTextOf(commands).empty()) result = fisHooks().rcmdRunScript(w, n, commands);
     else gmFree(commands);
     if (result == 1 && IsWindow(w)) result = ibRunOnComplete(w, n);
     if (result == 1 && IsWindow(w)) {

@@ -36,7 +36,7 @@ bool meets(const PageRect& a, const PageRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-PageRect rectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
+PageRect drawRectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
 
 // A cosmetic pen of the colour and style selected with the raster mode for
 // the guard's lifetime, no brush.
@@ -197,7 +197,7 @@ namespace {
 // with its value's own extent.
 bool areaOf(HWND w, const InputBoxRec* b, PageRect* out, HDC dc = nullptr)
 {
-    *out = rectOf(b);
+    *out = drawRectOf(b);
     rcAddHandleMargin(out);
     PageRect extent;
     if (ibValueExtent(w, dc, b, &extent) && extent.left < extent.right) {
@@ -241,7 +241,7 @@ void joinRect(const PageRect& a)
 bool joinBox(HWND w, const InputBoxRec* b)
 {
     if (g_joined.depth <= 0 || g_joined.w != w) return false;
-    PageRect r = rectOf(b);
+    PageRect r = drawRectOf(b);
     rcAddHandleMargin(&r);
     joinRect(r);
     g_joined.boxes.push_back(b->index);
@@ -373,7 +373,7 @@ void ibDrawBoxes(HWND w, HDC dc, GmHandle boxes, int16_t count, int16_t editBox,
     for (int16_t i = 0; b && dc && i < held; ++i) {
         const InputBoxRec& x = b[i];
         if (boxShowsNothing(&x, printing)) continue;
-        const PageRect r = rectOf(&x);
+        const PageRect r = drawRectOf(&x);
         if (clip && !meets(r, *clip)) continue;
         switch (x.kind) {
         case kObtEntry:
@@ -437,7 +437,7 @@ void ibDrawHighlight(HWND w, HDC dc, const InputBoxRec* box, const PageRect* cli
         dc = own;
     }
     if (!dc) return;
-    const PageRect r = rectOf(box);
+    const PageRect r = drawRectOf(box);
     const bool inClip = !clip || meets(r, *clip);
     switch (box->kind) {
     case kObtEntry:
@@ -488,7 +488,7 @@ void ibInvertBox(HWND w, int16_t n)
 {
     InputBoxRec* b = ibLockBox(w, n);
     if (!b) return;
-    const PageRect r = rectOf(b);
+    const PageRect r = drawRectOf(b);
     ibUnlockList(w);
     HDC dc = dcGetPage(w);
     if (!dc) return;
@@ -512,7 +512,7 @@ void ibDrawInputFrames(HWND w, HDC dc, InputBoxRec* boxes, int16_t count)
     for (int16_t i = 0; i < count; ++i) {
         const InputBoxRec& x = boxes[i];
         if (!(x.flags & kIbfInputFrame)) continue;
-        PageRect r = rectOf(&x);
+        PageRect r = drawRectOf(&x);
         if (threeD) {
             ibDraw3DFrame(dc, &r, white, colours);
         } else {
@@ -534,7 +534,7 @@ void ibDrawDesignFrames(HWND w, HDC dc, const PageRect* clip, bool names)
     for (int16_t i = 0; dc && lock && i < held; ++i) {
         const InputBoxRec& x = lock.get()[i];
         if (x.dataType == 0) continue;
-        PageRect r = rectOf(&x);
+        PageRect r = drawRectOf(&x);
         if (clip && !meets(r, *clip)) continue;
         if (x.kind != kObtCheckbox && x.kind != kObtRadioButton && x.kind != kObtGroupBox) ibInsetRect(&r);
         {
@@ -588,7 +588,7 @@ void ibInvalidateRequiredMarks(HWND w)
 bool ibDrawObjectValue(HDC dc, const InputBoxRec* box)
 {
     if (!dc || !box || !box->value) return false;
-    PageRect r = rectOf(box);
+    PageRect r = drawRectOf(box);
     if (!ibFrameInnerRect(&r, box->frameStyle)) return false;
     GmHandle objs = obUnpackTagged(box->value);
     if (!objs) return false;
@@ -642,7 +642,7 @@ void ibDrawListSelected(HWND w, HDC dc, int16_t n, const PageRect* clip)
     if (!b) return;
     const InputBoxRec box = *b;
     ibUnlockList(w);
-    const PageRect r = rectOf(&box);
+    const PageRect r = drawRectOf(&box);
     if (!dc || (clip && !meets(r, *clip))) return;
     const int32_t button = fisHooks().ibListButtonWidth();
     PageRect fill = r;

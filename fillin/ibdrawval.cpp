@@ -32,7 +32,7 @@ enum : int16_t { kDtObject = 10, kDtImage = 11, kDtImageFile = 12, kDtRichText =
                  kDtButton = 30, kDtRating = 110, kDtDecimalA = 111, kDtDecimalB = 112 };
 const int32_t kRedText = 0x000000FF;
 
-PageRect rectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
+PageRect valueRectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
 
 // The field's text drawn in its frame with its font, alignment and colours;
 // the text colour replaced for this drawing only when asked.
@@ -43,7 +43,7 @@ void drawFieldText(HDC dc, const InputBoxRec* box, const char* text, bool red)
     if (!d || !text || !*text) return;
     int32_t colours[3] = {r->lineColor, r->fillColor, r->backColor};
     if (red) colours[1] = kRedText;
-    const PageRect rect = rectOf(box);
+    const PageRect rect = valueRectOf(box);
     fldDrawText(dc, d, &rect, colours, text);
 }
 
@@ -134,7 +134,7 @@ void ibDrawCounter(HWND w, HDC dc, const InputBoxRec* box)
     GmLock<ObjRec> r(box->object);
     const CounterData* d = r ? cntDataOf(r.get()) : nullptr;
     if (!d || !shown[0]) return;
-    PageRect inner = rectOf(box);
+    PageRect inner = valueRectOf(box);
     fldFrameInset(&inner, d->frameStyle);
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
@@ -158,7 +158,7 @@ GmHandle ibCounterObject(const InputBoxRec* box)
     TxFormat f;
     txInitFormat(&f, &d->font, 0x40000200, static_cast<uint16_t>(d->align), 1, 4, 0);
     const int32_t colours[3] = {r->lineColor, r->fillColor, r->backColor};
-    const PageRect rect = rectOf(box);
+    const PageRect rect = valueRectOf(box);
     return txCreateObj(&rect, colours, &f, shown);
 }
 
@@ -230,7 +230,7 @@ void ibDrawTableValues(HWND w, HDC dc, const InputBoxRec* boxes, int16_t count, 
         const InputBoxRec& c = boxes[i];
         if (c.kind != kObtTable || (c.column == kIbTableHead && c.row == kIbTableHead)) break;
         if (i == skip || ibIsHidden(&c) || !c.value) continue;
-        const PageRect r = rectOf(&c);
+        const PageRect r = valueRectOf(&c);
         if (clip && !(r.left < clip->right && clip->left < r.right && r.top < clip->bottom && clip->top < r.bottom))
             continue;
         if (drawCellByType(w, dc, &c)) continue;

@@ -11,7 +11,7 @@
 
 namespace {
 bool isField(int16_t kind) { return kind == kObtEntry || kind == kObtListField || kind == kObtEquationField; }
-bool isCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead; }
+bool isEditCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead; }
 
 // The box's object and place, read with the array unlocked again.
 bool boxPlace(HWND w, int16_t n, InputBoxRec* out)
@@ -34,7 +34,7 @@ int32_t ibGetEditFlags(HWND w, int16_t n)
         return d ? d->textFlags : 0;
     }
     TbCell c;
-    if (isCell(b) && tbGetCell(b.object, b.column, b.row, &c)) return static_cast<uint16_t>(c.editOpts);
+    if (isEditCell(b) && tbGetCell(b.object, b.column, b.row, &c)) return static_cast<uint16_t>(c.editOpts);
     return 0;
 }
 
@@ -48,7 +48,7 @@ void ibSetEditFlags(HWND w, int16_t n, int32_t flags)
         return;
     }
     TbCell c;
-    if (isCell(b) && tbGetCell(b.object, b.column, b.row, &c)) {
+    if (isEditCell(b) && tbGetCell(b.object, b.column, b.row, &c)) {
         c.editOpts = static_cast<int16_t>(flags);
         tbSetCell(b.object, b.column, b.row, &c);
     }

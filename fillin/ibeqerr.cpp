@@ -80,7 +80,7 @@ void tellFailure(HWND w, int16_t n, const char* equation)
     msgBeep();
 }
 
-bool isCell(const InputBoxRec& b)
+bool isPlacedCell(const InputBoxRec& b)
 {
     return b.kind == kObtTable && b.column != kIbTableHead && b.column != kIbNotInTable && b.column >= 0 &&
            b.row >= 0;
@@ -149,7 +149,7 @@ void errReportEquation(HWND w, int16_t n, const char* equation, const char* erro
     memcpy(name, box.name, 32);
     name[32] = 0;
     text += name[0] ? name : "-No name-";
-    if (isCell(box)) {
+    if (isPlacedCell(box)) {
         char cell[32];
         tbCellName(cell, box.column, box.row);
         text += std::string(", Cell Location = ") + cell;

@@ -22,7 +22,7 @@ enum : uint32_t { kComputedBits = kFpEquation | 0x1000 | 0x8000 };
 enum { kTestRecordCmd = 31600, kDefaultTestRecords = 5 };
 
 // The text of a block, cut at its NUL or its end.
-std::string textOf(GmHandle h)
+std::string scriptTextOf(GmHandle h)
 {
     GmLock<char> p(h);
     if (!p) return std::string();
@@ -33,12 +33,12 @@ std::string textOf(GmHandle h)
 std::string propOf(GmHandle obj, uint32_t tag)
 {
     GmHandle t = obj ? fldGetPropDup(obj, tag) : nullptr;
-    std::string s = textOf(t);
+    std::string s = scriptTextOf(t);
     gmFree(t);
     return s;
 }
 
-struct BoxFacts {
+struct EventBoxFacts {
     bool valid = false;
     GmHandle object = nullptr;
     int16_t kind = 0;
@@ -46,17 +46,17 @@ struct BoxFacts {
     std::string own;   // the event-script file's commands of the asked tag
 };
 
-BoxFacts factsOf(HWND w, int16_t n, uint32_t ownTag)
+EventBoxFacts eventFactsOf(HWND w, int16_t n, uint32_t ownTag)
 {
-    BoxFacts f;
+    EventBoxFacts f;
     const InputBoxRec* b = ibLockBox(w, n);
     if (!b) return f;
     f.valid = true;
     f.object = b->object;
     f.kind = b->kind;
     f.propMask = b->propMask;
-    if (ownTag == kFpEntryCmds) f.own = textOf(b->entryCommands);
-    if (ownTag == kFpExitCmds) f.own = textOf(b->exitCommands);
+    if (ownTag == kFpEntryCmds) f.own = scriptTextOf(b->entryCommands);
+    if (ownTag == kFpExitCmds) f.own = scriptTextOf(b->exitCommands);
     ibUnlockList(w);
     return f;
 }
@@ -93,7 +93,7 @@ void ibStoreEquationResult(HWND w, int16_t n, double number, int code)
 
 int ibRunEntryExit(HWND w, int16_t n, bool cell, uint32_t tag)
 {
-    const BoxFacts f = factsOf(w, n, tag);
+    const EventBoxFacts f = eventFactsOf(w, n, tag);
     if (!f.valid) return 1;
     if (!f.own.empty()) return ibRunEvent(w, n, f.own.c_str(), tag);
     if (!(static_cast<uint32_t>(f.propMask) & tag)) return 1;
@@ -104,7 +104,7 @@ int ibRunEntryExit(HWND w, int16_t n, bool cell, uint32_t tag)
 
 int16_t ibRunProp(HWND w, int16_t n, uint32_t tag)
 {
-    const BoxFacts f = factsOf(w, n, 0);
+    const EventBoxFacts f = eventFactsOf(w, n, 0);
     if (!f.valid || !f.object) return 1;
     const std::string text = propOf(f.object, tag);
     if (text.empty()) return 1;
@@ -113,7 +113,7 @@ int16_t ibRunProp(HWND w, int16_t n, uint32_t tag)
 
 int ibRunEquation(HWND w, int16_t n)
 {
-    const BoxFacts f = factsOf(w, n, 0);
+    const EventBoxFacts f = eventFactsOf(w, n, 0);
     if (!f.valid || !(f.propMask & kFpEquation)) return 0;
     const int r = ibRunProp(w, n, kFpEquation);
     if (r != 0) ibInvalidate(w, n);
@@ -123,7 +123,7 @@ int ibRunEquation(HWND w, int16_t n)
 int ibRunComputed(HWND w, int16_t n)
 {
     if (ibStampValue(w, n)) return 1;
-    const BoxFacts f = factsOf(w, n, 0);
+    const EventBoxFacts f = eventFactsOf(w, n, 0);
     const uint32_t bits = static_cast<uint32_t>(f.propMask) & kComputedBits;
     // Only a single bit names a property: a mask holding two runs nothing.
     if (!f.valid || !bits) return 1;
@@ -142,7 +142,7 @@ int fisRunBeforeSave(HWND w)
 {
     GmHandle cmds = fdoGetBeforeSaveRcdCmds(wsGetForm(w));
     if (!cmds) return 1;
-    const std::string text = textOf(cmds);
+    const std::string text = scriptTextOf(cmds);
     gmFree(cmds);
     if (text.empty()) return 1;
     return fisHooks().rcmdRunScript(w, -1, gmFromStr(text.c_str())) != 0 ? 1 : 0;

@@ -15,7 +15,7 @@ enum : uint8_t { kFree = 0, kPlaced = 1, kMember = 2, kWorking = 3 };
 // Nested group boxes are handled this many levels deep at most.
 const int kMaxNesting = 64;
 
-bool inside(const InputBoxRec& b, const PageRect& r)
+bool boxInside(const InputBoxRec& b, const PageRect& r)
 {
     return b.rect[0] >= r.left && b.rect[1] >= r.top && b.rect[2] <= r.right && b.rect[3] <= r.bottom;
 }
@@ -61,9 +61,9 @@ bool process(InputBoxRec* b, int16_t count, int16_t g, int depth)
     if (b[g].object) obGetRect(b[g].object, &r);
     for (int16_t i = 0; i < count; ++i) {
         if (i == g) continue;
-        if (b[i].kind == kObtGroupBox && b[i].mark == kFree && inside(b[i], r) && depth + 1 < kMaxNesting)
+        if (b[i].kind == kObtGroupBox && b[i].mark == kFree && boxInside(b[i], r) && depth + 1 < kMaxNesting)
             ok = process(b, count, i, depth + 1) && ok;
-        if (claimable(b[i].kind) && b[i].mark == kFree && inside(b[i], r)) {
+        if (claimable(b[i].kind) && b[i].mark == kFree && boxInside(b[i], r)) {
             if (!addMember(&b[g], i)) ok = false;
             b[i].group = g;
             b[i].mark = kPlaced;

@@ -11,7 +11,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-bool isField(int16_t kind)
+bool isFieldOrCounter(int16_t kind)
 {
     return kind == kObtEntry || kind == kObtListField || kind == kObtEquationField || kind == kObtCounter;
 }
@@ -46,7 +46,7 @@ bool ibSetHidden(HWND w, int16_t n, bool on)
         }
     } else {
         bool tab = false;
-        if (isField(x.kind) && x.kind != kObtEquationField && x.kind != kObtCounter)
+        if (isFieldOrCounter(x.kind) && x.kind != kObtEquationField && x.kind != kObtCounter)
             tab = ibTabStopRule(enabled, on, x.propMask, x.dataType, x.inputMode);
         else if (controlTabs(x.kind))
             tab = !on || enabled;

@@ -30,7 +30,7 @@
 namespace {
 GmHandle g_lastName = nullptr;
 
-PageRect rectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
+PageRect imageRectOf(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
 
 bool isAbsolute(const char* s)
 {
@@ -145,7 +145,7 @@ GmHandle ibResolvedValueName(HWND w, const InputBoxRec* box)
 bool ibContentRect(const InputBoxRec* box, PageRect* out)
 {
     if (!box || !out) return false;
-    *out = rectOf(box);
+    *out = imageRectOf(box);
     return ibFrameInnerRect(out, box->frameStyle);
 }
 
@@ -192,7 +192,7 @@ bool ibStoreImageObject(HWND w, int16_t n, GmHandle obj)
         InputBoxRec* b = ibLockBox(w, n);
         const bool ok = b && ibContentRect(b, &target);
         if (b) {
-            box = rectOf(b);
+            box = imageRectOf(b);
             fit = static_cast<uint16_t>(b->format);
             align = b->alignment;
             target = box;
@@ -297,7 +297,7 @@ GmHandle ibImageObject(const InputBoxRec* box)
     if (kind != kObtBitmap && kind != kObtImage) return nullptr;
     GmHandle copy = obCopyTree(box->value, nullptr);
     if (copy && kind == kObtBitmap) {
-        const PageRect r = rectOf(box);
+        const PageRect r = imageRectOf(box);
         GmHandle cropped = bmpCropToRect(copy, &r);
         if (cropped) copy = cropped;
     }
@@ -311,7 +311,7 @@ GmHandle ibImageFileObject(HWND w, const InputBoxRec* box)
     const std::string path = textOfBlock(full);
     gmFree(full);
     if (path.empty()) return nullptr;
-    const PageRect r = rectOf(box);
+    const PageRect r = imageRectOf(box);
     if (imgIsDwgFile(path.c_str())) return imgNewFileObj(&r, path.c_str());
     if (!flExists(path.c_str())) return nullptr;
     GmHandle obj = imgImportFile(w, path.c_str(), 0, false, 0);

@@ -89,7 +89,7 @@ std::string valueText(GmHandle value)
 bool editOpenOn(HWND w) { return w && txGetEditObj() && txGetEditWnd() == w; }
 
 // Tool-box buttons follow the edit only when the main frame has a tool box.
-void enableTool(int16_t command, bool on)
+void enableInplaceTool(int16_t command, bool on)
 {
     if (tboxGetWnd()) tboxEnableTool(command, on);
 }
@@ -293,10 +293,10 @@ bool ibStartEdit(HWND w, int16_t n, PagePoint click)
     holdEditObj(w, obj);
     applyEditSettings(w, type, format);
     const bool plainKeys = (flags & kIbEfPlainKeys) != 0;
-    enableTool(kIbToolFont, !plainKeys);
-    enableTool(kIbToolSize, !plainKeys);
-    enableTool(kIbToolStyle, type == 3 || type == 14 || type == 31);
-    enableTool(kIbToolClear, true);
+    enableInplaceTool(kIbToolFont, !plainKeys);
+    enableInplaceTool(kIbToolSize, !plainKeys);
+    enableInplaceTool(kIbToolStyle, type == 3 || type == 14 || type == 31);
+    enableInplaceTool(kIbToolClear, true);
     fisSetEditBox(w, n);
     ibInvalidate(w, n);
     return true;

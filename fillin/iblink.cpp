@@ -8,7 +8,7 @@
 #include "foundation/flfile.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string linkTextOf(GmHandle h)
 {
     GmLock<char> t(h);
     return t ? std::string(t.get(), strnlen(t.get(), gmSize(h))) : std::string();
@@ -18,7 +18,7 @@ std::string textOf(GmHandle h)
 GmHandle ibLinkPath(HWND w, const InputBoxRec* box)
 {
     if (!box || !box->linkedDbPath) return nullptr;
-    const std::string ref = textOf(box->linkedDbPath);
+    const std::string ref = linkTextOf(box->linkedDbPath);
     return ref.empty() ? nullptr : dbuGetDbPath(w, ref.c_str());
 }
 
@@ -30,7 +30,7 @@ bool ibMakeLinkKeys(HWND w, InputBoxRec* box)
     box->keyValues = box->keyList = nullptr;
     box->keyCount = 0;
     GmHandle full = ibLinkPath(w, box);
-    const std::string path = textOf(full);
+    const std::string path = linkTextOf(full);
     gmFree(full);
     if (path.empty()) return false;
     if (!flExists(path.c_str())) {
@@ -62,7 +62,7 @@ bool ibInitLinkedDb(HWND w, InputBoxRec* box)
 {
     if (!box || !box->object || !box->name[0]) return false;
     GmHandle ref = fldGetPropDup(box->object, kFpLinkedDb);
-    const std::string text = textOf(ref);
+    const std::string text = linkTextOf(ref);
     gmFree(ref);
     if (text.empty()) return false;
     gmFree(box->linkedDbPath);

@@ -39,7 +39,7 @@ struct Facts {
     int32_t colours[3] = {0, 0, 0};
 };
 
-bool factsOf(HWND w, int16_t n, Facts* f)
+bool listFactsOf(HWND w, int16_t n, Facts* f)
 {
     const InputBoxRec* b = ibLockBox(w, n);
     if (!b) return false;
@@ -56,7 +56,7 @@ bool factsOf(HWND w, int16_t n, Facts* f)
     return true;
 }
 
-std::string textOf(GmHandle h)
+std::string listTextOf(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get(), strnlen(p.get(), gmSize(h))) : std::string();
@@ -96,7 +96,7 @@ bool ibListButton(HWND w, int16_t n)
     bool done = false;
     if (!moveTo(w, n, &done)) return done;
     Facts f;
-    if (!factsOf(w, n, &f)) return false;
+    if (!listFactsOf(w, n, &f)) return false;
     if (f.dataType == 110) return ibPickRating(w, n);
     if (f.linked) {
         if (!f.keyList) {
@@ -133,7 +133,7 @@ bool ibListButton(HWND w, int16_t n)
 bool ibPickRating(HWND w, int16_t n)
 {
     Facts f;
-    if (!factsOf(w, n, &f)) return false;
+    if (!listFactsOf(w, n, &f)) return false;
     int16_t choice = 1;
     if (starChooseRating(w, kRatingStars, &choice, f.colours) != IDOK) return false;
     if (ibSetNumber(w, n, choice) == 1) {
@@ -146,7 +146,7 @@ bool ibPickRating(HWND w, int16_t n)
 bool ibPickFile(HWND w, int16_t n)
 {
     Facts f;
-    if (!factsOf(w, n, &f)) return false;
+    if (!listFactsOf(w, n, &f)) return false;
     bool chosen = false;
     switch (f.dataType) {
     case 10:
@@ -168,7 +168,7 @@ bool ibPickFile(HWND w, int16_t n)
 bool ibEnterKey(HWND w, int16_t n)
 {
     Facts f;
-    if (!factsOf(w, n, &f)) return false;
+    if (!listFactsOf(w, n, &f)) return false;
     switch (f.dataType) {
     case 10:
     case 11:
@@ -192,7 +192,7 @@ GmHandle ibGetListSource(HWND w, const char* source, GmHandle* second)
     std::string text = source;
     GmHandle file = nullptr, rest = nullptr;
     if (!fldSplitSource(folder, &text[0], &file, &rest)) return nullptr;
-    std::string section = textOf(rest);
+    std::string section = listTextOf(rest);
     gmFree(rest);
     const char* blanks = " \t\r\n";
     const size_t a = section.find_first_not_of(blanks);
@@ -209,7 +209,7 @@ GmHandle ibListDialog(HWND w, const char* caption, const char* source, bool sort
     GmHandle section = nullptr;
     GmHandle file = ibGetListSource(w, source, &section);
     if (!file) return nullptr;
-    const std::string path = textOf(file), part = textOf(section);
+    const std::string path = listTextOf(file), part = listTextOf(section);
     gmFree(file);
     gmFree(section);
     return lsPickItem(w, caption, path.c_str(), part.c_str(), sorted, option != 0, text, secondOption != 0,
@@ -219,7 +219,7 @@ GmHandle ibListDialog(HWND w, const char* caption, const char* source, bool sort
 bool ibSelectFromList(HWND w, const char* source, int16_t n)
 {
     GmHandle chosen = ibListDialog(w, "Select an item", source, true, 0, nullptr, 1);
-    const std::string item = textOf(chosen);
+    const std::string item = listTextOf(chosen);
     gmFree(chosen);
     const size_t cut = item.find("::");
     if (cut == std::string::npos || cut + 2 >= item.size()) return false;

@@ -11,7 +11,7 @@
 #include "model/objtypes.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string editTextOf(GmHandle h)
 {
     std::string s;
     if (GmLock<char> t = GmLock<char>(h)) s.assign(t.get(), strnlen(t.get(), gmSize(h)));
@@ -49,7 +49,7 @@ int ibEditList(HWND w, int16_t n)
     int32_t flags = 0;
     if (!editableList(w, n, &obj, &flags, &own)) return 0;
     GmHandle prop = fldGetPropDup(obj, kFpListSource);
-    std::string source = prop ? textOf(prop) : (own ? textOf(own) : std::string());
+    std::string source = prop ? editTextOf(prop) : (own ? editTextOf(own) : std::string());
     gmFree(prop);
     if (source.empty()) return 0;
     if (flags & kFloPassword) {
@@ -57,7 +57,7 @@ int ibEditList(HWND w, int16_t n)
         // earlier versions hold it: it locks the list against casual edits
         // and protects nothing.
         GmHandle password = fldGetPropDup(obj, kFpListPassword);
-        const std::string expected = password ? textOf(password) : std::string();
+        const std::string expected = password ? editTextOf(password) : std::string();
         gmFree(password);
         if (!pwAsk(w, expected.c_str(), 2)) return 0;
     }

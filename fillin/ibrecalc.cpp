@@ -13,11 +13,11 @@
 #include "tables/tbops.h"
 
 namespace {
-enum : uint32_t { kComputedBits = kFpEquation | 0x1000 | 0x8000 };
+enum : uint32_t { kRecalcBits = kFpEquation | 0x1000 | 0x8000 };
 enum : int16_t { kUpdating = 0x0002 };
 const size_t kCellEquationMax = 512;
 
-bool isFieldKind(int16_t kind) { return kind == kObtEntry || kind == kObtListField || kind == kObtEquationField; }
+bool isRecalcFieldKind(int16_t kind) { return kind == kObtEntry || kind == kObtListField || kind == kObtEquationField; }
 
 struct Shape {
     int16_t kind = 0;
@@ -44,7 +44,7 @@ bool shapeOf(HWND w, int16_t n, Shape* out)
     return true;
 }
 
-bool isCellOf(const Shape& s, GmHandle table)
+bool shapeIsCellOf(const Shape& s, GmHandle table)
 {
     return s.kind == kObtTable && s.column != kIbTableHead && s.object == table;
 }
@@ -88,7 +88,7 @@ int16_t forCells(HWND w, int16_t head, Visit visit)
     int16_t i = static_cast<int16_t>(head + 1);
     for (; i < count; ++i) {
         Shape c;
-        if (!shapeOf(w, i, &c) || !isCellOf(c, h.object)) break;
+        if (!shapeOf(w, i, &c) || !shapeIsCellOf(c, h.object)) break;
         visit(i, c);
     }
     return static_cast<int16_t>(i - head);
@@ -134,7 +134,7 @@ int ibUpdateTableComputed(HWND w, int16_t head, int16_t* count)
     const int16_t previous = fisSetTableBox(w, head);
     const int16_t visited = forCells(w, head, [&](int16_t i, const Shape& c) {
         if (ibStampValue(w, i)) return;
-        const uint32_t bits = c.mask & kComputedBits;
+        const uint32_t bits = c.mask & kRecalcBits;
         if (!bits) return;
         const std::string text = ibCellPropText(w, i, bits, static_cast<size_t>(kTagEntryMaxData));
         ibRunEvent(w, i, text.c_str(), bits);
@@ -180,7 +180,7 @@ void ibRecalcByText(HWND w, int16_t first)
         w, [&](int16_t i, int16_t* visited) { ibRecalcTable(w, i, visited); },
         [&](int16_t i, const Shape& s) {
             // The store repaints the box when its value changed.
-            if (isFieldKind(s.kind) && (s.mask & kFpEquation)) ibRunProp(w, i, kFpEquation);
+            if (isRecalcFieldKind(s.kind) && (s.mask & kFpEquation)) ibRunProp(w, i, kFpEquation);
         },
         first);
 }
@@ -193,7 +193,7 @@ int ibUpdateComputed(HWND w)
     walkPage(
         w, [&](int16_t i, int16_t* visited) { ibUpdateTableComputed(w, i, visited); },
         [&](int16_t i, const Shape& s) {
-            if (isFieldKind(s.kind)) ibRunComputed(w, i);
+            if (isRecalcFieldKind(s.kind)) ibRunComputed(w, i);
         });
     fisSetComputeFlags(w, static_cast<int16_t>(fisGetComputeFlags(w) & ~kUpdating));
     return 1;

@@ -23,11 +23,11 @@ const int32_t kNameAt = 78;
 // The page's references in the page's order: each object, then its
 // children, then its next sibling. Sibling chains are followed in a loop;
 // nesting stops at 64 levels, so a damaged tree cannot run the stack out.
-void collect(GmHandle first, int depth, std::vector<GmHandle>* out)
+void collectRefs(GmHandle first, int depth, std::vector<GmHandle>* out)
 {
     for (GmHandle h = first; h; h = depth == 0 ? obGetNext(h) : obGetNextSibling(h)) {
         if (obGetType(h) == kObtEntryReference) out->push_back(h);
-        if (depth + 1 < kMaxDepth) collect(obGetFirstChild(h), depth + 1, out);
+        if (depth + 1 < kMaxDepth) collectRefs(obGetFirstChild(h), depth + 1, out);
         if (out->size() > 0x7FFF) return;
     }
 }
@@ -84,7 +84,7 @@ GmHandle tempField(const InputBoxRec* box, const int32_t rect[4], const int32_t 
     return h;
 }
 
-bool meets(const int32_t r[4], const PageRect* clip)
+bool meetsClip(const int32_t r[4], const PageRect* clip)
 {
     return !clip || (r[0] < clip->right && clip->left < r[2] && r[1] < clip->bottom && clip->top < r[3]);
 }
@@ -107,7 +107,7 @@ GmHandle refBuildList(HWND w, GmHandle table, GmHandle page, int16_t i, int16_t*
     if (count) *count = 0;
     if (!page || i < 0 || i >= fisTableCount(table)) return nullptr;
     std::vector<GmHandle> found;
-    collect(pgGetFirstObj(page), 0, &found);
+    collectRefs(pgGetFirstObj(page), 0, &found);
     std::vector<RefEntry> entries;
     for (GmHandle obj : found) {
         RefEntry e = {};
@@ -205,7 +205,7 @@ void refDrawAll(HWND w, HDC dc, GmHandle list, int16_t count, const PageRect* cl
         if (l) entries.assign(l.get(), l.get() + count);
     }
     for (const RefEntry& e : entries) {
-        if (!dc || e.page < 0 || e.box < 0 || !meets(e.rect, clip)) continue;
+        if (!dc || e.page < 0 || e.box < 0 || !meetsClip(e.rect, clip)) continue;
         InputBoxRec box;
         if (!referencedBox(w, e, &box)) continue;
         GmHandle made = refMakeObject(w, &box, e.rect, e.colours, e.data, e.extra);

@@ -22,7 +22,7 @@
 namespace {
 const int32_t kTextObjectMin = 208;
 
-bool isNumberType(int16_t t) { return (t >= 4 && t <= 7) || t == 110; }
+bool isNumberOrRating(int16_t t) { return (t >= 4 && t <= 7) || t == 110; }
 
 // Text typed into a box: the bytes up to the first NUL within length.
 std::string typed(const char* text, int32_t length)
@@ -116,7 +116,7 @@ int16_t ibSetValueText(HWND w, InputBoxRec* box, const char* text, int32_t lengt
         if (length > 0 && !v) return -1;
         return ibStoreValue(box, v);
     }
-    if (isNumberType(type)) {
+    if (isNumberOrRating(type)) {
         const std::string s = typed(text, length);
         if (s.empty()) {
             const int16_t r = box->value ? 1 : 2;
@@ -161,7 +161,7 @@ GmHandle ibValueFromText(HWND w, const InputBoxRec* box, const char* text, int32
     }
     default: break;
     }
-    if (isNumberType(type)) {
+    if (isNumberOrRating(type)) {
         const std::string s = typed(text, length);
         return s.empty() ? nullptr : numberOf(w, box, s);
     }

@@ -16,7 +16,7 @@
 #include "tables/tbops.h"
 
 namespace {
-bool isCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead; }
+bool isTableCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead; }
 bool isHead(const InputBoxRec& b) { return b.kind == kObtTable && b.column == kIbTableHead && b.row == kIbTableHead; }
 
 struct CellInfo {
@@ -126,7 +126,8 @@ int16_t ibFindCellInTable(const InputBoxRec* boxes, int16_t count, int16_t start
     if (!boxes || start < 0 || start >= count) return -1;
     const GmHandle table = boxes[start].object;
     for (int16_t i = static_cast<int16_t>(start + 1); i < count; ++i)
-        if (boxes[i].object == table && isCell(boxes[i]) && boxes[i].column == column && boxes[i].row == row) return i;
+        if (boxes[i].object == table && isTableCell(boxes[i]) && boxes[i].column == column && boxes[i].row == row)
+            return i;
     return -1;
 }
 
@@ -150,7 +151,7 @@ bool ibGetCell(HWND w, int16_t n, int16_t* column, int16_t* row)
 {
     const InputBoxRec* b = ibLockBox(w, n);
     if (!b) return false;
-    const bool cell = isCell(*b);
+    const bool cell = isTableCell(*b);
     if (cell && column) *column = b->column;
     if (cell && row) *row = b->row;
     ibUnlockList(w);
@@ -159,7 +160,7 @@ bool ibGetCell(HWND w, int16_t n, int16_t* column, int16_t* row)
 
 bool ibCellFormat(const InputBoxRec* cell, TxFormat* format, int32_t colours[3])
 {
-    if (!cell || !isCell(*cell)) return false;
+    if (!cell || !isTableCell(*cell)) return false;
     TbCell c;
     if (!tbGetCell(cell->object, cell->column, cell->row, &c)) return false;
     if (format) tbCellFormat(format, &c);
@@ -207,7 +208,7 @@ void ibSetTableTabStops(InputBoxRec* boxes, int16_t count, int16_t head, bool hi
         b.flags = static_cast<uint16_t>(hidden ? (b.flags | kIbfHidden) : (b.flags & ~kIbfHidden));
     };
     setHidden(boxes[head]);
-    for (int16_t i = static_cast<int16_t>(head + 1); i < count && isCell(boxes[i]); ++i) {
+    for (int16_t i = static_cast<int16_t>(head + 1); i < count && isTableCell(boxes[i]); ++i) {
         InputBoxRec& c = boxes[i];
         const bool tab = (c.flags & kIbfSingleLine) &&
                          ibTabStopRule(hiddenEnabled, hidden, c.propMask, c.dataType, c.inputMode);

@@ -20,9 +20,9 @@
 namespace {
 enum : uint32_t { kColumnDbPath = 0x1000000, kColumnKeyField = 0x8000000 };
 
-bool isCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead; }
+bool isLinkCell(const InputBoxRec& b) { return b.kind == kObtTable && b.column != kIbTableHead; }
 
-std::string textOf(GmHandle h)
+std::string tabLinkTextOf(GmHandle h)
 {
     if (!h) return std::string();
     GmLock<char> t(h);
@@ -117,7 +117,7 @@ int32_t storedStamp(const InputBoxRec* b)
 std::string resolved(HWND w, const std::string& name)
 {
     GmHandle full = name.empty() ? nullptr : dbuGetDbPath(w, name.c_str());
-    std::string path = textOf(full);
+    std::string path = tabLinkTextOf(full);
     gmFree(full);
     return path;
 }
@@ -144,7 +144,7 @@ bool tbLoadDbLink(HWND w, InputBoxRec* head)
     GmHandle rec = tbGetDbLink(head->object);
     if (!rec) return true;
     GmHandle name = tagRecGetDup(rec, kTbDbPath);
-    const std::string path = resolved(w, textOf(name));
+    const std::string path = resolved(w, tabLinkTextOf(name));
     gmFree(name);
     TbFieldLink key = {};
     keyLink(rec, &key);
@@ -162,7 +162,7 @@ bool tbLoadDbLink(HWND w, InputBoxRec* head)
 
 bool ibLoadColumnLink(HWND w, InputBoxRec* cell)
 {
-    if (!cell || !isCell(*cell) || cell->row != 0) return false;
+    if (!cell || !isLinkCell(*cell) || cell->row != 0) return false;
     gmFree(cell->linkedDbPath);
     gmFree(cell->keyList);
     gmFree(cell->keyValues);
@@ -197,7 +197,7 @@ void ibMarkListCells(InputBoxRec* boxes, int16_t count, int16_t head)
     if (!boxes || head < 0 || head >= count) return;
     char key[33] = "";
     const int16_t keyColumn = boxes[head].cellDbList ? tbGetKeyColumn(boxes[head].object, key) : -1;
-    for (int16_t i = static_cast<int16_t>(head + 1); i < count && isCell(boxes[i]); ++i) {
+    for (int16_t i = static_cast<int16_t>(head + 1); i < count && isLinkCell(boxes[i]); ++i) {
         InputBoxRec& c = boxes[i];
         if (c.cellDbList) continue;
         char file[kClFileMax] = "";
@@ -208,14 +208,14 @@ void ibMarkListCells(InputBoxRec* boxes, int16_t count, int16_t head)
 
 bool ibIsKeyCell(const InputBoxRec* boxes, int16_t count, int16_t n)
 {
-    if (!boxes || n < 0 || n >= count || !isCell(boxes[n])) return false;
+    if (!boxes || n < 0 || n >= count || !isLinkCell(boxes[n])) return false;
     const InputBoxRec* head = ibTableHead(boxes, count, n);
     return head && head->cellDbList && tbGetKeyColumn(head->object, nullptr) == boxes[n].column;
 }
 
 bool ibHasColumnList(const InputBoxRec* cell)
 {
-    return cell && isCell(*cell) && clGetFile(cell->object, cell->column, nullptr, 0);
+    return cell && isLinkCell(*cell) && clGetFile(cell->object, cell->column, nullptr, 0);
 }
 
 bool ibTableKeyList(HWND w, int16_t n)
@@ -224,7 +224,7 @@ bool ibTableKeyList(HWND w, int16_t n)
     InputBoxRec* b = ibLockList(w);
     if (!b) return false;
     const int16_t head = n >= 0 && n < count ? ibTableHeadIndex(b, count, n) : -1;
-    if (head < 0 || !isCell(b[n])) {
+    if (head < 0 || !isLinkCell(b[n])) {
         ibUnlockList(w);
         return false;
     }
@@ -234,7 +234,7 @@ bool ibTableKeyList(HWND w, int16_t n)
         ibUnlockList(w);
         return fisHooks().rwsDropDbList(w, &cell);
     }
-    const std::string path = textOf(b[head].linkedDbPath);
+    const std::string path = tabLinkTextOf(b[head].linkedDbPath);
     if (path.empty()) {
         ibUnlockList(w);
         return false;
@@ -262,7 +262,7 @@ int ibTableColumnList(HWND w, int16_t n)
     InputBoxRec cell = *b;
     ibUnlockList(w);
     char file[kClFileMax] = "";
-    if (!isCell(cell) || !clGetFile(cell.object, cell.column, file, sizeof file)) return 0;
+    if (!isLinkCell(cell) || !clGetFile(cell.object, cell.column, file, sizeof file)) return 0;
     int16_t code = 0;
     GmHandle list = fisHooks().rwsReadListFile(w, file, '\n', &code);
     if (!list) return 0;
@@ -279,9 +279,9 @@ bool ibCellAlign(const InputBoxRec* cell, int32_t* flags, int32_t* second, int32
     if (second) *second = 0;
     if (third) *third = 0;
     TbCell c;
-    if (!cell || !isCell(*cell) || !tbGetCell(cell->object, cell->column, cell->row, &c)) return false;
+    if (!cell || !isLinkCell(*cell) || !tbGetCell(cell->object, cell->column, cell->row, &c)) return false;
     if (flags) *flags = c.border;
     return true;
 }
 
-bool ibIsEditableCell(const InputBoxRec* box) { return box && isCell(*box) && ibIsEditType(box->dataType); }
+bool ibIsEditableCell(const InputBoxRec* box) { return box && isLinkCell(*box) && ibIsEditType(box->dataType); }

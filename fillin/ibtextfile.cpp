@@ -33,7 +33,7 @@ struct FileCloser {
 
 // Tab, line feed, form feed and carriage return are the only control bytes
 // plain text holds; Ctrl-Z may end it.
-bool isPlain(const unsigned char* p, uint32_t n)
+bool isPlainText(const unsigned char* p, uint32_t n)
 {
     for (uint32_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
@@ -80,7 +80,7 @@ GmHandle ibReadTextFile(HWND w, const char* path, const PageRect* rect, const Tx
     GmHandle made = nullptr;
     {
         GmLock<unsigned char> p(block);
-        if (p && flRead(file.h, p.get(), want) == want && isPlain(p.get(), want)) {
+        if (p && flRead(file.h, p.get(), want) == want && isPlainText(p.get(), want)) {
             p.get()[want] = 0;
             const char* text = reinterpret_cast<const char*>(p.get());
             if (format) {
@@ -127,9 +127,9 @@ void ibDrawTextFile(HWND w, HDC dc, const InputBoxRec* box)
 // ---- spreading a text file over pages ----
 
 namespace {
-const int kLineMax = 1024;
+const int kTextLineMax = 1024;
 
-// Reads lines of at most kLineMax - 1 bytes, the line feed kept.
+// Reads lines of at most kTextLineMax - 1 bytes, the line feed kept.
 class LineReader {
 public:
     explicit LineReader(HANDLE h) : h_(h) {}
@@ -137,7 +137,7 @@ public:
     bool next(char* line, int* n)
     {
         *n = 0;
-        while (*n < kLineMax - 1) {
+        while (*n < kTextLineMax - 1) {
             if (at_ == held_) {
                 held_ = flRead(h_, buf_, sizeof buf_);
                 at_ = 0;
@@ -276,7 +276,7 @@ int ibCountTextSections(const char* path, int16_t separatorKind, const char* sep
     FileCloser file{flOpenReadQuiet(path)};
     if (file.h == INVALID_HANDLE_VALUE) return -2;
     LineReader lines(file.h);
-    char line[kLineMax + 1];
+    char line[kTextLineMax + 1];
     int n = 0;
     int sections = 1;
     while (lines.next(line, &n))
@@ -305,7 +305,7 @@ int ibSpreadTextFile(HWND w, const char* path, int32_t x, int32_t y, int32_t wid
     TextBlock text;
     if (!text.start()) return -1;
     LineReader lines(file.h);
-    char line[kLineMax + 1];
+    char line[kTextLineMax + 1];
     int n = 0;
     int16_t p = 0;
     bool going = true;

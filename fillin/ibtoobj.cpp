@@ -22,7 +22,7 @@
 #include "tables/tbops.h"
 
 namespace {
-GmHandle textObjectOf(const InputBoxRec* box)
+GmHandle boxTextObject(const InputBoxRec* box)
 {
     // Numbers print as their format shows them, the default format too.
     GmHandle text = nullptr;
@@ -51,7 +51,7 @@ GmHandle valueObject(const InputBoxRec* box)
     const int16_t k = valKind(box->value);
     if (k == kObTaggedKind) return obUnpackTagged(box->value);
     if (k == kObtText || k == kObtBitmap) return obIsWellFormed(box->value) ? obDupRecord(box->value) : nullptr;
-    return textObjectOf(box);
+    return boxTextObject(box);
 }
 
 void takeFlags(GmHandle made, GmHandle from)
@@ -63,7 +63,7 @@ void takeFlags(GmHandle made, GmHandle from)
     if (m) m->flags = (m->flags & ~(kObfNoPrint | kObfHide)) | flags;
 }
 
-enum : int16_t { kDtRating = 110 };
+enum : int16_t { kRatingType = 110 };
 
 // The object of one cell's value by its data type.
 GmHandle cellObject(HWND w, const InputBoxRec* cell)
@@ -72,12 +72,15 @@ GmHandle cellObject(HWND w, const InputBoxRec* cell)
     case kIbDtImage: return ibImageObject(cell);
     case kIbDtImageFile: return ibImageFileObject(w, cell);
     case kIbDtTextFile: return ibTextFileObject(w, cell);
-    case kDtRating: return ibRatingObject(cell);
+    case kRatingType: return ibRatingObject(cell);
     default: return valueObject(cell);
     }
 }
 
-bool isHead(const InputBoxRec& b) { return b.kind == kObtTable && b.column == kIbTableHead && b.row == kIbTableHead; }
+bool isTableHead(const InputBoxRec& b)
+{
+    return b.kind == kObtTable && b.column == kIbTableHead && b.row == kIbTableHead;
+}
 
 // The objects of the table whose head box is the given one, found among the
 // current page's boxes; *used the table's box count when it is not there.
@@ -93,7 +96,7 @@ GmHandle headObjects(HWND w, const InputBoxRec* head, int16_t* used)
         if (b) copy.assign(b.get(), b.get() + held);
     }
     for (int16_t i = 0; i < held && at < 0; ++i)
-        if (isHead(copy[i]) && copy[i].object == head->object) at = i;
+        if (isTableHead(copy[i]) && copy[i].object == head->object) at = i;
     if (at >= 0) return ibTableRowObjects(w, copy.data(), held, at, used);
     if (used) {
         const int32_t n = tbInputBoxCount(head->object);
@@ -106,10 +109,10 @@ GmHandle headObjects(HWND w, const InputBoxRec* head, int16_t* used)
 GmHandle ibTableRowObjects(HWND w, const InputBoxRec* boxes, int16_t count, int16_t head, int16_t* used)
 {
     if (used) *used = 1;
-    if (!boxes || head < 0 || head >= count || !isHead(boxes[head])) return nullptr;
+    if (!boxes || head < 0 || head >= count || !isTableHead(boxes[head])) return nullptr;
     GmHandle first = nullptr, last = nullptr;
     int16_t i = static_cast<int16_t>(head + 1);
-    for (; i < count && boxes[i].kind == kObtTable && !isHead(boxes[i]); ++i) {
+    for (; i < count && boxes[i].kind == kObtTable && !isTableHead(boxes[i]); ++i) {
         const InputBoxRec& c = boxes[i];
         if (ibIsHidden(&c) || !c.value || valKind(c.value) == 0) continue;
         GmHandle made = cellObject(w, &c);
@@ -177,7 +180,7 @@ GmHandle ibMakeObjects(HWND w, GmHandle boxes, int16_t count, int16_t* changed)
         int16_t used = 1, ch = 0;
         // A table's cells lie after its head box in this array, whichever
         // page it is.
-        GmHandle obj = isHead(copy[i]) ? ibTableRowObjects(w, copy.data(), n, i, &used)
+        GmHandle obj = isTableHead(copy[i]) ? ibTableRowObjects(w, copy.data(), n, i, &used)
                                        : ibToObject(w, &copy[i], &used, &ch);
         if (ch && changed) *changed = 1;
         if (obj) {

@@ -79,7 +79,7 @@ bool checkOwnText(HWND w, int16_t n, const std::vector<IbRule>& rules)
     return true;
 }
 
-std::string textOf(GmHandle h)
+std::string validTextOf(GmHandle h)
 {
     GmLock<char> t(h);
     return t ? std::string(t.get(), strnlen(t.get(), gmSize(h))) : std::string();
@@ -142,7 +142,7 @@ bool ibValidate(HWND w, int16_t n)
     if (!b) return true;
     const bool checks = (b->propMask & kIbPropValidation) && (b->kind == kObtEntry || b->kind == kObtListField);
     const GmHandle object = b->object;
-    const std::string own = checks && b->clickCommands ? textOf(b->clickCommands) : std::string();
+    const std::string own = checks && b->clickCommands ? validTextOf(b->clickCommands) : std::string();
     ibUnlockList(w);
     if (!checks) return true;
     // The rules are copied before any runs: a rule's message box runs

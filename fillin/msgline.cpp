@@ -9,7 +9,7 @@
 
 namespace {
 const char kClass[] = "kz_kzmsg";
-HWND g_window = nullptr;
+HWND g_msgWindow = nullptr;
 HWND g_parts[4] = {nullptr, nullptr, nullptr, nullptr};
 
 bool live(HWND w) { return w && IsWindow(w); }
@@ -17,8 +17,8 @@ bool live(HWND w) { return w && IsWindow(w); }
 // Parts of a destroyed window are forgotten.
 HWND part(int which)
 {
-    if (!live(g_window)) {
-        g_window = nullptr;
+    if (!live(g_msgWindow)) {
+        g_msgWindow = nullptr;
         for (HWND& p : g_parts) p = nullptr;
         return nullptr;
     }
@@ -109,7 +109,7 @@ HWND msgwCreate(HWND parent, HFONT font, const RECT* rect, int flags)
         msgBoxCaption(parent, "Can not create message window", msgTitle(), MB_OK);
         return nullptr;
     }
-    g_window = w;
+    g_msgWindow = w;
     for (HWND& p : g_parts) p = nullptr;
     const int height = (rect->bottom - rect->top) - 3;
     int x = 0;
@@ -145,7 +145,7 @@ HWND msgwCreate(HWND parent, HFONT font, const RECT* rect, int flags)
 HWND msgwWindow()
 {
     part(0);
-    return g_window;
+    return g_msgWindow;
 }
 HWND msgwPart(int which) { return part(which); }
 

@@ -75,7 +75,7 @@ GmHandle valueFromFile(const unsigned char* p, int32_t n, int16_t kind)
     return obj;
 }
 
-PageRect boxRect(const InputBoxRec& b) { return PageRect{b.rect[0], b.rect[1], b.rect[2], b.rect[3]}; }
+PageRect recBoxRect(const InputBoxRec& b) { return PageRect{b.rect[0], b.rect[1], b.rect[2], b.rect[3]}; }
 }  // namespace
 
 bool valFitsType(int16_t dataType, int16_t kind)
@@ -221,7 +221,7 @@ int32_t precLoad(GmHandle boxes, int16_t count, const void* rec, int32_t avail)
                 if (box.value) box.value = ibFitValue(&box);
             } else if (box.dataType == 14 && kind == kValText && plainFits(p + at, one, kind)) {
                 GmHandle text = gmFromBytes(p + at, one);
-                const PageRect r = boxRect(box);
+                const PageRect r = recBoxRect(box);
                 box.value = valToTextObject(text, &r, nullptr, nullptr);
                 gmFree(text);
                 if (box.value) box.value = ibFitValue(&box);

@@ -26,7 +26,7 @@ const int32_t kPageUnitsPerInch = 1440;
 const int kScreenDpi = 96;
 const int32_t kMaxPixels = 4096;
 
-PageRect boxRect(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
+PageRect convBoxRect(const InputBoxRec* b) { return PageRect{b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; }
 
 bool isNumberKind(int16_t k) { return k >= kValShort && k <= kValDouble; }
 
@@ -40,7 +40,7 @@ bool holdsObject(GmHandle block)
     return obIsWellFormed(block);
 }
 
-GmHandle numberOf(GmHandle block, int16_t kind)
+GmHandle numberBlockOf(GmHandle block, int16_t kind)
 {
     const int16_t k = valKind(block);
     if (k == kind) return gmPrefixDup(block);
@@ -63,7 +63,7 @@ GmHandle refitPacked(GmHandle block, const InputBoxRec* box)
 {
     GmHandle obj = obUnpackTagged(block);
     if (!obj) return nullptr;
-    const PageRect r = boxRect(box);
+    const PageRect r = convBoxRect(box);
     ibFitObject(obj, &r, static_cast<uint16_t>(box->format), box->alignment);
     return packed(obj);
 }
@@ -164,10 +164,10 @@ GmHandle valAsText(GmHandle block, int32_t format)
     return nullptr;
 }
 
-GmHandle valAsShort(GmHandle block) { return numberOf(block, kValShort); }
-GmHandle valAsLong(GmHandle block) { return numberOf(block, kValLong); }
-GmHandle valAsFloat(GmHandle block) { return numberOf(block, kValFloat); }
-GmHandle valAsDouble(GmHandle block) { return numberOf(block, kValDouble); }
+GmHandle valAsShort(GmHandle block) { return numberBlockOf(block, kValShort); }
+GmHandle valAsLong(GmHandle block) { return numberBlockOf(block, kValLong); }
+GmHandle valAsFloat(GmHandle block) { return numberBlockOf(block, kValFloat); }
+GmHandle valAsDouble(GmHandle block) { return numberBlockOf(block, kValDouble); }
 
 GmHandle ibValueAsRichText(const InputBoxRec* box, GmHandle block, int32_t format)
 {
@@ -184,7 +184,7 @@ GmHandle ibValueAsRichText(const InputBoxRec* box, GmHandle block, int32_t forma
         TxFormat fmt;
         int32_t colours[3];
         const bool own = ibBoxFormat(box, &fmt, colours);
-        const PageRect r = boxRect(box);
+        const PageRect r = convBoxRect(box);
         obj = valToTextObject(text, &r, own ? colours : nullptr, own ? &fmt.font : nullptr);
         gmFree(text);
     }
@@ -206,7 +206,7 @@ GmHandle ibValueAsObjects(HWND, const InputBoxRec* box, GmHandle block, int32_t 
         block = text;
     }
     const int16_t k = valKind(block);
-    const PageRect r = boxRect(box);
+    const PageRect r = convBoxRect(box);
     GmHandle out = nullptr;
     if (k == kValText) {
         out = packed(valToTextObject(block, &r, nullptr, nullptr));
@@ -231,7 +231,7 @@ GmHandle ibValueAsImage(HWND, const InputBoxRec* box, GmHandle block)
 {
     if (!box || !block) return nullptr;
     const int16_t k = valKind(block);
-    const PageRect r = boxRect(box);
+    const PageRect r = convBoxRect(box);
     GmHandle bmp = nullptr;
     if (k == kObtBitmap && obIsWellFormed(block)) {
         bmp = obDupRecord(block);

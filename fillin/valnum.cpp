@@ -37,7 +37,7 @@ int32_t dataSize(int16_t kind)
     }
 }
 
-int readAt(const unsigned char* p, uint32_t held, double* out)
+int readNumberAt(const unsigned char* p, uint32_t held, double* out)
 {
     *out = 0;
     Head h;
@@ -145,7 +145,7 @@ int16_t valTypeOfKind(int16_t kind)
 int valGetDoubleLocked(const void* p, uint32_t held, double* out)
 {
     double v = 0;
-    const int r = readAt(static_cast<const unsigned char*>(p), held, &v);
+    const int r = readNumberAt(static_cast<const unsigned char*>(p), held, &v);
     if (out) *out = v;
     return r;
 }

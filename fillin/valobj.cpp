@@ -10,7 +10,7 @@
 #include "richtext/txtext.h"
 
 namespace {
-const int32_t kInch = 1440;
+const int32_t kInchUnits = 1440;
 
 GmHandle valueOfPlain(GmHandle plain)
 {
@@ -23,7 +23,7 @@ GmHandle valueOfPlain(GmHandle plain)
     return out;
 }
 
-std::string textOf(GmHandle value)
+std::string valueTextOf(GmHandle value)
 {
     const int32_t n = valLength(value);
     std::string s(n > 0 ? static_cast<size_t>(n) : 1, '\0');
@@ -39,7 +39,7 @@ GmHandle valFromTextObjectLocked(ObjRec* r) { return r ? valueOfPlain(txGetPlain
 
 GmHandle valToTextObject(GmHandle value, const PageRect* rect, const int32_t colors[3], const LOGFONTA* font)
 {
-    const std::string text = textOf(value);
+    const std::string text = valueTextOf(value);
     if (text.empty()) return nullptr;
     TxFormat fmt;
     memset(&fmt, 0, sizeof fmt);
@@ -47,7 +47,7 @@ GmHandle valToTextObject(GmHandle value, const PageRect* rect, const int32_t col
     else fntMakeDefaultLogFont(&fmt.font);
     fmt.background = 1;
     fmt.textLen = static_cast<int32_t>(text.size()) + 1;
-    const PageRect whole = {0, 0, 6 * kInch, 3 * kInch};
+    const PageRect whole = {0, 0, 6 * kInchUnits, 3 * kInchUnits};
     const int32_t plain[3] = {0, 0, 0xFFFFFF};
     GmHandle obj = txCreateObj(rect ? rect : &whole, colors ? colors : plain, &fmt, nullptr);
     if (!obj) return nullptr;
@@ -66,7 +66,7 @@ GmHandle valWrapText(GmHandle value, const PageRect* rect, const LOGFONTA* font)
     const int32_t width = rect->right - rect->left;
     if (abs(font->lfHeight) >= width) return value;
     std::string plain;
-    for (char c : textOf(value))
+    for (char c : valueTextOf(value))
         if (c != '\n') plain += c;
     TxFormat fmt;
     memset(&fmt, 0, sizeof fmt);
@@ -87,7 +87,7 @@ GmHandle valWrapText(GmHandle value, const PageRect* rect, const LOGFONTA* font)
 
 bool valMeasureText(HWND w, HDC dc, GmHandle value, const LOGFONTA* font, bool vertical, PageRect* rect)
 {
-    const std::string text = textOf(value);
+    const std::string text = valueTextOf(value);
     if (text.empty() || !rect) return false;
     HDC use = dc ? dc : txGetMeasureDC(w, false);
     if (!use) return false;

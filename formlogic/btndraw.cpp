@@ -41,7 +41,7 @@ const unsigned char* propOf(const ButtonData* d, uint32_t tag, int16_t* n)
 }
 
 // A text property that ends with its NUL inside its entry, else null.
-const char* textOf(const ButtonData* d, uint32_t tag)
+const char* propTextOf(const ButtonData* d, uint32_t tag)
 {
     int16_t n = 0;
     const unsigned char* p = propOf(d, tag, &n);
@@ -51,7 +51,7 @@ const char* textOf(const ButtonData* d, uint32_t tag)
 // Paints the picture face; false when the button has no picture.
 bool drawPicture(HDC dc, ObjRec* r, const ButtonData* d, const PageRect* rect)
 {
-    const char* name = textOf(d, kBtnPictureTag);
+    const char* name = propTextOf(d, kBtnPictureTag);
     if (!name || !name[0]) return false;
     GmHandle resolved = frmResolvePath(obGetDrawWnd(), name);
     std::string path;
@@ -74,7 +74,7 @@ bool drawPicture(HDC dc, ObjRec* r, const ButtonData* d, const PageRect* rect)
 
 void drawLabel(HDC dc, ObjRec* r, const ButtonData* d, const PageRect* rect)
 {
-    const char* label = textOf(d, kBtnLabelTag);
+    const char* label = propTextOf(d, kBtnLabelTag);
     if (!label || !label[0]) return;
     const int32_t colours[3] = {r->lineColor, r->fillColor, r->backColor};
     const int32_t lineHeight = txGetLineHeight(dc, &d->font);
@@ -199,7 +199,7 @@ GmHandle btnWrapLabel(GmHandle h, bool* changed)
         if (!r || r->type != kObtButton) return h;
         const ButtonData* d = btnDataOf(r.get());
         if (!d) return h;
-        const char* text = textOf(d, kBtnLabelTag);
+        const char* text = propTextOf(d, kBtnLabelTag);
         if (!text || !strchr(text, ' ')) return h;
         label = text;
         PageRect rect, face;

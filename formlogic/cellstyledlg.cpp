@@ -42,7 +42,7 @@ HPEN penOf(HDC dc, int32_t lineType)
     return CreatePen(PS_SOLID, px, RGB(0, 0, 0));
 }
 
-void line(HDC dc, int x0, int y0, int x1, int y1)
+void drawLine(HDC dc, int x0, int y0, int x1, int y1)
 {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
@@ -52,10 +52,10 @@ void line(HDC dc, int x0, int y0, int x1, int y1)
 // or row, right and bottom on its last.
 void drawSides(HDC dc, const RECT& r, int32_t sides)
 {
-    if (sides & kCsSideLeft) line(dc, r.left, r.top, r.left, r.bottom);
-    if (sides & kCsSideRight) line(dc, r.right - 1, r.top, r.right - 1, r.bottom);
-    if (sides & kCsSideTop) line(dc, r.left, r.top, r.right, r.top);
-    if (sides & kCsSideBottom) line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
+    if (sides & kCsSideLeft) drawLine(dc, r.left, r.top, r.left, r.bottom);
+    if (sides & kCsSideRight) drawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom);
+    if (sides & kCsSideTop) drawLine(dc, r.left, r.top, r.right, r.top);
+    if (sides & kCsSideBottom) drawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
 }
 
 int16_t radioOfLine(int32_t lineType)

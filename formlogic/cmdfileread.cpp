@@ -143,7 +143,7 @@ GmHandle* slotOf(CmdFileSection* s, int which)
     return slots[which];
 }
 
-GmHandle blockOf(const std::string& s)
+GmHandle textBlockOf(const std::string& s)
 {
     GmHandle h = gmReAlloc(nullptr, static_cast<int32_t>(s.size() + 1));
     if (!h) return nullptr;
@@ -226,7 +226,7 @@ GmHandle cmdFileParse(const char* bytes, int32_t n, const char* formFile, int pa
         }
         if (!keep) continue;
         if (any) {
-            *slotOf(&s, which) = blockOf(text);
+            *slotOf(&s, which) = textBlockOf(text);
             if (!*slotOf(&s, which)) {
                 freeTexts(&s);
                 continue;

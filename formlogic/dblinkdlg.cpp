@@ -46,7 +46,7 @@ void showRelative(HWND dlg, HWND view)
     setBlockText(dlg, kLinkRelText, frmRelPath(view, name));
 }
 
-void onInit(HWND dlg, LinkDlg* d)
+void initLinkDlg(HWND dlg, LinkDlg* d)
 {
     dlgLimitText(dlg, kLinkName, kFlPathMax - 1);
     GmLock<char> name(d->name);
@@ -63,7 +63,7 @@ void onInit(HWND dlg, LinkDlg* d)
     CheckDlgButton(dlg, kLinkRelative, g_saveRelative ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void onOk(HWND dlg, LinkDlg* d)
+void acceptLinkDlg(HWND dlg, LinkDlg* d)
 {
     g_saveRelative = IsDlgButtonChecked(dlg, kLinkRelative) == BST_CHECKED;
     char absolute[kFlPathMax], relative[kFlPathMax];
@@ -93,11 +93,11 @@ INT_PTR CALLBACK linkProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<LinkDlg*>(lp));
+        initLinkDlg(dlg, reinterpret_cast<LinkDlg*>(lp));
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case IDOK: onOk(dlg, d); EndDialog(dlg, IDOK); return TRUE;
+        case IDOK: acceptLinkDlg(dlg, d); EndDialog(dlg, IDOK); return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
         case kLinkBrowse: dbBrowseDatabase(dlg, GetDlgItem(dlg, kLinkName), nullptr, d->view); return TRUE;
         case kLinkRemove: onRemove(dlg); return TRUE;

@@ -27,7 +27,7 @@ bool noteCell(int32_t column, int32_t row, int32_t position, int32_t length)
     return true;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool exprRelocRefs(const char* text, int32_t srcColumn, int32_t srcRow, int32_t columnLimit,
@@ -43,9 +43,9 @@ bool exprRelocRefs(const char* text, int32_t srcColumn, int32_t srcRow, int32_t 
     // and trailing blanks are cut, so that only the tokens decide.
     std::string work = g_reloc.text;
     size_t end = work.size();
-    while (end > 0 && isBlank(work[end - 1])) --end;
+    while (end > 0 && isSpaceOrTab(work[end - 1])) --end;
     work.resize(end);
-    for (size_t i = 0; i < work.size() && isBlank(work[i]); ++i) work[i] = ' ';
+    for (size_t i = 0; i < work.size() && isSpaceOrTab(work[i]); ++i) work[i] = ' ';
     if (work.find_first_not_of(' ') == std::string::npos) {
         g_reloc.ready = true;
         return true;

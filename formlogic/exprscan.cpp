@@ -27,7 +27,7 @@ bool g_prefixZero = false;
 bool g_prefixComma = false;
 
 bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigitCode(int c) { return c >= '0' && c <= '9'; }
 
 struct Table {
     uint8_t* t;
@@ -211,7 +211,7 @@ bool parseCell(const char* b, const char* e, int32_t* column, int32_t* row)
     if (letters == 0) return false;
     int32_t number = 0;
     bool anyDigit = false;
-    for (; b < e && isDigit(static_cast<unsigned char>(*b)); ++b) {
+    for (; b < e && isDigitCode(static_cast<unsigned char>(*b)); ++b) {
         anyDigit = true;
         if (number < kRowCap) number = number * 10 + (*b - '0');
     }

@@ -13,7 +13,7 @@ struct SelectState {
     char* name;
 } g_select;
 
-void onInit(HWND dlg)
+void initSelectDlg(HWND dlg)
 {
     HWND box = GetDlgItem(dlg, kFdbSelList);
     dlFillListBox(box, g_select.list, kDelim);
@@ -21,7 +21,7 @@ void onInit(HWND dlg)
     SetFocus(box);
 }
 
-void onOk(HWND dlg)
+void acceptSelectDlg(HWND dlg)
 {
     HWND box = GetDlgItem(dlg, kFdbSelList);
     const LRESULT at = SendMessageA(box, LB_GETCURSEL, 0, 0);
@@ -40,10 +40,10 @@ INT_PTR CALLBACK selectProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        onInit(dlg);
+        initSelectDlg(dlg);
         return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wp) == IDOK || (LOWORD(wp) == kFdbSelList && HIWORD(wp) == LBN_DBLCLK)) onOk(dlg);
+        if (LOWORD(wp) == IDOK || (LOWORD(wp) == kFdbSelList && HIWORD(wp) == LBN_DBLCLK)) acceptSelectDlg(dlg);
         else if (LOWORD(wp) == IDCANCEL) EndDialog(dlg, 0);
         return TRUE;
     default:

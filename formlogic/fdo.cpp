@@ -62,7 +62,7 @@ GmHandle setFlag(GmHandle form, uint16_t bit, bool on, bool create)
     return out;
 }
 
-GmHandle textOf(GmHandle form, uint32_t tag)
+GmHandle tagTextOf(GmHandle form, uint32_t tag)
 {
     FormDataOptions* r = fdoLock(form);
     if (!r) return nullptr;
@@ -234,7 +234,7 @@ GmHandle fdoSetTag(GmHandle rec, uint32_t tag, const void* data, int16_t n)
     return out;
 }
 
-GmHandle fdoGetText(GmHandle form, uint32_t tag) { return textOf(form, tag); }
+GmHandle fdoGetText(GmHandle form, uint32_t tag) { return tagTextOf(form, tag); }
 
 GmHandle fdoSetText(GmHandle form, const char* text, uint32_t tag)
 {

@@ -22,7 +22,7 @@ void showParts(HWND dlg, const AlignState& s)
     }
 }
 
-void onInit(HWND dlg, AlignState* s)
+void initAlignDlg(HWND dlg, AlignState* s)
 {
     if (s->caption && s->caption[0]) SetWindowTextA(dlg, s->caption);
     showParts(dlg, *s);
@@ -46,7 +46,7 @@ INT_PTR CALLBACK alignProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     AlignState* s = g_state;
     switch (msg) {
     case WM_INITDIALOG:
-        if (s) onInit(dlg, s);
+        if (s) initAlignDlg(dlg, s);
         return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wp);

@@ -11,8 +11,8 @@
 #include "foundation/msg.h"
 
 namespace {
-void check(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
-bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+void checkItem(HWND dlg, int id, bool on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
+bool itemChecked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 bool isOk(int id) { return id == IDOK || id == 999; }
 bool isCancel(int id) { return id == IDCANCEL || id == 998; }
 
@@ -29,17 +29,17 @@ INT_PTR CALLBACK editOptProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     if (!s) return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
-        check(dlg, kEoMultiline, s->multiline && (s->word & kFtfMultiline));
+        checkItem(dlg, kEoMultiline, s->multiline && (s->word & kFtfMultiline));
         EnableWindow(GetDlgItem(dlg, kEoMultiline), s->multiline);
-        check(dlg, kEoSelectAll, s->word & kFtfSelectAll);
+        checkItem(dlg, kEoSelectAll, s->word & kFtfSelectAll);
         return TRUE;
     case WM_COMMAND:
         if (isOk(LOWORD(wp))) {
             if (s->multiline)
-                s->word = static_cast<uint16_t>(checked(dlg, kEoMultiline) ? s->word | kFtfMultiline
-                                                                            : s->word & ~kFtfMultiline);
-            s->word = static_cast<uint16_t>(checked(dlg, kEoSelectAll) ? s->word | kFtfSelectAll
-                                                                        : s->word & ~kFtfSelectAll);
+                s->word = static_cast<uint16_t>(itemChecked(dlg, kEoMultiline) ? s->word | kFtfMultiline
+                                                                                : s->word & ~kFtfMultiline);
+            s->word = static_cast<uint16_t>(itemChecked(dlg, kEoSelectAll) ? s->word | kFtfSelectAll
+                                                                            : s->word & ~kFtfSelectAll);
             EndDialog(dlg, 1);
         } else if (isCancel(LOWORD(wp))) {
             EndDialog(dlg, 0);
@@ -92,7 +92,7 @@ void showTypeState(HWND dlg, const EntryFieldData& d)
     EnableWindow(GetDlgItem(dlg, kFdNumber), fldIsNumericType(t) || object);
     SetDlgItemTextA(dlg, kFdNumber, object ? "Display..." : "Number...");
     EnableWindow(GetDlgItem(dlg, kFdFont), !object);
-    check(dlg, kFdMultiline, d.textFlags & kFtfMultiline);
+    checkItem(dlg, kFdMultiline, d.textFlags & kFtfMultiline);
     EnableWindow(GetDlgItem(dlg, kFdMultiline), t == 3 || t == 31);
     const bool maxChars = fldTypeHasMaxChars(t);
     EnableWindow(GetDlgItem(dlg, kFdMaxChars), maxChars);
@@ -114,12 +114,12 @@ void takeType(HWND dlg, EntryFieldData* d, int16_t type)
 void defaultsInit(HWND dlg, EntryFieldData* d)
 {
     SetDlgItemInt(dlg, kFdMaxChars, static_cast<UINT>(static_cast<int32_t>(d->maxChars)), TRUE);
-    check(dlg, kFdSetFocus, d->fillMode == 1);
-    check(dlg, kFdRequired, d->entryOptions & 4);
+    checkItem(dlg, kFdSetFocus, d->fillMode == 1);
+    checkItem(dlg, kFdRequired, d->entryOptions & 4);
     fldFillTypeCombo(dlg, kFdType, d->dataType);
     dlgFillHAlign(dlg, kFdAlignH, d->align & 3);
     dlgFillVAlign(dlg, kFdAlignV, d->align & 0x1C);
-    check(dlg, kFdMultiline, d->textFlags & kFtfMultiline);
+    checkItem(dlg, kFdMultiline, d->textFlags & kFtfMultiline);
     takeType(dlg, d, d->dataType);
 }
 
@@ -140,7 +140,7 @@ void onBorder(HWND dlg, EntryFieldData* d)
     d->corner = corner;
 }
 
-void onFont(HWND dlg, EntryFieldData* d)
+void chooseFieldFont(HWND dlg, EntryFieldData* d)
 {
     LOGFONTA lf = d->font;
     int32_t changed = 0;
@@ -158,11 +158,11 @@ void defaultsOk(HWND dlg, EntryFieldData* d)
     d->align = static_cast<int16_t>(align);
     int32_t f = d->textFlags;
     if (t == 14) {
-        f = checked(dlg, kFdMultiline) ? f | kFtfMultiline : f & ~kFtfMultiline;
+        f = itemChecked(dlg, kFdMultiline) ? f | kFtfMultiline : f & ~kFtfMultiline;
         f &= ~0x30;
     } else {
         f = (f & ~kFtfMultiline) | 0x30;
-        if ((t == 3 || t == 31) && checked(dlg, kFdMultiline)) f |= kFtfMultiline;
+        if ((t == 3 || t == 31) && itemChecked(dlg, kFdMultiline)) f |= kFtfMultiline;
     }
     d->textFlags = f;
     if (t == 14) {
@@ -172,8 +172,8 @@ void defaultsOk(HWND dlg, EntryFieldData* d)
         const int n = static_cast<int>(GetDlgItemInt(dlg, kFdMaxChars, &number, TRUE));
         if (number && n >= -1 && n <= 32767) d->maxChars = static_cast<int16_t>(n);
     }
-    d->fillMode = checked(dlg, kFdSetFocus) ? 1 : 2;
-    d->entryOptions = static_cast<int16_t>(checked(dlg, kFdRequired) ? d->entryOptions | 4 : d->entryOptions & ~4);
+    d->fillMode = itemChecked(dlg, kFdSetFocus) ? 1 : 2;
+    d->entryOptions = static_cast<int16_t>(itemChecked(dlg, kFdRequired) ? d->entryOptions | 4 : d->entryOptions & ~4);
     d->linkOptions = 0;
     EndDialog(dlg, 1);
 }
@@ -185,7 +185,7 @@ void defaultsCommand(HWND dlg, EntryFieldData* d, int id, int code)
         if (code == CBN_SELCHANGE) takeType(dlg, d, fldGetTypeCombo(dlg, kFdType));
         break;
     case kFdBorder: onBorder(dlg, d); break;
-    case kFdFont: onFont(dlg, d); break;
+    case kFdFont: chooseFieldFont(dlg, d); break;
     case kFdNumber: onNumber(dlg, d); break;
     case kFdHelp: hlpShowKeyword(dlg, "Default Entry Field Properties"); break;
     default:

@@ -23,10 +23,10 @@
 
 namespace {
 // The measuring DC for the length of one call.
-class MeasureDC {
+class TextMeasureDC {
 public:
-    explicit MeasureDC(HWND w) : w_(w), dc_(txGetMeasureDC(w, txUseRefDC())) {}
-    ~MeasureDC() { txReleaseMeasureDC(w_, dc_, txUseRefDC()); }
+    explicit TextMeasureDC(HWND w) : w_(w), dc_(txGetMeasureDC(w, txUseRefDC())) {}
+    ~TextMeasureDC() { txReleaseMeasureDC(w_, dc_, txUseRefDC()); }
     HDC get() const { return dc_; }
 private:
     HWND w_;
@@ -35,13 +35,13 @@ private:
 
 int32_t lineHeightOf(const LOGFONTA* lf)
 {
-    MeasureDC dc(nullptr);
+    TextMeasureDC dc(nullptr);
     return dc.get() ? txGetLineHeight(dc.get(), lf) : 0;
 }
 
 int32_t avgWidthOf(const LOGFONTA* lf)
 {
-    MeasureDC dc(nullptr);
+    TextMeasureDC dc(nullptr);
     if (!dc.get()) return 0;
     int32_t avg = 0, height = 0, ext = 0, line = 0, ascent = 0;
     txGetFontMetrics(dc.get(), lf, 0, &avg, &height, &ext, &line, &ascent);
@@ -302,7 +302,7 @@ GmHandle fldLayoutText(HWND ws, GmHandle h)
     fldMakeTextFormat(&fmt, &d);
     GmHandle laid = nullptr;
     {
-        MeasureDC dc(ws);
+        TextMeasureDC dc(ws);
         GmLock<char> t(text);
         // The copy may lack its NUL when the record was made elsewhere.
         const uint32_t n = gmSize(text);

@@ -12,7 +12,7 @@
 #include "formlogic/fval.h"
 
 namespace {
-enum { kListHead = 8, kRuleHead = kFvalHead, kValidationListKind = 115, kRuleTextMax = kFvalTextMax };
+enum { kListHead = 8, kValidRuleHead = kFvalHead, kValidationListKind = 115, kRuleTextMax = kFvalTextMax };
 
 int16_t readI16(const unsigned char* p)
 {
@@ -40,7 +40,7 @@ void copyText(char* out, int32_t n, const unsigned char* p, int32_t length)
     out[length] = 0;
 }
 
-void onInit(HWND dlg, ValidDlg* v)
+void initValidDlg(HWND dlg, ValidDlg* v)
 {
     dlgLimitText(dlg, kValidCondition, kRuleTextMax);
     dlgLimitText(dlg, kValidMessage, kRuleTextMax);
@@ -48,16 +48,16 @@ void onInit(HWND dlg, ValidDlg* v)
     // Item 0 of the list, when the list's head and the item's size hold.
     const int32_t avail = static_cast<int32_t>(gmSize(v->block));
     GmLock<unsigned char> p(v->block);
-    if (!p || avail < kListHead + kRuleHead) return;
+    if (!p || avail < kListHead + kValidRuleHead) return;
     const int32_t total = readI32(p.get());
-    if (total < kListHead + kRuleHead || total > avail) return;
+    if (total < kListHead + kValidRuleHead || total > avail) return;
     if (readI16(p.get() + 4) != kValidationListKind || readI16(p.get() + 6) < 1) return;
     fvalShow(dlg, p.get() + kListHead, total - kListHead);
 }
 
 // The new block, or none for an empty condition; false when it could not
 // be made (the allocator has reported it).
-bool onOk(HWND dlg, ValidDlg* v)
+bool acceptValidDlg(HWND dlg, ValidDlg* v)
 {
     v->result = nullptr;
     if (GetWindowTextLengthA(GetDlgItem(dlg, kValidCondition)) == 0) return true;
@@ -89,11 +89,11 @@ INT_PTR CALLBACK validProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<ValidDlg*>(lp));
+        initValidDlg(dlg, reinterpret_cast<ValidDlg*>(lp));
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case IDOK: EndDialog(dlg, onOk(dlg, v) ? IDOK : IDCANCEL); return TRUE;
+        case IDOK: EndDialog(dlg, acceptValidDlg(dlg, v) ? IDOK : IDCANCEL); return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
         case kValidHelp: hlpShowKeyword(dlg, "Field Validation"); return TRUE;
         }
@@ -109,17 +109,17 @@ bool fldReadFirstRule(GmHandle block, char* condition, char* message, int32_t n)
     condition[0] = message[0] = 0;
     const int32_t avail = static_cast<int32_t>(gmSize(block));
     GmLock<unsigned char> p(block);
-    if (!p || avail < kListHead + kRuleHead) return false;
+    if (!p || avail < kListHead + kValidRuleHead) return false;
     const int32_t total = readI32(p.get());
-    if (total < kListHead + kRuleHead || total > avail) return false;
+    if (total < kListHead + kValidRuleHead || total > avail) return false;
     if (readI16(p.get() + 4) != kValidationListKind || readI16(p.get() + 6) < 1) return false;
     const unsigned char* rule = p.get() + kListHead;
     const int32_t size = readI32(rule);
-    if (size < kRuleHead || size > total - kListHead) return false;
+    if (size < kValidRuleHead || size > total - kListHead) return false;
     const int16_t a = readI16(rule + 10), b = readI16(rule + 12);
-    if (a < 0 || b < 0 || kRuleHead + a + b > size) return false;
-    copyText(condition, n, rule + kRuleHead, a);
-    copyText(message, n, rule + kRuleHead + a, b);
+    if (a < 0 || b < 0 || kValidRuleHead + a + b > size) return false;
+    copyText(condition, n, rule + kValidRuleHead, a);
+    copyText(message, n, rule + kValidRuleHead + a, b);
     return true;
 }
 

@@ -85,7 +85,7 @@ bool recompute(HWND dlg, FmtDlg* d)
     return true;
 }
 
-void onInit(HWND dlg, FmtDlg* d)
+void initFmtDlg(HWND dlg, FmtDlg* d)
 {
     const int32_t code = d->code;
     d->kind = code & 0xFF;
@@ -118,7 +118,7 @@ INT_PTR CALLBACK fmtProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<FmtDlg*>(lp));
+        initFmtDlg(dlg, reinterpret_cast<FmtDlg*>(lp));
         return TRUE;
     case WM_VSCROLL:
         if (d) onSpin(dlg, d, LOWORD(wp), reinterpret_cast<HWND>(lp));

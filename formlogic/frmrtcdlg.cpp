@@ -9,7 +9,7 @@ struct RtcTexts {
     std::string afterNew, beforeSave;
 };
 
-std::string textOf(GmHandle h)
+std::string takeTextOf(GmHandle h)
 {
     std::string s;
     if (GmLock<char> p{h}) s.assign(p.get(), strnlen(p.get(), gmSize(h)));
@@ -100,8 +100,8 @@ bool frmRtcDlg(HWND owner, GmHandle* form)
 {
     if (!form || !*form) return false;
     RtcTexts t;
-    t.afterNew = textOf(fdoGetAfterNewRcdCmds(*form));
-    t.beforeSave = textOf(fdoGetBeforeSaveRcdCmds(*form));
+    t.afterNew = takeTextOf(fdoGetAfterNewRcdCmds(*form));
+    t.beforeSave = takeTextOf(fdoGetBeforeSaveRcdCmds(*form));
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "form_rtc", owner, rtcProc,
                                       reinterpret_cast<LPARAM>(&t));
     if (r != IDOK) return false;

@@ -16,9 +16,9 @@ int noCell(const char*, int32_t, int32_t, double* out)
     return kIbExprNoCell;
 }
 
-const IbExprLookups kNone = {noField, noCell};
-IbExprLookups g_engine = kNone;
-IbExprLookups g_lookups = kNone;
+const IbExprLookups kNoLookups = {noField, noCell};
+IbExprLookups g_engine = kNoLookups;
+IbExprLookups g_lookups = kNoLookups;
 
 IbExprLookups filled(const IbExprLookups* lookups, const IbExprLookups& fallback)
 {
@@ -50,6 +50,6 @@ void ibSetExprEngine(const IbExprLookups* lookups)
     // A table a test installed stays in force; otherwise the engine's new
     // table takes over at once.
     const bool following = g_lookups.field == g_engine.field && g_lookups.cell == g_engine.cell;
-    g_engine = filled(lookups, kNone);
+    g_engine = filled(lookups, kNoLookups);
     if (following) g_lookups = g_engine;
 }

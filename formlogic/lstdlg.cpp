@@ -19,7 +19,7 @@ namespace {
 enum { kPasswordMax = 64, kSectionMax = 256 };
 const char kSectionDelim = '\n';
 
-bool checked(HWND dlg, int16_t id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+bool boxChecked(HWND dlg, int16_t id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 void setCheck(HWND dlg, int16_t id, int on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 // ---- typed-in items ----
@@ -45,10 +45,10 @@ void builtInInit(HWND dlg, BuiltInDlg* d)
 void builtInOk(HWND dlg, BuiltInDlg* d)
 {
     d->items = dlgGetTextHandle(dlg, kListItems, nullptr);
-    d->commands = checked(dlg, kListCommands);
-    d->sort = checked(dlg, kListSort);
-    d->backIndent = checked(dlg, kListBackIndent);
-    d->selectOnly = checked(dlg, kListOnly);
+    d->commands = boxChecked(dlg, kListCommands);
+    d->sort = boxChecked(dlg, kListSort);
+    d->backIndent = boxChecked(dlg, kListBackIndent);
+    d->selectOnly = boxChecked(dlg, kListOnly);
 }
 
 INT_PTR CALLBACK builtInProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
@@ -112,10 +112,10 @@ void refreshSections(HWND dlg, SourceDlg* d)
 
 void showEditable(HWND dlg)
 {
-    const bool commands = checked(dlg, kListCommands);
+    const bool commands = boxChecked(dlg, kListCommands);
     if (commands) setCheck(dlg, kListEditable, 0);
     dlgEnableItem(dlg, kListEditable, !commands);
-    dlgEnableItem(dlg, kListPassword, checked(dlg, kListEditable));
+    dlgEnableItem(dlg, kListPassword, boxChecked(dlg, kListEditable));
 }
 
 void sourceInit(HWND dlg, SourceDlg* d)
@@ -239,11 +239,11 @@ bool sourceOk(HWND dlg, SourceDlg* d)
         d->password = nullptr;
         return true;
     }
-    d->commands = checked(dlg, kListCommands);
-    d->sort = checked(dlg, kListSort);
-    d->editable = checked(dlg, kListEditable);
-    d->backIndent = checked(dlg, kListBackIndent);
-    d->selectOnly = checked(dlg, kListOnly);
+    d->commands = boxChecked(dlg, kListCommands);
+    d->sort = boxChecked(dlg, kListSort);
+    d->editable = boxChecked(dlg, kListEditable);
+    d->backIndent = boxChecked(dlg, kListBackIndent);
+    d->selectOnly = boxChecked(dlg, kListOnly);
     if (!d->editable) {
         gmFree(d->password);
         d->password = nullptr;

@@ -16,7 +16,7 @@ struct NumberState {
     int32_t value;
     bool spin;
 };
-NumberState* g_state = nullptr;
+NumberState* g_number = nullptr;
 
 void packTitles(NumberState* s, const char* caption, const char* prompt)
 {
@@ -42,7 +42,7 @@ void showValue(HWND dlg, int32_t v)
     SetDlgItemInt(dlg, kNumValue, static_cast<UINT>(v), TRUE);
 }
 
-void onInit(HWND dlg, NumberState* s)
+void initNumberDlg(HWND dlg, NumberState* s)
 {
     if (captionOf(s)[0]) SetWindowTextA(dlg, captionOf(s));
     if (promptOf(s)[0] || !s->spin) SetDlgItemTextA(dlg, kNumPrompt, promptOf(s));
@@ -72,7 +72,7 @@ void onBar(HWND dlg, NumberState* s, int code, int thumb)
     showValue(dlg, now);
 }
 
-void onOk(HWND dlg, NumberState* s)
+void acceptNumberDlg(HWND dlg, NumberState* s)
 {
     char text[64] = "";
     GetDlgItemTextA(dlg, kNumValue, text, sizeof text);
@@ -82,10 +82,10 @@ void onOk(HWND dlg, NumberState* s)
 
 INT_PTR CALLBACK numberProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
-    NumberState* s = g_state;
+    NumberState* s = g_number;
     if (!s) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, s); return TRUE;
+    case WM_INITDIALOG: initNumberDlg(dlg, s); return TRUE;
     case WM_HSCROLL:
         if (!s->spin && reinterpret_cast<HWND>(lp) == GetDlgItem(dlg, kNumBar))
             onBar(dlg, s, LOWORD(wp), static_cast<int16_t>(HIWORD(wp)));
@@ -98,7 +98,7 @@ INT_PTR CALLBACK numberProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case IDOK: onOk(dlg, s); return TRUE;
+        case IDOK: acceptNumberDlg(dlg, s); return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         default: return FALSE;
         }
@@ -108,10 +108,10 @@ INT_PTR CALLBACK numberProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 bool run(HWND owner, const char* name, NumberState* s, int32_t* value)
 {
-    NumberState* outer = g_state;
-    g_state = s;
+    NumberState* outer = g_number;
+    g_number = s;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, numberProc, 0);
-    g_state = outer;
+    g_number = outer;
     if (r != 1) return false;
     *value = s->value;
     return true;

@@ -11,7 +11,7 @@ namespace {
 // separators, 24 decimals, sign, parentheses and symbols.
 enum { kWork = 512 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 int decimalsOf(int32_t code)
 {
@@ -171,8 +171,8 @@ char* fmtGroupThousands(char* text, int32_t capacity)
     const int32_t first = static_cast<int32_t>(start - text);
     if (end - first <= 3) return text;
     for (int32_t at = end - 3; at > first; at -= 3) {
-        if (!isDigit(text[at - 1]) || !isDigit(text[at]) || !isDigit(text[at + 1]) ||
-            !isDigit(text[at + 2]))
+        if (!isAsciiDigit(text[at - 1]) || !isAsciiDigit(text[at]) || !isAsciiDigit(text[at + 1]) ||
+            !isAsciiDigit(text[at + 2]))
             break;
         const size_t before = strlen(text);
         strInsertAt(text, ",", at, capacity);

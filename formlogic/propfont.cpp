@@ -19,8 +19,8 @@
 #include "richtext/txtext.h"
 
 namespace {
-bool isControl(int16_t t) { return t == kObtCheckbox || t == kObtRadioButton || t == kObtGroupBox; }
-bool isFieldKind(int16_t t) { return fldIsEntryType(t) || t == kObtSimpleField; }
+bool isControlKind(int16_t t) { return t == kObtCheckbox || t == kObtRadioButton || t == kObtGroupBox; }
+bool isFieldObjKind(int16_t t) { return fldIsEntryType(t) || t == kObtSimpleField; }
 
 // Runs fn on the locked fixed part of the kind's record; false when the
 // record is not of that kind or too short.
@@ -81,7 +81,7 @@ bool propGetFont(GmHandle obj, LOGFONTA* out)
     case kObtListField:
     case kObtEquationField:
     case kObtSimpleField:
-        found = withData<EntryFieldData>(obj, fldDataOf, isFieldKind, [&](EntryFieldData* d) { lf = d->font; });
+        found = withData<EntryFieldData>(obj, fldDataOf, isFieldObjKind, [&](EntryFieldData* d) { lf = d->font; });
         break;
     case kObtButton: found = btnGetFont(obj, &lf); break;
     case kObtCheckbox:
@@ -170,13 +170,13 @@ bool obTreeHasFont(GmHandle obj)
 bool ctlGetLogFont(GmHandle ctl, LOGFONTA* out)
 {
     if (!out) return false;
-    return withData<CtlFieldData>(ctl, ctlDataOf, isControl, [&](CtlFieldData* d) { *out = d->font; });
+    return withData<CtlFieldData>(ctl, ctlDataOf, isControlKind, [&](CtlFieldData* d) { *out = d->font; });
 }
 
 void ctlSetLogFont(GmHandle ctl, const LOGFONTA* lf)
 {
     if (!lf) return;
-    if (withData<CtlFieldData>(ctl, ctlDataOf, isControl, [&](CtlFieldData* d) {
+    if (withData<CtlFieldData>(ctl, ctlDataOf, isControlKind, [&](CtlFieldData* d) {
             d->font = *lf;
             d->labelWidth = 0;
         }))

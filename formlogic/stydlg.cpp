@@ -8,19 +8,19 @@
 #include "formlogic/stydlg.h"
 
 namespace {
-enum { kKindRound = 3, kKindSides = 12, kWidthMin = 1, kWidthMax = 16 };
+enum { kFrameRound = 3, kFrameSides = 12, kWidthMin = 1, kWidthMax = 16 };
 
 struct KindRadio {
     int16_t id;
     int kind;
 };
 const KindRadio kKindRadios[] = {
-    {1100, 0}, {1101, 1}, {1102, 2}, {1103, kKindRound}, {1104, 4}, {1105, kKindSides},
+    {1100, 0}, {1101, 1}, {1102, 2}, {1103, kFrameRound}, {1104, 4}, {1105, kFrameSides},
 };
 const int16_t kRectangleRadio = 1101;
 
 // Radios 1200-1206 stand for line types 0x000-0x600; 1207 is the blank line.
-int16_t radioOfLine(int32_t lineType)
+int16_t styleRadioOfLine(int32_t lineType)
 {
     return lineType == kLineNone ? kStyLineLast : static_cast<int16_t>(kStyLineFirst + (lineType >> 8));
 }
@@ -28,7 +28,7 @@ int32_t lineOfRadio(int id) { return id == kStyLineLast ? kLineNone : (id - kSty
 
 // The line samples are drawn on the dialog's face; the frame sample
 // paints its own white ground.
-void drawItem(HWND dlg, const DRAWITEMSTRUCT* di, int32_t word)
+void drawStyleItem(HWND dlg, const DRAWITEMSTRUCT* di, int32_t word)
 {
     if (!(di->itemAction & ODA_DRAWENTIRE)) return;
     const int id = static_cast<int>(di->CtlID);
@@ -57,11 +57,11 @@ void borderInit(HWND dlg, BorderDlg* d)
     dlgShowItem(dlg, 1105, d->sides);
     int16_t kindRadio = kRectangleRadio;
     for (const KindRadio& k : kKindRadios)
-        if (k.kind == d->kind && (k.kind != kKindSides || d->sides)) kindRadio = k.id;
+        if (k.kind == d->kind && (k.kind != kFrameSides || d->sides)) kindRadio = k.id;
     checkOnly(dlg, kStyKindFirst, kStyKindLast, kindRadio);
     // "Style" has no radio for the blank line: it checks none.
     int16_t lineRadio = 0;
-    if (d->line != kLineNone) lineRadio = d->line <= kLineDashDot ? radioOfLine(d->line) : kStyLineFirst;
+    if (d->line != kLineNone) lineRadio = d->line <= kLineDashDot ? styleRadioOfLine(d->line) : kStyLineFirst;
     checkOnly(dlg, kStyLineFirst, kStyLineLast - 1, lineRadio);
 }
 
@@ -76,13 +76,13 @@ INT_PTR CALLBACK borderProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         borderInit(dlg, reinterpret_cast<BorderDlg*>(lp));
         return TRUE;
     case WM_DRAWITEM:
-        if (d) drawItem(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), (d->kind & 0xFF) | d->line);
+        if (d) drawStyleItem(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), (d->kind & 0xFF) | d->line);
         return TRUE;
     case WM_COMMAND: {
         if (!d) break;
         const int id = LOWORD(wp);
         if (id == IDOK || id == kStyOk) {
-            if (d->kind != kKindRound) d->corner = 0;
+            if (d->kind != kFrameRound) d->corner = 0;
             EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL || id == kStyCancel) {
             EndDialog(dlg, IDCANCEL);
@@ -127,10 +127,10 @@ INT_PTR CALLBACK lineProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         d = reinterpret_cast<LineDlg*>(lp);
         if (d->caption && d->caption[0]) SetWindowTextA(dlg, d->caption);
         checkOnly(dlg, kStyLineFirst, kStyLineLast,
-                  d->line <= kLineDashDot || d->line == kLineNone ? radioOfLine(d->line) : kStyLineFirst);
+                  d->line <= kLineDashDot || d->line == kLineNone ? styleRadioOfLine(d->line) : kStyLineFirst);
         return TRUE;
     case WM_DRAWITEM:
-        drawItem(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), 0);
+        drawStyleItem(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), 0);
         return TRUE;
     case WM_COMMAND: {
         if (!d) break;
@@ -167,7 +167,7 @@ void enableWidth(HWND dlg, bool on)
 void checkLine(HWND dlg, int32_t line)
 {
     int16_t id = kStyLineFirst;
-    if (line == kLineDash || line == kLineDot || line == kLineDashDot || line == kLineNone) id = radioOfLine(line);
+    if (line == kLineDash || line == kLineDot || line == kLineDashDot || line == kLineNone) id = styleRadioOfLine(line);
     checkOnly(dlg, kStyLineFirst, kStyLineLast, id);
 }
 
@@ -244,7 +244,7 @@ INT_PTR CALLBACK widthProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         widthInit(dlg, reinterpret_cast<WidthDlg*>(lp));
         return TRUE;
     case WM_DRAWITEM:
-        drawItem(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), 0);
+        drawStyleItem(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), 0);
         return TRUE;
     case WM_VSCROLL:
         if (LOWORD(wp) <= SB_PAGEDOWN && dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp),

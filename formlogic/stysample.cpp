@@ -5,7 +5,7 @@
 #include "formlogic/stydlg.h"
 
 namespace {
-enum { kPageUnitsPerInch = 1440, kInset = 4, kDoubleGap = 2 };
+enum { kSampleUnitsPerInch = 1440, kSampleInset = 4, kSampleDoubleGap = 2 };
 enum { kKindNone = 0, kKindRect = 1, kKindUnderline = 2, kKindRound = 3, kKindEllipse = 4, kKindSides = 12 };
 
 // Selects an object into a DC for one scope and deletes it afterwards.
@@ -32,7 +32,7 @@ int penPixels(HDC dc, int32_t lineType)
     int32_t width = 0;
     int16_t style = 0;
     geoLineStyleToPen(lineType, &width, &style);
-    const int px = MulDiv(width, GetDeviceCaps(dc, LOGPIXELSX), kPageUnitsPerInch);
+    const int px = MulDiv(width, GetDeviceCaps(dc, LOGPIXELSX), kSampleUnitsPerInch);
     return std::max(px, 1);
 }
 
@@ -60,7 +60,7 @@ void drawLineSample(HDC dc, int control, const RECT& r)
 {
     const int32_t lineType = (control - kStySampleFirst) << 8;
     if (lineType == kLineNone || control == kStySampleLast) return;
-    const int x0 = r.left + kInset, x1 = r.right - kInset, y = (r.top + r.bottom) / 2;
+    const int x0 = r.left + kSampleInset, x1 = r.right - kSampleInset, y = (r.top + r.bottom) / 2;
     if (lineType == kLineDouble) {
         DcObject pen(dc, makePen(dc, kLineSingle), true);
         hline(dc, x0, x1, y - 1);
@@ -110,7 +110,7 @@ void drawFrameSample(HDC dc, int32_t word, const RECT& r)
     drawOutline(dc, kind, r, half);
     if (lineType == kLineDouble) {
         RECT inner = r;
-        const int step = px / 2 + kDoubleGap;
+        const int step = px / 2 + kSampleDoubleGap;
         InflateRect(&inner, -step, -step);
         if (inner.right > inner.left && inner.bottom > inner.top) drawOutline(dc, kind, inner, half);
     }

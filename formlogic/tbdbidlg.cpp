@@ -37,7 +37,7 @@ struct DbiDlg {
 
 bool isTable(const DbiDlg* d) { return d->type == kTable; }
 
-std::string itemText(HWND dlg, int id, UINT lenMsg, UINT textMsg, WPARAM index)
+std::string listItemText(HWND dlg, int id, UINT lenMsg, UINT textMsg, WPARAM index)
 {
     const LRESULT n = SendDlgItemMessageA(dlg, id, lenMsg, index, 0);
     if (n < 0) return "";
@@ -45,7 +45,7 @@ std::string itemText(HWND dlg, int id, UINT lenMsg, UINT textMsg, WPARAM index)
     SendDlgItemMessageA(dlg, id, textMsg, index, reinterpret_cast<LPARAM>(buf.data()));
     return buf.data();
 }
-std::string lineText(HWND dlg, int index) { return itemText(dlg, kDbiLines, LB_GETTEXTLEN, LB_GETTEXT, index); }
+std::string lineText(HWND dlg, int index) { return listItemText(dlg, kDbiLines, LB_GETTEXTLEN, LB_GETTEXT, index); }
 
 // The field a line names: what follows its TAB.
 std::string lineField(const std::string& line)
@@ -175,7 +175,7 @@ void selectField(HWND dlg, int id, const std::string& name)
     if (at == CB_ERR && id != kDbiFields) SetDlgItemTextA(dlg, id, name.c_str());
 }
 
-void onInit(HWND dlg, DbiDlg* d)
+void initDbiDlg(HWND dlg, DbiDlg* d)
 {
     dlgLimitText(dlg, kDbiName, kFlPathMax - 1);
     dlgLimitText(dlg, kDbiKeyField, kFieldLinkNameMax);
@@ -224,7 +224,7 @@ void onFieldChosen(HWND dlg)
     const int at = selectedLine(dlg);
     const LRESULT sel = SendDlgItemMessageA(dlg, kDbiFields, CB_GETCURSEL, 0, 0);
     if (at < 0 || sel == CB_ERR) return;
-    setLine(dlg, at, makeLine(at, itemText(dlg, kDbiFields, CB_GETLBTEXTLEN, CB_GETLBTEXT, sel)));
+    setLine(dlg, at, makeLine(at, listItemText(dlg, kDbiFields, CB_GETLBTEXTLEN, CB_GETLBTEXT, sel)));
 }
 
 void onRemoveLink(HWND dlg)
@@ -370,7 +370,7 @@ INT_PTR CALLBACK dbiProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<DbiDlg*>(lp));
+        initDbiDlg(dlg, reinterpret_cast<DbiDlg*>(lp));
         return TRUE;
     case WM_VSCROLL:
         if (d)

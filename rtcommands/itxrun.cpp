@@ -85,13 +85,13 @@ void dropAll()
     g_run.mapperCount = 0;
 }
 
-struct Progress {
+struct ImportProgress {
     PrgWindow window = nullptr;
     int64_t size = 0;
 };
 bool tick(void* context, int64_t position)
 {
-    Progress* p = static_cast<Progress*>(context);
+    ImportProgress* p = static_cast<ImportProgress*>(context);
     if (!p->window) return true;
     prgSetPos(p->window, static_cast<int32_t>(position * 100 / (p->size ? p->size : 1)));
     return !prgCancelled(p->window);
@@ -100,7 +100,7 @@ bool tick(void* context, int64_t position)
 // Indexes the open data file; a file over 1 MB shows the progress window.
 void indexData()
 {
-    Progress p;
+    ImportProgress p;
     statOf(g_run.dataPath, &g_run.dataSize, &g_run.dataTime);
     p.size = g_run.dataSize;
     if (p.size > kItxProgressBytes) p.window = prgOpen(g_run.dlg, "Indexing records...", 0, 100, true);

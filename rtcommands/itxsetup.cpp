@@ -10,8 +10,8 @@
 #include "rtcommands/itxconf.h"
 
 namespace {
-const char kConfFilter[] = "Text File Import Configuration (*.icf)|*.icf|";
-const char kTextFilter[] = "Text (*.txt)|*.txt|";
+const char kSetupConfFilter[] = "Text File Import Configuration (*.icf)|*.icf|";
+const char kSetupTextFilter[] = "Text (*.txt)|*.txt|";
 struct Choice {
     const char* text;
     int32_t value;
@@ -29,7 +29,7 @@ struct Setup {
 
 Setup* stateOf(HWND dlg) { return reinterpret_cast<Setup*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
-std::string itemText(HWND dlg, int id)
+std::string setupItemText(HWND dlg, int id)
 {
     char text[kFlPathMax] = "";
     GetDlgItemTextA(dlg, id, text, sizeof text);
@@ -112,11 +112,11 @@ void collect(HWND dlg, Setup* s)
         c->startOption = selectedValue(dlg, kItxSetStartOption);
         c->endTest = selectedValue(dlg, kItxSetEndTest);
         c->endOption = selectedValue(dlg, kItxSetEndOption);
-        c->delimiter = itemText(dlg, kItxSetDelimiter)[0];
+        c->delimiter = setupItemText(dlg, kItxSetDelimiter)[0];
     }
     for (auto f : {std::make_pair(kItxSetStartText, kItxStartText), std::make_pair(kItxSetEndText, kItxEndText),
                    std::make_pair(kItxSetMapper, kItxMapperFile)})
-        s->conf = itxSetText(s->conf, f.second, itemText(dlg, f.first).substr(0, 255).c_str());
+        s->conf = itxSetText(s->conf, f.second, setupItemText(dlg, f.first).substr(0, 255).c_str());
 }
 
 bool write(HWND dlg, Setup* s, const char* path)
@@ -128,9 +128,9 @@ bool write(HWND dlg, Setup* s, const char* path)
 void saveAs(HWND dlg, Setup* s)
 {
     char path[kFlPathMax] = "";
-    snprintf(path, sizeof path, "%s", itemText(dlg, kItxSetPath).c_str());
+    snprintf(path, sizeof path, "%s", setupItemText(dlg, kItxSetPath).c_str());
     setPath(dlg, s, "");
-    if (!chooseFile(dlg, true, "Save Configuration As", "icf", kConfFilter, path)) return;
+    if (!chooseFile(dlg, true, "Save Configuration As", "icf", kSetupConfFilter, path)) return;
     if (!flConfirmOverwrite(dlg, path)) return;
     if (write(dlg, s, path)) {
         setPath(dlg, s, path);
@@ -144,7 +144,7 @@ void saveAs(HWND dlg, Setup* s)
 
 void save(HWND dlg, Setup* s)
 {
-    const std::string path = itemText(dlg, kItxSetPath);
+    const std::string path = setupItemText(dlg, kItxSetPath);
     if (path.empty()) {
         saveAs(dlg, s);
         return;
@@ -158,7 +158,7 @@ void save(HWND dlg, Setup* s)
 void open(HWND dlg, Setup* s)
 {
     char path[kFlPathMax] = "";
-    if (!chooseFile(dlg, false, "Open Configuration File", "icf", kConfFilter, path)) return;
+    if (!chooseFile(dlg, false, "Open Configuration File", "icf", kSetupConfFilter, path)) return;
     setPath(dlg, s, path);
     gmFree(s->conf);
     s->conf = itxReadConf(dlg, path);
@@ -170,7 +170,7 @@ void open(HWND dlg, Setup* s)
 void showSample(HWND dlg)
 {
     char path[kFlPathMax] = "";
-    if (!chooseFile(dlg, false, "Select a Data File", "txt", kTextFilter, path)) return;
+    if (!chooseFile(dlg, false, "Select a Data File", "txt", kSetupTextFilter, path)) return;
     SetDlgItemTextA(dlg, kItxSetSamplePath, path);
     GmHandle text = flLoadFile(path, true);
     std::string shown;
@@ -208,7 +208,7 @@ bool command(HWND dlg, Setup* s, int id, int code)
     case kItxSetPath:
         if (code == EN_CHANGE) {
             char caption[kFlPathMax + 40];
-            snprintf(caption, sizeof caption, "Text Import Configuration: %s", itemText(dlg, kItxSetPath).c_str());
+            snprintf(caption, sizeof caption, "Text Import Configuration: %s", setupItemText(dlg, kItxSetPath).c_str());
             SetWindowTextA(dlg, caption);
         }
         return true;
@@ -226,14 +226,14 @@ bool command(HWND dlg, Setup* s, int id, int code)
     case kItxSetSaveAs: saveAs(dlg, s); return true;
     case kItxSetMapperBrowse: {
         char path[kFlPathMax] = "";
-        if (chooseFile(dlg, false, "Select a Mapper File", "txt", kTextFilter, path)) {
+        if (chooseFile(dlg, false, "Select a Mapper File", "txt", kSetupTextFilter, path)) {
             SetDlgItemTextA(dlg, kItxSetMapper, path);
             s->changed = true;
         }
         return true;
     }
     case kItxSetEditMapper: {
-        const std::string mapper = itemText(dlg, kItxSetMapper);
+        const std::string mapper = setupItemText(dlg, kItxSetMapper);
         if (mapper.empty())
             msgError(dlg, "No mapper file selected");
         else

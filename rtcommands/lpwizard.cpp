@@ -24,7 +24,7 @@ enum {
     kIdPrintNow = 230, kIdPreview = 231, kIdSaveConf = 800,
 };
 const char kConfFile[] = "~lpconf.ldb";
-const char kConfFilter[] = "Label Printing Config. DB (*.ldb)\0*.ldb\0";
+const char kLabelDbFilter[] = "Label Printing Config. DB (*.ldb)\0*.ldb\0";
 const char kReadFailed[] = "Reading the configuration failed.";
 
 struct Wizard {
@@ -234,7 +234,7 @@ GmHandle lpConfLib(HWND owner)
 {
     char path[kFlPathMax];
     if (!appHomePath(path, kConfFile)) return nullptr;
-    GmHandle lib = olbNewLib(owner, kOlbKind, nullptr, "FORMDB", kConfFilter, "ldb", path);
+    GmHandle lib = olbNewLib(owner, kOlbKind, nullptr, "FORMDB", kLabelDbFilter, "ldb", path);
     if (!lib) return nullptr;
     if (!flExists(path) && olbCreateFile(owner, lib, path) != 1) {
         olbFreeLib(lib);

@@ -17,7 +17,7 @@ enum : int16_t {
     kAskConf = 31519, kLoop = 31520, kLoopTarg = 31521, kHold = 31522, kResume = 31523, kDbgMode = 20479,
 };
 
-std::string trimmed(const char* s)
+std::string trimmedArg(const char* s)
 {
     const std::string t = s ? s : "";
     const size_t a = t.find_first_not_of(" \t\r\n");
@@ -79,7 +79,7 @@ HWND datf(HWND frame, HWND target, const std::string& file, int16_t* code)
     return w;
 }
 
-bool chooseFile(HWND owner, const char* title, const char* defExt, const char* bars, std::string* out)
+bool chooseBatchFile(HWND owner, const char* title, const char* defExt, const char* bars, std::string* out)
 {
     char filter[128];
     snprintf(filter, sizeof filter, "%s", bars);
@@ -120,7 +120,7 @@ HWND mtxBatchCmd(HWND frame, HWND target, int16_t id, const char* argument, int1
 {
     *code = kMtxOk;
     *stop = false;
-    const std::string arg = trimmed(argument);
+    const std::string arg = trimmedArg(argument);
     switch (id) {
     case kConf: return arg.empty() ? target : conf(frame, target, arg, code);
     case kDatf: return datf(frame, target, arg, code);
@@ -139,7 +139,7 @@ HWND mtxBatchCmd(HWND frame, HWND target, int16_t id, const char* argument, int1
         }
         if (ext.empty()) ext = "txt";
         std::string file;
-        if (!chooseFile(target, "Select a Data File", ext.c_str(), "Text (*.txt)|*.txt|", &file)) {
+        if (!chooseBatchFile(target, "Select a Data File", ext.c_str(), "Text (*.txt)|*.txt|", &file)) {
             *stop = true;
             return target;
         }
@@ -148,8 +148,8 @@ HWND mtxBatchCmd(HWND frame, HWND target, int16_t id, const char* argument, int1
     case kAskConf: {
         if (!live(target)) return target;
         std::string file;
-        if (!chooseFile(target, "Select a Configuration File", "mcf", "Text Merge Configuration (*.mcf)|*.mcf|",
-                        &file)) {
+        if (!chooseBatchFile(target, "Select a Configuration File", "mcf", "Text Merge Configuration (*.mcf)|*.mcf|",
+                             &file)) {
             *stop = true;
             return target;
         }

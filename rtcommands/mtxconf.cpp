@@ -6,12 +6,12 @@
 #include "rtcommands/txconf.h"
 
 namespace {
-const TxcLayout kLayout = {128, 120, "mtxconf"};
+const TxcLayout kMergeLayout = {128, 120, "mtxconf"};
 }
 
 GmHandle mtxNewConf()
 {
-    GmHandle h = txcNew(kLayout);
+    GmHandle h = txcNew(kMergeLayout);
     if (!h) return nullptr;
     GmLock<MtxConf> c(h);
     fntMakeLogFontPlain(&c->font, "Courier New", 10);
@@ -19,11 +19,11 @@ GmHandle mtxNewConf()
     return h;
 }
 
-bool mtxGetStr(GmHandle conf, uint32_t tag, std::string* out) { return txcGetStr(conf, kLayout, tag, out); }
+bool mtxGetStr(GmHandle conf, uint32_t tag, std::string* out) { return txcGetStr(conf, kMergeLayout, tag, out); }
 
 GmHandle mtxSetStr(GmHandle conf, uint32_t tag, const char* text, int32_t length)
 {
-    return txcSetStr(conf, kLayout, tag, text, length);
+    return txcSetStr(conf, kMergeLayout, tag, text, length);
 }
 
 GmHandle mtxSetText(GmHandle conf, uint32_t tag, const char* text)
@@ -33,7 +33,7 @@ GmHandle mtxSetText(GmHandle conf, uint32_t tag, const char* text)
 
 GmHandle mtxReadConf(HWND owner, const char* path)
 {
-    GmHandle h = txcRead(owner, path, kLayout);
+    GmHandle h = txcRead(owner, path, kMergeLayout);
     if (h) {
         // No value from a file is ever called as a separator test.
         GmLock<MtxConf> c(h);
@@ -44,7 +44,7 @@ GmHandle mtxReadConf(HWND owner, const char* path)
 
 bool mtxFileBytes(GmHandle conf, std::string* out)
 {
-    if (!txcFileBytes(conf, kLayout, out)) return false;
+    if (!txcFileBytes(conf, kMergeLayout, out)) return false;
     const size_t at = 40 + offsetof(MtxConf, separatorTest);
     out->replace(at, 4, 4, '\0');
     return true;

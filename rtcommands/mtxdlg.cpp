@@ -16,8 +16,8 @@
 #include "workspace/doc.h"
 
 namespace {
-const char kConfFilter[] = "Text Merge Configuration (*.mcf)|*.mcf|";
-const char kTextFilter[] = "Text (*.txt)|*.txt|";
+const char kMergeConfFilter[] = "Text Merge Configuration (*.mcf)|*.mcf|";
+const char kMergeTextFilter[] = "Text (*.txt)|*.txt|";
 const char kFormFilter[] = "Quillvane File (*.qz)|*.qz|";
 const char* const kBreakTexts[] = {"Form feed", "Text line match", "Text line start"};
 
@@ -36,7 +36,7 @@ HWND liveTarget()
     return g.target;
 }
 
-std::string itemText(HWND dlg, int id)
+std::string mergeItemText(HWND dlg, int id)
 {
     char text[kFlPathMax] = "";
     GetDlgItemTextA(dlg, id, text, sizeof text);
@@ -50,7 +50,7 @@ void selectField(HWND dlg, int id)
     SetFocus(edit);
 }
 
-bool chooseFile(HWND dlg, bool save, const char* title, const char* ext, const char* bars, char* path)
+bool chooseMergeFile(HWND dlg, bool save, const char* title, const char* ext, const char* bars, char* path)
 {
     char filter[128];
     snprintf(filter, sizeof filter, "%s", bars);
@@ -58,7 +58,7 @@ bool chooseFile(HWND dlg, bool save, const char* title, const char* ext, const c
     return save ? flSaveDialog(dlg, title, path, ext, filter) : flOpenDialog(dlg, title, path, ext, filter);
 }
 
-std::string folderOf(const std::string& path)
+std::string mergeFolderOf(const std::string& path)
 {
     const size_t at = path.find_last_of("\\/");
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
@@ -67,7 +67,7 @@ std::string folderOf(const std::string& path)
 // A relative name taken beside the configuration file the dialog opened.
 std::string besideConf(HWND dlg, const std::string& name)
 {
-    const std::string folder = folderOf(itemText(dlg, kMtxIdConfPath));
+    const std::string folder = mergeFolderOf(mergeItemText(dlg, kMtxIdConfPath));
     if (name.empty() || folder.empty() || flIsAbsolutePath(name.c_str())) return name;
     return folder + name;
 }
@@ -80,7 +80,7 @@ void closeTarget()
 
 void openForm(HWND dlg)
 {
-    const std::string form = besideConf(dlg, itemText(dlg, kMtxIdForm));
+    const std::string form = besideConf(dlg, mergeItemText(dlg, kMtxIdForm));
     if (form.empty()) return;
     g.target = mtxOpenTargetWnd(g.frame, liveTarget(), gmFromStr(form.c_str()));
     SetFocus(dlg);
@@ -95,7 +95,7 @@ void showInches(HWND dlg, int id, int32_t units)
 
 bool readInches(HWND dlg, int id, int32_t* out)
 {
-    const std::string text = itemText(dlg, id);
+    const std::string text = mergeItemText(dlg, id);
     const char* s = text.c_str();
     char* end = nullptr;
     const double v = strtod(s, &end);
@@ -109,15 +109,15 @@ bool readInches(HWND dlg, int id, int32_t* out)
     return true;
 }
 
-void clearFields(HWND dlg)
+void clearMergeFields(HWND dlg)
 {
     for (int id : {kMtxIdForm, kMtxIdData, kMtxIdPath, kMtxIdBreakText, kMtxIdLeft, kMtxIdTop, kMtxIdWidth})
         SetDlgItemTextA(dlg, id, "");
 }
 
-void fillFields(HWND dlg)
+void fillMergeFields(HWND dlg)
 {
-    clearFields(dlg);
+    clearMergeFields(dlg);
     std::string s;
     if (mtxGetStr(g.conf, kMtxFormFile, &s)) SetDlgItemTextA(dlg, kMtxIdForm, s.c_str());
     if (mtxGetStr(g.conf, kMtxDataFile, &s)) SetDlgItemTextA(dlg, kMtxIdData, s.c_str());
@@ -133,11 +133,11 @@ void fillFields(HWND dlg)
 
 void setFromField(HWND dlg, int id, uint32_t tag)
 {
-    g.conf = mtxSetText(g.conf, tag, itemText(dlg, id).c_str());
+    g.conf = mtxSetText(g.conf, tag, mergeItemText(dlg, id).c_str());
 }
 
 // The set-up dialog's fields into the configuration; false after a message.
-bool collect(HWND dlg)
+bool collectMergeConf(HWND dlg)
 {
     if (!g.conf) g.conf = mtxNewConf();
     if (!g.conf) return false;
@@ -145,7 +145,7 @@ bool collect(HWND dlg)
     if (!readInches(dlg, kMtxIdLeft, &left) || !readInches(dlg, kMtxIdTop, &top) ||
         !readInches(dlg, kMtxIdWidth, &width))
         return false;
-    if (itemText(dlg, kMtxIdForm).empty()) {
+    if (mergeItemText(dlg, kMtxIdForm).empty()) {
         msgError(dlg, "Please enter a form file name.");
         selectField(dlg, kMtxIdForm);
         return false;
@@ -199,17 +199,17 @@ void merge(HWND dlg)
     SetFocus(dlg);
 }
 
-bool write(HWND dlg, const char* path) { return collect(dlg) && mtxWriteConf(path, g.conf) == 1; }
+bool writeMergeConf(HWND dlg, const char* path) { return collectMergeConf(dlg) && mtxWriteConf(path, g.conf) == 1; }
 
-void save(HWND dlg);
-void saveAs(HWND dlg)
+void saveMergeConf(HWND dlg);
+void saveMergeConfAs(HWND dlg)
 {
     char path[kFlPathMax] = "";
-    snprintf(path, sizeof path, "%s", itemText(dlg, kMtxIdConfPath).c_str());
+    snprintf(path, sizeof path, "%s", mergeItemText(dlg, kMtxIdConfPath).c_str());
     SetDlgItemTextA(dlg, kMtxIdConfPath, "");
-    if (!chooseFile(dlg, true, "Save Configuration As", "mcf", kConfFilter, path)) return;
+    if (!chooseMergeFile(dlg, true, "Save Configuration As", "mcf", kMergeConfFilter, path)) return;
     if (!flConfirmOverwrite(dlg, path)) return;
-    if (write(dlg, path)) {
+    if (writeMergeConf(dlg, path)) {
         SetDlgItemTextA(dlg, kMtxIdConfPath, path);
         return;
     }
@@ -218,28 +218,28 @@ void saveAs(HWND dlg)
     msgError(dlg, text);
 }
 
-void save(HWND dlg)
+void saveMergeConf(HWND dlg)
 {
-    const std::string path = itemText(dlg, kMtxIdConfPath);
+    const std::string path = mergeItemText(dlg, kMtxIdConfPath);
     if (path.empty()) {
-        saveAs(dlg);
+        saveMergeConfAs(dlg);
         return;
     }
-    if (!write(dlg, path.c_str())) msgError(dlg, "Error saving the configuration file");
+    if (!writeMergeConf(dlg, path.c_str())) msgError(dlg, "Error saving the configuration file");
 }
 
 void openConf(HWND dlg)
 {
     char path[kFlPathMax] = "";
-    snprintf(path, sizeof path, "%s", itemText(dlg, kMtxIdConfPath).c_str());
-    if (!chooseFile(dlg, false, "Open Configuration File", "mcf", kConfFilter, path)) return;
+    snprintf(path, sizeof path, "%s", mergeItemText(dlg, kMtxIdConfPath).c_str());
+    if (!chooseMergeFile(dlg, false, "Open Configuration File", "mcf", kMergeConfFilter, path)) return;
     mtxDlgOpenConf(dlg, path);
 }
 
-void chooseData(HWND dlg)
+void chooseMergeData(HWND dlg)
 {
     char path[kFlPathMax] = "";
-    if (!chooseFile(dlg, false, "Select a Data File", "txt", kTextFilter, path)) return;
+    if (!chooseMergeFile(dlg, false, "Select a Data File", "txt", kMergeTextFilter, path)) return;
     SetDlgItemTextA(dlg, kMtxIdData, path);
     if (!g.setup) {
         g.conf = mtxSetText(g.conf, kMtxDataFile, path);
@@ -250,7 +250,7 @@ void chooseData(HWND dlg)
 void chooseForm(HWND dlg)
 {
     char path[kFlPathMax] = "";
-    if (!chooseFile(dlg, false, "Select a Form File", "qz", kFormFilter, path)) return;
+    if (!chooseMergeFile(dlg, false, "Select a Form File", "qz", kFormFilter, path)) return;
     SetDlgItemTextA(dlg, kMtxIdForm, path);
     openForm(dlg);
 }
@@ -258,7 +258,7 @@ void chooseForm(HWND dlg)
 void chooseFolder(HWND dlg)
 {
     char path[kFlPathMax + 1] = "";
-    snprintf(path, sizeof path, "%s", itemText(dlg, kMtxIdPath).c_str());
+    snprintf(path, sizeof path, "%s", mergeItemText(dlg, kMtxIdPath).c_str());
     if (mtxHost().pickFolder(dlg, path)) SetDlgItemTextA(dlg, kMtxIdPath, path);
 }
 
@@ -278,11 +278,11 @@ void chooseFont(HWND dlg, bool size)
 void startOver(HWND dlg)
 {
     SetDlgItemTextA(dlg, kMtxIdConfPath, "");
-    clearFields(dlg);
+    clearMergeFields(dlg);
     closeTarget();
 }
 
-void close(HWND dlg)
+void closeMergeDlg(HWND dlg)
 {
     gmFree(g.conf);
     g.conf = nullptr;
@@ -295,29 +295,29 @@ void close(HWND dlg)
 
 void runMerge(HWND dlg)
 {
-    g.conf = mtxSetText(g.conf, kMtxDataFile, itemText(dlg, kMtxIdData).c_str());
+    g.conf = mtxSetText(g.conf, kMtxDataFile, mergeItemText(dlg, kMtxIdData).c_str());
     merge(dlg);
 }
 
-bool command(HWND dlg, int id)
+bool mergeCommand(HWND dlg, int id)
 {
     switch (id) {
     case kMtxIdOpen: openConf(dlg); return true;
     case kMtxIdNew: startOver(dlg); return true;
     case kMtxIdFormBrowse: chooseForm(dlg); return true;
-    case kMtxIdDataBrowse: chooseData(dlg); return true;
+    case kMtxIdDataBrowse: chooseMergeData(dlg); return true;
     case kMtxIdPathBrowse: chooseFolder(dlg); return true;
     case kMtxIdFont: chooseFont(dlg, false); return true;
     case kMtxIdFineSize: chooseFont(dlg, true); return true;
     case kMtxIdApply:
         if (!g.setup) runMerge(dlg);
-        else if (collect(dlg)) {
+        else if (collectMergeConf(dlg)) {
             warnEmptyBreak(dlg);
             merge(dlg);
         }
         return true;
-    case kMtxIdSave: save(dlg); return true;
-    case kMtxIdSaveAs: saveAs(dlg); return true;
+    case kMtxIdSave: saveMergeConf(dlg); return true;
+    case kMtxIdSaveAs: saveMergeConfAs(dlg); return true;
     case kMtxIdSaveForm:
         if (HWND t = liveTarget()) mtxSaveFormAs(t);
         return true;
@@ -329,7 +329,7 @@ bool command(HWND dlg, int id)
         return true;
     case kMtxIdHelp: hlpShowKeyword(dlg, g.setup ? "Merge Text, Setup" : "Merge Text, Run"); return true;
     case IDCANCEL:
-    case kMtxIdClose: close(dlg); return true;
+    case kMtxIdClose: closeMergeDlg(dlg); return true;
     default: return false;
     }
 }
@@ -338,7 +338,7 @@ INT_PTR CALLBACK mtxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_COMMAND: return HIWORD(wp) == BN_CLICKED && command(dlg, LOWORD(wp)) ? TRUE : FALSE;
+    case WM_COMMAND: return HIWORD(wp) == BN_CLICKED && mergeCommand(dlg, LOWORD(wp)) ? TRUE : FALSE;
     default: return FALSE;
     }
 }
@@ -371,7 +371,7 @@ bool show(HWND frame, bool setup)
     wndAlignToWorkArea(dlg, 6);
     if (setup) {
         for (const char* t : kBreakTexts) SendDlgItemMessageA(dlg, kMtxIdBreakOption, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
-        fillFields(dlg);
+        fillMergeFields(dlg);
     }
     ShowWindow(dlg, SW_SHOW);
     return true;
@@ -391,8 +391,8 @@ INT_PTR CALLBACK askProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case 101: {
             char chosen[kFlPathMax] = "";
             GetDlgItemTextA(dlg, 100, chosen, sizeof chosen);
-            if (chooseFile(dlg, false, "Select a Text Merge Batch File", "xbt", "Text Merge Batch File (*.xbt)|*.xbt|",
-                           chosen))
+            if (chooseMergeFile(dlg, false, "Select a Text Merge Batch File", "xbt",
+                                "Text Merge Batch File (*.xbt)|*.xbt|", chosen))
                 SetDlgItemTextA(dlg, 100, chosen);
             return TRUE;
         }
@@ -428,7 +428,7 @@ bool mtxDlgOpenConf(HWND dlg, const char* path)
     if (!conf) return false;
     gmFree(g.conf);
     g.conf = conf;
-    fillFields(dlg);
+    fillMergeFields(dlg);
     std::string form, data;
     const bool hasForm = mtxGetStr(conf, kMtxFormFile, &form);
     if (!g.setup && mtxGetStr(conf, kMtxDataFile, &data))

@@ -42,11 +42,11 @@ bool plainPickFolder(HWND owner, char* path)
 
 const MtxHost kPlain = {plainOpenInto, plainOpenNew, plainReload, plainViewOnly, plainCloseDoc,
                         plainSetBusy, plainPickFolder};
-MtxHost g_host = kPlain;
+MtxHost g_mergeHost = kPlain;
 bool g_errorBoxes = true;
 bool g_blockAfterFailure = false;
 
-std::string textOf(GmHandle h)
+std::string mergeTextOf(GmHandle h)
 {
     std::string s;
     GmLock<char> t(h);
@@ -54,7 +54,7 @@ std::string textOf(GmHandle h)
     return s;
 }
 
-std::string trimmed(const std::string& s)
+std::string trimmedSpaces(const std::string& s)
 {
     const size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return std::string();
@@ -68,8 +68,8 @@ std::string dataPathOf(GmHandle conf)
     std::string name, folder;
     mtxGetStr(conf, kMtxDataFile, &name);
     if (!mtxGetStr(conf, kMtxSourceFolder, &folder)) return name;
-    name = trimmed(name);
-    folder = trimmed(folder);
+    name = trimmedSpaces(name);
+    folder = trimmedSpaces(folder);
     if (name.empty() || folder.empty() || flIsAbsolutePath(name.c_str())) return name;
     if (name[0] == '\\' || name[0] == '/') return folder.size() >= 2 && folder[1] == ':' ? folder.substr(0, 2) + name : name;
     if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
@@ -87,17 +87,17 @@ void report(HWND owner, const std::string& text)
 
 void mtxSetHost(const MtxHost* host)
 {
-    g_host = kPlain;
+    g_mergeHost = kPlain;
     if (!host) return;
-    if (host->openInto) g_host.openInto = host->openInto;
-    if (host->openNew) g_host.openNew = host->openNew;
-    if (host->reload) g_host.reload = host->reload;
-    if (host->makeViewOnly) g_host.makeViewOnly = host->makeViewOnly;
-    if (host->closeDoc) g_host.closeDoc = host->closeDoc;
-    if (host->setBusy) g_host.setBusy = host->setBusy;
-    if (host->pickFolder) g_host.pickFolder = host->pickFolder;
+    if (host->openInto) g_mergeHost.openInto = host->openInto;
+    if (host->openNew) g_mergeHost.openNew = host->openNew;
+    if (host->reload) g_mergeHost.reload = host->reload;
+    if (host->makeViewOnly) g_mergeHost.makeViewOnly = host->makeViewOnly;
+    if (host->closeDoc) g_mergeHost.closeDoc = host->closeDoc;
+    if (host->setBusy) g_mergeHost.setBusy = host->setBusy;
+    if (host->pickFolder) g_mergeHost.pickFolder = host->pickFolder;
 }
-const MtxHost& mtxHost() { return g_host; }
+const MtxHost& mtxHost() { return g_mergeHost; }
 
 void mtxSetErrorBoxes(bool on) { g_errorBoxes = on; }
 void mtxSetBlockAfterFailure(bool on) { g_blockAfterFailure = on; }
@@ -105,10 +105,10 @@ void mtxSetBlockAfterFailure(bool on) { g_blockAfterFailure = on; }
 HWND mtxOpenTargetWnd(HWND frame, HWND page, GmHandle path)
 {
     if (!path) return page;
-    const std::string file = textOf(path);
+    const std::string file = mergeTextOf(path);
     gmFree(path);
-    HWND target = page ? g_host.openInto(page, file.c_str()) : g_host.openNew(frame, file.c_str());
-    if (target) g_host.makeViewOnly(frame, target);
+    HWND target = page ? g_mergeHost.openInto(page, file.c_str()) : g_mergeHost.openNew(frame, file.c_str());
+    if (target) g_mergeHost.makeViewOnly(frame, target);
     return target;
 }
 
@@ -126,8 +126,8 @@ HWND mtxOpenTarget(HWND frame, HWND page, HWND owner, GmHandle conf, bool hide, 
             *code = kMtxNoDataName;
             if (reportErrors) msgError(owner, "You must supply a data file name");
         } else {
-            target = page ? g_host.reload(page) : mtxOpenTargetWnd(frame, nullptr, gmFromStr(form.c_str()));
-            if (target && page) g_host.makeViewOnly(frame, target);
+            target = page ? g_mergeHost.reload(page) : mtxOpenTargetWnd(frame, nullptr, gmFromStr(form.c_str()));
+            if (target && page) g_mergeHost.makeViewOnly(frame, target);
             if (target)
                 mtxMerge(frame, target, conf, code);
             else

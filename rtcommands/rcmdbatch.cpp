@@ -40,7 +40,7 @@ int takeSwitch(std::string* text)
     return word.size() > 1 ? toupper(static_cast<unsigned char>(word[1])) : 0;
 }
 
-std::string textOf(GmHandle h)
+std::string takeTextOf(GmHandle h)
 {
     std::string out;
     if (h) {
@@ -57,7 +57,7 @@ std::string batchPath(HWND page, const std::string& name)
 {
     if (flIsAbsolutePath(name.c_str())) return name;
     if (page) {
-        const std::string full = textOf(frmResolvePath(page, name.c_str()));
+        const std::string full = takeTextOf(frmResolvePath(page, name.c_str()));
         return full.empty() ? name : full;
     }
     char home[MAX_PATH] = "";
@@ -78,7 +78,7 @@ int16_t loadBat(const RcmdCall& c)
         syntaxError(c.page, kSyntax, "loadbat");
         return kRcmdFailed;
     }
-    std::string path = textOf(frmResolvePath(c.page, rest.c_str()));
+    std::string path = takeTextOf(frmResolvePath(c.page, rest.c_str()));
     if (path.empty()) path = rest;
     if (!flExists(path.c_str())) {
         msgError(c.page, ("Could not find batch file:\r\n" + path).c_str());

@@ -19,7 +19,7 @@ GmHandle numberText(int32_t v)
     return valNewText(text, static_cast<int32_t>(strlen(text) + 1));
 }
 
-std::string trimmed(const char* s)
+std::string trimmedBuffer(const char* s)
 {
     if (!s) return std::string();
     std::string t(s);
@@ -84,7 +84,7 @@ GmHandle rcmdBufferTextCopy(HWND w)
 int rcmdNumberArg(HWND w, const char* arg, double* number)
 {
     double v = 0;
-    const std::string a = trimmed(arg);
+    const std::string a = trimmedBuffer(arg);
     int ok = 0;
     if (!a.empty()) {
         ok = readNumber(a, &v);
@@ -94,7 +94,7 @@ int rcmdNumberArg(HWND w, const char* arg, double* number)
         if (kind == kValText) {
             char text[64] = "";
             valCopyText(value, text, sizeof text);
-            ok = readNumber(trimmed(text), &v);
+            ok = readNumber(trimmedBuffer(text), &v);
         } else if (kind >= 0 && valGetDouble(value, &v)) {
             ok = 1;
         }

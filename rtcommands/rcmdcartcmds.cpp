@@ -29,8 +29,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-enum : WPARAM { kCmdResetPage = 9153, kCmdDvSave = 102 };
-enum { kNameMax = 31 };
+enum : WPARAM { kCartCmdResetPage = 9153, kCmdDvSave = 102 };
+enum { kCartNameMax = 31 };
 
 std::string cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
@@ -53,12 +53,12 @@ std::string recordFieldText(HWND page, GmHandle image)
     char text[64] = "";
     if (value && valKind(value) == kValText) valCopyText(value, text, sizeof text);
     gmFree(value);
-    return cut(rcmdTrimArg(text), kNameMax);
+    return cut(rcmdTrimArg(text), kCartNameMax);
 }
 
 std::string itemName(HWND page, GmHandle cart, GmHandle image, const char* arg)
 {
-    std::string name = cut(rcmdTrimArg(arg), kNameMax);
+    std::string name = cut(rcmdTrimArg(arg), kCartNameMax);
     if (name.empty()) name = recordFieldText(page, image);
     if (name.empty()) {
         char current[32] = "";
@@ -176,7 +176,7 @@ int16_t scSaveItem(const RcmdCall& c)
 int16_t scNewItem(const RcmdCall& c)
 {
     if (!fisGetCart(c.page)) return kRcmdDone;
-    SendMessageA(c.page, WM_COMMAND, kCmdResetPage, 0);
+    SendMessageA(c.page, WM_COMMAND, kCartCmdResetPage, 0);
     if (IsWindow(c.page)) fisSetRecordName(c.page, nullptr);
     return kRcmdDone;
 }

@@ -28,7 +28,7 @@
 #include "workspace/wspage.h"
 
 namespace {
-enum { kProgressFrom = 50, kNameMax = 31 };
+enum { kProgressFrom = 50, kUpdateNameMax = 31 };
 
 struct Walk {
     std::string db;
@@ -102,7 +102,7 @@ int16_t walkItems(HWND page, const char* base, GmHandle items, GmHandle itemId, 
     for (GmHandle item = cursor ? olbCursorFirst(cursor, name, &status) : nullptr; item;
          item = olbCursorNext(cursor, name, &status)) {
         if (progress) prgSetPos(progress, ++n);
-        char key[kNameMax + 1] = "";
+        char key[kUpdateNameMax + 1] = "";
         GmHandle value = rcdGetFieldValue(item, info.index);
         if (value && valKind(value) == kValText) valCopyText(value, key, sizeof key);
         gmFree(value);

@@ -45,7 +45,7 @@ std::string trim(const std::string& s)
 }
 
 // Runs the text as one command line through the dispatcher.
-int16_t runLine(const RcmdCall& c, const std::string& line)
+int16_t runCondLine(const RcmdCall& c, const std::string& line)
 {
     if (line.empty()) return kRcmdDone;
     std::string copy = line;
@@ -118,9 +118,9 @@ int16_t ifCommand(const RcmdCall& c)
         }
     }
     if (std::isfinite(value) && std::llround(value) == 1) {
-        if (!then.empty()) runLine(c, then);
+        if (!then.empty()) runCondLine(c, then);
     } else if (!elseCommand.empty()) {
-        runLine(c, elseCommand);
+        runCondLine(c, elseCommand);
     }
     return kRcmdDone;
 }
@@ -155,11 +155,11 @@ int16_t ifField(const RcmdCall& c, bool wantBlank)
 int16_t ifAnswer(const RcmdCall& c, int16_t want)
 {
     if (fisGetDialogAnswer(c.page) != want) return kRcmdDone;
-    return runLine(c, trim(c.arg ? c.arg : ""));
+    return runCondLine(c, trim(c.arg ? c.arg : ""));
 }
 
 // ifcc, ifcnc: a false test is no failure.
-int16_t ifTrue(const RcmdCall& c, bool holds) { return holds ? runLine(c, trim(c.arg ? c.arg : "")) : int16_t(kRcmdDone); }
+int16_t ifTrue(const RcmdCall& c, bool holds) { return holds ? runCondLine(c, trim(c.arg ? c.arg : "")) : int16_t(kRcmdDone); }
 
 int16_t answerOf(int button)
 {

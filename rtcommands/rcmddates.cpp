@@ -40,7 +40,7 @@ enum : int16_t {
 };
 const int32_t kDefaultStyleNumber = 9;
 
-bool isInteger(const std::string& s, int32_t* out)
+bool isIntegerText(const std::string& s, int32_t* out)
 {
     if (s.empty()) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -66,11 +66,11 @@ int16_t selectDate(const RcmdCall& c)
     int32_t number = kDefaultStyleNumber;
     std::string field;
     std::vector<std::string> w = rcmdSplitWords(c.arg);
-    if (!w.empty() && w[0][0] == '-' && isInteger(w[0].substr(1), &number)) {
+    if (!w.empty() && w[0][0] == '-' && isIntegerText(w[0].substr(1), &number)) {
         if (w.size() > 1) field = w[1];
     } else if (w.size() == 1) {
-        if (!isInteger(w[0], &number)) field = w[0];
-    } else if (w.size() == 2 && isInteger(w[1], &number)) {
+        if (!isIntegerText(w[0], &number)) field = w[0];
+    } else if (w.size() == 2 && isIntegerText(w[1], &number)) {
         field = w[0];
     } else if (!w.empty()) {
         rcmdReportError(c.page, "Command seldate syntax error", nullptr);
@@ -125,7 +125,7 @@ int16_t convertDate(const RcmdCall& c)
 {
     std::vector<std::string> w = rcmdSplitWords(c.arg);
     int32_t number = 0;
-    if (w.size() != 3 || !isInteger(w[2], &number)) return kRcmdFailed;
+    if (w.size() != 3 || !isIntegerText(w[2], &number)) return kRcmdFailed;
     const int16_t current = wsGetCurPageIndex(c.page);
     int16_t page, targetPage;
     InputBoxRec box, target;
@@ -191,12 +191,12 @@ int16_t systemDate(const RcmdCall& c)
     std::string field;
     if (w.size() >= 2) {
         const std::string n = w[0][0] == '-' ? w[0].substr(1) : w[0];
-        isInteger(n, &number);
+        isIntegerText(n, &number);
         field = w[1];
     } else if (w.size() == 1) {
-        if (w[0][0] == '-') isInteger(w[0].substr(1), &number);
+        if (w[0][0] == '-') isIntegerText(w[0].substr(1), &number);
         else if (w[0][0] < '0' || w[0][0] > '9') field = w[0];
-        else isInteger(w[0], &number);
+        else isIntegerText(w[0], &number);
     }
     char text[kDtTextMax] = "";
     dtFormatNowStamp(text, rcmdDateStyleCode(number));
@@ -218,7 +218,7 @@ int16_t systemTime(const RcmdCall& c)
 {
     int32_t style = 9;
     std::vector<std::string> w = rcmdSplitWords(c.arg);
-    if (!w.empty()) isInteger(w[0], &style);
+    if (!w.empty()) isIntegerText(w[0], &style);
     char text[kDtTextMax] = "";
     dtFormatNowTime(text, static_cast<int16_t>(style));
     rcmdSetBufferText(c.page, text);
@@ -234,14 +234,14 @@ int16_t stamp(const RcmdCall& c)
     bool codeGiven = false;
     std::string field;
     std::vector<std::string> w = rcmdSplitWords(c.arg);
-    if (!w.empty() && w[0][0] == '-' && isInteger(w[0].substr(1), &number)) {
+    if (!w.empty() && w[0][0] == '-' && isIntegerText(w[0].substr(1), &number)) {
         if (w.size() > 1) field = w[1];
     } else if (w.size() == 1) {
-        if (!isInteger(w[0], &number)) field = w[0];
+        if (!isIntegerText(w[0], &number)) field = w[0];
     } else if (w.size() >= 2) {
         field = w[0];
         int32_t given = 0;
-        if (isInteger(w[1], &given)) {
+        if (isIntegerText(w[1], &given)) {
             code = static_cast<int16_t>(given);
             codeGiven = true;
         }
@@ -269,7 +269,7 @@ int16_t extremeDate(const RcmdCall& c)
     std::vector<std::string> w = rcmdSplitWords(c.arg);
     int32_t number = kDefaultStyleNumber;
     size_t first = 0;
-    if (!w.empty() && w[0][0] == '-' && isInteger(w[0].substr(1), &number)) first = 1;
+    if (!w.empty() && w[0][0] == '-' && isIntegerText(w[0].substr(1), &number)) first = 1;
     const int16_t style = rcmdDateStyleCode(number);
     DateRec best = {};
     bool any = false;

@@ -18,8 +18,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-enum : WPARAM { kCmdSaveRecord = 9105 };
-enum { kProgressFrom = 50, kTextDefault = 24, kTextMost = 64, kNumberMost = 100 };
+enum : WPARAM { kCmdSaveTestRecord = 9105 };
+enum { kTestProgressFrom = 50, kTextDefault = 24, kTextMost = 64, kNumberMost = 100 };
 
 bool isTextType(int16_t type) { return type == 3 || type == 14; }
 
@@ -68,7 +68,7 @@ private:
 class Progress {
 public:
     Progress(HWND page, int32_t count)
-        : w_(count > kProgressFrom ? prgOpen(page, "Saving test records...", 0, count) : nullptr) {}
+        : w_(count > kTestProgressFrom ? prgOpen(page, "Saving test records...", 0, count) : nullptr) {}
     ~Progress() { if (w_) prgClose(w_); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -116,7 +116,7 @@ int dbtSaveTestRecords(HWND page, int32_t count)
             ++number;
             if (!name) break;
             // The page window takes the name block over.
-            SendMessageA(page, WM_COMMAND, kCmdSaveRecord, reinterpret_cast<LPARAM>(name));
+            SendMessageA(page, WM_COMMAND, kCmdSaveTestRecord, reinterpret_cast<LPARAM>(name));
             ++saved;
         }
     }

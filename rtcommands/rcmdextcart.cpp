@@ -34,9 +34,9 @@ namespace {
 enum : WPARAM { kCmdTakeHandOver = 9731, kCmdCloseForm = 9077, kCmdAccept = 9442, kCmdCancel = 9443 };
 enum { kNameCut = 31, kReportTableKind = 54 };
 
-std::string trimmed(const char* s) { return rcmdTrimArg(s); }
+std::string trimmedOption(const char* s) { return rcmdTrimArg(s); }
 
-std::string textOf(GmHandle block)
+std::string cartTextOf(GmHandle block)
 {
     GmLock<char> t(block);
     return t ? std::string(t.get()) : std::string();
@@ -84,7 +84,7 @@ void notInTable(HWND page, const char* word)
 // The name check of esc_free, esc_commit and esc_loadrptb.
 bool nameMatches(HWND page, const char* arg, const char* word)
 {
-    const std::string name = trimmed(arg);
+    const std::string name = trimmedOption(arg);
     if (name.empty()) return true;
     GmHandle data = fisGetExtCart(page);
     if (!data || boxOnPage(page, name) < 0 || !sameText(name, readRec(data).table)) {
@@ -111,9 +111,9 @@ bool readOptions(const char* arg, EditOptions* out)
     char param[64];
     std::string* targets[kRows] = {&out->ok, &out->cancel, &out->table};
     for (int i = 0; i < kRows; ++i)
-        if (rows[i].found && optGetParam(&rows[i], param, sizeof param)) *targets[i] = trimmed(param).substr(0, kNameCut);
+        if (rows[i].found && optGetParam(&rows[i], param, sizeof param)) *targets[i] = trimmedOption(param).substr(0, kNameCut);
     optFreeParams(rows, kRows);
-    out->form = error ? "" : trimmed(rest);
+    out->form = error ? "" : trimmedOption(rest);
     return !out->form.empty();
 }
 
@@ -180,7 +180,7 @@ HWND openCartForm(const RcmdCall& c, const std::string& path, const ExtCartRec* 
 }
 
 // A first edit: the record made from the window just opened.
-GmHandle newRecord(HWND form, const std::string& path, const std::string& table)
+GmHandle newExtCartRecord(HWND form, const std::string& path, const std::string& table)
 {
     ExtCartRec r = {};
     copyName(r.table, table);
@@ -322,7 +322,7 @@ int16_t escEdit(const RcmdCall& c)
     }
     if (data) {
         ExtCartRec r = readRec(data);
-        if (!sameText(textOf(r.formPath), path)) return kRcmdFailed;
+        if (!sameText(cartTextOf(r.formPath), path)) return kRcmdFailed;
         if (!openCartForm(c, path, &r)) return kRcmdFailed;
         makeBackup(c.page, &r);
         copyName(r.okButton, o.ok);
@@ -331,7 +331,7 @@ int16_t escEdit(const RcmdCall& c)
     } else {
         HWND form = openCartForm(c, path, nullptr);
         if (!form) return kRcmdFailed;
-        data = newRecord(form, path, o.table);
+        data = newExtCartRecord(form, path, o.table);
         if (!data) {
             dropCartForm(c, form);
             return kRcmdFailed;
@@ -422,12 +422,12 @@ int escPageCommand(HWND page, WPARAM id, LPARAM lp)
     default: break;
     }
     GmHandle given = reinterpret_cast<GmHandle>(lp);
-    const std::string path = textOf(given);
+    const std::string path = cartTextOf(given);
     gmFree(given);
     GmHandle data = fisGetExtCart(page);
     if (!data) return kRcmdDone;
     ExtCartRec r = readRec(data);
-    if (path.empty() || !sameText(path, textOf(r.cartFile))) return kRcmdDone;
+    if (path.empty() || !sameText(path, cartTextOf(r.cartFile))) return kRcmdDone;
     if (LOWORD(id) == kCmdAccept) {
         dropBackup(&r);
         writeRec(data, r);

@@ -241,7 +241,7 @@ int16_t copyValue(const RcmdCall& c)
     return kRcmdDone;
 }
 
-int16_t clearFields(const RcmdCall& c)
+int16_t clearNamedFields(const RcmdCall& c)
 {
     if (rcmdTrimArg(c.arg).empty()) {
         fisClearCmdBuffer(c.page);
@@ -317,7 +317,7 @@ int16_t rcmdFieldCommand(const RcmdCall& c)
     case kIdAdd: return addValue(c, 1);
     case kIdSubtract: return addValue(c, -1);
     case kIdCopy: return copyValue(c);
-    case kIdClear: return clearFields(c);
+    case kIdClear: return clearNamedFields(c);
     case kIdRemoveBlanks: return rcmdRemoveBlankLines(c);
     case kIdCombineText: return rcmdCombineText(c);
     case kIdFullName: return rcmdFullName(c);

@@ -20,7 +20,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-std::string trim(const std::string& s)
+std::string trimFieldText(const std::string& s)
 {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return std::string();
@@ -34,7 +34,7 @@ bool isNumberKind(int16_t kind)
 
 // The box's own value handle, read through its page (the record copy may be
 // older than a value stored since).
-GmHandle liveValue(HWND w, int16_t page, const InputBoxRec& box)
+GmHandle liveBoxValue(HWND w, int16_t page, const InputBoxRec& box)
 {
     InputBoxRec* b = ibLockPageBox(w, page, box.index);
     GmHandle v = b ? b->value : nullptr;
@@ -60,7 +60,7 @@ bool rcmdFindBox(HWND w, const char* arg, const char* command, int16_t* page, In
 
 std::string rcmdBoxValueString(HWND w, int16_t page, const InputBoxRec& box)
 {
-    GmHandle v = liveValue(w, page, box);
+    GmHandle v = liveBoxValue(w, page, box);
     const int16_t kind = valKind(v);
     std::string out;
     if (kind == kValText) {
@@ -113,7 +113,8 @@ bool rcmdJoinParts(HWND w, const char* arg, std::string* out)
     size_t start = 0;
     for (;;) {
         const size_t plus = all.find('+', start);
-        const std::string part = trim(all.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        const std::string part =
+            trimFieldText(all.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
         const bool opens = !part.empty() && part.front() == '"';
         const bool closes = part.size() >= 2 && part.back() == '"';
         if (opens || (!part.empty() && part.back() == '"')) {
@@ -146,11 +147,11 @@ int16_t rcmdDateStyleCode(int32_t number)
 bool rcmdReadBoxDate(HWND w, int16_t page, const InputBoxRec& box, int16_t style, int16_t* year,
                      int16_t* month, int16_t* day)
 {
-    GmHandle v = liveValue(w, page, box);
+    GmHandle v = liveBoxValue(w, page, box);
     if (valKind(v) != kValText) return false;
     char text[kDtTextMax] = "";
     valCopyText(v, text, sizeof text);
-    const std::string t = trim(text);
+    const std::string t = trimFieldText(text);
     if (t.empty()) return false;
     const int16_t own = fldDateStyle(box.dataType) > 0 ? fldDateStyle(box.dataType) : style;
     return dtParseDateStyle(t.c_str(), own, year, month, day);

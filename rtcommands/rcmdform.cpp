@@ -32,7 +32,7 @@
 
 namespace {
 enum : WPARAM { kCmdOpenFile = 111, kCmdReload = 143, kCmdSlideShow = 877, kCmdSaveRecord = 9105, kCmdCloseView = 9077 };
-enum { kNameMax = 31 };
+enum { kFormNameMax = 31 };
 
 bool resolve(const RcmdCall& c, std::string* out)
 {
@@ -118,7 +118,7 @@ int16_t saveRecord(const RcmdCall& c)
     char option[kRcmdOptionSize] = "";
     const char* rest = rcmdOptionWord(c.arg ? c.arg : "", option);
     std::string name = rcmdTrimArg(rest);
-    if (name.size() > kNameMax) name.resize(kNameMax);
+    if (name.size() > kFormNameMax) name.resize(kFormNameMax);
     GmHandle form = wsGetForm(c.page);
     const bool was = fdoSaveOption(form);
     if (option[0] && form) {

@@ -16,7 +16,7 @@
 #include "workspace/wspage.h"
 
 namespace {
-std::string trim(const std::string& s)
+std::string trimListText(const std::string& s)
 {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return std::string();
@@ -57,7 +57,7 @@ void setOwnSource(HWND w, int16_t page, int16_t index, GmHandle source)
 // loadlist field file [section] | field, file, section | field file[section]
 int16_t rcmdLoadList(const RcmdCall& c)
 {
-    const std::string arg = trim(c.arg ? c.arg : "");
+    const std::string arg = trimListText(c.arg ? c.arg : "");
     std::string field, file, section;
     if (!arg.empty() && arg.back() == ']') {
         const size_t open = arg.rfind('[');
@@ -67,8 +67,8 @@ int16_t rcmdLoadList(const RcmdCall& c)
             return kRcmdFailed;
         }
         field = arg.substr(0, end);
-        file = trim(arg.substr(end + 1, open - end - 1));
-        while (!file.empty() && file[0] == ',') file = trim(file.substr(1));
+        file = trimListText(arg.substr(end + 1, open - end - 1));
+        while (!file.empty() && file[0] == ',') file = trimListText(file.substr(1));
         section = arg.substr(open + 1, arg.size() - open - 2);
     } else {
         std::string parts[3];
@@ -116,7 +116,7 @@ int16_t rcmdEditList(const RcmdCall& c)
 {
     int16_t page = wsGetCurPageIndex(c.page);
     InputBoxRec box = {};
-    if (!trim(c.arg ? c.arg : "").empty()) {
+    if (!trimListText(c.arg ? c.arg : "").empty()) {
         if (!rcmdFindBox(c.page, c.arg, c.word, &page, &box, nullptr)) return kRcmdFailed;
     } else {
         InputBoxRec* b = ibLockBox(c.page, fisCurBox(c.page));

@@ -15,7 +15,7 @@
 namespace {
 const int kLine = 1024;
 
-std::string trimmed(const std::string& s)
+std::string trimmedLine(const std::string& s)
 {
     const char* blanks = " \t\r\n";
     const size_t a = s.find_first_not_of(blanks);
@@ -60,13 +60,13 @@ GmHandle wholeFile(const char* path, char separator)
 GmHandle rwsReadListFile(HWND w, const char* text, char separator, int16_t* code)
 {
     if (code) *code = 0;
-    std::string name = trimmed(text ? text : "");
+    std::string name = trimmedLine(text ? text : "");
     if (name.empty()) return nullptr;
     std::string section;
     const size_t open = name.rfind('['), close = name.rfind(']');
     if (open != std::string::npos && close != std::string::npos && close > open) {
-        section = trimmed(name.substr(open + 1, close - open - 1));
-        name = trimmed(name.substr(0, open));
+        section = trimmedLine(name.substr(open + 1, close - open - 1));
+        name = trimmedLine(name.substr(0, open));
     }
     const std::string path = pathOf(w, name);
     if (name.empty() || !flExists(path.c_str())) {

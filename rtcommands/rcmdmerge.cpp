@@ -15,7 +15,7 @@ std::string trimBlanks(const std::string& s)
 }
 
 // The folder of a path with its backslash, "" for a bare name.
-std::string folderOf(const std::string& path)
+std::string folderPartOf(const std::string& path)
 {
     const size_t at = path.find_last_of("\\/:");
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
@@ -88,7 +88,7 @@ bool mrgMergeFile(const char* templatePath, const char* outputPath, const MergeL
     if (!templatePath || !*templatePath || !outputPath || !*outputPath) return false;
     FILE* in = fopen(templatePath, "r");
     if (!in) return false;
-    std::string folder = folderOf(outputPath);
+    std::string folder = folderPartOf(outputPath);
     char temp[MAX_PATH] = "";
     if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "mrg", 0, temp)) {
         fclose(in);

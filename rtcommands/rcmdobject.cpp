@@ -48,7 +48,7 @@ enum : int16_t {
     kIdFastPush = 20315,
 };
 enum { kMsgProtected = 6093, kPropEquation = 4 };
-const char* const kSeparators = " ,\t";
+const char* const kObjectSeparators = " ,\t";
 
 struct Geometry {
     int16_t id;
@@ -165,12 +165,12 @@ const char* rcmdResolveTarget(HWND w, const char* arg, GmHandle* object, int16_t
     GmHandle foundObject = nullptr;
     int16_t foundBox = -1, foundPage = -1;
     const char* rest = nullptr;
-    const char* p = arg ? arg + strspn(arg, kSeparators) : nullptr;
+    const char* p = arg ? arg + strspn(arg, kObjectSeparators) : nullptr;
     if (p && *p) {
-        const size_t len = strcspn(p, kSeparators);
+        const size_t len = strcspn(p, kObjectSeparators);
         const std::string word(p, len);
         rest = p + len;
-        rest += strspn(rest, kSeparators);
+        rest += strspn(rest, kObjectSeparators);
         if (!*rest) rest = nullptr;
         char name[kRcmdNameSize];
         int16_t column = -1, row = -1;

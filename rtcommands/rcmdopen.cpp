@@ -25,10 +25,10 @@
 #include "workspace/wsview.h"
 
 namespace {
-enum : WPARAM { kCmdGoTo = 9310, kCmdTakeHandOver = 9731 };
+enum : WPARAM { kCmdGoTo = 9310, kOpenCmdTakeHandOver = 9731 };
 enum : size_t { kPageNameMax = 31 };
 
-std::string trimmed(const std::string& s)
+std::string trimmedName(const std::string& s)
 {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return "";
@@ -58,15 +58,15 @@ bool isNumber(const std::string& text)
 Target splitTarget(const std::string& text)
 {
     Target t;
-    const std::string s = trimmed(text);
+    const std::string s = trimmedName(text);
     const size_t open = s.rfind('['), close = s.rfind(']');
     const size_t tab = s.find('\t');
     if (open != std::string::npos && close != std::string::npos && open < close) {
-        t.file = trimmed(s.substr(0, open));
-        t.page = trimmed(s.substr(open + 1, close - open - 1));
+        t.file = trimmedName(s.substr(0, open));
+        t.page = trimmedName(s.substr(open + 1, close - open - 1));
     } else if (tab != std::string::npos) {
-        t.file = trimmed(s.substr(0, tab));
-        const std::string rest = trimmed(s.substr(tab + 1));
+        t.file = trimmedName(s.substr(0, tab));
+        const std::string rest = trimmedName(s.substr(tab + 1));
         if (isNumber(rest)) t.index = indexOfNumber(rest);
         else t.page = rest;
     } else {
@@ -92,9 +92,9 @@ bool readTarget(const RcmdCall& c, Target* out, char* path, bool* noAsk = nullpt
     std::string pageName;
     int16_t pageNum = -1;
     if (!error && table[kPageName].found && optGetParam(&table[kPageName], param, sizeof param))
-        pageName = trimmed(param);
+        pageName = trimmedName(param);
     if (!error && table[kPageNum].found && optGetParam(&table[kPageNum], param, sizeof param))
-        pageNum = indexOfNumber(trimmed(param));
+        pageNum = indexOfNumber(trimmedName(param));
     optFreeParams(table, kRows);
     if (noAsk) *noAsk = !error && table[kRr].found;
     if (error || !rest) return false;
@@ -140,7 +140,7 @@ int16_t rcmdGoFile(const RcmdCall& c)
         rcmdHost().freeOpenRequest(request);
         return kRcmdDone;
     }
-    PostMessageA(c.page, WM_COMMAND, kCmdTakeHandOver, 0);
+    PostMessageA(c.page, WM_COMMAND, kOpenCmdTakeHandOver, 0);
     return kRcmdOpening;
 }
 
@@ -162,6 +162,6 @@ int16_t rcmdOpenFile(const RcmdCall& c)
     else rcmdHost().setHandOverFile(c.frame, gmFromStr(path));
     // The frame takes the request over and frees it.
     SendMessageA(c.frame, WM_COMMAND, kCmdGoTo, reinterpret_cast<LPARAM>(request));
-    PostMessageA(c.frame, WM_COMMAND, kCmdTakeHandOver, 0);
+    PostMessageA(c.frame, WM_COMMAND, kOpenCmdTakeHandOver, 0);
     return kRcmdOpening;
 }

@@ -65,7 +65,7 @@ int pageIndex(int number) { return number > 0 ? number - 1 : number; }
 
 // A new block of the name made absolute against the form's folder (an
 // absolute name as it is); none for an empty name.
-GmHandle fullPath(const RcmdCall& c, const std::string& name)
+GmHandle outputPathOf(const RcmdCall& c, const std::string& name)
 {
     if (name.empty()) return nullptr;
     if (rcmdIsAbsolutePath(name.c_str()) || !c.base || !*c.base) return gmFromStr(name.c_str());
@@ -93,7 +93,7 @@ int16_t doPrint(const RcmdCall& c)
         return kRcmdFailed;
     }
     if (a.custom) {
-        runCustomOutput(c, fullPath(c, a.outFile), a.first, a.last);
+        runCustomOutput(c, outputPathOf(c, a.outFile), a.first, a.last);
         return kRcmdDone;
     }
     if (prnPrintRange(c.page, a.first, a.last, 1, kPrnJobPrint)) return kRcmdDone;
@@ -122,7 +122,7 @@ int16_t doPrintAll(const RcmdCall& c)
         char name[MAX_PATH] = "";
         if (table[kFn].found) optGetParam(&table[kFn], name, sizeof name);
         optFreeParams(table, kRows);
-        runCustomOutput(c, fullPath(c, rcmdTrimArg(name)), -1, -1);
+        runCustomOutput(c, outputPathOf(c, rcmdTrimArg(name)), -1, -1);
         return kRcmdFailed;
     }
     optFreeParams(table, kRows);
@@ -161,7 +161,7 @@ int16_t doSaveAs(const RcmdCall& c)
     const char* rest = arg.empty() ? nullptr : optSplitSwitch(&arg[0], word);
     const std::string name = rcmdTrimArg(rest);
     if (name.empty()) return kRcmdFailed;
-    GmHandle path = fullPath(c, name);
+    GmHandle path = outputPathOf(c, name);
     if (!path) return kRcmdFailed;
     if (ibCommitEdit(c.page) == -1) {
         fisShowLastError(c.page);
@@ -225,7 +225,7 @@ int16_t doUrl(const RcmdCall& c)
 int16_t doOpenProject(const RcmdCall& c)
 {
     const std::string name = rcmdTrimArg(c.arg);
-    GmHandle path = fullPath(c, name);
+    GmHandle path = outputPathOf(c, name);
     std::string p;
     if (path) {
         GmLock<char> t(path);

@@ -50,7 +50,7 @@ enum : int16_t {
     kIdFax = 20463,
 };
 
-LRESULT send(HWND page, WPARAM id, LPARAM lp = 0) { return SendMessageA(page, WM_COMMAND, id, lp); }
+LRESULT sendPageCmd(HWND page, WPARAM id, LPARAM lp = 0) { return SendMessageA(page, WM_COMMAND, id, lp); }
 
 void editedBoxIsCurrent(HWND page) { rcmdSetEditedBox(page, fisCurBox(page)); }
 
@@ -66,7 +66,7 @@ bool inside(const char* path, const char* folder)
 
 int16_t rcmdUpdateRecord(const RcmdCall& c)
 {
-    send(c.page, kCmdUpdateRecord);
+    sendPageCmd(c.page, kCmdUpdateRecord);
     return fisGetCmdResult(c.page);
 }
 
@@ -74,13 +74,13 @@ int16_t rcmdSaveRecordToDb(const RcmdCall& c)
 {
     const std::string name = rcmdTrimArg(c.arg);
     GmHandle block = name.empty() ? nullptr : gmFromStr(name.c_str());
-    send(c.page, kCmdSaveToDb, reinterpret_cast<LPARAM>(block));
+    sendPageCmd(c.page, kCmdSaveToDb, reinterpret_cast<LPARAM>(block));
     return kRcmdDone;
 }
 
 int16_t rcmdNewRecord(const RcmdCall& c)
 {
-    send(c.page, kCmdNewRecord);
+    sendPageCmd(c.page, kCmdNewRecord);
     rcmdSetEditedBox(c.page, -1);
     rcmdSetFocusBox(c.page, fisCurBox(c.page));
     ibEndTextEdit(c.page, 1);
@@ -120,7 +120,7 @@ int16_t rcmdExport(const RcmdCall& c)
     GmHandle block = gmFromStr(arg.c_str());
     if (!block) return kRcmdFailed;
     // The page window takes the block over.
-    send(c.page, c.id == kIdExpoXrc ? kCmdExportXfer : kCmdExportText, reinterpret_cast<LPARAM>(block));
+    sendPageCmd(c.page, c.id == kIdExpoXrc ? kCmdExportXfer : kCmdExportText, reinterpret_cast<LPARAM>(block));
     return kRcmdDone;
 }
 
@@ -164,7 +164,7 @@ int16_t rcmdImportRecord(const RcmdCall& c)
     GmHandle block = arg.empty() ? nullptr : gmFromStr(arg.c_str());
     if (!arg.empty() && !block) return kRcmdFailed;
     // The page window takes the block over and records whether it worked.
-    send(c.page, command, reinterpret_cast<LPARAM>(block));
+    sendPageCmd(c.page, command, reinterpret_cast<LPARAM>(block));
     return IsWindow(c.page) && fisGetCmdResult(c.page) == 1 ? kRcmdDone : kRcmdFailed;
 }
 
@@ -175,26 +175,26 @@ int16_t rcmdLoadMapper(const RcmdCall& c)
     GmHandle block = gmFromStr(path);
     if (!block) return kRcmdFailed;
     // The page window takes the block over.
-    send(c.page, kCmdLoadMapper, reinterpret_cast<LPARAM>(block));
+    sendPageCmd(c.page, kCmdLoadMapper, reinterpret_cast<LPARAM>(block));
     return kRcmdDone;
 }
 
 int16_t rcmdUnloadMapper(const RcmdCall& c)
 {
-    send(c.page, kCmdUnloadMapper);
+    sendPageCmd(c.page, kCmdUnloadMapper);
     return kRcmdDone;
 }
 
 int16_t rcmdClearPage(const RcmdCall& c)
 {
-    send(c.page, kCmdResetPage);
+    sendPageCmd(c.page, kCmdResetPage);
     editedBoxIsCurrent(c.page);
     return kRcmdDone;
 }
 
 int16_t rcmdUndo(const RcmdCall& c)
 {
-    send(c.page, kCmdUndo);
+    sendPageCmd(c.page, kCmdUndo);
     return kRcmdDone;
 }
 
@@ -220,6 +220,6 @@ int16_t rcmdLoadCounter(const RcmdCall& c)
 int16_t rcmdSendToPage(const RcmdCall& c)
 {
     const WPARAM id = c.id == kIdCreateReport ? kCmdCreateReport : c.id == kIdFax ? kCmdFax : kCmdFaxAll;
-    send(c.page, id);
+    sendPageCmd(c.page, id);
     return kRcmdDone;
 }

@@ -44,7 +44,7 @@
 
 namespace {
 enum : WPARAM {
-    kCmdSearchDb = 9080, kCmdRetrieve = 9104, kCmdNewRecord = 9118, kCmdDelete = 9122, kCmdSelectDb = 9180,
+    kCmdSearchDb = 9080, kCmdRetrieve = 9104, kRecCmdNewRecord = 9118, kCmdDelete = 9122, kCmdSelectDb = 9180,
     kCmdDbByPath = 9189,
 };
 enum { kNameMax = 31, kKindText = 300, kKindShort = 91, kKindLong = 92 };
@@ -54,7 +54,7 @@ LRESULT send(HWND page, WPARAM id, GmHandle block = nullptr)
     return SendMessageA(page, WM_COMMAND, id, reinterpret_cast<LPARAM>(block));
 }
 
-std::string cut(const std::string& s) { return s.size() > kNameMax ? s.substr(0, kNameMax) : s; }
+std::string cutName(const std::string& s) { return s.size() > kNameMax ? s.substr(0, kNameMax) : s; }
 
 std::string textOfValue(GmHandle v)
 {
@@ -96,7 +96,7 @@ GmHandle fieldValue(HWND page, const std::string& field, bool* error)
 bool loadByName(HWND page, const std::string& name)
 {
     if (name.empty()) return false;
-    send(page, kCmdRetrieve, gmFromStr(cut(name).c_str()));
+    send(page, kCmdRetrieve, gmFromStr(cutName(name).c_str()));
     return IsWindow(page) && fisGetCmdResult(page) == 1;
 }
 
@@ -111,7 +111,7 @@ bool loadMarked(HWND page, const std::string& name)
 // A new record with the value put back into the field.
 void newRecordWith(HWND page, const std::string& field, GmHandle value)
 {
-    send(page, kCmdNewRecord);
+    send(page, kRecCmdNewRecord);
     if (!IsWindow(page)) return;
     int16_t p = -1, n = -1;
     if (!field.empty() && rcmdFindFieldBox(page, field.c_str(), &p, &n) && p == wsGetCurPageIndex(page))
@@ -202,7 +202,7 @@ bool importStranger(HWND page, const std::string& name)
 {
     const std::string db = strangerPath(page);
     if (name.empty()) return false;
-    GmHandle image = rcdReadByNameIn(page, db.c_str(), cut(name).c_str());
+    GmHandle image = rcdReadByNameIn(page, db.c_str(), cutName(name).c_str());
     if (!image) return false;
     return importMapped(page, image, fdbRead(db.c_str()));
 }
@@ -337,7 +337,7 @@ int16_t getFieldInRecord(const RcmdCall& c)
     const std::string field = arg.substr(0, at);
     const std::string record = at == std::string::npos ? "" : rcmdTrimArg(arg.c_str() + at);
     if (field.empty() || record.empty()) return kRcmdFailed;
-    GmHandle image = rcdGetByName(c.page, cut(record).c_str());
+    GmHandle image = rcdGetByName(c.page, cutName(record).c_str());
     if (!image) return kRcmdFailed;
     GmHandle formId = rcdFormIdOf(c.page);
     GmHandle value = rcdGetNamedValue(image, formId, field.c_str());
@@ -482,7 +482,7 @@ int16_t updateRecord(const RcmdCall& c, int which)
         key = fields[0];
         fields.erase(fields.begin());
         GmHandle v = rcdGetNamedValue(image, formId, key.c_str());
-        record = cut(rcmdTrimArg(textOfValue(v).c_str()));
+        record = cutName(rcmdTrimArg(textOfValue(v).c_str()));
         gmFree(v);
     }
     int done = 0;
@@ -503,7 +503,7 @@ int16_t updateRecord(const RcmdCall& c, int which)
 int16_t deleteRecord(const RcmdCall& c)
 {
     if (!rcmdDataMayAct(c.page)) return kRcmdFailed;
-    const std::string name = cut(rcmdTrimArg(c.arg));
+    const std::string name = cutName(rcmdTrimArg(c.arg));
     send(c.page, kCmdDelete, name.empty() ? nullptr : gmFromStr(name.c_str()));
     return IsWindow(c.page) && fisGetCmdResult(c.page) == 1 ? kRcmdDone : kRcmdFailed;
 }
@@ -518,14 +518,14 @@ int16_t setRecordName(const RcmdCall& c)
     for (char& ch : sw) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
     const std::string rest = end == std::string::npos ? "" : rcmdTrimArg(arg.c_str() + end);
     if (sw == "UCB") {
-        const std::string name = cut(rcmdTrimArg(bufferText(c.page).c_str()));
+        const std::string name = cutName(rcmdTrimArg(bufferText(c.page).c_str()));
         if (!name.empty()) fisSetRecordName(c.page, name.c_str());
         return kRcmdDone;
     }
     if (sw == "UF" && !rest.empty()) {
         bool error = false;
         GmHandle v = fieldValue(c.page, rest, &error);
-        const std::string name = cut(rcmdTrimArg(textOfValue(v).c_str()));
+        const std::string name = cutName(rcmdTrimArg(textOfValue(v).c_str()));
         gmFree(v);
         if (error || name.empty()) return kRcmdFailed;
         fisSetRecordName(c.page, name.c_str());

@@ -45,7 +45,7 @@ struct FieldValue {
     std::string text;
 };
 
-FieldValue fieldValue(HWND page, const std::string& name)
+FieldValue readFieldValue(HWND page, const std::string& name)
 {
     FieldValue v;
     int16_t p = -1, n = -1;
@@ -69,7 +69,7 @@ FieldValue fieldValue(HWND page, const std::string& name)
 
 void reportText(HWND page, const char* text, const char* detail) { rcmdReportError(page, text, detail); }
 
-void syntaxError(HWND page, const std::string& word)
+void tableSyntaxError(HWND page, const std::string& word)
 {
     char text[80];
     snprintf(text, sizeof text, "Syntax error in %s command.", word.c_str());
@@ -176,7 +176,7 @@ int16_t refineTextFor(HWND page, const std::string& word, const std::vector<std:
         rptbRunOnCurrent(page, kRptbRefine);
         return 1;
     }
-    const FieldValue f = fieldValue(page, parts[1]);
+    const FieldValue f = readFieldValue(page, parts[1]);
     if (!f.found) {
         paramError(page, word, nullptr);
         return 0;
@@ -194,15 +194,15 @@ int16_t refineTextFor(HWND page, const std::string& word, const std::vector<std:
 int16_t textForFields(HWND page, const std::string& word, const std::vector<std::string>& parts)
 {
     if (parts.size() < 2) {
-        syntaxError(page, word);
+        tableSyntaxError(page, word);
         return 0;
     }
-    const FieldValue f = fieldValue(page, parts[1]);
+    const FieldValue f = readFieldValue(page, parts[1]);
     if (!f.found || f.text.empty()) {
         paramError(page, word, nullptr);
         return 0;
     }
-    const FieldValue g = parts.size() >= 3 ? fieldValue(page, parts[2]) : FieldValue();
+    const FieldValue g = parts.size() >= 3 ? readFieldValue(page, parts[2]) : FieldValue();
     RptbArgs a = {};
     a.text = f.text.c_str();
     a.second = g.text.empty() ? nullptr : g.text.c_str();
@@ -214,10 +214,10 @@ int16_t textForFields(HWND page, const std::string& word, const std::vector<std:
 int16_t dateRangeOfFields(HWND page, const std::string& word, const std::vector<std::string>& parts)
 {
     if (parts.size() < 3) {
-        syntaxError(page, word);
+        tableSyntaxError(page, word);
         return 0;
     }
-    const FieldValue a = fieldValue(page, parts[1]), b = fieldValue(page, parts[2]);
+    const FieldValue a = readFieldValue(page, parts[1]), b = readFieldValue(page, parts[2]);
     RptbArgs args = {};
     args.style = parts.size() >= 4 ? static_cast<int16_t>(atoi(parts[3].c_str())) : 0;
     if (!a.found || !b.found || !dtParseRec(&args.from, a.text.c_str(), args.style) ||
@@ -233,10 +233,10 @@ int16_t dateRangeOfFields(HWND page, const std::string& word, const std::vector<
 int16_t numberRangeOfFields(HWND page, const std::string& word, const std::vector<std::string>& parts)
 {
     if (parts.size() < 3) {
-        syntaxError(page, word);
+        tableSyntaxError(page, word);
         return 0;
     }
-    const FieldValue a = fieldValue(page, parts[1]), b = fieldValue(page, parts[2]);
+    const FieldValue a = readFieldValue(page, parts[1]), b = readFieldValue(page, parts[2]);
     if (!a.hasNumber || !b.hasNumber) {
         paramError(page, word, nullptr);
         return 0;

@@ -53,7 +53,7 @@ int16_t runData(HWND w, int16_t source, const std::string& text)
     return rcmdRunDataScript(w, source, h);
 }
 
-std::string textOf(GmHandle h)
+std::string scriptTextOf(GmHandle h)
 {
     GmLock<char> p(h);
     if (!p) return std::string();
@@ -79,12 +79,12 @@ int16_t rcmdExecExitNow(const RcmdCall& c)
         const bool field = b->kind == kObtEntry || b->kind == kObtListField || b->kind == kObtEquationField;
         GmHandle object = b->object;
         // The event-script file's commands stand for the field's own.
-        if (field) text = textOf(b->exitCommands);
+        if (field) text = scriptTextOf(b->exitCommands);
         ibUnlockList(c.page);
         if (!field) return kRcmdFailed;
         if (text.empty() && object) {
             GmHandle prop = fldGetPropDup(object, kFpExitCmds);
-            text = textOf(prop);
+            text = scriptTextOf(prop);
             gmFree(prop);
         }
     }

@@ -31,8 +31,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-enum : int16_t { kIdPunt = 20377 };
-enum : WPARAM { kCmdTakeHandOver = 9731 };
+enum : int16_t { kIdPuntCmd = 20377 };
+enum : WPARAM { kPuntCmdTakeHandOver = 9731 };
 
 // The reference of a box as a command writes it: its name, with the cell
 // ("T(B3)") for a cell of a table.
@@ -65,7 +65,7 @@ bool storeInto(HWND target, const std::string& ref, GmHandle value, bool reloadE
 
 int16_t rcmdPunt(const RcmdCall& c)
 {
-    const bool punt = c.id == kIdPunt;
+    const bool punt = c.id == kIdPuntCmd;
     const std::string arg = rcmdTrimArg(c.arg);
     if (arg.empty()) {
         rcmdReportError(c.page, "Syntax error in punt command.", nullptr);
@@ -139,7 +139,7 @@ int16_t rcmdPunt(const RcmdCall& c)
         if (wsGetFileName(c.page, own) && own[0]) mwActivateDoc(frame, own);
     }
     if (opened && punt) {
-        PostMessageA(frame, WM_COMMAND, kCmdTakeHandOver, 0);
+        PostMessageA(frame, WM_COMMAND, kPuntCmdTakeHandOver, 0);
         return kRcmdOpening;
     }
     return kRcmdDone;

@@ -23,7 +23,7 @@ const char kFailed[] = "Command, savebufftx, failed.";
 const char kCaption[] = "Save to";
 const char kFilter[] = "Text (*.txt)|*.txt|";
 
-bool inside(const char* path, const char* folder)
+bool pathInside(const char* path, const char* folder)
 {
     const size_t n = strlen(folder);
     if (n == 0 || _strnicmp(path, folder, n) != 0) return false;
@@ -52,7 +52,7 @@ struct Options {
     std::string name;
 };
 
-Options readOptions(const char* arg)
+Options readSaveOptions(const char* arg)
 {
     Options o;
     std::string text = rcmdTrimArg(arg);
@@ -84,7 +84,7 @@ int16_t rcmdSaveBufferText(const RcmdCall& c)
         std::string t(static_cast<size_t>(n) + 1, '\0');
         if (valCopyText(value, &t[0], static_cast<int32_t>(t.size()))) text = t.c_str();
     }
-    const Options o = readOptions(c.arg);
+    const Options o = readSaveOptions(c.arg);
     if (!o.ok) {
         rcmdArgError(c.page, kRcmdSyntaxError, c.word);
         return kRcmdFailed;
@@ -93,7 +93,7 @@ int16_t rcmdSaveBufferText(const RcmdCall& c)
     bool chosen = false;
     const char* base = c.base ? c.base : "";
     if (!o.name.empty() && flResolvePathBuf(path, o.name.c_str(), base) && flNormalizePath(path) &&
-        inside(path, base)) {
+        pathInside(path, base)) {
         // A name inside the form's folder is written as it stands.
     } else {
         // No name, or one that leads out of the form's folder: the user picks

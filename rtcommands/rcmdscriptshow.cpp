@@ -14,7 +14,7 @@
 #include "workspace/wspage.h"
 
 namespace {
-enum : int16_t { kIdHide = 20308 };
+enum : int16_t { kIdHideCmd = 20308 };
 
 // The flag on the object and every member below it; the walk stops at the
 // tree's depth limit so that a damaged tree cannot run it away.
@@ -45,7 +45,7 @@ void hideObject(HWND w, GmHandle object, bool on)
 
 int16_t rcmdHideShow(const RcmdCall& c)
 {
-    const bool hide = c.id == kIdHide;
+    const bool hide = c.id == kIdHideCmd;
     int32_t count = 0;
     int error = 0;
     if (!c.arg) return kRcmdFailed;

@@ -18,9 +18,9 @@
 #include "workspace/wspage.h"
 
 namespace {
-enum : int16_t { kIdAddDateEu = 20319 };
+enum : int16_t { kIdAddDateEuCmd = 20319 };
 
-std::string trim(const std::string& s)
+std::string trimText(const std::string& s)
 {
     const size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return std::string();
@@ -34,8 +34,8 @@ std::string partText(HWND w, const std::string& ref, size_t most)
     int16_t page;
     InputBoxRec box;
     if (!rcmdFindBox(w, ref.c_str(), nullptr, &page, &box, nullptr)) return std::string();
-    std::string t = trim(rcmdBoxValueString(w, page, box));
-    if (t.size() > most) t = trim(t.substr(0, most));
+    std::string t = trimText(rcmdBoxValueString(w, page, box));
+    if (t.size() > most) t = trimText(t.substr(0, most));
     return t;
 }
 
@@ -192,7 +192,7 @@ int16_t rcmdRemoveBlankLines(const RcmdCall& c)
 int16_t rcmdAddDate(const RcmdCall& c)
 {
     if (rcmdTrimArg(c.arg).empty()) return kRcmdFailed;
-    const int16_t style = c.id == kIdAddDateEu ? 26 : 25;
+    const int16_t style = c.id == kIdAddDateEuCmd ? 26 : 25;
     int16_t page;
     InputBoxRec box;
     const char* rest = nullptr;

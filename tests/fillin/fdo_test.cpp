@@ -17,14 +17,14 @@ Bytes headBytes(uint16_t flags, uint32_t options)
     return b;
 }
 
-GmHandle formWith(const Bytes& rec)
+GmHandle formWithRec(const Bytes& rec)
 {
     GmHandle form = frmNew();
     if (form && !rec.empty()) frmSetRes(form, 512, rec.data(), static_cast<int32_t>(rec.size()));
     return form;
 }
 
-std::string textOf(GmHandle t)
+std::string optionText(GmHandle t)
 {
     if (!t) return "<none>";
     GmLock<char> p(t);
@@ -46,7 +46,7 @@ TEST(DataOptions, NewRecordLayout)
 TEST(DataOptions, FormWithoutRecordUsesDefaults)
 {
     LeakCheck leaks;
-    GmHandle form = formWith({});
+    GmHandle form = formWithRec({});
     ASSERT_TRUE(form);
     EXPECT_TRUE(fdoAskSaveRcd(form));
     EXPECT_FALSE(fdoAutoSave(form));
@@ -82,7 +82,7 @@ TEST(DataOptions, FlagGettersTable)
         {0x8000, true, false, false, false, true, false, true, true},
     };
     for (const Case& c : cases) {
-        GmHandle form = formWith(headBytes(c.flags, 0));
+        GmHandle form = formWithRec(headBytes(c.flags, 0));
         ASSERT_TRUE(form);
         EXPECT_EQ(c.ask, fdoAskSaveRcd(form)) << c.flags;
         EXPECT_EQ(c.wipe, fdoWipeAfterView(form)) << c.flags;
@@ -106,7 +106,7 @@ TEST(DataOptions, DisplayStyleBitsOfTheOptionWord)
     } cases[] = {{0, false}, {0x04, true}, {0x08, true}, {0x10, false}, {0x20, true}, {0x40, true},
                  {0x80000000u, false}};
     for (const Case& c : cases) {
-        GmHandle form = formWith(headBytes(0, c.word));
+        GmHandle form = formWithRec(headBytes(0, c.word));
         EXPECT_EQ(c.style, fdoDisplayStyleBits(form)) << c.word;
         EXPECT_EQ(c.word, fdoGetOptionWord(form));
         frmFree(form);
@@ -116,7 +116,7 @@ TEST(DataOptions, DisplayStyleBitsOfTheOptionWord)
 TEST(DataOptions, SettersCreateTheRecordOnlyWhenSetting)
 {
     LeakCheck leaks;
-    GmHandle form = formWith({});
+    GmHandle form = formWithRec({});
     EXPECT_EQ(form, fdoSetDisplayCopy(form, false));
     EXPECT_EQ(nullptr, fdoGet(form));
     EXPECT_EQ(form, fdoSetSaveOption(form, false));   // only an existing record
@@ -142,7 +142,7 @@ TEST(DataOptions, SettersCreateTheRecordOnlyWhenSetting)
 TEST(DataOptions, AfterNewRcdOnAFormWithoutRecord)
 {
     LeakCheck leaks;
-    GmHandle form = formWith({});
+    GmHandle form = formWithRec({});
     ASSERT_EQ(form, fdoSetAfterNewRcdCmds(form, "beep"));
     GmHandle rec = fdoGet(form);
     ASSERT_TRUE(rec);
@@ -164,7 +164,7 @@ TEST(DataOptions, AfterNewRcdOnAFormWithoutRecord)
     }
     gmFree(rec);
     GmHandle t = fdoGetAfterNewRcdCmds(form);
-    EXPECT_EQ("beep", textOf(t));
+    EXPECT_EQ("beep", optionText(t));
     gmFree(t);
     EXPECT_EQ(nullptr, fdoGetBeforeSaveRcdCmds(form));
     frmFree(form);
@@ -173,7 +173,7 @@ TEST(DataOptions, AfterNewRcdOnAFormWithoutRecord)
 TEST(DataOptions, EmptyTextRemovesTheTagAndItsMaskBit)
 {
     LeakCheck leaks;
-    GmHandle form = formWith({});
+    GmHandle form = formWithRec({});
     fdoSetBeforeSaveRcdCmds(form, "save1");
     fdoSetAfterNewRcdCmds(form, "new");
     fdoSetBeforeSaveRcdCmds(form, "longer text");
@@ -183,7 +183,7 @@ TEST(DataOptions, EmptyTextRemovesTheTagAndItsMaskBit)
     EXPECT_EQ(2, r.tagCount);
     EXPECT_EQ(72 + 6 + 4 + 6 + 12, r.length);
     GmHandle t = fdoGetBeforeSaveRcdCmds(form);
-    EXPECT_EQ("longer text", textOf(t));
+    EXPECT_EQ("longer text", optionText(t));
     gmFree(t);
     fdoSetBeforeSaveRcdCmds(form, "");
     ASSERT_TRUE(fdoRead(form, &r));
@@ -193,7 +193,7 @@ TEST(DataOptions, EmptyTextRemovesTheTagAndItsMaskBit)
     EXPECT_EQ(nullptr, fdoGetBeforeSaveRcdCmds(form));
     fdoSetDsLink(form, "dsn=x");
     t = fdoGetDsLink(form);
-    EXPECT_EQ("dsn=x", textOf(t));
+    EXPECT_EQ("dsn=x", optionText(t));
     gmFree(t);
     fdoSetDsLink(form, nullptr);
     EXPECT_EQ(nullptr, fdoGetDsLink(form));
@@ -216,10 +216,10 @@ TEST(DataOptions, TagAccessOnABlock)
     gmUnlock(rec);
     EXPECT_EQ(nullptr, fdoGetTag(rec, 4, &n));
     EXPECT_EQ(0, gmLockCount(rec));
-    GmHandle form = formWith({});
+    GmHandle form = formWithRec({});
     fdoSet(form, rec);
     GmHandle t = fdoGetDsFile(form);
-    EXPECT_EQ("dir\\a.dat", textOf(t));
+    EXPECT_EQ("dir\\a.dat", optionText(t));
     gmFree(t);
     fdoSet(form, nullptr);
     EXPECT_EQ(nullptr, fdoGet(form));
@@ -232,7 +232,7 @@ TEST(DataOptions, DsModeAtOffset70)
     LeakCheck leaks;
     Bytes b = headBytes(0, 0);
     put16(b, 70, -3);
-    GmHandle form = formWith(b);
+    GmHandle form = formWithRec(b);
     EXPECT_EQ(-3, fdoGetDsMode(form));
     frmFree(form);
 }
@@ -274,9 +274,9 @@ TEST(DataOptions, LinkTextDisplayFlagsAndAlignment)
             }
             put32(b, 0, static_cast<int32_t>(b.size()));
         }
-        GmHandle form = formWith(b);
+        GmHandle form = formWithRec(b);
         GmHandle t = fdoGetLinkText(form);
-        EXPECT_EQ(c.wantLink, textOf(t));
+        EXPECT_EQ(c.wantLink, optionText(t));
         gmFree(t);
         EXPECT_EQ(c.wantFlags, fdoGetDisplayFlags(form));
         EXPECT_EQ(c.wantAlign, fdoGetDisplayAlign(form));
@@ -319,7 +319,7 @@ TEST(DataOptionsFuzz, DamagedRecordsAreRefusedWithoutHarm)
             default: put16(b, 64 + 0, static_cast<int>(rng.below(5))); break;
             }
         }
-        GmHandle form = formWith(b);
+        GmHandle form = formWithRec(b);
         ASSERT_TRUE(form);
         const bool valid = fdoValid(b.data(), static_cast<int32_t>(b.size()));
         if (!valid) ++refused;

@@ -105,9 +105,9 @@ intptr_t fakeLauncher(const WndLaunch& what)
     return 42;
 }
 
-bool confirmPrograms() { return true; }
+bool confirmAlways() { return true; }
 
-std::string textOf(GmHandle h)
+std::string takenText(GmHandle h)
 {
     std::string s = "<none>";
     if (h) {
@@ -147,7 +147,7 @@ struct Buttons : PageBoxesTest {
         frmSetFormOfView([](HWND w) { return w ? wsGetForm(w) : nullptr; });
         FisHooks h = fisDesignHooks();
         h.rcmdRunScript = recordScript;
-        h.optConfirmPrograms = confirmPrograms;
+        h.optConfirmPrograms = confirmAlways;
         fisSetHooks(&h);
         scripts().clear();
         launches().clear();
@@ -327,11 +327,11 @@ TEST_F(Buttons, DescriptionTexts)
     LeakCheck leaks;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(c.text, textOf(ibButtonText(view, button(c.code, c.link, false))));
+        EXPECT_EQ(c.text, takenText(ibButtonText(view, button(c.code, c.link, false))));
     }
-    EXPECT_EQ("<none>", textOf(ibButtonText(view, nullptr)));
+    EXPECT_EQ("<none>", takenText(ibButtonText(view, nullptr)));
     GmHandle rect = ibtest::field("F", 3, ibtest::at(0, 0));
-    EXPECT_EQ("<none>", textOf(ibButtonText(view, rect)));
+    EXPECT_EQ("<none>", takenText(ibButtonText(view, rect)));
     obFreeTree(rect);
     freeLoose();
     EXPECT_EQ(0, leaks.delta());

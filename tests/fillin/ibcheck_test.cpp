@@ -17,13 +17,13 @@ using namespace fistest;
 using namespace ibtest;
 
 namespace {
-std::vector<std::string>& scripts()
+std::vector<std::string>& checkScripts()
 {
     static std::vector<std::string> s;
     return s;
 }
 
-int16_t recordScript(HWND, int16_t box, GmHandle text)
+int16_t recordCheckScript(HWND, int16_t box, GmHandle text)
 {
     std::string s;
     {
@@ -31,7 +31,7 @@ int16_t recordScript(HWND, int16_t box, GmHandle text)
         if (t) s = t.get();
     }
     gmFree(text);
-    scripts().push_back(std::to_string(box) + ":" + s);
+    checkScripts().push_back(std::to_string(box) + ":" + s);
     return 1;
 }
 
@@ -44,9 +44,9 @@ struct IbCheck : testing::Test {
     {
         host = newHost();
         FisHooks h = fisDesignHooks();
-        h.rcmdRunScript = recordScript;
+        h.rcmdRunScript = recordCheckScript;
         fisSetHooks(&h);
-        scripts().clear();
+        checkScripts().clear();
     }
     void TearDown() override
     {
@@ -195,7 +195,7 @@ TEST_F(IbCheck, CheckBoxTogglesAndRunsItsCommands)
     EXPECT_TRUE(wsIsModified(view));
     EXPECT_EQ(1, ibToggleCheckBox(view, n));
     EXPECT_EQ(0, state("Gift"));
-    EXPECT_EQ((std::vector<std::string>{"7:put Note yes", "7:put Note no"}), scripts());
+    EXPECT_EQ((std::vector<std::string>{"7:put Note yes", "7:put Note no"}), checkScripts());
     // An own command for checking only: checking runs it, unchecking the
     // object's off part.
     {
@@ -203,10 +203,10 @@ TEST_F(IbCheck, CheckBoxTogglesAndRunsItsCommands)
         b->entryCommands = gmFromStr("put Note own");
         ibUnlockList(view);
     }
-    scripts().clear();
+    checkScripts().clear();
     ibToggleCheckBox(view, n);
     ibToggleCheckBox(view, n);
-    EXPECT_EQ((std::vector<std::string>{"7:put Note own", "7:put Note no"}), scripts());
+    EXPECT_EQ((std::vector<std::string>{"7:put Note own", "7:put Note no"}), checkScripts());
     // A radio button is no check box.
     EXPECT_EQ(0, ibToggleCheckBox(view, boxNamed("Sea")));
 }
@@ -216,7 +216,7 @@ TEST_F(IbCheck, CheckBoxWithoutCommandsRunsNothing)
     showOrderPage();
     EXPECT_TRUE(ibRunCheckCommands(view, boxNamed("Gift")));
     ibToggleCheckBox(view, boxNamed("Gift"));
-    EXPECT_TRUE(scripts().empty());
+    EXPECT_TRUE(checkScripts().empty());
 }
 
 TEST_F(IbCheck, StateTexts)

@@ -26,7 +26,7 @@ std::vector<std::string>& calls()
     return s;
 }
 
-int16_t recordScript(HWND, int16_t box, GmHandle text)
+int16_t recordChooseScript(HWND, int16_t box, GmHandle text)
 {
     std::string s;
     {
@@ -55,7 +55,7 @@ struct IbChoose : testing::Test {
     {
         host = newHost();
         FisHooks h = fisDesignHooks();
-        h.rcmdRunScript = recordScript;
+        h.rcmdRunScript = recordChooseScript;
         h.optDropDownLists = dropDownOption;
         h.rwsDropList = fakeDropList;
         fisSetHooks(&h);

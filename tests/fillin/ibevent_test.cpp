@@ -38,7 +38,7 @@ std::string plain(GmHandle text)
 }
 int16_t g_answer = 1;
 
-int16_t recordScript(HWND w, int16_t n, GmHandle text)
+int16_t recordEventScript(HWND w, int16_t n, GmHandle text)
 {
     g_runs.push_back({w, n, plain(text)});
     gmFree(text);
@@ -68,7 +68,7 @@ struct IbEvent : PageBoxesTest {
         g_started.clear();
         g_launchAnswer = 1;
         FisHooks h = fisDesignHooks();
-        h.rcmdRunScript = recordScript;
+        h.rcmdRunScript = recordEventScript;
         h.optConfirmPrograms = confirmPrograms;
         fisSetHooks(&h);
         previousLauncher = wndSetLauncher(recordLaunch);

@@ -23,7 +23,7 @@ using namespace ibtest;
 using namespace fistest;
 
 namespace {
-std::string tempFile(const char* name)
+std::string tempImagePath(const char* name)
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -84,11 +84,11 @@ struct IbImage : PageBoxesTest {
 };
 
 // A 32-bit DIB section the size of the area, white.
-struct Canvas {
+struct ImageCanvas {
     HDC dc = nullptr;
     HBITMAP bmp = nullptr;
     HGDIOBJ old = nullptr;
-    Canvas(int w, int h)
+    ImageCanvas(int w, int h)
     {
         HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);
@@ -105,7 +105,7 @@ struct Canvas {
         const RECT all = {0, 0, w, h};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ~Canvas()
+    ~ImageCanvas()
     {
         SelectObject(dc, old);
         DeleteObject(bmp);
@@ -116,7 +116,7 @@ struct Canvas {
 
 TEST_F(IbImage, LoadedPictureIsStretchedInsideTheFrameOfStyleOne)
 {
-    const std::string path = tempFile("ibimage_red.bmp");
+    const std::string path = tempImagePath("ibimage_red.bmp");
     writeFileBytes(path, redBmp());
     installBox(11);
     ASSERT_TRUE(ibLoadImage(view, 0, path.c_str()));
@@ -129,7 +129,7 @@ TEST_F(IbImage, LoadedPictureIsStretchedInsideTheFrameOfStyleOne)
     EXPECT_EQ(1195, r.bottom);
     EXPECT_TRUE(wsIsModified(view));
     // Drawn, the picture's red fills the box inside the frame.
-    Canvas c(5000, 1500);
+    ImageCanvas c(5000, 1500);
     InputBoxRec* b = ibLockBox(view, 0);
     EXPECT_TRUE(ibDrawImage(c.dc, b));
     ibUnlockList(view);
@@ -140,8 +140,8 @@ TEST_F(IbImage, LoadedPictureIsStretchedInsideTheFrameOfStyleOne)
 
 TEST_F(IbImage, UnreadablePictureKeepsTheOldValueAndSaysSoOnce)
 {
-    const std::string good = tempFile("ibimage_good.bmp");
-    const std::string bad = tempFile("ibimage_bad.bmp");
+    const std::string good = tempImagePath("ibimage_good.bmp");
+    const std::string bad = tempImagePath("ibimage_bad.bmp");
     writeFileBytes(good, redBmp());
     writeFileBytes(bad, Bytes{'B', 'M', 1, 2, 3, 4, 5, 6, 7});
     installBox(11);
@@ -193,10 +193,10 @@ TEST_F(IbImage, NamesAreStoredRelativeToTheFormAndNeverForAnUnsavedForm)
 
 TEST_F(IbImage, PictureFileDrawnOrItsPlaceholder)
 {
-    const std::string path = tempFile("ibimage_link.bmp");
+    const std::string path = tempImagePath("ibimage_link.bmp");
     writeFileBytes(path, redBmp());
     installBox(12, textValue(path.c_str()));
-    Canvas c(5000, 1500);
+    ImageCanvas c(5000, 1500);
     {
         InputBoxRec* b = ibLockBox(view, 0);
         ibDrawImageFile(view, c.dc, b);
@@ -205,7 +205,7 @@ TEST_F(IbImage, PictureFileDrawnOrItsPlaceholder)
     EXPECT_EQ(RGB(255, 0, 0), GetPixel(c.dc, 2000, 1000));
     // A missing file: the placeholder, pixel for pixel as the model draws it.
     installBox(12, textValue("C:\\no such folder\\missing.bmp"));
-    Canvas missing(5000, 1500), expected(5000, 1500);
+    ImageCanvas missing(5000, 1500), expected(5000, 1500);
     {
         InputBoxRec* b = ibLockBox(view, 0);
         ibDrawImageFile(view, missing.dc, b);
@@ -222,7 +222,7 @@ TEST_F(IbImage, PictureFileDrawnOrItsPlaceholder)
     EXPECT_GT(marked, 0);
     // An empty value draws nothing.
     installBox(12);
-    Canvas empty(5000, 1500);
+    ImageCanvas empty(5000, 1500);
     {
         InputBoxRec* b = ibLockBox(view, 0);
         ibDrawImageFile(view, empty.dc, b);
@@ -234,7 +234,7 @@ TEST_F(IbImage, PictureFileDrawnOrItsPlaceholder)
 
 TEST_F(IbImage, PictureOnTheClipboardAsABitmap)
 {
-    const std::string path = tempFile("ibimage_clip.bmp");
+    const std::string path = tempImagePath("ibimage_clip.bmp");
     writeFileBytes(path, redBmp());
     installBox(11);
     ASSERT_TRUE(ibLoadImage(view, 0, path.c_str()));
@@ -294,7 +294,7 @@ DWORD WINAPI holdClipboard(void* p)
 // Another thread holds the clipboard open: the copy answers false.
 TEST_F(IbImage, BusyClipboardGivesFalse)
 {
-    const std::string path = tempFile("ibimage_busy.bmp");
+    const std::string path = tempImagePath("ibimage_busy.bmp");
     writeFileBytes(path, redBmp());
     installBox(11);
     ASSERT_TRUE(ibLoadImage(view, 0, path.c_str()));

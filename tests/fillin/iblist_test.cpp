@@ -12,7 +12,7 @@ using namespace fistest;
 using namespace ibtest;
 
 namespace {
-std::string plain(GmHandle text)
+std::string plainOrNone(GmHandle text)
 {
     GmLock<char> p(text);
     return p ? std::string(p.get(), strnlen(p.get(), gmSize(text))) : std::string("<none>");
@@ -41,8 +41,8 @@ TEST_F(IbList, ListSourcesNameAFileBesideTheFormAndASection)
     for (const auto& c : cases) {
         GmHandle section = nullptr;
         GmHandle file = ibGetListSource(v, c.source, &section);
-        EXPECT_EQ(c.file, plain(file)) << c.source;
-        EXPECT_EQ(c.section, plain(section)) << c.source;
+        EXPECT_EQ(c.file, plainOrNone(file)) << c.source;
+        EXPECT_EQ(c.section, plainOrNone(section)) << c.source;
         gmFree(file);
         gmFree(section);
     }
@@ -89,7 +89,7 @@ TEST(IbDeferredScript, PostedBlocksCarryTheBoxAndACopy)
     {
         GmLock<IbDeferredScript> d(block);
         EXPECT_EQ(4, d->box);
-        EXPECT_EQ("beep", plain(d->text));
+        EXPECT_EQ("beep", plainOrNone(d->text));
     }
     EXPECT_FALSE(ibPostScript(nullptr, block));   // freed
     EXPECT_EQ(0, leaks.delta());
@@ -102,7 +102,7 @@ TEST(IbDeferredScript, RunningTakesOnlyAPostedBlockAndHandsTheTextOn)
     static int16_t s_box;
     FisHooks h = fisDesignHooks();
     h.rcmdRunScript = [](HWND, int16_t n, GmHandle text) -> int16_t {
-        s_ran = plain(text);
+        s_ran = plainOrNone(text);
         s_box = n;
         gmFree(text);
         return 3;

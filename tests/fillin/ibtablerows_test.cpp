@@ -53,13 +53,13 @@ GmHandle pictureIn(const PageRect& r, uint32_t rgb)
 
 // A 32-bit DIB section, white, one pixel per page unit; pixels read from
 // its bits as 0x00RRGGBB.
-struct Canvas {
+struct RowsCanvas {
     HDC dc = nullptr;
     HBITMAP bmp = nullptr;
     HGDIOBJ old = nullptr;
     const uint32_t* bits = nullptr;
     int width = 0, height = 0;
-    Canvas(int w, int h) : width(w), height(h)
+    RowsCanvas(int w, int h) : width(w), height(h)
     {
         HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);
@@ -77,7 +77,7 @@ struct Canvas {
         const RECT all = {0, 0, w, h};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ~Canvas()
+    ~RowsCanvas()
     {
         SelectObject(dc, old);
         DeleteObject(bmp);
@@ -247,7 +247,7 @@ TEST_F(IbTableRows, PictureAndRatingCellsAreDrawnInsideTheirCells)
     put(1, 0, 110, valNewLong(nullptr, 3));
     put(0, 1, 11, pictureIn(cellRect(0, 1), kBlue), true);   // hidden
     put(1, 1, 3, textValue("Ink"));
-    Canvas c(3000, 3000);
+    RowsCanvas c(3000, 3000);
     {
         int16_t count = 0;
         GmHandle boxes = fisGetCurBoxes(view, &count);
@@ -269,7 +269,7 @@ TEST_F(IbTableRows, PictureAndRatingCellsAreDrawnInsideTheirCells)
     EXPECT_GT(c.ink(whole(1, 1)), 50);
     // Skipping the picture cell (the one being edited) leaves it white and
     // draws the others; a clip over an empty cell draws nothing.
-    Canvas skipped(3000, 3000), clipped(3000, 3000);
+    RowsCanvas skipped(3000, 3000), clipped(3000, 3000);
     {
         int16_t count = 0;
         GmHandle boxes = fisGetCurBoxes(view, &count);

@@ -20,7 +20,7 @@ using namespace ibtest;
 
 namespace {
 typedef std::vector<std::string> Calls;
-Calls& calls()
+Calls& linkCalls()
 {
     static Calls c;
     return c;
@@ -35,7 +35,7 @@ std::string text(GmHandle h)
 
 GmHandle fakeKeys(const char* path, const char* key, GmHandle* desc, int32_t* stamp)
 {
-    calls().push_back(std::string("keys ") + key);
+    linkCalls().push_back(std::string("keys ") + key);
     (void)path;
     if (desc) *desc = gmFromStr("DESC");
     if (stamp) *stamp = 0;
@@ -43,35 +43,35 @@ GmHandle fakeKeys(const char* path, const char* key, GmHandle* desc, int32_t* st
 }
 GmHandle fakePick(HWND, const char* path, const char* key, GmHandle keys)
 {
-    calls().push_back(std::string("pick ") + key + " " + text(keys));
+    linkCalls().push_back(std::string("pick ") + key + " " + text(keys));
     (void)path;
     return gmFromStr("IMAGE");
 }
 bool fakeFill(HWND, int16_t head, GmHandle image, GmHandle fields, int16_t row)
 {
-    calls().push_back("fill " + std::to_string(head) + " " + text(image) + " row " + std::to_string(row) +
-                      (fields ? " fields" : ""));
+    linkCalls().push_back("fill " + std::to_string(head) + " " + text(image) + " row " + std::to_string(row) +
+                          (fields ? " fields" : ""));
     return true;
 }
 void fakeReport(HWND, InputBoxRec* box, const char*, int code)
 {
-    calls().push_back(std::string("report ") + box->name + " " + std::to_string(code));
+    linkCalls().push_back(std::string("report ") + box->name + " " + std::to_string(code));
 }
 bool fakeDropDb(HWND, InputBoxRec* box)
 {
-    calls().push_back("dropdb " + std::to_string(box->column) + "," + std::to_string(box->row));
+    linkCalls().push_back("dropdb " + std::to_string(box->column) + "," + std::to_string(box->row));
     return true;
 }
 GmHandle fakeReadList(HWND, const char* file, char, int16_t* code)
 {
-    calls().push_back(std::string("read ") + file);
+    linkCalls().push_back(std::string("read ") + file);
     if (code) *code = 0;
     return gmFromStr("Red\nBlue\n");
 }
 bool fakeShow(HWND, InputBoxRec* box, GmHandle items, char, const char* current, int sort, int id)
 {
-    calls().push_back("show " + std::to_string(box->column) + " " + text(items) + "[" + current + "] " +
-                      std::to_string(sort) + " " + std::to_string(id));
+    linkCalls().push_back("show " + std::to_string(box->column) + " " + text(items) + "[" + current + "] " +
+                          std::to_string(sort) + " " + std::to_string(id));
     return true;
 }
 
@@ -91,7 +91,7 @@ struct IbTabLink : testing::Test {
         h.rwsReadListFile = fakeReadList;
         h.rwsShowDropDown = fakeShow;
         fisSetHooks(&h);
-        calls().clear();
+        linkCalls().clear();
         char temp[MAX_PATH] = "";
         GetTempPathA(sizeof temp, temp);
         folder = std::string(temp) + "ibtablink\\";
@@ -165,12 +165,12 @@ struct IbTabLink : testing::Test {
 TEST_F(IbTabLink, KeyCellPicksARecordThatFillsItsRow)
 {
     show(linkedTable(db));
-    EXPECT_EQ((Calls{"keys Part"}), calls());
+    EXPECT_EQ((Calls{"keys Part"}), linkCalls());
     EXPECT_EQ(db, text(box(0).linkedDbPath));
     EXPECT_EQ("A1\nB2\n", text(box(0).keyList));
-    calls().clear();
+    linkCalls().clear();
     EXPECT_TRUE(ibTableKeyList(view, cell(0, 1)));
-    EXPECT_EQ((Calls{"pick Part A1\nB2\n", "fill 0 IMAGE row 1 fields"}), calls());
+    EXPECT_EQ((Calls{"pick Part A1\nB2\n", "fill 0 IMAGE row 1 fields"}), linkCalls());
     int16_t count = 0;
     GmHandle h = fisGetCurBoxes(view, &count);
     GmLock<InputBoxRec> b(h);
@@ -186,38 +186,38 @@ TEST_F(IbTabLink, KeyCellPicksARecordThatFillsItsRow)
 TEST_F(IbTabLink, NewerDatabaseIsReadAgainBeforeTheList)
 {
     show(linkedTable(db));
-    calls().clear();
+    linkCalls().clear();
     stampFile(5000);
     EXPECT_TRUE(ibTableKeyList(view, cell(0, 0)));
-    EXPECT_EQ((Calls{"keys Part", "pick Part A1\nB2\n", "fill 0 IMAGE row 0 fields"}), calls());
-    calls().clear();
+    EXPECT_EQ((Calls{"keys Part", "pick Part A1\nB2\n", "fill 0 IMAGE row 0 fields"}), linkCalls());
+    linkCalls().clear();
     EXPECT_TRUE(ibTableKeyList(view, cell(0, 1)));   // the same file: no new read
-    EXPECT_EQ((Calls{"pick Part A1\nB2\n", "fill 0 IMAGE row 1 fields"}), calls());
+    EXPECT_EQ((Calls{"pick Part A1\nB2\n", "fill 0 IMAGE row 1 fields"}), linkCalls());
     // The file gone: no list, nothing said.
     DeleteFileA(db.c_str());
-    calls().clear();
+    linkCalls().clear();
     EXPECT_FALSE(ibTableKeyList(view, cell(0, 1)));
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(linkCalls().empty());
 }
 
 TEST_F(IbTabLink, MissingDatabaseIsReportedAndTheTableIsUnlinked)
 {
     show(linkedTable(folder + "gone.xdb"));
-    EXPECT_EQ((Calls{"report Items 1"}), calls());
+    EXPECT_EQ((Calls{"report Items 1"}), linkCalls());
     EXPECT_EQ(nullptr, box(0).linkedDbPath);
     EXPECT_EQ(nullptr, box(0).cellDbList);
     EXPECT_EQ(nullptr, box(cell(0, 1)).cellDbList);   // no key cell: no list button
-    calls().clear();
+    linkCalls().clear();
     EXPECT_FALSE(ibTableKeyList(view, cell(0, 1)));
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(linkCalls().empty());
 }
 
 TEST_F(IbTabLink, DropDownFlagUsesTheRuntimeDropDown)
 {
     show(linkedTable(db, true));
-    calls().clear();
+    linkCalls().clear();
     EXPECT_TRUE(ibTableKeyList(view, cell(0, 1)));
-    EXPECT_EQ((Calls{"dropdb 0,1"}), calls());
+    EXPECT_EQ((Calls{"dropdb 0,1"}), linkCalls());
 }
 
 TEST_F(IbTabLink, ColumnListIsASortedDropDown)
@@ -230,7 +230,7 @@ TEST_F(IbTabLink, ColumnListIsASortedDropDown)
     }
     gmFree(r);
     show(t);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(linkCalls().empty());
     const InputBoxRec c = box(cell(2, 1));
     EXPECT_TRUE(ibHasColumnList(&c));
     EXPECT_EQ("colours.txt", text(c.cellDbList));
@@ -243,10 +243,10 @@ TEST_F(IbTabLink, ColumnListIsASortedDropDown)
         ibUnlockList(view);
     }
     EXPECT_EQ(1, ibTableColumnList(view, cell(2, 1)));
-    EXPECT_EQ((Calls{"read colours.txt", "show 2 Red\nBlue\n[Blue] 1 9631"}), calls());
-    calls().clear();
+    EXPECT_EQ((Calls{"read colours.txt", "show 2 Red\nBlue\n[Blue] 1 9631"}), linkCalls());
+    linkCalls().clear();
     EXPECT_EQ(0, ibTableColumnList(view, cell(1, 1)));
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(linkCalls().empty());
 }
 
 TEST_F(IbTabLink, CellAlignAndEditableCells)

@@ -25,7 +25,7 @@ using namespace ibtest;
 using namespace fistest;
 
 namespace {
-std::string tempFile(const char* name)
+std::string tempTextPath(const char* name)
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -57,7 +57,7 @@ std::string readValue(const std::string& path)
 
 TEST(IbTextFile, OnlyPlainTextIsRead)
 {
-    const std::string path = tempFile("ibtext_plain.txt");
+    const std::string path = tempTextPath("ibtext_plain.txt");
     struct Case {
         std::string bytes;
         const char* read;
@@ -73,13 +73,13 @@ TEST(IbTextFile, OnlyPlainTextIsRead)
         writeText(path, c.bytes);
         EXPECT_EQ(c.read, readValue(path)) << c.bytes;
     }
-    EXPECT_EQ("<none>", readValue(tempFile("ibtext_no_such_file.txt")));
+    EXPECT_EQ("<none>", readValue(tempTextPath("ibtext_no_such_file.txt")));
     DeleteFileA(path.c_str());
 }
 
 TEST(IbTextFile, OnlyTheFirst64000BytesAreRead)
 {
-    const std::string path = tempFile("ibtext_long.txt");
+    const std::string path = tempTextPath("ibtext_long.txt");
     std::string bytes(70000, 'a');
     bytes[64000] = 1;   // a control byte beyond the read part does not count
     writeText(path, bytes);
@@ -92,7 +92,7 @@ TEST(IbTextFile, OnlyTheFirst64000BytesAreRead)
 
 TEST(IbTextFile, WithAFormatATextObject)
 {
-    const std::string path = tempFile("ibtext_obj.txt");
+    const std::string path = tempTextPath("ibtext_obj.txt");
     writeText(path, "Hello\r\nworld\r\n");
     TxFormat f;
     memset(&f, 0, sizeof f);
@@ -116,7 +116,7 @@ TEST(IbTextFile, WithAFormatATextObject)
 // of at most 64000 bytes, and leaves no block behind.
 TEST(IbTextFile, DamagedFilesReadSafely)
 {
-    const std::string path = tempFile("ibtext_damaged.txt");
+    const std::string path = tempTextPath("ibtext_damaged.txt");
     std::string clean;
     for (int i = 0; i < 40; ++i) clean += "Line " + std::to_string(i) + "\tvalue\r\n";
     Rng rng(97145);
@@ -183,7 +183,7 @@ int drawnInk(HWND view)
 
 TEST_F(IbTextBox, ShowsPlainTextAndNothingForAControlByte)
 {
-    const std::string path = tempFile("ibtext_box.txt");
+    const std::string path = tempTextPath("ibtext_box.txt");
     writeText(path, "WWWW MMMM\r\n");
     GmHandle obj = field("Notes", 23, PageRect{720, 720, 4320, 1200});
     GmHandle b = boxes({{23, "Notes", textValue(path.c_str())}});
@@ -220,8 +220,8 @@ struct IbSpread : testing::Test {
 
     void open(int pages)
     {
-        formPath = tempFile(("ibspread_" + std::to_string(pages) + ".qz").c_str());
-        dataPath = tempFile("ibspread.txt");
+        formPath = tempTextPath(("ibspread_" + std::to_string(pages) + ".qz").c_str());
+        dataPath = tempTextPath("ibspread.txt");
         GmHandle made = formWith(pages);
         ASSERT_TRUE(qzfSaveForm(nullptr, formPath.c_str(), made, false, false));
         frmFree(made);
@@ -367,7 +367,7 @@ TEST_F(IbSpread, SeparatorKinds)
 TEST_F(IbSpread, AMissingFileGivesMinusTwo)
 {
     open(1);
-    EXPECT_EQ(-2, ibSpreadTextFile(view, tempFile("ibspread_missing.txt").c_str(), 0, 0, 100, 100, &font,
+    EXPECT_EQ(-2, ibSpreadTextFile(view, tempTextPath("ibspread_missing.txt").c_str(), 0, 0, 100, 100, &font,
                                    kIbSepFormFeed, nullptr, nullptr));
     EXPECT_EQ(1, frmGetPageCount(form));
 }
@@ -378,7 +378,7 @@ TEST_F(IbSpread, AStepThatAnswersFalseStopsAfterThatSection)
     writeText(dataPath, "a\r\n\fb\r\n\fc\r\n\fd\r\n");
     EXPECT_EQ(4, ibCountTextSections(dataPath.c_str(), kIbSepFormFeed, nullptr, nullptr));
     EXPECT_EQ(1, ibCountTextSections(dataPath.c_str(), kIbSepLineEquals, "none", nullptr));
-    EXPECT_EQ(-2, ibCountTextSections(tempFile("ibspread_missing.txt").c_str(), kIbSepFormFeed, nullptr, nullptr));
+    EXPECT_EQ(-2, ibCountTextSections(tempTextPath("ibspread_missing.txt").c_str(), kIbSepFormFeed, nullptr, nullptr));
     std::vector<int> told;
     struct Ctx {
         std::vector<int>* told;

@@ -13,7 +13,7 @@ using namespace fistest;
 using namespace ibtest;
 
 namespace {
-InputBoxRec boxOf(int16_t dataType)
+InputBoxRec entryBoxOf(int16_t dataType)
 {
     InputBoxRec b = {};
     b.kind = kObtEntry;
@@ -67,7 +67,7 @@ TEST(ValConvert, ValuesForTheDataTypeOfABox)
         {"text for type 0", 0, textValue("1"), 0, "", kValNoConversion},
     };
     for (const auto& c : cases) {
-        InputBoxRec b = boxOf(c.type);
+        InputBoxRec b = entryBoxOf(c.type);
         int error = 1;
         GmHandle out = ibConvertValue(nullptr, &b, c.value, c.format, &error);
         EXPECT_EQ(c.hex, hexOf(blockBytes(out))) << c.what;
@@ -76,7 +76,7 @@ TEST(ValConvert, ValuesForTheDataTypeOfABox)
         gmFree(c.value);
     }
     // A file that exists is kept by name.
-    InputBoxRec file = boxOf(12);
+    InputBoxRec file = entryBoxOf(12);
     GmHandle name = textValue(present.c_str());
     GmHandle kept = ibConvertValue(nullptr, &file, name, 0, nullptr);
     EXPECT_EQ(present, textOf(kept));
@@ -114,17 +114,17 @@ TEST(ValConvert, ValuesAsText)
     EXPECT_EQ("plain", textOf(t));
     gmFree(t);
     // Object and image boxes get a packed list and a bitmap made from it.
-    InputBoxRec objects = boxOf(10);
+    InputBoxRec objects = entryBoxOf(10);
     GmHandle packed = ibValueAsObjects(nullptr, &objects, text, 0);
     EXPECT_EQ(kObTaggedKind, valKind(packed));
-    InputBoxRec image = boxOf(11);
+    InputBoxRec image = entryBoxOf(11);
     GmHandle bitmap = ibValueAsImage(nullptr, &image, packed);
     EXPECT_EQ(kObtBitmap, obGetType(bitmap));
     PageRect in;
     obGetRect(bitmap, &in);
     EXPECT_GE(in.left, 720);
     EXPECT_LE(in.right, 4320);
-    InputBoxRec rich = boxOf(14);
+    InputBoxRec rich = entryBoxOf(14);
     GmHandle richText = ibValueAsRichText(&rich, number, 3 | 1 << 8);
     EXPECT_EQ(kObtText, obGetType(richText));
     t = valAsText(richText, 0);

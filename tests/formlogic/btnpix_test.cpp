@@ -16,12 +16,12 @@
 
 namespace {
 // Pixels 10 ... 210 across, 10 ... 110 down.
-const PageRect kRect = {100, 100, 2100, 1100};
-const uint32_t kWhite = 0xFFFFFF, kFace = 0xC0C0C0;
+const PageRect kPixRect = {100, 100, 2100, 1100};
+const uint32_t kWhitePixel = 0xFFFFFF, kFace = 0xC0C0C0;
 
 GmHandle styled(int16_t style, const char* label = nullptr)
 {
-    GmHandle h = makeButton("B", kRect, 0, nullptr, label);
+    GmHandle h = makeButton("B", kPixRect, 0, nullptr, label);
     btnData(h)->border = style;
     return h;
 }
@@ -62,9 +62,9 @@ TEST(ButtonPixels, FacesByBorderStyle)
         uint32_t corner;     // at (11, 11), on the bevel of a rectangle
         bool cornerInked;
     } cases[] = {
-        {0, kFace, 0, true}, {1, kFace, 0, true}, {6, kFace, 0, true}, {3, kFace, kWhite, false},
-        {4, kWhite, kWhite, false}, {2, kWhite, kWhite, false}, {5, kWhite, kWhite, false},
-        {7, kWhite, kWhite, false},
+        {0, kFace, 0, true}, {1, kFace, 0, true}, {6, kFace, 0, true}, {3, kFace, kWhitePixel, false},
+        {4, kWhitePixel, kWhitePixel, false}, {2, kWhitePixel, kWhitePixel, false},
+        {5, kWhitePixel, kWhitePixel, false}, {7, kWhitePixel, kWhitePixel, false},
     };
     for (const Case& c : cases) {
         PageCanvas canvas(240, 140);
@@ -76,10 +76,10 @@ TEST(ButtonPixels, FacesByBorderStyle)
         } else {
             EXPECT_EQ(canvas.at(40, 30), c.face) << c.style;
         }
-        if (c.cornerInked) EXPECT_NE(canvas.at(11, 11), kWhite) << c.style;
+        if (c.cornerInked) EXPECT_NE(canvas.at(11, 11), kWhitePixel) << c.style;
         else EXPECT_EQ(canvas.at(11, 11), c.corner) << c.style;
-        EXPECT_EQ(canvas.at(5, 5), kWhite) << c.style;
-        EXPECT_EQ(canvas.at(230, 130), kWhite) << c.style;
+        EXPECT_EQ(canvas.at(5, 5), kWhitePixel) << c.style;
+        EXPECT_EQ(canvas.at(230, 130), kWhitePixel) << c.style;
         gmFree(h);
     }
 }
@@ -112,9 +112,9 @@ TEST(ButtonPixels, ShadowOnlyWithAFace)
         btnDrawHandle(canvas.dc(), h);
         // Five points right and down: the shadow shows past the right edge.
         if (style == 1) {
-            EXPECT_NE(canvas.at(213, 60), kWhite);
+            EXPECT_NE(canvas.at(213, 60), kWhitePixel);
         } else {
-            EXPECT_EQ(canvas.at(213, 60), kWhite);
+            EXPECT_EQ(canvas.at(213, 60), kWhitePixel);
         }
         gmFree(h);
     }
@@ -134,7 +134,7 @@ TEST(ButtonPixels, LabelWithoutFace)
     EXPECT_LT(ink.right, 160);
     EXPECT_GT(ink.top, 35);
     EXPECT_LT(ink.bottom, 85);
-    EXPECT_EQ(canvas.at(40, 30), kWhite);
+    EXPECT_EQ(canvas.at(40, 30), kWhitePixel);
     gmFree(h);
 }
 
@@ -157,7 +157,7 @@ TEST(ButtonPixels, PictureFaceAndMissingPicture)
     m = btnSetProp(m, kBtnPictureTag, gone.c_str(), static_cast<int32_t>(gone.size() + 1));
     btnDrawHandle(missing.dc(), m);
     // The placeholder: a white face in a dotted grey frame, no bevel.
-    EXPECT_EQ(missing.at(40, 30), kWhite);
+    EXPECT_EQ(missing.at(40, 30), kWhitePixel);
     EXPECT_NE(missing.at(40, 30), kFace);
     gmFree(m);
 }
@@ -186,11 +186,11 @@ TEST(ButtonPixels, PageOfButtons)
     }
     PageCanvas canvas(240, 300);
     obDrawList(nullptr, canvas.dc(), first, nullptr);
-    const uint32_t faces[] = {kFace, kFace, kFace, kFace, kWhite, 0x00FF00, kFace};
+    const uint32_t faces[] = {kFace, kFace, kFace, kFace, kWhitePixel, 0x00FF00, kFace};
     for (int i = 0; i < 7; ++i) {
         const int y = 25 + 40 * i;
         EXPECT_EQ(canvas.at(30, y), faces[i]) << i;
-        EXPECT_EQ(canvas.at(220, y), kWhite) << i;
+        EXPECT_EQ(canvas.at(220, y), kWhitePixel) << i;
     }
     EXPECT_TRUE(btnIsDefault(buttons[6]));
     for (GmHandle h : buttons) obUnlink(h);

@@ -54,7 +54,7 @@ private:
     DtClockFn previous_ = nullptr;
 };
 
-Bytes fileOf(GmHandle h)
+Bytes calFileOf(GmHandle h)
 {
     GmHandle f = qzfObjToFile(h);
     if (!f) return Bytes();
@@ -76,7 +76,7 @@ int16_t get16(const Bytes& b, size_t at)
     return v;
 }
 
-size_t dataAt(const Bytes& file) { return kQzfHeadSize + file[7]; }
+size_t calDataAt(const Bytes& file) { return kQzfHeadSize + file[7]; }
 }  // namespace
 
 TEST_F(Cal, NewCalendarDefaultsAndLayout)
@@ -365,8 +365,8 @@ TEST_F(Cal, FileFormRoundTrip)
         GmLock<ObjRec> r(h);
         r->fillKind = kFillNone;
     }
-    const Bytes f = fileOf(h);
-    const size_t at = dataAt(f);
+    const Bytes f = calFileOf(h);
+    const size_t at = calDataAt(f);
     ASSERT_EQ(f.size(), at + 332);
     EXPECT_EQ(get32(f, at), 332);
     EXPECT_EQ(get16(f, at + 4), 52);
@@ -406,8 +406,8 @@ TEST_F(Cal, FileFormRoundTrip)
 TEST_F(Cal, VersionZeroUpgradeAndMonthsOutOfRange)
 {
     GmHandle h = handMade(2026, 2, kCalOptTitle);
-    const Bytes base = fileOf(h);
-    const size_t at = dataAt(base);
+    const Bytes base = calFileOf(h);
+    const size_t at = calDataAt(base);
     struct Case {
         int16_t version, options, month;
         uint8_t fill;
@@ -449,8 +449,8 @@ TEST_F(Cal, VersionZeroUpgradeAndMonthsOutOfRange)
 TEST_F(Cal, SeededDamage)
 {
     GmHandle h = handMade(2026, 2, kCalOptTitle | kCalOptButtons | kCalOptToday);
-    const Bytes base = fileOf(h);
-    const size_t data0 = dataAt(base);
+    const Bytes base = calFileOf(h);
+    const size_t data0 = calDataAt(base);
     {
         Bytes d = base;
         put16(d, data0 + 246, 100);   // a trailing block that is not there

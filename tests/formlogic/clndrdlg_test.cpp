@@ -13,13 +13,13 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-time_t fixedNoon() { return 1773576000; }   // 2026-03-15 12:00 UTC
+time_t fixedMidday() { return 1773576000; }   // 2026-03-15 12:00 UTC
 
 class ClndrDlg : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = dtSetClock(fixedNoon);
+        previous_ = dtSetClock(fixedMidday);
         dtInitNames(nullptr);
         unit_ = unGetUnit();
         unSetUnit(nullptr, kUnitInches);

@@ -39,7 +39,7 @@ Bytes linkBytes(int16_t column, const char* field)
 }
 
 // A list of n records in a block 4 bytes longer than its total length.
-GmHandle listOf(int n)
+GmHandle linkListOf(int n)
 {
     Bytes b(8, 0);
     for (int i = 0; i < n; ++i) {
@@ -58,7 +58,7 @@ GmHandle recordWithEntries(bool links)
 {
     GmHandle r = tagRecSet(nullptr, "parts.xdb", 9, 4);
     if (links) {
-        GmHandle l = listOf(1);
+        GmHandle l = linkListOf(1);
         {
             GmLock<uint8_t> p(l);
             r = tagRecSet(r, p.get(), 54, 8);
@@ -72,7 +72,7 @@ GmHandle recordWithEntries(bool links)
 TEST(DbiColLinks, TwoRecordsIntoNoRecordMakeOne)
 {
     LeakCheck leaks;
-    GmHandle list = listOf(2);
+    GmHandle list = linkListOf(2);
     GmHandle rec = dbiSetColLinks(nullptr, list);
     ASSERT_NE(rec, nullptr);
     const TagRec h = headOf(rec);
@@ -125,7 +125,7 @@ TEST(DbiColLinks, StoringAgainLeavesOneEntryAtTheEnd)
 {
     LeakCheck leaks;
     GmHandle rec = recordWithEntries(true);
-    GmHandle list = listOf(2);
+    GmHandle list = linkListOf(2);
     ASSERT_EQ(dbiSetColLinks(rec, list), rec);
     ASSERT_EQ(dbiSetColLinks(rec, list), rec);
     const TagRec h = headOf(rec);
@@ -160,7 +160,7 @@ TEST(DbiColLinks, RefusesDamagedOrOversizedListsAndUnsoundRecords)
         LeakCheck leaks;
         GmHandle rec = recordWithEntries(false);
         const Bytes before = recordBytes(rec);
-        GmHandle list = listOf(2);
+        GmHandle list = linkListOf(2);
         {
             GmLock<uint8_t> p(list);
             memcpy(p.get(), &c.total, 4);
@@ -180,7 +180,7 @@ TEST(DbiColLinks, RefusesDamagedOrOversizedListsAndUnsoundRecords)
         r->count = 40;   // more entries than it holds
     }
     const Bytes before = bytesOf(rec, 54 + 24);
-    GmHandle list = listOf(1);
+    GmHandle list = linkListOf(1);
     EXPECT_EQ(dbiSetColLinks(rec, list), nullptr);
     EXPECT_EQ(dbiSetColLinks(rec, nullptr), nullptr);
     EXPECT_EQ(bytesOf(rec, 54 + 24), before);
@@ -198,7 +198,7 @@ TEST(DbiColLinks, FailingMemoryLeavesTheRecord)
             LeakCheck leaks;
             GmHandle rec = given ? recordWithEntries(true) : nullptr;
             const Bytes before = rec ? recordBytes(rec) : Bytes();
-            GmHandle list = listOf(3);
+            GmHandle list = linkListOf(3);
             GmHandle out;
             {
                 MsgRecorder boxes;

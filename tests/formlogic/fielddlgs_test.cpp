@@ -10,7 +10,7 @@
 #include "tests/support/dlgdriver.h"
 
 namespace {
-DlgStep clicked(int id)
+DlgStep clickedStep(int id)
 {
     DlgStep s;
     s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
@@ -60,7 +60,7 @@ TEST(FieldAlignment, ShowsTheWordsPartsAndReturnsTheClickedOnes)
     };
     for (const Case& c : cases) {
         uint16_t word = c.word;
-        DlgStep step = c.click ? clicked(c.click) : DlgStep();
+        DlgStep step = c.click ? clickedStep(c.click) : DlgStep();
         DialogDriver d({DlgStep().press(0), step.press(IDOK)});
         ASSERT_TRUE(fldAlignDlg(nullptr, nullptr, &word)) << c.word;
         EXPECT_EQ(d.seen(0).before.caption, "Field Alignment");
@@ -73,14 +73,14 @@ TEST(FieldAlignment, CallersCaptionAndTheOtherButtonNumbers)
 {
     uint16_t word = 0x0108;
     {
-        DialogDriver d({clicked(kAlnRight).press(998)});
+        DialogDriver d({clickedStep(kAlnRight).press(998)});
         EXPECT_FALSE(fldAlignDlg(nullptr, "Note It Align", &word));
         EXPECT_EQ(d.seen(0).before.caption, "Note It Align");
         EXPECT_FALSE(d.seen(0).after.open);
     }
     EXPECT_EQ(word, 0x0108);
     {
-        DialogDriver d({clicked(kAlnRight).press(999)});
+        DialogDriver d({clickedStep(kAlnRight).press(999)});
         EXPECT_TRUE(fldAlignDlg(nullptr, "", &word));
         EXPECT_EQ(d.seen(0).before.caption, "Field Alignment");
     }

@@ -17,7 +17,7 @@
 #include "tests/formlogic/fldmake.h"
 
 namespace {
-const PageRect kRect = {0, 0, 2000, 400};
+const PageRect kFieldRect = {0, 0, 2000, 400};
 
 EntryFieldData* fieldOf(GmHandle h) { return dataIn<EntryFieldData>(h); }
 
@@ -40,7 +40,7 @@ std::string displayText(GmHandle h)
     return s;
 }
 
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> objBytesOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
@@ -80,7 +80,7 @@ TEST(FieldAttributes, FlagsForType)
 TEST(FieldAttributes, TypeFiveMakesAMultiLineFieldSingleLine)
 {
     RuntimeOff design;
-    GmHandle f = makeField(kObtEntry, 1, 0, -240, kRect);
+    GmHandle f = makeField(kObtEntry, 1, 0, -240, kFieldRect);
     fieldOf(f)->textFlags = 0x9;
     fldSetTypeFlags(f, 5, fldFlagsForType(fieldOf(f)->textFlags, 5));
     EXPECT_EQ(fieldOf(f)->textFlags & 0x9, 0);
@@ -115,7 +115,7 @@ TEST(FieldAttributes, InitComputed)
 TEST(FieldAttributes, TypeChangeResetsFormatUnlessEquationForcesRealNumber)
 {
     RuntimeOff design;
-    GmHandle f = makeField(kObtEntry, 1, 0, -240, kRect);
+    GmHandle f = makeField(kObtEntry, 1, 0, -240, kFieldRect);
     fieldOf(f)->dataType = 4;
     fieldOf(f)->displayFormat = 1;
     fldSetTypeFlags(f, 7, 0x30);
@@ -127,7 +127,7 @@ TEST(FieldAttributes, TypeChangeResetsFormatUnlessEquationForcesRealNumber)
     EXPECT_EQ(fieldOf(f)->displayFormat, 777);
     EXPECT_EQ(fieldOf(f)->textFlags, 0x31);
 
-    GmHandle e = withEquation(makeField(kObtEntry, 1, 0, -240, kRect));
+    GmHandle e = withEquation(makeField(kObtEntry, 1, 0, -240, kFieldRect));
     fieldOf(e)->dataType = 3;
     fieldOf(e)->displayFormat = 12;
     fieldOf(e)->textFlags = 0x9;
@@ -140,7 +140,7 @@ TEST(FieldAttributes, TypeChangeResetsFormatUnlessEquationForcesRealNumber)
     EXPECT_TRUE(fldGetTypeFlags(e, &type, &flags));
     EXPECT_EQ(type, 7);
     EXPECT_EQ(flags, 0x30);
-    GmHandle box = makeControl(kObtCheckbox, 0, -240, "x", kRect);
+    GmHandle box = makeControl(kObtCheckbox, 0, -240, "x", kFieldRect);
     EXPECT_FALSE(fldGetTypeFlags(box, &type, &flags));
     fldSetTypeFlags(box, 4, 0);   // ignored
     obFreeRecord(box);
@@ -150,12 +150,12 @@ TEST(FieldAttributes, TypeChangeResetsFormatUnlessEquationForcesRealNumber)
 
 TEST(FieldAttributes, FillModeAndFormat)
 {
-    GmHandle f = makeField(kObtEntry, 1, 0, -240, kRect);
+    GmHandle f = makeField(kObtEntry, 1, 0, -240, kFieldRect);
     fldSetFillMode(f, 2);
     EXPECT_EQ(fldGetFillMode(f), 2);
     fldSetFillMode(f, 1);
     EXPECT_EQ(fldGetFillMode(f), 1);
-    GmHandle e = withEquation(makeField(kObtEntry, 1, 0, -240, kRect));
+    GmHandle e = withEquation(makeField(kObtEntry, 1, 0, -240, kFieldRect));
     fldSetFillMode(e, 1);
     EXPECT_EQ(fldGetFillMode(e), 2);
     fldSetFormat(f, 0x203);
@@ -178,14 +178,14 @@ TEST(FieldAttributes, EditWordAndSelectAll)
         {kObtEquationField, 3, 0x00000000, 0x0001, 0x00000000},   // not an entry or list field
     };
     for (const auto& c : cases) {
-        GmHandle f = makeField(c.kind, 1, 0, -240, kRect);
+        GmHandle f = makeField(c.kind, 1, 0, -240, kFieldRect);
         fieldOf(f)->dataType = c.type;
         fieldOf(f)->textFlags = c.before;
         fldSetEditWord(f, c.word);
         EXPECT_EQ(fieldOf(f)->textFlags, c.after) << c.type << " " << c.word;
         obFreeRecord(f);
     }
-    GmHandle f = makeField(kObtEntry, 1, 0, -240, kRect);
+    GmHandle f = makeField(kObtEntry, 1, 0, -240, kFieldRect);
     fieldOf(f)->textFlags = 0x9;
     fldSetSelectAll(f, true);
     EXPECT_EQ(fieldOf(f)->textFlags, 0x49);
@@ -196,7 +196,7 @@ TEST(FieldAttributes, EditWordAndSelectAll)
 
 TEST(FieldAttributes, AlignmentTakesAlignmentCodesOutOfTheText)
 {
-    GmHandle f = makeField(kObtEntry, 1, 0, -240, kRect);
+    GmHandle f = makeField(kObtEntry, 1, 0, -240, kFieldRect);
     char text[64];
     int32_t n = 0;
     text[n++] = 'A';
@@ -215,8 +215,8 @@ TEST(FieldAttributes, AlignmentTakesAlignmentCodesOutOfTheText)
 
 TEST(FieldAttributes, TreeGettersAnswerTheFirstNonZero)
 {
-    GmHandle a = makeField(kObtEntry, 0, 0, -240, kRect, "A");
-    GmHandle b = makeField(kObtEntry, 3, 0x00500050, -240, kRect, "B");
+    GmHandle a = makeField(kObtEntry, 0, 0, -240, kFieldRect, "A");
+    GmHandle b = makeField(kObtEntry, 3, 0x00500050, -240, kFieldRect, "B");
     fieldOf(a)->align = 0;
     fieldOf(b)->align = 2;
     fieldOf(a)->displayFormat = 0;
@@ -258,7 +258,7 @@ TEST(FieldAttributes, TreeGettersAnswerTheFirstNonZero)
 
 TEST(FieldAttributes, FrameKeepsTheCornerForTheSameRoundedStyle)
 {
-    GmHandle f = makeField(kObtEntry, 3, 0x00500050, -240, kRect);
+    GmHandle f = makeField(kObtEntry, 3, 0x00500050, -240, kFieldRect);
     propSetFrame(f, 3, 7);
     EXPECT_EQ(fieldOf(f)->frameStyle, 3);
     EXPECT_EQ(fieldOf(f)->corner, 0x00500050u);   // the argument is not stored
@@ -273,7 +273,7 @@ TEST(FieldAttributes, FrameKeepsTheCornerForTheSameRoundedStyle)
     propSetFrame(f, 9, 0);                        // the same cell kind 9 keeps it
     EXPECT_EQ(fieldOf(f)->corner, 0x00030100u);
 
-    GmHandle n = makeCounter(1, 0, kRect);
+    GmHandle n = makeCounter(1, 0, kFieldRect);
     propSetFrame(n, 3, 99);
     EXPECT_EQ(dataIn<CounterData>(n)->frameStyle, 3);
     EXPECT_EQ(dataIn<CounterData>(n)->corner, 99u);
@@ -285,7 +285,7 @@ TEST(FieldAttributes, FrameKeepsTheCornerForTheSameRoundedStyle)
     propSetAlign(n, 6);
     EXPECT_EQ(propGetAlign(n), 6);
 
-    GmHandle r = makeEntryRef(1, 0, "F1", kRect);
+    GmHandle r = makeEntryRef(1, 0, "F1", kFieldRect);
     propSetFrame(r, 3, 0x00200020);
     EXPECT_TRUE(propGetFrame(r, &style, &corner));
     EXPECT_EQ(style, 3);
@@ -293,7 +293,7 @@ TEST(FieldAttributes, FrameKeepsTheCornerForTheSameRoundedStyle)
     propSetAlign(r, 2);
     EXPECT_EQ(propGetAlign(r), 2);
 
-    GmHandle box = makeControl(kObtCheckbox, 0, -240, "x", kRect);
+    GmHandle box = makeControl(kObtCheckbox, 0, -240, "x", kFieldRect);
     EXPECT_FALSE(propGetFrame(box, &style, &corner));
     EXPECT_EQ(style, 0);
     propSetAlign(box, 2);
@@ -314,9 +314,9 @@ TEST(FieldAttributes, AlignmentUnderFailingMemoryLeavesTheFieldWhole)
     text[n] = 0;
     bool sawFailure = false, sawSuccess = false;
     for (int k = 1; k <= 6; ++k) {
-        GmHandle f = makeField(kObtEntry, 1, 0, -240, kRect);
+        GmHandle f = makeField(kObtEntry, 1, 0, -240, kFieldRect);
         fldSetProp(f, kFpDisplayText, text, n + 1);
-        const std::vector<unsigned char> before = bytesOf(f);
+        const std::vector<unsigned char> before = objBytesOf(f);
         gmFailAfter(k);
         fldSetAlign(f, 6);
         gmFailAfter(0);
@@ -325,10 +325,10 @@ TEST(FieldAttributes, AlignmentUnderFailingMemoryLeavesTheFieldWhole)
             EXPECT_EQ(displayText(f), "AB") << k;
         } else {
             sawFailure = true;
-            EXPECT_EQ(bytesOf(f), before) << k;
+            EXPECT_EQ(objBytesOf(f), before) << k;
         }
         EXPECT_TRUE(obIsWellFormed(f));
-        EXPECT_EQ(static_cast<size_t>(fldCalcSizeOf(f)), bytesOf(f).size());
+        EXPECT_EQ(static_cast<size_t>(fldCalcSizeOf(f)), objBytesOf(f).size());
         obFreeRecord(f);
     }
     EXPECT_TRUE(sawFailure);
@@ -338,8 +338,8 @@ TEST(FieldAttributes, AlignmentUnderFailingMemoryLeavesTheFieldWhole)
 TEST(FieldAttributes, SettersWithoutAllocationLeaveTheRecordWholeUnderFailingMemory)
 {
     RuntimeOff design;
-    GmHandle f = makeField(kObtEntry, 3, 0x00500050, -240, kRect);
-    const int32_t length = static_cast<int32_t>(bytesOf(f).size());
+    GmHandle f = makeField(kObtEntry, 3, 0x00500050, -240, kFieldRect);
+    const int32_t length = static_cast<int32_t>(objBytesOf(f).size());
     gmFailAfter(1);
     fldSetTypeFlags(f, 4, 0x30);
     fldSetFillMode(f, 2);
@@ -348,7 +348,7 @@ TEST(FieldAttributes, SettersWithoutAllocationLeaveTheRecordWholeUnderFailingMem
     fldSetSelectAll(f, true);
     propSetFrame(f, 3, 0);
     gmFailAfter(0);
-    EXPECT_EQ(static_cast<int32_t>(bytesOf(f).size()), length);
+    EXPECT_EQ(static_cast<int32_t>(objBytesOf(f).size()), length);
     EXPECT_EQ(fldCalcSizeOf(f), length);
     EXPECT_EQ(fieldOf(f)->dataType, 4);
     EXPECT_EQ(fieldOf(f)->fillMode, 2);

@@ -17,7 +17,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes fileOf(GmHandle h)
+Bytes fieldFileOf(GmHandle h)
 {
     GmHandle f = qzfObjToFile(h);
     if (!f) return Bytes();
@@ -52,7 +52,7 @@ GmHandle readBack(const Bytes& b)
     return m;
 }
 
-size_t dataAt(const Bytes& file) { return kQzfHeadSize + file[7]; }
+size_t fieldDataAt(const Bytes& file) { return kQzfHeadSize + file[7]; }
 
 GmHandle sampleField()
 {
@@ -85,9 +85,9 @@ TEST(FieldFiles, FieldLayoutAndRoundTrip)
 {
     MsgRecorder boxes;
     GmHandle h = sampleField();
-    const Bytes f = fileOf(h);
+    const Bytes f = fieldFileOf(h);
     ASSERT_FALSE(f.empty());
-    const size_t at = dataAt(f);
+    const size_t at = fieldDataAt(f);
     ASSERT_EQ(f.size(), at + 128 + 11 + 12);
     int16_t one;
     memcpy(&one, &f[at], 2);
@@ -111,7 +111,7 @@ TEST(FieldFiles, FieldLayoutAndRoundTrip)
     ASSERT_NE(m, nullptr);
     dataIn<EntryFieldData>(h)->reserved = 0;
     EXPECT_EQ(memOf(m), memOf(h));
-    EXPECT_EQ(fileOf(m), f);
+    EXPECT_EQ(fieldFileOf(m), f);
     EXPECT_TRUE(boxes.boxes().empty());
     gmFree(m);
     gmFree(h);
@@ -121,8 +121,8 @@ TEST(FieldFiles, ControlCounterAndReferenceRoundTrips)
 {
     MsgRecorder boxes;
     GmHandle box = sampleCheckbox();
-    Bytes f = fileOf(box);
-    size_t at = dataAt(f);
+    Bytes f = fieldFileOf(box);
+    size_t at = fieldDataAt(f);
     ASSERT_EQ(f.size(), at + 70 + 6 + 40);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[at + 70]), 6), std::string("Agree", 6));
     for (size_t z = 66; z < 70; ++z) EXPECT_EQ(f[at + z], 0) << z;
@@ -135,8 +135,8 @@ TEST(FieldFiles, ControlCounterAndReferenceRoundTrips)
 
     const PageRect rect = {0, 0, 1000, 400};
     GmHandle cnt = makeCounter(0x0003, (40u << 16) | 50u, rect);
-    f = fileOf(cnt);
-    at = dataAt(f);
+    f = fieldFileOf(cnt);
+    at = fieldDataAt(f);
     ASSERT_EQ(f.size(), at + 94);
     EXPECT_EQ(get32(f, at + 0), 94);
     EXPECT_EQ(get32(f, at + 16), 5);      // increment first in the file
@@ -152,8 +152,8 @@ TEST(FieldFiles, ControlCounterAndReferenceRoundTrips)
     gmFree(cnt);
 
     GmHandle ref = makeEntryRef(0x0001, 0, "PRICE", rect);
-    f = fileOf(ref);
-    at = dataAt(f);
+    f = fieldFileOf(ref);
+    at = fieldDataAt(f);
     EXPECT_EQ(get32(f, at), 100);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[at + 68])), "PRICE");
     m = readBack(f);
@@ -170,7 +170,7 @@ TEST(FieldFiles, DamagedCountsAreRefused)
     GmHandle fld = sampleField(), box = sampleCheckbox();
     const PageRect rect = {0, 0, 1000, 400};
     GmHandle cnt = makeCounter(1, 0, rect), ref = makeEntryRef(1, 0, "PRICE", rect);
-    const Bytes f = fileOf(fld), b = fileOf(box), c = fileOf(cnt), r = fileOf(ref);
+    const Bytes f = fieldFileOf(fld), b = fieldFileOf(box), c = fieldFileOf(cnt), r = fieldFileOf(ref);
     struct Case {
         const char* what;
         const Bytes* base;
@@ -200,11 +200,11 @@ TEST(FieldFiles, DamagedCountsAreRefused)
     GuardedBytes guard;
     for (const Case& k : cases) {
         Bytes d = *k.base;
-        const size_t at = dataAt(d) + k.at;
+        const size_t at = fieldDataAt(d) + k.at;
         if (k.width == 1) d[at] = static_cast<uint8_t>(k.value);
         else if (k.width == 2) put16(d, at, k.value);
         else put32(d, at, k.value);
-        if (std::string(k.what) == "reference name unterminated") memset(&d[dataAt(d) + 68], 'A', d.size() - dataAt(d) - 68);
+        if (std::string(k.what) == "reference name unterminated") memset(&d[fieldDataAt(d) + 68], 'A', d.size() - fieldDataAt(d) - 68);
         MsgRecorder boxes;
         LeakCheck leaks;
         GmHandle m = qzfObjFromFile(guard.place(d), static_cast<uint32_t>(d.size()));
@@ -229,7 +229,8 @@ TEST(FieldFiles, SeededDamage)
     GmHandle cnt = makeCounter(3, 0, rect), ref = makeEntryRef(0x0304, 0, "PRICE", rect);
     GmHandle radio = makeControl(kObtRadioButton, kCtl3D, -240, "One", rect);
     GmHandle group = makeControl(kObtGroupBox, 0, -240, "Group", rect);
-    const Bytes bases[] = {fileOf(fld), fileOf(box), fileOf(cnt), fileOf(ref), fileOf(radio), fileOf(group)};
+    const Bytes bases[] = {fieldFileOf(fld), fieldFileOf(box), fieldFileOf(cnt),
+                           fieldFileOf(ref), fieldFileOf(radio), fieldFileOf(group)};
     const int32_t values[] = {0, 1, -1, 2, 5, 6, 18, 77, 78, 94, 104, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF};
     PageCanvas canvas(40, 40);
     GuardedBytes guard;
@@ -237,7 +238,7 @@ TEST(FieldFiles, SeededDamage)
     int refused = 0, read = 0;
     for (int i = 0; i < 600; ++i) {
         Bytes d = bases[i % 6];
-        const size_t data = dataAt(d);
+        const size_t data = fieldDataAt(d);
         for (int n = 1 + static_cast<int>(rng.below(2)); n > 0; --n) {
             const size_t at = data + rng.below(static_cast<uint32_t>(d.size() - data));
             const int32_t v = values[rng.below(15)];

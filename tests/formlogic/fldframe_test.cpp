@@ -9,7 +9,7 @@
 #include "tests/formlogic/fldpix.h"
 
 namespace {
-const int32_t kBlack[3] = {0, 0, 0xFFFFFF};
+const int32_t kBlackOnWhite[3] = {0, 0, 0xFFFFFF};
 }
 
 TEST(FieldFrames, WidthOfEachStyle)
@@ -70,7 +70,7 @@ TEST(FieldFrames, CellFrameDividers)
     PageCanvas c(160, 80);
     ASSERT_TRUE(c.mapped());
     const PageRect r = {100, 100, 1100, 500};
-    fldDrawFrame(c.dc(), &r, 0x0008, 200 | (5 << 16), kBlack);
+    fldDrawFrame(c.dc(), &r, 0x0008, 200 | (5 << 16), kBlackOnWhite);
     for (int x : {30, 50, 70, 90}) EXPECT_TRUE(c.set(x, 30)) << x;
     for (int x : {20, 40, 60, 80, 100}) EXPECT_FALSE(c.set(x, 30)) << x;
     EXPECT_TRUE(c.set(10, 30));    // the rectangle
@@ -84,18 +84,18 @@ TEST(FieldFrames, BaseLineCellsIgnoreTheWidth)
     PageCanvas c(240, 80);
     ASSERT_TRUE(c.mapped());
     const PageRect r = {100, 100, 2100, 500};
-    fldDrawFrame(c.dc(), &r, 0x0009, 200 | (5 << 16), kBlack);
+    fldDrawFrame(c.dc(), &r, 0x0009, 200 | (5 << 16), kBlackOnWhite);
     for (int x : {10, 30, 50, 70, 90, 110}) EXPECT_TRUE(c.set(x, 20)) << x;
     for (int x : {20, 120, 130, 210}) EXPECT_FALSE(c.set(x, 20)) << x;
     EXPECT_TRUE(c.set(200, 50));   // base line to the right edge
     EXPECT_FALSE(c.set(150, 10));  // no top line
     // Half and quarter heights start lower.
     c.clear();
-    fldDrawFrame(c.dc(), &r, 0x000A, 200 | (5 << 16), kBlack);
+    fldDrawFrame(c.dc(), &r, 0x000A, 200 | (5 << 16), kBlackOnWhite);
     EXPECT_FALSE(c.set(30, 25));
     EXPECT_TRUE(c.set(30, 35));
     c.clear();
-    fldDrawFrame(c.dc(), &r, 0x000B, 200 | (5 << 16), kBlack);
+    fldDrawFrame(c.dc(), &r, 0x000B, 200 | (5 << 16), kBlackOnWhite);
     EXPECT_FALSE(c.set(30, 35));
     EXPECT_TRUE(c.set(30, 45));
 }
@@ -105,8 +105,8 @@ TEST(FieldFrames, CellDividersNeverWrap)
     PageCanvas c(160, 80);
     ASSERT_TRUE(c.mapped());
     const PageRect r = {100, 100, 1100, 500};
-    fldDrawFrame(c.dc(), &r, 0x0009, static_cast<int32_t>(0xFFFFFFFFu), kBlack);
-    fldDrawFrame(c.dc(), &r, 0x0008, static_cast<int32_t>(0xFFFFFFFFu), kBlack);
+    fldDrawFrame(c.dc(), &r, 0x0009, static_cast<int32_t>(0xFFFFFFFFu), kBlackOnWhite);
+    fldDrawFrame(c.dc(), &r, 0x0008, static_cast<int32_t>(0xFFFFFFFFu), kBlackOnWhite);
     // Only the first divider, the base line and kind 8's rectangle land.
     for (int y = 12; y < 48; ++y)
         for (int x = 12; x < 108; ++x) ASSERT_FALSE(c.set(x, y)) << x << "," << y;
@@ -140,7 +140,7 @@ TEST(FieldFrames, ArrowFilledWithoutOutline)
     PageCanvas c(120, 60);
     ASSERT_TRUE(c.mapped());
     const PageRect r = {0, 0, 1000, 400};
-    fldDrawFrame(c.dc(), &r, 0x0020, 0, kBlack);
+    fldDrawFrame(c.dc(), &r, 0x0020, 0, kBlackOnWhite);
     EXPECT_EQ(c.countSet(), 0);
     fldDrawFrameBk(c.dc(), &r, 0x0020, 0, RGB(0, 0, 255));
     EXPECT_EQ(c.at(30, 20), 0x0000FFu);   // shaft
@@ -155,11 +155,11 @@ TEST(FieldFrames, DoubleLineAddsAnInnerOutline)
     PageCanvas c(160, 80);
     ASSERT_TRUE(c.mapped());
     const PageRect r = {100, 100, 1100, 500};
-    fldDrawFrame(c.dc(), &r, 0x0001, 0, kBlack);
+    fldDrawFrame(c.dc(), &r, 0x0001, 0, kBlackOnWhite);
     EXPECT_TRUE(c.set(10, 30));
     EXPECT_FALSE(c.set(14, 30));
     c.clear();
-    fldDrawFrame(c.dc(), &r, kFrmDoubleLine | 1, 0, kBlack);
+    fldDrawFrame(c.dc(), &r, kFrmDoubleLine | 1, 0, kBlackOnWhite);
     EXPECT_TRUE(c.set(10, 30));
     EXPECT_TRUE(c.set(14, 30));
     EXPECT_FALSE(c.set(12, 30));
@@ -167,13 +167,13 @@ TEST(FieldFrames, DoubleLineAddsAnInnerOutline)
     EXPECT_TRUE(c.set(60, 46));
     // Underline: two lines along the bottom, the inner over the full width.
     c.clear();
-    fldDrawFrame(c.dc(), &r, kFrmDoubleLine | 2, 0, kBlack);
+    fldDrawFrame(c.dc(), &r, kFrmDoubleLine | 2, 0, kBlackOnWhite);
     EXPECT_TRUE(c.set(11, 50));
     EXPECT_TRUE(c.set(11, 46));
     EXPECT_FALSE(c.set(11, 30));
     // Sides: left and right edges only.
     c.clear();
-    fldDrawFrame(c.dc(), &r, 0x000C, 0, kBlack);
+    fldDrawFrame(c.dc(), &r, 0x000C, 0, kBlackOnWhite);
     EXPECT_TRUE(c.set(10, 30));
     EXPECT_TRUE(c.set(110, 30));
     EXPECT_FALSE(c.set(60, 10));
@@ -249,12 +249,12 @@ TEST(FieldFrames, RulePitch)
 TEST(FieldFrames, NoDrawingWithoutContextOrRectangle)
 {
     const PageRect r = {0, 0, 100, 100};
-    fldDrawFrame(nullptr, &r, 1, 0, kBlack);
+    fldDrawFrame(nullptr, &r, 1, 0, kBlackOnWhite);
     fldDrawFrameBk(nullptr, &r, 1, 0, 0);
     fldFillFrame(nullptr, &r, 1, 0);
     fldDrawCells(nullptr, &r, 8, 0);
     PageCanvas c(20, 20);
-    fldDrawFrame(c.dc(), nullptr, 1, 0, kBlack);
+    fldDrawFrame(c.dc(), nullptr, 1, 0, kBlackOnWhite);
     fldDrawFrame(c.dc(), &r, 1, 0, nullptr);
     EXPECT_EQ(c.countSet(), 0);
 }

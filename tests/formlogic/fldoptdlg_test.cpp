@@ -17,13 +17,13 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string textOrNone(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get()) : std::string("<none>");
 }
 
-std::string bytesOf(GmHandle h)
+std::string blockChars(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get(), gmSize(h)) : std::string();
@@ -34,7 +34,7 @@ DlgStep& click(DlgStep& s, int id)
 {
     return s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
 }
-DlgStep clicked(int id)
+DlgStep clickOnly(int id)
 {
     DlgStep s;
     click(s, id);
@@ -58,7 +58,7 @@ TEST(ValidRule, OpensWithTheFirstRuleAndStoresAListOfOne)
         4, 0, 0, 0, 'B', '1', '<', '5',       // condition 4, message 0, texts
     };
     ASSERT_GE(gmSize(block), sizeof expected);
-    EXPECT_EQ(bytesOf(block).substr(0, sizeof expected), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+    EXPECT_EQ(blockChars(block).substr(0, sizeof expected), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
     gmFree(block);
     EXPECT_EQ(boxes.count(), 0u);
 }
@@ -189,7 +189,7 @@ TEST_F(DbLink, OpensWithTheAbsoluteNameItsRelativeFormAndTheOptions)
     EXPECT_EQ(s.text(kLinkRelative), "Save file name in relative form (see help for info)");
     EXPECT_EQ(s.text(kLinkKeepFields), "Do not clear associates fields if no record is found.");
     // Cancel changed nothing.
-    EXPECT_EQ(textOf(name), "data\\c.xdb");
+    EXPECT_EQ(textOrNone(name), "data\\c.xdb");
     EXPECT_EQ(options, 0x08 | 0x800 | 0x2000000);
     gmFree(name);
 }
@@ -206,7 +206,7 @@ TEST_F(DbLink, OkStoresTheRelativeNameAndOnlyTheBoxesBits)
     DialogDriver d({typing.press(IDOK)});
     ASSERT_TRUE(dbLinkDlg(nullptr, nullptr, &name, &map, &options));
     EXPECT_EQ(d.seen(0).before.text(kLinkRelText), "sub\\d.xdb");
-    EXPECT_EQ(textOf(name), "sub\\d.xdb");
+    EXPECT_EQ(textOrNone(name), "sub\\d.xdb");
     EXPECT_EQ(options, 0x01 | 0x200 | 0x20 | 0x1000000);
     EXPECT_NE(map, nullptr);   // passed through while a name is stored
     gmFree(name);
@@ -222,7 +222,7 @@ TEST_F(DbLink, UncheckedRelativeStoresTheAbsoluteNameAndIsRemembered)
     click(typing, kLinkRelative);
     DialogDriver d({typing.press(IDOK), DlgStep().press(IDCANCEL)});
     ASSERT_TRUE(dbLinkDlg(nullptr, nullptr, &name, &map, &options));
-    EXPECT_EQ(textOf(name), folder + "e.tkn");
+    EXPECT_EQ(textOrNone(name), folder + "e.tkn");
     EXPECT_FALSE(dbSaveRelative());
     EXPECT_FALSE(dbLinkDlg(nullptr, nullptr, &name, &map, &options));
     EXPECT_EQ(d.seen(1).before.at(kLinkRelative).checked, 0);
@@ -238,7 +238,7 @@ TEST_F(DbLink, ANameOnAnotherDriveIsStoredWhole)
     ASSERT_TRUE(dbLinkDlg(nullptr, nullptr, &name, &map, &options));
     EXPECT_EQ(d.seen(0).before.text(kLinkRelText), "");
     EXPECT_EQ(d.seen(0).before.at(kLinkRelative).checked, 1);
-    EXPECT_EQ(textOf(name), "Q:\\shared\\people.xdb");
+    EXPECT_EQ(textOrNone(name), "Q:\\shared\\people.xdb");
     EXPECT_NE(map, nullptr);
     gmFree(name);
     gmFree(map);
@@ -282,7 +282,7 @@ TEST_F(DbLink, ACancelledChooserChangesNothing)
     ASSERT_EQ(g_fileAsked.size(), 1u);
     EXPECT_NE(g_fileAsked[0].find("/" + folder), std::string::npos) << g_fileAsked[0];
     EXPECT_EQ(d.seen(0).after.text(kLinkName), folder + "c.xdb");
-    EXPECT_EQ(textOf(name), "c.xdb");
+    EXPECT_EQ(textOrNone(name), "c.xdb");
     gmFree(name);
 }
 
@@ -305,7 +305,7 @@ TEST(BuiltInList, ShowsAndReturnsTheItemsAndOptions)
     EXPECT_EQ(s.at(kListCommands).checked, 1);
     EXPECT_EQ(s.at(kListBackIndent).checked, 1);
     EXPECT_EQ(s.text(kListCommands), "Individual list item contains runtime command");
-    EXPECT_EQ(textOf(items), "Red\r\nGreen\r\nBlue");
+    EXPECT_EQ(textOrNone(items), "Red\r\nGreen\r\nBlue");
     EXPECT_EQ(commands, 0);
     EXPECT_EQ(sort, 1);
     EXPECT_EQ(back, 1);
@@ -322,7 +322,7 @@ TEST(BuiltInList, EmptyTextIsNoneAndCancelKeepsAll)
     GmHandle before = items;
     EXPECT_FALSE(lstBuiltInDlg(nullptr, &items, &commands, &sort, &back, &only, &unused));
     EXPECT_EQ(items, before);
-    EXPECT_EQ(textOf(items), "A");
+    EXPECT_EQ(textOrNone(items), "A");
     EXPECT_EQ(unused, 3);
     ASSERT_TRUE(lstBuiltInDlg(nullptr, &items, &commands, &sort, &back, &only, &unused));
     EXPECT_EQ(items, nullptr);
@@ -365,7 +365,7 @@ TEST_F(ListSource, OpensWithTheFileItsSectionsAndTheOptions)
     EXPECT_FALSE(s.at(kListPassword).enabled);
     EXPECT_EQ(s.at(kListSort).checked, 1);
     EXPECT_EQ(s.text(kListEditable), "Allow editing of list at runtime.");
-    EXPECT_EQ(textOf(ref), "colors.dat\nShades");
+    EXPECT_EQ(textOrNone(ref), "colors.dat\nShades");
     EXPECT_EQ(editable, 1);
 }
 
@@ -378,7 +378,7 @@ TEST_F(ListSource, OkJoinsFileAndChosenSection)
     click(pick, kListBackIndent);
     DialogDriver d({pick.press(IDOK)});
     ASSERT_TRUE(run());
-    EXPECT_EQ(textOf(ref), "colors.dat\nTones");
+    EXPECT_EQ(textOrNone(ref), "colors.dat\nTones");
     EXPECT_EQ(back, 1);
     EXPECT_EQ(unused, 0);
     EXPECT_EQ(boxes.count(), 0u);
@@ -390,7 +390,7 @@ TEST_F(ListSource, ASectionTypedInBracketsIsStoredWithout)
     DialogDriver d({DlgStep().set(kListFile, "colors.dat").set(kListSection, "[Tones]").press(IDOK)});
     ASSERT_TRUE(run());
     EXPECT_EQ(d.seen(0).before.items(kListSection).size(), 2u);
-    EXPECT_EQ(textOf(ref), "colors.dat\nTones");
+    EXPECT_EQ(textOrNone(ref), "colors.dat\nTones");
 }
 
 TEST_F(ListSource, RuntimeCommandsTurnEditingOffWhileOpen)
@@ -400,7 +400,7 @@ TEST_F(ListSource, RuntimeCommandsTurnEditingOffWhileOpen)
     editable = 1;
     DlgStep on;
     click(on, kListCommands);
-    DialogDriver d({DlgStep().press(0), on.press(0), clicked(kListCommands).press(IDOK)});
+    DialogDriver d({DlgStep().press(0), on.press(0), clickOnly(kListCommands).press(IDOK)});
     ASSERT_TRUE(run());
     EXPECT_EQ(d.seen(0).before.at(kListEditable).checked, 1);
     EXPECT_TRUE(d.seen(0).before.at(kListPassword).enabled);
@@ -423,7 +423,7 @@ TEST_F(ListSource, AMissingFileAsksAndOkGoesBack)
     EXPECT_EQ(boxes.boxes()[0].text, "The source file does not exist. Revise?");
     EXPECT_EQ(boxes.boxes()[0].type, static_cast<unsigned>(MB_OKCANCEL | MB_ICONQUESTION));
     EXPECT_EQ(boxes.boxes()[2].text, "Section (topic) name not selected. Revise?");
-    EXPECT_EQ(textOf(ref), "nofile.dat");
+    EXPECT_EQ(textOrNone(ref), "nofile.dat");
 }
 
 TEST_F(ListSource, AFileWithoutSectionsIsReported)
@@ -437,7 +437,7 @@ TEST_F(ListSource, AFileWithoutSectionsIsReported)
     EXPECT_EQ(boxes.boxes()[0].text, "The source file does not contain list topics. You can click help for information.");
     EXPECT_EQ(boxes.boxes()[1].text, "Section (topic) name not selected. Revise?");
     EXPECT_TRUE(d.seen(0).before.items(kListSection).empty());
-    EXPECT_EQ(textOf(ref), "plain.dat");
+    EXPECT_EQ(textOrNone(ref), "plain.dat");
 }
 
 TEST_F(ListSource, BrowseStartsInTheFormsFolderAndRefreshesTheSections)
@@ -477,10 +477,10 @@ TEST_F(ListSource, ThePasswordStaysOnlyWithRuntimeEditing)
     password = gmFromStr("secret");
     editable = 1;
     set = 1;
-    DialogDriver d({DlgStep().press(IDOK), clicked(kListEditable).press(IDOK)});
+    DialogDriver d({DlgStep().press(IDOK), clickOnly(kListEditable).press(IDOK)});
     ASSERT_TRUE(run());
     EXPECT_EQ(set, 1);
-    EXPECT_EQ(textOf(password), "secret");
+    EXPECT_EQ(textOrNone(password), "secret");
     ASSERT_TRUE(run());
     EXPECT_EQ(set, 0);
     EXPECT_EQ(password, nullptr);
@@ -499,7 +499,7 @@ TEST_F(ListSource, ThePasswordButtonSetsANewPassword)
                     DlgStep().press(IDOK)});
     ASSERT_TRUE(run());
     EXPECT_FALSE(d.overran());
-    EXPECT_EQ(textOf(password), "abc");
+    EXPECT_EQ(textOrNone(password), "abc");
     EXPECT_EQ(set, 1);
     EXPECT_EQ(editable, 1);
 }

@@ -40,21 +40,21 @@ struct ComboHost {
     }
 };
 
-std::string textOf(GmHandle h)
+std::string fieldTextOf(GmHandle h)
 {
     if (!h) return "<none>";
     GmLock<char> p(h);
     return std::string(p.get(), strnlen(p.get(), gmSize(h)));
 }
 
-int32_t heightOf(GmHandle h)
+int32_t rectHeightOf(GmHandle h)
 {
     PageRect r;
     obGetRect(h, &r);
     return r.bottom - r.top;
 }
 
-LOGFONTA arial(int32_t height)
+LOGFONTA arialOf(int32_t height)
 {
     LOGFONTA lf = {};
     lf.lfHeight = height;
@@ -129,7 +129,7 @@ TEST(EntryFields, DefaultRectangleOfAClick)
 {
     // No printer here: the screen measures.
     ASSERT_EQ(txGetRefDC(), nullptr);
-    const LOGFONTA lf = arial(-240);
+    const LOGFONTA lf = arialOf(-240);
     HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     const int32_t line = txGetLineHeight(dc, &lf);
     txReleaseMeasureDC(nullptr, dc, txUseRefDC());
@@ -175,18 +175,18 @@ TEST(EntryFields, ListSourceSectionIsNormalised)
     };
     for (const auto& c : cases) {
         GmHandle j = fldJoinSource("a.lst", c.second);
-        EXPECT_EQ(textOf(j), c.joined) << (c.second ? c.second : "(null)");
+        EXPECT_EQ(fieldTextOf(j), c.joined) << (c.second ? c.second : "(null)");
         gmFree(j);
     }
     EXPECT_EQ(fldJoinSource(nullptr, "x"), nullptr);
     // What the join makes, the split takes apart again.
     GmHandle j = fldJoinSource("C:\\f\\a.lst", " [Sizes]");
-    std::string s = textOf(j);
+    std::string s = fieldTextOf(j);
     gmFree(j);
     GmHandle file = nullptr, second = nullptr;
     ASSERT_TRUE(fldSplitSource(nullptr, &s[0], &file, &second));
-    EXPECT_EQ(textOf(file), "C:\\f\\a.lst");
-    EXPECT_EQ(textOf(second), "Sizes");
+    EXPECT_EQ(fieldTextOf(file), "C:\\f\\a.lst");
+    EXPECT_EQ(fieldTextOf(second), "Sizes");
     gmFree(file);
     gmFree(second);
 }
@@ -271,7 +271,7 @@ TEST(EntryFields, TemporaryTextObject)
 
 TEST(EntryFields, GrowsByTheLaidOutTextObject)
 {
-    const LOGFONTA lf = arial(-240);
+    const LOGFONTA lf = arialOf(-240);
     HDC dc = txGetMeasureDC(nullptr, txUseRefDC());
     const int32_t line = txGetLineHeight(dc, &lf);
     txReleaseMeasureDC(nullptr, dc, txUseRefDC());
@@ -292,7 +292,7 @@ TEST(EntryFields, GrowsByTheLaidOutTextObject)
         LeakCheck leaks;
         h = fldLayoutText(nullptr, h);
         EXPECT_EQ(leaks.delta(), 0);   // the temporary text object is gone
-        EXPECT_EQ(heightOf(h), c.height) << c.rect.right;
+        EXPECT_EQ(rectHeightOf(h), c.height) << c.rect.right;
         PageRect r;
         obGetRect(h, &r);
         EXPECT_EQ(r.top, c.rect.top);
@@ -320,7 +320,7 @@ TEST(EntryFields, TemporaryTextWithoutMemory)
     }
     // Laid out once, then set back to its first height.
     h = fldLayoutText(nullptr, h);
-    EXPECT_EQ(heightOf(h), 2320);
+    EXPECT_EQ(rectHeightOf(h), 2320);
     obSetRect(h, &rect);
     // Without memory for the text's copy the field keeps its height; without
     // memory for the text object the fit alone decides. Nothing is left behind.
@@ -331,12 +331,12 @@ TEST(EntryFields, TemporaryTextWithoutMemory)
         GmHandle out = fldGrowToText(h);
         gmFailAfter(0);
         EXPECT_EQ(out, h) << n;
-        EXPECT_EQ(heightOf(h), n == 1 ? 500 : 2320) << n;
+        EXPECT_EQ(rectHeightOf(h), n == 1 ? 500 : 2320) << n;
         EXPECT_EQ(leaks.delta(), 0) << n;
     }
     obSetRect(h, &rect);
     EXPECT_EQ(fldGrowToText(h), h);
-    EXPECT_EQ(heightOf(h), 2320);
+    EXPECT_EQ(rectHeightOf(h), 2320);
 
     gmFree(h);
 }

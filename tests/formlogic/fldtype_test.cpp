@@ -77,10 +77,10 @@ TEST(FieldTypes, SqlDateAndTimeChecksAcceptEverything)
 
 namespace {
 // A plain window holding one drop-down list with id 100, like a dialog's.
-struct ComboHost {
+struct TypeComboHost {
     HWND parent = nullptr;
     HWND combo = nullptr;
-    ComboHost()
+    TypeComboHost()
     {
         parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
@@ -88,7 +88,7 @@ struct ComboHost {
                                 200, 200, parent, reinterpret_cast<HMENU>(100),
                                 GetModuleHandleA(nullptr), nullptr);
     }
-    ~ComboHost() { DestroyWindow(parent); }
+    ~TypeComboHost() { DestroyWindow(parent); }
     int selected() const { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
     std::string item(int i) const
     {
@@ -122,7 +122,7 @@ TEST(FieldTypes, ComboSelectsTheRowOfTheType)
     } cases[] = {{19, 5, 19}, {8, 0, 8}, {110, 15, 110}, {14, 10, 14}, {15, 2, 15}, {18, 3, 18}, {16, 4, 16},
                  {11, 12, 11}, {12, 13, 12}, {3, 9, 3}, {23, 14, 23}, {101, -1, 0}, {2, -1, 0}};
     for (const Case& c : cases) {
-        ComboHost h;
+        TypeComboHost h;
         ASSERT_TRUE(h.combo);
         EXPECT_EQ(fldFillTypeCombo(h.parent, 100, c.type), c.row) << c.type;
         EXPECT_EQ(SendMessageA(h.combo, CB_GETCOUNT, 0, 0), 16);
@@ -131,7 +131,7 @@ TEST(FieldTypes, ComboSelectsTheRowOfTheType)
         EXPECT_EQ(h.selected(), c.row);
         EXPECT_EQ(fldGetTypeCombo(h.parent, 100), c.readBack);
     }
-    ComboHost h;
+    TypeComboHost h;
     fldFillTypeCombo(h.parent, 100, 3);
     EXPECT_EQ(h.selected(), 9);
     fldSelectTypeCombo(h.parent, 100, 12);

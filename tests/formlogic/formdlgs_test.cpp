@@ -18,7 +18,7 @@
 namespace {
 const uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
-std::string take(GmHandle h)
+std::string takenString(GmHandle h)
 {
     std::string s;
     if (GmLock<char> p{h}) s.assign(p.get(), strnlen(p.get(), gmSize(h)));
@@ -41,20 +41,20 @@ std::vector<unsigned char> dataOptionBytes(GmHandle form)
     return out;
 }
 
-int32_t get32(const std::vector<unsigned char>& b, size_t at)
+int32_t readI32(const std::vector<unsigned char>& b, size_t at)
 {
     int32_t v = 0;
     memcpy(&v, b.data() + at, 4);
     return v;
 }
-uint16_t get16(const std::vector<unsigned char>& b, size_t at)
+uint16_t readU16(const std::vector<unsigned char>& b, size_t at)
 {
     uint16_t v = 0;
     memcpy(&v, b.data() + at, 2);
     return v;
 }
 
-DlgStep click(int id, bool on = true) { return DlgStep().check(id, on).command(id, BN_CLICKED); }
+DlgStep checkAndClick(int id, bool on = true) { return DlgStep().check(id, on).command(id, BN_CLICKED); }
 }  // namespace
 
 TEST(CellStyleSample, DoubleLeftAndTopMeetTwoPixelsInsideTheCorner)
@@ -129,16 +129,16 @@ TEST(CellStyleDialog, ShowsTheWordAndAnswersTheChosenOne)
 
     // Sides 1 and 4 with Double, from nothing; OK answers sides | line.
     int32_t word = kCsSideRight | kLineThick;
-    DialogDriver d({click(kCsLeftBox).press(0), click(kCsRightBox, false).press(0),
-                    click(kCsTopBox).press(0), click(1203).press(999)});
+    DialogDriver d({checkAndClick(kCsLeftBox).press(0), checkAndClick(kCsRightBox, false).press(0),
+                    checkAndClick(kCsTopBox).press(0), checkAndClick(1203).press(999)});
     EXPECT_TRUE(tbCellStyleDlg(nullptr, &word));
     EXPECT_EQ(word, kCsSideLeft | kCsSideTop | kLineDouble);
     // OK under its other number.
-    DialogDriver ok({click(1205).press(IDOK)});
+    DialogDriver ok({checkAndClick(1205).press(IDOK)});
     EXPECT_TRUE(tbCellStyleDlg(nullptr, &word));
     EXPECT_EQ(word, kCsSideLeft | kCsSideTop | kLineDot);
     // Cancel after changes leaves the word.
-    DialogDriver cancel({click(kCsBottomBox).press(0), click(1200).press(IDCANCEL)});
+    DialogDriver cancel({checkAndClick(kCsBottomBox).press(0), checkAndClick(1200).press(IDCANCEL)});
     EXPECT_FALSE(tbCellStyleDlg(nullptr, &word));
     EXPECT_EQ(word, kCsSideLeft | kCsSideTop | kLineDot);
 }
@@ -157,7 +157,7 @@ TEST(CellStyleDialog, TheSampleIsDrawnAgainAtOnce)
     };
     int32_t word = kCsSideRight;
     DialogDriver d({DlgStep().run([&](HWND dlg) { before = probe(dlg); }).press(0),
-                    click(kCsLeftBox).run([&](HWND dlg) { after = probe(dlg); }).press(998)});
+                    checkAndClick(kCsLeftBox).run([&](HWND dlg) { after = probe(dlg); }).press(998)});
     tbCellStyleDlg(nullptr, &word);
     EXPECT_EQ(before, 0xFFFFFFu);
     EXPECT_EQ(after, 0u);
@@ -183,12 +183,12 @@ TEST_F(RtcForm, AFormWithoutDataOptionsGetsTheDefaultRecordWithBothTexts)
     const std::vector<unsigned char> b = dataOptionBytes(form);
     // 72-byte head, then {tag, length, text and NUL} for each text.
     ASSERT_EQ(b.size(), 72u + 6 + 9 + 6 + 8);
-    EXPECT_EQ(get32(b, 0), 101);
-    EXPECT_EQ(get16(b, 4), 331);
-    EXPECT_EQ(static_cast<uint32_t>(get32(b, 6)), 0x80000000u);
-    EXPECT_EQ(get16(b, 54), 0x8000);
-    EXPECT_EQ(take(fdoGetAfterNewRcdCmds(form)), "gopage 2");
-    EXPECT_EQ(take(fdoGetBeforeSaveRcdCmds(form)), "saverec");
+    EXPECT_EQ(readI32(b, 0), 101);
+    EXPECT_EQ(readU16(b, 4), 331);
+    EXPECT_EQ(static_cast<uint32_t>(readI32(b, 6)), 0x80000000u);
+    EXPECT_EQ(readU16(b, 54), 0x8000);
+    EXPECT_EQ(takenString(fdoGetAfterNewRcdCmds(form)), "gopage 2");
+    EXPECT_EQ(takenString(fdoGetBeforeSaveRcdCmds(form)), "saverec");
 }
 
 TEST_F(RtcForm, ShowsTheStoredTextsAndEmptyTextsLeaveNoEntry)
@@ -200,7 +200,7 @@ TEST_F(RtcForm, ShowsTheStoredTextsAndEmptyTextsLeaveNoEntry)
     EXPECT_EQ(d.seen(0).before.text(kRtcAfterNew), "newrcd 1");
     EXPECT_EQ(d.seen(0).before.text(kRtcBeforeSave), "check");
     EXPECT_EQ(dataOptionBytes(form).size(), 72u);
-    EXPECT_EQ(take(fdoGetAfterNewRcdCmds(form)), "");
+    EXPECT_EQ(takenString(fdoGetAfterNewRcdCmds(form)), "");
     // Stored on a form without a record, two empty texts still make it.
     GmHandle other = frmNew();
     other = frmRtcStore(other, "", "  ");

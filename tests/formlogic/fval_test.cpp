@@ -13,7 +13,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes bytesOf(GmHandle h, size_t n)
+Bytes ruleBytesOf(GmHandle h, size_t n)
 {
     GmLock<unsigned char> p(h);
     return p ? Bytes(p.get(), p.get() + n) : Bytes();
@@ -42,7 +42,7 @@ TEST(FieldValidation, MakeWritesTheRuleRecord)
         GmHandle h = fvalMake(c.condition, c.message);
         ASSERT_NE(h, nullptr) << c.condition;
         const Bytes expected = fromHex(c.hex);
-        EXPECT_EQ(hexOf(bytesOf(h, expected.size())), c.hex);
+        EXPECT_EQ(hexOf(ruleBytesOf(h, expected.size())), c.hex);
         std::string a, b;
         ASSERT_TRUE(fvalRead(expected.data(), static_cast<int32_t>(expected.size()), &a, &b));
         EXPECT_EQ(a, c.condition);
@@ -85,7 +85,7 @@ TEST(FieldValidation, DamagedRecordsAreRefused)
 TEST(FieldValidation, SeededDamageNeverReadsPastTheRecord)
 {
     GmHandle h = fvalMake("Amount>=10", "At least ten");
-    const Bytes good = bytesOf(h, 14 + 10 + 12);
+    const Bytes good = ruleBytesOf(h, 14 + 10 + 12);
     gmFree(h);
     Rng rng(0x115D);
     GuardedBytes guard;
@@ -126,7 +126,7 @@ TEST(FieldValidation, BoxesShowBuildAndClearInTheDialog)
                             }
                             gmFree(r);
                             GmHandle back = fvalBuild(dlg);
-                            rebuilt = hexOf(bytesOf(back, 14 + 5 + 9));
+                            rebuilt = hexOf(ruleBytesOf(back, 14 + 5 + 9));
                             gmFree(back);
                         })
                         .press(IDOK)});
@@ -137,7 +137,7 @@ TEST(FieldValidation, BoxesShowBuildAndClearInTheDialog)
     EXPECT_EQ(cleared[1], "");
     EXPECT_EQ(rebuilt, "1C000000" "00000000" "0000" "0500" "0900" "43323C3E33" "4E6F74207468726565");
     // OK stored the shown rule as a list of one.
-    const Bytes list = bytesOf(block, 8 + 28);
+    const Bytes list = ruleBytesOf(block, 8 + 28);
     EXPECT_EQ(hexOf(list), "24000000" "7300" "0100" "1C000000" "00000000" "0000" "0500" "0900" "43323C3E33"
                            "4E6F74207468726565");
     gmFree(block);

@@ -13,8 +13,8 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-GmHandle g_form = nullptr;
-GmHandle formOfView(HWND) { return g_form; }
+GmHandle g_nameForm = nullptr;
+GmHandle nameFormOfView(HWND) { return g_nameForm; }
 
 std::string g_help;
 HWND fakeHelp(HWND, const char*, unsigned command, uintptr_t data)
@@ -28,23 +28,23 @@ struct Names : testing::Test {
     GmHandle total = nullptr;
     void SetUp() override
     {
-        g_form = frmNew();
+        g_nameForm = frmNew();
         const PageRect rect = {0, 0, 1000, 400};
         total = makeButton("Total", rect, 0, nullptr);
         GmHandle page = pgNewRecord(nullptr);
         pgAppendObj(page, total);
-        frmAddPage(g_form, page);
+        frmAddPage(g_nameForm, page);
         {
-            GmLock<FormRec> f(g_form);
+            GmLock<FormRec> f(g_nameForm);
             f->curPage = 0;
         }
-        frmSetFormOfView(formOfView);
+        frmSetFormOfView(nameFormOfView);
     }
     void TearDown() override
     {
         frmSetFormOfView(nullptr);
-        frmFree(g_form);
-        g_form = nullptr;
+        frmFree(g_nameForm);
+        g_nameForm = nullptr;
     }
 };
 }  // namespace

@@ -20,7 +20,7 @@
 #include "tests/foundation/fltestdir.h"
 
 namespace {
-const PageRect kRect = {0, 0, 2000, 400};
+const PageRect kFontRect = {0, 0, 2000, 400};
 
 LOGFONTA font(int32_t height, const char* face = "Times New Roman")
 {
@@ -44,7 +44,7 @@ std::string labelOf(GmHandle h)
     return s;
 }
 
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> recBytesOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
@@ -61,15 +61,15 @@ int32_t widthOf(GmHandle h)
 
 TEST(PropertyFonts, EachKindAnswersItsOwnFont)
 {
-    GmHandle field = makeField(kObtEntry, 1, 0, -300, kRect);
-    GmHandle list = makeField(kObtListField, 1, 0, -320, kRect);
-    GmHandle box = makeControl(kObtGroupBox, 0, -340, "Group", kRect);
-    GmHandle counter = makeCounter(1, 0, kRect);
-    GmHandle ref = makeEntryRef(1, 0, "F1", kRect);
-    GmHandle button = makeButton("B1", kRect, 0, nullptr, "Go");
+    GmHandle field = makeField(kObtEntry, 1, 0, -300, kFontRect);
+    GmHandle list = makeField(kObtListField, 1, 0, -320, kFontRect);
+    GmHandle box = makeControl(kObtGroupBox, 0, -340, "Group", kFontRect);
+    GmHandle counter = makeCounter(1, 0, kFontRect);
+    GmHandle ref = makeEntryRef(1, 0, "F1", kFontRect);
+    GmHandle button = makeButton("B1", kFontRect, 0, nullptr, "Go");
     const LOGFONTA labelFont = font(-360, "Arial");
     GmHandle label = txNewSimpleText(nullptr, &labelFont, 0, 1, 0);
-    GmHandle rect = makeRecord(kObtRectangle, nullptr, 0, kRect);
+    GmHandle rect = makeRecord(kObtRectangle, nullptr, 0, kFontRect);
     const struct { GmHandle h; int32_t height; } cases[] = {
         {field, -300}, {list, -320}, {box, -340}, {counter, -240}, {ref, -240}, {button, -240}, {label, -360}};
     for (const auto& c : cases) {
@@ -96,7 +96,7 @@ TEST(PropertyFonts, EachKindAnswersItsOwnFont)
 
 TEST(PropertyFonts, FontSizeOnAGroupChangesBothAndTheCheckBoxGrows)
 {
-    GmHandle field = makeField(kObtEntry, 1, 0, -240, kRect, "A");
+    GmHandle field = makeField(kObtEntry, 1, 0, -240, kFontRect, "A");
     GmHandle box = makeControl(kObtCheckbox, kCtl3D, -200, "Accept the terms", {0, 600, 200, 700});
     GmHandle g = obMakeGroup(kObtGroup, field, box, nullptr);
     ASSERT_NE(g, nullptr);
@@ -122,17 +122,17 @@ TEST(PropertyFonts, FontSizeOnAGroupChangesBothAndTheCheckBoxGrows)
 
 TEST(PropertyFonts, FindAndTreeHasFont)
 {
-    GmHandle rect = makeRecord(kObtRectangle, nullptr, 0, kRect);
-    GmHandle box = makeControl(kObtRadioButton, 0, -260, "One", kRect);
+    GmHandle rect = makeRecord(kObtRectangle, nullptr, 0, kFontRect);
+    GmHandle box = makeControl(kObtRadioButton, 0, -260, "One", kFontRect);
     GmHandle g = obMakeGroup(kObtGroup, rect, box, nullptr);
     LOGFONTA lf;
     EXPECT_TRUE(propFindFont(g, &lf));
     EXPECT_EQ(lf.lfHeight, -260);
     EXPECT_TRUE(obTreeHasFont(g));
-    GmHandle lone = makeRecord(kObtRectangle, nullptr, 0, kRect);
+    GmHandle lone = makeRecord(kObtRectangle, nullptr, 0, kFontRect);
     EXPECT_FALSE(obTreeHasFont(lone));
     EXPECT_FALSE(propFindFont(lone, &lf));
-    GmHandle counter = makeCounter(1, 0, kRect);
+    GmHandle counter = makeCounter(1, 0, kFontRect);
     EXPECT_FALSE(obTreeHasFont(counter));   // counters are not among the font kinds of the font menu
     EXPECT_TRUE(propFindFont(counter, &lf));
     obFreeTree(g);
@@ -142,8 +142,8 @@ TEST(PropertyFonts, FindAndTreeHasFont)
 
 TEST(PropertyFonts, ControlAndButtonAttributes)
 {
-    GmHandle box = makeControl(kObtCheckbox, 0, -240, "Yes", kRect);
-    GmHandle button = makeButton("B1", kRect, 0, nullptr, "Go");
+    GmHandle box = makeControl(kObtCheckbox, 0, -240, "Yes", kFontRect);
+    GmHandle button = makeButton("B1", kFontRect, 0, nullptr, "Go");
     for (int attr : {kPropAttrBold, kPropAttrItalic, kPropAttrUnderline, kPropAttrStrike}) {
         EXPECT_FALSE(ctlGetFontAttr(box, attr)) << attr;
         ctlSetFontAttr(nullptr, box, attr, true);
@@ -174,7 +174,7 @@ TEST(PropertyFonts, ControlAndButtonAttributes)
 
 TEST(PropertyFonts, ControlLabelsKeepTheCommandsBehindThem)
 {
-    GmHandle box = makeControl(kObtCheckbox, 0, -240, "Yes", kRect);
+    GmHandle box = makeControl(kObtCheckbox, 0, -240, "Yes", kFontRect);
     GmHandle pair = cmdPairMake(nullptr, "beep", "quit");
     ctlSetCommands(box, pair);
     gmFree(pair);
@@ -189,7 +189,7 @@ TEST(PropertyFonts, ControlLabelsKeepTheCommandsBehindThem)
         EXPECT_EQ(dataIn<CtlFieldData>(box)->labelLen, c.labelLen);
         EXPECT_EQ(dataIn<CtlFieldData>(box)->propBytes, propBytes);
         EXPECT_EQ(ctlCalcSizeOf(box), 166 + 3 + c.labelLen + propBytes);
-        EXPECT_EQ(static_cast<size_t>(ctlCalcSizeOf(box)), bytesOf(box).size());
+        EXPECT_EQ(static_cast<size_t>(ctlCalcSizeOf(box)), recBytesOf(box).size());
         GmHandle cmds = ctlGetCommands(box);
         GmHandle on = cmdPairChecked(cmds), off = cmdPairUnchecked(cmds);
         ASSERT_NE(on, nullptr);
@@ -209,8 +209,8 @@ TEST(PropertyFonts, LabelUnderFailingMemoryLeavesTheControlWhole)
 {
     bool sawFailure = false;
     for (int k = 1; k <= 3; ++k) {
-        GmHandle box = makeControl(kObtCheckbox, 0, -240, "Yes", kRect);
-        const std::vector<unsigned char> before = bytesOf(box);
+        GmHandle box = makeControl(kObtCheckbox, 0, -240, "Yes", kFontRect);
+        const std::vector<unsigned char> before = recBytesOf(box);
         gmFailAfter(k);
         const bool ok = ctlSetLabel(box, "A label far longer than the block's room");
         gmFailAfter(0);
@@ -218,9 +218,9 @@ TEST(PropertyFonts, LabelUnderFailingMemoryLeavesTheControlWhole)
             EXPECT_EQ(labelOf(box), "A label far longer than the block's room");
         } else {
             sawFailure = true;
-            EXPECT_EQ(bytesOf(box), before);
+            EXPECT_EQ(recBytesOf(box), before);
         }
-        EXPECT_EQ(static_cast<size_t>(ctlCalcSizeOf(box)), bytesOf(box).size());
+        EXPECT_EQ(static_cast<size_t>(ctlCalcSizeOf(box)), recBytesOf(box).size());
         obFreeRecord(box);
     }
     EXPECT_TRUE(sawFailure);
@@ -228,7 +228,7 @@ TEST(PropertyFonts, LabelUnderFailingMemoryLeavesTheControlWhole)
 
 namespace {
 // A bitmap file of w x h pixels, 24 bits, one colour.
-void writeBmp(const std::string& path, int32_t w, int32_t h)
+void writeGreyBmp(const std::string& path, int32_t w, int32_t h)
 {
     const int32_t row = (w * 3 + 3) & ~3;
     std::vector<uint8_t> bytes(54 + static_cast<size_t>(row * h), 0x80);
@@ -261,7 +261,7 @@ TEST(ButtonPicture, TheButtonTakesThePicturesSizeAroundItsCentre)
 {
     FlTestDir dir;
     const std::string bmp = dir.dir() + "face.bmp";
-    writeBmp(bmp, 40, 20);
+    writeGreyBmp(bmp, 40, 20);
     GmHandle h = makeButton("B1", {1000, 1000, 3000, 2000}, 0, nullptr, "Go");
     h = btnSetProp(h, kBtnPictureTag, bmp.c_str(), static_cast<int32_t>(bmp.size() + 1));
     EXPECT_TRUE(btnFitPicture(nullptr, h));

@@ -10,7 +10,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-DlgStep clicked(int id)
+DlgStep buttonClicked(int id)
 {
     DlgStep s;
     s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
@@ -153,7 +153,7 @@ TEST(BorderStyle, LeavingTheRoundedKindClearsTheCorner)
 {
     int16_t style = 0x0203;
     uint32_t corner = 0x00050005;
-    DialogDriver d({clicked(1101).press(IDOK), clicked(1204).press(IDOK)});
+    DialogDriver d({buttonClicked(1101).press(IDOK), buttonClicked(1204).press(IDOK)});
     ASSERT_TRUE(styBorderDlg(nullptr, "", &style, &corner));
     EXPECT_EQ(d.seen(0).before.caption, "Field Style");
     EXPECT_EQ(style, 0x0201);
@@ -190,7 +190,7 @@ TEST(BorderStyle, TheSidesDialogShowsTwoSides)
 {
     int16_t style = 0x000C;
     uint32_t corner = 0;
-    DialogDriver d({DlgStep().press(0), clicked(1102).press(IDCANCEL)});
+    DialogDriver d({DlgStep().press(0), buttonClicked(1102).press(IDCANCEL)});
     EXPECT_FALSE(styBorderDlgSides(nullptr, nullptr, &style, &corner));
     EXPECT_TRUE(d.seen(0).before.at(1105).visible);
     EXPECT_EQ(d.seen(0).before.at(1105).checked, 1);
@@ -202,7 +202,7 @@ TEST(BorderStyle, TheSidesDialogShowsTwoSides)
 TEST(LineStyle, ReturnsTheBareLineType)
 {
     int32_t style = 0x0203;
-    DialogDriver d({DlgStep().press(kStyOk), clicked(1207).press(kStyOk), clicked(1201).press(kStyCancel)});
+    DialogDriver d({DlgStep().press(kStyOk), buttonClicked(1207).press(kStyOk), buttonClicked(1201).press(kStyCancel)});
     ASSERT_TRUE(dlgLineStyle(nullptr, "Rule Line", &style));
     EXPECT_EQ(d.seen(0).before.caption, "Rule Line");
     EXPECT_EQ(d.seen(0).before.at(1202).checked, 1);
@@ -220,8 +220,8 @@ TEST(LineStyle, ReturnsTheBareLineType)
 TEST(PenAttr, HairDashAndBackToPoint)
 {
     int32_t width = 5, style = 0;
-    DialogDriver d({DlgStep().press(0), clicked(kStyHair).press(0), clicked(1204).press(0),
-                    clicked(kStyPoint).press(kStyOk)});
+    DialogDriver d({DlgStep().press(0), buttonClicked(kStyHair).press(0), buttonClicked(1204).press(0),
+                    buttonClicked(kStyPoint).press(kStyOk)});
     ASSERT_TRUE(dlgPenAttr(nullptr, &width, &style));
     const DlgSnapshot& open = d.seen(0).before;
     EXPECT_EQ(open.caption, "Line Style");
@@ -251,7 +251,7 @@ TEST(PenAttr, HairDashAndBackToPoint)
 TEST(PenAttr, HairUnitsReturnTheirBitAndLineType)
 {
     int32_t width = 1, style = 0x8000;
-    DialogDriver d({clicked(1205).press(kStyOk)});
+    DialogDriver d({buttonClicked(1205).press(kStyOk)});
     ASSERT_TRUE(dlgPenAttr(nullptr, &width, &style));
     EXPECT_TRUE(d.seen(0).before.at(1205).enabled);
     EXPECT_EQ(style, 0x8500);
@@ -261,7 +261,7 @@ TEST(PenAttr, HairUnitsReturnTheirBitAndLineType)
 TEST(LineWidth, OpensDashedWithTheWidthDisabled)
 {
     int32_t width = 1, style = 0x8600 | 0x0003;
-    DialogDriver d({clicked(1200).press(kStyOk)});
+    DialogDriver d({buttonClicked(1200).press(kStyOk)});
     ASSERT_TRUE(dlgLineWidth(nullptr, &width, &style));
     const DlgSnapshot& s = d.seen(0).before;
     EXPECT_EQ(s.caption, "Line Width");
@@ -272,7 +272,7 @@ TEST(LineWidth, OpensDashedWithTheWidthDisabled)
 TEST(LineWidth, NoLineIsTheBlankLineType)
 {
     int32_t width = 2, style = 0x0F00;
-    DialogDriver d({DlgStep().press(kStyOk), clicked(kStyHair).press(0), clicked(1207).press(kStyOk)});
+    DialogDriver d({DlgStep().press(kStyOk), buttonClicked(kStyHair).press(0), buttonClicked(1207).press(kStyOk)});
     ASSERT_TRUE(dlgLineWidth(nullptr, &width, &style));
     EXPECT_EQ(d.seen(0).before.at(1207).checked, 1);
     EXPECT_EQ(d.seen(0).before.text(1207), "No Line");
@@ -406,24 +406,25 @@ TEST(StySample, TheRoundedSampleCutsItsCorners)
 }  // namespace
 
 namespace {
-std::vector<std::string> g_keywords;
-HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+std::vector<std::string> g_styleKeywords;
+HWND recordStyleHelp(HWND, const char*, unsigned command, uintptr_t data)
 {
-    if (command == kHelpKeywordLookup) g_keywords.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
+    if (command == kHelpKeywordLookup)
+        g_styleKeywords.push_back(reinterpret_cast<const HelpKeywordLink*>(data)->keywords);
     return nullptr;
 }
 
 TEST(NumberFormat, HelpOpensItsKeyword)
 {
-    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    HelpViewerFn previous = hlpSetViewer(recordStyleHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
-    g_keywords.clear();
+    g_styleKeywords.clear();
     int32_t code = 1;
     DialogDriver d({DlgStep().press(kFmtHelp), dlgPress(IDCANCEL)});
     EXPECT_FALSE(fmtNumberDlg(nullptr, &code));
     hlpFreeFile();
     hlpSetViewer(previous);
-    EXPECT_EQ(g_keywords, std::vector<std::string>{"Numeric Format Dialog Box"});
+    EXPECT_EQ(g_styleKeywords, std::vector<std::string>{"Numeric Format Dialog Box"});
 }
 }  // namespace

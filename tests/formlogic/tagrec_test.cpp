@@ -10,7 +10,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes bytesOf(GmHandle h, size_t n)
+Bytes tagBytesOf(GmHandle h, size_t n)
 {
     GmLock<uint8_t> p(h);
     return Bytes(p.get(), p.get() + n);
@@ -30,7 +30,7 @@ TEST(TagRec, NewRecordIsAnEmpty54ByteHead)
     ASSERT_NE(r, nullptr);
     Bytes want(54, 0);
     want[0] = 54;
-    EXPECT_EQ(bytesOf(r, 54), want);
+    EXPECT_EQ(tagBytesOf(r, 54), want);
     EXPECT_FALSE(tagRecGetFlag(r));
     int16_t n = -1;
     EXPECT_EQ(tagRecGetLocked(r, 4, &n), nullptr);
@@ -46,13 +46,13 @@ TEST(TagRec, SetAddsReplacesAndRemovesEntries)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(sizeOf(r), 66);
     // Head: size 66, kind 0, mask 4, count 1, bytes 12; the entry at 54.
-    EXPECT_EQ(hexOf(bytesOf(r, 66)),
+    EXPECT_EQ(hexOf(tagBytesOf(r, 66)),
               "42000000" "0000" "04000000" "0100" "0C00" "00000000" + std::string(72, '0') +
                   "04000000" "0600" "61622E786462");
     r = tagRecSet(r, "\x01\x02", 2, 256);
     r = tagRecSet(r, "xyz", 3, 4);   // replaced: moves to the end
     EXPECT_EQ(sizeOf(r), 54 + 8 + 9);
-    EXPECT_EQ(hexOf(bytesOf(r, 71)).substr(108), "00010000" "0200" "0102" "04000000" "0300" "78797A");
+    EXPECT_EQ(hexOf(tagBytesOf(r, 71)).substr(108), "00010000" "0200" "0102" "04000000" "0300" "78797A");
     {
         GmLock<TagRec> h(r);
         EXPECT_EQ(h->mask, 0x104u);
@@ -67,7 +67,7 @@ TEST(TagRec, SetAddsReplacesAndRemovesEntries)
     EXPECT_EQ(gmLockCount(r), 0);
     GmHandle dup = tagRecGetDup(r, 256);
     ASSERT_NE(dup, nullptr);
-    EXPECT_EQ(hexOf(bytesOf(dup, 2)), "0102");
+    EXPECT_EQ(hexOf(tagBytesOf(dup, 2)), "0102");
     gmFree(dup);
     r = tagRecSet(r, nullptr, 0, 256);
     EXPECT_EQ(sizeOf(r), 63);
@@ -85,10 +85,10 @@ TEST(TagRec, FlagIsBit0x20OfTheOptions)
     }
     tagRecSetFlag(r, true);
     EXPECT_TRUE(tagRecGetFlag(r));
-    EXPECT_EQ(hexOf(bytesOf(r, 18)).substr(28), "61000000");
+    EXPECT_EQ(hexOf(tagBytesOf(r, 18)).substr(28), "61000000");
     tagRecSetFlag(r, false);
     EXPECT_FALSE(tagRecGetFlag(r));
-    EXPECT_EQ(hexOf(bytesOf(r, 18)).substr(28), "41000000");
+    EXPECT_EQ(hexOf(tagBytesOf(r, 18)).substr(28), "41000000");
     gmFree(r);
     EXPECT_FALSE(tagRecGetFlag(nullptr));
 }
@@ -117,7 +117,7 @@ TEST(FieldLink, AppendBuildsPackedLinksAndFindIgnoresCase)
     l = fieldLinkAppend(l, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", 7, 3, nullptr);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(plGetCount(l), 3);
-    const Bytes b = bytesOf(l, 8 + 3 * 46);
+    const Bytes b = tagBytesOf(l, 8 + 3 * 46);
     EXPECT_EQ(hexOf(Bytes(b.begin(), b.begin() + 8)), "92000000" "0000" "0300");
     EXPECT_EQ(hexOf(Bytes(b.begin() + 8, b.begin() + 54)),
               "2E000000" "FFFF" "0100" "517479" + std::string(58, '0') + "04030201" "0605");
@@ -168,7 +168,7 @@ TEST(TagRec, DamagedRecordsAnswerNothingOutsideThem)
         r = tagRecSet(r, p.get(), static_cast<int16_t>(8 + 2 * 46), 8);
     }
     gmFree(l);
-    const Bytes sound = bytesOf(r, static_cast<size_t>(sizeOf(r)));
+    const Bytes sound = tagBytesOf(r, static_cast<size_t>(sizeOf(r)));
     gmFree(r);
     ASSERT_EQ(sound.size(), 54u + 16u + 52u + 106u);
 

@@ -20,19 +20,19 @@ struct FileAsked {
     std::string title, defExt, initialDir, filter;
 };
 
-std::vector<std::string> g_fileAnswers;
-std::vector<FileAsked> g_fileAsked;
+std::vector<std::string> g_tokenFileAnswers;
+std::vector<FileAsked> g_tokenFileAsked;
 
-BOOL answerFile(bool save, OPENFILENAMEA* ofn)
+BOOL answerTokenFile(bool save, OPENFILENAMEA* ofn)
 {
     std::string filter;
     for (const char* p = ofn->lpstrFilter; p && *p; p += strlen(p) + 1) filter += std::string(p) + "|";
-    g_fileAsked.push_back({save, ofn->lpstrTitle ? ofn->lpstrTitle : "",
-                           ofn->lpstrDefExt ? ofn->lpstrDefExt : "",
-                           ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "", filter});
-    if (g_fileAnswers.empty()) return FALSE;
-    strcpy(ofn->lpstrFile, g_fileAnswers.front().c_str());
-    g_fileAnswers.erase(g_fileAnswers.begin());
+    g_tokenFileAsked.push_back({save, ofn->lpstrTitle ? ofn->lpstrTitle : "",
+                                ofn->lpstrDefExt ? ofn->lpstrDefExt : "",
+                                ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "", filter});
+    if (g_tokenFileAnswers.empty()) return FALSE;
+    strcpy(ofn->lpstrFile, g_tokenFileAnswers.front().c_str());
+    g_tokenFileAnswers.erase(g_tokenFileAnswers.begin());
     return TRUE;
 }
 
@@ -44,9 +44,9 @@ struct Editor : testing::Test {
     void SetUp() override
     {
         msgInit(nullptr, ("TknTest" + std::to_string(GetCurrentProcessId())).c_str());
-        g_fileAnswers.clear();
-        g_fileAsked.clear();
-        previous = flSetDialogRunner(answerFile);
+        g_tokenFileAnswers.clear();
+        g_tokenFileAsked.clear();
+        previous = flSetDialogRunner(answerTokenFile);
     }
     void TearDown() override
     {
@@ -73,14 +73,14 @@ TEST_F(Editor, NothingToSave)
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Nothing to save");
     EXPECT_NE(rec.last().type & MB_ICONINFORMATION, 0u);
-    EXPECT_TRUE(g_fileAsked.empty());
+    EXPECT_TRUE(g_tokenFileAsked.empty());
 }
 
 TEST_F(Editor, OpenShowsTheTokenAndRemembersItsFolder)
 {
     const std::string path = token("orders.tkn", "orders.xdb");
     cfgSetStr("DB_Token_Path", dir.dir().c_str());
-    g_fileAnswers = {path};
+    g_tokenFileAnswers = {path};
     std::string shownToken, shownDb;
     D d({D::command(kTknMenuOpen),
          [&](HWND dlg) {
@@ -93,12 +93,12 @@ TEST_F(Editor, OpenShowsTheTokenAndRemembersItsFolder)
     EXPECT_FALSE(d.overran());
     EXPECT_EQ(shownToken, path);
     EXPECT_EQ(shownDb, "orders.xdb");
-    ASSERT_EQ(g_fileAsked.size(), 1u);
-    EXPECT_FALSE(g_fileAsked[0].save);
-    EXPECT_EQ(g_fileAsked[0].title, "Open a Database Token File");
-    EXPECT_EQ(g_fileAsked[0].defExt, "tkn");
-    EXPECT_EQ(g_fileAsked[0].filter, "Database Token (*.tkn)|*.tkn|");
-    EXPECT_EQ(g_fileAsked[0].initialDir, dir.dir());
+    ASSERT_EQ(g_tokenFileAsked.size(), 1u);
+    EXPECT_FALSE(g_tokenFileAsked[0].save);
+    EXPECT_EQ(g_tokenFileAsked[0].title, "Open a Database Token File");
+    EXPECT_EQ(g_tokenFileAsked[0].defExt, "tkn");
+    EXPECT_EQ(g_tokenFileAsked[0].filter, "Database Token (*.tkn)|*.tkn|");
+    EXPECT_EQ(g_tokenFileAsked[0].initialDir, dir.dir());
     ASSERT_EQ(rec.count(), 2u);
     EXPECT_EQ(rec.boxes()[0].text, "Must supply a database file name before saving.");
     EXPECT_NE(rec.boxes()[0].type & MB_ICONSTOP, 0u);
@@ -113,7 +113,7 @@ TEST_F(Editor, OpenShowsTheTokenAndRemembersItsFolder)
 TEST_F(Editor, SaveAsAsksBeforeOverwriting)
 {
     const std::string path = token("old.tkn", "old.xdb");
-    g_fileAnswers = {path, path};
+    g_tokenFileAnswers = {path, path};
     D d({D::type(kTknEditDbName, "new.xdb"),
          [&](HWND) { rec.answer(IDCANCEL); }, D::command(kTknMenuSaveAs),
          [&](HWND) { rec.answer(IDOK); }, D::command(kTknMenuSaveAs),
@@ -125,16 +125,16 @@ TEST_F(Editor, SaveAsAsksBeforeOverwriting)
     EXPECT_EQ(rec.boxes()[0].text, question);
     EXPECT_EQ(rec.boxes()[0].type & 0xF, static_cast<unsigned>(MB_OKCANCEL));
     EXPECT_EQ(rec.boxes()[1].text, question);
-    ASSERT_EQ(g_fileAsked.size(), 2u);
-    EXPECT_TRUE(g_fileAsked[0].save);
-    EXPECT_EQ(g_fileAsked[0].title, "Select File Name to Save");
+    ASSERT_EQ(g_tokenFileAsked.size(), 2u);
+    EXPECT_TRUE(g_tokenFileAsked[0].save);
+    EXPECT_EQ(g_tokenFileAsked[0].title, "Select File Name to Save");
     EXPECT_EQ(FlTestDir::read(path), "[file type = dbtoken]\r\nnew.xdb");
 }
 
 TEST_F(Editor, ExitAsksToSaveChanges)
 {
     const std::string fresh = dir.path("fresh.tkn");
-    g_fileAnswers = {dir.path("browsed.xdb"), fresh};
+    g_tokenFileAnswers = {dir.path("browsed.xdb"), fresh};
     std::string browsed;
     bool stillOpen = false;
     D d({D::command(kTknBrowse), [&](HWND dlg) { browsed = D::text(dlg, kTknEditDbName); },
@@ -145,10 +145,10 @@ TEST_F(Editor, ExitAsksToSaveChanges)
     EXPECT_FALSE(d.overran());
     EXPECT_EQ(browsed, dir.path("browsed.xdb"));
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(g_fileAsked.size(), 2u);
-    EXPECT_EQ(g_fileAsked[0].title, "Select a Database File Name");
-    EXPECT_EQ(g_fileAsked[0].filter, "KZ Database (*.xdb)|*.xdb|");
-    EXPECT_TRUE(g_fileAsked[1].save);
+    ASSERT_EQ(g_tokenFileAsked.size(), 2u);
+    EXPECT_EQ(g_tokenFileAsked[0].title, "Select a Database File Name");
+    EXPECT_EQ(g_tokenFileAsked[0].filter, "KZ Database (*.xdb)|*.xdb|");
+    EXPECT_TRUE(g_tokenFileAsked[1].save);
     ASSERT_EQ(rec.count(), 2u);
     EXPECT_EQ(rec.boxes()[0].text, kSaveChanges);
     EXPECT_EQ(rec.boxes()[1].text, kSaveChanges);
@@ -159,7 +159,7 @@ TEST_F(Editor, NewClearsAndAFailedOpenKeepsTheFields)
 {
     const std::string path = token("a.tkn", "a.xdb");
     const std::string bad = dir.write("bad.tkn", "not a token");
-    g_fileAnswers = {path, bad};
+    g_tokenFileAnswers = {path, bad};
     std::string afterBad, afterNew;
     D d({D::command(kTknMenuOpen), D::command(kTknMenuOpen),
          [&](HWND dlg) { afterBad = D::text(dlg, kTknEditTokenName) + "|" + D::text(dlg, kTknEditDbName); },

@@ -13,7 +13,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string tempFile(const std::string& name, const std::string& text)
+std::string writeTempFile(const std::string& name, const std::string& text)
 {
     char temp[MAX_PATH] = "";
     GetTempPathA(sizeof temp, temp);
@@ -86,7 +86,7 @@ TEST(TextImportLines, TestsOfALine)
 
 TEST(TextImportRecords, IndexAndReadByTheConfiguration)
 {
-    const std::string path = tempFile("itxpeople.txt", kPeople);
+    const std::string path = writeTempFile("itxpeople.txt", kPeople);
     const struct {
         int32_t startOption;
         std::vector<int64_t> index;
@@ -123,8 +123,8 @@ TEST(TextImportRecords, IndexAndReadByTheConfiguration)
 TEST(TextImportRecords, EndOptionsRepeatedNamesAndLongLines)
 {
     const std::string longValue(3000, 'x');
-    const std::string path = tempFile("itxnotes.txt", "BEGIN\r\nNote=first\r\n bad line\r\nNote = second\r\n"
-                                                      "Long=" + longValue + "\r\n=x\r\nEmpty=\r\nEND here\r\nAfter=1\r\n");
+    const std::string path = writeTempFile("itxnotes.txt", "BEGIN\r\nNote=first\r\n bad line\r\nNote = second\r\n"
+                                                           "Long=" + longValue + "\r\n=x\r\nEmpty=\r\nEND here\r\nAfter=1\r\n");
     const struct {
         int32_t endOption;
     } cases[] = {
@@ -245,7 +245,7 @@ TEST(TextImportMapping, WholeFileAsOneRecord)
 {
     using namespace rdbtest;
     GmHandle id = blockOf(formId("ORDER", 1000, orderFields()));
-    const std::string path = tempFile("itxone.txt", "Customer:Ann\r\nNote:line one\r\nline two\r\n");
+    const std::string path = writeTempFile("itxone.txt", "Customer:Ann\r\nNote:line one\r\nline two\r\n");
     const struct {
         bool continuation;
         const char* note;

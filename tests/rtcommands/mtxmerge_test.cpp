@@ -37,7 +37,7 @@ std::string tempFile(const std::string& name)
     return std::string(dir) + name;
 }
 
-void writeText(const std::string& path, const std::string& bytes)
+void writeTextBytes(const std::string& path, const std::string& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
     if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
@@ -170,7 +170,7 @@ struct Merge : testing::Test {
 TEST_F(Merge, OnePageFormGrowsToOnePagePerRecordInTheWholePageArea)
 {
     open(1);
-    writeText(dataPath, "Ann\r\n\fBob\r\n\fCid\r\n");
+    writeTextBytes(dataPath, "Ann\r\n\fBob\r\n\fCid\r\n");
     GmHandle c = conf(dataPath);
     int16_t code = 5;
     EXPECT_EQ(1, mtxMerge(host, view, c, &code));
@@ -254,7 +254,7 @@ TEST_F(Merge, MoreThanTwentyRecordsShowProgressAndCancelKeepsWhatWasPlaced)
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.records) + (k.cancel ? " cancelled" : ""));
         open(1);
-        writeText(dataPath, records(k.records));
+        writeTextBytes(dataPath, records(k.records));
         GmHandle c = conf(dataPath);
         int16_t code = 5;
         {
@@ -275,7 +275,7 @@ TEST_F(Merge, MoreThanTwentyRecordsShowProgressAndCancelKeepsWhatWasPlaced)
 TEST_F(Merge, ALongerFormTakesOnlyAsManyRecordsAsPages)
 {
     open(3);
-    writeText(dataPath, "1\r\n\f2\r\n\f3\r\n\f4\r\n\f5\r\n");
+    writeTextBytes(dataPath, "1\r\n\f2\r\n\f3\r\n\f4\r\n\f5\r\n");
     GmHandle c = conf(dataPath);
     int16_t code = 5;
     EXPECT_EQ(1, mtxMerge(host, view, c, &code));
@@ -298,7 +298,7 @@ TEST_F(Merge, StateBitFollowsTheLastMerge)
         GmLock<MtxConf> p(c);
         EXPECT_EQ(1, p->state);
     }
-    writeText(dataPath, "only\r\n");
+    writeTextBytes(dataPath, "only\r\n");
     c = mtxSetText(c, kMtxDataFile, dataPath.c_str());
     EXPECT_EQ(1, mtxMerge(host, view, c, &code));
     EXPECT_EQ(0, code);
@@ -312,7 +312,7 @@ TEST_F(Merge, StateBitFollowsTheLastMerge)
 TEST_F(Merge, ARelativeDataNameIsFoundInTheSourceFolder)
 {
     open(1);
-    writeText(dataPath, "A\r\n\fB\r\n");
+    writeTextBytes(dataPath, "A\r\n\fB\r\n");
     GmHandle c = conf("mtxmerge.txt");
     std::string folder = tempFile("");
     folder.pop_back();
@@ -326,7 +326,7 @@ TEST_F(Merge, ARelativeDataNameIsFoundInTheSourceFolder)
 TEST_F(Merge, LineMatchWithoutTextMakesOneRecord)
 {
     open(1);
-    writeText(dataPath, "a\r\n\r\nb\r\n");
+    writeTextBytes(dataPath, "a\r\n\r\nb\r\n");
     GmHandle c = conf(dataPath);
     {
         GmLock<MtxConf> p(c);
@@ -360,7 +360,7 @@ TEST_F(Merge, BatchWordsOnTheTarget)
     EXPECT_EQ(0u, boxes.count());
     EXPECT_EQ(kMtxNotDone, word(31509, "", &target));
     // A data file that opens: the target prints again.
-    writeText(dataPath, "Ann\r\n\fBob\r\n");
+    writeTextBytes(dataPath, "Ann\r\n\fBob\r\n");
     EXPECT_EQ(0, word(31508, dataPath.c_str(), &target));
     EXPECT_EQ(view, target);
     EXPECT_EQ(0, word(31509, "", &target));
@@ -409,7 +409,7 @@ BOOL cancelFileDialog(bool, OPENFILENAMEA*) { return FALSE; }
 TEST_F(Merge, AskingCancelledStopsTheBatchAndSave2WritesTheForm)
 {
     open(1);
-    writeText(dataPath, "Ann\r\n\fBob\r\n");
+    writeTextBytes(dataPath, "Ann\r\n\fBob\r\n");
     const std::string confPath = tempFile("mtxmerge_ask.mcf");
     GmHandle c = conf(dataPath);
     ASSERT_EQ(1, mtxWriteConf(confPath.c_str(), c));

@@ -15,7 +15,7 @@ using namespace rcmdtest;
 using fistest::textValue;
 
 namespace {
-enum { kD, kT, kDue, kStart, kEnd, kBad, kW };
+enum { kBoxD, kBoxT, kDue, kStart, kEnd, kBad, kW };
 
 struct RcmdDates : Commands {
     void SetUp() override
@@ -71,9 +71,9 @@ TEST_F(RcmdDates, SundayOfTheWeek)
 {
     // 5 January 2000 was a Wednesday, the 2nd a Sunday.
     EXPECT_EQ(line("getSunday D T"), 1);
-    EXPECT_EQ(value(kT), "01/02/2000");
+    EXPECT_EQ(value(kBoxT), "01/02/2000");
     EXPECT_EQ(line("getSunday T D"), 1);
-    EXPECT_EQ(value(kD), "01/02/2000");   // a Sunday stays
+    EXPECT_EQ(value(kBoxD), "01/02/2000");   // a Sunday stays
     EXPECT_EQ(line("getSunday later"), 1);
     const DateRec d = bufferDate();
     EXPECT_EQ(d.day, 18);

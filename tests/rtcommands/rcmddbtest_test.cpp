@@ -11,7 +11,7 @@
 using namespace carttest;
 
 namespace {
-WNDPROC g_pageProc = nullptr;
+WNDPROC g_dbTestPageProc = nullptr;
 
 // Save Record (9105) with a name block: the record stored under that name.
 LRESULT CALLBACK savingPage(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -25,7 +25,7 @@ LRESULT CALLBACK savingPage(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         gmFree(name);
         return 0;
     }
-    return CallWindowProcA(g_pageProc, w, msg, wp, lp);
+    return CallWindowProcA(g_dbTestPageProc, w, msg, wp, lp);
 }
 
 struct DbTest : CartForm {
@@ -44,7 +44,7 @@ struct DbTest : CartForm {
             gmFree(img);
         }
         gmFree(id);
-        g_pageProc = reinterpret_cast<WNDPROC>(
+        g_dbTestPageProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savingPage)));
     }
 };

@@ -17,14 +17,14 @@ struct Case {
 };
 
 // The open-file dialog of selfn answers Cancel at once.
-BOOL cancelFileDialog(bool, OPENFILENAMEA*) { return FALSE; }
+BOOL refuseFileDialog(bool, OPENFILENAMEA*) { return FALSE; }
 
 struct RcmdDispatch : Recorded {
     FlDialogRunFn previousRunner = nullptr;
     void SetUp() override
     {
         Recorded::SetUp();
-        previousRunner = flSetDialogRunner(cancelFileDialog);
+        previousRunner = flSetDialogRunner(refuseFileDialog);
     }
     void TearDown() override
     {

@@ -14,15 +14,15 @@
 using namespace carttest;
 
 namespace {
-HWND g_host = nullptr;
+HWND g_cartHost = nullptr;
 std::vector<HWND>& opened()
 {
     static std::vector<HWND> v;
     return v;
 }
-HWND openOrder(HWND, const char* path)
+HWND openOrderNoted(HWND, const char* path)
 {
-    HWND w = rdbtest::orderWindow(g_host, path);
+    HWND w = rdbtest::orderWindow(g_cartHost, path);
     opened().push_back(w);
     return w;
 }
@@ -31,10 +31,10 @@ struct ExtCart : CartForm {
     void SetUp() override
     {
         CartForm::SetUp();
-        g_host = host;
+        g_cartHost = host;
         opened().clear();
         RcmdHost h = {};
-        h.openForm = openOrder;
+        h.openForm = openOrderNoted;
         rcmdSetHost(&h);
     }
     void TearDown() override
@@ -158,7 +158,7 @@ int g_failAfter = 0;
 // Opens the cart form, then makes the g_failAfter-th allocation after it fail.
 HWND openOrderThenFail(HWND frame, const char* path)
 {
-    HWND w = openOrder(frame, path);
+    HWND w = openOrderNoted(frame, path);
     gmFailAfter(g_failAfter);
     return w;
 }

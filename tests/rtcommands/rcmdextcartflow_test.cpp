@@ -28,14 +28,14 @@ enum : WPARAM { kCmdGoPrev = 617, kCmdGoNext = 618 };
 enum : int16_t { kActionGoNext = 63, kActionGoPrev = 64 };
 typedef std::vector<std::vector<std::string>> Rows;
 
-HWND g_host = nullptr;
+HWND g_flowHost = nullptr;
 std::vector<HWND> g_opened;
-WNDPROC g_pageProc = nullptr;
+WNDPROC g_flowPageProc = nullptr;
 std::vector<std::string> g_pageCommands;
 
 HWND openCart(HWND, const char* path)
 {
-    HWND w = rdbtest::orderWindow(g_host, path);
+    HWND w = rdbtest::orderWindow(g_flowHost, path);
     g_opened.push_back(w);
     return w;
 }
@@ -50,7 +50,7 @@ LRESULT CALLBACK callingPage(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (id >= 9440 && id <= 9443) return escPageCommand(w, wp, lp);
         if (id == kCmdGoNext || id == kCmdGoPrev) return 0;
     }
-    return CallWindowProcA(g_pageProc, w, msg, wp, lp);
+    return CallWindowProcA(g_flowPageProc, w, msg, wp, lp);
 }
 
 GmHandle button(const char* name, int16_t action, int32_t left, int32_t top)
@@ -113,11 +113,11 @@ struct ExtCartFlow : CartForm {
     void SetUp() override
     {
         CartForm::SetUp();
-        g_host = host;
+        g_flowHost = host;
         g_opened.clear();
         g_pageCommands.clear();
         caller = callingWindow(host, dir + "calling.qz", dir + "orders.xdb");
-        g_pageProc = reinterpret_cast<WNDPROC>(
+        g_flowPageProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(caller, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(callingPage)));
         view = caller;
         RcmdHost h = {};
@@ -127,7 +127,7 @@ struct ExtCartFlow : CartForm {
     void TearDown() override
     {
         rcmdSetHost(nullptr);
-        if (IsWindow(caller)) SetWindowLongPtrA(caller, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
+        if (IsWindow(caller)) SetWindowLongPtrA(caller, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_flowPageProc));
         CartForm::TearDown();
     }
     int16_t tableBox()

@@ -11,7 +11,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string listTextOf(GmHandle h)
 {
     std::string s = "<none>";
     if (h) {
@@ -63,12 +63,13 @@ TEST_F(ListFiles, WholeFileOrOneSection)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int16_t code = 5;
-        EXPECT_EQ(c.list, textOf(rwsReadListFile(view, c.text, c.separator, &code)));
+        EXPECT_EQ(c.list, listTextOf(rwsReadListFile(view, c.text, c.separator, &code)));
         EXPECT_EQ(0, code);
     }
     // An absolute name is used as it stands.
     int16_t code = 5;
-    EXPECT_EQ("Red\nGreen\nBlue\n", textOf(rwsReadListFile(nullptr, (folder + "colours.txt").c_str(), '\n', &code)));
+    EXPECT_EQ("Red\nGreen\nBlue\n",
+              listTextOf(rwsReadListFile(nullptr, (folder + "colours.txt").c_str(), '\n', &code)));
     EXPECT_EQ(0u, boxes.count());
 }
 
@@ -76,7 +77,7 @@ TEST_F(ListFiles, EmptyTextGivesNoListAndNoMessage)
 {
     for (const char* text : {"", " \r\n ", static_cast<const char*>(nullptr)}) {
         int16_t code = 5;
-        EXPECT_EQ("<none>", textOf(rwsReadListFile(view, text, '\n', &code)));
+        EXPECT_EQ("<none>", listTextOf(rwsReadListFile(view, text, '\n', &code)));
         EXPECT_EQ(0, code);
     }
     EXPECT_EQ(0u, boxes.count());
@@ -85,7 +86,7 @@ TEST_F(ListFiles, EmptyTextGivesNoListAndNoMessage)
 TEST_F(ListFiles, MissingFileIsReportedWithItsPath)
 {
     int16_t code = 0;
-    EXPECT_EQ("<none>", textOf(rwsReadListFile(view, "gone.txt[A]", '\n', &code)));
+    EXPECT_EQ("<none>", listTextOf(rwsReadListFile(view, "gone.txt[A]", '\n', &code)));
     EXPECT_EQ(-1, code);
     ASSERT_EQ(1u, boxes.count());
     EXPECT_EQ("Could not find file \r\n" + folder + "gone.txt", boxes.last().text);
@@ -97,7 +98,7 @@ TEST_F(ListFiles, WithoutAWindowARelativeNameIsInTheHomeFolder)
     appGetHomeDir(before);
     appSetHomeDir(folder.substr(0, folder.size() - 1).c_str());
     int16_t code = 5;
-    EXPECT_EQ("S\nM\nL\n", textOf(rwsReadListFile(nullptr, "sizes.txt[shirts]", '\n', &code)));
+    EXPECT_EQ("S\nM\nL\n", listTextOf(rwsReadListFile(nullptr, "sizes.txt[shirts]", '\n', &code)));
     EXPECT_EQ(0, code);
     appSetHomeDir(before);
 }

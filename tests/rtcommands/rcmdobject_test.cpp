@@ -19,7 +19,7 @@ using namespace rcmdtest;
 using fistest::textValue;
 
 namespace {
-enum { kF, kE, kX, kB };
+enum { kObjF, kObjE, kObjX, kObjB };
 
 struct RcmdObjects : Commands {
     int16_t previousUnit = 0;
@@ -43,8 +43,8 @@ struct RcmdObjects : Commands {
         pgAppendObj(wsGetCurPage(view), buttonObject);
         InputBoxRec* b = ibLockList(view);
         ASSERT_NE(b, nullptr);
-        b[kF].object = fieldObject;
-        b[kB].object = buttonObject;
+        b[kObjF].object = fieldObject;
+        b[kObjB].object = buttonObject;
         ibUnlockList(view);
         boxes.clear();
     }
@@ -163,8 +163,8 @@ TEST_F(RcmdObjects, ResolveTarget)
         const char* rest;     // null: none
     };
     const Case cases[] = {
-        {"F 1 2", "F", kF, 0, "1 2"},
-        {"  B,3", "B", kB, 0, "3"},
+        {"F 1 2", "F", kObjF, 0, "1 2"},
+        {"  B,3", "B", kObjB, 0, "3"},
         {"R0", "R0", -1, 0, nullptr},
         {"r0 5", "R0", -1, 0, "5"},
         {"Other x", "", -1, 1, "x"},
@@ -199,14 +199,14 @@ TEST_F(RcmdObjects, Focus)
         int focusBox;
     };
     const Case cases[] = {
-        {"focus F", 1, kF},
-        {"focus E", 1, kE},
+        {"focus F", 1, kObjF},
+        {"focus E", 1, kObjE},
         // A button is only brought into view.
-        {"focus B", 1, kE},
-        {"focus R0", 0, kE},
-        {"focus Other", 0, kE},
-        {"focus nosuch", 0, kE},
-        {"focus", 0, kE},
+        {"focus B", 1, kObjE},
+        {"focus R0", 0, kObjE},
+        {"focus Other", 0, kObjE},
+        {"focus nosuch", 0, kObjE},
+        {"focus", 0, kObjE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(line(c.line), c.result) << c.line;
@@ -224,7 +224,7 @@ TEST_F(RcmdObjects, Focus)
 TEST_F(RcmdObjects, FocusInAScriptMovesAtTheEnd)
 {
     EXPECT_EQ(script("focus E\r\nmove R0 1 0"), 3);
-    EXPECT_EQ(fisCurBox(view), kE);
+    EXPECT_EQ(fisCurBox(view), kObjE);
     EXPECT_EQ(geometry(rect()), "2440 2000 720 360 0");
 }
 
@@ -263,7 +263,7 @@ TEST_F(RcmdObjects, EvalObject)
     // Without a name, the script's own box.
     std::string own = "evalobj";
     rcmdSetBufferText(view, nullptr);
-    EXPECT_EQ(rcmdDispatch(view, kE, &own[0], "C:\\forms\\"), 1);
+    EXPECT_EQ(rcmdDispatch(view, kObjE, &own[0], "C:\\forms\\"), 1);
     EXPECT_EQ(bufferNumber(), 7.0);
 }
 

@@ -15,7 +15,7 @@
 using namespace rcmdtest;
 
 namespace {
-struct Case {
+struct OpenCase {
     const char* line;
     int result;
     const char* log;
@@ -33,7 +33,7 @@ struct RcmdOpen : Recorded {
 
 TEST_F(RcmdOpen, LinkTextsOpenTheirFileAndPage)
 {
-    const Case cases[] = {
+    const OpenCase cases[] = {
         {"gofile sample.qz [Details]", 11, "post page 9310 \"C:\\forms\\sample.qz [Details]\"; post page 9731 0",
          "C:\\forms\\sample.qz"},
         {"GOFILE  sub\\x.qz  [ Two ] ", 11, "post page 9310 \"C:\\forms\\sub\\x.qz [Two]\"; post page 9731 0",
@@ -55,7 +55,7 @@ TEST_F(RcmdOpen, LinkTextsOpenTheirFileAndPage)
         {"gofile x.qz [A page name far longer than thirty-one]", 11,
          "post page 9310 \"C:\\forms\\x.qz [A page name far longer than thi]\"; post page 9731 0", "C:\\forms\\x.qz"},
     };
-    for (const Case& c : cases) {
+    for (const OpenCase& c : cases) {
         rcmdSetTargetFile(view, nullptr);
         std::string line = c.line;
         EXPECT_EQ(c.result, rcmdDispatch(view, -1, &line[0], "C:\\forms")) << c.line;
@@ -67,7 +67,7 @@ TEST_F(RcmdOpen, LinkTextsOpenTheirFileAndPage)
 
 TEST_F(RcmdOpen, NothingToOpenGoesOnWithoutARequest)
 {
-    const Case cases[] = {
+    const OpenCase cases[] = {
         {"gofile", 1, "", "<none>"},
         {"gofile   ", 1, "", "<none>"},
         {"open", 1, "", "<none>"},
@@ -75,7 +75,7 @@ TEST_F(RcmdOpen, NothingToOpenGoesOnWithoutARequest)
         {"gofile -XX b.qz", 1, "", "<none>"},
         {"gofile -PAGENAME[Two b.qz", 1, "", "<none>"},
     };
-    for (const Case& c : cases) {
+    for (const OpenCase& c : cases) {
         rcmdSetTargetFile(view, nullptr);
         std::string line = c.line;
         EXPECT_EQ(c.result, rcmdDispatch(view, -1, &line[0], "C:\\forms")) << c.line;

@@ -80,11 +80,11 @@ void fakeCloseProject(HWND) { projectCalls().push_back("close"); }
 
 // The printer layer started on the fake printer and freed again before the
 // fake goes, so later tests measure text on the screen as usual.
-struct PrnStarted {
-    PrnStarted() = default;
-    PrnStarted(const PrnStarted&) = delete;
-    PrnStarted& operator=(const PrnStarted&) = delete;
-    ~PrnStarted() { prnFree(); }
+struct PrintStarted {
+    PrintStarted() = default;
+    PrintStarted(const PrintStarted&) = delete;
+    PrintStarted& operator=(const PrintStarted&) = delete;
+    ~PrintStarted() { prnFree(); }
 };
 
 struct RcmdOutput : Commands {
@@ -117,7 +117,7 @@ TEST_F(RcmdOutput, PrintPagesThroughTheFakePrinter)
 {
     PrnHome home;
     FakePrinter printer;
-    PrnStarted started;
+    PrintStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     EXPECT_EQ(1, line("print 2"));
     EXPECT_EQ(1, printer.count("StartPage"));
@@ -133,7 +133,7 @@ TEST_F(RcmdOutput, PrintAllAnswersZero)
 {
     PrnHome home;
     FakePrinter printer;
-    PrnStarted started;
+    PrintStarted started;
     ASSERT_TRUE(prnStart(nullptr, nullptr));
     EXPECT_EQ(0, line("printall"));
     EXPECT_EQ(3, printer.count("StartPage"));

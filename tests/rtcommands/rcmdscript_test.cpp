@@ -37,7 +37,7 @@ BOOL answerDialog(bool save, OPENFILENAMEA* ofn)
     return TRUE;
 }
 
-std::string readFile(const std::string& path)
+std::string readSmallFile(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return "<missing>";
@@ -209,7 +209,7 @@ TEST_F(RcmdScript, SaveBufferTextWritesAnewOrAppends)
     for (const Case& c : cases) {
         rcmdSetBufferText(view, c.buffer);
         EXPECT_EQ(inFolder(c.line), c.result) << c.line;
-        EXPECT_EQ(readFile(f), c.file) << c.line;
+        EXPECT_EQ(readSmallFile(f), c.file) << c.line;
     }
     EXPECT_EQ(g_dialog.calls, 0);
     // Nothing is left beside the file.
@@ -234,7 +234,7 @@ TEST_F(RcmdScript, SaveBufferTextNeedsATextInTheBuffer)
     const std::string e = takeError();
     EXPECT_NE(e.find("Command buffer not a text type."), std::string::npos);
     EXPECT_NE(e.find("Command, savebufftx, failed."), std::string::npos);
-    EXPECT_EQ(readFile(folder + "f.txt"), "<missing>");
+    EXPECT_EQ(readSmallFile(folder + "f.txt"), "<missing>");
 }
 
 TEST_F(RcmdScript, SaveBufferTextOutsideTheFolderAsksThroughTheDialog)
@@ -265,9 +265,9 @@ TEST_F(RcmdScript, SaveBufferTextOutsideTheFolderAsksThroughTheDialog)
                 << g_dialog.preset;
         }
     }
-    EXPECT_EQ(readFile(std::string(parent) + "g.txt"), "<missing>");
-    EXPECT_EQ(readFile(folder + "g.txt"), "data");
-    EXPECT_EQ(readFile(folder + "picked.txt"), "data");
+    EXPECT_EQ(readSmallFile(std::string(parent) + "g.txt"), "<missing>");
+    EXPECT_EQ(readSmallFile(folder + "g.txt"), "data");
+    EXPECT_EQ(readSmallFile(folder + "picked.txt"), "data");
     EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -294,7 +294,7 @@ TEST_F(RcmdScript, SaveBufferTextFromDataAsksFirst)
         rcmdRunScript(view, -1, gmFromStr("get S\r\nexecfldtx T"));
         ASSERT_GE(boxes.count(), 1u) << c.answer;
         EXPECT_NE(boxes.boxes()[0].text.find("savebufftx d.txt"), std::string::npos);
-        EXPECT_EQ(readFile(folder + "d.txt"), c.file) << c.answer;
+        EXPECT_EQ(readSmallFile(folder + "d.txt"), c.file) << c.answer;
         log.take();
     }
     // The form's own line writes without asking.
@@ -302,7 +302,7 @@ TEST_F(RcmdScript, SaveBufferTextFromDataAsksFirst)
     DeleteFileA((folder + "d.txt").c_str());
     rcmdRunScript(view, -1, gmFromStr("get S\r\nsavebufftx d.txt"));
     EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_EQ(readFile(folder + "d.txt"), "hello");
+    EXPECT_EQ(readSmallFile(folder + "d.txt"), "hello");
 }
 
 TEST_F(RcmdScript, HideAndShowBoxesAndObjects)
@@ -364,12 +364,12 @@ TEST_F(RcmdScript, PageDialogDoesNothing)
 }
 
 namespace {
-HWND g_opened = nullptr;
+HWND g_lastOpened = nullptr;
 std::vector<std::string> g_openCalls;
 HWND fakeOpenForm(HWND, const char* path)
 {
     g_openCalls.push_back(path);
-    return g_opened;
+    return g_lastOpened;
 }
 
 // A second form, "other.qz", that the host opens: page 0 holds S, N and X.
@@ -393,7 +393,7 @@ struct RcmdPunt : RcmdScript {
         h.getHandOverFile = fakeHandOverFile;
         h.openForm = fakeOpenForm;
         rcmdSetHost(&h);
-        g_opened = other;
+        g_lastOpened = other;
         g_openCalls.clear();
     }
     std::string otherValue(int16_t n)
@@ -465,11 +465,11 @@ TEST_F(RcmdPunt, RefusalsAndErrors)
 {
     EXPECT_EQ(line("punt"), 0);
     EXPECT_NE(takeError().find("Syntax error in punt command."), std::string::npos);
-    g_opened = nullptr;
+    g_lastOpened = nullptr;
     EXPECT_EQ(line("punt S, other.qz"), 0);
     EXPECT_NE(takeError().find("Failed to open punt target file: "), std::string::npos);
     // The form itself is no target.
-    g_opened = view;
+    g_lastOpened = view;
     EXPECT_EQ(line("punt2 S, order.qz"), 0);
     EXPECT_EQ(target(), "");
     EXPECT_EQ(log.take(), "");

@@ -29,7 +29,7 @@ GmHandle heldRecord(HWND, GmHandle* formId)
     return g_held.image ? gmDup(g_held.image) : nullptr;
 }
 
-std::string text(HWND v, int16_t page, int16_t n)
+std::string boxText(HWND v, int16_t page, int16_t n)
 {
     InputBoxRec* b = ibLockPageBox(v, page, n);
     if (!b) return "<no box>";
@@ -97,7 +97,7 @@ TEST_F(Transfer, WithoutAHandOverNothingHappens)
     HWND target = orderWindow(host, dir + "other.qz", "Quantity");
     EXPECT_EQ(1, run(target, "transferdata"));
     EXPECT_EQ(1, run(target, "transferdata Customer"));
-    EXPECT_EQ("<none>", text(target, 0, 0));
+    EXPECT_EQ("<none>", boxText(target, 0, 0));
     EXPECT_FALSE(wsIsModified(target));
 }
 
@@ -106,8 +106,8 @@ TEST_F(Transfer, NamedFieldsOnly)
     hold();
     HWND target = orderWindow(host, dir + "other.qz", "Quantity");
     EXPECT_EQ(1, run(target, "transferdata Note, nosuch"));
-    EXPECT_EQ("<none>", text(target, 0, 0));
-    EXPECT_EQ("rush", text(target, 0, 2));
+    EXPECT_EQ("<none>", boxText(target, 0, 0));
+    EXPECT_EQ("rush", boxText(target, 0, 2));
     EXPECT_TRUE(wsIsModified(target));
 }
 
@@ -117,9 +117,9 @@ TEST_F(Transfer, AnotherLayoutTakesTheRecordByName)
     HWND target = orderWindow(host, dir + "other.qz", "Quantity");
     put(target, 0, 1, "keep");
     EXPECT_EQ(1, run(target, "transferdata"));
-    EXPECT_EQ("ACME", text(target, 0, 0));
-    EXPECT_EQ("keep", text(target, 0, 1));   // Quantity has no namesake
-    EXPECT_EQ("rush", text(target, 0, 2));
+    EXPECT_EQ("ACME", boxText(target, 0, 0));
+    EXPECT_EQ("keep", boxText(target, 0, 1));   // Quantity has no namesake
+    EXPECT_EQ("rush", boxText(target, 0, 2));
     EXPECT_TRUE(wsIsModified(target));
 }
 
@@ -129,7 +129,7 @@ TEST_F(Transfer, TheSameLayoutTakesTheRecordWhole)
     HWND target = orderWindow(host, dir + "order.qz");
     put(target, 0, 2, "old");
     EXPECT_EQ(1, run(target, "transferdata"));
-    EXPECT_EQ("ACME", text(target, 0, 0));
-    EXPECT_EQ("rush", text(target, 0, 2));
+    EXPECT_EQ("ACME", boxText(target, 0, 0));
+    EXPECT_EQ("rush", boxText(target, 0, 2));
     EXPECT_TRUE(wsIsModified(target));
 }

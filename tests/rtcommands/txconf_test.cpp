@@ -10,14 +10,14 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes blockBytes(GmHandle h)
+Bytes confBytes(GmHandle h)
 {
     GmLock<uint8_t> p(h);
     int32_t n = 0;
     memcpy(&n, p.get(), 4);
     return Bytes(p.get(), p.get() + n);
 }
-int16_t get16(const Bytes& b, size_t at)
+int16_t confGet16(const Bytes& b, size_t at)
 {
     int16_t v;
     memcpy(&v, &b[at], 2);
@@ -36,7 +36,7 @@ std::string tempDir()
 TEST(TextMergeConf, NewConfigurationIsCourierNewTenPoints)
 {
     GmHandle c = mtxNewConf();
-    const Bytes b = blockBytes(c);
+    const Bytes b = confBytes(c);
     ASSERT_EQ(128u, b.size());
     EXPECT_EQ(128, get32(b, 0));
     EXPECT_EQ(-200, get32(b, 20));   // 10 points in page units
@@ -53,17 +53,17 @@ TEST(TextMergeConf, StringsKeepLastSetOrderAndEmptyRemoves)
     c = mtxSetText(c, kMtxFormFile, "letter.qz");
     c = mtxSetText(c, kMtxDataFile, "letters.txt");
     c = mtxSetText(c, kMtxFormFile, "memo.qz");   // moves to the end
-    Bytes b = blockBytes(c);
+    Bytes b = confBytes(c);
     // {8, 12, "letters.txt"} then {4, 8, "memo.qz"}: 18 + 14 bytes.
     ASSERT_EQ(160u, b.size());
     EXPECT_EQ(12, get32(b, 120));
-    EXPECT_EQ(2, get16(b, 124));
-    EXPECT_EQ(32, get16(b, 126));
+    EXPECT_EQ(2, confGet16(b, 124));
+    EXPECT_EQ(32, confGet16(b, 126));
     EXPECT_EQ(8, get32(b, 128));
-    EXPECT_EQ(12, get16(b, 132));
+    EXPECT_EQ(12, confGet16(b, 132));
     EXPECT_EQ("letters.txt", std::string(reinterpret_cast<const char*>(&b[134])));
     EXPECT_EQ(4, get32(b, 146));
-    EXPECT_EQ(8, get16(b, 150));
+    EXPECT_EQ(8, confGet16(b, 150));
     EXPECT_EQ("memo.qz", std::string(reinterpret_cast<const char*>(&b[152])));
     std::string s;
     EXPECT_TRUE(mtxGetStr(c, kMtxFormFile, &s));
@@ -71,11 +71,11 @@ TEST(TextMergeConf, StringsKeepLastSetOrderAndEmptyRemoves)
     EXPECT_FALSE(mtxGetStr(c, kMtxBreakText, &s));
     EXPECT_EQ("", s);
     c = mtxSetText(c, kMtxDataFile, "");
-    b = blockBytes(c);
+    b = confBytes(c);
     ASSERT_EQ(142u, b.size());
     EXPECT_EQ(4, get32(b, 120));
-    EXPECT_EQ(1, get16(b, 124));
-    EXPECT_EQ(14, get16(b, 126));
+    EXPECT_EQ(1, confGet16(b, 124));
+    EXPECT_EQ(14, confGet16(b, 126));
     EXPECT_FALSE(mtxGetStr(c, kMtxDataFile, &s));
     gmFree(c);
 }
@@ -102,18 +102,18 @@ TEST(TextMergeConf, FileIsHeaderThenBlockAndReadsBack)
     EXPECT_EQ(0, get32(f, 32));
     EXPECT_EQ(155, get32(f, 40));
     EXPECT_EQ(0, get32(f, 140));   // the separator test
-    EXPECT_EQ(1, get16(f, 138));
+    EXPECT_EQ(1, confGet16(f, 138));
     GmHandle back = mtxReadConf(nullptr, path.c_str());
     ASSERT_NE(nullptr, back);
     Bytes expected(f.begin() + 40, f.end());
-    EXPECT_EQ(hexOf(expected), hexOf(blockBytes(back)));
+    EXPECT_EQ(hexOf(expected), hexOf(confBytes(back)));
     // A value at 100 in the file is cleared on reading.
     Bytes g = f;
     put32(g, 140, 0x401000);
     putFile(path, g);
     GmHandle cleared = mtxReadConf(nullptr, path.c_str());
     ASSERT_NE(nullptr, cleared);
-    EXPECT_EQ(0, get32(blockBytes(cleared), 100));
+    EXPECT_EQ(0, get32(confBytes(cleared), 100));
     EXPECT_EQ(0u, boxes.count());
     gmFree(c);
     gmFree(back);
@@ -182,7 +182,7 @@ TEST(TextImportConf, NewIsFortySixBytesAndFileIsItxconf)
 {
     MsgRecorder boxes;
     GmHandle c = itxNewConf();
-    EXPECT_EQ("2E000000" + std::string(84, '0'), hexOf(blockBytes(c)));
+    EXPECT_EQ("2E000000" + std::string(84, '0'), hexOf(confBytes(c)));
     c = itxSetText(c, kItxStartText, "RECORD");
     c = itxSetText(c, kItxMapperFile, "people.map");
     {
@@ -204,7 +204,7 @@ TEST(TextImportConf, NewIsFortySixBytesAndFileIsItxconf)
     EXPECT_EQ(5, get32(f, 78));
     GmHandle back = itxReadConf(nullptr, path.c_str());
     ASSERT_NE(nullptr, back);
-    EXPECT_EQ(hexOf(blockBytes(c)), hexOf(blockBytes(back)));
+    EXPECT_EQ(hexOf(confBytes(c)), hexOf(confBytes(back)));
     std::string s;
     EXPECT_TRUE(itxGetStr(back, kItxMapperFile, &s));
     EXPECT_EQ("people.map", s);
