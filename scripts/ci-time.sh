@@ -35,7 +35,7 @@ watch_wine() {
 }
 
 t0=$(date +%s)
-build_tree -DQUILLVANE_TESTS=ON -DQUILLVANE_DEBUG_INFO=OFF > "$BUILD/build.log" 2>&1 || { tail -20 "$BUILD/build.log"; exit 1; }
+build_tree -DQUILLVANE_TESTS=ON -DQUILLVANE_DEBUG_INFO=OFF -DQUILLVANE_UNITY=ON > "$BUILD/build.log" 2>&1 || { tail -20 "$BUILD/build.log"; exit 1; }
 t1=$(date +%s)
 watch_wine &
 watcher=$!

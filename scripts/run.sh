@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$ROOT/scripts/install.sh"
-BUILD_TARGETS="qzedit zolt winctl" build_tree -DQUILLVANE_DEBUG_INFO=OFF
+BUILD_TARGETS="qzedit zolt winctl" build_tree -DQUILLVANE_DEBUG_INFO=OFF -DQUILLVANE_UNITY=ON
 export SHOT="${SHOT:-$ROOT/zolt-screenshot.png}"
 export DESIGN_SHOT="${DESIGN_SHOT:-$ROOT/qzedit-screenshot.png}"
 # The sample form, by the path Wine gives the repository (drive Z: is /).
