@@ -688,7 +688,7 @@ void recordPopup(HMENU menu, HWND, POINT)
     gPopups.push_back(items);
 }
 
-LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
+LPARAM lparamAt(POINT p) { return MAKELPARAM(p.x, p.y); }
 POINT middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 }  // namespace
 
@@ -709,24 +709,24 @@ TEST_F(DvView, EachAreaHasItsPopupAndColumnSumIsGreyUnlessNumeric)
         qty = {dvColumnLeft(d.get(), c, 1) + 10, row1};
     }
     // The corner.
-    SendMessageA(v, WM_RBUTTONUP, 0, at(middle(corner)));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(middle(corner)));
     // The name column's header: the press selects it, the release shows.
-    SendMessageA(v, WM_RBUTTONDOWN, 0, at(middle(name)));
+    SendMessageA(v, WM_RBUTTONDOWN, 0, lparamAt(middle(name)));
     EXPECT_EQ(kDvNameSel, dvGetSelColumn(v));
-    SendMessageA(v, WM_RBUTTONUP, 0, at(middle(name)));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(middle(name)));
     // A selected data column, text then number.
     dvSelectColumn(v, 0);
-    SendMessageA(v, WM_RBUTTONUP, 0, at(customer));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(customer));
     dvSelectColumn(v, 1);
-    SendMessageA(v, WM_RBUTTONUP, 0, at(qty));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(qty));
     // Outside the selected column: nothing.
-    SendMessageA(v, WM_RBUTTONUP, 0, at(customer));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(customer));
     // A selected cell: the press on it shows the cell's popup.
-    SendMessageA(v, WM_LBUTTONDOWN, MK_LBUTTON, at(customer));
-    SendMessageA(v, WM_LBUTTONUP, 0, at(customer));
+    SendMessageA(v, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(customer));
+    SendMessageA(v, WM_LBUTTONUP, 0, lparamAt(customer));
     EXPECT_EQ(1, dvGetSelRow(v));
     EXPECT_EQ(0, dvGetSelColumn(v));
-    SendMessageA(v, WM_RBUTTONDOWN, 0, at(customer));
+    SendMessageA(v, WM_RBUTTONDOWN, 0, lparamAt(customer));
     mnuSetPopupHook(old);
     EXPECT_EQ((std::vector<std::string>{
                   "All|Select &Fields...|Select &Records...|",
