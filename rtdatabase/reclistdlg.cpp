@@ -8,7 +8,7 @@
 #include "store/olb.h"
 
 namespace {
-enum { kMessage = 100, kList = 101, kNothing = 110, kNames = 111, kListCopy = 112, kListHelp = 200 };
+enum { kMessage = 100, kList = 101, kNothing = 110, kNames = 111, kListCopy = 112, kRecListHelp = 200 };
 
 struct ListRun {
     const char* caption;
@@ -62,7 +62,7 @@ INT_PTR CALLBACK listProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             if (onListOk(dlg)) EndDialog(dlg, IDOK);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        case kListHelp:
+        case kRecListHelp:
             if (g_list->help) hlpShowKeyword(dlg, g_list->help);
             return TRUE;
         default: return FALSE;
