@@ -17,9 +17,11 @@
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
-using namespace freshdesign;
-
 namespace {
+using freshdesign::FreshDesign;
+using freshdesign::staticTexts;
+using freshdesign::text;
+using freshdesign::waitFor;
 using progtest::KeptValue;
 using progtest::rectIn;
 using progtest::setting;
