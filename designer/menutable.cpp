@@ -101,7 +101,8 @@ void menuInitTable(HWND view, HMENU popup)
         // What an earlier opening greyed comes back before the table's own
         // state is set; the sub-menus it leaves alone stay enabled.
         mnuEnableAll(popup);
-        if (first == kFirstTableItem || first == kFirstSwitchItem || first == kFirstTabSeqItem || first == kFirstFillItem)
+        if (first == kFirstTableItem || first == kFirstSwitchItem || first == kFirstTabSeqItem ||
+            first == kFirstFillItem)
             tbMenuInit(view, popup);
         return;
     }

@@ -19,7 +19,10 @@ void relabelTextItem(HMENU menu, int id, const char* text)
     ModifyMenuA(menu, id, MF_BYCOMMAND | MF_STRING, id, text);
 }
 
-void checkTextItem(HMENU menu, int id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+void checkTextItem(HMENU menu, int id, bool on)
+{
+    CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
 }  // namespace
 
 void menuFillTxEditPopup(HMENU popup, const MenuTxState& s)

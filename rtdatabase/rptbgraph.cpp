@@ -172,7 +172,8 @@ GmHandle rptbSeriesOne(GmHandle data, const char* name, int32_t* rows, int32_t* 
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row; row = rptbNextRow(p.get(), row)) {
         const uint8_t* v = rptbRowValue(row, column);
         double n = 0;
-        if (!numberOf(v, &n)) return finishGraph("", rptbValueKind(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
+        if (!numberOf(v, &n))
+            return finishGraph("", rptbValueKind(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
         const std::string s = formatted(n, link.format);
         if (!s.empty()) text += s + "\r\n";
         ++count;

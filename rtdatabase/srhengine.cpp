@@ -27,7 +27,8 @@ void copyNameOf(const LibEntry& e, char* out)
 int compareNames(const LibEntry& a, const LibEntry& b)
 {
     for (size_t i = 0; i < sizeof a.name; ++i) {
-        const int x = foldChar(static_cast<unsigned char>(a.name[i])), y = foldChar(static_cast<unsigned char>(b.name[i]));
+        const int x = foldChar(static_cast<unsigned char>(a.name[i])),
+                  y = foldChar(static_cast<unsigned char>(b.name[i]));
         if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
     }
@@ -51,8 +52,9 @@ bool nameHas(const char* name, const char* word, bool matchCase)
     for (const char* p = name; *p; ++p) {
         size_t k = 0;
         while (k < n && p[k] &&
-               (matchCase ? p[k] == word[k]
-                          : foldChar(static_cast<unsigned char>(p[k])) == foldChar(static_cast<unsigned char>(word[k]))))
+               (matchCase
+                    ? p[k] == word[k]
+                    : foldChar(static_cast<unsigned char>(p[k])) == foldChar(static_cast<unsigned char>(word[k]))))
             ++k;
         if (k == n) return true;
     }

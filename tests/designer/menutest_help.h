@@ -14,7 +14,10 @@ inline HMENU popupOf(HMENU bar, int firstId)
 }
 
 inline bool grey(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos), MF_BYPOSITION) & MF_GRAYED) != 0; }
-inline bool checked(HMENU m, int id) { return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
+inline bool checked(HMENU m, int id)
+{
+    return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
 
 // Per position: 1 enabled, 0 grey, - separator.
 inline std::string states(HMENU m)

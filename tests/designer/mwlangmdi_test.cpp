@@ -10,7 +10,10 @@
 namespace {
 HWND g_client = nullptr;
 
-LRESULT CALLBACK mdiFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefFrameProcA(w, g_client, msg, wp, lp); }
+LRESULT CALLBACK mdiFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return DefFrameProcA(w, g_client, msg, wp, lp);
+}
 
 int systemMenuItems(HMENU bar, HMENU system)
 {

@@ -25,8 +25,8 @@ struct Settings : testing::Test {
     void putRaw(const char* name, DWORD type, const void* data, DWORD n)
     {
         HKEY key;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + title).c_str(), 0, nullptr,
-                                                 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + title).c_str(), 0,
+                                                 nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
         RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), n);
         RegCloseKey(key);
     }

@@ -10,7 +10,8 @@
 using namespace srhtest;
 
 namespace {
-const int32_t kFmsValues[] = {0, 1, 4, 5, 6, 7, 8, 10, 30, 0x7FFF, 0x8000, 300, 91, 92, 95, 301, 310, 0x7FFFFFFF, -1, -6};
+const int32_t kFmsValues[] = {0, 1, 4, 5, 6, 7, 8, 10, 30, 0x7FFF, 0x8000, 300, 91, 92, 95, 301, 310, 0x7FFFFFFF,
+                              -1, -6};
 
 Bytes damagedFrom(const Bytes& good, Rng& rng, size_t from)
 {
@@ -19,7 +20,8 @@ Bytes damagedFrom(const Bytes& good, Rng& rng, size_t from)
     for (int i = 0; i < hits && b.size() > from; ++i) {
         const size_t at = from + rng.below(static_cast<uint32_t>(b.size() - from));
         const uint32_t kind = rng.below(5);
-        if (!damagePlain(b, at, kFmsValues[rng.below(sizeof kFmsValues / sizeof kFmsValues[0])], kind, rng)) b.resize(at);
+        if (!damagePlain(b, at, kFmsValues[rng.below(sizeof kFmsValues / sizeof kFmsValues[0])], kind, rng))
+            b.resize(at);
     }
     return b;
 }

@@ -173,7 +173,8 @@ TEST(RptbText, DumpDoublesQuotesAndReadsThemBack)
 {
     LeakCheck leaks;
     // Without a table there is no dump.
-    GmHandle h = dataOf(list({}), 2, {row({textValue("Ann"), textValue("2")}), row({textValue("say \"hi\""), typed(0)})});
+    GmHandle h =
+        dataOf(list({}), 2, {row({textValue("Ann"), textValue("2")}), row({textValue("say \"hi\""), typed(0)})});
     EXPECT_EQ(nullptr, rptbDumpText(nullptr, h, '"', '\t'));
     GmHandle back = rptbFromText("\"Ann\"\t\"2\"\t\r\n\"say \"\"hi\"\"\"\t\"\"\t\r\nno quotes here\n", 2);
     ASSERT_TRUE(back);

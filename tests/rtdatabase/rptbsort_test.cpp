@@ -116,7 +116,8 @@ const std::vector<Field> kOrder = {{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 3,
 TEST(RptbSort, TextEmptiesFirstAscendingLastDescendingAndTiesKeepTheirOrder)
 {
     LeakCheck leaks;
-    GmHandle h = sortDataOf(kOrder, {{"b", "#1", ""}, {"", "#2", ""}, {"A", "#3", ""}, {"B", "#4", ""}, {"a", "#5", ""}});
+    GmHandle h =
+        sortDataOf(kOrder, {{"b", "#1", ""}, {"", "#2", ""}, {"A", "#3", ""}, {"B", "#4", ""}, {"a", "#5", ""}});
     ASSERT_TRUE(rptbSortByField(h, "customer", false, false, true));
     EXPECT_EQ((TextRows{{"", "#2", ""}, {"A", "#3", ""}, {"a", "#5", ""}, {"b", "#1", ""}, {"B", "#4", ""}}),
               sortedRowsOf(h));
@@ -133,11 +134,14 @@ TEST(RptbSort, TextEmptiesFirstAscendingLastDescendingAndTiesKeepTheirOrder)
 TEST(RptbSort, NumbersAfterEmptiesAndEqualRowsKeepTheirOrderBothWays)
 {
     LeakCheck leaks;
-    GmHandle h = sortDataOf(kOrder, {{"p", "#5", ""}, {"q", "#2", ""}, {"r", "", ""}, {"s", "#5", ""}, {"t", "#2", ""}});
+    GmHandle h =
+        sortDataOf(kOrder, {{"p", "#5", ""}, {"q", "#2", ""}, {"r", "", ""}, {"s", "#5", ""}, {"t", "#2", ""}});
     ASSERT_TRUE(rptbSortByField(h, "Qty", false, false, true));
-    EXPECT_EQ((TextRows{{"r", "", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"p", "#5", ""}, {"s", "#5", ""}}), sortedRowsOf(h));
+    EXPECT_EQ((TextRows{{"r", "", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"p", "#5", ""}, {"s", "#5", ""}}),
+              sortedRowsOf(h));
     ASSERT_TRUE(rptbSortByField(h, "Qty", false, false, false));
-    EXPECT_EQ((TextRows{{"p", "#5", ""}, {"s", "#5", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"r", "", ""}}), sortedRowsOf(h));
+    EXPECT_EQ((TextRows{{"p", "#5", ""}, {"s", "#5", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"r", "", ""}}),
+              sortedRowsOf(h));
     gmFree(h);
     GmHandle same = sortDataOf(kOrder, {{"1", "#7", ""}, {"2", "#7", ""}, {"3", "#7", ""}});
     ASSERT_TRUE(rptbSortByField(same, "Qty", false, false, false));
@@ -308,7 +312,8 @@ TEST(RptbFilter, TextModesCaseAndTwoWords)
 TEST(RptbFilter, NumberRangeFiveToFiveKeepsTheFives)
 {
     LeakCheck leaks;
-    GmHandle h = sortDataOf(kOrder, {{"a", "#5", ""}, {"b", "#4", ""}, {"c", "", ""}, {"d", "#5", ""}, {"e", "#6", ""}});
+    GmHandle h =
+        sortDataOf(kOrder, {{"a", "#5", ""}, {"b", "#4", ""}, {"c", "", ""}, {"d", "#5", ""}, {"e", "#6", ""}});
     GmHandle f = rptbFilterNumber(h, "Qty", 5, 5);
     EXPECT_EQ((TextRows{{"a", "#5", ""}, {"d", "#5", ""}}), sortedRowsOf(f));
     gmFree(f);

@@ -21,7 +21,8 @@ Bytes damagedBeyond(const Bytes& good, Rng& rng, size_t from)
     for (int i = 0; i < hits && b.size() > from; ++i) {
         const size_t at = from + rng.below(static_cast<uint32_t>(b.size() - from));
         const uint32_t kind = rng.below(5);
-        if (!damagePlain(b, at, kSrhValues[rng.below(sizeof kSrhValues / sizeof kSrhValues[0])], kind, rng)) b.resize(at);
+        if (!damagePlain(b, at, kSrhValues[rng.below(sizeof kSrhValues / sizeof kSrhValues[0])], kind, rng))
+            b.resize(at);
     }
     return b;
 }

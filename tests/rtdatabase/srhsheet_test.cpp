@@ -178,7 +178,9 @@ TEST_F(Sheet, ANumberRangeNeedsNumbersButNotOrder)
                         SetDlgItemTextA(sheetPage(s), kSrhNumMin, "9");
                         SetDlgItemTextA(sheetPage(s), kSrhNumMax, "three");
                     }).press(kSheetFinish),
-                    DlgStep().run([](HWND s) { SetDlgItemTextA(sheetPage(s), kSrhNumMax, " 3 "); }).press(kSheetFinish)});
+                    DlgStep().run([](HWND s) {
+                        SetDlgItemTextA(sheetPage(s), kSrhNumMax, " 3 ");
+                    }).press(kSheetFinish)});
     EXPECT_TRUE(show());
     ASSERT_EQ(1u, boxes_.count());
     EXPECT_EQ("Must enter a number.", boxes_.last().text);

@@ -184,8 +184,8 @@ TEST(RcdReset, ClearFieldClearsOnlyWhatHeldAValue)
         SCOPED_TRACE(std::string(c.cells ? "cells" : "box") + (c.filled ? " filled" : " empty"));
         LeakCheck leaks;
         {
-            ResetPage w(2, boxes({{3, "A", c.filled ? textValue("x") : nullptr, kObtTable}, {3, "B", nullptr, kObtTable}}),
-                     2);
+            ResetPage w(
+                2, boxes({{3, "A", c.filled ? textValue("x") : nullptr, kObtTable}, {3, "B", nullptr, kObtTable}}), 2);
             wsClearModified(w.view);
             if (c.cells) w.selectCells({0, 1});
             else ibSetCurrent(w.view, 0);

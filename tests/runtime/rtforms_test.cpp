@@ -297,8 +297,10 @@ struct FormsFakeStore {
     static int del(HWND, const char*, const char* name) { return records().erase(name) ? 1 : 0; }
     static int drop(HWND, const char*, POINT, const char*) { return kRcdNoRecords; }
 };
-const RcdStore kFakeFormStore = {FormsFakeStore::make, FormsFakeStore::store, FormsFakeStore::askName, FormsFakeStore::read, FormsFakeStore::pick,
-                        FormsFakeStore::neighbor, FormsFakeStore::load, FormsFakeStore::select, FormsFakeStore::del, FormsFakeStore::drop};
+const RcdStore kFakeFormStore = {FormsFakeStore::make, FormsFakeStore::store,  FormsFakeStore::askName,
+                                 FormsFakeStore::read, FormsFakeStore::pick,   FormsFakeStore::neighbor,
+                                 FormsFakeStore::load, FormsFakeStore::select, FormsFakeStore::del,
+                                 FormsFakeStore::drop};
 
 struct RtForms : testing::Test {
     HWND host = nullptr;
