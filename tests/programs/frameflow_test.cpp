@@ -23,6 +23,7 @@ using freshdesign::staticTexts;
 using freshdesign::text;
 using freshdesign::waitFor;
 using progtest::KeptValue;
+using progtest::nativePath;
 using progtest::rectIn;
 using progtest::setting;
 using progtest::viewOf;
