@@ -12,9 +12,9 @@
 #include <cstdlib>
 
 namespace {
-enum { kIdRelative = 200, kIdMapDirs = 201, kIdHelp = 110 };
+enum { kIdMgrRelative = 200, kIdMapDirs = 201, kIdHelp = 110 };
 enum { kColPage = 0, kColIndex = 7 };
-const char kViewProp[] = "ImgLinkView";
+const char kMgrViewProp[] = "ImgLinkView";
 const char kColumns[] = "Page|Name|Type|Pixel Size|OK|Rel|File Name|Index";
 const int kWidths[kImgLinkCols] = {40, 88, 40, 80, 32, 32, 240, 64};
 const char kNoLinks[] = "There are no image links in this file.";
@@ -24,7 +24,7 @@ const char kAskRel[] = "This command converts all the objects with absolute file
                        "file name reference.  Click OK to continue.";
 const char kNameFirstMap[] = "To use directory mapping, you must first name the form.";
 
-HWND viewOf(HWND dlg) { return static_cast<HWND>(GetPropA(dlg, kViewProp)); }
+HWND mgrViewOf(HWND dlg) { return static_cast<HWND>(GetPropA(dlg, kMgrViewProp)); }
 HWND listOf(HWND dlg) { return GetDlgItem(dlg, kImgLinkListId); }
 
 int cellNumber(HWND list, int row, int col)
@@ -59,9 +59,9 @@ void info(HWND dlg, const char* format, int n)
 }
 
 // False when there is nothing to list: the dialog then closes.
-bool onInit(HWND dlg, HWND view)
+bool onMgrInit(HWND dlg, HWND view)
 {
-    SetPropA(dlg, kViewProp, view);
+    SetPropA(dlg, kMgrViewProp, view);
     HWND list = listOf(dlg);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -80,19 +80,19 @@ INT_PTR CALLBACK mgrDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        if (!onInit(dlg, reinterpret_cast<HWND>(lp))) EndDialog(dlg, 0);
+        if (!onMgrInit(dlg, reinterpret_cast<HWND>(lp))) EndDialog(dlg, 0);
         return TRUE;
     case WM_NOTIFY: onNotify(dlg, reinterpret_cast<const NMHDR*>(lp)); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kIdRelative: imgLinkMakeAllRelative(dlg); return TRUE;
+        case kIdMgrRelative: imgLinkMakeAllRelative(dlg); return TRUE;
         case kIdMapDirs: imgLinkMapDirs(dlg); return TRUE;
         case kIdHelp: hlpShowKeyword(dlg, "Image Link Manager"); return TRUE;
         case IDOK:
         case IDCANCEL: EndDialog(dlg, 1); return TRUE;
         default: return FALSE;
         }
-    case WM_DESTROY: RemovePropA(dlg, kViewProp); return FALSE;
+    case WM_DESTROY: RemovePropA(dlg, kMgrViewProp); return FALSE;
     default: return FALSE;
     }
 }
@@ -107,7 +107,7 @@ int imgLinkScan(HWND dlg)
 {
     HWND list = listOf(dlg);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    return imgLinkScanInto(viewOf(dlg), list, dlg);
+    return imgLinkScanInto(mgrViewOf(dlg), list, dlg);
 }
 
 void imgLinkGoTo(HWND dlg)
@@ -115,12 +115,12 @@ void imgLinkGoTo(HWND dlg)
     HWND list = listOf(dlg);
     const int row = lvGetSelected(list);
     if (row < 0) return;
-    imgLinkSelect(viewOf(dlg), dlg, cellNumber(list, row, kColPage) - 1, cellNumber(list, row, kColIndex) - 1);
+    imgLinkSelect(mgrViewOf(dlg), dlg, cellNumber(list, row, kColPage) - 1, cellNumber(list, row, kColIndex) - 1);
 }
 
 int imgLinkMakeAllRelative(HWND dlg)
 {
-    HWND view = viewOf(dlg);
+    HWND view = mgrViewOf(dlg);
     if (!wsHasFileName(view)) {
         msgError(dlg, kNameFirstRel);
         return 0;
@@ -136,7 +136,7 @@ int imgLinkMakeAllRelative(HWND dlg)
 
 void imgLinkMapDirs(HWND dlg)
 {
-    HWND view = viewOf(dlg);
+    HWND view = mgrViewOf(dlg);
     if (!wsHasFileName(view)) {
         msgError(dlg, kNameFirstMap);
         return;

@@ -4,7 +4,7 @@
 namespace {
 LayerMenuRunFn g_run = nullptr;
 
-int trackMenu(HMENU menu, HWND owner, POINT screen)
+int trackLayerMenu(HMENU menu, HWND owner, POINT screen)
 {
     return TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, owner,
                           nullptr);
@@ -22,7 +22,7 @@ int layerPopup(HWND view)
     AppendMenuA(menu, MF_STRING, 454, "&Select...");
     POINT at;
     GetCursorPos(&at);
-    const int chosen = g_run ? g_run(menu, view, at) : trackMenu(menu, view, at);
+    const int chosen = g_run ? g_run(menu, view, at) : trackLayerMenu(menu, view, at);
     DestroyMenu(menu);
     if (chosen >= 451 && chosen <= 454) SendMessageA(view, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
     return chosen;

@@ -7,7 +7,7 @@ namespace {
 using Flags = std::vector<int16_t>;
 
 bool inList(int t, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), t) != l.end(); }
-bool selectMode(const MenuView& v) { return v.mode == 2 || v.mode == 5; }
+bool selectModeOf(const MenuView& v) { return v.mode == 2 || v.mode == 5; }
 bool isGroup(int t) { return t == kObtGroup || t == kObtChain; }
 bool isChain(int t) { return t == kObtChain; }
 
@@ -71,7 +71,7 @@ Flags menuEditFlags(const MenuView& v)
     Flags f(11, 0);
     f[0] = v.canUndo ? 1 : 0;
     const bool sel = v.selType != 0;
-    if (selectMode(v)) {
+    if (selectModeOf(v)) {
         std::fill(f.begin(), f.end(), 1);
         f[0] = v.canUndo ? 1 : 0;
         f[2] = sel && v.selEditable;
@@ -130,7 +130,7 @@ Flags menuAttributeFlags(const MenuView& v)
     // 0 Pattern, 1 Gradient, 3 Line, 4 Ends, 6 Bitmap, 7 Make Bitmap,
     // 9 Display, 10 Name, 11 Information.
     Flags f(12, 0);
-    if (!selectMode(v)) return f;
+    if (!selectModeOf(v)) return f;
     std::fill(f.begin(), f.end(), 1);
     f[11] = v.objCount > 0;
     f[7] = v.selType != 0;
@@ -164,7 +164,7 @@ Flags menuTextFlags(const MenuView& v)
     // 0 Font, 1 Size, 2 Character Spacing, 4 Normal, 5 Italic, 6 Bold,
     // 7 Underline, 8 Strikeout, 15 Date and Time, 17 Case, 18 Spell, 19 Option.
     Flags f(20, 0);
-    if (!selectMode(v)) return f;
+    if (!selectModeOf(v)) return f;
     f[15] = 1;
     const int t = v.selType;
     if (t == 0) {
@@ -190,7 +190,7 @@ Flags menuFieldFlags(const MenuView& v)
     // 5 Equation, 6 Set Focus, 8 All Properties, 10 Change Corner,
     // 11 Single-Line Height; Set Line Count (12) is not managed.
     Flags f(12, 0);
-    if (!v.view || !selectMode(v)) return f;
+    if (!v.view || !selectModeOf(v)) return f;
     std::fill(f.begin(), f.end(), 1);
     f[11] = f[10] = 0;
     f[5] = v.mode == 2;

@@ -221,7 +221,7 @@ MenuView menuReadView(HWND view)
 }
 
 namespace {
-void applyFlags(HMENU popup, const std::vector<int16_t>& f)
+void applyPopupFlags(HMENU popup, const std::vector<int16_t>& f)
 {
     mnuEnableByPos(popup, f.data(), static_cast<int16_t>(f.size()));
 }
@@ -268,36 +268,36 @@ void menuInitFile(HWND view, HMENU popup)
     prnDriverCommand(frame, popup, 1958, 114);
     const int count = GetMenuItemCount(popup);
     mruAppendFileMenu(popup);
-    applyFlags(popup, menuFileFlags(menuReadView(view), count));
+    applyPopupFlags(popup, menuFileFlags(menuReadView(view), count));
 }
 
-void menuInitPage(HWND view, HMENU popup) { applyFlags(popup, menuPageFlags(menuReadView(view))); }
+void menuInitPage(HWND view, HMENU popup) { applyPopupFlags(popup, menuPageFlags(menuReadView(view))); }
 
 void menuInitEdit(HWND view, HMENU popup)
 {
     MenuView v = menuReadView(view);
     if (v.view && selectMode(v.mode)) v.canPaste = clipCanPasteQuiet(view);
-    applyFlags(popup, menuEditFlags(v));
+    applyPopupFlags(popup, menuEditFlags(v));
 }
 
 void menuInitModify(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
     const std::vector<int16_t> f = menuModifyFlags(v);
-    applyFlags(popup, f);
+    applyPopupFlags(popup, f);
     if ((v.mode == 0 || v.mode == 2) && v.selType)
         relabel(popup, 405, v.selType == kObtChain ? "&Unchain" : "&Ungroup");
     check(popup, 258, f[14] && (v.selFlags & kObfAllNodes));
 }
 
-void menuInitAttribute(HWND view, HMENU popup) { applyFlags(popup, menuAttributeFlags(menuReadView(view))); }
+void menuInitAttribute(HWND view, HMENU popup) { applyPopupFlags(popup, menuAttributeFlags(menuReadView(view))); }
 
 void menuInitText(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
     if (v.mode == 20) return menuInitTxStyle(view, popup);
     if (v.mode == 21) return initTableEditPopup(view, popup);
-    applyFlags(popup, menuTextFlags(v));
+    applyPopupFlags(popup, menuTextFlags(v));
     const int t = v.selType;
     const bool styled = t == kObtText || t == kObtLabel || t == 43 || t == 57 || t == 44 || t == 58;
     check(popup, 463, styled && v.bold);
@@ -310,25 +310,25 @@ void menuInitField(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
     const std::vector<int16_t> f = menuFieldFlags(v);
-    applyFlags(popup, f);
+    applyPopupFlags(popup, f);
     check(popup, 523, f[6] && v.focusSetting == 1);
 }
 
-void menuInitGoTo(HWND view, HMENU popup) { applyFlags(popup, menuGoToFlags(menuReadView(view))); }
-void menuInitOrder(HWND view, HMENU popup) { applyFlags(popup, menuOrderFlags(menuReadView(view))); }
+void menuInitGoTo(HWND view, HMENU popup) { applyPopupFlags(popup, menuGoToFlags(menuReadView(view))); }
+void menuInitOrder(HWND view, HMENU popup) { applyPopupFlags(popup, menuOrderFlags(menuReadView(view))); }
 
 void menuInitTextOption(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
     const std::vector<int16_t> f = menuTextOptionFlags(v);
-    applyFlags(popup, f);
+    applyPopupFlags(popup, f);
     check(popup, 475, v.txBackground == 2);
     check(popup, 491, (v.txFlags & 0x8) != 0);
     check(popup, 474, (v.txFrame & 0x1) != 0);
     if (f[3]) relabel(popup, 2226, menuOrientationLabel(v.txVertical, mwGetMenuLangId()));
 }
 
-void menuInitGradient(HWND view, HMENU popup) { applyFlags(popup, menuGradientFlags(menuReadView(view))); }
+void menuInitGradient(HWND view, HMENU popup) { applyPopupFlags(popup, menuGradientFlags(menuReadView(view))); }
 
 void menuInitParagraph(HWND view, HMENU popup)
 {
@@ -336,7 +336,7 @@ void menuInitParagraph(HWND view, HMENU popup)
     if (v.mode == 20) return menuInitTxPara(view, popup);
     if (v.mode == 21) return initTableEditPopup(view, popup);
     const std::vector<int16_t> f = menuParagraphFlags(v);
-    applyFlags(popup, f);
+    applyPopupFlags(popup, f);
     if (f[0])
         menuCheckAlign(popup, v.txAlign);
     else
@@ -352,16 +352,16 @@ void menuCheckAlign(HMENU popup, int code)
 void menuInitDisplay(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
-    applyFlags(popup, menuDisplayFlags(v));
+    applyPopupFlags(popup, menuDisplayFlags(v));
     for (int id : {416, 417, 419, 740, 418}) check(popup, id, menuDisplayChecked(v.selFlags, id));
 }
 
-void menuInitPassword(HWND view, HMENU popup) { applyFlags(popup, menuPasswordFlags(menuReadView(view))); }
+void menuInitPassword(HWND view, HMENU popup) { applyPopupFlags(popup, menuPasswordFlags(menuReadView(view))); }
 
 void menuInitBitmap(HWND view, HMENU popup)
 {
     const MenuView v = menuReadView(view);
-    applyFlags(popup, menuBitmapFlags(v));
+    applyPopupFlags(popup, menuBitmapFlags(v));
     const bool bmp = v.selType == kObtBitmap || v.selType == kObtImageFile;
     check(popup, 510, bmp && !(v.selFlags & kObfBitmapAnd));
     check(popup, 511, bmp && (v.selFlags & kObfBitmapAnd));
@@ -421,8 +421,8 @@ void menuInitHatch(HWND view, HMENU popup)
     for (int id = kHatchCmdFirst; id <= kHatchCmdLast; ++id) check(popup, id, style >= 0 && id == 535 + style);
 }
 
-void menuInitName(HWND view, HMENU popup) { applyFlags(popup, menuNameFlags(menuReadView(view))); }
-void menuInitMakeBitmap(HWND view, HMENU popup) { applyFlags(popup, menuMakeBitmapFlags(menuReadView(view))); }
+void menuInitName(HWND view, HMENU popup) { applyPopupFlags(popup, menuNameFlags(menuReadView(view))); }
+void menuInitMakeBitmap(HWND view, HMENU popup) { applyPopupFlags(popup, menuMakeBitmapFlags(menuReadView(view))); }
 
 void menuOnInitPopup(HMENU popup)
 {

@@ -10,7 +10,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kTableEditMode = 21;
+const int kTableMenuEditMode = 21;
 const int kFrameRounded = 3;
 // Positions of the Table popup.
 enum {
@@ -25,19 +25,19 @@ enum {
 };
 // First items of the Table popup and of its sub-menus.
 enum {
-    kFirstTable = 631,
-    kFirstSwitch = 635,
-    kFirstColWidth = 648,
-    kFirstRowHeight = 649,
-    kFirstTabSeq = 665,
-    kFirstFill = 673,
-    kFirstSetEntry = 677
+    kFirstTableItem = 631,
+    kFirstSwitchItem = 635,
+    kFirstColWidthItem = 648,
+    kFirstRowHeightItem = 649,
+    kFirstTabSeqItem = 665,
+    kFirstFillItem = 673,
+    kFirstSetEntryItem = 677
 };
-const int kCmdAcross = 665, kCmdDown = 666;
+const int kCmdSeqAcross = 665, kCmdSeqDown = 666;
 
 bool tableSelected(const MenuView& v) { return v.selType == kObtTable || v.selType == kObtReport; }
 
-void applyFlags(HMENU popup, const std::vector<int16_t>& f)
+void applyTableFlags(HMENU popup, const std::vector<int16_t>& f)
 {
     mnuEnableByPos(popup, f.data(), static_cast<int16_t>(f.size()));
 }
@@ -52,8 +52,8 @@ void initTabSequence(const MenuView& v, HMENU popup)
         mnuEnableAll(popup);
     else
         greyAll(popup);
-    mnuCheckItem(popup, kCmdAcross, table && v.tableTabSeq == 1);
-    mnuCheckItem(popup, kCmdDown, table && v.tableTabSeq == 0);
+    mnuCheckItem(popup, kCmdSeqAcross, table && v.tableTabSeq == 1);
+    mnuCheckItem(popup, kCmdSeqDown, table && v.tableTabSeq == 0);
 }
 }  // namespace
 
@@ -81,13 +81,13 @@ std::vector<int16_t> menuTableFlags(const MenuView& v)
 bool menuIsTablePopup(int first)
 {
     switch (first) {
-    case kFirstTable:
-    case kFirstSwitch:
-    case kFirstColWidth:
-    case kFirstRowHeight:
-    case kFirstTabSeq:
-    case kFirstFill:
-    case kFirstSetEntry: return true;
+    case kFirstTableItem:
+    case kFirstSwitchItem:
+    case kFirstColWidthItem:
+    case kFirstRowHeightItem:
+    case kFirstTabSeqItem:
+    case kFirstFillItem:
+    case kFirstSetEntryItem: return true;
     default: return false;
     }
 }
@@ -97,19 +97,20 @@ void menuInitTable(HWND view, HMENU popup)
     if (!popup) return;
     const MenuView v = menuReadView(view);
     const int first = static_cast<int>(GetMenuItemID(popup, 0));
-    if (v.view && v.mode == kTableEditMode) {
+    if (v.view && v.mode == kTableMenuEditMode) {
         // What an earlier opening greyed comes back before the table's own
         // state is set; the sub-menus it leaves alone stay enabled.
         mnuEnableAll(popup);
-        if (first == kFirstTable || first == kFirstSwitch || first == kFirstTabSeq || first == kFirstFill)
+        if (first == kFirstTableItem || first == kFirstSwitchItem || first == kFirstTabSeqItem ||
+            first == kFirstFillItem)
             tbMenuInit(view, popup);
         return;
     }
     switch (first) {
-    case kFirstTable: return applyFlags(popup, menuTableFlags(v));
-    case kFirstTabSeq: return initTabSequence(v, popup);
-    case kFirstColWidth:
-    case kFirstRowHeight:
+    case kFirstTableItem: return applyTableFlags(popup, menuTableFlags(v));
+    case kFirstTabSeqItem: return initTabSequence(v, popup);
+    case kFirstColWidthItem:
+    case kFirstRowHeightItem:
         if (v.view && v.selType == kObtTable) return mnuEnableAll(popup);
         return greyAll(popup);
     // Switch, Fill and Set Entry act on cells: only while a table is edited.

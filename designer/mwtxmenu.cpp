@@ -14,12 +14,15 @@ const int kInsertId = 206;
 // "&Insert Image..." in Traditional Chinese (Big5).
 const char kInsertImageBig5[] = "\xB4\xA1\xA4\x4A\xB9\xCF\xA4\xF9";
 
-void relabel(HMENU menu, int id, const char* text)
+void relabelTextItem(HMENU menu, int id, const char* text)
 {
     ModifyMenuA(menu, id, MF_BYCOMMAND | MF_STRING, id, text);
 }
 
-void check(HMENU menu, int id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+void checkTextItem(HMENU menu, int id, bool on)
+{
+    CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
 }  // namespace
 
 void menuFillTxEditPopup(HMENU popup, const MenuTxState& s)
@@ -33,7 +36,7 @@ void menuFillTxEditPopup(HMENU popup, const MenuTxState& s)
     f[7] = !s.plainEdit;
     f[10] = 0;
     mnuEnableByPos(popup, f, 11);
-    if (!s.plainEdit) relabel(popup, kInsertId, s.langId == 2 ? kInsertImageBig5 : "&Insert Image...");
+    if (!s.plainEdit) relabelTextItem(popup, kInsertId, s.langId == 2 ? kInsertImageBig5 : "&Insert Image...");
 }
 
 void menuFillTxStyle(HMENU popup, const MenuTxState& s)
@@ -55,14 +58,14 @@ void menuFillTxStyle(HMENU popup, const MenuTxState& s)
         }
     }
     mnuEnableByPos(popup, f, 21);
-    check(popup, 463, s.fmt.weight == 700);
-    check(popup, 461, s.fmt.italic != 0);
-    check(popup, 462, s.fmt.underline != 0);
-    check(popup, 468, s.fmt.strikeout != 0);
-    check(popup, 457, s.fmt.subscript != 0);
-    check(popup, 456, s.fmt.superscript != 0);
-    check(popup, 477, s.fmt.inverse != 0);
-    check(popup, 478, s.fmt.bkMode == 2);
+    checkTextItem(popup, 463, s.fmt.weight == 700);
+    checkTextItem(popup, 461, s.fmt.italic != 0);
+    checkTextItem(popup, 462, s.fmt.underline != 0);
+    checkTextItem(popup, 468, s.fmt.strikeout != 0);
+    checkTextItem(popup, 457, s.fmt.subscript != 0);
+    checkTextItem(popup, 456, s.fmt.superscript != 0);
+    checkTextItem(popup, 477, s.fmt.inverse != 0);
+    checkTextItem(popup, 478, s.fmt.bkMode == 2);
 }
 
 void menuFillTxPara(HMENU popup, const MenuTxState& s)
@@ -81,7 +84,7 @@ void menuFillTxPara(HMENU popup, const MenuTxState& s)
     case 0x100: on = 483; break;
     default: on = 464; break;
     }
-    for (int id : {464, 465, 466, 483}) check(popup, id, id == on);
+    for (int id : {464, 465, 466, 483}) checkTextItem(popup, id, id == on);
 }
 
 MenuTxFmt menuTxFmtOf(const TxFmtState& st)
@@ -123,5 +126,5 @@ void menuSetInsertLabel()
 {
     HWND frame = mwGetFrame();
     HMENU bar = frame ? GetMenu(frame) : nullptr;
-    if (bar) relabel(bar, kInsertId, "&Insert");
+    if (bar) relabelTextItem(bar, kInsertId, "&Insert");
 }

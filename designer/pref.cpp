@@ -99,7 +99,7 @@ void storeFormView(const PrefCopy* c)
     envSetDefFormHdr(&f);
 }
 
-std::string textOf(GmHandle h)
+std::string prefTextOf(GmHandle h)
 {
     if (!h) return std::string();
     GmLock<char> p(h);
@@ -216,7 +216,7 @@ void prefStore(HWND, const PrefCopy* c)
     envSetWsBkCustom(static_cast<COLORREF>(c->wsCustom));
     envSetImageMapTarget(c->printerMapping ? 2 : 1);
     envSetMasterAuthorOn(c->masterAuthorOn);
-    envSetMasterAuthor(textOf(c->masterAuthor).c_str());
+    envSetMasterAuthor(prefTextOf(c->masterAuthor).c_str());
     storeFont(c->pageFace, c->pageSize, false);
     storeFont(c->presFace, c->presSize, true);
     envSetPrefBits(c->prefBits);

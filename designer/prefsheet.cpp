@@ -17,11 +17,11 @@
 #include "workspace/clr.h"
 
 namespace {
-const char* const kTemplates[kPrefPages] = {"oprenv",   "oprenvhl", "fontoptn", "mstaut",
+const char* const kPrefTemplates[kPrefPages] = {"oprenv",   "oprenvhl", "fontoptn", "mstaut",
                                             "epenv",    "autosave", "wsbc",     "ws"};
 const char* const kTitles[kPrefPages] = {"Option",   "Highlight", "Font",  "Master Author",
                                          "Line-Draw", "Auto Save", "Color", "Page"};
-const char* const kHelp[kPrefPages] = {"Operation Environment", "Operation Highlight Environment",
+const char* const kPrefHelp[kPrefPages] = {"Operation Environment", "Operation Highlight Environment",
                                        "Font Preference",       "Master Author",
                                        "Line-Draw",             "Auto Save",
                                        "Workspace Background",  "Workspace"};
@@ -33,7 +33,7 @@ struct SheetRun {
     int firstActivation;
     bool applied;
 };
-SheetRun* g_run = nullptr;
+SheetRun* g_sheetRun = nullptr;
 
 struct PageArg {
     int which;
@@ -290,7 +290,7 @@ void onColorCommand(HWND page, int id)
         chooseCustom(page);
     }
 }
-void drawSample(const DRAWITEMSTRUCT* di)
+void drawPrefSample(const DRAWITEMSTRUCT* di)
 {
     if (HBRUSH b = CreateSolidBrush(sampleColor())) {
         FillRect(di->hDC, &di->rcItem, b);
@@ -339,7 +339,7 @@ bool checkPage(HWND page, int which)
     return true;
 }
 
-void applyPage(HWND page, int which, PrefCopy& c)
+void applyPrefPage(HWND page, int which, PrefCopy& c)
 {
     switch (which) {
     case kPrefPageOption: applyOption(page, c); break;
@@ -353,19 +353,19 @@ void applyPage(HWND page, int which, PrefCopy& c)
     }
 }
 
-INT_PTR onNotify(HWND page, int which, const NMHDR* nm)
+INT_PTR onPrefNotify(HWND page, int which, const NMHDR* nm)
 {
-    if (!g_run) return FALSE;
+    if (!g_sheetRun) return FALSE;
     switch (nm->code) {
     case PSN_SETACTIVE:
-        dlgPropSheetFirstInit(page, &g_run->firstActivation, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        dlgPropSheetFirstInit(page, &g_sheetRun->firstActivation, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
         SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
         return TRUE;
-    case PSN_HELP: hlpShowKeyword(page, kHelp[which]); return TRUE;
+    case PSN_HELP: hlpShowKeyword(page, kPrefHelp[which]); return TRUE;
     case PSN_KILLACTIVE: SetWindowLongPtrA(page, DWLP_MSGRESULT, checkPage(page, which) ? FALSE : TRUE); return TRUE;
     case PSN_APPLY:
-        applyPage(page, which, g_run->copy);
-        g_run->applied = true;
+        applyPrefPage(page, which, g_sheetRun->copy);
+        g_sheetRun->applied = true;
         SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
         return TRUE;
     case UDN_DELTAPOS:
@@ -383,22 +383,22 @@ void onCommand(HWND page, int which, int id)
     else if (which == kPrefPageLine && id == kPrefLineReset) showLineValues(page, 3, 6, 5, false);
 }
 
-INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR CALLBACK prefPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         const PageArg* a = reinterpret_cast<const PageArg*>(reinterpret_cast<const PROPSHEETPAGEA*>(lp)->lParam);
         SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(a));
-        if (a && g_run) initPage(page, a->which, g_run->copy);
+        if (a && g_sheetRun) initPage(page, a->which, g_sheetRun->copy);
         return TRUE;
     }
     const PageArg* a = reinterpret_cast<const PageArg*>(GetWindowLongPtrA(page, DWLP_USER));
     if (!a) return FALSE;
     switch (msg) {
-    case WM_NOTIFY: return onNotify(page, a->which, reinterpret_cast<const NMHDR*>(lp));
+    case WM_NOTIFY: return onPrefNotify(page, a->which, reinterpret_cast<const NMHDR*>(lp));
     case WM_COMMAND: onCommand(page, a->which, LOWORD(wp)); return TRUE;
     case WM_DRAWITEM:
         if (a->which != kPrefPageColor || wp != static_cast<WPARAM>(kPrefBkSample)) return FALSE;
-        drawSample(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        drawPrefSample(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         return TRUE;
     default: return FALSE;
     }
@@ -407,15 +407,15 @@ INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 
 int prefRunSheet(HWND frame, PrefCopy* copy)
 {
-    if (!copy || g_run) return 0;
+    if (!copy || g_sheetRun) return 0;
     SheetRun run = {*copy, 1, false};
-    g_run = &run;
+    g_sheetRun = &run;
     HINSTANCE inst = GetModuleHandleA(nullptr);
     PageArg args[kPrefPages];
     PropPageRec pages[kPrefPages] = {};
     for (int i = 0; i < kPrefPages; ++i) {
         args[i] = PageArg{i};
-        dlgInitPropPage(&pages[i], PSP_USETITLE | PSP_HASHELP, inst, kTemplates[i], kTitles[i], pageProc,
+        dlgInitPropPage(&pages[i], PSP_USETITLE | PSP_HASHELP, inst, kPrefTemplates[i], kTitles[i], prefPageProc,
                         reinterpret_cast<LPARAM>(&args[i]), nullptr);
     }
     PROPSHEETHEADERA head = {};
@@ -428,7 +428,7 @@ int prefRunSheet(HWND frame, PrefCopy* copy)
     head.nStartPage = 0;
     head.ppsp = reinterpret_cast<LPCPROPSHEETPAGEA>(pages);
     const INT_PTR r = PropertySheetA(&head);
-    g_run = nullptr;
+    g_sheetRun = nullptr;
     // Cancel changes nothing, whatever the sheet answers for it.
     if (r <= 0 || !run.applied) {
         if (run.copy.masterAuthor != copy->masterAuthor) gmFree(run.copy.masterAuthor);

@@ -65,7 +65,7 @@ HWND makeChild(HWND parent, const char* cls, DWORD style, const RECT& r, int id,
     return w;
 }
 
-std::string comboText(HWND combo, int max)
+std::string comboTextOf(HWND combo, int max)
 {
     char buf[LF_FACESIZE + 16] = "";
     const int n = max < static_cast<int>(sizeof buf) ? max + 1 : static_cast<int>(sizeof buf);
@@ -76,7 +76,7 @@ std::string comboText(HWND combo, int max)
 std::string selectedText(HWND combo)
 {
     const LRESULT i = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (i < 0) return comboText(combo, LF_FACESIZE);
+    if (i < 0) return comboTextOf(combo, LF_FACESIZE);
     const LRESULT n = SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
     if (n <= 0 || n > 255) return std::string();
     std::string s(static_cast<size_t>(n) + 1, '\0');
@@ -121,7 +121,7 @@ void onFaceNotify(int code)
             focusView();
             g_sb.focusedCombo = 0;
         }
-        const std::string s = comboText(g_sb.face, LF_FACESIZE - 1);
+        const std::string s = comboTextOf(g_sb.face, LF_FACESIZE - 1);
         if (!s.empty() && g_sb.faceTyped) {
             g_sb.faceTyped = false;
             sendToFrame(kSbarFaceCombo, s);
@@ -137,7 +137,7 @@ void onFaceNotify(int code)
 void sendTypedSize()
 {
     // The size typed is read up to 13 characters.
-    const std::string s = comboText(g_sb.size, 13);
+    const std::string s = comboTextOf(g_sb.size, 13);
     if (txGetEditObj()) focusView();
     g_sb.sizeTyped = false;
     sendToFrame(kSbarSizeCombo, s);
@@ -160,7 +160,7 @@ void onSizeNotify(int code)
     }
 }
 
-LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
+LRESULT onBarCommand(HWND w, WPARAM wp, LPARAM lp)
 {
     const int id = LOWORD(wp), code = HIWORD(wp);
     switch (id) {
@@ -172,7 +172,7 @@ LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
         if (g_sb.focusedCombo == kSbarSizeCombo) {
             focusView();
             g_sb.sizeTyped = false;
-            sendToFrame(kSbarSizeCombo, comboText(g_sb.size, 13));
+            sendToFrame(kSbarSizeCombo, comboTextOf(g_sb.size, 13));
             return 0;
         }
         break;
@@ -243,7 +243,7 @@ LRESULT CALLBACK sbarWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         g_sb.faceTyped = g_sb.sizeTyped = false;
         return 0;
     case WM_COMMAND:
-        if (isStatus(w)) return onCommand(w, wp, lp);
+        if (isStatus(w)) return onBarCommand(w, wp, lp);
         break;
     case WM_DESTROY:
         if (isStatus(w)) {

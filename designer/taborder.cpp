@@ -28,12 +28,12 @@ bool onMove(HWND dlg)
     return shufHoldSelected(dlg, wasLast ? shufCount(dlg) : sel);
 }
 
-void onOk(HWND dlg, const TabArgs* a)
+void onTabOk(HWND dlg, const TabArgs* a)
 {
     if (shufStoreList(dlg, a->names, a->delim)) EndDialog(dlg, 1);
 }
 
-void onInit(HWND dlg, TabArgs* a)
+void onTabInit(HWND dlg, TabArgs* a)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(a));
     if (a->title) SetWindowTextA(dlg, a->title);
@@ -46,7 +46,7 @@ void onInit(HWND dlg, TabArgs* a)
     shufUpdateButtons(dlg);
 }
 
-void onCommand(HWND dlg, int id, int code)
+void onTabCommand(HWND dlg, int id, int code)
 {
     TabArgs* a = argsOf(dlg);
     switch (id) {
@@ -88,7 +88,7 @@ void onCommand(HWND dlg, int id, int code)
         }
         break;
     case IDOK:
-        if (a && !shufHolding(dlg)) onOk(dlg, a);
+        if (a && !shufHolding(dlg)) onTabOk(dlg, a);
         return;
     case IDCANCEL: EndDialog(dlg, 0); return;
     default: return;
@@ -99,8 +99,8 @@ void onCommand(HWND dlg, int id, int code)
 INT_PTR CALLBACK tabDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<TabArgs*>(lp)); return TRUE;
-    case WM_COMMAND: onCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_INITDIALOG: onTabInit(dlg, reinterpret_cast<TabArgs*>(lp)); return TRUE;
+    case WM_COMMAND: onTabCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
     default: return FALSE;
     }
 }

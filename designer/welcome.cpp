@@ -17,7 +17,7 @@ struct WelcomeState {
 
 WelcomeState* stateOf(HWND dlg) { return reinterpret_cast<WelcomeState*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
-void onInit(HWND dlg, WelcomeState& s)
+void onWelcomeInit(HWND dlg, WelcomeState& s)
 {
     CheckDlgButton(dlg, kWelcomeDontShow, s.showAgain ? BST_UNCHECKED : BST_CHECKED);
     char caption[128] = "";
@@ -54,7 +54,7 @@ INT_PTR CALLBACK welcomeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, *reinterpret_cast<WelcomeState*>(lp));
+        onWelcomeInit(dlg, *reinterpret_cast<WelcomeState*>(lp));
         return TRUE;
     }
     WelcomeState* s = stateOf(dlg);

@@ -24,8 +24,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdCut = 201, kCmdCopy = 202, kCmdPaste = 203, kCmdUndo = 200;
-const int16_t kTableEditMode = 21;
+const int kFocusCut = 201, kFocusCopy = 202, kFocusPaste = 203, kFocusUndo = 200;
+const int16_t kFocusTableEditMode = 21;
 
 // Cut, Copy and Paste follow the cells while a table is edited.
 int tableEditBtnState(HWND view)
@@ -44,7 +44,7 @@ int tableEditBtnState(HWND view)
 int wsGetEditBtnState(HWND view)
 {
     const int16_t mode = wsGetMode(view);
-    if (mode == kTableEditMode) return tableEditBtnState(view);
+    if (mode == kFocusTableEditMode) return tableEditBtnState(view);
     if (mode != 0 && mode != 2 && mode != 5) return 0;
     GmHandle sel = wsGetSelObj(view);
     int state = 0;

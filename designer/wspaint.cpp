@@ -95,7 +95,7 @@ void drawBlackFrame(HDC dc, const PageRect& r)
     SelectObject(dc, oldPen);
 }
 
-bool isGroup(int16_t type) { return type == kObtGroup || type == kObtChain; }
+bool isGroupType(int16_t type) { return type == kObtGroup || type == kObtChain; }
 
 // A chain of members as the drawing walks it: an object hidden by its flag
 // or its layer is outlined; a group on a hidden layer is drawn by nobody, so
@@ -122,7 +122,7 @@ void outlineChain(HDC dc, GmHandle first, int depth)
             obGetRect(h, &r);
             Rectangle(dc, r.left, r.top, r.right, r.bottom);
         }
-        if (child && !(isGroup(type) && layerHidden)) outlineChain(dc, child, depth + 1);
+        if (child && !(isGroupType(type) && layerHidden)) outlineChain(dc, child, depth + 1);
     }
 }
 

@@ -97,7 +97,7 @@ int writeDatabase(HWND owner, const char* path, const char* type, const std::vec
     std::vector<uint8_t> dir(dirSize, 0);
     if (!qzfWriteHdrAs(out.get(), type, kOlbVersion) || !writeAll(out.get(), id.data(), static_cast<uint32_t>(id.size())) ||
         !writeAll(out.get(), dir.data(), dirSize))
-        return kDbMergeWriteFailed;
+        return kDbMergeDbWriteFailed;
     const uint32_t dirPos = kFileHeader + static_cast<uint32_t>(id.size());
     uint32_t position = dirPos + dirSize;
     const int32_t n = static_cast<int32_t>(pieces.size());
@@ -114,7 +114,7 @@ int writeDatabase(HWND owner, const char* path, const char* type, const std::vec
         if (!rec.get() || len < 4 || len > gmSize(rec.get())) return kDbMergeBadRecord;
         {
             GmLock<uint8_t> r(rec.get());
-            if (!flSeek(out.get(), position) || !writeAll(out.get(), r.get(), len)) return kDbMergeWriteFailed;
+            if (!flSeek(out.get(), position) || !writeAll(out.get(), r.get(), len)) return kDbMergeDbWriteFailed;
         }
         entries[i] = p.entry;
         entries[i].offset = static_cast<int32_t>(position);
@@ -128,13 +128,13 @@ int writeDatabase(HWND owner, const char* path, const char* type, const std::vec
         }
     }
     memcpy(dir.data(), &head, kOlbHeadSize);
-    if (!flSeek(out.get(), dirPos) || !writeAll(out.get(), dir.data(), dirSize)) return kDbMergeWriteFailed;
+    if (!flSeek(out.get(), dirPos) || !writeAll(out.get(), dir.data(), dirSize)) return kDbMergeDbWriteFailed;
     FlushFileBuffers(out.get());
     out.reset();
     // The inputs are closed first: the target may be one of them.
     for (OlbFile* f : inputs) f->reset();
     if (!MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return attrs != INVALID_FILE_ATTRIBUTES ? kDbMergeCannotCreate : kDbMergeWriteFailed;
+        return attrs != INVALID_FILE_ATTRIBUTES ? kDbMergeCannotCreate : kDbMergeDbWriteFailed;
     }
     guard.keep = true;
     return kDbMergeOk;

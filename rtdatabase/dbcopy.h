@@ -12,7 +12,7 @@
 enum {
     kDbMergeOk = 0, kDbMergeCancelled = 1, kDbMergeIncompatible = -1, kDbMergeNoPath = -3,
     kDbMergeBadTarget = -4, kDbMergeBadSource = -5, kDbMergeNoLibHdr = -6, kDbMergeCannotCreate = -7,
-    kDbMergeBadRecord = -9, kDbMergeWriteFailed = -10,
+    kDbMergeBadRecord = -9, kDbMergeDbWriteFailed = -10,
 };
 
 // Merges the source's valid records into the target: the target's valid

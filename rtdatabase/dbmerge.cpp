@@ -7,12 +7,12 @@
 #include "store/olb.h"
 
 namespace {
-enum { kProgressFrom = 50 };
+enum { kMergeProgressFrom = 50 };
 
 class Progress {
 public:
     Progress(HWND owner, int32_t count)
-        : w_(count > kProgressFrom ? prgOpen(owner, "Saving records...", 0, count) : nullptr) {}
+        : w_(count > kMergeProgressFrom ? prgOpen(owner, "Saving records...", 0, count) : nullptr) {}
     ~Progress() { if (w_) prgClose(w_); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

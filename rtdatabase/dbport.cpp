@@ -65,16 +65,16 @@ bool writeBlock(HANDLE f, GmHandle h)
     return flWrite(f, p.get(), n) == n;
 }
 
-class Progress {
+class PortProgress {
 public:
-    Progress(HWND owner, int32_t count)
+    PortProgress(HWND owner, int32_t count)
         : w_(count > 50 ? prgOpen(owner, "Porting database...", 0, count, true) : nullptr) {}
-    ~Progress()
+    ~PortProgress()
     {
         if (w_) prgClose(w_);
     }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
+    PortProgress(const PortProgress&) = delete;
+    PortProgress& operator=(const PortProgress&) = delete;
     bool at(int32_t n)
     {
         if (!w_) return true;
@@ -130,7 +130,7 @@ int readSource(HWND w, HANDLE src, int32_t size, GmHandle formId, Block* hdr, Bl
 // that do not read or convert are dropped. kDbPortOk, kDbPortCancelled or
 // kDbPortWrite.
 int copyRecords(HANDLE src, int32_t size, HANDLE dst, const std::vector<uint8_t>& dir, GmHandle table,
-                int32_t count, uint32_t hdrAt, std::vector<uint8_t>* out, Progress* progress, DbPortStats* stats)
+                int32_t count, uint32_t hdrAt, std::vector<uint8_t>* out, PortProgress* progress, DbPortStats* stats)
 {
     const int32_t slots = reinterpret_cast<const LibHdr*>(dir.data())->slots;
     const int32_t used = reinterpret_cast<const LibHdr*>(out->data())->slots;
@@ -221,7 +221,7 @@ int dbPortDb(HWND w, GmHandle formId, const char* target, const char* source, in
     if (!writeBlock(dst.get(), formId)) return *code = kDbPortWrite, 0;
     const uint32_t hdrAt = flTell(dst.get());
     if (flWrite(dst.get(), out.data(), static_cast<uint32_t>(out.size())) != out.size()) return *code = kDbPortWrite, 0;
-    Progress progress(w, slots);
+    PortProgress progress(w, slots);
     const int copied = copyRecords(src.get(), size, dst.get(), dir, table.get(), count, hdrAt, &out, &progress, stats);
     if (copied != kDbPortOk) return *code = copied, 0;
     if (!flSeek(dst.get(), hdrAt) || flWrite(dst.get(), out.data(), static_cast<uint32_t>(out.size())) != out.size())

@@ -31,7 +31,7 @@ void selectField(HWND dlg, int id)
     SendMessageA(c, EM_SETSEL, 0, -1);
 }
 
-std::string formFolder(HWND page)
+std::string portFormFolder(HWND page)
 {
     char path[kFlPathMax] = "";
     if (!wsGetFileName(page, path) || !path[0]) return std::string();
@@ -47,10 +47,10 @@ bool hasDriveAndPath(const std::string& p)
     return p.size() > 3 && ((p[1] == ':' && (p[2] == '\\' || p[2] == '/')) || (p[0] == '\\' && p[1] == '\\'));
 }
 
-void onInit(HWND dlg, PortDlg* d)
+void onPortInit(HWND dlg, PortDlg* d)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
-    const std::string folder = formFolder(d->page);
+    const std::string folder = portFormFolder(d->page);
     if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
     char attached[kFlPathMax] = "";
     if (rcdGetFormDbPath(d->page, attached) && compatible(d->page, attached)) {
@@ -138,7 +138,7 @@ INT_PTR CALLBACK portProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     PortDlg* d = reinterpret_cast<PortDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<PortDlg*>(lp)); return TRUE;
+    case WM_INITDIALOG: onPortInit(dlg, reinterpret_cast<PortDlg*>(lp)); return TRUE;
     case WM_COMMAND:
         if (!d) return FALSE;
         switch (LOWORD(wp)) {

@@ -13,9 +13,9 @@
 #include "store/olb.h"
 
 namespace {
-enum { kPath = 100, kVersion = 101, kCreated = 102, kUpdated = 103, kRecords = 104, kCounter = 105,
+enum { kPropPath = 100, kPropVersion = 101, kPropCreated = 102, kPropUpdated = 103, kPropRecords = 104, kCounter = 105,
        kIncrement = 106, kForm = 107, kSize = 110, kFields = 130, kCounterLabel = 2105, kIncrementLabel = 2106,
-       kStampStyle = 11 };
+       kPropStampStyle = 11 };
 
 bool g_open = false;
 GmHandle g_lib = nullptr;
@@ -80,7 +80,7 @@ void fill(HWND dlg)
 {
     char path[MAX_PATH] = "";
     olbCopyPath(g_lib, path);
-    SetDlgItemTextA(dlg, kPath, path);
+    SetDlgItemTextA(dlg, kPropPath, path);
     uint32_t size = 0;
     {
         OlbFile f(path[0] ? flOpenReadEx(path, &size, false) : INVALID_HANDLE_VALUE);
@@ -98,16 +98,16 @@ void fill(HWND dlg)
     }
     char type[12] = "", version[8] = "";
     olbGetTypeVersion(g_lib, type, version);
-    SetDlgItemTextA(dlg, kVersion, version);
+    SetDlgItemTextA(dlg, kPropVersion, version);
     LibHdr head;
     bool counter = false;
     if (size > 0 && olbReadLibHead(dlg, g_lib, &head)) {
         char stamp[kDtTextMax];
-        dtFormatStamp(stamp, static_cast<time_t>(head.created), kStampStyle);
-        SetDlgItemTextA(dlg, kCreated, stamp);
-        dtFormatStamp(stamp, static_cast<time_t>(head.updated), kStampStyle);
-        SetDlgItemTextA(dlg, kUpdated, stamp);
-        SetDlgItemInt(dlg, kRecords, static_cast<UINT>(head.used), TRUE);
+        dtFormatStamp(stamp, static_cast<time_t>(head.created), kPropStampStyle);
+        SetDlgItemTextA(dlg, kPropCreated, stamp);
+        dtFormatStamp(stamp, static_cast<time_t>(head.updated), kPropStampStyle);
+        SetDlgItemTextA(dlg, kPropUpdated, stamp);
+        SetDlgItemInt(dlg, kPropRecords, static_cast<UINT>(head.used), TRUE);
         if (head.increment != 0) {
             counter = true;
             SetDlgItemInt(dlg, kCounter, static_cast<UINT>(head.counter), TRUE);

@@ -8,7 +8,7 @@
 #include "rtdatabase/dbuwalk.h"
 
 namespace {
-const int16_t kTextBlock = 300;
+const int16_t kSearchTextBlock = 300;
 
 // Two bounded texts (each ends at its first NUL or its room) equal with case
 // ignored.
@@ -59,7 +59,7 @@ GmHandle dbuSearchRcdA(const char* path, const char* fieldName, const char* text
     while (walk.next()) {
         uint32_t length = 0;
         const uint8_t* f = walk.field(n, &length);
-        if (!f || length <= 6 || blockKind(f) != kTextBlock) continue;
+        if (!f || length <= 6 || blockKind(f) != kSearchTextBlock) continue;
         const char* have = reinterpret_cast<const char*>(f + 6);
         if (have[0] && sameTextNoCase(have, length - 6, text, wanted)) return found(&walk, name, formId);
     }
@@ -99,12 +99,12 @@ GmHandle dbuSearchRcdA2(const char* path, const char* fieldName, GmHandle value,
         return nullptr;
     }
     if (!walk.loadHdr()) return nullptr;
-    const bool text = blockKind(wanted.data()) == kTextBlock;
+    const bool text = blockKind(wanted.data()) == kSearchTextBlock;
     while (walk.next()) {
         uint32_t length = 0;
         const uint8_t* f = walk.field(n, &length);
         if (!f || length != wanted.size()) continue;
-        const bool same = text ? blockKind(f) == kTextBlock &&
+        const bool same = text ? blockKind(f) == kSearchTextBlock &&
                                      sameTextNoCase(reinterpret_cast<const char*>(f + 6), length - 6,
                                                     reinterpret_cast<const char*>(wanted.data() + 6), length - 6)
                                : memcmp(f, wanted.data(), length) == 0;

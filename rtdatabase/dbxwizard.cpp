@@ -142,7 +142,7 @@ bool onFinish(HWND page)
     return true;
 }
 
-void onBrowse(HWND page)
+void onExportBrowse(HWND page)
 {
     char filter[] = "Text (*.txt)|*.txt|";
     flFilterFromBars(filter);
@@ -169,7 +169,7 @@ INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND: {
         const int index = static_cast<int>(GetWindowLongPtrA(page, GWLP_USERDATA));
         if (index == kFieldPage) msOnCommand(page, wp, g_wz->work.allList, nullptr);
-        else if (index == kFinishPage && LOWORD(wp) == kIdBrowse) onBrowse(page);
+        else if (index == kFinishPage && LOWORD(wp) == kIdBrowse) onExportBrowse(page);
         return TRUE;
     }
     case WM_NOTIFY:

@@ -18,7 +18,7 @@
 
 namespace {
 // Exports of more records than this show the progress window.
-constexpr int32_t kProgressFrom = 200;
+constexpr int32_t kExportProgressFrom = 200;
 
 GmHandle dupText(GmHandle h)
 {
@@ -78,7 +78,7 @@ std::vector<RcdSelectedField> selectFields(GmHandle formId, const char* list, ch
     return out;
 }
 
-bool fullPath(const char* path, char* out)
+bool exportFullPath(const char* path, char* out)
 {
     out[0] = 0;
     if (!path || !path[0]) return false;
@@ -110,13 +110,13 @@ private:
     HCURSOR old_;
 };
 
-class Progress {
+class ExportProgress {
 public:
-    Progress(HWND owner, int32_t total)
+    ExportProgress(HWND owner, int32_t total)
     {
-        if (total >= kProgressFrom) w_ = prgOpen(owner, "Exporting records", 0, total, true);
+        if (total >= kExportProgressFrom) w_ = prgOpen(owner, "Exporting records", 0, total, true);
     }
-    ~Progress() { if (w_) prgClose(w_); }
+    ~ExportProgress() { if (w_) prgClose(w_); }
     bool step(int32_t i)
     {
         if (!w_ || (i & 63)) return false;
@@ -231,7 +231,7 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
             for (int32_t i = 0; i < n; ++i) order.push_back(i);
         }
     }
-    Progress progress(owner, static_cast<int32_t>(order.size()));
+    ExportProgress progress(owner, static_cast<int32_t>(order.size()));
     int32_t written = 0, altered = 0;
     std::string text;
     for (size_t k = 0; k < order.size(); ++k) {
@@ -323,13 +323,13 @@ int32_t dbxWriteRows(HWND owner, const char* path, GmHandle db, GmHandle hdr, co
 bool dbxIsDatabaseFile(const char* path, GmHandle db)
 {
     char target[kFlPathMax];
-    if (!fullPath(path, target)) return false;
+    if (!exportFullPath(path, target)) return false;
     char dbPath[kFlPathMax] = "", full[kFlPathMax];
     if (db) olbCopyPath(db, dbPath);
-    if (dbPath[0] && fullPath(dbPath, full) && _stricmp(full, target) == 0) return true;
+    if (dbPath[0] && exportFullPath(dbPath, full) && _stricmp(full, target) == 0) return true;
     for (int16_t i = 0; i < dvListCount(); ++i) {
         char shown[kFlPathMax] = "";
-        if (dvGetDbPath(dvListAt(i), shown) && fullPath(shown, full) && _stricmp(full, target) == 0) return true;
+        if (dvGetDbPath(dvListAt(i), shown) && exportFullPath(shown, full) && _stricmp(full, target) == 0) return true;
     }
     FileHeader fh;
     if (flExists(target) && qzfReadHdrByNameEx(target, &fh, false))

@@ -17,7 +17,7 @@ struct PropRun {
 PropRun* g_prop = nullptr;
 DvInstance* g_env = nullptr;
 
-INT_PTR CALLBACK propProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+INT_PTR CALLBACK envPropProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -76,7 +76,7 @@ int dvColumnProps(HWND view, int32_t column)
     fldTypeName(c.dataType, run.type);
     PropRun* outer = g_prop;
     g_prop = &run;
-    DialogBoxParamA(GetModuleHandleA(nullptr), "dvcolprop", view, propProc, 0);
+    DialogBoxParamA(GetModuleHandleA(nullptr), "dvcolprop", view, envPropProc, 0);
     g_prop = outer;
     return 1;
 }

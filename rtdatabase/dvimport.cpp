@@ -18,11 +18,11 @@
 #include "store/olb.h"
 
 namespace {
-int16_t g_error = 0;
+int16_t g_importError = 0;
 int32_t g_errorLine = 0;
 // Text files larger than this are refused as not openable.
 constexpr uint32_t kImpFileMax = 0x10000000;
-const char kTextFilter[] = "ASCII Files (*.txt)|*.txt|";
+const char kImportTextFilter[] = "ASCII Files (*.txt)|*.txt|";
 
 struct Binding {
     std::vector<int32_t> field;   // per column: running index or -1
@@ -93,12 +93,12 @@ void dvGetTextOptions(int32_t* includeNames, int16_t* delimiter, int16_t* separa
 
 int16_t dvImportError()
 {
-    return g_error;
+    return g_importError;
 }
 
 void dvImpSetError(int16_t code, int32_t line)
 {
-    g_error = code;
+    g_importError = code;
     g_errorLine = line;
 }
 
@@ -116,7 +116,7 @@ std::string dvImportErrorText(int16_t code, int32_t line)
 
 void dvImpReportError(HWND view)
 {
-    if (g_error) msgWarning(view, dvImportErrorText(g_error, g_errorLine).c_str());
+    if (g_importError) msgWarning(view, dvImportErrorText(g_importError, g_errorLine).c_str());
 }
 
 HANDLE dvImpCreateTemp(const char* besidePath, char* tempPath)
@@ -201,7 +201,7 @@ int dvImpFinish(HWND view, HANDLE* temp, const char* tempPath, int32_t count, bo
         *temp = INVALID_HANDLE_VALUE;
     }
     int appended = 0;
-    if (!g_error && count > 0 &&
+    if (!g_importError && count > 0 &&
         msgMessage(view, "Dataview is now ready to update the database...", MB_OKCANCEL | MB_ICONQUESTION) ==
             IDOK &&
         dvGetData(view)) {
@@ -294,7 +294,7 @@ int dvImportDelimited(HWND view)
     if (!dvQuerySave(view)) return 0;
     dvImpSetError(0);
     char path[kFlPathMax];
-    if (!askFile(view, "Import Data", path, "txt", kTextFilter)) return 0;
+    if (!askFile(view, "Import Data", path, "txt", kImportTextFilter)) return 0;
     int32_t names;
     int16_t delim, sep;
     dvGetTextOptions(&names, &delim, &sep);

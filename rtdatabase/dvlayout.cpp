@@ -31,7 +31,7 @@ bool layoutPath(HWND view, char* out)
     return true;
 }
 
-uint32_t get32(const uint8_t* p)
+uint32_t getU32(const uint8_t* p)
 {
     uint32_t v;
     memcpy(&v, p, 4);
@@ -67,12 +67,12 @@ int dvParseLayout(const uint8_t* p, uint32_t n, GmHandle formId, const char* ver
     memcpy(&stored, p + kDvLayoutInstanceAt, kDvInstanceSize);
     if (stored.version != 1 || stored.size != kDvInstanceSize || stored.kind != kDvInstanceKind) return 0;
     // The FormID must be the database's, byte for byte.
-    const uint32_t idLength = get32(p + kDvLayoutFormIdAt);
+    const uint32_t idLength = getU32(p + kDvLayoutFormIdAt);
     if (idLength < 4 || idLength > n - kDvLayoutFormIdAt) return 0;
     const uint32_t ownLength = gmSize(formId);
     {
         GmLock<uint8_t> own(formId);
-        if (!own || ownLength < 4 || get32(own.get()) != idLength || idLength > ownLength ||
+        if (!own || ownLength < 4 || getU32(own.get()) != idLength || idLength > ownLength ||
             memcmp(own.get(), p + kDvLayoutFormIdAt, idLength) != 0)
             return 0;
     }
@@ -81,7 +81,7 @@ int dvParseLayout(const uint8_t* p, uint32_t n, GmHandle formId, const char* ver
         // A column block must follow, whole: 18 n + 6 bytes, 1 to the
         // FormID's field count of entries, kind 307.
         if (n - at < static_cast<uint32_t>(kDvColumnHead)) return 0;
-        const uint32_t length = get32(p + at);
+        const uint32_t length = getU32(p + at);
         int16_t kind;
         memcpy(&kind, p + at + 4, 2);
         if (kind != kDvColumnBlockKind || length > n - at || length < kDvColumnHead + kDvColumnSize ||
@@ -119,14 +119,14 @@ bool dvSaveLayout(HWND view)
         GmHandle formId = olbGetIdBlock(d->db);
         GmLock<uint8_t> id(formId);
         const uint32_t held = gmSize(formId);
-        if (!id || held < 4 || get32(id.get()) < 4 || get32(id.get()) > held) return false;
-        body.insert(body.end(), id.get(), id.get() + get32(id.get()));
+        if (!id || held < 4 || getU32(id.get()) < 4 || getU32(id.get()) > held) return false;
+        body.insert(body.end(), id.get(), id.get() + getU32(id.get()));
         block = dvPackColumns(d->columns, d->columnCount);
     }
     if (block) {
         // The block may be held in more bytes than its length word counts.
         GmLock<uint8_t> b(block);
-        const uint32_t length = get32(b.get());
+        const uint32_t length = getU32(b.get());
         if (length <= gmSize(block)) body.insert(body.end(), b.get(), b.get() + length);
     }
     gmFree(block);

@@ -41,7 +41,7 @@ struct PaintCtx {
     int32_t errors;
 };
 
-void line(HDC dc, int x1, int y1, int x2, int y2)
+void drawLine(HDC dc, int x1, int y1, int x2, int y2)
 {
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
@@ -74,25 +74,25 @@ void paintFrame(const PaintCtx& p)
     FillRect(p.dc, &header, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
     FillRect(p.dc, &strip, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
     HGDIOBJ oldPen = SelectObject(p.dc, GetStockObject(WHITE_PEN));
-    line(p.dc, c.left, c.top, c.right, c.top);
-    line(p.dc, c.left, c.top, c.left, c.bottom);
+    drawLine(p.dc, c.left, c.top, c.right, c.top);
+    drawLine(p.dc, c.left, c.top, c.left, c.bottom);
     SelectObject(p.dc, GetStockObject(BLACK_PEN));
     const int32_t fixed = dvFixedWidth(d);
     // Edges bordering the data area and the fixed columns' right edges.
-    line(p.dc, c.left, c.top + d->headerHeight - 1, c.right, c.top + d->headerHeight - 1);
-    line(p.dc, c.left + fixed - 1, c.top, c.left + fixed - 1, c.bottom);
-    line(p.dc, corner.right - 1, c.top, corner.right - 1, c.bottom);
+    drawLine(p.dc, c.left, c.top + d->headerHeight - 1, c.right, c.top + d->headerHeight - 1);
+    drawLine(p.dc, c.left + fixed - 1, c.top, c.left + fixed - 1, c.bottom);
+    drawLine(p.dc, corner.right - 1, c.top, corner.right - 1, c.bottom);
     if (d->flags & kDvTimeColumn) {
         const RECT t = dvTimeHeaderRect(d, c);
-        line(p.dc, t.right - 1, c.top, t.right - 1, c.bottom);
+        drawLine(p.dc, t.right - 1, c.top, t.right - 1, c.bottom);
     }
     // Column boundaries of the header strip, row boundaries of the strip.
     for (int32_t i = d->firstColumn, x = c.left + fixed; i < d->columnCount && x < c.right; ++i) {
         x += p.cols[i].width;
-        line(p.dc, x - 1, c.top, x - 1, c.top + d->headerHeight);
+        drawLine(p.dc, x - 1, c.top, x - 1, c.top + d->headerHeight);
     }
     for (int32_t y = c.top + d->headerHeight + d->rowHeight; d->rowHeight > 0 && y <= c.bottom; y += d->rowHeight)
-        line(p.dc, c.left, y - 1, c.left + fixed, y - 1);
+        drawLine(p.dc, c.left, y - 1, c.left + fixed, y - 1);
     // The corner's mark: full circle, or half filled when a subset is shown.
     const int inset = 2;
     RECT m = {corner.left + inset, corner.top + inset, corner.right - inset, corner.bottom - inset};
@@ -212,12 +212,12 @@ void paintGridLines(const PaintCtx& p)
     const RECT a = dvDataRect(d, c);
     for (int32_t i = d->firstColumn, x = a.left; i < d->columnCount && x < c.right; ++i) {
         x += p.cols[i].width;
-        if (x - 1 < c.right) line(p.dc, x - 1, a.top, x - 1, c.bottom);
+        if (x - 1 < c.right) drawLine(p.dc, x - 1, a.top, x - 1, c.bottom);
     }
     const int32_t rows = d->rowCount - d->firstRow;
     for (int32_t k = 1, y = a.top + d->rowHeight; k <= rows && y <= c.bottom && d->rowHeight > 0;
          ++k, y += d->rowHeight)
-        line(p.dc, a.left, y - 1, c.right, y - 1);
+        drawLine(p.dc, a.left, y - 1, c.right, y - 1);
     SelectObject(p.dc, old);
     DeleteObject(pen);
 }

@@ -70,7 +70,7 @@ void onClose(HWND view)
     DestroyWindow(view);
 }
 
-void onDestroy(HWND view)
+void onViewDestroy(HWND view)
 {
     // Destroyed with its owner: the layout is kept all the same.
     if (dvGetData(view) && dvIsDataView(view)) dvSaveLayout(view);
@@ -78,7 +78,7 @@ void onDestroy(HWND view)
     finish(view);
 }
 
-void onActivate(HWND view, WPARAM wp)
+void onViewActivate(HWND view, WPARAM wp)
 {
     if (LOWORD(wp) == WA_CLICKACTIVE) {
         DvRef d(view);
@@ -198,12 +198,12 @@ LRESULT CALLBACK dvWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     bool handled = true;
     switch (msg) {
     case WM_ACTIVATE:
-        onActivate(w, wp);
+        onViewActivate(w, wp);
         handled = false;
         break;
     case WM_PAINT: dvOnPaint(w); break;
     case WM_CLOSE: onClose(w); break;
-    case WM_DESTROY: onDestroy(w); break;
+    case WM_DESTROY: onViewDestroy(w); break;
     case WM_KEYDOWN: dvOnKeyDown(w, wp); break;
     case WM_CHAR: dvOnChar(w, wp); break;
     case WM_HSCROLL: dvOnHScroll(w, LOWORD(wp)); break;

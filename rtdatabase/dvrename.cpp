@@ -9,7 +9,7 @@
 #include "store/olb.h"
 
 namespace {
-enum { kOriginal = 100, kNewName = 101, kHelp = 200, kNameMax = 31 };
+enum { kOriginal = 100, kNewName = 101, kRenameHelp = 200, kNameMax = 31 };
 
 bool g_renaming = false;
 
@@ -77,7 +77,7 @@ INT_PTR CALLBACK renameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             return TRUE;
         }
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        case kHelp: hlpShowKeyword(dlg, "Modify Field Name"); return TRUE;
+        case kRenameHelp: hlpShowKeyword(dlg, "Modify Field Name"); return TRUE;
         default: return FALSE;
         }
     default: return FALSE;

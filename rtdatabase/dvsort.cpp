@@ -16,7 +16,7 @@
 #include "store/olb.h"
 
 namespace {
-enum { kProgressFrom = 200, kTimeTextMax = 32, kDateTextMax = 64 };
+enum { kSortProgressFrom = 200, kTimeTextMax = 32, kDateTextMax = 64 };
 
 struct Item {
     int32_t slot;
@@ -66,7 +66,7 @@ bool readKeys(HWND view, const char* path, GmHandle dir, int kind, int32_t field
     records.open(path);
     std::vector<Item>& items = keys.items;
     const int32_t n = static_cast<int32_t>(items.size());
-    PrgWindow progress = n >= kProgressFrom ? prgOpen(view, "Sorting records...", 0, n, true) : nullptr;
+    PrgWindow progress = n >= kSortProgressFrom ? prgOpen(view, "Sorting records...", 0, n, true) : nullptr;
     bool cancelled = false;
     const int32_t room = keyLength > static_cast<int32_t>(kDateTextMax) ? keyLength : static_cast<int32_t>(kDateTextMax);
     std::vector<char> text(static_cast<size_t>(room) + 1);

@@ -15,7 +15,7 @@
 
 namespace {
 enum { kYear = 100, kMonth = 101, kDay = 102, kBefore = 110, kAfter = 111, kCopy = 400, kMove = 401,
-       kOutput = 498, kBrowse = 499 };
+       kOutput = 498, kBrowseOutput = 499 };
 const char kFilter[] = "KZ Database (*.xdb)\0*.xdb\0";
 
 HWND g_view = nullptr;
@@ -41,7 +41,7 @@ bool outputOf(HWND dlg, char* path)
     return false;
 }
 
-void browse(HWND dlg) { dlgBrowseFile(dlg, "Save To", "xdb", kFilter, kOutput, false); }
+void browseOutput(HWND dlg) { dlgBrowseFile(dlg, "Save To", "xdb", kFilter, kOutput, false); }
 
 void initCommon(HWND dlg)
 {
@@ -121,7 +121,7 @@ INT_PTR CALLBACK timeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     }
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kBrowse: browse(dlg); return TRUE;
+        case kBrowseOutput: browseOutput(dlg); return TRUE;
         case IDOK:
             if (splitByTime(dlg)) EndDialog(dlg, IDOK);
             return TRUE;
@@ -138,7 +138,7 @@ INT_PTR CALLBACK rowsProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_INITDIALOG: initCommon(dlg); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kBrowse: browse(dlg); return TRUE;
+        case kBrowseOutput: browseOutput(dlg); return TRUE;
         case IDOK:
             if (splitByRows(dlg)) EndDialog(dlg, IDOK);
             return TRUE;

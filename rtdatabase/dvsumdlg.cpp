@@ -16,7 +16,7 @@
 
 namespace {
 enum { kFrom = 100, kFromSpin = 101, kTo = 102, kToSpin = 103, kResult = 110, kRange = 111, kReset = 120,
-       kUpdate = 121, kProgressFrom = 200 };
+       kUpdate = 121, kSumProgressFrom = 200 };
 
 struct SumRun {
     std::vector<double> values;
@@ -153,7 +153,7 @@ int dvColumnSum(HWND view)
     {
         uint32_t size = 0;
         OlbFile file(path[0] ? flOpenReadEx(path, &size, false) : INVALID_HANDLE_VALUE);
-        PrgWindow progress = run.high >= kProgressFrom ? prgOpen(view, "Reading records...", 0, run.high, true) : nullptr;
+        PrgWindow progress = run.high >= kSumProgressFrom ? prgOpen(view, "Reading records...", 0, run.high, true) : nullptr;
         for (int32_t i = 0; file.ok() && i < run.high; ++i) {
             LibEntry e;
             {

@@ -13,7 +13,7 @@
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string trimmed(const char* s, size_t n)
+std::string trimmedField(const char* s, size_t n)
 {
     size_t a = 0, b = n;
     while (a < b && isBlank(s[a])) ++a;
@@ -39,11 +39,11 @@ bool mapParseLine(const char* line, char separator, MapperEntry* out)
 {
     if (!line || !out) return false;
     memset(out, 0, sizeof *out);
-    const std::string s = trimmed(line, strlen(line));
+    const std::string s = trimmedField(line, strlen(line));
     const size_t eq = s.find(separator);
     if (s.empty() || eq == std::string::npos || eq == 0) return false;
-    const std::string target = trimmed(s.c_str(), eq);
-    const std::string rhs = trimmed(s.c_str() + eq + 1, s.size() - eq - 1);
+    const std::string target = trimmedField(s.c_str(), eq);
+    const std::string rhs = trimmedField(s.c_str() + eq + 1, s.size() - eq - 1);
     if (target.empty() || target.size() > kMapNameMax || rhs.empty()) return false;
     if (rhs.find('+') != std::string::npos) {
         GmHandle e = gmFromStr(rhs.c_str());
@@ -66,7 +66,7 @@ GmHandle mapParseText(const char* text, size_t length, int32_t* count, int32_t* 
         size_t end = at;
         while (end < length && text[end] != '\n' && text[end] != '\r' && text[end] != 0) ++end;
         const size_t n = end - at;
-        const std::string line = trimmed(text + at, n);
+        const std::string line = trimmedField(text + at, n);
         if (!line.empty()) {
             MapperEntry e;
             if (n <= kMapLineMax && mapParseLine(line.c_str(), '=', &e)) v.push_back(e);

@@ -29,7 +29,7 @@ private:
     GmHandle h_;
 };
 
-std::string trim(const std::string& s)
+std::string trimCopy(const std::string& s)
 {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
@@ -73,7 +73,7 @@ GmHandle mapExpression(GmHandle image, GmHandle formId, const char* expression)
     size_t at = 0;
     for (;;) {
         const size_t plus = e.find('+', at);
-        const std::string part = trim(e.substr(at, plus == std::string::npos ? std::string::npos : plus - at));
+        const std::string part = trimCopy(e.substr(at, plus == std::string::npos ? std::string::npos : plus - at));
         if (part == "\"\"") {
             out += "\r\n";
         } else if (!part.empty() && part[0] == '"') {

@@ -10,11 +10,11 @@
 #include "workspace/wspage.h"
 
 namespace {
-const char kTextFilter[] = "Text (*.txt)|*.txt|";
+const char kFieldMapFilter[] = "Text (*.txt)|*.txt|";
 
 void textFilter(char* out)
 {
-    memcpy(out, kTextFilter, sizeof kTextFilter);
+    memcpy(out, kFieldMapFilter, sizeof kFieldMapFilter);
     flFilterFromBars(out);
 }
 }  // namespace
@@ -26,7 +26,7 @@ bool mapLoadFile(HWND page, const char* path)
         strncpy(chosen, path, kFlPathMax - 1);
     } else {
         wsGetFolder(page, chosen);
-        char filter[sizeof kTextFilter];
+        char filter[sizeof kFieldMapFilter];
         textFilter(filter);
         if (!flOpenDialog(page, "Select a Field Mapper File", chosen, "txt", filter)) return false;
     }
@@ -44,7 +44,7 @@ bool mapCreateTemplate(HWND page)
 {
     char path[kFlPathMax] = {0};
     appGetWorkDir(path);
-    char filter[sizeof kTextFilter];
+    char filter[sizeof kFieldMapFilter];
     textFilter(filter);
     if (!flSaveDialog(page, "Create and Save Template to", path, "txt", filter)) return false;
     if (!mapWriteTemplate(page, path)) return false;

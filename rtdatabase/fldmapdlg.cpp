@@ -15,7 +15,7 @@ enum {
     kIdFileName = 100, kIdClear = 101, kIdSelect = 102, kIdTemplate = 103, kIdEdit = 104,
     kIdSaveAs = 120, kIdSave = 121, kIdHelp = 199,
 };
-const char kTextFilter[] = "Text (*.txt)|*.txt|";
+const char kFieldMapDlgFilter[] = "Text (*.txt)|*.txt|";
 
 struct MapDlg {
     HWND page;
@@ -31,7 +31,7 @@ std::string editText(HWND dlg)
     return std::string(t.data());
 }
 
-void setText(HWND dlg, GmHandle text)
+void setMapText(HWND dlg, GmHandle text)
 {
     GmLock<char> t(text);
     SetDlgItemTextA(dlg, kIdEdit, t ? t.get() : "");
@@ -74,8 +74,8 @@ void saveAs(HWND dlg, MapDlg* d)
     if (!countLines(dlg, text, "OK to save?")) return;
     char path[kFlPathMax];
     snprintf(path, sizeof path, "%s", d->file);
-    char filter[sizeof kTextFilter];
-    memcpy(filter, kTextFilter, sizeof kTextFilter);
+    char filter[sizeof kFieldMapDlgFilter];
+    memcpy(filter, kFieldMapDlgFilter, sizeof kFieldMapDlgFilter);
     flFilterFromBars(filter);
     if (!flSaveDialog(dlg, "Save Mapper", path, "txt", filter)) return;
     writeTo(dlg, d, path, text);
@@ -94,8 +94,8 @@ void selectFile(HWND dlg, MapDlg* d)
 {
     char path[kFlPathMax] = {0};
     wsGetFolder(d->page, path);
-    char filter[sizeof kTextFilter];
-    memcpy(filter, kTextFilter, sizeof kTextFilter);
+    char filter[sizeof kFieldMapDlgFilter];
+    memcpy(filter, kFieldMapDlgFilter, sizeof kFieldMapDlgFilter);
     flFilterFromBars(filter);
     if (!flOpenDialog(dlg, "Select a Mapper File", path, "txt", filter)) return;
     snprintf(d->file, sizeof d->file, "%s", path);
@@ -143,7 +143,7 @@ INT_PTR CALLBACK mapProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         d = reinterpret_cast<MapDlg*>(lp);
         int32_t count = 0;
         GmHandle entries = fisGetMapper(d->page, &count);
-        setText(dlg, mapToText(entries, count));
+        setMapText(dlg, mapToText(entries, count));
         return TRUE;
     }
     case WM_COMMAND:
@@ -154,7 +154,7 @@ INT_PTR CALLBACK mapProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             SetDlgItemTextA(dlg, kIdFileName, "");
             return TRUE;
         case kIdSelect: selectFile(dlg, d); return TRUE;
-        case kIdTemplate: setText(dlg, mapTemplate(d->page)); return TRUE;
+        case kIdTemplate: setMapText(dlg, mapTemplate(d->page)); return TRUE;
         case kIdSaveAs: saveAs(dlg, d); return TRUE;
         case kIdSave: save(dlg, d); return TRUE;
         case kIdHelp: hlpShowKeyword(dlg, "Load Mapper Dialog"); return TRUE;

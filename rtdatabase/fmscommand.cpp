@@ -14,10 +14,10 @@
 #include "store/olb.h"
 
 namespace {
-const char kFound[] =
+const char kFoundText[] =
     "Found %d records, displayed in the DataView window.\r\nYou can double-click the record number to import the "
     "record.";
-const char kNoneFound[] = "Did not find any records matching the criteria.";
+const char kNoneFoundText[] = "Did not find any records matching the criteria.";
 
 const char* skipBlanks(const char* p)
 {
@@ -25,7 +25,7 @@ const char* skipBlanks(const char* p)
     return p;
 }
 
-std::string trimmed(const char* a, const char* b)
+std::string trimmedRange(const char* a, const char* b)
 {
     while (a < b && (*a == ' ' || *a == '\t')) ++a;
     while (b > a && (b[-1] == ' ' || b[-1] == '\t')) --b;
@@ -49,7 +49,7 @@ const char* dbPath(const char* p, char* out)
     if (*p != '(') return nullptr;
     const char* close = strchr(p + 1, ')');
     if (!close) return nullptr;
-    const std::string path = trimmed(p + 1, close);
+    const std::string path = trimmedRange(p + 1, close);
     if (path.empty()) return nullptr;
     snprintf(out, MAX_PATH, "%s", path.c_str());
     return close + 1;
@@ -97,7 +97,7 @@ FieldCriterion* fmsParseCriteria(const char* text, int32_t* count)
         p = skipBlanks(p);
         const char* eq = strchr(p, '=');
         if (!*p || !eq) break;
-        const std::string name = trimmed(p, eq);
+        const std::string name = trimmedRange(p, eq);
         if (name.empty() || name.size() > kFmsNameMax || name.find_first_of(" \t") != std::string::npos) break;
         const char* v = skipBlanks(eq + 1);
         std::string value;
@@ -111,7 +111,7 @@ FieldCriterion* fmsParseCriteria(const char* text, int32_t* count)
         } else {
             const char* comma = strchr(v, ',');
             const char* end = comma ? comma : v + strlen(v);
-            value = trimmed(v, end);
+            value = trimmedRange(v, end);
             next = comma ? comma + 1 : end;
         }
         FieldCriterion c;
@@ -159,7 +159,7 @@ int fmsCommand(HWND page, const char* argText, int32_t* hits)
     if (!args.quiet) {
         if (n > 0) {
             char box[256];
-            snprintf(box, sizeof box, kFound, n);
+            snprintf(box, sizeof box, kFoundText, n);
             msgMessage(page, box, MB_OK | MB_ICONINFORMATION);
             HWND view = dvShowDb(page, page, path);
             if (view) {
@@ -167,7 +167,7 @@ int fmsCommand(HWND page, const char* argText, int32_t* hits)
                 found = nullptr;
             }
         } else {
-            msgMessage(page, kNoneFound, MB_OK | MB_ICONINFORMATION);
+            msgMessage(page, kNoneFoundText, MB_OK | MB_ICONINFORMATION);
         }
     }
     gmFree(found);

@@ -12,22 +12,22 @@
 #include "rtdatabase/srhscan.h"
 
 namespace {
-int16_t g_error = kDbhOk;
+int16_t g_hitError = kDbhOk;
 
-enum : int16_t { kKindEmpty = 0, kKindText = 300 };
+enum : int16_t { kKindEmpty = 0, kKindTextBlock = 300 };
 
 bool anyType(int16_t) { return true; }
 
 // Ends a build: the error word from how the walk ended, the list replaced
 // by the hits (emptied when the walk stopped after opening the file), one
 // message for the records that could not be read. Answers the count.
-int32_t finish(SrhScanEnd end, SrhScan& scan, HitList* list, int16_t badType)
+int32_t finishScan(SrhScanEnd end, SrhScan& scan, HitList* list, int16_t badType)
 {
     switch (end) {
     case kScanNotRun: return 0;
-    case kScanNoField: g_error = kDbhErrNoField; break;
-    case kScanBadType: g_error = badType; break;
-    case kScanNoHdr: g_error = kDbhErrHdr; break;
+    case kScanNoField: g_hitError = kDbhErrNoField; break;
+    case kScanBadType: g_hitError = badType; break;
+    case kScanNoHdr: g_hitError = kDbhErrHdr; break;
     case kScanDone: break;
     }
     if (scan.unreadable) msgErrorId(nullptr, kFlTextReadError);
@@ -40,7 +40,7 @@ int32_t finish(SrhScanEnd end, SrhScan& scan, HitList* list, int16_t badType)
 
 bool dateInRange(const uint8_t* block, int32_t length, int16_t style, int32_t low, int32_t high, double* value)
 {
-    if (length <= 6 || qzfGet16(block + 4) != kKindText) return false;
+    if (length <= 6 || qzfGet16(block + 4) != kKindTextBlock) return false;
     bool plain = false;
     const char* text = hitValueText(block, length, &plain);
     DateRec d;
@@ -56,7 +56,7 @@ bool isTextDateType(int16_t type) { return type == 3 || type == 31; }
 int32_t byDateStyle(const char* path, const char* field, bool ownStyle, int16_t style, const DateRec* low,
                     const DateRec* high, HitList* list, bool (*accept)(int16_t))
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list) return 0;
     const int32_t lo = dtRecKey(low), hi = dtRecKey(high);
     SrhScan scan;
@@ -69,15 +69,15 @@ int32_t byDateStyle(const char* path, const char* field, bool ownStyle, int16_t 
             return true;
         },
         [&](const uint8_t* b, int32_t n, double* v) { return dateInRange(b, n, use, lo, hi, v); });
-    return finish(end, scan, list, kDbhErrNotDate);
+    return finishScan(end, scan, list, kDbhErrNotDate);
 }
 
 bool dateOrTextType(int16_t type) { return fldIsDateType(type) || isTextDateType(type); }
 bool stringType(int16_t type) { return fldIsStringType(type); }
 }  // namespace
 
-int16_t dbhGetError() { return g_error; }
-void dbhClearError() { g_error = kDbhOk; }
+int16_t dbhGetError() { return g_hitError; }
+void dbhClearError() { g_hitError = kDbhOk; }
 
 void dbhFreeHits(HitList* list)
 {
@@ -100,7 +100,7 @@ void dbhSetHits(HitList* list, GmHandle items, int32_t count)
 
 int32_t dbhAllRecords(const char* path, HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list || !path || !*path) return 0;
     SrhDb db;
     const SrhDb::Status st = db.open(path);
@@ -111,37 +111,37 @@ int32_t dbhAllRecords(const char* path, HitList* list)
             scan.hits.push_back(HitItem{slot, e.offset, 0});
             return true;
         });
-    return finish(st == SrhDb::kOpened ? kScanDone : kScanNoHdr, scan, list, kDbhOk);
+    return finishScan(st == SrhDb::kOpened ? kScanDone : kScanNoHdr, scan, list, kDbhOk);
 }
 
 int32_t dbhByEmpty(const char* path, const char* field, bool filled, HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list) return 0;
     SrhScan scan;
     const SrhScanEnd end = srhScanField(path, field, nullptr, 0, &scan, anyType, [&](const uint8_t* b, int32_t, double*) {
         return (qzfGet16(b + 4) != kKindEmpty) == filled;
     });
-    return finish(end, scan, list, kDbhOk);
+    return finishScan(end, scan, list, kDbhOk);
 }
 
 int32_t dbhByText(const char* path, const char* field, const char* text, bool matchCase, int16_t mode, HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list) return 0;
     if (!text) text = "";
     HitDelimScope delims(text);
     SrhScan scan;
     const SrhScanEnd end = srhScanField(path, field, nullptr, 0, &scan, stringType, [&](const uint8_t* b, int32_t n, double*) {
-        if (n <= 6 || qzfGet16(b + 4) != kKindText) return false;
+        if (n <= 6 || qzfGet16(b + 4) != kKindTextBlock) return false;
         return hitTextMatches(hitValueText(b, n, nullptr), text, matchCase, mode);
     });
-    return finish(end, scan, list, kDbhErrNotText);
+    return finishScan(end, scan, list, kDbhErrNotText);
 }
 
 int32_t dbhByNumber(const char* path, const char* field, double low, double high, HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list) return 0;
     SrhScan scan;
     const SrhScanEnd end = srhScanField(path, field, nullptr, 0, &scan, fldIsNumericType,
@@ -154,7 +154,7 @@ int32_t dbhByNumber(const char* path, const char* field, double low, double high
                                             *v = x;
                                             return true;
                                         });
-    return finish(end, scan, list, kDbhErrNotNumber);
+    return finishScan(end, scan, list, kDbhErrNotNumber);
 }
 
 int32_t dbhByDate(const char* path, const char* field, int16_t style, const DateRec* low, const DateRec* high,
@@ -172,7 +172,7 @@ int32_t dbhByDateText(const char* path, const char* field, bool monthFirst, cons
 int32_t dbhRefineText(const char* path, const char* field, const char* text, bool matchCase, int16_t mode,
                       HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list) return 0;
     if (!field || !*field || !path || !*path) return list->count;
     if (list->count <= 0 || !list->items) return 0;
@@ -188,12 +188,12 @@ int32_t dbhRefineText(const char* path, const char* field, const char* text, boo
     SrhScan scan;
     const SrhScanEnd end = srhScanField(path, field, slots.data(), static_cast<int32_t>(slots.size()), &scan,
                                         stringType, [&](const uint8_t* b, int32_t n, double*) {
-                                            if (n <= 6 || qzfGet16(b + 4) != kKindText) return false;
+                                            if (n <= 6 || qzfGet16(b + 4) != kKindTextBlock) return false;
                                             return hitTextMatches(hitValueText(b, n, nullptr), text, matchCase, mode);
                                         });
     for (HitItem& h : scan.hits) h.value = values[h.slot];
     const int16_t type = list->type;
-    const int32_t count = finish(end, scan, list, kDbhErrNotText);
+    const int32_t count = finishScan(end, scan, list, kDbhErrNotText);
     if (end == kScanDone) list->type = type;
     return count;
 }
@@ -201,11 +201,11 @@ int32_t dbhRefineText(const char* path, const char* field, const char* text, boo
 int32_t dbhByTextFld(GmHandle path, const DbhField* field, const char* text, bool matchCase, int16_t mode,
                      HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list || !field) return 0;
     if (!fldIsStringType(field->dataType)) {
         dbhFreeHits(list);
-        g_error = kDbhErrNotText;
+        g_hitError = kDbhErrNotText;
         return 0;
     }
     GmLock<char> p(path);
@@ -214,11 +214,11 @@ int32_t dbhByTextFld(GmHandle path, const DbhField* field, const char* text, boo
 
 int32_t dbhByNumberFld(GmHandle path, const DbhField* field, double low, double high, HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list || !field) return 0;
     if (!fldIsNumericType(field->dataType)) {
         dbhFreeHits(list);
-        g_error = kDbhErrNotNumber;
+        g_hitError = kDbhErrNotNumber;
         return 0;
     }
     GmLock<char> p(path);
@@ -228,11 +228,11 @@ int32_t dbhByNumberFld(GmHandle path, const DbhField* field, double low, double 
 int32_t dbhByDateFld(GmHandle path, const DbhField* field, int16_t style, const DateRec* low, const DateRec* high,
                      HitList* list)
 {
-    g_error = kDbhOk;
+    g_hitError = kDbhOk;
     if (!list || !field) return 0;
     if (!dateOrTextType(field->dataType)) {
         dbhFreeHits(list);
-        g_error = kDbhErrNotDate;
+        g_hitError = kDbhErrNotDate;
         return 0;
     }
     GmLock<char> p(path);

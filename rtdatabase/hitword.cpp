@@ -22,7 +22,7 @@ struct DelimSet {
 };
 DelimSet g_delims;
 
-inline unsigned char at(const char* s, int32_t i) { return static_cast<unsigned char>(s[i]); }
+inline unsigned char charAt(const char* s, int32_t i) { return static_cast<unsigned char>(s[i]); }
 inline int fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 // The word scan behind the four matchers. The word is compared in place,
@@ -40,9 +40,9 @@ int matchWord(const char* s, const char* word, bool prefix, bool ignoreCase, int
         // The next word start: codes and delimiters are stepped over.
         unsigned char b;
         for (;;) {
-            b = at(s, p);
+            b = charAt(s, p);
             if (b == 0) return 0;
-            if (b == kTxCodeOpen || b == kTxObjOpen) p += at(s, p + 1) + 2;
+            if (b == kTxCodeOpen || b == kTxObjOpen) p += charAt(s, p + 1) + 2;
             else if (g_delims.on[b]) ++p;
             else break;
         }
@@ -50,10 +50,10 @@ int matchWord(const char* s, const char* word, bool prefix, bool ignoreCase, int
         size_t n = 0;
         bool equal = true;
         for (;;) {
-            b = at(s, p);
+            b = charAt(s, p);
             if (b == 0 || b == kTxObjOpen || g_delims.on[b]) break;
             if (b == kTxCodeOpen) {
-                p += at(s, p + 1) + 2;
+                p += charAt(s, p + 1) + 2;
                 continue;
             }
             if (n < kHitWordMax) {

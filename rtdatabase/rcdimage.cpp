@@ -17,7 +17,7 @@ void putHead(uint8_t* p, int32_t length, int16_t kind)
     memcpy(p, &length, 4);
     memcpy(p + 4, &kind, 2);
 }
-bool isContainer(int16_t kind) { return kind == kRcdImage || kind == kRcdPageRecord; }
+bool isImageContainer(int16_t kind) { return kind == kRcdImage || kind == kRcdPageRecord; }
 
 // One field found by the walk: where it starts, its length, and the
 // containers around it (the image first).
@@ -44,7 +44,7 @@ bool walkRange(const uint8_t* p, int32_t from, int32_t end, std::vector<int32_t>
         const int32_t length = qzfGet32(p + at);
         if (length < kRcdBlockHead || length > left) return false;
         const int16_t kind = qzfGet16(p + at + 4);
-        if (inImage ? kind != kRcdPageRecord : isContainer(kind)) return false;
+        if (inImage ? kind != kRcdPageRecord : isImageContainer(kind)) return false;
         if (inImage) {
             outer.push_back(at);
             if (!walkRange(p, at + kRcdBlockHead, at + length, outer, visit)) return false;
@@ -59,7 +59,7 @@ bool walkRange(const uint8_t* p, int32_t from, int32_t end, std::vector<int32_t>
 
 // The image's own length when its head is sound (kind 310, 6 <= length <=
 // held), else 0.
-int32_t imageLength(const uint8_t* p, uint32_t held)
+int32_t heldImageLength(const uint8_t* p, uint32_t held)
 {
     if (!p || held < kRcdBlockHead) return 0;
     const int32_t length = qzfGet32(p);
@@ -70,7 +70,7 @@ int32_t imageLength(const uint8_t* p, uint32_t held)
 // Every field of a held image; false when damaged.
 bool allFields(const uint8_t* p, uint32_t held, std::vector<FieldAt>* out)
 {
-    const int32_t length = imageLength(p, held);
+    const int32_t length = heldImageLength(p, held);
     if (!length) return false;
     std::vector<int32_t> outer(1, 0);
     auto visit = [&](int32_t at, int32_t n, const std::vector<int32_t>& o) {
@@ -214,13 +214,13 @@ const uint8_t* rcdNextField(const uint8_t* field, int32_t left)
     left -= length;
     if (left <= 5) return nullptr;
     const uint8_t* p = field + length;
-    while (left > kRcdBlockHead && isContainer(qzfGet16(p + 4))) {
+    while (left > kRcdBlockHead && isImageContainer(qzfGet16(p + 4))) {
         p += kRcdBlockHead;
         left -= kRcdBlockHead;
     }
     if (left < kRcdBlockHead) return nullptr;
     const int32_t next = qzfGet32(p);
-    if (next < kRcdBlockHead || next > left || isContainer(qzfGet16(p + 4))) return nullptr;
+    if (next < kRcdBlockHead || next > left || isImageContainer(qzfGet16(p + 4))) return nullptr;
     return p;
 }
 

@@ -39,12 +39,12 @@ std::vector<FieldDef> fieldsOf(GmHandle formId)
     return out;
 }
 
-class Owned {
+class ImportOwned {
 public:
-    explicit Owned(GmHandle h = nullptr) : h_(h) {}
-    ~Owned() { gmFree(h_); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
+    explicit ImportOwned(GmHandle h = nullptr) : h_(h) {}
+    ~ImportOwned() { gmFree(h_); }
+    ImportOwned(const ImportOwned&) = delete;
+    ImportOwned& operator=(const ImportOwned&) = delete;
     GmHandle get() const { return h_; }
     GmHandle* out() { return &h_; }
     GmHandle release() { GmHandle h = h_; h_ = nullptr; return h; }
@@ -106,8 +106,8 @@ int wholeImport(HWND page, GmHandle image, const char* name, bool focus)
 int fieldImport(HWND page, GmHandle image, GmHandle sourceFormId, GmHandle formId)
 {
     int32_t count = 0;
-    Owned table(rcdFieldTableOf(sourceFormId, formId, image, &count));
-    Owned current(rcdMakeImage(page));
+    ImportOwned table(rcdFieldTableOf(sourceFormId, formId, image, &count));
+    ImportOwned current(rcdMakeImage(page));
     if (!table.get() || !current.get()) return kRcdImportNone;
     std::vector<RcdFieldPair> pairs(static_cast<size_t>(count));
     {
@@ -233,8 +233,8 @@ int rcdShowImported(HWND page, GmHandle image, bool focus)
 
 int rcdImportImage(HWND page, GmHandle image, GmHandle formId, const char* name, bool freeImage, bool focus)
 {
-    Owned own(freeImage ? image : nullptr);
-    Owned formOwn(rcdFormIdOf(page));
+    ImportOwned own(freeImage ? image : nullptr);
+    ImportOwned formOwn(rcdFormIdOf(page));
     if (!image || !formOwn.get()) return kRcdImportNone;
     const int16_t box = focus ? fisCurBox(page) : -1;
     if (focus) ibEndTextEdit(page, 1);
@@ -284,7 +284,7 @@ bool rcdXferReplacesRecord(HWND page, GmHandle xfer)
     if (!rcdReadXfer(xfer, &formId, nullptr, nullptr, nullptr) || !formId) return false;
     int32_t count = 0;
     if (fisGetMapper(page, &count) && count > 0) return false;
-    Owned own(rcdFormIdOf(page));
+    ImportOwned own(rcdFormIdOf(page));
     return own.get() && dbCompareLayout(own.get(), formId);
 }
 
@@ -306,9 +306,9 @@ int rcdImportXfer(HWND page, LPARAM arg)
 
 int rcdImportPicked(HWND page, const char* path, GmHandle entries, int32_t count)
 {
-    Owned formId(path ? fdbRead(path) : nullptr);
+    ImportOwned formId(path ? fdbRead(path) : nullptr);
     if (!formId.get()) return kRcdImportNone;
-    Owned desc(rcdNewDbDesc(page, gmDup(formId.get()), path, dbCompareLayout));
+    ImportOwned desc(rcdNewDbDesc(page, gmDup(formId.get()), path, dbCompareLayout));
     if (!desc.get()) return kRcdImportNone;
     char name[32] = {0};
     GmHandle image = olbPickObj(page, "Select a Record to import", desc.get(), name);

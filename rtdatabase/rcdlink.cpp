@@ -26,7 +26,7 @@ struct LinkRun {
 };
 LinkRun* g_link = nullptr;
 
-std::string itemText(HWND dlg, int id)
+std::string linkItemText(HWND dlg, int id)
 {
     char buf[kFlPathMax] = "";
     GetDlgItemTextA(dlg, id, buf, sizeof buf);
@@ -36,7 +36,7 @@ std::string itemText(HWND dlg, int id)
 // The relative name shown in 132: to the token's folder or the form's.
 void showRelative(HWND dlg)
 {
-    const std::string typed = itemText(dlg, kLinkPath);
+    const std::string typed = linkItemText(dlg, kLinkPath);
     std::string shown = typed;
     if (IsDlgButtonChecked(dlg, kLinkRelative) == BST_CHECKED) {
         GmHandle rel = nullptr;
@@ -54,11 +54,11 @@ void showRelative(HWND dlg)
     SetDlgItemTextA(dlg, kLinkRelText, shown.c_str());
 }
 
-void browse(HWND dlg)
+void browseLink(HWND dlg)
 {
     for (;;) {
         char path[kFlPathMax];
-        snprintf(path, sizeof path, "%s", itemText(dlg, kLinkPath).c_str());
+        snprintf(path, sizeof path, "%s", linkItemText(dlg, kLinkPath).c_str());
         if (!flOpenDialog(dlg, "Select Database", path, kRcdDbExt, kRcdDbFilter)) return;
         GmHandle other = fdbRead(path);
         const bool fits = other && dbCompareLayout(g_link->linkedId, other);
@@ -92,14 +92,14 @@ INT_PTR CALLBACK linkProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case kLinkBrowse: browse(dlg); return TRUE;
+        case kLinkBrowse: browseLink(dlg); return TRUE;
         case kLinkRelative: showRelative(dlg); return TRUE;
         case kLinkPath:
             if (HIWORD(wp) == EN_CHANGE) showRelative(dlg);
             return TRUE;
         case IDOK:
-            g_link->chosen = IsDlgButtonChecked(dlg, kLinkRelative) == BST_CHECKED ? itemText(dlg, kLinkRelText)
-                                                                                  : itemText(dlg, kLinkPath);
+            g_link->chosen = IsDlgButtonChecked(dlg, kLinkRelative) == BST_CHECKED ? linkItemText(dlg, kLinkRelText)
+                                                                                  : linkItemText(dlg, kLinkPath);
             EndDialog(dlg, IDOK);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;

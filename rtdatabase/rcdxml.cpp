@@ -18,14 +18,14 @@ static_assert(sizeof kDecl - 1 == kXmlDeclBytes, "declaration is 23 bytes");
 static_assert(sizeof kStart - 1 == kXmlStartBytes, "start tag line is 15 bytes");
 static_assert(sizeof kEnd - 1 == kXmlEndBytes, "end tag line is 16 bytes");
 static_assert(kXmlDeclBytes + kXmlStartBytes + kXmlEndBytes == kXmlSpareBytes, "54 bytes besides the lines");
-const char kFilter[] = "XML (*.xml)|*.xml|";
+const char kXmlFilter[] = "XML (*.xml)|*.xml|";
 
-class Owned {
+class XmlOwned {
 public:
-    explicit Owned(GmHandle h = nullptr) : h_(h) {}
-    ~Owned() { gmFree(h_); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
+    explicit XmlOwned(GmHandle h = nullptr) : h_(h) {}
+    ~XmlOwned() { gmFree(h_); }
+    XmlOwned(const XmlOwned&) = delete;
+    XmlOwned& operator=(const XmlOwned&) = delete;
     GmHandle get() const { return h_; }
 private:
     GmHandle h_;
@@ -61,8 +61,8 @@ bool pathOf(HWND page, GmHandle name, char* path, const char* title, bool save)
     }
     gmFree(name);
     if (path[0]) return true;
-    char filter[sizeof kFilter];
-    memcpy(filter, kFilter, sizeof kFilter);
+    char filter[sizeof kXmlFilter];
+    memcpy(filter, kXmlFilter, sizeof kXmlFilter);
     flFilterFromBars(filter);
     return save ? flSaveDialog(page, title, path, "xml", filter) : flOpenDialog(page, title, path, "xml", filter);
 }
@@ -90,10 +90,10 @@ GmHandle xmlRecordBytes(GmHandle lines)
 bool xmlWriteRecordTo(HWND page, const char* path)
 {
     if (!path || !path[0]) return false;
-    Owned formId(rcdFormIdOf(page));
-    Owned image(rcdMakeImage(page));
+    XmlOwned formId(rcdFormIdOf(page));
+    XmlOwned image(rcdMakeImage(page));
     if (!formId.get() || !image.get()) return false;
-    Owned lines(rcdXmlLines(image.get(), formId.get(), fdbFieldCount(formId.get())));
+    XmlOwned lines(rcdXmlLines(image.get(), formId.get(), fdbFieldCount(formId.get())));
     if (!lines.get()) return false;
     const uint32_t n = textLength(lines.get());
     if (static_cast<uint64_t>(flGetDiskFree(path)) < static_cast<uint64_t>(n) + kXmlSpareBytes) {
@@ -101,7 +101,7 @@ bool xmlWriteRecordTo(HWND page, const char* path)
         return false;
     }
     if (flExists(path) && !flConfirmOverwrite(page, path)) return false;
-    Owned bytes(xmlRecordBytes(lines.get()));
+    XmlOwned bytes(xmlRecordBytes(lines.get()));
     if (!bytes.get()) return false;
     char temp[kFlPathMax];
     if (!flTempFileBeside(temp, path)) {

@@ -8,7 +8,7 @@
 #include "store/olb.h"
 
 namespace {
-enum { kMessage = 100, kList = 101, kNothing = 110, kNames = 111, kCopy = 112, kHelp = 200 };
+enum { kMessage = 100, kList = 101, kNothing = 110, kNames = 111, kListCopy = 112, kRecListHelp = 200 };
 
 struct ListRun {
     const char* caption;
@@ -29,7 +29,7 @@ bool chooseOutput(HWND dlg, const char* ext, const char* filter, char* path)
     return !flExists(path) || flConfirmOverwrite(dlg, path);
 }
 
-bool onOk(HWND dlg)
+bool onListOk(HWND dlg)
 {
     if (IsDlgButtonChecked(dlg, kNothing) == BST_CHECKED) return true;
     char path[kFlPathMax];
@@ -37,7 +37,7 @@ bool onOk(HWND dlg)
         if (!chooseOutput(dlg, "txt", "Text (*.txt)\0*.txt\0", path)) return false;
         return dbSaveNameList(dlg, g_list->lib, g_list->slots, g_list->count, path) != 0;
     }
-    if (g_list->extended && IsDlgButtonChecked(dlg, kCopy) == BST_CHECKED) {
+    if (g_list->extended && IsDlgButtonChecked(dlg, kListCopy) == BST_CHECKED) {
         if (!chooseOutput(dlg, "xdb", "KZ Database (*.xdb)\0*.xdb\0", path)) return false;
         char source[MAX_PATH] = "";
         olbCopyPath(g_list->lib, source);
@@ -54,15 +54,15 @@ INT_PTR CALLBACK listProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         if (g_list->caption) SetWindowTextA(dlg, g_list->caption);
         if (g_list->message) SetDlgItemTextA(dlg, kMessage, g_list->message);
         dbAddNamesToList(GetDlgItem(dlg, kList), g_list->lib, g_list->slots, g_list->count);
-        if (!g_list->extended) ShowWindow(GetDlgItem(dlg, kCopy), SW_HIDE);
+        if (!g_list->extended) ShowWindow(GetDlgItem(dlg, kListCopy), SW_HIDE);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
-            if (onOk(dlg)) EndDialog(dlg, IDOK);
+            if (onListOk(dlg)) EndDialog(dlg, IDOK);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        case kHelp:
+        case kRecListHelp:
             if (g_list->help) hlpShowKeyword(dlg, g_list->help);
             return TRUE;
         default: return FALSE;

@@ -39,7 +39,7 @@ const PopupItem kPopup[] = {
 };
 
 // The path text of a box (none: empty).
-void pathOf(const InputBoxRec* box, char* out, size_t room)
+void boxPathOf(const InputBoxRec* box, char* out, size_t room)
 {
     out[0] = 0;
     GmLock<char> p(box->linkedDbPath);
@@ -176,7 +176,7 @@ bool rptbRunOnCurrentWith(HWND page, RptbAction action, const RptbArgs* args)
         return false;
     }
     char path[MAX_PATH];
-    pathOf(b, path, sizeof path);
+    boxPathOf(b, path, sizeof path);
     GmHandle table = b->object;
     GmHandle current = b->value;
     ibUnlockList(page);

@@ -24,7 +24,7 @@ namespace {
 const uint8_t kEmptyValue[kRptbValueHead] = {6, 0, 0, 0, 0, 0};
 
 // The links of a list block (its own length word long), within the block.
-std::vector<RptbFieldLink> linksOf(GmHandle list)
+std::vector<RptbFieldLink> fieldLinksOf(GmHandle list)
 {
     std::vector<RptbFieldLink> out;
     GmLock<uint8_t> p(list);
@@ -106,7 +106,7 @@ GmHandle rptbLinkList(GmHandle table)
 bool rptbLinkByColumn(GmHandle table, int32_t column, int16_t* dataType, int32_t* format)
 {
     GmHandle list = rptbLinkList(table);
-    const std::vector<RptbFieldLink> links = linksOf(list);
+    const std::vector<RptbFieldLink> links = fieldLinksOf(list);
     gmFree(list);
     for (const RptbFieldLink& l : links)
         if (l.column == column) {
@@ -121,7 +121,7 @@ int32_t rptbLinkByName(GmHandle table, const char* name, int16_t* dataType, int3
 {
     if (!name || !name[0]) return -1;
     GmHandle list = rptbLinkList(table);
-    const std::vector<RptbFieldLink> links = linksOf(list);
+    const std::vector<RptbFieldLink> links = fieldLinksOf(list);
     gmFree(list);
     for (const RptbFieldLink& l : links)
         if (lstrcmpiA(l.name, name) == 0) {
@@ -143,7 +143,7 @@ bool rptbKeyName(GmHandle table, char* out)
 GmHandle rptbRowFromImage(int32_t, int32_t columns, GmHandle links, GmHandle formId, GmHandle image)
 {
     if (columns < 0 || !image) return nullptr;
-    const std::vector<RptbFieldLink> list = linksOf(links);
+    const std::vector<RptbFieldLink> list = fieldLinksOf(links);
     GmLock<uint8_t> img(image);
     if (!img) return nullptr;
     const uint32_t held = gmSize(image);

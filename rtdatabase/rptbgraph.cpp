@@ -29,7 +29,7 @@ std::string formatted(double n, int32_t format)
     return buf;
 }
 
-GmHandle finish(const std::string& text, int32_t error, int32_t* errorOut)
+GmHandle finishGraph(const std::string& text, int32_t error, int32_t* errorOut)
 {
     if (errorOut) *errorOut = error;
     if (error) return nullptr;
@@ -37,16 +37,16 @@ GmHandle finish(const std::string& text, int32_t error, int32_t* errorOut)
 }
 
 // Wizard state while the sheet runs.
-struct Wizard {
+struct GraphWizard {
     GmHandle data;
     int16_t kind;
     char name[33];
     char yName[33];
     bool finished;
 };
-Wizard* g_wizard = nullptr;
+GraphWizard* g_wizard = nullptr;
 
-void fillFields(HWND page, int id, const char* selected)
+void fillFieldCombo(HWND page, int id, const char* selected)
 {
     HWND combo = GetDlgItem(page, id);
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
@@ -75,7 +75,7 @@ void readField(HWND page, int id, char* out)
     GetDlgItemTextA(page, id, out, 33);
 }
 
-void result(HWND page, LONG_PTR r) { SetWindowLongPtrA(page, DWLP_MSGRESULT, r); }
+void pageResult(HWND page, LONG_PTR r) { SetWindowLongPtrA(page, DWLP_MSGRESULT, r); }
 
 // Page 0: the kind; 1 one field; 2 X and Y.
 INT_PTR pageNotify(HWND page, int index, const NMHDR* n)
@@ -84,7 +84,7 @@ INT_PTR pageNotify(HWND page, int index, const NMHDR* n)
     switch (n->code) {
     case PSN_SETACTIVE:
         PropSheet_SetWizButtons(sheet, index == 0 ? PSWIZB_NEXT : PSWIZB_BACK | PSWIZB_FINISH);
-        result(page, 0);
+        pageResult(page, 0);
         return TRUE;
     case PSN_WIZNEXT: {
         const int16_t k = grfGetSelKind(page, kRptbGraphKindList);
@@ -92,12 +92,12 @@ INT_PTR pageNotify(HWND page, int index, const NMHDR* n)
         // The sheet finds a page named by its template only by its own
         // copy, so the page is chosen by index and the default move refused.
         PropSheet_SetCurSel(sheet, nullptr, g_wizard->kind == 134 ? 2 : 1);
-        result(page, -1);
+        pageResult(page, -1);
         return TRUE;
     }
     case PSN_WIZBACK:
         PropSheet_SetCurSel(sheet, nullptr, 0);
-        result(page, -1);
+        pageResult(page, -1);
         return TRUE;
     case PSN_WIZFINISH: {
         bool ok = true;
@@ -116,7 +116,7 @@ INT_PTR pageNotify(HWND page, int index, const NMHDR* n)
             }
         }
         g_wizard->finished = ok;
-        result(page, ok ? 0 : 1);
+        pageResult(page, ok ? 0 : 1);
         return TRUE;
     }
     case PSN_HELP: hlpShowKeyword(page, index == 0 ? "Graph Type" : "Select Fields"); return TRUE;
@@ -124,7 +124,7 @@ INT_PTR pageNotify(HWND page, int index, const NMHDR* n)
     }
 }
 
-INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR CALLBACK graphPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -133,10 +133,10 @@ INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         if (index == 0) {
             grfFillKindList(GetDlgItem(page, kRptbGraphKindList), g_wizard->kind);
         } else if (index == 1) {
-            fillFields(page, kRptbGraphField, g_wizard->name);
+            fillFieldCombo(page, kRptbGraphField, g_wizard->name);
         } else {
-            fillFields(page, kRptbGraphField, g_wizard->name);
-            fillFields(page, kRptbGraphYField, g_wizard->yName);
+            fillFieldCombo(page, kRptbGraphField, g_wizard->name);
+            fillFieldCombo(page, kRptbGraphYField, g_wizard->yName);
         }
         return TRUE;
     }
@@ -164,21 +164,22 @@ GmHandle rptbSeriesOne(GmHandle data, const char* name, int32_t* rows, int32_t* 
     if (rows) *rows = 0;
     RptbFieldLink link;
     const int32_t column = name && name[0] ? rptbFindField(data, name, &link) : -1;
-    if (column < 0) return finish("", kRptbSeriesNoY, error);
-    if (!fldIsNumericType(link.dataType)) return finish("", kRptbSeriesYNotNumber, error);
+    if (column < 0) return finishGraph("", kRptbSeriesNoY, error);
+    if (!fldIsNumericType(link.dataType)) return finishGraph("", kRptbSeriesYNotNumber, error);
     std::string text;
     int32_t count = 0;
     GmLock<uint8_t> p(data);
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row; row = rptbNextRow(p.get(), row)) {
         const uint8_t* v = rptbRowValue(row, column);
         double n = 0;
-        if (!numberOf(v, &n)) return finish("", rptbValueKind(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
+        if (!numberOf(v, &n))
+            return finishGraph("", rptbValueKind(v) == 0 ? kRptbSeriesEmpty : kRptbSeriesValue, error);
         const std::string s = formatted(n, link.format);
         if (!s.empty()) text += s + "\r\n";
         ++count;
     }
     if (rows) *rows = count;
-    return finish(text, 0, error);
+    return finishGraph(text, 0, error);
 }
 
 GmHandle rptbSeriesTwo(GmHandle data, const char* xName, const char* yName, int32_t* rows, int32_t* error)
@@ -187,22 +188,22 @@ GmHandle rptbSeriesTwo(GmHandle data, const char* xName, const char* yName, int3
     RptbFieldLink xl, yl;
     const int32_t x = xName && xName[0] ? rptbFindField(data, xName, &xl) : -1;
     const int32_t y = yName && yName[0] ? rptbFindField(data, yName, &yl) : -1;
-    if (x < 0) return finish("", kRptbSeriesNoX, error);
-    if (y < 0) return finish("", kRptbSeriesNoY, error);
-    if (!fldIsNumericType(xl.dataType)) return finish("", kRptbSeriesXNotNumber, error);
-    if (!fldIsNumericType(yl.dataType)) return finish("", kRptbSeriesYNotNumber, error);
+    if (x < 0) return finishGraph("", kRptbSeriesNoX, error);
+    if (y < 0) return finishGraph("", kRptbSeriesNoY, error);
+    if (!fldIsNumericType(xl.dataType)) return finishGraph("", kRptbSeriesXNotNumber, error);
+    if (!fldIsNumericType(yl.dataType)) return finishGraph("", kRptbSeriesYNotNumber, error);
     std::string text;
     int32_t count = 0;
     GmLock<uint8_t> p(data);
     for (const uint8_t* row = rptbFirstRow(p.get(), gmSize(data)); row; row = rptbNextRow(p.get(), row)) {
         double a = 0, b = 0;
-        if (!numberOf(rptbRowValue(row, x), &a)) return finish("", kRptbSeriesXMissing, error);
-        if (!numberOf(rptbRowValue(row, y), &b)) return finish("", kRptbSeriesValue, error);
+        if (!numberOf(rptbRowValue(row, x), &a)) return finishGraph("", kRptbSeriesXMissing, error);
+        if (!numberOf(rptbRowValue(row, y), &b)) return finishGraph("", kRptbSeriesValue, error);
         text += formatted(a, xl.format) + "\t" + formatted(b, yl.format) + "\r\n";
         ++count;
     }
     if (rows) *rows = count;
-    return finish(text, 0, error);
+    return finishGraph(text, 0, error);
 }
 
 GmHandle rptbMakeChart(HWND page, const PageRect* rect, int16_t kind, GmHandle data, const char* name,
@@ -235,15 +236,15 @@ GmHandle rptbMakeChart(HWND page, const PageRect* rect, int16_t kind, GmHandle d
 bool grfWizard(HWND page, GmHandle data, int16_t* kind, char* name, char* yName)
 {
     if (!kind || !name || !yName) return false;
-    Wizard w = {data, *kind ? *kind : static_cast<int16_t>(134), "", "", false};
-    Wizard* outer = g_wizard;
+    GraphWizard w = {data, *kind ? *kind : static_cast<int16_t>(134), "", "", false};
+    GraphWizard* outer = g_wizard;
     g_wizard = &w;
     static const DlgWizardPage kPageRows[3] = {
         {"g_rdseltype", "Select a Graph Type", PSP_USETITLE | PSP_HASHELP},
         {"g_rdsel1fld", "Select a Data Field", PSP_USETITLE | PSP_HASHELP},
         {"g_rdsel2flds", "Select Data Fields", PSP_USETITLE | PSP_HASHELP},
     };
-    dlgRunWizard(page, "Create Graph", kPageRows, 3, pageProc, PSH_HASHELP);
+    dlgRunWizard(page, "Create Graph", kPageRows, 3, graphPageProc, PSH_HASHELP);
     g_wizard = outer;
     if (!w.finished) return false;
     *kind = w.kind;

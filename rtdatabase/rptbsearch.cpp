@@ -42,7 +42,7 @@ struct KeyInfo {
     ~KeyInfo() { gmFree(links); }
 };
 
-bool entryOf(GmHandle rec, uint32_t tag, RptbFieldLink* out)
+bool fieldLinkOf(GmHandle rec, uint32_t tag, RptbFieldLink* out)
 {
     GmHandle e = tagRecGetDup(rec, tag);
     bool ok = false;
@@ -61,8 +61,8 @@ void readKey(GmHandle table, KeyInfo* k)
     GmHandle rec = table ? tbGetDbLink(table) : nullptr;
     if (!rec) return;
     k->hasLink = true;
-    k->hasKey = entryOf(rec, kTbDbKeyLink, &k->key);
-    k->hasSecond = entryOf(rec, kTbDbSecondKey, &k->second) && k->second.name[0];
+    k->hasKey = fieldLinkOf(rec, kTbDbKeyLink, &k->key);
+    k->hasSecond = fieldLinkOf(rec, kTbDbSecondKey, &k->second) && k->second.name[0];
     k->links = tagRecGetDup(rec, kTbDbColumnLinks);
     gmFree(rec);
 }

@@ -42,7 +42,7 @@ int compareKeys(const Key& a, const Key& b, RptbSortKind kind)
 }
 
 // The empty value.
-const uint8_t kEmptyValue[kRptbValueHead] = {6, 0, 0, 0, 0, 0};
+const uint8_t kEmptySortValue[kRptbValueHead] = {6, 0, 0, 0, 0, 0};
 
 // The length word of a value block within the block's size.
 uint32_t valueLength(GmHandle v)
@@ -181,7 +181,7 @@ GmHandle rptbSubtotalRow(int32_t columns, const uint8_t* groupValue, int32_t gro
                 memcpy(at, q.get(), valueLength(v));
                 at += valueLength(v);
             } else {
-                memcpy(at, kEmptyValue, kRptbValueHead);
+                memcpy(at, kEmptySortValue, kRptbValueHead);
                 at += kRptbValueHead;
             }
         }

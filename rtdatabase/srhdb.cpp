@@ -8,7 +8,7 @@ namespace {
 // Records are read a piece of this size at a time, so that a walk in slot
 // order over records stored one after another costs one read per piece
 // instead of a seek and two reads per record.
-const uint32_t kPiece = 1u << 20;
+const uint32_t kReadPiece = 1u << 20;
 }  // namespace
 
 SrhDb::~SrhDb()
@@ -59,7 +59,7 @@ const LibEntry* SrhDb::entry(int32_t slot) const
 bool SrhDb::fill(uint32_t at, uint32_t need)
 {
     if (at >= winAt_ && at - winAt_ <= winLen_ && winLen_ - (at - winAt_) >= need) return true;
-    uint32_t n = need > kPiece ? need : kPiece;
+    uint32_t n = need > kReadPiece ? need : kReadPiece;
     if (n > size_ - at) n = size_ - at;
     if (n < need) return false;
     if (window_.size() < n) window_.resize(n);

@@ -13,12 +13,12 @@
 #include "rtdatabase/srhscan.h"
 
 namespace {
-enum : int16_t { kKindText = 300 };
+enum : int16_t { kTextKind = 300 };
 
-inline int fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+inline int foldChar(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 // A directory entry's name as a NUL-ended text (out holds 33 bytes).
-void nameOf(const LibEntry& e, char* out)
+void copyNameOf(const LibEntry& e, char* out)
 {
     memcpy(out, e.name, sizeof e.name);
     out[sizeof e.name] = 0;
@@ -27,7 +27,8 @@ void nameOf(const LibEntry& e, char* out)
 int compareNames(const LibEntry& a, const LibEntry& b)
 {
     for (size_t i = 0; i < sizeof a.name; ++i) {
-        const int x = fold(static_cast<unsigned char>(a.name[i])), y = fold(static_cast<unsigned char>(b.name[i]));
+        const int x = foldChar(static_cast<unsigned char>(a.name[i])),
+                  y = foldChar(static_cast<unsigned char>(b.name[i]));
         if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
     }
@@ -38,7 +39,7 @@ bool equalText(const char* a, const char* b, bool matchCase)
 {
     for (;; ++a, ++b) {
         const unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (matchCase ? x != y : fold(x) != fold(y)) return false;
+        if (matchCase ? x != y : foldChar(x) != foldChar(y)) return false;
         if (!x) return true;
     }
 }
@@ -51,8 +52,9 @@ bool nameHas(const char* name, const char* word, bool matchCase)
     for (const char* p = name; *p; ++p) {
         size_t k = 0;
         while (k < n && p[k] &&
-               (matchCase ? p[k] == word[k]
-                          : fold(static_cast<unsigned char>(p[k])) == fold(static_cast<unsigned char>(word[k]))))
+               (matchCase
+                    ? p[k] == word[k]
+                    : foldChar(static_cast<unsigned char>(p[k])) == foldChar(static_cast<unsigned char>(word[k]))))
             ++k;
         if (k == n) return true;
     }
@@ -99,7 +101,7 @@ int32_t dateScan(const char* path, const char* field, bool ownStyle, int16_t sty
             return fldIsStringType(type);
         },
         [&](const uint8_t* b, int32_t n, double* v) {
-            if (n <= 6 || qzfGet16(b + 4) != kKindText) return false;
+            if (n <= 6 || qzfGet16(b + 4) != kTextKind) return false;
             bool plain = false;
             const char* text = hitValueText(b, n, &plain);
             DateRec d;
@@ -261,7 +263,7 @@ int32_t srhRecordName(const char* path, const char* text, bool matchCase, int16_
         path, list,
         [&](const LibEntry& e) {
             char name[33];
-            nameOf(e, name);
+            copyNameOf(e, name);
             if (txCheckText(name, sizeof name) < 0) return false;
             return hitTextMatches(name, text, matchCase, mode);
         },
@@ -322,7 +324,7 @@ int32_t srhAllFields(const char* path, const int32_t* entries, int32_t count, co
     std::vector<int32_t> hits;
     srhVisitSlots(db, entries, entries ? count : 0, [&](int32_t slot, const LibEntry& e) {
         char name[33];
-        nameOf(e, name);
+        copyNameOf(e, name);
         int32_t inName = 0;
         for (const char* w : raw) inName += nameHas(name, w, matchCase) ? 1 : 0;
         if (allWords ? inName == n : inName > 0) {

@@ -18,14 +18,14 @@
 namespace {
 const char kNoField[] = "You must select a field to search.";
 const char kNoText[] = "Please enter the text to search or click Cancel.";
-const char kNotNumber[] = "Must enter a number.";
+const char kSheetNotNumber[] = "Must enter a number.";
 
 const char* const kTemplates[kSrhPageCount] = {"DRS_OPTN", "DRS_SELFLD", "searchoptn",
                                                 "searchtext_sort", "seldaterange2_sort", "drs_numrange"};
 const char* const kTitles[kSrhPageCount] = {"Record Search", "Select Field to Search", "Search Option",
                                              "Enter Text To Search", "Select Date Range To Search",
                                              "Select Range To Search"};
-const char* const kHelp[kSrhPageCount] = {"Database Record Search Option", "Select Field to Search",
+const char* const kPageHelp[kSrhPageCount] = {"Database Record Search Option", "Select Field to Search",
                                            "General Search", "Search Text", "Date Range", "Data Range"};
 
 struct Sheet {
@@ -40,12 +40,12 @@ struct Sheet {
 };
 Sheet* g_sheet = nullptr;
 
-void result(HWND page, LONG_PTR r) { SetWindowLongPtrA(page, DWLP_MSGRESULT, r); }
+void sheetResult(HWND page, LONG_PTR r) { SetWindowLongPtrA(page, DWLP_MSGRESULT, r); }
 
-void goTo(HWND page, int index)
+void goToPage(HWND page, int index)
 {
     PropSheet_SetCurSel(GetParent(page), nullptr, index);
-    result(page, -1);
+    sheetResult(page, -1);
 }
 
 void setSort(HWND page, int16_t sort)
@@ -131,7 +131,7 @@ void onSetActive(HWND page, int index)
     } else {
         PropSheet_SetWizButtons(sheet, PSWIZB_BACK | PSWIZB_FINISH);
     }
-    result(page, 0);
+    sheetResult(page, 0);
 }
 
 void push(int index)
@@ -140,10 +140,10 @@ void push(int index)
     if (s.depth < kSrhPageCount) s.history[s.depth++] = index;
 }
 
-void onNext(HWND page, int index)
+void onSearchNext(HWND page, int index)
 {
     Sheet& s = *g_sheet;
-    result(page, 0);
+    sheetResult(page, 0);
     int target = -1;
     if (index == kSrhPageKind) {
         int kind = 0;
@@ -159,7 +159,7 @@ void onNext(HWND page, int index)
             SendMessageA(list, LB_GETTEXT, sel, reinterpret_cast<LPARAM>(name));
         if (!name[0]) {
             msgMessage(page, kNoField, MB_OK | MB_ICONINFORMATION);
-            result(page, -1);
+            sheetResult(page, -1);
             return;
         }
         FormDbTypeInfo type = {0, 0};
@@ -173,14 +173,14 @@ void onNext(HWND page, int index)
     }
     if (target < 0) return;
     push(index);
-    goTo(page, target);
+    goToPage(page, target);
 }
 
 void onBack(HWND page)
 {
     Sheet& s = *g_sheet;
     const int target = s.depth > 0 ? s.history[--s.depth] : kSrhPageKind;
-    goTo(page, target);
+    goToPage(page, target);
 }
 
 bool readNumber(HWND page, int id, double* out)
@@ -188,13 +188,13 @@ bool readNumber(HWND page, int id, double* out)
     char text[128] = "";
     GetDlgItemTextA(page, id, text, sizeof text);
     if (fmsReadNumber(text, out)) return true;
-    msgMessage(page, kNotNumber, MB_OK | MB_ICONSTOP);
+    msgMessage(page, kSheetNotNumber, MB_OK | MB_ICONSTOP);
     SendDlgItemMessageA(page, id, EM_SETSEL, 0, -1);
     SetFocus(GetDlgItem(page, id));
     return false;
 }
 
-bool onFinish(HWND page, int index)
+bool onSearchFinish(HWND page, int index)
 {
     Sheet& s = *g_sheet;
     if (index == kSrhPageText) {
@@ -234,7 +234,7 @@ bool onFinish(HWND page, int index)
     return true;
 }
 
-INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR CALLBACK searchPageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -255,10 +255,10 @@ INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         const NMHDR* n = reinterpret_cast<const NMHDR*>(lp);
         switch (n->code) {
         case PSN_SETACTIVE: onSetActive(page, index); return TRUE;
-        case PSN_WIZNEXT: onNext(page, index); return TRUE;
+        case PSN_WIZNEXT: onSearchNext(page, index); return TRUE;
         case PSN_WIZBACK: onBack(page); return TRUE;
-        case PSN_WIZFINISH: result(page, onFinish(page, index) ? 0 : 1); return TRUE;
-        case PSN_HELP: hlpShowKeyword(page, kHelp[index]); return TRUE;
+        case PSN_WIZFINISH: sheetResult(page, onSearchFinish(page, index) ? 0 : 1); return TRUE;
+        case PSN_HELP: hlpShowKeyword(page, kPageHelp[index]); return TRUE;
         default: return FALSE;
         }
     }
@@ -296,7 +296,7 @@ bool srhShowSheet(HWND owner, GmHandle formId, const char* fields, char sep, Sea
     for (int i = 0; i < kSrhPageCount; ++i)
         pages[i] = {kTemplates[i], kTitles[i], static_cast<DWORD>(i == 0 ? 0 : PSP_USETITLE)};
     g_sheet = &s;
-    dlgRunWizard(owner, "Record Search", pages, kSrhPageCount, pageProc, 0);
+    dlgRunWizard(owner, "Record Search", pages, kSrhPageCount, searchPageProc, 0);
     g_sheet = nullptr;
     if (!s.finished) return false;
     GmHandle text = s.text.empty() ? nullptr : gmFromStr(s.text.c_str());

@@ -7,7 +7,7 @@
 
 namespace {
 const char kEmptyText[] = "Please enter text to search or click Cancel.";
-const char kNotNumber[] = "Must enter a number.";
+const char kDlgNotNumber[] = "Must enter a number.";
 
 struct TextState {
     std::string text;
@@ -15,7 +15,7 @@ struct TextState {
     int allWords;
 };
 
-std::string itemText(HWND dlg, int id)
+std::string searchItemText(HWND dlg, int id)
 {
     char buf[1024] = "";
     GetDlgItemTextA(dlg, id, buf, sizeof buf);
@@ -43,7 +43,7 @@ INT_PTR CALLBACK textProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK) {
-            const std::string t = itemText(dlg, kSrhTextEdit);
+            const std::string t = searchItemText(dlg, kSrhTextEdit);
             if (t.empty()) {
                 msgMessage(dlg, kEmptyText, MB_OK | MB_ICONEXCLAMATION);
                 SetFocus(GetDlgItem(dlg, kSrhTextEdit));
@@ -69,10 +69,10 @@ struct NumState {
     double maximum;
 };
 
-bool readNumber(HWND dlg, int id, double* out)
+bool readDlgNumber(HWND dlg, int id, double* out)
 {
-    if (fmsReadNumber(itemText(dlg, id).c_str(), out)) return true;
-    msgMessage(dlg, kNotNumber, MB_OK | MB_ICONEXCLAMATION);
+    if (fmsReadNumber(searchItemText(dlg, id).c_str(), out)) return true;
+    msgMessage(dlg, kDlgNotNumber, MB_OK | MB_ICONEXCLAMATION);
     SendDlgItemMessageA(dlg, id, EM_SETSEL, 0, -1);
     SetFocus(GetDlgItem(dlg, id));
     return false;
@@ -88,7 +88,7 @@ INT_PTR CALLBACK numbersProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK) {
             double lo = 0, hi = 0;
-            if (!readNumber(dlg, kSrhNumMin, &lo) || !readNumber(dlg, kSrhNumMax, &hi)) return TRUE;
+            if (!readDlgNumber(dlg, kSrhNumMin, &lo) || !readDlgNumber(dlg, kSrhNumMax, &hi)) return TRUE;
             s->minimum = lo;
             s->maximum = hi;
             EndDialog(dlg, IDOK);

@@ -13,12 +13,12 @@
 #include "foundation/msg.h"
 
 namespace {
-int g_error = 0;
+int g_sortError = 0;
 
 bool isHead(const InputBoxRec& b) { return b.column == 255 && b.row == 255; }
 
 // The value kind of a block; 0 for none or a damaged head.
-int16_t kindOf(GmHandle v)
+int16_t valueKindOf(GmHandle v)
 {
     if (!v || gmSize(v) < 6) return 0;
     GmLock<uint8_t> p(v);
@@ -27,7 +27,7 @@ int16_t kindOf(GmHandle v)
     return k;
 }
 
-bool textOf(GmHandle v, std::vector<char>* out)
+bool valueTextOf(GmHandle v, std::vector<char>* out)
 {
     const uint32_t n = gmSize(v);
     if (n <= 6) return false;
@@ -67,8 +67,8 @@ GmHandle valueFitted(InputBoxRec* b)
 }
 }  // namespace
 
-int tbSortError() { return g_error; }
-void tbSortClearError() { g_error = 0; }
+int tbSortError() { return g_sortError; }
+void tbSortClearError() { g_sortError = 0; }
 
 const char* tbSortErrorText(int code)
 {
@@ -86,22 +86,22 @@ const char* tbSortErrorText(int code)
 
 void tbSortErrorBox(HWND page)
 {
-    if (const char* t = tbSortErrorText(g_error)) msgError(page, t);
+    if (const char* t = tbSortErrorText(g_sortError)) msgError(page, t);
 }
 
 bool tbSortableType(int16_t dataType)
 {
     switch (dataType) {
     case 3: case 4: case 5: case 6: case 7: case 31: return true;
-    case 14: g_error = kTbSortRichText; return false;
-    default: g_error = kTbSortObjects; return false;
+    case 14: g_sortError = kTbSortRichText; return false;
+    default: g_sortError = kTbSortObjects; return false;
     }
 }
 
 int tbSortCompareValues(GmHandle a, GmHandle b, bool ascending)
 {
     if (a == b) return 0;
-    const int16_t ka = kindOf(a), kb = kindOf(b);
+    const int16_t ka = valueKindOf(a), kb = valueKindOf(b);
     // An empty block counts as missing, so that the order is total.
     if (ka == 0 || kb == 0) return ka == kb ? 0 : (ka == 0 ? 1 : -1);
     int c = 0;
@@ -109,8 +109,8 @@ int tbSortCompareValues(GmHandle a, GmHandle b, bool ascending)
         c = ka < kb ? -1 : 1;
     } else if (ka == 300) {
         std::vector<char> x(1, 0), y(1, 0);
-        textOf(a, &x);
-        textOf(b, &y);
+        valueTextOf(a, &x);
+        valueTextOf(b, &y);
         c = lstrcmpiA(x.data(), y.data());
         c = c < 0 ? -1 : (c > 0 ? 1 : 0);
     } else if (ka >= 91 && ka <= 94) {
@@ -119,7 +119,7 @@ int tbSortCompareValues(GmHandle a, GmHandle b, bool ascending)
         valGetDouble(b, &y);
         c = x < y ? -1 : (x > y ? 1 : 0);
     } else {
-        g_error = ka == 40 ? kTbSortRichText : kTbSortObjects;
+        g_sortError = ka == 40 ? kTbSortRichText : kTbSortObjects;
         return 0;
     }
     return ascending ? c : -c;
@@ -137,7 +137,7 @@ bool tbSortCellMap(const InputBoxRec* boxes, int16_t count, int16_t head, TbSort
         rows = std::max<int16_t>(rows, static_cast<int16_t>(boxes[i].row + 1));
     }
     if (rec->cellCount <= 0 || columns <= 0 || rows <= 0) {
-        g_error = kTbSortNoCells;
+        g_sortError = kTbSortNoCells;
         return false;
     }
     gmFree(rec->cellMap);
@@ -160,13 +160,13 @@ bool tbSortFindArea(const InputBoxRec* boxes, int16_t count, int16_t k, TbSortRe
     for (int32_t r = 0; r < rec->mapRows && first < 0; ++r)
         if (cellAt(rec, k, r) >= 0) first = r;
     if (first < 0) {
-        g_error = kTbSortNoCells;
+        g_sortError = kTbSortNoCells;
         return false;
     }
     int32_t last = first;
     while (cellAt(rec, k, last + 1) >= 0) ++last;
     if (last == first) {
-        g_error = kTbSortOneRow;
+        g_sortError = kTbSortOneRow;
         return false;
     }
     int32_t left = -1, right = -1;
@@ -178,7 +178,7 @@ bool tbSortFindArea(const InputBoxRec* boxes, int16_t count, int16_t k, TbSortRe
             left = l;
             right = rt;
         } else if (l != left || rt != right) {
-            g_error = kTbSortNotUniform;
+            g_sortError = kTbSortNotUniform;
             return false;
         }
     }
@@ -187,14 +187,14 @@ bool tbSortFindArea(const InputBoxRec* boxes, int16_t count, int16_t k, TbSortRe
         for (int32_t r = first; r <= last; ++r) {
             const int16_t b = boxAt(rec, c, r);
             if (b < 0 || b >= count) {
-                g_error = kTbSortNonEntry;
+                g_sortError = kTbSortNonEntry;
                 return false;
             }
             if (r == first) {
                 type = boxes[b].dataType;
                 if (c == k && !tbSortableType(type)) return false;
             } else if (boxes[b].dataType != type) {
-                g_error = kTbSortMixedTypes;
+                g_sortError = kTbSortMixedTypes;
                 return false;
             }
         }
@@ -283,7 +283,7 @@ void tbSortUndo(HWND page, GmHandle record)
 
 bool tbSortColumn(HWND page, bool ascending)
 {
-    g_error = 0;
+    g_sortError = 0;
     const int16_t n = fisCurBox(page);
     const int16_t count = ibCount(page);
     InputBoxRec* boxes = n >= 0 ? ibLockList(page) : nullptr;
@@ -317,6 +317,6 @@ bool tbSortColumn(HWND page, bool ascending)
         }
     }
     gmFree(rec.cellMap);
-    if (g_error) tbSortErrorBox(page);
+    if (g_sortError) tbSortErrorBox(page);
     return sorted;
 }

@@ -4,7 +4,7 @@
 #include "foundation/msg.h"
 
 namespace {
-enum { kIdNames = 100, kIdDelimiter = 101, kIdSeparator = 102, kIdHelp = 110 };
+enum { kIdOptNames = 100, kIdOptDelimiter = 101, kIdOptSeparator = 102, kIdOptHelp = 110 };
 
 struct Choice {
     int16_t c;
@@ -31,7 +31,7 @@ int tableIndexOf(const Choice (&table)[N], int16_t c)
 }
 
 template <size_t N>
-void fill(HWND combo, const Choice (&table)[N], int16_t current)
+void fillChoices(HWND combo, const Choice (&table)[N], int16_t current)
 {
     for (const Choice& c : table) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text));
     const int at = tableIndexOf(table, current);
@@ -52,19 +52,19 @@ struct Dlg {
     bool record;
 };
 
-bool onOk(HWND dlg, Dlg* d)
+bool onOptionsOk(HWND dlg, Dlg* d)
 {
     char text[64] = "";
-    GetDlgItemTextA(dlg, kIdSeparator, text, sizeof text);
+    GetDlgItemTextA(dlg, kIdOptSeparator, text, sizeof text);
     const int16_t separator = textSeparatorOf(text);
     if (separator < 0) {
         msgMessage(dlg, "Please choose a field separator from the list or type one printable character.",
                    MB_OK | MB_ICONINFORMATION);
-        SetFocus(GetDlgItem(dlg, kIdSeparator));
+        SetFocus(GetDlgItem(dlg, kIdOptSeparator));
         return false;
     }
-    if (!d->record) *d->names = IsDlgButtonChecked(dlg, kIdNames) == BST_CHECKED ? 1 : 0;
-    GetDlgItemTextA(dlg, kIdDelimiter, text, sizeof text);
+    if (!d->record) *d->names = IsDlgButtonChecked(dlg, kIdOptNames) == BST_CHECKED ? 1 : 0;
+    GetDlgItemTextA(dlg, kIdOptDelimiter, text, sizeof text);
     *d->delimiter = textDelimiterOf(text);
     *d->separator = separator;
     return true;
@@ -78,18 +78,18 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
         d = reinterpret_cast<Dlg*>(lp);
         if (d->title && d->title[0]) SetWindowTextA(dlg, d->title);
-        CheckDlgButton(dlg, kIdNames, *d->names ? BST_CHECKED : BST_UNCHECKED);
-        if (d->record) ShowWindow(GetDlgItem(dlg, kIdNames), SW_HIDE);
-        fill(GetDlgItem(dlg, kIdDelimiter), kDelimiters, *d->delimiter);
-        fill(GetDlgItem(dlg, kIdSeparator), kSeparators, *d->separator);
+        CheckDlgButton(dlg, kIdOptNames, *d->names ? BST_CHECKED : BST_UNCHECKED);
+        if (d->record) ShowWindow(GetDlgItem(dlg, kIdOptNames), SW_HIDE);
+        fillChoices(GetDlgItem(dlg, kIdOptDelimiter), kDelimiters, *d->delimiter);
+        fillChoices(GetDlgItem(dlg, kIdOptSeparator), kSeparators, *d->separator);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
-            if (onOk(dlg, d)) EndDialog(dlg, IDOK);
+            if (onOptionsOk(dlg, d)) EndDialog(dlg, IDOK);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        case kIdHelp: hlpShowKeyword(dlg, textOptionsHelp(d->import, d->record)); return TRUE;
+        case kIdOptHelp: hlpShowKeyword(dlg, textOptionsHelp(d->import, d->record)); return TRUE;
         }
         break;
     }
@@ -131,10 +131,10 @@ bool textOptionsDialog(HWND owner, const char* title, int32_t* includeNames, int
 
 void textFillDelimiters(HWND combo, int16_t current)
 {
-    fill(combo, kDelimiters, current);
+    fillChoices(combo, kDelimiters, current);
 }
 
 void textFillSeparators(HWND combo, int16_t current)
 {
-    fill(combo, kSeparators, current);
+    fillChoices(combo, kSeparators, current);
 }

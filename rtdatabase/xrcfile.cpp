@@ -54,19 +54,19 @@ void nameFrom(GmHandle block, char* out)
     memcpy(out, text, strnlen(text, static_cast<size_t>(length - 6) < 31 ? static_cast<size_t>(length - 6) : 31));
 }
 
-class File {
+class XrcFile {
 public:
-    explicit File(HANDLE h) : h_(h) {}
-    ~File() { flClose(h_); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    explicit XrcFile(HANDLE h) : h_(h) {}
+    ~XrcFile() { flClose(h_); }
+    XrcFile(const XrcFile&) = delete;
+    XrcFile& operator=(const XrcFile&) = delete;
     HANDLE get() const { return h_; }
     bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
 private:
     HANDLE h_;
 };
 
-using Block = GmOwner;
+using XrcBlock = GmOwner;
 
 // An image block as read: a sound record image, else none.
 GmHandle soundImage(GmHandle block)
@@ -83,22 +83,22 @@ GmHandle readCurrent(const char* path, GmHandle formId, bool check, GmHandle* fi
     if (name) memset(name, 0, 32);
     if (fileId) *fileId = nullptr;
     uint32_t size = 0;
-    File file(path && path[0] ? flOpenReadEx(path, &size, true) : INVALID_HANDLE_VALUE);
+    XrcFile file(path && path[0] ? flOpenReadEx(path, &size, true) : INVALID_HANDLE_VALUE);
     if (!file.ok() || size > 0x7FFFFFFF) return nullptr;
     int32_t left = static_cast<int32_t>(size);
     FileHeader fh;
     if (qzfCheckHdrMsg(file.get(), &left, &fh, kXrcType, nullptr) != kQzfHdrOk) return nullptr;
-    Block form(flReadPacketErr(file.get(), &left, true, nullptr));
+    XrcBlock form(flReadPacketErr(file.get(), &left, true, nullptr));
     if (!form.get()) return nullptr;
-    Block id(flReadPacketErr(file.get(), &left, true, nullptr));
+    XrcBlock id(flReadPacketErr(file.get(), &left, true, nullptr));
     if (!id.get()) return nullptr;
     if (check && formId && !dbCompareLayout(formId, id.get())) {
         if (code) *code = kXrcChanged;
         return nullptr;
     }
-    Block image(flReadPacketErr(file.get(), &left, true, nullptr));
+    XrcBlock image(flReadPacketErr(file.get(), &left, true, nullptr));
     if (!image.get()) return nullptr;
-    Block named(flReadPacketErr(file.get(), &left, true, nullptr));
+    XrcBlock named(flReadPacketErr(file.get(), &left, true, nullptr));
     if (!named.get()) return nullptr;
     nameFrom(named.get(), name);
     if (fileId) *fileId = id.release();
@@ -111,10 +111,10 @@ void showText(HWND page, const char* text) { msgError(page, text); }
 int xrcWriteFile(HWND page, const char* path, GmHandle image, const char* name)
 {
     GmHandle form = page && wsGetState(page) ? wsGetForm(page) : nullptr;
-    Block formId(rcdFormIdOf(page));
+    XrcBlock formId(rcdFormIdOf(page));
     if (!form || !formId.get() || !path || !path[0] || !image) return 0;
-    Block packed(qzfFormToFile(form));
-    Block named(nameBlock(name));
+    XrcBlock packed(qzfFormToFile(form));
+    XrcBlock named(nameBlock(name));
     if (!packed.get() || !named.get()) return 0;
     const GmHandle blocks[4] = {packed.get(), formId.get(), image, named.get()};
     uint64_t total = 40;
@@ -135,7 +135,7 @@ int xrcWriteFile(HWND page, const char* path, GmHandle image, const char* name)
     }
     bool ok;
     {
-        File out(flCreate(temp, false));
+        XrcFile out(flCreate(temp, false));
         ok = out.ok() && qzfWriteHdr(out.get(), kXrcType) == 40;
         for (GmHandle b : blocks) ok = ok && flWriteBlock(out.get(), b) == static_cast<uint32_t>(gmPrefixSize(b));
         ok = ok && flGetSize(out.get()) == total && FlushFileBuffers(out.get());
@@ -165,10 +165,10 @@ bool xrcIsOldFormat(const char* path) { return qzfFileKind(path, false) == kQzfK
 GmHandle xrcReadOldFile(HWND page, const char* path)
 {
     GmHandle form = page && wsGetState(page) ? wsGetForm(page) : nullptr;
-    Block packed(form ? qzfFormToFile(form) : nullptr);
+    XrcBlock packed(form ? qzfFormToFile(form) : nullptr);
     if (!packed.get() || gmPrefixSize(packed.get()) < kFormHdrMin) return nullptr;
     uint32_t size = 0;
-    File file(path && path[0] ? flOpenReadEx(path, &size, true) : INVALID_HANDLE_VALUE);
+    XrcFile file(path && path[0] ? flOpenReadEx(path, &size, true) : INVALID_HANDLE_VALUE);
     if (!file.ok() || size > 0x7FFFFFFF) return nullptr;
     int32_t left = static_cast<int32_t>(size);
     FileHeader fh;
@@ -176,7 +176,7 @@ GmHandle xrcReadOldFile(HWND page, const char* path)
         msgErrorId(page, kXrcReadErrorText);
         return nullptr;
     }
-    Block head(flReadPacketErr(file.get(), &left, true, nullptr));
+    XrcBlock head(flReadPacketErr(file.get(), &left, true, nullptr));
     if (!head.get()) return nullptr;
     int code = kXrcChanged;
     if (gmPrefixSize(head.get()) >= kFormHdrMin) {
@@ -200,7 +200,7 @@ GmHandle xrcLoadFile(HWND page, const char* path, char* name)
     if (name) memset(name, 0, 32);
     if (xrcIsOldFormat(path)) return xrcReadOldFile(page, path);
     if (qzfFileKind(path, false) != kQzfKindRecordsX) return nullptr;
-    Block formId(rcdFormIdOf(page));
+    XrcBlock formId(rcdFormIdOf(page));
     int code = 0;
     GmHandle image = xrcReadFile(path, formId.get(), name, &code);
     if (code) xrcReportErr(page, code);
@@ -219,7 +219,7 @@ GmHandle xrcImportFile(HWND page, const char* path, GmHandle* formId, int* exact
         return image;
     }
     if (qzfFileKind(path, false) != kQzfKindRecordsX) return nullptr;
-    Block own(rcdFormIdOf(page));
+    XrcBlock own(rcdFormIdOf(page));
     int code = 0;
     GmHandle image = xrcReadFile(path, own.get(), name, &code);
     if (code == kXrcChanged && formId) {

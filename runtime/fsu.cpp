@@ -31,7 +31,7 @@ const char kFormFilter[] = "Quillvane File (*.qz)|*.qz||";
 char gSavedTitle[256] = "";
 HWND gFrame = nullptr;
 
-bool live(HWND w) { return w && IsWindow(w); }
+bool formLive(HWND w) { return w && IsWindow(w); }
 
 bool anyFormOpen(HWND frame)
 {
@@ -51,7 +51,7 @@ void restoreMenu(HWND frame)
 void restoreTitle(HWND frame)
 {
     mwSetAppTitle(gSavedTitle);
-    if (live(frame)) SetWindowTextA(frame, gSavedTitle);
+    if (formLive(frame)) SetWindowTextA(frame, gSavedTitle);
 }
 
 bool holdsUserObject(GmHandle page, GmHandle* found)
@@ -123,7 +123,7 @@ HWND fsuOpenForm(HWND frame, const char* path)
     mnuReplaceMenu(frame, kSetupMenu);
     DrawMenuBar(frame);
     HWND doc = rwsOpenNew(frame, path, 0, 0);
-    HWND page = live(doc) ? docGetView(doc) : nullptr;
+    HWND page = formLive(doc) ? docGetView(doc) : nullptr;
     if (page) {
         const int cur = wsGetCurPageIndex(page);
         const int at = fsuFindSetupPage(page, cur, nullptr);
@@ -136,7 +136,7 @@ HWND fsuOpenForm(HWND frame, const char* path)
             return page;
         }
         msgMessage(frame, "This form does not require user setup.  Will be closed.", MB_OK | MB_ICONINFORMATION);
-        if (live(doc)) {
+        if (formLive(doc)) {
             wsClearModified(page);
             docClose(doc);
         }
@@ -163,13 +163,13 @@ int fsuOpen(HWND frame)
 void fsuEnd(HWND page, bool)
 {
     HWND frame = gFrame;
-    if (!live(frame) || !rmwIsSetupState(frame)) return;
+    if (!formLive(frame) || !rmwIsSetupState(frame)) return;
     restoreTitle(frame);
     rmwResetTools(frame);
     rmwSetSetupState(frame, 0);
     restoreMenu(frame);
     gFrame = nullptr;
-    if (!live(page)) return;
+    if (!formLive(page)) return;
     fsuRestoreBase(page);
     wsClearModified(page);
     if (HWND doc = wsGetDocWnd(page)) docClose(doc);
@@ -177,7 +177,7 @@ void fsuEnd(HWND page, bool)
 
 bool fsuFinish(HWND page)
 {
-    if (!live(page)) return false;
+    if (!formLive(page)) return false;
     SendMessageA(page, kWsMsgEndMode, 0, 0);
     if (!wsIsModified(page)) {
         msgMessage(page, "Nothing changed.  Setup is closing.", MB_OK | MB_ICONINFORMATION);

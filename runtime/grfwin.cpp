@@ -89,7 +89,7 @@ void onRightButton(HWND w, LPARAM lp)
     DestroyMenu(m);
 }
 
-void onClose(HWND w)
+void onGraphClose(HWND w)
 {
     GmHandle rec = recordOf(w);
     if (GmHandle chart = chartOf(w)) obFreeTree(chart);
@@ -106,7 +106,7 @@ LRESULT CALLBACK grfwinProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: onPaint(w); return 0;
     case WM_RBUTTONUP: onRightButton(w, lp); return 0;
     case WM_COMMAND: return grfwinCommand(w, LOWORD(wp)) ? 0 : DefWindowProcA(w, msg, wp, lp);
-    case WM_CLOSE: onClose(w); return 0;
+    case WM_CLOSE: onGraphClose(w); return 0;
     default: return DefWindowProcA(w, msg, wp, lp);
     }
 }

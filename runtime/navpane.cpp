@@ -37,14 +37,14 @@ struct Pane {
 };
 Pane gPane;
 
-bool live(HWND w) { return w && IsWindow(w); }
+bool paneLive(HWND w) { return w && IsWindow(w); }
 HWND treeOf() { return GetDlgItem(gPane.dlg, kNavPaneTree); }
 HTREEITEM selection() { return TreeView_GetSelection(treeOf()); }
 GmHandle selectedNode() { return navItemNode(treeOf(), selection()); }
 
 void sendFrame(int slot, LPARAM lp)
 {
-    if (gPane.ids[slot] && live(gPane.frame)) SendMessageA(gPane.frame, WM_COMMAND, static_cast<WPARAM>(gPane.ids[slot]), lp);
+    if (gPane.ids[slot] && paneLive(gPane.frame)) SendMessageA(gPane.frame, WM_COMMAND, static_cast<WPARAM>(gPane.ids[slot]), lp);
 }
 
 GmHandle textBlock(const std::string& s) { return gmFromBytes(s.c_str(), static_cast<int32_t>(s.size() + 1)); }
@@ -59,7 +59,7 @@ void openItem(GmHandle node)
     }
     const std::string path = navPaneItemPath(gPane.path.c_str(), file);
     GmHandle block = textBlock(path);
-    if (block && gPane.ids[kNavPaneIdOpen] && live(gPane.frame))
+    if (block && gPane.ids[kNavPaneIdOpen] && paneLive(gPane.frame))
         PostMessageA(gPane.frame, WM_COMMAND, static_cast<WPARAM>(gPane.ids[kNavPaneIdOpen]),
                      reinterpret_cast<LPARAM>(block));
     else
@@ -241,7 +241,7 @@ private:
     bool was_;
 };
 
-void onCommand(int id, LPARAM lp)
+void onPaneCommand(int id, LPARAM lp)
 {
     QuietSelection quiet;
     switch (id) {
@@ -297,7 +297,7 @@ void placeInFrame(HWND dlg)
 {
     RECT want = {0, 0, 0, 0};
     sendFrame(kNavPaneIdRect, reinterpret_cast<LPARAM>(&want));
-    if (!live(gPane.frame) || IsIconic(gPane.frame)) return;
+    if (!paneLive(gPane.frame) || IsIconic(gPane.frame)) return;
     if (IsRectEmpty(&want)) {
         RECT c, own;
         GetClientRect(gPane.frame, &c);
@@ -346,7 +346,7 @@ void onDestroy(HWND dlg)
     navFreeImages(&gPane.images);
     gPane.alive = false;
     gPane.dlg = nullptr;
-    if (live(gPane.frame)) PostMessageA(gPane.frame, WM_COMMAND, kNavPaneClosed, reinterpret_cast<LPARAM>(dlg));
+    if (paneLive(gPane.frame)) PostMessageA(gPane.frame, WM_COMMAND, kNavPaneClosed, reinterpret_cast<LPARAM>(dlg));
 }
 
 LRESULT hitTest(HWND dlg, LPARAM lp)
@@ -376,13 +376,13 @@ INT_PTR CALLBACK paneProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG: onInit(dlg, reinterpret_cast<const char*>(lp)); return FALSE;
     case WM_SIZE: {
         MoveWindow(GetDlgItem(dlg, kNavPaneTree), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
-        if (live(gPane.frame)) SendMessageA(gPane.frame, WM_COMMAND, kNavPaneSized, reinterpret_cast<LPARAM>(dlg));
+        if (paneLive(gPane.frame)) SendMessageA(gPane.frame, WM_COMMAND, kNavPaneSized, reinterpret_cast<LPARAM>(dlg));
         return TRUE;
     }
     case WM_GETMINMAXINFO: {
         MINMAXINFO* m = reinterpret_cast<MINMAXINFO*>(lp);
         RECT c = {0, 0, 0, 0};
-        if (live(gPane.frame)) GetClientRect(gPane.frame, &c);
+        if (paneLive(gPane.frame)) GetClientRect(gPane.frame, &c);
         m->ptMinTrackSize.x = 40;
         if (c.right > 0) m->ptMaxTrackSize = POINT{c.right, c.bottom};
         m->ptMaxPosition = POINT{0, 0};
@@ -392,7 +392,7 @@ INT_PTR CALLBACK paneProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NOTIFY: return answer(dlg, onNotify(reinterpret_cast<NMHDR*>(lp)));
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) return TRUE;
-        onCommand(LOWORD(wp), lp);
+        onPaneCommand(LOWORD(wp), lp);
         return TRUE;
     case WM_MOUSEMOVE:
         if (gPane.dragging) {
@@ -430,7 +430,7 @@ std::string navPaneItemPath(const char* projectPath, const char* fileName)
     return joined;
 }
 
-HWND navPaneWindow() { return gPane.alive && live(gPane.dlg) ? gPane.dlg : nullptr; }
+HWND navPaneWindow() { return gPane.alive && paneLive(gPane.dlg) ? gPane.dlg : nullptr; }
 
 int navPaneWidth()
 {
@@ -444,7 +444,7 @@ int navPaneWidth()
 void navPaneSetRect(const RECT* r)
 {
     HWND w = navPaneWindow();
-    if (!w || !r || (live(gPane.frame) && IsIconic(gPane.frame))) return;
+    if (!w || !r || (paneLive(gPane.frame) && IsIconic(gPane.frame))) return;
     MoveWindow(w, r->left, r->top, r->right - r->left, r->bottom - r->top, TRUE);
 }
 
@@ -510,6 +510,6 @@ HWND navPaneNewProject(HWND frame, const int16_t* ids, int count)
     char filter[sizeof kProjectFilter];
     memcpy(filter, kProjectFilter, sizeof filter);
     flFilterFromBars(filter);
-    if (live(w) && flSaveDialog(w, "Save Project", path, "ppj", filter) && saveTo(path, true)) gPane.path = path;
+    if (paneLive(w) && flSaveDialog(w, "Save Project", path, "ppj", filter) && saveTo(path, true)) gPane.path = path;
     return w;
 }

@@ -16,7 +16,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-std::string trimmed(const std::string& s)
+std::string trimmedChoice(const std::string& s)
 {
     const char* blanks = " \t\r\n";
     const size_t a = s.find_first_not_of(blanks);
@@ -46,17 +46,17 @@ std::string valuePart(const std::string& item, bool commands)
         const size_t cut = v.find("::");
         if (cut != std::string::npos) v.erase(cut);
     }
-    return trimmed(v);
+    return trimmedChoice(v);
 }
 }  // namespace
 
 std::string plItemCommands(const std::string& items, const std::string& value)
 {
-    const std::string wanted = trimmed(value);
+    const std::string wanted = trimmedChoice(value);
     for (const std::string& line : linesOf(items)) {
         const size_t cut = line.find("::");
         if (cut == std::string::npos) continue;
-        if (trimmed(line.substr(0, cut)) == wanted) return trimmed(line.substr(cut + 2));
+        if (trimmedChoice(line.substr(0, cut)) == wanted) return trimmedChoice(line.substr(cut + 2));
     }
     return std::string();
 }

@@ -22,7 +22,7 @@
 namespace {
 enum : int16_t { kKindCell = 45, kPlObjLinkId = 9633 };
 
-std::string textOf(GmHandle h)
+std::string linkTextOf(GmHandle h)
 {
     GmLock<char> t(h);
     return t ? std::string(t.get(), strnlen(t.get(), gmSize(h))) : std::string();
@@ -31,7 +31,7 @@ std::string textOf(GmHandle h)
 std::string linkPath(HWND w, const InputBoxRec* box)
 {
     GmHandle full = ibLinkPath(w, box);
-    std::string path = textOf(full);
+    std::string path = linkTextOf(full);
     gmFree(full);
     return path;
 }
@@ -52,7 +52,7 @@ bool plDropDownObjLink(HWND w, InputBoxRec* box)
     const std::string path = linkPath(w, box);
     if (path.empty()) return false;
     GmHandle keyText = dbuKeyText(w, path.c_str(), keyName(box).c_str(), box->keyList, '\n');
-    std::string keys = textOf(keyText);
+    std::string keys = linkTextOf(keyText);
     gmFree(keyText);
     while (!keys.empty() && keys.back() == '\n') keys.pop_back();
     if (keys.empty()) return false;
@@ -69,7 +69,7 @@ int plOnObjLinkSelect(HWND w, WPARAM wp, LPARAM lp)
 {
     GmHandle chosen = cbInplaceNotify(wp, reinterpret_cast<HWND>(lp));
     if (!chosen) return 0;
-    const std::string text = textOf(chosen);
+    const std::string text = linkTextOf(chosen);
     gmFree(chosen);
     const int16_t n = fisCurBox(w);
     InputBoxRec box = {};

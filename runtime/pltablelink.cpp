@@ -28,7 +28,7 @@
 namespace {
 enum : int16_t { kPlLinkedId = 9632 };
 
-std::string textOf(GmHandle h)
+std::string tableLinkTextOf(GmHandle h)
 {
     GmLock<char> t(h);
     return t ? std::string(t.get(), strnlen(t.get(), gmSize(h))) : std::string();
@@ -63,7 +63,7 @@ bool readLink(HWND w, int16_t n, TableLink* link, GmHandle* keys)
         return false;
     }
     link->head = head;
-    link->path = textOf(b[head].linkedDbPath);
+    link->path = tableLinkTextOf(b[head].linkedDbPath);
     if (link->path.empty() || !flExists(link->path.c_str())) {
         ibUnlockList(w);
         return false;
@@ -154,7 +154,7 @@ bool plDropDownLinked(HWND w, InputBoxRec* box)
     GmHandle cached = nullptr;
     if (!readLink(w, box->index, &link, &cached) || !link.key[0]) return false;
     GmHandle keyText = dbuKeyText(w, link.path.c_str(), link.key, cached, '\n');
-    std::string keys = textOf(keyText);
+    std::string keys = tableLinkTextOf(keyText);
     gmFree(keyText);
     while (!keys.empty() && keys.back() == '\n') keys.pop_back();
     if (keys.empty()) return false;
@@ -170,7 +170,7 @@ int plOnLinkedSelect(HWND w, WPARAM wp, LPARAM lp)
 {
     GmHandle chosen = cbInplaceNotify(wp, reinterpret_cast<HWND>(lp));
     if (!chosen) return 0;
-    const std::string text = textOf(chosen);
+    const std::string text = tableLinkTextOf(chosen);
     gmFree(chosen);
     const int16_t n = fisCurBox(w);
     InputBoxRec box = {};

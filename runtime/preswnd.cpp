@@ -25,20 +25,20 @@
 namespace {
 const char kPageClass[] = "vxkz_ws";
 HWND gShow = nullptr;
-HWND gFrame = nullptr;
+HWND gPresFrame = nullptr;
 COLORREF gPenColor = RGB(0, 0, 255);
 bool gStroking = false;
 POINT gLast = {0, 0};
 bool gMenuOpen = false;
 
-bool live(HWND w) { return w && IsWindow(w); }
+bool viewLive(HWND w) { return w && IsWindow(w); }
 void post(HWND w, int id) { PostMessageA(w, WM_COMMAND, static_cast<WPARAM>(id), 0); }
 POINT pointOf(LPARAM lp) { return POINT{static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))}; }
 
 // The frame of a page window shown in a document window.
 HWND frameOf(HWND view)
 {
-    HWND doc = live(view) ? wsGetDocWnd(view) : nullptr;
+    HWND doc = viewLive(view) ? wsGetDocWnd(view) : nullptr;
     HWND client = doc ? GetParent(doc) : nullptr;
     return client ? GetParent(client) : nullptr;
 }
@@ -318,7 +318,7 @@ void presOnClose(HWND w)
     fisFreeHistory(w);
     DestroyWindow(w);
     if (gShow == w) gShow = nullptr;
-    if (live(gFrame)) ShowWindow(gFrame, SW_SHOW);
+    if (viewLive(gPresFrame)) ShowWindow(gPresFrame, SW_SHOW);
 }
 
 HWND createShowWindow(HWND frame)
@@ -332,12 +332,12 @@ HWND createShowWindow(HWND frame)
 }
 }  // namespace
 
-HWND presWindow() { return live(gShow) ? gShow : nullptr; }
+HWND presWindow() { return viewLive(gShow) ? gShow : nullptr; }
 COLORREF presPenColor() { return gPenColor; }
 
 int presShow(HWND view, LPARAM arg)
 {
-    if (live(gShow)) {
+    if (viewLive(gShow)) {
         ShowWindow(gShow, SW_SHOWMAXIMIZED);
         return 1;
     }
@@ -349,7 +349,7 @@ int presShow(HWND view, LPARAM arg)
         takeText(named, text, sizeof text);
         rwsParseTargetText(text, path, &index);
         index = 0;
-    } else if (live(view)) {
+    } else if (viewLive(view)) {
         wsGetFileName(view, path);
         index = wsGetCurPageIndex(view);
     }
@@ -357,7 +357,7 @@ int presShow(HWND view, LPARAM arg)
     HWND w = createShowWindow(frame);
     if (!w) return 0;
     gShow = w;
-    gFrame = frame;
+    gPresFrame = frame;
     gStroking = false;
     wsSetRulersShown(w, false);
     wsSetFullScreen(w, true);
@@ -365,19 +365,19 @@ int presShow(HWND view, LPARAM arg)
     wsSetZoomCodeWord(w, wsZoomCodeOf(0, 100));
     wsSetZoomPercent(w, 100);
     wsEnterMode(w, kPresMode, presWndProc, 0, 0);
-    if (live(frame)) ShowWindow(frame, SW_HIDE);
+    if (viewLive(frame)) ShowWindow(frame, SW_HIDE);
     SetWindowLongA(w, GWL_STYLE,
                    (GetWindowLongA(w, GWL_STYLE) & ~(WS_CAPTION | WS_BORDER | WS_DLGFRAME)) | WS_MAXIMIZE);
-    if (path[0] && rwsOpenFileAt(w, path, index) && live(w) && !named && live(view)) {
+    if (path[0] && rwsOpenFileAt(w, path, index) && viewLive(w) && !named && viewLive(view)) {
         ibCommitEdit(view);
         if (GmHandle image = rcdMakeImage(view)) {
-            if (live(w)) rcdShowRecord(w, image, false);
+            if (viewLive(w)) rcdShowRecord(w, image, false);
             gmFree(image);
         }
     }
-    if (!live(w)) {
+    if (!viewLive(w)) {
         gShow = nullptr;
-        if (live(frame)) ShowWindow(frame, SW_SHOW);
+        if (viewLive(frame)) ShowWindow(frame, SW_SHOW);
         return 0;
     }
     // The page shows at 100 % without scroll bars: the keys and the strip

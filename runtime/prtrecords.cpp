@@ -27,7 +27,7 @@ namespace {
 enum : int16_t { kModeRecordPrint = 52 };
 enum : int { kTextNoneSelected = 6092 };
 
-std::string textOf(GmHandle h)
+std::string recordTextOf(GmHandle h)
 {
     std::string s;
     if (h) {
@@ -308,9 +308,9 @@ int prtPrintDbRecords(HWND w, LPARAM refArg)
 {
     GmHandle ref = reinterpret_cast<GmHandle>(refArg);
     const char kNoDb[] = "No DB file specified for print.";
-    GmHandle full = ref ? dbuGetDbPath(w, textOf(ref).c_str()) : nullptr;
+    GmHandle full = ref ? dbuGetDbPath(w, recordTextOf(ref).c_str()) : nullptr;
     gmFree(ref);
-    const std::string path = textOf(full);
+    const std::string path = recordTextOf(full);
     gmFree(full);
     if (path.empty()) {
         msgError(w, kNoDb);
@@ -376,7 +376,7 @@ bool prtSelectAndPrint(HWND w)
             return false;
         }
         GmHandle all = rcdListNames(w, '\n');
-        list = prtNamesToPositions(textOf(all), textOf(chosen));
+        list = prtNamesToPositions(recordTextOf(all), recordTextOf(chosen));
         gmFree(all);
         gmFree(chosen);
     } else {

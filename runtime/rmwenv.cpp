@@ -161,7 +161,7 @@ struct PageArg {
 
 const PageArg* argOf(HWND page) { return reinterpret_cast<const PageArg*>(GetWindowLongPtrA(page, DWLP_USER)); }
 
-void onInit(HWND page, const PROPSHEETPAGEA* psp)
+void onEnvInit(HWND page, const PROPSHEETPAGEA* psp)
 {
     const PageArg* a = reinterpret_cast<const PageArg*>(psp->lParam);
     SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(a));
@@ -171,7 +171,7 @@ void onInit(HWND page, const PROPSHEETPAGEA* psp)
     else showStyle(page, *a->sheet);
 }
 
-INT_PTR onNotify(HWND page, const PageArg& a, const NMHDR* nm)
+INT_PTR onEnvNotify(HWND page, const PageArg& a, const NMHDR* nm)
 {
     switch (nm->code) {
     case PSN_HELP: hlpShowKeyword(page, kHelp[a.which]); return TRUE;
@@ -190,13 +190,13 @@ INT_PTR onNotify(HWND page, const PageArg& a, const NMHDR* nm)
 INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
-        onInit(page, reinterpret_cast<const PROPSHEETPAGEA*>(lp));
+        onEnvInit(page, reinterpret_cast<const PROPSHEETPAGEA*>(lp));
         return TRUE;
     }
     const PageArg* a = argOf(page);
     if (!a) return FALSE;
     switch (msg) {
-    case WM_NOTIFY: return onNotify(page, *a, reinterpret_cast<const NMHDR*>(lp));
+    case WM_NOTIFY: return onEnvNotify(page, *a, reinterpret_cast<const NMHDR*>(lp));
     case WM_COMMAND:
         if (a->which == kPageOption && LOWORD(wp) == kEnvHighlight) enableLook(page);
         else if (a->which == kPageBackground) onBackgroundCommand(page, *a->sheet, LOWORD(wp));

@@ -42,7 +42,7 @@ const int kMdiFirstChild = 0x7F00;
 const char kCmdWindowText[] = "Command Window...";
 const char kOpenInEditorText[] = "&Open Form in Editor...";
 
-GmHandle recordOf(HWND frame)
+GmHandle frameRecordOf(HWND frame)
 {
     return frame && IsWindow(frame) ? reinterpret_cast<GmHandle>(GetWindowLongPtrA(frame, kRmwLongRecord))
                                     : nullptr;
@@ -51,14 +51,14 @@ GmHandle recordOf(HWND frame)
 template <typename F>
 void change(HWND frame, F f)
 {
-    GmLock<RtFrameData> r(recordOf(frame));
+    GmLock<RtFrameData> r(frameRecordOf(frame));
     if (r) f(r.get());
 }
 
 template <typename T, typename F>
 T read(HWND frame, F f, T none)
 {
-    GmLock<RtFrameData> r(recordOf(frame));
+    GmLock<RtFrameData> r(frameRecordOf(frame));
     return r ? f(r.get()) : none;
 }
 
@@ -90,7 +90,7 @@ void freeFieldMap(RmwFieldMap* map)
 
 bool rmwNewRecord(HWND frame)
 {
-    if (!frame || recordOf(frame)) return recordOf(frame) != nullptr;
+    if (!frame || frameRecordOf(frame)) return frameRecordOf(frame) != nullptr;
     GmHandle h = gmReAlloc(nullptr, sizeof(RtFrameData));
     if (!h) return false;
     SetWindowLongPtrA(frame, kRmwLongRecord, reinterpret_cast<LONG_PTR>(h));
@@ -99,7 +99,7 @@ bool rmwNewRecord(HWND frame)
 
 void rmwFreeRecord(HWND frame)
 {
-    GmHandle h = recordOf(frame);
+    GmHandle h = frameRecordOf(frame);
     if (!h) return;
     rmwClearHandOver(frame);
     change(frame, [](RtFrameData* r) {

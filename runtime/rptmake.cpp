@@ -31,7 +31,7 @@
 namespace {
 const char kNoTempFile[] = "Failed to create a temporary file for the report.";
 const char kNotPlaced[] = "Some objects could not be placed in the report.";
-const WPARAM kCmdZoomFit = 189;
+const WPARAM kCmdReportZoomFit = 189;
 
 // Step 4: the copy becomes a report: flag 0x8000, an empty data-options
 // record with the saved-report bit in its option word, no recent-files
@@ -169,7 +169,7 @@ HWND rptMakeReport(HWND frame, HWND page, const RECT* rect, bool show)
     rptLayoutTables(report, &overflow, &dropped);
     if (dropped) msgMessage(page, kNotPlaced, MB_OK | MB_ICONWARNING);
     if (!saveAndReopen(report, temp)) return fail();
-    SendMessageA(report, WM_COMMAND, kCmdZoomFit, 0);
+    SendMessageA(report, WM_COMMAND, kCmdReportZoomFit, 0);
     rptSetTitle(report);
     rptTrimMenu(report, wsGetPageCount(report));
     if (show) {

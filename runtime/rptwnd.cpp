@@ -18,7 +18,7 @@
 #include "workspace/wszoom.h"
 
 namespace {
-const char kPageClass[] = "vxkz_ws";
+const char kReportPageClass[] = "vxkz_ws";
 const char kMenuName[] = "kzreport";
 const char kReportProp[] = "rpt_report";
 const char kKeepProp[] = "rpt_keepfile";
@@ -32,7 +32,7 @@ enum { kMenuPrevious = 2, kMenuNext = 3 };
 
 LRESULT CALLBACK reportProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
-LRESULT pageProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return rwsWndProc(w, msg, wp, lp); }
+LRESULT reportPageProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return rwsWndProc(w, msg, wp, lp); }
 
 bool keepsFile(HWND w) { return GetPropA(w, kKeepProp) != nullptr; }
 
@@ -76,16 +76,16 @@ void checkScaleMenu(HWND w, HMENU menu)
     if (on) CheckMenuItem(menu, on, MF_BYCOMMAND | MF_CHECKED);
 }
 
-LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
+LRESULT onReportCommand(HWND w, WPARAM wp, LPARAM lp)
 {
     switch (LOWORD(wp)) {
     case kCmd200:
     case kCmd100:
     case kCmd80:
-    case kCmdFit: return pageProc(w, WM_COMMAND, wp, lp);
+    case kCmdFit: return reportPageProc(w, WM_COMMAND, wp, lp);
     case kCmdPrevPage:
     case kCmdNextPage:
-        pageProc(w, WM_COMMAND, wp, lp);
+        reportPageProc(w, WM_COMMAND, wp, lp);
         rptSetTitle(w);
         return 0;
     case kRptCmdPrint:
@@ -103,7 +103,7 @@ LRESULT onCommand(HWND w, WPARAM wp, LPARAM lp)
 
 LRESULT onKeyDown(HWND w, WPARAM wp, LPARAM lp)
 {
-    if (wp != VK_PRIOR && wp != VK_NEXT) return pageProc(w, WM_KEYDOWN, wp, lp);
+    if (wp != VK_PRIOR && wp != VK_NEXT) return reportPageProc(w, WM_KEYDOWN, wp, lp);
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (ctrl || wsGetZoomCode(w) == kZoomFitWindow) {
         SendMessageA(w, WM_COMMAND, wp == VK_PRIOR ? kCmdPrevPage : kCmdNextPage, 0);
@@ -122,11 +122,11 @@ LRESULT CALLBACK reportProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             PostMessageA(w, WM_COMMAND, kRptCmdClose, 0);
             return 0;
         }
-        return pageProc(w, msg, wp, lp);
+        return reportPageProc(w, msg, wp, lp);
     case WM_KEYDOWN: return onKeyDown(w, wp, lp);
-    case WM_COMMAND: return onCommand(w, wp, lp);
+    case WM_COMMAND: return onReportCommand(w, wp, lp);
     case WM_INITMENUPOPUP: checkScaleMenu(w, reinterpret_cast<HMENU>(wp)); return 0;
-    default: return pageProc(w, msg, wp, lp);
+    default: return reportPageProc(w, msg, wp, lp);
     }
 }
 
@@ -150,7 +150,7 @@ HWND rptCreateWnd(HWND frame, const RECT* rect)
     const DWORD style = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
     RECT r = {0, 0, 400, 300};
     if (rect) r = *rect;
-    HWND w = wsCreateWindow(frame, kPageClass, &r, style);
+    HWND w = wsCreateWindow(frame, kReportPageClass, &r, style);
     if (!w) return nullptr;
     SetPropA(w, kReportProp, reinterpret_cast<HANDLE>(1));
     if (HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), kMenuName)) SetMenu(w, menu);

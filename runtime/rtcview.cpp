@@ -103,7 +103,7 @@ void mapLike(HWND page, HDC dc, const PageRect& body)
     SetWindowOrgEx(dc, body.left, body.top, nullptr);
 }
 
-void onPaint(HWND w)
+void onViewPaint(HWND w)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
@@ -156,7 +156,7 @@ LRESULT CALLBACK rtcProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_VSCROLL: onVScroll(w, wp); return 0;
-    case WM_PAINT: onPaint(w); return 0;
+    case WM_PAINT: onViewPaint(w); return 0;
     case kRtcMsgRelayout: onRelayout(w); return 0;
     case WM_RBUTTONUP: onRButtonUp(w, lp); return 0;
     case WM_CLOSE:

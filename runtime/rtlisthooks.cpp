@@ -21,7 +21,7 @@ int32_t linkOptionsOf(GmHandle field, int16_t* type)
     return d ? d->linkOptions : 0;
 }
 
-std::string trimmed(const std::string& s)
+std::string trimmedItem(const std::string& s)
 {
     const char* blanks = " \t\r\n";
     const size_t a = s.find_first_not_of(blanks);
@@ -42,7 +42,7 @@ std::vector<std::string> itemsOf(const std::string& text, bool commands)
             const size_t cut = item.find("::");
             if (cut != std::string::npos) item.erase(cut);
         }
-        items.push_back(trimmed(item));
+        items.push_back(trimmedItem(item));
         at = end + 1;
     }
     return items;
@@ -62,10 +62,10 @@ bool rtEntryInList(HWND w, InputBoxRec* box)
     if (!box || !box->value || valKind(box->value) != kValText) return true;
     char text[1024] = "";
     valCopyText(box->value, text, sizeof text);
-    const std::string entry = trimmed(text);
+    const std::string entry = trimmedItem(text);
     if (entry.empty()) return true;
     const std::string items = plBoxItems(w, box);
-    if (trimmed(items).empty()) return true;
+    if (trimmedItem(items).empty()) return true;
     int16_t type = 0;
     const bool commands = (linkOptionsOf(box->object, &type) & kFloListCommands) != 0;
     for (const std::string& item : itemsOf(items, commands))

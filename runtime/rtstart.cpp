@@ -30,7 +30,7 @@ namespace {
 const CmdLineOpt kOptions[] = {
     {"-rb", 1, 0}, {"-rbm", 1, 1}, {"-rbh", 1, 2}, {"-rc", 2, 0}, {"-rcm", 2, 1}, {"-rch", 2, 2},
 };
-const int kLineMax = 259;
+const int kStartLineMax = 259;
 // The longest text a global atom holds.
 const size_t kAtomMax = 255;
 
@@ -103,9 +103,9 @@ bool rtParseCmdLine(const char* cmdLine, bool* minimized)
 {
     if (minimized) *minimized = false;
     if (!cmdLine) return false;
-    char line[kLineMax + 1];
-    strncpy(line, cmdLine, kLineMax);
-    line[kLineMax] = 0;
+    char line[kStartLineMax + 1];
+    strncpy(line, cmdLine, kStartLineMax);
+    line[kStartLineMax] = 0;
     char* blank = strchr(line, ' ');
     const char* rest = nullptr;
     if (blank) {

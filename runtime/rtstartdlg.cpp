@@ -16,10 +16,10 @@
 
 namespace {
 enum {
-    kFileEdit = 101, kFileBrowse = 100, kFileCurrent = 106, kFileClear = 105, kHelp = 102,
+    kFileEdit = 101, kFileBrowse = 100, kFileCurrent = 106, kFileClear = 105, kStartHelp = 102,
     kPrjEdit = 200, kPrjBrowse = 201, kPrjCurrent = 202, kPrjClear = 203,
 };
-const char kPrjFilter[] = "Project File (*.ppj)";
+const char kStartPrjFilter[] = "Project File (*.ppj)";
 
 // The exchange of one run: the stored texts in, the kept texts out.
 struct StartupData {
@@ -84,7 +84,7 @@ INT_PTR CALLBACK startupProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case kFileBrowse: browse(dlg, kFileEdit, "Select a Startup File", "qz", nullptr); return TRUE;
-        case kPrjBrowse: browse(dlg, kPrjEdit, "Select a Startup Project", "ppj", kPrjFilter); return TRUE;
+        case kPrjBrowse: browse(dlg, kPrjEdit, "Select a Startup Project", "ppj", kStartPrjFilter); return TRUE;
         case kFileCurrent: {
             char current[kFlPathMax] = "";
             HWND view = mwGetActiveWs();
@@ -99,7 +99,7 @@ INT_PTR CALLBACK startupProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         }
         case kFileClear: SetDlgItemTextA(dlg, kFileEdit, ""); return TRUE;
         case kPrjClear: SetDlgItemTextA(dlg, kPrjEdit, ""); return TRUE;
-        case kHelp: hlpShowKeyword(dlg, "Startup"); return TRUE;
+        case kStartHelp: hlpShowKeyword(dlg, "Startup"); return TRUE;
         case IDOK: {
             char text[MAX_PATH];
             GetDlgItemTextA(dlg, kFileEdit, text, sizeof text);

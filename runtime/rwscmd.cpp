@@ -99,7 +99,7 @@ struct Entry {
 int printerSetup(HWND w, WPARAM, LPARAM) { return prnSetupCommand(w) ? 1 : 0; }
 
 // "createrp": a report of this window's form shown beside it.
-int makeReport(HWND w, WPARAM, LPARAM)
+int makeReportCmd(HWND w, WPARAM, LPARAM)
 {
     RECT r;
     rptReportRect(&r);
@@ -120,7 +120,7 @@ int reportTableCommand(HWND w, WPARAM wp, LPARAM) { return rptbMenuCommand(w, st
 int createReport(HWND w, WPARAM wp, LPARAM lp)
 {
     if (!rptbMenuCommand(w, 9254)) return 0;
-    return makeReport(w, wp, lp);
+    return makeReportCmd(w, wp, lp);
 }
 // The box index travels in lParam.
 int toggleCheck(HWND w, WPARAM, LPARAM lp) { return ibToggleCheckBox(w, static_cast<int16_t>(lp)); }

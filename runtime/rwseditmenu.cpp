@@ -13,7 +13,7 @@ const int kInsertPositions = 11;
 const int kPosSelectAll = 9, kPosInsertImage = 7;
 const int kPosBullet = 15, kPosDateTime = 16, kPosTab = 17, kPosCase = 18, kPosSpell = 19;
 
-void enablePos(HMENU m, int pos, bool on)
+void enableEditPos(HMENU m, int pos, bool on)
 {
     EnableMenuItem(m, static_cast<UINT>(pos), MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
 }
@@ -87,7 +87,7 @@ void rwsFillFormatMenu(HMENU menu, const RwsTxMenuState& s)
         else if (i == kPosCase) on = s.hasSelection;
         else if (i == kPosTab) on = !s.cellEdit;
         else on = true;
-        enablePos(menu, i, on);
+        enableEditPos(menu, i, on);
     }
     check(menu, 463, s.weight == 700);
     check(menu, 461, s.italic);

@@ -19,7 +19,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-struct Entry {
+struct FieldEntry {
     RwsTabStop stop;
     int16_t box;      // -1 for a button of the list
     GmHandle object;
@@ -29,16 +29,16 @@ bool takenBackward(int16_t kind) { return kind == kObtCheckbox || kind == kObtRe
 
 // The tab entries of the current page: the button list when the form has
 // one, else every box in index order.
-std::vector<Entry> entriesOf(HWND w)
+std::vector<FieldEntry> entriesOf(HWND w)
 {
-    std::vector<Entry> out;
+    std::vector<FieldEntry> out;
     int16_t count = 0;
     if (fisGetButtonList(w, &count) && count > 0) {
         FisButtonEntry* e = fisLockButtonList(w, &count);
         std::vector<FisButtonEntry> list(e, e + (e ? count : 0));
         if (e) fisUnlockButtonList(w);
         for (const FisButtonEntry& x : list) {
-            Entry en = {};
+            FieldEntry en = {};
             en.box = x.box;
             en.object = x.object;
             if (x.box < 0) {
@@ -54,7 +54,7 @@ std::vector<Entry> entriesOf(HWND w)
     }
     const int16_t n = ibCount(w);
     for (int16_t i = 0; i < n; ++i) {
-        Entry en = {};
+        FieldEntry en = {};
         en.box = i;
         en.object = ibGetObject(w, i);
         en.stop.tabStop = ibIsTabStop(w, i);
@@ -64,28 +64,28 @@ std::vector<Entry> entriesOf(HWND w)
     return out;
 }
 
-std::vector<RwsTabStop> stopsOf(const std::vector<Entry>& e)
+std::vector<RwsTabStop> stopsOf(const std::vector<FieldEntry>& e)
 {
     std::vector<RwsTabStop> s;
-    for (const Entry& x : e) s.push_back(x.stop);
+    for (const FieldEntry& x : e) s.push_back(x.stop);
     return s;
 }
 
-int entryOfBox(const std::vector<Entry>& e, int16_t box)
+int entryOfBox(const std::vector<FieldEntry>& e, int16_t box)
 {
     for (size_t i = 0; i < e.size(); ++i)
         if (e[i].box == box) return static_cast<int>(i);
     return -1;
 }
 
-int focusEntry(HWND w, const std::vector<Entry>& e, int i)
+int focusEntry(HWND w, const std::vector<FieldEntry>& e, int i)
 {
     if (i < 0 || i >= static_cast<int>(e.size())) return 0;
     if (e[i].box < 0) return rwsTabFocus(w, static_cast<int16_t>(i));
     return ibActivate(w, e[i].box, PagePoint{0, 0}) ? 1 : 0;
 }
 
-int stepForward(HWND w, const std::vector<Entry>& e, int from)
+int stepForward(HWND w, const std::vector<FieldEntry>& e, int from)
 {
     const std::vector<RwsTabStop> s = stopsOf(e);
     int to = -1;
@@ -99,7 +99,7 @@ int stepForward(HWND w, const std::vector<Entry>& e, int from)
     }
 }
 
-int stepBackward(HWND w, const std::vector<Entry>& e, int from)
+int stepBackward(HWND w, const std::vector<FieldEntry>& e, int from)
 {
     const std::vector<RwsTabStop> s = stopsOf(e);
     const int n = static_cast<int>(s.size());
@@ -225,7 +225,7 @@ int rwsFocusFirstVisible(HWND page, LPARAM)
 int rwsNextField(HWND page, LPARAM box)
 {
     if (ibCount(page) <= 0) return 0;
-    const std::vector<Entry> e = entriesOf(page);
+    const std::vector<FieldEntry> e = entriesOf(page);
     int16_t a = static_cast<int16_t>(box);
     if (!ibIsValid(page, a)) a = 0;
     const int from = entryOfBox(e, a);
@@ -238,7 +238,7 @@ int rwsNextField(HWND page, LPARAM box)
 int rwsPrevField(HWND page, LPARAM box)
 {
     if (ibCount(page) <= 0) return 0;
-    const std::vector<Entry> e = entriesOf(page);
+    const std::vector<FieldEntry> e = entriesOf(page);
     const int16_t n = static_cast<int16_t>(box);
     const int at = entryOfBox(e, n);
     if (stepBackward(page, e, at < 0 ? static_cast<int>(e.size()) : at)) return 1;
@@ -257,7 +257,7 @@ int rwsTabPrev(HWND page, LPARAM)
 {
     const int16_t from = fisGetButtonFocus(page);
     rwsTabClearButton(page, 0);
-    const std::vector<Entry> e = entriesOf(page);
+    const std::vector<FieldEntry> e = entriesOf(page);
     return stepBackward(page, e, from < 0 ? static_cast<int>(e.size()) : from);
 }
 

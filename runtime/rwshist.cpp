@@ -19,7 +19,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-bool live(HWND w) { return w && IsWindow(w); }
+bool histLive(HWND w) { return w && IsWindow(w); }
 
 // The navigating mark: set while a page is opened from the history.
 bool navigating(HWND page) { return fisGetHistoryPos(page) != 0; }
@@ -69,7 +69,7 @@ GmHandle recordOfEntry(GmHandle list, int16_t i, GmHandle* formId)
     return xrcReadFileRaw(path, formId, name, &code);
 }
 
-void enablePos(HMENU menu, int pos, bool on)
+void enableHistPos(HMENU menu, int pos, bool on)
 {
     EnableMenuItem(menu, static_cast<UINT>(pos), MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
 }
@@ -77,7 +77,7 @@ void enablePos(HMENU menu, int pos, bool on)
 
 void rwsHistPush(HWND page)
 {
-    if (!live(page)) return;
+    if (!histLive(page)) return;
     if (navigating(page)) {
         setNavigating(page, false);
     } else {
@@ -116,7 +116,7 @@ int rwsHistShow(HWND page, LPARAM)
     GmHandle chosen = lbxSelectNoSort(page, "History", targets, '\n');
     gmFree(targets);
     if (!chosen) return 0;
-    if (!live(page) || !PostMessageA(page, WM_COMMAND, kRwsCmdOpenTarget, reinterpret_cast<LPARAM>(chosen))) {
+    if (!histLive(page) || !PostMessageA(page, WM_COMMAND, kRwsCmdOpenTarget, reinterpret_cast<LPARAM>(chosen))) {
         gmFree(chosen);
         return 0;
     }
@@ -134,7 +134,7 @@ int rwsHistSaveRecord(HWND page, LPARAM)
     rwsHistKeep(list, cur, kRwsHistNoRecord, nullptr);
     char path[kFlPathMax] = "";
     if (image && flMakeTempName(path, false, false)) {
-        if (live(page) && xrcWriteFile(page, path, image, "")) {
+        if (histLive(page) && xrcWriteFile(page, path, image, "")) {
             list = fisGetHistory(page);
             // An entry that cannot take it releases it, deleting the file.
             GmHandle kept = gmFromStr(path);
@@ -153,7 +153,7 @@ int rwsHistRestoreRecord(HWND page, LPARAM)
     // The page asked for is open by now (this command is posted after its
     // opening). A mark still set means the opening never came (a target
     // that could not be opened): cleared, so that the next page counts.
-    if (live(page) && navigating(page)) setNavigating(page, false);
+    if (histLive(page) && navigating(page)) setNavigating(page, false);
     GmHandle list = fisGetHistory(page);
     int16_t kind = kRwsHistNoRecord;
     GmHandle record = rwsHistTake(list, rwsHistCurrent(list), &kind);
@@ -171,7 +171,7 @@ int rwsHistRestoreRecord(HWND page, LPARAM)
     } else {
         image = record;
     }
-    if (image && live(page) && rcdShowRecordFocus(page, image) && live(page)) {
+    if (image && histLive(page) && rcdShowRecordFocus(page, image) && histLive(page)) {
         rcdSetRecordName(page, "");
         wsClearModified(page);
         if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
@@ -216,7 +216,7 @@ GmHandle rwsHistRecordOf(HWND page, const char* target, GmHandle* formId)
 
 void rwsHistUpdateTools(HWND page)
 {
-    if (!live(page)) return;
+    if (!histLive(page)) return;
     // The tool bar shows the active window's history only.
     HWND active = mwGetActiveWs();
     if (active && active != page) return;
@@ -229,7 +229,7 @@ void rwsHistUpdateTools(HWND page)
 void rwsInitGoMenu(HWND page, HMENU menu)
 {
     if (!menu) return;
-    const bool manyPages = live(page) && wsGetPageCount(page) > 1;
+    const bool manyPages = histLive(page) && wsGetPageCount(page) > 1;
     GmHandle start = envGetStartFile();
     bool hasStart = false;
     {
@@ -247,13 +247,13 @@ void rwsInitGoMenu(HWND page, HMENU menu)
         if (info.fType & MFT_SEPARATOR) on = false;
         else if (info.hSubMenu) on = manyPages;   // the page items
         else switch (info.wID) {
-            case kRwsCmdBack: on = live(page) && rwsHistCanBack(page); break;
-            case kRwsCmdForward: on = live(page) && rwsHistCanForward(page); break;
-            case kRwsCmdHistory: on = live(page) && fisGetHistory(page) != nullptr; break;
+            case kRwsCmdBack: on = histLive(page) && rwsHistCanBack(page); break;
+            case kRwsCmdForward: on = histLive(page) && rwsHistCanForward(page); break;
+            case kRwsCmdHistory: on = histLive(page) && fisGetHistory(page) != nullptr; break;
             case kRwsCmdStartPage: on = hasStart; break;
             case 617: case 618: case 1220: case 1221: case 626: on = manyPages; break;
             default: on = true; break;
             }
-        enablePos(menu, i, on);
+        enableHistPos(menu, i, on);
     }
 }

@@ -37,7 +37,7 @@ bool isCell(const InputBoxRec& b)
     return b.kind == kObtTable && b.column != kIbTableHead && b.column != kIbNotInTable;
 }
 
-std::string nameOf(const InputBoxRec& b) { return std::string(b.name, strnlen(b.name, sizeof b.name)); }
+std::string boxNameOf(const InputBoxRec& b) { return std::string(b.name, strnlen(b.name, sizeof b.name)); }
 
 // The lines of the table whose head box is boxes[head]; the index of its
 // last cell box into *last.
@@ -49,7 +49,7 @@ std::string tableText(const InputBoxRec* boxes, int16_t count, int16_t head, cha
     int16_t maxRow = -1;
     for (int16_t i = static_cast<int16_t>(head + 1); i < end; ++i)
         if (boxes[i].row > maxRow) maxRow = boxes[i].row;
-    const std::string name = nameOf(boxes[head]);
+    const std::string name = boxNameOf(boxes[head]);
     std::string out;
     for (int16_t r = 0; r <= maxRow; ++r) {
         // The row's cells in column order, and whether any holds a value.
@@ -91,9 +91,9 @@ std::string pageText(HWND page, int16_t p, char quote, char sep)
             out += tableText(boxes.get(), count, i, quote, sep, &i);
         } else if (b.kind == kObtReport) {
             // The rows of a report table come with the report tables.
-            out += nameOf(b) + "=\r\n";
+            out += boxNameOf(b) + "=\r\n";
         } else {
-            out += nameOf(b) + "=" + valueText(b.value, b.format) + "\r\n";
+            out += boxNameOf(b) + "=" + valueText(b.value, b.format) + "\r\n";
         }
     }
     return out;

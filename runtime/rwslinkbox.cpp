@@ -24,9 +24,9 @@
 #include "runtime/rmwframe.h"
 
 namespace {
-enum : int16_t { kKindEntry = 41, kKindList = 42, kKindCell = 45, kKindReportTable = 54, kHeadColumn = 255 };
+enum : int16_t { kKindEntry = 41, kKindList = 42, kKindTableCell = 45, kKindReportTable = 54, kHeadColumn = 255 };
 
-std::string textOf(GmHandle h)
+std::string boxTextOf(GmHandle h)
 {
     GmLock<char> t(h);
     return t ? std::string(t.get(), strnlen(t.get(), gmSize(h))) : std::string();
@@ -74,14 +74,14 @@ bool fieldWantsDropDown(GmHandle field)
 bool rwsLinkRefresh(HWND w, InputBoxRec* box)
 {
     if (!box) return false;
-    if (box->kind == kKindCell) return tbReloadLink(w, box->object);
+    if (box->kind == kKindTableCell) return tbReloadLink(w, box->object);
     return onOwnBox(w, box, [&](InputBoxRec* b) { return ibReloadLink(w, b); });
 }
 
 bool rwsCheckObjLink(HWND w, InputBoxRec* box)
 {
     if (!box) return false;
-    if (box->kind == kKindCell) {
+    if (box->kind == kKindTableCell) {
         const int16_t head = headOf(w, box);
         if (head < 0) return false;
         InputBoxRec* h = ibLockBox(w, head);
@@ -91,7 +91,7 @@ bool rwsCheckObjLink(HWND w, InputBoxRec* box)
     }
     if (!box->linkedDbPath) return false;
     GmHandle full = ibLinkPath(w, box);
-    const uint32_t now = flStatMode(textOf(full).c_str());
+    const uint32_t now = flStatMode(boxTextOf(full).c_str());
     gmFree(full);
     const uint32_t noted = ibLinkStatMode(box);
     if (noted != 0 && now == noted) return true;
@@ -106,17 +106,17 @@ bool rwsLinkPick(HWND w, InputBoxRec* box)
     fisCommitValues(w);
     // The head box holds a table's link; a field holds its own.
     InputBoxRec link = *box;
-    if (box->kind == kKindCell) {
+    if (box->kind == kKindTableCell) {
         const int16_t head = headOf(w, box);
         InputBoxRec* h = head >= 0 ? ibLockBox(w, head) : nullptr;
         if (h) link = *h;
         ibUnlockList(w);
     }
     char text[256] = "";
-    if (box->kind != kKindCell && box->value && (box->dataType == 3 || box->dataType == 14))
+    if (box->kind != kKindTableCell && box->value && (box->dataType == 3 || box->dataType == 14))
         valToText(text, sizeof text, box->value, box->format);
     GmHandle full = ibLinkPath(w, &link);
-    const std::string path = textOf(full);
+    const std::string path = boxTextOf(full);
     gmFree(full);
     if (path.empty()) return false;
     char key[33] = "";
@@ -132,7 +132,7 @@ bool rwsLinkPick(HWND w, InputBoxRec* box)
         return false;
     }
     int done;
-    if (box->kind == kKindCell) {
+    if (box->kind == kKindTableCell) {
         tbApplyXfer(w, box->object, box->row, xfer);
         done = 1;
     } else {
@@ -147,15 +147,15 @@ int rwsRelinkBox(HWND w, InputBoxRec* box, const char* newRef)
 {
     if (!box || !box->linkedDbPath || !newRef || !newRef[0]) return 0;
     GmHandle resolved = dbuGetDbPath(w, newRef);
-    const std::string path = textOf(resolved);
+    const std::string path = boxTextOf(resolved);
     gmFree(resolved);
     // A database that is not there leaves the link as it was.
     if (path.empty() || !flExists(path.c_str())) return 0;
-    const std::string old = textOf(box->linkedDbPath);
+    const std::string old = boxTextOf(box->linkedDbPath);
     if (tknIsTokenPath(old.c_str())) {
         // The token keeps being the link; it names the new database now.
         GmHandle token = frmResolvePath(w, old.c_str());
-        const std::string tokenPath = textOf(token);
+        const std::string tokenPath = boxTextOf(token);
         gmFree(token);
         if (tokenPath.empty() || !tknWriteFile(tokenPath.c_str(), path.c_str())) return 0;
     } else {
@@ -181,7 +181,7 @@ int rwsChangeLinkOf(HWND w, GmHandle obj)
         InputBoxRec* list = ibLockList(w);
         for (int16_t i = 0; list && i < n && found < 0; ++i) {
             const InputBoxRec& b = list[i];
-            const bool head = b.kind == kKindCell && b.column == kHeadColumn;
+            const bool head = b.kind == kKindTableCell && b.column == kHeadColumn;
             if (b.object == obj && (b.kind == kKindEntry || b.kind == kKindList || b.kind == kKindReportTable || head))
                 found = i;
         }
@@ -197,7 +197,7 @@ int rwsChangeLinkOf(HWND w, GmHandle obj)
     }
     if (!copy.linkedDbPath) return 0;
     char ref[MAX_PATH] = "";
-    const std::string old = textOf(copy.linkedDbPath);
+    const std::string old = boxTextOf(copy.linkedDbPath);
     strncpy(ref, old.c_str(), sizeof ref - 1);
     if (!dbAskLinkDb(w, ref, static_cast<int32_t>(sizeof ref))) return 0;
     return rwsRelinkBox(w, &copy, ref);
@@ -227,7 +227,7 @@ bool rwsCurBoxHasDbLink(HWND w)
     InputBoxRec* list = ibLockList(w);
     for (int16_t i = 0; list && i < n && !linked; ++i) {
         const InputBoxRec& b = list[i];
-        const bool head = b.kind == kKindCell && b.column == kHeadColumn;
+        const bool head = b.kind == kKindTableCell && b.column == kHeadColumn;
         if (b.object == obj && (b.kind == kKindEntry || b.kind == kKindList || b.kind == kKindReportTable || head))
             linked = b.linkedDbPath != nullptr;
     }

@@ -24,31 +24,31 @@
 #include "workspace/wsview.h"
 
 namespace {
-const char kPageClass[] = "vxkz_ws";
+const char kOpenPageClass[] = "vxkz_ws";
 RwsWipeObserver gWipeObserver = nullptr;
 
-bool live(HWND w) { return w && IsWindow(w); }
+bool windowLive(HWND w) { return w && IsWindow(w); }
 
 bool isPageWindow(HWND w)
 {
     char cls[32] = {0};
-    return live(w) && GetClassNameA(w, cls, sizeof cls) && lstrcmpiA(cls, kPageClass) == 0;
+    return windowLive(w) && GetClassNameA(w, cls, sizeof cls) && lstrcmpiA(cls, kOpenPageClass) == 0;
 }
 
 // The frame of a frame or of a page window.
-HWND frameOf(HWND w)
+HWND pageFrameOf(HWND w)
 {
     if (!isPageWindow(w)) return w;
     HWND doc = wsGetDocWnd(w);
     return doc ? GetParent(GetParent(doc)) : nullptr;
 }
 
-HWND clientOf(HWND frame) { return frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr; }
+HWND mdiClientOf(HWND frame) { return frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr; }
 
 void showLastError(HWND page)
 {
     char text[256];
-    if (live(page) && fisGetLastError(page, text, sizeof text)) {
+    if (windowLive(page) && fisGetLastError(page, text, sizeof text)) {
         msgError(page, text);
         fisDropLastError(page);
     }
@@ -88,7 +88,7 @@ bool stampOnDisk(const char* path, int32_t* stamp)
     return true;
 }
 
-void takeText(GmHandle block, char* out, size_t size)
+void takeOpenText(GmHandle block, char* out, size_t size)
 {
     out[0] = 0;
     GmLock<char> t(block);
@@ -162,7 +162,7 @@ bool rwsWipeFile(const char* path)
 
 void rwsCloseForm(HWND page)
 {
-    if (!live(page)) return;
+    if (!windowLive(page)) return;
     GmHandle form = wsGetForm(page);
     if (!form) return;
     const bool wipe = fdoWipeAfterView(form);
@@ -190,14 +190,14 @@ int rwsCloseFile(HWND page, LPARAM)
 
 HWND rwsActivateOpen(HWND w, const char* path, int16_t index)
 {
-    HWND client = clientOf(frameOf(w));
+    HWND client = mdiClientOf(pageFrameOf(w));
     if (!client || !path || !*path) return nullptr;
     for (HWND doc = GetWindow(client, GW_CHILD); doc; doc = GetWindow(doc, GW_HWNDNEXT)) {
         HWND page = docGetView(doc);
         char name[kFlPathMax] = {0};
         if (!isPageWindow(page) || !wsGetFileName(page, name) || lstrcmpiA(name, path) != 0) continue;
         SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(doc), 0);
-        if (live(page) && index >= 0 && index != wsGetCurPageIndex(page)) rwsTurnPageTo(page, index, true, false);
+        if (windowLive(page) && index >= 0 && index != wsGetCurPageIndex(page)) rwsTurnPageTo(page, index, true, false);
         return doc;
     }
     return nullptr;
@@ -205,11 +205,11 @@ HWND rwsActivateOpen(HWND w, const char* path, int16_t index)
 
 bool rwsLoadForm(HWND page, const char* path, int16_t index)
 {
-    if (!live(page) || !path || !*path) return false;
+    if (!windowLive(page) || !path || !*path) return false;
     // The old form stays until the new one has been read.
     GmHandle form = qzfOpenForm(page, path, 0, nullptr);
     if (!form) return false;
-    if (!live(page)) {
+    if (!windowLive(page)) {
         frmFree(form);
         return false;
     }
@@ -224,9 +224,9 @@ bool rwsLoadForm(HWND page, const char* path, int16_t index)
 
 int rwsOpenFileAt(HWND page, const char* path, int16_t index)
 {
-    if (!live(page)) return 0;
+    if (!windowLive(page)) return 0;
     if (!wsIsFullScreen(page) && rwsActivateOpen(page, path, index)) return 1;
-    if (!rcdQuerySave(page, 0) || !live(page)) return 0;
+    if (!rcdQuerySave(page, 0) || !windowLive(page)) return 0;
     if (!rwsLoadForm(page, path, index)) {
         showLastError(page);
         return 0;
@@ -244,7 +244,7 @@ int rwsOpenTarget(HWND page, LPARAM target)
 {
     GmHandle block = reinterpret_cast<GmHandle>(target);
     char text[kFlPathMax + 32];
-    takeText(block, text, sizeof text);
+    takeOpenText(block, text, sizeof text);
     gmFree(block);
     char path[kFlPathMax];
     int16_t index = 0;
@@ -257,7 +257,7 @@ HWND rwsOpenNewWindow(HWND frame, const char* path, const char*, int16_t index, 
     if (!path || !*path) return nullptr;
     if (HWND doc = rwsActivateOpen(frame, path, index)) return doc;
     int first = kDocFirstDone;
-    HWND doc = docOpen(frame, kPageClass, path, nullptr, 0, &first, true, 0);
+    HWND doc = docOpen(frame, kOpenPageClass, path, nullptr, 0, &first, true, 0);
     HWND page = doc ? docGetView(doc) : nullptr;
     if (!page) return nullptr;
     fisCreate(page);
@@ -266,7 +266,7 @@ HWND rwsOpenNewWindow(HWND frame, const char* path, const char*, int16_t index, 
         PostMessageA(page, WM_COMMAND, 9101, 0);
         return nullptr;
     }
-    if (!live(doc)) return nullptr;
+    if (!windowLive(doc)) return nullptr;
     afterOpen(page);
     showLastError(page);
     return doc;
@@ -289,7 +289,7 @@ HWND rwsOpenCmd(HWND frame, GmHandle target)
 {
     char text[kFlPathMax + 32] = {0};
     if (target) {
-        takeText(target, text, sizeof text);
+        takeOpenText(target, text, sizeof text);
         gmFree(target);
     }
     char path[kFlPathMax] = {0};
@@ -326,7 +326,7 @@ int16_t namedIndex(HWND owner, const char* text, char* path)
 HWND rwsOpenNamedPageNew(HWND frame, GmHandle target)
 {
     char text[kFlPathMax + 64];
-    takeText(target, text, sizeof text);
+    takeOpenText(target, text, sizeof text);
     gmFree(target);
     char path[kFlPathMax];
     const int16_t i = namedIndex(frame, text, path);
@@ -337,7 +337,7 @@ int rwsOpenNamedPage(HWND page, LPARAM target)
 {
     GmHandle block = reinterpret_cast<GmHandle>(target);
     char text[kFlPathMax + 64];
-    takeText(block, text, sizeof text);
+    takeOpenText(block, text, sizeof text);
     gmFree(block);
     char path[kFlPathMax];
     const int16_t i = namedIndex(page, text, path);
@@ -392,11 +392,11 @@ int rwsReloadFile(HWND page, LPARAM)
     char path[kFlPathMax] = {0};
     if (!wsGetFileName(page, path)) return 0;
     const int16_t cur = wsGetCurPageIndex(page);
-    if (rwsLoadForm(page, path, cur) && live(page) && rwsOpenPage(page, cur < 0 ? 0 : cur, true, 0)) {
+    if (rwsLoadForm(page, path, cur) && windowLive(page) && rwsOpenPage(page, cur < 0 ? 0 : cur, true, 0)) {
         afterOpen(page);
         return 1;
     }
-    if (live(page)) closeFormAndDoc(page);
+    if (windowLive(page)) closeFormAndDoc(page);
     return 0;
 }
 
@@ -423,7 +423,7 @@ int rwsFormFileChanged(HWND page, bool update)
 
 int rwsCheckFormWatch(HWND page)
 {
-    if (!live(page) || fisIsWaiting(page)) return 1;
+    if (!windowLive(page) || fisIsWaiting(page)) return 1;
     switch (rwsFormFileChanged(page, true)) {
     case 1:
         fisSetWaiting(page, true);
@@ -443,10 +443,10 @@ int rwsAskReloadChanged(HWND page, LPARAM)
     char text[256] = {0};
     msgLoadString(page, 6082, text);
     const int a = msgMessage(page, text, MB_YESNO | MB_ICONINFORMATION);
-    if (!live(page)) return 0;
+    if (!windowLive(page)) return 0;
     if (a == IDYES) {
         SendMessageA(page, WM_COMMAND, 143, 0);
-        if (live(page)) fisSetWaiting(page, false);
+        if (windowLive(page)) fisSetWaiting(page, false);
     } else {
         closeFormAndDoc(page);
     }
@@ -459,6 +459,6 @@ int rwsCloseDeleted(HWND page, LPARAM)
     char text[256] = {0};
     msgLoadString(page, 6083, text);
     msgMessage(page, text, MB_OK | MB_ICONINFORMATION);
-    if (live(page)) closeFormAndDoc(page);
+    if (windowLive(page)) closeFormAndDoc(page);
     return 1;
 }

@@ -30,7 +30,7 @@ RwsPrintFn g_print = realPrint;
 
 const char kFaxFile[] = "~qzfax.dat";
 
-std::string textOf(GmHandle h)
+std::string cmdTextOf(GmHandle h)
 {
     std::string s;
     if (h) {
@@ -63,7 +63,7 @@ int rwsGoToPage(HWND view, int16_t index, bool entry) { return rwsTurnPageTo(vie
 
 int rwsGoToObjectRef(HWND view, GmHandle ref)
 {
-    const std::string text = textOf(ref);
+    const std::string text = cmdTextOf(ref);
     gmFree(ref);
     int page = 0;
     std::string name;

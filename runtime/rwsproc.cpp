@@ -45,7 +45,7 @@ const int kFileNameMax = 520;   // dropped names this long or longer are skipped
 void postCommand(HWND w, int id, LPARAM arg) { PostMessageA(w, WM_COMMAND, static_cast<WPARAM>(id), arg); }
 
 // The client point in page units of the window's mapping.
-PagePoint pagePoint(HWND w, POINT p)
+PagePoint procPagePoint(HWND w, POINT p)
 {
     PagePoint out = {0, 0};
     dcPushMapping();
@@ -75,7 +75,7 @@ void actOnControl(HWND w, int16_t box, int16_t kind)
 bool controlAt(HWND w, POINT p)
 {
     if (ibCount(w) <= 0) return false;
-    const int16_t box = ibHitTest(w, pagePoint(w, p));
+    const int16_t box = ibHitTest(w, procPagePoint(w, p));
     const int16_t kind = box >= 0 ? ibGetKind(w, box) : 0;
     return kind == kObtCheckbox || kind == kObtRadioButton;
 }
@@ -235,7 +235,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
     const int16_t count = ibCount(w);
     fisClearHotObj(w);
     rwsDropRange(w);
-    const PagePoint pt = pagePoint(w, p);
+    const PagePoint pt = procPagePoint(w, p);
     if (count > 0) {
         if (wsGetMode(w) == kRwsModeSearch) return;
         const int16_t listed = fisListButtonAt(w, pt);
@@ -288,7 +288,7 @@ void rwsOnLButtonDown(HWND w, WPARAM, POINT p)
 
 void rwsOnMouseMove(HWND w, WPARAM, POINT p)
 {
-    const PagePoint pt = pagePoint(w, p);
+    const PagePoint pt = procPagePoint(w, p);
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
     if (box >= 0) {
         if (ibGetKind(w, box) == kObtButton) showText(w, ibButtonText(w, ibGetObject(w, box)));
@@ -303,7 +303,7 @@ void rwsOnMouseMove(HWND w, WPARAM, POINT p)
 void rwsOnRButtonUp(HWND w, WPARAM keys, POINT p)
 {
     if (fisIsDisplayOnly(w)) return;
-    const PagePoint pt = pagePoint(w, p);
+    const PagePoint pt = procPagePoint(w, p);
     if (rwsRangePopup(w, p, pt)) return;
     const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pt) : -1;
     if (box < 0 && !fisObjectAtPoint(w, pt)) {
@@ -452,7 +452,7 @@ void rwsOnDropFiles(HWND w, HDROP drop)
     }
     POINT p = {0, 0};
     DragQueryPoint(drop, &p);
-    const int16_t box = ibCount(w) > 0 ? ibHitTest(w, pagePoint(w, p)) : -1;
+    const int16_t box = ibCount(w) > 0 ? ibHitTest(w, procPagePoint(w, p)) : -1;
     const int16_t type = box >= 0 ? ibGetTypeFormat(w, box, nullptr) : 0;
     const bool takesFile = type == 11 || type == 12 || type == 13 || type == 20 || type == 21 || type == 23;
     if (takesFile) {

@@ -33,7 +33,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-using Block = GmOwner;
+using RcdBlock = GmOwner;
 
 // The argument's file and delimiter words. A resolved path from a script
 // comes before a line feed, the delimiter word after it; any other text is
@@ -94,7 +94,7 @@ std::string formFolder(HWND page)
 // A file named relative to the form, or through a token file.
 bool resolve(HWND page, const std::string& name, char* out)
 {
-    Block full(dbuGetDbPath(page, name.c_str()));
+    RcdBlock full(dbuGetDbPath(page, name.c_str()));
     const std::string p = gmStrText(full.get());
     if (p.empty() || p.size() >= kFlPathMax) return false;
     strcpy(out, p.c_str());
@@ -154,8 +154,8 @@ bool writeWhole(HWND page, const char* path, const std::string& text)
 // in its display format.
 std::string recordLine(HWND page, char delim, char sep, int32_t* altered)
 {
-    Block formId(rcdFormIdOf(page));
-    Block image(rcdMakeImage(page));
+    RcdBlock formId(rcdFormIdOf(page));
+    RcdBlock image(rcdMakeImage(page));
     if (!formId.get() || !image.get()) return std::string();
     std::vector<int32_t> formats;
     for (int32_t i = 0;; ++i) {
@@ -164,7 +164,7 @@ std::string recordLine(HWND page, char delim, char sep, int32_t* altered)
         if (!fdbGetFieldAt(formId.get(), i, &type, name)) break;
         formats.push_back(static_cast<int32_t>((type.lead >> 16) | (static_cast<uint32_t>(type.tail) << 16)));
     }
-    Block line(rcdDelimitedLine(image.get(), static_cast<int32_t>(formats.size()), formats.data(), delim, sep, false,
+    RcdBlock line(rcdDelimitedLine(image.get(), static_cast<int32_t>(formats.size()), formats.data(), delim, sep, false,
                                 false, altered));
     return gmStrText(line.get());
 }
@@ -218,8 +218,8 @@ int importDelimited(HWND page, const char* path, bool hasDelim, char delim)
         if (namesLine.size() > kImpNamesLineMax) namesLine.resize(kImpNamesLineMax);
     }
     impNextRecord(&r, &dataLine);
-    Block formId(rcdFormIdOf(page));
-    Block image(impLineToImage(formId.get(), namesLine.c_str(), dataLine.c_str(), names != 0, static_cast<char>(d),
+    RcdBlock formId(rcdFormIdOf(page));
+    RcdBlock image(impLineToImage(formId.get(), namesLine.c_str(), dataLine.c_str(), names != 0, static_cast<char>(d),
                                static_cast<char>(sep)));
     if (!image.get()) {
         msgWarning(page, dvImportErrorText(kImpNoMatch, 0).c_str());
@@ -240,8 +240,8 @@ int importNameValues(HWND page, const char* path, bool continuation)
         int16_t status = 0;
         if (GmHandle t = nvParseLine(table, &count, buf.data(), '=', continuation, &status)) table = t;
     }
-    Block formId(rcdFormIdOf(page));
-    Block image(rcdMakeImage(page));
+    RcdBlock formId(rcdFormIdOf(page));
+    RcdBlock image(rcdMakeImage(page));
     int set = 0;
     {
         GmLock<NameValueRec> p(table);
@@ -308,7 +308,7 @@ int expRecordText(HWND page, GmHandle argBlock, int mode)
     std::string text;
     int32_t altered = 0;
     if (mode == 2) {
-        Block data(rwsPageDataText(page));
+        RcdBlock data(rwsPageDataText(page));
         text = gmStrText(data.get());
     } else {
         text = recordLine(page, delim, sep, &altered);
@@ -331,7 +331,7 @@ int expRecordXrc(HWND page, GmHandle argBlock)
     } else if (!askSave(page, "Export To XRC", "exp_xrc_fn", "xrc", "KZ XRC Files (*.xrc)|*.xrc|", path)) {
         return 0;
     }
-    Block image(rcdMakeImage(page));
+    RcdBlock image(rcdMakeImage(page));
     if (!image.get() || !xrcWriteFile(page, path, image.get(), "")) return 0;
     cfgSetStr("exp_xrc_fn", path);
     sayWritten(page, path);
@@ -375,8 +375,8 @@ int impRecordXrc(HWND page, GmHandle argBlock)
     }
     GmHandle fileId = nullptr;
     int exact = 0;
-    Block image(xrcImportFile(page, path, &fileId, &exact, nullptr));
-    Block formId(fileId);
+    RcdBlock image(xrcImportFile(page, path, &fileId, &exact, nullptr));
+    RcdBlock formId(fileId);
     int done = 0;
     if (image.get() && exact) {
         done = showImported(page, image.get());
@@ -408,8 +408,8 @@ int impRecordFromDb(HWND page, GmHandle argBlock)
         return 0;
     }
     char name[32] = "";
-    Block image(olbPickByPath(page, "Select record", path, name));
-    Block formId(image.get() ? fdbRead(path) : nullptr);
+    RcdBlock image(olbPickByPath(page, "Select record", path, name));
+    RcdBlock formId(image.get() ? fdbRead(path) : nullptr);
     if (!image.get() || !formId.get() || !IsWindow(page)) return 0;
     GmHandle xfer = rcdNewXfer(formId.get(), nullptr, image.get(), name);
     if (xfer) image.release();

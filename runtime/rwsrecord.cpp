@@ -53,12 +53,12 @@ bool hasDatabase(HWND page)
 
 int ask(HWND page, const char* text, unsigned type) { return msgMessage(page, text, type); }
 
-bool live(HWND page) { return page && IsWindow(page); }
+bool pageLive(HWND page) { return page && IsWindow(page); }
 }  // namespace
 
 int rcdQuerySave(HWND page, LPARAM)
 {
-    if (!live(page)) return 1;
+    if (!pageLive(page)) return 1;
     GmHandle form = wsGetForm(page);
     if (!form || wsIsFullScreen(page) || fisIsDisplayOnly(page) || !wsIsModified(page)) return 1;
     const bool autoSave = fdoAutoSave(form);
@@ -67,7 +67,7 @@ int rcdQuerySave(HWND page, LPARAM)
         if (rcdSaveRecord(page, 0)) return 1;
         // A failed automatic save must not drop the changes without a word:
         // the form then asks as one that asks would.
-        if (!live(page) || !wsIsModified(page)) return 1;
+        if (!pageLive(page) || !wsIsModified(page)) return 1;
     } else if (!asks) {
         return 1;
     }
@@ -75,7 +75,7 @@ int rcdQuerySave(HWND page, LPARAM)
     // the set-up: its own dialog asks.
     if (!autoSave && rmwIsSetupState(mwGetFrame())) return fsuFinish(page) ? 1 : 0;
     const int answer = ask(page, "Save current record?", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (!live(page)) return 0;
+    if (!pageLive(page)) return 0;
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES) return rcdSaveRecord(page, 0) ? 1 : 0;
     ibEndTextEdit(page, 1);
@@ -111,7 +111,7 @@ int rcdCheckDataCmd(HWND page, LPARAM block)
 int rcdSaveNamed(HWND page, GmHandle name, bool confirm)
 {
     // The form's own commands may refuse the save.
-    if (!fisRunBeforeSave(page) || !live(page)) {
+    if (!fisRunBeforeSave(page) || !pageLive(page)) {
         gmFree(name);
         return 0;
     }
@@ -125,7 +125,7 @@ int rcdSaveNamed(HWND page, GmHandle name, bool confirm)
         if (!confirm && rec[0]) return rcdSaveImage(page, rec);
         if (!rcdSaveImageAs(page, rec)) return 0;
     }
-    if (!live(page)) return 0;
+    if (!pageLive(page)) return 0;
     rcdSetRecordName(page, rec);
     wsClearModified(page);
     if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
@@ -165,14 +165,14 @@ int rcdSaveRecord(HWND page, LPARAM nameBlock)
         const int a = ask(page,
                           "You have not select a database to save to yet. Select (or create a new) database now?",
                           MB_OKCANCEL | MB_ICONQUESTION);
-        if (a != IDOK || !live(page) || !rcdSelectDatabase(page, 0)) {
+        if (a != IDOK || !pageLive(page) || !rcdSelectDatabase(page, 0)) {
             gmFree(name);
             return 0;
         }
     }
     const int saved = rcdSaveNamed(page, name, confirm);
     // A saved record uses up its number: the next record shows the one after.
-    if (saved && live(page)) fisAdvanceCounter(page);
+    if (saved && pageLive(page)) fisAdvanceCounter(page);
     return saved;
 }
 
@@ -191,7 +191,7 @@ int rcdUpdateRecord(HWND page, LPARAM)
     if (fisGetRecordName(page, rec)) {
         char text[128];
         snprintf(text, sizeof text, "Update record\r\n  %s\r\nnow?", rec);
-        if (ask(page, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !live(page)) return 0;
+        if (ask(page, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !pageLive(page)) return 0;
         ok = rcdSaveNamed(page, gmFromStr(rec), false);
         if (!ok) {
             snprintf(text, sizeof text, "Update record\r\n  %s\r\nfailed.", rec);
@@ -200,7 +200,7 @@ int rcdUpdateRecord(HWND page, LPARAM)
     } else {
         ok = rcdSaveRecord(page, 0);
     }
-    if (ok && live(page)) {
+    if (ok && pageLive(page)) {
         wsClearModified(page);
         if (HWND doc = wsGetDocWnd(page)) rwsSetTitle(doc);
     }
@@ -231,7 +231,7 @@ int rcdRetrieveEx(HWND page, GmHandle name, bool focus)
     }
     if (!hasDatabase(page)) {
         const int a = ask(page, "First you must select a database. Select a database now?", MB_OKCANCEL | MB_ICONQUESTION);
-        if (a != IDOK || !live(page) || !rcdSelectDatabase(page, 0)) {
+        if (a != IDOK || !pageLive(page) || !rcdSelectDatabase(page, 0)) {
             gmFree(name);
             return 0;
         }
@@ -246,7 +246,7 @@ int rcdRetrieveEx(HWND page, GmHandle name, bool focus)
         if (rcdPickRecord(page, rec)) image = rcdGetByName(page, rec);
     }
     if (!image) return 0;
-    int ok = live(page) ? rcdShowRecord(page, image, focus) : 0;
+    int ok = pageLive(page) ? rcdShowRecord(page, image, focus) : 0;
     gmFree(image);
     if (ok) {
         rcdSetRecordName(page, rec);
@@ -266,11 +266,11 @@ int rcdRetrieveDropDown(HWND page, LPARAM)
     POINT at;
     GetCursorPos(&at);
     ScreenToClient(page, &at);
-    if (!rcdQuerySave(page, 0) || !live(page)) return 0;
+    if (!rcdQuerySave(page, 0) || !pageLive(page)) return 0;
     wsClearModified(page);
     if (!hasDatabase(page)) {
         const int a = ask(page, "First you must select a database. Select a database now?", MB_OKCANCEL | MB_ICONQUESTION);
-        if (a != IDOK || !live(page) || !rcdSelectDatabase(page, 0)) return 0;
+        if (a != IDOK || !pageLive(page) || !rcdSelectDatabase(page, 0)) return 0;
     }
     char rec[32] = {0};
     fisGetRecordName(page, rec);
@@ -320,7 +320,7 @@ int rcdRetrieveNeighbor(HWND page, int dir)
 
 int rcdNewRecord(HWND page, LPARAM)
 {
-    if (!rcdQuerySave(page, 0) || !live(page)) return 0;
+    if (!rcdQuerySave(page, 0) || !pageLive(page)) return 0;
     // An untouched form without a record name already is a new record: the
     // message line says so, as nothing on the page changes.
     char name[32] = {0};
@@ -329,8 +329,8 @@ int rcdNewRecord(HWND page, LPARAM)
     rcdResetAll(page, 0);
     rcdSetRecordName(page, "");
     if (GmHandle cmds = fdoGetAfterNewRcdCmds(wsGetForm(page))) rcmdRunScript(page, -1, cmds);
-    if (live(page)) rwsFocusFirstField(page, 0);
-    if (fresh && live(page)) fisSetStatusText(page, "The form already shows a new record.");
+    if (pageLive(page)) rwsFocusFirstField(page, 0);
+    if (fresh && pageLive(page)) fisSetStatusText(page, "The form already shows a new record.");
     return 1;
 }
 
@@ -345,7 +345,7 @@ int rcdDeleteRecord(HWND page, LPARAM nameText)
     }
     char text[128];
     snprintf(text, sizeof text, "Delete record:\r\n  %s?", rec);
-    if (ask(page, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !live(page)) return 0;
+    if (ask(page, text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !pageLive(page)) return 0;
     if (!rcdDeleteByName(page, rec)) {
         snprintf(text, sizeof text, "Could not find the record: %s", rec);
         msgError(page, text);
@@ -356,13 +356,13 @@ int rcdDeleteRecord(HWND page, LPARAM nameText)
     rcdResetAll(page, 0);
     rcdSetRecordName(page, "");
     if (GmHandle cmds = fdoGetAfterNewRcdCmds(wsGetForm(page))) rcmdRunScript(page, -1, cmds);
-    if (live(page)) rwsFocusFirstField(page, 0);
+    if (pageLive(page)) rwsFocusFirstField(page, 0);
     return 1;
 }
 
 int rcdSelectDatabase(HWND page, LPARAM)
 {
-    if (!live(page)) return 0;
+    if (!pageLive(page)) return 0;
     char path[kFlPathMax] = {0};
     if (GmHandle cur = fisDupDatabasePath(page)) {
         {
@@ -378,7 +378,7 @@ int rcdSelectDatabase(HWND page, LPARAM)
     GmHandle list = fisGetFormLog(page) ? flogGetBlock(fisGetFormLog(page)) : nullptr;
     bool changed = false;
     const int chosen = dbSelectFormDbDlg(page, title, &list, path, &changed);
-    if (!live(page)) {
+    if (!pageLive(page)) {
         gmFree(list);
         return 0;
     }

@@ -41,7 +41,7 @@ int16_t pageOf(long n) { return static_cast<int16_t>(n > 0 && n <= 32767 ? n - 1
 
 bool exists(const std::string& path) { return !path.empty() && flExists(path.c_str()); }
 
-std::string textOf(GmHandle h)
+std::string targetTextOf(GmHandle h)
 {
     GmLock<char> p(h);
     if (!p) return std::string();
@@ -53,7 +53,7 @@ bool dupOut(GmHandle h, char* out)
 {
     if (out) out[0] = 0;
     if (!h) return false;
-    copyOut(out, textOf(h));
+    copyOut(out, targetTextOf(h));
     return true;
 }
 }  // namespace
@@ -83,7 +83,7 @@ void rwsParseTargetText(const char* text, char* path, int16_t* page)
 void rwsParseTarget(GmHandle target, char* folder, char* name, int16_t* page)
 {
     char path[kFlPathMax];
-    rwsParseTargetText(target ? textOf(target).c_str() : "", path, page);
+    rwsParseTargetText(target ? targetTextOf(target).c_str() : "", path, page);
     const char* slash = strrchr(path, '\\');
     const char* other = strrchr(path, '/');
     if (!slash || (other && other > slash)) slash = other;
@@ -116,7 +116,7 @@ GmHandle rwsAppendPage(GmHandle path, int16_t index)
 {
     char tail[16];
     snprintf(tail, sizeof tail, ",%d", index + 1);
-    std::string s = textOf(path) + tail;
+    std::string s = targetTextOf(path) + tail;
     GmHandle h = gmReAlloc(path, static_cast<int32_t>(s.size() + 1));
     if (!h) return path;
     GmLock<char> p(h);

@@ -11,7 +11,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-void append(char* out, size_t size, const char* text)
+void appendText(char* out, size_t size, const char* text)
 {
     const size_t have = strlen(out);
     if (have + 1 >= size) return;
@@ -24,23 +24,23 @@ void rwsTitleText(char* out, size_t size, bool displayOnly, const char* path, in
 {
     if (!out || !size) return;
     out[0] = 0;
-    if (displayOnly) append(out, size, "Report File: ");
-    append(out, size, path && *path ? path : "Untitled");
+    if (displayOnly) appendText(out, size, "Report File: ");
+    appendText(out, size, path && *path ? path : "Untitled");
     if (curPage >= 0) {
         char part[64];
         if (pageCount <= 1) snprintf(part, sizeof part, " ");
         else snprintf(part, sizeof part, " - Page %d of %d ", curPage + 1, pageCount);
-        append(out, size, part);
+        appendText(out, size, part);
         char name[257] = {0};
         if (pageName) strncpy(name, pageName, 256);
-        append(out, size, name);
+        appendText(out, size, name);
     }
     if (recName && *recName) {
-        append(out, size, " [Rec=");
-        append(out, size, recName);
-        append(out, size, "]");
+        appendText(out, size, " [Rec=");
+        appendText(out, size, recName);
+        appendText(out, size, "]");
     }
-    if (modified) append(out, size, " *");
+    if (modified) appendText(out, size, " *");
 }
 
 BOOL rwsSetTitle(HWND doc)

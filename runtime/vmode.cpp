@@ -26,7 +26,7 @@ enum : int {
     kTextImportRefused = 6070, kTextLast = 6071, kTextFirst = 6072, kTextNoDb = 6073, kTextNoRecords = 6091
 };
 
-void info(HWND w, int id) { msgMessageId(w, id, MB_OK | MB_ICONINFORMATION); }
+void infoId(HWND w, int id) { msgMessageId(w, id, MB_OK | MB_ICONINFORMATION); }
 
 const char kBoxProp[] = "qvViewModeBox";
 
@@ -99,7 +99,7 @@ int vmEnter(HWND w, LPARAM)
 {
     char path[MAX_PATH] = "";
     if (!rcdGetFormDbPath(w, path) || !path[0]) {
-        info(w, kTextNoDb);
+        infoId(w, kTextNoDb);
         return 0;
     }
     return enterWith(w, false, rcdRecordCount(w)) ? 1 : 0;
@@ -164,32 +164,32 @@ bool vmGoTo(HWND w, int32_t position)
 int vmNext(HWND w)
 {
     const int32_t count = fisGetViewCount(w), at = fisGetViewIndex(w);
-    if (count <= 0) return info(w, kTextNoRecords), 0;
-    if (at + 1 >= count) return info(w, kTextLast), 0;
+    if (count <= 0) return infoId(w, kTextNoRecords), 0;
+    if (at + 1 >= count) return infoId(w, kTextLast), 0;
     return vmGoTo(w, at + 1) ? 1 : 0;
 }
 
 int vmPrev(HWND w)
 {
     const int32_t count = fisGetViewCount(w), at = fisGetViewIndex(w);
-    if (count <= 0) return info(w, kTextNoRecords), 0;
-    if (at - 1 < 0) return info(w, kTextFirst), 0;
+    if (count <= 0) return infoId(w, kTextNoRecords), 0;
+    if (at - 1 < 0) return infoId(w, kTextFirst), 0;
     return vmGoTo(w, at - 1) ? 1 : 0;
 }
 
 int vmFirst(HWND w)
 {
     const int32_t count = fisGetViewCount(w);
-    if (count <= 0) return info(w, kTextNoRecords), 0;
-    if (fisGetViewIndex(w) == 0) return info(w, kTextFirst), 1;
+    if (count <= 0) return infoId(w, kTextNoRecords), 0;
+    if (fisGetViewIndex(w) == 0) return infoId(w, kTextFirst), 1;
     return vmGoTo(w, 0) ? 1 : 0;
 }
 
 int vmLast(HWND w)
 {
     const int32_t count = fisGetViewCount(w);
-    if (count <= 0) return info(w, kTextNoRecords), 0;
-    if (fisGetViewIndex(w) == count - 1) return info(w, kTextLast), 1;
+    if (count <= 0) return infoId(w, kTextNoRecords), 0;
+    if (fisGetViewIndex(w) == count - 1) return infoId(w, kTextLast), 1;
     return vmGoTo(w, count - 1) ? 1 : 0;
 }
 
@@ -216,7 +216,7 @@ LRESULT vmCommand(HWND w, WPARAM wp, LPARAM lp)
     case 9132: vmFirst(w); return 0;
     case 9133: vmLast(w); return 0;
     case 9134: prtSelectAndPrint(w); return 0;
-    case 9211: info(w, kTextImportRefused); return 0;
+    case 9211: infoId(w, kTextImportRefused); return 0;
     case 9235: vmLeave(w); return 0;
     case 9236:
     case 9237: return 0;

@@ -52,7 +52,7 @@ LRESULT onClose(HWND frame)
     return 0;
 }
 
-LRESULT onCommand(HWND frame, WPARAM wp, LPARAM lp)
+LRESULT onFrameCommand(HWND frame, WPARAM wp, LPARAM lp)
 {
     HWND client = clientOf(frame);
     HWND view = mwGetActiveWs();
@@ -124,7 +124,7 @@ LRESULT CALLBACK mwWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NOTIFY:
         if (g_hooks.notify) g_hooks.notify(frame, reinterpret_cast<NMHDR*>(lp));
         return 0;
-    case WM_COMMAND: return onCommand(frame, wp, lp);
+    case WM_COMMAND: return onFrameCommand(frame, wp, lp);
     case WM_COPYDATA:
         return g_hooks.copyData ? g_hooks.copyData(frame, reinterpret_cast<const COPYDATASTRUCT*>(lp)) : 0;
     case WM_INITMENUPOPUP:

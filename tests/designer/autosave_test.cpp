@@ -40,8 +40,8 @@ LRESULT CALLBACK openingFrame(HWND w, UINT m, WPARAM wp, LPARAM lp)
     return CallWindowProcA(g_hostProc, w, m, wp, lp);
 }
 
-FlOsHooks g_real;
-BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD done, LPOVERLAPPED)
+FlOsHooks g_realHooks;
+BOOL WINAPI failingAutoWrite(HANDLE, LPCVOID, DWORD, LPDWORD done, LPOVERLAPPED)
 {
     if (done) *done = 0;
     return FALSE;
@@ -285,8 +285,8 @@ TEST_F(AutoSave, ABackupThatCannotBeWrittenIsReportedAndSkippedAtTheNextStart)
     ASSERT_NE(view, nullptr);
     wsSetModified(view);
     FlOsHooks hooks = flGetOsHooks();
-    g_real = hooks;
-    hooks.writeFile = failingWrite;
+    g_realHooks = hooks;
+    hooks.writeFile = failingAutoWrite;
     FlOsHooks saved = flSetOsHooks(&hooks);
     EXPECT_FALSE(asBackupDoc(view));
     flSetOsHooks(&saved);
@@ -318,8 +318,8 @@ TEST_F(AutoSave, ATickWhoseBackupCannotBeWrittenTellsItOnceNotEveryMinute)
     ASSERT_NE(view, nullptr);
     wsSetModified(view);
     FlOsHooks hooks = flGetOsHooks();
-    g_real = hooks;
-    hooks.writeFile = failingWrite;
+    g_realHooks = hooks;
+    hooks.writeFile = failingAutoWrite;
     FlOsHooks saved = flSetOsHooks(&hooks);
     ticks(20);
     EXPECT_EQ(rec.realBoxes(), 0u);

@@ -32,7 +32,7 @@ BOOL chooseAnswers(CHOOSECOLORA* cc)
 int g_menuAnswer = 0;
 int menuAnswers(HMENU, HWND, POINT) { return g_menuAnswer; }
 
-LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
+LPARAM lparamAt(int x, int y) { return MAKELPARAM(x, y); }
 
 std::vector<COLORREF> barColours()
 {
@@ -135,7 +135,7 @@ TEST_F(ColourWindow, BarStartsWithTheDefaultPaletteAndPaintsIt)
 TEST_F(ColourWindow, CellClickSetsTheActiveSwatchAndPostsTheColour)
 {
     HWND w = bar();
-    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at(65 + 6 * 16 + 8, 25));   // cell 13, red
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(65 + 6 * 16 + 8, 25));   // cell 13, red
     std::vector<Posted> log = commands();
     ASSERT_EQ(1u, log.size());
     EXPECT_EQ(21u, LOWORD(log[0].wp));
@@ -143,11 +143,11 @@ TEST_F(ColourWindow, CellClickSetsTheActiveSwatchAndPostsTheColour)
     EXPECT_EQ(0x0000FFu, clrGetFgColor());
     EXPECT_EQ(13, clrGetCurrent());
     // The background swatch becomes active: white is cell 0.
-    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at(4, 30));
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(4, 30));
     EXPECT_EQ(kClrSwatchBack, clrGetSwatchKind());
     EXPECT_EQ(0, clrGetCurrent());
     EXPECT_TRUE(commands().empty());
-    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at(65 + 8, 8));   // cell 0 into the background
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(65 + 8, 8));   // cell 0 into the background
     EXPECT_EQ(0xFFFFFFu, clrGetBkColor());
     EXPECT_EQ(0x0000FFu, clrGetFgColor());
 }
@@ -174,7 +174,7 @@ TEST_F(ColourWindow, DoubleClicksEditThroughTheChooser)
 {
     HWND w = bar();
     g_choice = 0x123456;
-    SendMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at(65 + 16 + 8, 8));   // cell 2
+    SendMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamAt(65 + 16 + 8, 8));   // cell 2
     std::vector<Posted> log = commands();
     ASSERT_EQ(1u, log.size());
     EXPECT_EQ(20u, LOWORD(log[0].wp));
@@ -182,7 +182,7 @@ TEST_F(ColourWindow, DoubleClicksEditThroughTheChooser)
     EXPECT_EQ(0x123456u, clrGetColor(2));
     EXPECT_EQ(2, clrGetCurrent());
     g_choice = 0x654321;
-    SendMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at(40, 28));   // frame swatch
+    SendMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamAt(40, 28));   // frame swatch
     log = commands();
     ASSERT_EQ(1u, log.size());
     EXPECT_EQ(21u, LOWORD(log[0].wp));
@@ -195,12 +195,12 @@ TEST_F(ColourWindow, LentBarPostsColoursButLeavesItsSwatches)
 {
     HWND w = bar();
     clrWndShowSwatches(w, false);
-    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at(16 + 6 * 16 + 8, 25));   // cell 13
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(16 + 6 * 16 + 8, 25));   // cell 13
     std::vector<Posted> log = commands();
     ASSERT_EQ(1u, log.size());
     EXPECT_EQ(0x0000FF, log[0].lp);
     EXPECT_EQ(0u, clrGetFgColor());
-    SendMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at(16 + 8, 8));
+    SendMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamAt(16 + 8, 8));
     EXPECT_TRUE(commands().empty());
     EXPECT_TRUE(g_titles.empty());
 }
@@ -212,7 +212,7 @@ TEST_F(ColourWindow, ArrowsMoveTheFirstColumnWithinTheColours)
     EXPECT_EQ(15, clrGetFirst());
     SendMessageA(w, WM_COMMAND, kClrArrowRight, 0);
     EXPECT_EQ(15, clrGetFirst());
-    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at(65 + 8, 8));   // now cell 30
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(65 + 8, 8));   // now cell 30
     EXPECT_EQ(30, clrGetCurrent());
     // Wider: the first column comes back so no empty column shows.
     MoveWindow(w, 0, 0, 242 + 48, 36, TRUE);
@@ -225,16 +225,16 @@ TEST_F(ColourWindow, ContextMenusGoToTheParentOrPickTheSwatch)
 {
     HWND w = bar();
     g_menuAnswer = kClrCmdReset;
-    SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, at(65 + 16 + 8, 25));   // cell 3 becomes current
+    SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, lparamAt(65 + 16 + 8, 25));   // cell 3 becomes current
     EXPECT_EQ(3, clrGetCurrent());
     std::vector<Posted> log = commands();
     ASSERT_EQ(1u, log.size());
     EXPECT_EQ(623u, LOWORD(log[0].wp));
     g_menuAnswer = 402;
-    SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, at(10, 8));
+    SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, lparamAt(10, 8));
     EXPECT_EQ(kClrSwatchBack, clrGetSwatchKind());
     g_menuAnswer = 401;
-    SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, at(10, 8));
+    SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, lparamAt(10, 8));
     EXPECT_EQ(kClrSwatchFrame, clrGetSwatchKind());
     EXPECT_TRUE(commands().empty());
 }
@@ -245,7 +245,7 @@ TEST_F(ColourWindow, SwitchingTwiceRestoresTheSameBar)
     HWND w = bar(place);
     clrSetBkColor(0x00FF00);
     clrSetFrameColor(0x808080);
-    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at(65 + 2 * 16 + 8, 25));   // cell 5 into the foreground
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(65 + 2 * 16 + 8, 25));   // cell 5 into the foreground
     std::vector<COLORREF> colours = barColours();
     clrSwitchStyle();
     pump();
@@ -276,7 +276,7 @@ TEST_F(ColourWindow, SwitchingTwiceRestoresTheSameBar)
     GetWindowRect(again, &r);
     MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&r), 2);
     EXPECT_TRUE(EqualRect(&place, &r));
-    SendMessageA(again, WM_LBUTTONDOWN, MK_LBUTTON, at(65 + 8, 8));
+    SendMessageA(again, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(65 + 8, 8));
     std::vector<Posted> log = commands();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(21u, LOWORD(log.back().wp));

@@ -14,9 +14,9 @@
 #include "workspace/tooltables.h"
 
 namespace {
-const RECT kBarRect = {0, 0, 242, 36};
+const RECT kDlgBarRect = {0, 0, 242, 36};
 
-std::vector<COLORREF> barColours()
+std::vector<COLORREF> dlgBarColours()
 {
     int16_t n = 0;
     GmHandle copy = clrCopyColors(&n);
@@ -64,7 +64,7 @@ struct ColourDialogs : testing::Test {
     }
     HWND bar()
     {
-        HWND w = clrCreateBar(host, &kBarRect, nullptr, 0, 0, 0xFFFFFF, 0, 20, 21);
+        HWND w = clrCreateBar(host, &kDlgBarRect, nullptr, 0, 0, 0xFFFFFF, 0, 20, 21);
         pump();
         hostLog().clear();
         return w;
@@ -112,7 +112,7 @@ TEST_F(ColourDialogs, PopupChoosesAGridCellOrWhiteOrNothing)
     }
     EXPECT_EQ(70, clrGetCount());
     // With eight colours the rest of the grid is empty: it chooses white.
-    GmHandle eight = gmFromBytes(barColours().data(), 32);
+    GmHandle eight = gmFromBytes(dlgBarColours().data(), 32);
     clrSetColors(eight, 8);
     gmFree(eight);
     COLORREF colour = 0;
@@ -129,7 +129,7 @@ TEST_F(ColourDialogs, PopupChoosesAGridCellOrWhiteOrNothing)
 TEST_F(ColourDialogs, ClassicButtonsShowTheColourAndPostItsCommand)
 {
     clrSetStyle(0);
-    HWND classic = clrCreateBar(host, &kBarRect, nullptr, 0, 0, 0xFFFFFF, 0, 20, 21);
+    HWND classic = clrCreateBar(host, &kDlgBarRect, nullptr, 0, 0, 0xFFFFFF, 0, 20, 21);
     ASSERT_TRUE(clrIsClassicWnd(classic));
     pump();
     hostLog().clear();
@@ -185,21 +185,21 @@ TEST_F(ColourDialogs, ColorDialogTakesCellsAndBarsAndReturnsTheBar)
 TEST_F(ColourDialogs, EditPaletteAddsDeletesAndCancelRestores)
 {
     bar();
-    const std::vector<COLORREF> before = barColours();
+    const std::vector<COLORREF> before = dlgBarColours();
     {
         DialogDriver driver({dlgPress(1111), dlgPress(IDCANCEL)});
         EXPECT_EQ(0, clrEditPaletteDlg(host, nullptr));
         ASSERT_EQ(2u, driver.stepsRun());
         EXPECT_TRUE(driver.seen(0).after.at(1112).enabled);
     }
-    EXPECT_EQ(before, barColours());
+    EXPECT_EQ(before, dlgBarColours());
     {
         // Delete with no current cell takes the last one and makes the new
         // last current with its colour; Add puts that colour at the end.
         DialogDriver driver({DlgStep().run([](HWND) { clrSetCurrent(-1); }).press(1112), dlgPress(1111), dlgPress(IDOK)});
         EXPECT_EQ(1, clrEditPaletteDlg(host, nullptr));
     }
-    std::vector<COLORREF> after = barColours();
+    std::vector<COLORREF> after = dlgBarColours();
     ASSERT_EQ(50u, after.size());
     EXPECT_EQ(0x408080u, after[48]);
     EXPECT_EQ(0x408080u, after[49]);
@@ -208,7 +208,7 @@ TEST_F(ColourDialogs, EditPaletteAddsDeletesAndCancelRestores)
 TEST_F(ColourDialogs, PaletteManagerEditsAWorkingCopy)
 {
     bar();
-    GmHandle eight = gmFromBytes(barColours().data(), 32);
+    GmHandle eight = gmFromBytes(dlgBarColours().data(), 32);
     clrSetColors(eight, 8);
     gmFree(eight);
     std::string caption;
@@ -248,7 +248,7 @@ TEST_F(ColourDialogs, EditPaletteReplacesAndInsertsAtTheCurrentCell)
     bar();   // the foreground, black, is the current colour
     DialogDriver driver({DlgStep().run([](HWND) { clrSetCurrent(3); }).press(1113), dlgPress(1114), dlgPress(IDOK)});
     EXPECT_EQ(1, clrEditPaletteDlg(host, nullptr));
-    std::vector<COLORREF> v = barColours();
+    std::vector<COLORREF> v = dlgBarColours();
     ASSERT_EQ(51u, v.size());
     EXPECT_EQ((std::vector<COLORREF>{0xE0E0E0, 0x000000, 0x000000, 0x808080}), std::vector<COLORREF>(v.begin() + 2, v.begin() + 6));
 }

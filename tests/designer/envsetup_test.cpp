@@ -36,7 +36,7 @@ struct Setup : SetupDirTest {
     }
 };
 
-int16_t get16(const Bytes& b, size_t at)
+int16_t get16At(const Bytes& b, size_t at)
 {
     int16_t v;
     memcpy(&v, &b[at], 2);
@@ -53,28 +53,28 @@ TEST_F(Setup, NewFileBytes)
         EXPECT_EQ(0, memcmp(&b[16], "QZSETUP", 8));
         EXPECT_EQ(0, get32(b, 32));
         EXPECT_EQ(80, get32(b, 40));
-        EXPECT_EQ(1002, get16(b, 44));
-        EXPECT_EQ(0x2000, get16(b, 40 + 14));
-        EXPECT_EQ(22, get16(b, 40 + 18));
-        EXPECT_EQ(16, get16(b, 40 + 22));
+        EXPECT_EQ(1002, get16At(b, 44));
+        EXPECT_EQ(0x2000, get16At(b, 40 + 14));
+        EXPECT_EQ(22, get16At(b, 40 + 18));
+        EXPECT_EQ(16, get16At(b, 40 + 22));
         EXPECT_EQ(runtime ? 0x4 : 0x2, get32(b, 40 + 26));
         const int32_t n = get32(b, 120);
         EXPECT_GT(n, 494);   // the margins resource
-        EXPECT_EQ(1000, get16(b, 124));
+        EXPECT_EQ(1000, get16At(b, 124));
         const size_t env = 120 + static_cast<size_t>(n);
         ASSERT_EQ(env + 162, b.size());
         EXPECT_EQ(162, get32(b, env));
-        EXPECT_EQ(1024, get16(b, env + 4));
-        EXPECT_EQ(runtime ? 0x1002 : 0x822, static_cast<uint16_t>(get16(b, env + 8)));
-        EXPECT_EQ(-1, get16(b, env + 12));
-        EXPECT_EQ(0xFFFF, static_cast<uint16_t>(get16(b, env + 18)));
-        EXPECT_EQ(-1, get16(b, env + 50));
-        EXPECT_EQ(2, get16(b, env + 112));
+        EXPECT_EQ(1024, get16At(b, env + 4));
+        EXPECT_EQ(runtime ? 0x1002 : 0x822, static_cast<uint16_t>(get16At(b, env + 8)));
+        EXPECT_EQ(-1, get16At(b, env + 12));
+        EXPECT_EQ(0xFFFF, static_cast<uint16_t>(get16At(b, env + 18)));
+        EXPECT_EQ(-1, get16At(b, env + 50));
+        EXPECT_EQ(2, get16At(b, env + 112));
         EXPECT_EQ(static_cast<int32_t>(RGB(212, 255, 255)), get32(b, env + 118));
         EXPECT_EQ(0x2, get32(b, env + 138));
         // The JPEG dialogs of a first run open at level 50 in format 10.
-        EXPECT_EQ(0, get16(b, env + 94));
-        EXPECT_EQ(50, get16(b, env + 96));
+        EXPECT_EQ(0, get16At(b, env + 94));
+        EXPECT_EQ(50, get16At(b, env + 96));
         int16_t format = 0, level = 0;
         jpgGetOptions(&format, &level);
         EXPECT_EQ(10, format);
@@ -437,10 +437,10 @@ TEST_F(Setup, SavingTakesTheFrameFlagsJpegOptionsAndLexicon)
     envSaveSetup(frame, file("b").c_str());
     Bytes out = fileBytes(file("b"));
     ASSERT_EQ(b.size(), out.size());
-    EXPECT_EQ(0x0123, get16(out, env + 18));
-    EXPECT_EQ(5, get16(out, env + 46));
-    EXPECT_EQ(21, get16(out, env + 94));
-    EXPECT_EQ(64, get16(out, env + 96));
+    EXPECT_EQ(0x0123, get16At(out, env + 18));
+    EXPECT_EQ(5, get16At(out, env + 46));
+    EXPECT_EQ(21, get16At(out, env + 94));
+    EXPECT_EQ(64, get16At(out, env + 96));
     EXPECT_EQ(100, get32(out, env + 20));
     EXPECT_EQ(80, get32(out, env + 24));
     EXPECT_EQ(900, get32(out, env + 28));
@@ -452,7 +452,7 @@ TEST_F(Setup, SavingTakesTheFrameFlagsJpegOptionsAndLexicon)
 namespace {
 // What the frame was sent: command and the text of the block, which it owns.
 struct Sent { WPARAM cmd; std::string text; };
-std::vector<Sent> g_sent;
+std::vector<Sent> g_sentCmds;
 WNDPROC g_frameProc = nullptr;
 LRESULT CALLBACK recordingFrame(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
@@ -460,7 +460,7 @@ LRESULT CALLBACK recordingFrame(HWND w, UINT m, WPARAM wp, LPARAM lp)
         GmHandle h = reinterpret_cast<GmHandle>(lp);
         {
             GmLock<char> p(h);
-            g_sent.push_back({wp, p ? std::string(p.get()) : std::string("(none)")});
+            g_sentCmds.push_back({wp, p ? std::string(p.get()) : std::string("(none)")});
         }
         gmFree(h);
         return 0;
@@ -484,17 +484,17 @@ TEST_F(Setup, HomePageGoesToTheFrame)
     LeakCheck leaks;
     EXPECT_FALSE(envGoHome());
     EXPECT_EQ(0, envOpenHomeFile("Part2"));
-    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(g_sentCmds.empty());
     envSetHomeFile("C:\\Forms\\home.qz");
     EXPECT_TRUE(envGoHome());
     EXPECT_EQ(1, envOpenHomeFile(nullptr));
     EXPECT_EQ(0, envOpenHomeFile("Part2"));
-    ASSERT_EQ(3u, g_sent.size());
-    EXPECT_EQ(111u, g_sent[0].cmd);
-    EXPECT_EQ("C:\\Forms\\home.qz", g_sent[0].text);
-    EXPECT_EQ(111u, g_sent[1].cmd);
-    EXPECT_EQ(133u, g_sent[2].cmd);
-    EXPECT_EQ("C:\\Forms\\home.qz\nPart2", g_sent[2].text);
+    ASSERT_EQ(3u, g_sentCmds.size());
+    EXPECT_EQ(111u, g_sentCmds[0].cmd);
+    EXPECT_EQ("C:\\Forms\\home.qz", g_sentCmds[0].text);
+    EXPECT_EQ(111u, g_sentCmds[1].cmd);
+    EXPECT_EQ(133u, g_sentCmds[2].cmd);
+    EXPECT_EQ("C:\\Forms\\home.qz\nPart2", g_sentCmds[2].text);
     envSetHomeFile("");
     EXPECT_EQ(0, leaks.delta());
     SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
@@ -546,5 +546,5 @@ TEST_F(Setup, FailedSaveKeepsTheOldFile)
         EXPECT_EQ(1, files) << allowed;   // only "a"
     }
     EXPECT_TRUE(envWriteSetup(nullptr, file("a").c_str()));
-    EXPECT_EQ(150, get16(fileBytes(file("a")), 120 + static_cast<size_t>(get32(old, 120)) + 12));
+    EXPECT_EQ(150, get16At(fileBytes(file("a")), 120 + static_cast<size_t>(get32(old, 120)) + 12));
 }

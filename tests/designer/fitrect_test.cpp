@@ -9,7 +9,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string tmp(const char* name) { return tempDir() + name; }
+std::string tmpFile(const char* name) { return tempDir() + name; }
 
 // An enhanced metafile of the frame (0.01 mm) with one rectangle in it.
 void makeEmf(const std::string& path, const RECT& frame)
@@ -49,7 +49,7 @@ Bytes placeableWmf(int16_t left, int16_t top, int16_t right, int16_t bottom, uin
 
 Bytes emfBytes()
 {
-    const std::string path = tmp("dview_fit_base.emf");
+    const std::string path = tmpFile("dview_fit_base.emf");
     makeEmf(path, RECT{0, 0, 5080, 2540});
     Bytes b = fileBytes(path);
     DeleteFileA(path.c_str());
@@ -67,7 +67,7 @@ struct FitCase {
 TEST(FitRect, EnhancedMetafileFitsByItsFrame)
 {
     // 2 x 1 inches (5080 x 2540 hundredths of a millimetre).
-    const std::string path = tmp("dview_fit.emf");
+    const std::string path = tmpFile("dview_fit.emf");
     makeEmf(path, RECT{0, 0, 5080, 2540});
     const FitCase cases[] = {
         {"fit 2, wide box", {0, 0, 1000, 1000}, 2, {0, 0, 1000, 500}},
@@ -90,7 +90,7 @@ TEST(FitRect, EnhancedMetafileFitsByItsFrame)
 TEST(FitRect, PlaceableMetafileFitsByItsBox)
 {
     // 3 x 1 inches at 1000 units an inch.
-    const std::string path = tmp("dview_fit.wmf");
+    const std::string path = tmpFile("dview_fit.wmf");
     putFile(path, placeableWmf(0, 0, 3000, 1000, 1000));
     PageRect r = {0, 0, 900, 900};
     ASSERT_TRUE(imgGetFitRect(path.c_str(), &r, 2));
@@ -115,7 +115,7 @@ TEST(FitRect, HeaderFramesInPageUnits)
 
 TEST(FitRect, LibraryEntryAfterALineFeed)
 {
-    const std::string lib = tmp("dview_fit.olb");
+    const std::string lib = tmpFile("dview_fit.olb");
     DeleteFileA(lib.c_str());
     GmHandle d = olbNewLib(nullptr, kOlbKind, nullptr, "OLB", "Quillvane Object Lib (*.olb)\0*.olb\0", "olb",
                            lib.c_str());
@@ -191,7 +191,7 @@ TEST(FitRect, DamagedMetafileHeaders)
     const Bytes bases[] = {emfBytes(), placeableWmf(0, 0, 3000, 1000, 1000)};
     const int32_t interesting[] = {0, 1, -1, 0x7FFFFFFF, static_cast<int32_t>(0x80000000u), 88, static_cast<int32_t>(0x9AC6CDD7u), 1000};
     Rng rng(0x5EEDF17u);
-    const std::string path[2] = {tmp("dview_fitdmg.emf"), tmp("dview_fitdmg.wmf")};
+    const std::string path[2] = {tmpFile("dview_fitdmg.emf"), tmpFile("dview_fitdmg.wmf")};
     for (int round = 0; round < 400; ++round) {
         const int kind = round & 1;
         Bytes b = bases[kind];

@@ -79,7 +79,7 @@ void checkBox(HWND page, int id, bool on)
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
 }
 bool isChecked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
-std::string textOf(HWND page, int id)
+std::string itemTextOf(HWND page, int id)
 {
     char buf[512] = "";
     GetDlgItemTextA(page, id, buf, sizeof buf);
@@ -287,14 +287,14 @@ TEST_F(FormOptView, TextsAreShownAndWrittenBackAndEmptiedOnesRemoved)
     f = frmSetAuthor(f, gmFromStr("Ann"));
     std::string shown;
     EXPECT_TRUE(sheet({on([&](HWND p) {
-                           shown = textOf(p, kFopId) + "|" + textOf(p, kFopTitle);
+                           shown = itemTextOf(p, kFopId) + "|" + itemTextOf(p, kFopTitle);
                            SetDlgItemTextA(p, kFopId, "F-12");
                            SetDlgItemTextA(p, kFopTitle, "Order form");
                            SetDlgItemTextA(p, kFopDescription, "Line one\r\nLine two");
                        }, 0),
                        goPage(kFopPageAuthor),
                        on([&](HWND p) {
-                           shown += "|" + textOf(p, kFopAuthor);
+                           shown += "|" + itemTextOf(p, kFopAuthor);
                            SetDlgItemTextA(p, kFopAuthor, "Bob");
                        })}));
     EXPECT_EQ(shown, "||Ann");
@@ -303,7 +303,7 @@ TEST_F(FormOptView, TextsAreShownAndWrittenBackAndEmptiedOnesRemoved)
     EXPECT_EQ(take(frmGetDescription(form())), "Line one\r\nLine two");
     EXPECT_EQ(take(frmGetAuthor(form())), "Bob");
     EXPECT_TRUE(sheet({on([&](HWND p) {
-        shown = textOf(p, kFopTitle);
+        shown = itemTextOf(p, kFopTitle);
         SetDlgItemTextA(p, kFopTitle, "");
     })}));
     EXPECT_EQ(shown, "Order form");
@@ -379,7 +379,7 @@ TEST_F(FormOptView, PresetScaleOffIgnoresTheTextAndStoresZero)
     bool visibleBefore = false, visibleAfter = true;
     MsgRecorder boxes;
     EXPECT_TRUE(sheet({goPage(kFopPageRuntime), on([&](HWND p) {
-                           shown = textOf(p, kFopScale);
+                           shown = itemTextOf(p, kFopScale);
                            visibleBefore = IsWindowVisible(GetDlgItem(p, kFopScale)) != 0;
                            checkBox(p, kFopPresetBox, false);
                            visibleAfter = IsWindowVisible(GetDlgItem(p, kFopScaleLabel)) != 0;
@@ -401,9 +401,9 @@ TEST_F(FormOptView, RuntimeFlagsAlignmentAndDisplayStyle)
     std::string h, v, style;
     bool query = true, status = false;
     EXPECT_TRUE(sheet({goPage(kFopPageRuntime), on([&](HWND p) {
-                           h = textOf(p, kFopHAlign);
-                           v = textOf(p, kFopVAlign);
-                           style = textOf(p, kFopDisplayStyle);
+                           h = itemTextOf(p, kFopHAlign);
+                           v = itemTextOf(p, kFopVAlign);
+                           style = itemTextOf(p, kFopDisplayStyle);
                            query = isChecked(p, kFopQuerySave);
                            status = isChecked(p, kFopStatusCmds);
                        })}));
@@ -428,7 +428,7 @@ TEST_F(FormOptView, RuntimeFlagsAlignmentAndDisplayStyle)
     for (const Box& b : boxes) {
         setOptions(0x8000, 16 | 2, 0);
         EXPECT_TRUE(sheet({goPage(kFopPageRuntime), on([&](HWND p) {
-                               v = textOf(p, kFopVAlign);
+                               v = itemTextOf(p, kFopVAlign);
                                checkBox(p, kFopQuerySave, true);
                                checkBox(p, kFopConfirmName, true);
                                checkBox(p, kFopStatusCmds, true);
@@ -454,7 +454,7 @@ TEST_F(FormOptView, RecordNameComboListsTheCandidatesAndStoresTheChoice)
     std::string shown;
     EXPECT_TRUE(sheet({goPage(kFopPageRuntime), on([&](HWND p) {
                            items = comboItems(p, kFopRecordName);
-                           shown = textOf(p, kFopRecordName);
+                           shown = itemTextOf(p, kFopRecordName);
                            pick(p, kFopRecordName, "City");
                        })}));
     EXPECT_EQ(items, (std::vector<std::string>{"Name", "City"}));

@@ -178,19 +178,19 @@ struct PopupSeen {
     int answer = 0;
     int shown = 0;
 };
-PopupSeen g_seen;
+PopupSeen g_popupSeen;
 int answerPopup(HMENU menu, HWND, POINT)
 {
-    ++g_seen.shown;
-    g_seen.texts.clear();
-    g_seen.grey.clear();
+    ++g_popupSeen.shown;
+    g_popupSeen.texts.clear();
+    g_popupSeen.grey.clear();
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         char t[64] = "";
         GetMenuStringA(menu, static_cast<UINT>(i), t, sizeof t, MF_BYPOSITION);
-        g_seen.texts.push_back(t);
-        g_seen.grey.push_back((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
+        g_popupSeen.texts.push_back(t);
+        g_popupSeen.grey.push_back((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
     }
-    return g_seen.answer;
+    return g_popupSeen.answer;
 }
 struct KeptRunner {
     GuideMenuRunFn old = guideSetMenuRunner(answerPopup);
@@ -201,7 +201,7 @@ struct KeptRunner {
 TEST_F(GuideCmds, ARightClickOnAGuideOpensItsPopup)
 {
     KeptRunner runner;
-    g_seen = PopupSeen{};
+    g_popupSeen = PopupSeen{};
     SendMessageA(view, WM_COMMAND, 2106, 2880);
     SendMessageA(view, WM_COMMAND, 2107, 10080);
     wsSetSelObj(view, nullptr);
@@ -214,15 +214,15 @@ TEST_F(GuideCmds, ARightClickOnAGuideOpensItsPopup)
     } cases[] = {{clear, 0, 0}, {onVert, 0, 1}, {onHorz, kGuideCmdDelHorz, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
-        g_seen.answer = c.answer;
+        g_popupSeen.answer = c.answer;
         SendMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.at.x, c.at.y));
         SendMessageA(view, WM_RBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
-        EXPECT_EQ(g_seen.shown, c.shown);
+        EXPECT_EQ(g_popupSeen.shown, c.shown);
         EXPECT_EQ(wsGetSelObj(view), nullptr);
     }
-    EXPECT_EQ(g_seen.texts,
+    EXPECT_EQ(g_popupSeen.texts,
               (std::vector<std::string>{"&Delete Guide", "Delete &All Guides", "&Snap Object to Guide"}));
-    EXPECT_EQ(g_seen.grey, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(g_popupSeen.grey, (std::vector<bool>{false, false, true}));
     // The chosen Delete Guide took the horizontal guide clicked, not the other.
     EXPECT_TRUE(positions(kGuideHorz).empty());
     EXPECT_EQ(positions(kGuideVert), (std::vector<int32_t>{2880}));

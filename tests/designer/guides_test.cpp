@@ -8,7 +8,7 @@
 #include "model/pg.h"
 
 namespace {
-const uint32_t kGuideDib = 0x404000;   // the colour 0x004040 as the DIB holds it
+const uint32_t kGuideColourDib = 0x404000;   // the colour 0x004040 as the DIB holds it
 
 struct ViewGuides : SampleView {
     std::vector<int32_t> positions(int dir)
@@ -36,7 +36,7 @@ struct ViewGuides : SampleView {
     int columnAt(const Dib32& d, int32_t x)
     {
         const POINT top = dev(x, 0), bottom = dev(x, 15840);
-        return d.countIn(kGuideDib, top.x, std::max<LONG>(0, top.y), top.x + 1, std::min<LONG>(d.h, bottom.y));
+        return d.countIn(kGuideColourDib, top.x, std::max<LONG>(0, top.y), top.x + 1, std::min<LONG>(d.h, bottom.y));
     }
 };
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 const uint32_t kBlack = 0x000000;
-const uint32_t kRed = 0xFF0000;   // the canvas before drawing
+const uint32_t kCanvasRed = 0xFF0000;   // the canvas before drawing
 
 uint32_t dibColour(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 uint32_t menuColour() { return dibColour(GetSysColor(COLOR_MENU)); }
@@ -96,12 +96,12 @@ TEST(HatchMenu, HorizontalHatchIsABlackRowEveryEightPixels)
     for (int xx = it.left(); xx < 78; ++xx) EXPECT_EQ(kBlack, it.canvas.at(xx, rows.front())) << xx;
     // Nothing outside the sample: the margins and the check column.
     for (int y = 0; y < 40; ++y) {
-        EXPECT_EQ(kRed, it.canvas.at(it.left() - 1, y)) << y;
-        EXPECT_EQ(kRed, it.canvas.at(78, y)) << y;
+        EXPECT_EQ(kCanvasRed, it.canvas.at(it.left() - 1, y)) << y;
+        EXPECT_EQ(kCanvasRed, it.canvas.at(78, y)) << y;
     }
     for (int xx = 0; xx < 90; ++xx) {
-        EXPECT_EQ(kRed, it.canvas.at(xx, 2)) << xx;
-        EXPECT_EQ(kRed, it.canvas.at(xx, 37)) << xx;
+        EXPECT_EQ(kCanvasRed, it.canvas.at(xx, 2)) << xx;
+        EXPECT_EQ(kCanvasRed, it.canvas.at(xx, 37)) << xx;
     }
     EXPECT_FALSE(it.blackIn(0, it.check, 0, 40));
 }
@@ -132,19 +132,19 @@ TEST(HatchMenu, SelectionFrameBlackAndErasedInTheMenuColour)
         EXPECT_EQ(kBlack, sel.canvas.at(x, 37)) << x;
     }
     // A selection change alone leaves the sample as it was.
-    EXPECT_EQ(kRed, sel.canvas.at(40, 20));
-    EXPECT_EQ(kRed, sel.canvas.at(79, 20));
+    EXPECT_EQ(kCanvasRed, sel.canvas.at(40, 20));
+    EXPECT_EQ(kCanvasRed, sel.canvas.at(79, 20));
 
     Item gone(537, ODA_SELECT, 0);
     hatchDrawItem(&gone.dis);
     EXPECT_EQ(menuColour(), gone.canvas.at(gone.left() - 1, 20));
     EXPECT_EQ(menuColour(), gone.canvas.at(40, 2));
-    EXPECT_EQ(kRed, gone.canvas.at(40, 20));
+    EXPECT_EQ(kCanvasRed, gone.canvas.at(40, 20));
 
     // A full draw of an unselected item draws no frame.
     Item plain(537);
     hatchDrawItem(&plain.dis);
-    EXPECT_EQ(kRed, plain.canvas.at(plain.left() - 1, 20));
+    EXPECT_EQ(kCanvasRed, plain.canvas.at(plain.left() - 1, 20));
     Item full(537, ODA_DRAWENTIRE, ODS_SELECTED);
     hatchDrawItem(&full.dis);
     EXPECT_EQ(kBlack, full.canvas.at(full.left() - 1, 20));

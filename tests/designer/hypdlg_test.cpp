@@ -11,7 +11,7 @@
 #include "tests/support/cliplock.h"
 
 namespace {
-std::string textOf(GmHandle h)
+std::string hypTextOf(GmHandle h)
 {
     if (!h) return "<none>";
     GmLock<char> p(h);
@@ -83,7 +83,7 @@ TEST_F(HyperDialogs, CommandDoubleClickReplacesPageNameAppends)
     EXPECT_TRUE(driver.seen(2).before.items(kHypPages).empty());
     EXPECT_EQ(driver.seen(2).after.text(kHypText), "nextpage Second Page c:\\x\\no such.qz");
     EXPECT_EQ(driver.seen(3).before.text(kHypText), std::string(235, 'x'));
-    EXPECT_EQ(textOf(text), "gopage 2");
+    EXPECT_EQ(hypTextOf(text), "gopage 2");
     gmFree(text);
 }
 
@@ -94,7 +94,7 @@ TEST_F(HyperDialogs, CommandCancelKeepsAndEmptyOkClears)
         DialogDriver driver({DlgStep().set(kHypText, "other").press(IDCANCEL)});
         EXPECT_FALSE(hypCommandDlg(view, &text));
     }
-    EXPECT_EQ(textOf(text), "keep");
+    EXPECT_EQ(hypTextOf(text), "keep");
     {
         DialogDriver driver({DlgStep().set(kHypText, "  \r\n").press(IDOK)});
         EXPECT_TRUE(hypCommandDlg(view, &text));
@@ -139,7 +139,7 @@ TEST(HyperHelperClipboard, CommandAndPageNameGoToClipboard)
     EXPECT_TRUE(hypHelperDlg(view, "Helper", nullptr, &text));
     EXPECT_EQ(afterWord, "prevpage");
     EXPECT_EQ(afterPage, "Start");
-    EXPECT_EQ(textOf(text), "typed");
+    EXPECT_EQ(hypTextOf(text), "typed");
     gmFree(text);
     DestroyWindow(host);
 }
@@ -173,14 +173,14 @@ TEST(CmdHelpLine, Parts)
         GmHandle out = nullptr;
         EXPECT_EQ(cmdHelpFromLine(c.line, c.word, &out), c.help != nullptr) << c.line;
         if (c.help) {
-            EXPECT_EQ(textOf(out), c.help) << c.line;
+            EXPECT_EQ(hypTextOf(out), c.help) << c.line;
         }
         gmFree(out);
     }
     EXPECT_EQ(cmdHelpText("c:\\no\\such\\cmndhelp.txt", "nextpage"), nullptr);
     GmHandle t = hypAppendWord(gmFromStr("gopage"), "2");
-    EXPECT_EQ(textOf(t), "gopage 2");
+    EXPECT_EQ(hypTextOf(t), "gopage 2");
     t = hypAppendWord(t, "");
-    EXPECT_EQ(textOf(t), "gopage 2");
+    EXPECT_EQ(hypTextOf(t), "gopage 2");
     gmFree(t);
 }

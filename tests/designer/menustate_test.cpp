@@ -15,6 +15,7 @@
 #include "tests/graphics/grtest_util.h"
 #include "workspace/wsobj.h"
 #include "workspace/wspage.h"
+#include "tests/designer/menutest_help.h"
 
 namespace {
 using Flags = std::vector<int16_t>;
@@ -45,18 +46,6 @@ MenuView withView(int mode, int16_t type = 0)
     v.pageIndex = 1;
     return v;
 }
-
-HMENU popupOf(HMENU bar, int firstId)
-{
-    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-        HMENU sub = GetSubMenu(bar, i);
-        if (sub && static_cast<int>(GetMenuItemID(sub, 0)) == firstId) return sub;
-    }
-    return nullptr;
-}
-
-bool grey(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos), MF_BYPOSITION) & MF_GRAYED) != 0; }
-bool checked(HMENU m, int id) { return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 std::string label(HMENU m, int id)
 {

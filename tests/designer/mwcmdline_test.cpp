@@ -14,7 +14,7 @@ struct Notice {
 };
 std::vector<Notice> g_notices;
 
-std::string textOf(HWND w)
+std::string windowTextOf(HWND w)
 {
     char buf[600] = "";
     GetWindowTextA(w, buf, sizeof buf);
@@ -26,7 +26,7 @@ LRESULT CALLBACK parentProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     // The edit's own notices (EN_CHANGE ...) carry a code in the high word.
     if (msg == WM_COMMAND && HIWORD(wp) == 0) {
         HWND edit = GetDlgItem(w, kMwCmdTypedLine);
-        g_notices.push_back({LOWORD(wp), lp, edit ? textOf(edit) : std::string()});
+        g_notices.push_back({LOWORD(wp), lp, edit ? windowTextOf(edit) : std::string()});
         return 0;
     }
     return DefWindowProcA(w, msg, wp, lp);
@@ -75,7 +75,7 @@ TEST_F(CmdLine, EnterAndEscRunTheLineThenEmptyIt)
         EXPECT_EQ(g_notices[0].lp, reinterpret_cast<LPARAM>(edit));
         EXPECT_EQ(g_notices[0].text, "sizex 2");
         if (c.ids.size() > 1) EXPECT_EQ(g_notices[1].text, "");
-        EXPECT_EQ(textOf(edit), "");
+        EXPECT_EQ(windowTextOf(edit), "");
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(CmdLine, TheirCharactersAreSwallowedAndOtherKeysType)
     EXPECT_EQ(SendMessageA(edit, WM_CHAR, '\r', 0), 0);
     EXPECT_EQ(SendMessageA(edit, WM_CHAR, 27, 0), 0);
     SendMessageA(edit, WM_CHAR, 'c', 0);
-    EXPECT_EQ(textOf(edit), "abc");
+    EXPECT_EQ(windowTextOf(edit), "abc");
     EXPECT_TRUE(g_notices.empty());
     // Subclassing twice changes nothing.
     mwSubclassCommandLine(edit);

@@ -266,9 +266,9 @@ std::string enabledPattern(HMENU m)
     return s;
 }
 
-bool checked(HMENU m, int id) { return (GetMenuState(m, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+bool frameChecked(HMENU m, int id) { return (GetMenuState(m, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
-std::string label(HMENU m, int id)
+std::string itemLabel(HMENU m, int id)
 {
     char text[64] = "";
     GetMenuStringA(m, id, text, sizeof text, MF_BYCOMMAND);
@@ -305,7 +305,7 @@ TEST(FrameTextMenus, EditPopupFollowsTheEditor)
         s.langId = c.lang;
         menuFillTxEditPopup(m, s);
         EXPECT_EQ(c.pattern, enabledPattern(m)) << c.pattern;
-        EXPECT_EQ(c.insertLabel, label(m, 206));
+        EXPECT_EQ(c.insertLabel, itemLabel(m, 206));
         DestroyMenu(m);
     }
 }
@@ -338,12 +338,12 @@ TEST(FrameTextMenus, TextPopupStatesAndChecks)
     s.fmt.underline = 1;
     s.fmt.bkMode = 2;
     menuFillTxStyle(m, s);
-    EXPECT_TRUE(checked(m, 463));
-    EXPECT_TRUE(checked(m, 462));
-    EXPECT_TRUE(checked(m, 478));
-    EXPECT_FALSE(checked(m, 461));
-    EXPECT_FALSE(checked(m, 468));
-    EXPECT_FALSE(checked(m, 477));
+    EXPECT_TRUE(frameChecked(m, 463));
+    EXPECT_TRUE(frameChecked(m, 462));
+    EXPECT_TRUE(frameChecked(m, 478));
+    EXPECT_FALSE(frameChecked(m, 461));
+    EXPECT_FALSE(frameChecked(m, 468));
+    EXPECT_FALSE(frameChecked(m, 477));
     DestroyMenu(m);
 }
 
@@ -358,7 +358,7 @@ TEST(FrameTextMenus, ParagraphChecksOneAlignment)
         MenuTxState s = {};
         s.fmt.align = c.align;
         menuFillTxPara(m, s);
-        for (int id : {464, 465, 466, 483}) EXPECT_EQ(id == c.on, checked(m, id)) << std::hex << c.align;
+        for (int id : {464, 465, 466, 483}) EXPECT_EQ(id == c.on, frameChecked(m, id)) << std::hex << c.align;
         EXPECT_EQ("EEEEEEEEE", enabledPattern(m));
         DestroyMenu(m);
     }

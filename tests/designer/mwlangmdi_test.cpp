@@ -10,7 +10,10 @@
 namespace {
 HWND g_client = nullptr;
 
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefFrameProcA(w, g_client, msg, wp, lp); }
+LRESULT CALLBACK mdiFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return DefFrameProcA(w, g_client, msg, wp, lp);
+}
 
 int systemMenuItems(HMENU bar, HMENU system)
 {
@@ -27,7 +30,7 @@ TEST(FrameMenuLanguage, AMaximisedDocumentKeepsItsSystemMenuAndTheWindowList)
     cfgSetKeyNames("Quillvane Pro", title.c_str());
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA fc = {};
-    fc.lpfnWndProc = frameProc;
+    fc.lpfnWndProc = mdiFrameProc;
     fc.hInstance = inst;
     fc.lpszClassName = "MenuLangMdiFrame";
     RegisterClassA(&fc);

@@ -14,8 +14,8 @@
 #include "workspace/pcal.h"
 
 namespace {
-HWND g_view = nullptr;
-std::vector<LRESULT> g_answers;
+HWND g_calView = nullptr;
+std::vector<LRESULT> g_calAnswers;
 
 LRESULT CALLBACK viewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -24,11 +24,11 @@ LRESULT CALLBACK viewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 // A frame that hands its commands to the design frame's dispatcher.
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK calFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND) {
-        const LRESULT r = mwCommand(w, nullptr, g_view, wp, lp);
-        if (LOWORD(wp) == 944 || LOWORD(wp) == 946) g_answers.push_back(r);
+        const LRESULT r = mwCommand(w, nullptr, g_calView, wp, lp);
+        if (LOWORD(wp) == 944 || LOWORD(wp) == 946) g_calAnswers.push_back(r);
         return r;
     }
     return DefWindowProcA(w, msg, wp, lp);
@@ -46,14 +46,14 @@ TEST(FramePopupCalendar, CommandOpensItAndItsDateStopsAtTheFrame)
     wc.lpfnWndProc = viewProc;
     wc.lpszClassName = "PcalFakeView";
     RegisterClassA(&wc);
-    wc.lpfnWndProc = frameProc;
+    wc.lpfnWndProc = calFrameProc;
     wc.lpszClassName = "PcalFakeFrame";
     RegisterClassA(&wc);
-    g_view = CreateWindowA("PcalFakeView", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, inst, nullptr);
+    g_calView = CreateWindowA("PcalFakeView", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, inst, nullptr);
     HWND frame = CreateWindowA("PcalFakeFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, inst, nullptr);
-    g_answers.clear();
+    g_calAnswers.clear();
 
-    EXPECT_EQ(7946, mwCommand(frame, nullptr, g_view, 946, 0));
+    EXPECT_EQ(7946, mwCommand(frame, nullptr, g_calView, 946, 0));
     SendMessageA(frame, WM_COMMAND, 943, 0);
     HWND popup = FindWindowA("qzcalendar", nullptr);
     ASSERT_NE(popup, nullptr);
@@ -77,12 +77,12 @@ TEST(FramePopupCalendar, CommandOpensItAndItsDateStopsAtTheFrame)
     }
     const int x = unPageToScreenX(grid.left + 50), y = unPageToScreenY(grid.top + 50);
     SendMessageA(popup, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-    ASSERT_EQ(g_answers.size(), 2u);
-    EXPECT_EQ(g_answers[0], 0);   // handled by the frame, not 7944 from the view
-    EXPECT_EQ(g_answers[1], 0);
+    ASSERT_EQ(g_calAnswers.size(), 2u);
+    EXPECT_EQ(g_calAnswers[0], 0);   // handled by the frame, not 7944 from the view
+    EXPECT_EQ(g_calAnswers[1], 0);
     DestroyWindow(popup);
     DestroyWindow(frame);
-    DestroyWindow(g_view);
+    DestroyWindow(g_calView);
     UnregisterClassA("PcalFakeFrame", inst);
     UnregisterClassA("PcalFakeView", inst);
     UnregisterClassA("qzcalendar", inst);

@@ -9,7 +9,7 @@
 #include "shell/mwsplit.h"
 
 namespace {
-std::string str(const RECT& r)
+std::string rectStr(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -85,14 +85,14 @@ TEST(FrameSplitMoves, SideBySideKeepFortyPixels)
     for (const Case& c : cases) {
         RECT l = {0, 0, 100, 50}, r = {104, 0, 300, 50};
         EXPECT_EQ(c.moved, mwSplitMoveH(&l, &r, c.d, kMwSplitMinWidth)) << c.d;
-        EXPECT_EQ(c.left, str(l)) << c.d;
-        EXPECT_EQ(c.right, str(r)) << c.d;
+        EXPECT_EQ(c.left, rectStr(l)) << c.d;
+        EXPECT_EQ(c.right, rectStr(r)) << c.d;
     }
     // A window already narrower than the minimum may grow but never shrink.
     RECT l = {0, 0, 30, 50}, r = {34, 0, 300, 50};
     EXPECT_EQ(0, mwSplitMoveH(&l, &r, -5, 40));
     EXPECT_EQ(10, mwSplitMoveH(&l, &r, 10, 40));
-    EXPECT_EQ("0,0,40,50", str(l));
+    EXPECT_EQ("0,0,40,50", rectStr(l));
     EXPECT_EQ(0, mwSplitMoveH(nullptr, &r, 10, 40));
 }
 
@@ -113,8 +113,8 @@ TEST(FrameSplitMoves, StackedKeepTwentyPixels)
     for (const Case& c : cases) {
         RECT u = {0, 0, 50, 100}, lo = {0, 104, 50, 200};
         EXPECT_EQ(c.moved, mwSplitMoveV(&u, &lo, c.d, kMwSplitMinHeight)) << c.d;
-        EXPECT_EQ(c.upper, str(u)) << c.d;
-        EXPECT_EQ(c.lower, str(lo)) << c.d;
+        EXPECT_EQ(c.upper, rectStr(u)) << c.d;
+        EXPECT_EQ(c.lower, rectStr(lo)) << c.d;
     }
 }
 
@@ -122,12 +122,12 @@ TEST(FrameSplitMoves, SeamIsTheGapBetweenTheRectangles)
 {
     RECT gap;
     ASSERT_TRUE(mwSplitSeamRect(RECT{0, 0, 100, 300}, RECT{104, 104, 400, 300}, true, &gap));
-    EXPECT_EQ("100,104,104,300", str(gap));
+    EXPECT_EQ("100,104,104,300", rectStr(gap));
     // Either order.
     ASSERT_TRUE(mwSplitSeamRect(RECT{104, 104, 400, 300}, RECT{0, 0, 100, 300}, true, &gap));
-    EXPECT_EQ("100,104,104,300", str(gap));
+    EXPECT_EQ("100,104,104,300", rectStr(gap));
     ASSERT_TRUE(mwSplitSeamRect(RECT{104, 0, 400, 100}, RECT{104, 104, 400, 300}, false, &gap));
-    EXPECT_EQ("104,100,400,104", str(gap));
+    EXPECT_EQ("104,100,400,104", rectStr(gap));
     // Touching or overlapping windows leave no seam.
     EXPECT_FALSE(mwSplitSeamRect(RECT{0, 0, 100, 50}, RECT{100, 0, 200, 50}, true, &gap));
     EXPECT_FALSE(mwSplitSeamRect(RECT{0, 0, 100, 50}, RECT{0, 40, 100, 90}, false, &gap));
@@ -168,7 +168,7 @@ TEST(FrameSplitters, TrackingTakesTheMouseOverASeamOnly)
     ASSERT_EQ(f.frame, GetCapture());
     mwWndProc(f.frame, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(102, 200));
     EXPECT_NE(f.frame, GetCapture());
-    EXPECT_EQ("0,0,100,300", str(f.at(f.pane)));
+    EXPECT_EQ("0,0,100,300", rectStr(f.at(f.pane)));
 }
 
 TEST(FrameSplitters, DraggingTheFirstSeamMovesThePaneAndTheStack)
@@ -178,23 +178,23 @@ TEST(FrameSplitters, DraggingTheFirstSeamMovesThePaneAndTheStack)
     ASSERT_TRUE(mwSplitDragBegin(f.frame, POINT{102, 200}, &drag));
     EXPECT_EQ(kMwSeamH, drag.seam);
     EXPECT_EQ(30, mwSplitDragTo(&drag, POINT{132, 180}));
-    EXPECT_EQ("0,0,130,300", str(f.at(f.pane)));
-    EXPECT_EQ("134,104,400,300", str(f.at(f.client)));
+    EXPECT_EQ("0,0,130,300", rectStr(f.at(f.pane)));
+    EXPECT_EQ("134,104,400,300", rectStr(f.at(f.client)));
     // The window above the client takes its new left edge.
-    EXPECT_EQ("134,0,400,100", str(f.at(f.upper)));
+    EXPECT_EQ("134,0,400,100", rectStr(f.at(f.upper)));
     // Too far left: the pane stops at 40 and stays there however far the
     // pointer goes; coming back the seam follows it again.
     EXPECT_EQ(-90, mwSplitDragTo(&drag, POINT{0, 180}));
-    EXPECT_EQ("0,0,40,300", str(f.at(f.pane)));
-    EXPECT_EQ("44,104,400,300", str(f.at(f.client)));
-    EXPECT_EQ("44,0,400,100", str(f.at(f.upper)));
+    EXPECT_EQ("0,0,40,300", rectStr(f.at(f.pane)));
+    EXPECT_EQ("44,104,400,300", rectStr(f.at(f.client)));
+    EXPECT_EQ("44,0,400,100", rectStr(f.at(f.upper)));
     EXPECT_EQ(0, mwSplitDragTo(&drag, POINT{-50, 180}));
     EXPECT_EQ(10, mwSplitDragTo(&drag, POINT{52, 180}));
-    EXPECT_EQ("0,0,50,300", str(f.at(f.pane)));
+    EXPECT_EQ("0,0,50,300", rectStr(f.at(f.pane)));
     // Too far right: the client keeps 40.
     mwSplitDragTo(&drag, POINT{390, 180});
-    EXPECT_EQ("0,0,356,300", str(f.at(f.pane)));
-    EXPECT_EQ("360,104,400,300", str(f.at(f.client)));
+    EXPECT_EQ("0,0,356,300", rectStr(f.at(f.pane)));
+    EXPECT_EQ("360,104,400,300", rectStr(f.at(f.client)));
 }
 
 TEST(FrameSplitters, DraggingTheSecondSeamKeepsTwentyPixels)
@@ -204,15 +204,15 @@ TEST(FrameSplitters, DraggingTheSecondSeamKeepsTwentyPixels)
     ASSERT_TRUE(mwSplitDragBegin(f.frame, POINT{250, 101}, &drag));
     EXPECT_EQ(kMwSeamV, drag.seam);
     EXPECT_EQ(30, mwSplitDragTo(&drag, POINT{240, 131}));
-    EXPECT_EQ("104,0,400,130", str(f.at(f.upper)));
-    EXPECT_EQ("104,134,400,300", str(f.at(f.client)));
+    EXPECT_EQ("104,0,400,130", rectStr(f.at(f.upper)));
+    EXPECT_EQ("104,134,400,300", rectStr(f.at(f.client)));
     mwSplitDragTo(&drag, POINT{240, 500});
-    EXPECT_EQ("104,0,400,276", str(f.at(f.upper)));
-    EXPECT_EQ("104,280,400,300", str(f.at(f.client)));
+    EXPECT_EQ("104,0,400,276", rectStr(f.at(f.upper)));
+    EXPECT_EQ("104,280,400,300", rectStr(f.at(f.client)));
     mwSplitDragTo(&drag, POINT{240, -40});
-    EXPECT_EQ("104,0,400,20", str(f.at(f.upper)));
-    EXPECT_EQ("104,24,400,300", str(f.at(f.client)));
-    EXPECT_EQ("0,0,100,300", str(f.at(f.pane)));
+    EXPECT_EQ("104,0,400,20", rectStr(f.at(f.upper)));
+    EXPECT_EQ("104,24,400,300", rectStr(f.at(f.client)));
+    EXPECT_EQ("0,0,100,300", rectStr(f.at(f.pane)));
 }
 
 TEST(FrameSplitters, AClickOffTheSeamsStartsNoDrag)
@@ -238,8 +238,8 @@ TEST(FrameSplitters, TheRealLoopFollowsQueuedMovesUntilRelease)
     PostMessageA(f.frame, WM_LBUTTONUP, 0, MAKELPARAM(122, 200));
     PostMessageA(f.frame, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(182, 200));   // after the release
     EXPECT_EQ(0, mwWndProc(f.frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(102, 200)));
-    EXPECT_EQ("0,0,120,300", str(f.at(f.pane)));
-    EXPECT_EQ("124,104,400,300", str(f.at(f.client)));
+    EXPECT_EQ("0,0,120,300", rectStr(f.at(f.pane)));
+    EXPECT_EQ("124,104,400,300", rectStr(f.at(f.client)));
 }
 
 TEST(FrameSplitters, WithoutASplitterTheMouseRowsDoNothing)
@@ -250,8 +250,8 @@ TEST(FrameSplitters, WithoutASplitterTheMouseRowsDoNothing)
     EXPECT_NE(f.frame, GetCapture());
     PostMessageA(f.frame, WM_LBUTTONUP, 0, MAKELPARAM(130, 200));
     EXPECT_EQ(0, mwWndProc(f.frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(102, 200)));
-    EXPECT_EQ("0,0,100,300", str(f.at(f.pane)));
-    EXPECT_EQ("104,104,400,300", str(f.at(f.client)));
+    EXPECT_EQ("0,0,100,300", rectStr(f.at(f.pane)));
+    EXPECT_EQ("104,104,400,300", rectStr(f.at(f.client)));
     // The release is still queued: no loop ran.
     MSG m;
     EXPECT_TRUE(PeekMessageA(&m, f.frame, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));

@@ -23,7 +23,7 @@
 #include "tests/model/objtest_util.h"
 
 namespace {
-const char kKey[] = "Software\\Tallowmere\\Quillvane Pro\\";
+const char kStartKey[] = "Software\\Tallowmere\\Quillvane Pro\\";
 
 // Each test process keys its own settings title and removes the key after.
 struct StartSteps : testing::Test {
@@ -37,7 +37,7 @@ struct StartSteps : testing::Test {
     }
     void TearDown() override
     {
-        RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kKey) + title).c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kStartKey) + title).c_str());
         appFreePaths();
         cfgSetKeyNames("", "");
         impSetLastPath(nullptr);
@@ -185,7 +185,7 @@ namespace {
 HWND g_frameSaw = nullptr;
 int g_frameCommand = 0;
 
-LRESULT CALLBACK recordingFrame(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK recordingStartFrame(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND) {
         g_frameSaw = w;
@@ -240,7 +240,7 @@ struct StartLoop : testing::Test {
     void SetUp() override
     {
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = recordingFrame;
+        wc.lpfnWndProc = recordingStartFrame;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "LoopTestFrame";
         RegisterClassA(&wc);

@@ -11,7 +11,7 @@
 namespace {
 HMENU loadMenu(const wchar_t* name) { return LoadMenuW(GetModuleHandleW(nullptr), name); }
 
-std::wstring textAt(HMENU menu, UINT item, UINT flag)
+std::wstring menuTextAt(HMENU menu, UINT item, UINT flag)
 {
     wchar_t text[256] = L"";
     GetMenuStringW(menu, item, text, 256, flag);
@@ -19,13 +19,13 @@ std::wstring textAt(HMENU menu, UINT item, UINT flag)
 }
 
 // One item of a menu tree with its text, walked depth first.
-struct Item {
+struct WideItem {
     std::wstring text;
     UINT id;
     bool popup;
 };
 
-void walk(HMENU menu, std::vector<Item>& out)
+void walk(HMENU menu, std::vector<WideItem>& out)
 {
     const int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
@@ -35,14 +35,14 @@ void walk(HMENU menu, std::vector<Item>& out)
         info.fMask = MIIM_FTYPE;
         GetMenuItemInfoW(menu, i, TRUE, &info);
         if (info.fType & MFT_SEPARATOR) continue;
-        out.push_back({textAt(menu, i, MF_BYPOSITION), sub ? 0u : GetMenuItemID(menu, i), sub != nullptr});
+        out.push_back({menuTextAt(menu, i, MF_BYPOSITION), sub ? 0u : GetMenuItemID(menu, i), sub != nullptr});
         if (sub) walk(sub, out);
     }
 }
 
-std::vector<Item> itemsOf(const wchar_t* name)
+std::vector<WideItem> itemsOf(const wchar_t* name)
 {
-    std::vector<Item> items;
+    std::vector<WideItem> items;
     HMENU menu = loadMenu(name);
     if (!menu) return items;
     walk(menu, items);
@@ -72,11 +72,11 @@ std::wstring keyName(const std::wstring& s)
     return tab == std::wstring::npos ? std::wstring() : s.substr(tab + 1);
 }
 
-std::wstring label(const std::wstring& s) { return s.substr(0, s.find(L'\t')); }
+std::wstring wideLabel(const std::wstring& s) { return s.substr(0, s.find(L'\t')); }
 
 bool endsWithDots(const std::wstring& s)
 {
-    std::wstring l = label(s);
+    std::wstring l = wideLabel(s);
     return l.size() >= 3 && l.compare(l.size() - 3, 3, L"...") == 0;
 }
 
@@ -114,23 +114,23 @@ TEST(TaiwanMenu, ItemsHoldTheTraditionalChineseTexts)
     };
     for (const Case& c : cases) {
         HMENU in = c.popup < 0 ? menu : GetSubMenu(menu, c.popup);
-        EXPECT_EQ(c.text, textAt(in, c.item, c.flag)) << c.item;
+        EXPECT_EQ(c.text, menuTextAt(in, c.item, c.flag)) << c.item;
     }
     DestroyMenu(menu);
 }
 
 TEST(TaiwanMenu, EveryItemIsTranslatedWithTheSameKeysAndDots)
 {
-    const std::vector<Item> en = itemsOf(L"QZEDIT");
-    const std::vector<Item> tw = itemsOf(L"QZ_TAIWAN");
+    const std::vector<WideItem> en = itemsOf(L"QZEDIT");
+    const std::vector<WideItem> tw = itemsOf(L"QZ_TAIWAN");
     ASSERT_EQ(en.size(), tw.size());
     ASSERT_EQ(281u, en.size());
     // The zoom percentages are the same in every language.
     const UINT symbols[] = {181, 182, 2251, 2250, 185, 187, 183, 186, 184, 188};
     int kept = 0;
     for (size_t i = 0; i < en.size(); ++i) {
-        const Item& e = en[i];
-        const Item& t = tw[i];
+        const WideItem& e = en[i];
+        const WideItem& t = tw[i];
         ASSERT_EQ(e.id, t.id) << i;
         ASSERT_EQ(e.popup, t.popup) << i;
         bool symbol = false;
@@ -147,7 +147,7 @@ TEST(TaiwanMenu, EveryItemIsTranslatedWithTheSameKeysAndDots)
         EXPECT_EQ(endsWithDots(e.text), endsWithDots(t.text)) << where;
         // The access key follows the text in brackets: "...(&F)".
         if (accessKey(t.text)) {
-            std::wstring l = label(t.text);
+            std::wstring l = wideLabel(t.text);
             if (endsWithDots(t.text)) l.resize(l.size() - 3);
             ASSERT_GE(l.size(), 4u) << where;
             EXPECT_EQ(L"(&", l.substr(l.size() - 4, 2)) << where;
@@ -171,10 +171,10 @@ TEST(TaiwanMenu, LanguageSwitchShowsTheChineseMenu)
     ASSERT_NE(nullptr, w);
     ASSERT_EQ(1, mwSetMenuLanguage(w, 1920));
     HMENU bar = GetMenu(w);
-    EXPECT_EQ(L"\u6a94\u6848(&F)", textAt(bar, 0, MF_BYPOSITION));
-    EXPECT_EQ(L"\u82f1\u6587\u4ecb\u9762", textAt(bar, 1922, MF_BYCOMMAND));   // 英文介面
+    EXPECT_EQ(L"\u6a94\u6848(&F)", menuTextAt(bar, 0, MF_BYPOSITION));
+    EXPECT_EQ(L"\u82f1\u6587\u4ecb\u9762", menuTextAt(bar, 1922, MF_BYCOMMAND));   // 英文介面
     ASSERT_EQ(1, mwSetMenuLanguage(w, 1922));
-    EXPECT_EQ(L"&File", textAt(GetMenu(w), 0, MF_BYPOSITION));
+    EXPECT_EQ(L"&File", menuTextAt(GetMenu(w), 0, MF_BYPOSITION));
     DestroyWindow(w);
     char key[300];
     if (cfgKeyPath(key, sizeof key)) RegDeleteKeyA(HKEY_CURRENT_USER, key);

@@ -11,7 +11,7 @@
 #include "workspace/tooltables.h"
 
 namespace {
-void pump()
+void pumpQueue()
 {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -50,7 +50,7 @@ struct TextTool : testing::Test {
         clrDestroy();
         DestroyWindow(host);
         clrSetStyle(1);
-        pump();
+        pumpQueue();
     }
     // The colour window in area 128 of a frame, in the given style.
     void colourWindow(int style)
@@ -58,7 +58,7 @@ struct TextTool : testing::Test {
         clrSetStyle(style);
         RECT r = {250, 0, 780, 28};
         ASSERT_NE(nullptr, clrCreateBar(host, &r, nullptr, 0, 0, 0xFFFFFF, 0, 20, 21));
-        pump();
+        pumpQueue();
     }
     // The commands of the classic strip in order.
     static std::string strip()
@@ -127,12 +127,12 @@ TEST_F(TextTool, StyleSwitchDropsTheAppendedButtons)
     mwToggleTextTool(host);
     ASSERT_TRUE(mwIsTextToolAttached());
     clrSwitchStyle();
-    pump();
+    pumpQueue();
     EXPECT_EQ(1, clrGetStyle());
     EXPECT_FALSE(mwIsTextToolShown());
     EXPECT_EQ("None", place());
     clrSwitchStyle();
-    pump();
+    pumpQueue();
     EXPECT_EQ("30 32 31 34", strip());
     EXPECT_FALSE(mwIsTextToolShown());
     // The next toggle shows them again in the strip.
@@ -147,7 +147,7 @@ TEST_F(TextTool, AGridOpenAcrossASwitchStaysUntilToggled)
     HWND grid = mwGetTextToolWnd();
     ASSERT_NE(nullptr, grid);
     clrSwitchStyle();
-    pump();
+    pumpQueue();
     EXPECT_EQ(0, clrGetStyle());
     EXPECT_TRUE(mwIsTextToolShown());
     EXPECT_EQ("30 32 31 34", strip());

@@ -15,7 +15,7 @@ GmHandle twoByOne(const char* name)
     return newFilledBox(name, PageRect{1000, 2000, 1000 + 2880, 2000 + 1440}, RGB(255, 0, 0));
 }
 
-const uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF;
+const uint32_t kOvwRed = 0xFF0000, kWhite = 0xFFFFFF;
 
 // What the viewer's own procedure paints into a memory context.
 void printClient(HWND v, DibCanvas& canvas)
@@ -154,7 +154,7 @@ TEST_F(Viewer, DrawsItsObjectTenPixelsIn)
     printClient(v, canvas);
     // The object lies from (10, 10) to (202, 106) at 96 pixels per inch.
     const struct { int x, y; uint32_t colour; } probes[] = {
-        {5, 5, kWhite}, {106, 58, kRed}, {14, 14, kRed}, {198, 102, kRed},
+        {5, 5, kWhite}, {106, 58, kOvwRed}, {14, 14, kOvwRed}, {198, 102, kOvwRed},
         {8, 58, kWhite}, {106, 8, kWhite}, {206, 58, kWhite}, {106, 110, kWhite}};
     for (const auto& p : probes) EXPECT_EQ(canvas.at(p.x, p.y), p.colour) << p.x << "," << p.y;
     RECT ink;
@@ -170,7 +170,7 @@ TEST_F(Viewer, DrawsItsObjectTenPixelsIn)
     EXPECT_EQ(canvas.at(106, 58), kWhite);
     const RECT inside = {100, 50, 110, 60};
     ovwDraw(v, canvas.dc(), &inside);
-    EXPECT_EQ(canvas.at(106, 58), kRed);
+    EXPECT_EQ(canvas.at(106, 58), kOvwRed);
     DestroyWindow(v);
 }
 
@@ -184,7 +184,7 @@ TEST_F(Viewer, ScrollingMovesTheObjectByAQuarterInch)
     DibCanvas canvas(c.right, c.bottom);
     printClient(v, canvas);
     EXPECT_EQ(canvas.at(5, 30), kWhite);
-    EXPECT_EQ(canvas.at(20, 30), kRed);
+    EXPECT_EQ(canvas.at(20, 30), kOvwRed);
     // A line to the right: a quarter of 96 pixels.
     SendMessageA(v, WM_HSCROLL, SB_LINERIGHT, 0);
     EXPECT_EQ(GetScrollPos(v, SB_HORZ), 24);
@@ -196,12 +196,12 @@ TEST_F(Viewer, ScrollingMovesTheObjectByAQuarterInch)
     }
     printClient(v, canvas);
     // The object now starts 14 pixels left of the client area.
-    EXPECT_EQ(canvas.at(0, 30), kRed);
-    EXPECT_EQ(canvas.at(5, 30), kRed);
+    EXPECT_EQ(canvas.at(0, 30), kOvwRed);
+    EXPECT_EQ(canvas.at(5, 30), kOvwRed);
     // Down a line too: its top edge leaves the window.
     SendMessageA(v, WM_VSCROLL, SB_LINEDOWN, 0);
     printClient(v, canvas);
-    EXPECT_EQ(canvas.at(5, 0), kRed);
+    EXPECT_EQ(canvas.at(5, 0), kOvwRed);
     DestroyWindow(v);
 }
 

@@ -22,10 +22,10 @@ Bytes resBytes(GmHandle page)
     return out;
 }
 
-std::vector<std::string> g_asked;
+std::vector<std::string> g_askedTexts;
 BOOL answerSky(bool, OPENFILENAMEA* ofn)
 {
-    g_asked.push_back(ofn->lpstrTitle ? ofn->lpstrTitle : "");
+    g_askedTexts.push_back(ofn->lpstrTitle ? ofn->lpstrTitle : "");
     strcpy(ofn->lpstrFile, "C:\\pics\\sky.bmp");
     return TRUE;
 }
@@ -40,7 +40,7 @@ struct BkView : testing::Test {
         host = newHost();
         view = newView(host);
         ASSERT_TRUE(wsAttachForm(view, formWith(2), 0));
-        g_asked.clear();
+        g_askedTexts.clear();
         previous = flSetDialogRunner(answerSky);
     }
     void TearDown() override
@@ -117,8 +117,8 @@ TEST_F(BkView, BrowseColourAndOkStoreTheRecord)
     EXPECT_EQ(d.seen(0).before.caption, "Page Background");
     EXPECT_EQ(d.seen(0).before.text(415), "");
     EXPECT_FALSE(d.seen(0).before.at(417).enabled);
-    ASSERT_EQ(g_asked.size(), 1u);
-    EXPECT_EQ(g_asked[0], "Use Image File");
+    ASSERT_EQ(g_askedTexts.size(), 1u);
+    EXPECT_EQ(g_askedTexts[0], "Use Image File");
     EXPECT_EQ(d.seen(1).before.text(415), "C:\\pics\\sky.bmp");
     EXPECT_TRUE(d.seen(1).before.at(417).enabled);
     EXPECT_EQ(d.seen(2).before.caption, "Page Background Color");

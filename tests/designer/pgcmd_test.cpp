@@ -54,7 +54,7 @@ struct PageCmds : testing::Test {
     }
 };
 
-BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
+BOOL WINAPI failingPageWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
 {
     if (written) *written = 0;
     SetLastError(ERROR_DISK_FULL);
@@ -144,7 +144,7 @@ TEST_F(PageCmds, NothingIsDeletedWhenTheCurrentPageCannotBeWritten)
     open(3, 1);
     MsgRecorder rec;
     FlOsHooks hooks = flGetOsHooks();
-    hooks.writeFile = failingWrite;
+    hooks.writeFile = failingPageWrite;
     FlOsHooks old = flSetOsHooks(&hooks);
     const int32_t list[] = {1};
     int16_t cur = 1;

@@ -23,7 +23,7 @@
 #include "tests/foundation/fltestdir.h"
 
 namespace {
-HWND cur(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+HWND layoutPage(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 
 // The edit a refusal points the user at: its whole text selected, and the
 // focus in it. The focus can be read only while the sheet is the active
@@ -32,14 +32,14 @@ HWND cur(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 int refusedEdit(HWND sheet, int expected)
 {
     if (GetForegroundWindow() == sheet) return GetDlgCtrlID(GetFocus());
-    HWND e = GetDlgItem(cur(sheet), expected);
+    HWND e = GetDlgItem(layoutPage(sheet), expected);
     DWORD a = 1, b = 0;
     SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
     const bool whole = a == 0 && b > 0 && b == static_cast<DWORD>(GetWindowTextLengthA(e));
     return whole ? expected : 0;
 }
 
-void pick(HWND page, int id, const char* text)
+void pickItem(HWND page, int id, const char* text)
 {
     HWND c = GetDlgItem(page, id);
     const LRESULT at = SendMessageA(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
@@ -49,14 +49,14 @@ void pick(HWND page, int id, const char* text)
 
 void setText(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
 
-std::string textOf(HWND page, int id)
+std::string pageItemText(HWND page, int id)
 {
     char buf[256] = "";
     GetDlgItemTextA(page, id, buf, sizeof buf);
     return buf;
 }
 
-DlgStep on(std::function<void(HWND sheet)> fn, int button = IDOK)
+DlgStep stepOn(std::function<void(HWND sheet)> fn, int button = IDOK)
 {
     return DlgStep().run(fn).press(button);
 }
@@ -111,9 +111,9 @@ TEST_F(Sheet, PaperAndOrientationGiveTheTableSizes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
         MsgRecorder rec;
-        const int ok = run({on([&](HWND s) {
-            pick(cur(s), kPlsPaper, c.paper);
-            CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, c.landscape ? kPlsLandscape : kPlsPortrait);
+        const int ok = run({stepOn([&](HWND s) {
+            pickItem(layoutPage(s), kPlsPaper, c.paper);
+            CheckRadioButton(layoutPage(s), kPlsPortrait, kPlsLandscape, c.landscape ? kPlsLandscape : kPlsPortrait);
         })});
         EXPECT_EQ(ok, 1);
         EXPECT_EQ(width(), c.w);
@@ -127,11 +127,11 @@ TEST_F(Sheet, EnvelopeForcesLandscapeAndQuarterInchMargins)
 {
     std::string left;
     bool portraitOn = true;
-    const int ok = run({on([&](HWND s) {
-        CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, kPlsPortrait);
-        pick(cur(s), kPlsPaper, "Envelope #10 4 1/8 x 9 1/2 in");
-        left = textOf(cur(s), 302);
-        portraitOn = IsWindowEnabled(GetDlgItem(cur(s), kPlsPortrait)) != 0;
+    const int ok = run({stepOn([&](HWND s) {
+        CheckRadioButton(layoutPage(s), kPlsPortrait, kPlsLandscape, kPlsPortrait);
+        pickItem(layoutPage(s), kPlsPaper, "Envelope #10 4 1/8 x 9 1/2 in");
+        left = pageItemText(layoutPage(s), 302);
+        portraitOn = IsWindowEnabled(GetDlgItem(layoutPage(s), kPlsPortrait)) != 0;
     })});
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(left, "0.25");
@@ -147,7 +147,7 @@ TEST_F(Sheet, EnvelopeForcesLandscapeAndQuarterInchMargins)
 TEST_F(Sheet, PresentationIsElevenByEightAndAHalfInArial24)
 {
     const int ok = run({DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsSlide); }).press(0),
-                        on([](HWND) {})});
+                        stepOn([](HWND) {})});
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(kind(), 42);
     EXPECT_EQ(width(), 15840);
@@ -160,7 +160,7 @@ TEST_F(Sheet, PresentationIsElevenByEightAndAHalfInArial24)
     // the fit-window mark.
     EXPECT_EQ(plsStartPage(page, false), kPlsSlide);
     EXPECT_EQ(run({DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsStd); }).press(0),
-                   on([](HWND s) { pick(cur(s), kPlsPaper, "Letter 8 1/2 x 11 in"); })}),
+                   stepOn([](HWND s) { pickItem(layoutPage(s), kPlsPaper, "Letter 8 1/2 x 11 in"); })}),
               1);
     EXPECT_FALSE(pgIsFitWindow(page));
     EXPECT_EQ(plsStartPage(page, false), kPlsStd);
@@ -187,9 +187,9 @@ TEST_F(Sheet, CustomSizeUpTo22InchesAndAtLeastAQuarter)
         int focused = 0;
         std::vector<DlgStep> steps = {
             DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsCustom); }).press(0),
-            on([&](HWND s) {
-                setText(cur(s), kPlsWidth, c.w);
-                setText(cur(s), kPlsHeight, c.h);
+            stepOn([&](HWND s) {
+                setText(layoutPage(s), kPlsWidth, c.w);
+                setText(layoutPage(s), kPlsHeight, c.h);
             })};
         if (c.refusal)
             steps.push_back(DlgStep().run([&](HWND s) { focused = refusedEdit(s, c.selected); }).press(IDCANCEL));
@@ -212,10 +212,10 @@ TEST_F(Sheet, MarginsThatLeaveNoPageOrAreNoNumberKeepTheSheetOpen)
 {
     MsgRecorder rec;
     int focused = 0;
-    const int ok = run({on([](HWND s) {
-                            for (int id : {300, 302, 304, 306}) setText(cur(s), id, "5");
+    const int ok = run({stepOn([](HWND s) {
+                            for (int id : {300, 302, 304, 306}) setText(layoutPage(s), id, "5");
                         }),
-                        on([](HWND s) { setText(cur(s), 302, "x"); }),
+                        stepOn([](HWND s) { setText(layoutPage(s), 302, "x"); }),
                         DlgStep().run([&](HWND s) { focused = refusedEdit(s, 302); }).press(IDCANCEL)});
     EXPECT_EQ(ok, 0);
     ASSERT_EQ(rec.count(), 2u);
@@ -233,8 +233,8 @@ TEST_F(Sheet, CancelLeavesTheRecord)
     }
     const int ok = run({DlgStep()
                             .run([](HWND s) {
-                                pick(cur(s), kPlsPaper, "A3 297 x 420 mm");
-                                CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, kPlsLandscape);
+                                pickItem(layoutPage(s), kPlsPaper, "A3 297 x 420 mm");
+                                CheckRadioButton(layoutPage(s), kPlsPortrait, kPlsLandscape, kPlsLandscape);
                             })
                             .press(IDCANCEL)});
     EXPECT_EQ(ok, 0);
@@ -251,7 +251,7 @@ TEST_F(Sheet, LabelPageWithoutItsListingSaysWhere)
     MsgRecorder rec;
     int makers = -1;
     run({DlgStep().run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsLabel); }).press(0),
-         DlgStep().run([&](HWND s) { makers = static_cast<int>(SendDlgItemMessageA(cur(s), kPlsMaker, CB_GETCOUNT, 0, 0)); })
+         DlgStep().run([&](HWND s) { makers = static_cast<int>(SendDlgItemMessageA(layoutPage(s), kPlsMaker, CB_GETCOUNT, 0, 0)); })
              .press(IDCANCEL)});
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, std::string("Could not find label listing file:\r\n") + path);
@@ -309,9 +309,9 @@ TEST(NewPageSheet, CancelMakesNoPageAndOkTheChosenSize)
     }
     {
         MsgRecorder rec;
-        DialogDriver d({on([](HWND s) {
-            pick(cur(s), kPlsPaper, "A4 210 x 297 mm");
-            CheckRadioButton(cur(s), kPlsPortrait, kPlsLandscape, kPlsLandscape);
+        DialogDriver d({stepOn([](HWND s) {
+            pickItem(layoutPage(s), kPlsPaper, "A4 210 x 297 mm");
+            CheckRadioButton(layoutPage(s), kPlsPortrait, kPlsLandscape, kPlsLandscape);
         })});
         GmHandle page = pgNewWithLayout(nullptr, nullptr);
         ASSERT_NE(page, nullptr);
@@ -344,7 +344,7 @@ struct TemplateHome {
     std::string path(const char* name) const { return dir.dir() + name; }
 };
 
-bool writeText(const std::string& path, const char* text)
+bool writeTextFile(const std::string& path, const char* text)
 {
     return flWriteStringFile(path.c_str(), text, false);
 }
@@ -373,7 +373,7 @@ TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
     TemplateHome home;
     const std::string sample = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/sample.qz";
     ASSERT_TRUE(CopyFileA(sample.c_str(), home.path("letters.qz").c_str(), FALSE));
-    ASSERT_TRUE(writeText(home.path(kTmplControl),
+    ASSERT_TRUE(writeTextFile(home.path(kTmplControl),
                           "[other]\r\nElsewhere::letters.qz\r\n"
                           "[defaulttmpl]\r\nLetters::letters.qz\r\nGone::missing.qz\r\n"));
     MsgRecorder rec;
@@ -391,10 +391,10 @@ TEST(TemplateSheet, FirstStartSeedsTheCollectionAndTheChosenPageIsTheNewPage)
         DialogDriver d({DlgStep()
                             .run([](HWND s) { PropSheet_SetCurSel(s, nullptr, kPlsTmpl); })
                             .press(0),
-                        on([&](HWND s) {
-                            HWND t = cur(s);
+                        stepOn([&](HWND s) {
+                            HWND t = layoutPage(s);
                             names = listItems(GetDlgItem(t, 101));
-                            shownPath = textOf(t, 103);
+                            shownPath = pageItemText(t, 103);
                             HWND grid = FindWindowExA(GetDlgItem(t, 102), nullptr, kGwClassSimple, nullptr);
                             pages = gwGetCount(grid);
                             gwSetSelected(grid, 1);

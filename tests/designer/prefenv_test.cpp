@@ -26,15 +26,15 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-HWND cur(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
-void goPage(HWND sheet, int index) { PropSheet_SetCurSel(sheet, nullptr, index); }
+HWND envPage(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+void goSheetPage(HWND sheet, int index) { PropSheet_SetCurSel(sheet, nullptr, index); }
 void click(HWND page, int id)
 {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
 }
-void setTick(HWND page, int id, bool on)
+void setTick(HWND page, int id, bool sheetStep)
 {
-    CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, id, sheetStep ? BST_CHECKED : BST_UNCHECKED);
     click(page, id);
 }
 void radio(HWND page, int id)
@@ -42,13 +42,13 @@ void radio(HWND page, int id)
     HWND button = GetDlgItem(page, id);
     SendMessageA(button, BM_CLICK, 0, 0);
 }
-std::string textOf(HWND page, int id)
+std::string envItemText(HWND page, int id)
 {
     char text[256] = "";
     GetDlgItemTextA(page, id, text, sizeof text);
     return text;
 }
-DlgStep on(std::function<void(HWND sheet)> fn, int button = IDOK) { return DlgStep().run(fn).press(button); }
+DlgStep sheetStep(std::function<void(HWND sheet)> fn, int button = IDOK) { return DlgStep().run(fn).press(button); }
 
 PrefCopy blank()
 {
@@ -232,7 +232,7 @@ TEST_F(PrefSheet, OkWithoutVisitingMasterAuthorKeepsIt)
     envSetMasterAuthorOn(1);
     envSetMasterAuthor("Kept Author");
     MsgRecorder boxes;
-    DialogDriver d({on([](HWND sheet) { EXPECT_TRUE(IsDlgButtonChecked(cur(sheet), kPrefWelcome)); })});
+    DialogDriver d({sheetStep([](HWND sheet) { EXPECT_TRUE(IsDlgButtonChecked(envPage(sheet), kPrefWelcome)); })});
     EXPECT_TRUE(prefEnvironment(nullptr));
     EXPECT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(d.seen(0).before.caption, "Environment");
@@ -252,20 +252,20 @@ TEST_F(PrefSheet, IntervalRefusalsThenATypedNinety)
     MsgRecorder boxes;
     std::string focused[2];
     DialogDriver d({
-        on([](HWND sheet) {
-            goPage(sheet, kPrefPageAutoSave);
-            SetDlgItemTextA(cur(sheet), kPrefInterval, "4");
+        sheetStep([](HWND sheet) {
+            goSheetPage(sheet, kPrefPageAutoSave);
+            SetDlgItemTextA(envPage(sheet), kPrefInterval, "4");
         }),
-        on([&](HWND sheet) {
+        sheetStep([&](HWND sheet) {
             char cls[32] = "";
             GetClassNameA(GetFocus(), cls, sizeof cls);
             focused[0] = std::to_string(GetDlgCtrlID(GetFocus())) + cls;
-            SetDlgItemTextA(cur(sheet), kPrefInterval, "abc");
+            SetDlgItemTextA(envPage(sheet), kPrefInterval, "abc");
         }),
-        on([&](HWND sheet) {
+        sheetStep([&](HWND sheet) {
             focused[1] = std::to_string(GetDlgCtrlID(GetFocus()));
-            EXPECT_EQ(textOf(cur(sheet), kPrefInterval), "abc");
-            SetDlgItemTextA(cur(sheet), kPrefInterval, "90");
+            EXPECT_EQ(envItemText(envPage(sheet), kPrefInterval), "abc");
+            SetDlgItemTextA(envPage(sheet), kPrefInterval, "90");
         }),
     });
     EXPECT_TRUE(prefEnvironment(nullptr));
@@ -282,9 +282,9 @@ TEST_F(PrefSheet, TheSpinStepsFromFiveToSixtyAndFocusesTheEdit)
 {
     asSetInterval(59);
     std::string shown[3];
-    DialogDriver d({on([&](HWND sheet) {
-        goPage(sheet, kPrefPageAutoSave);
-        HWND page = cur(sheet);
+    DialogDriver d({sheetStep([&](HWND sheet) {
+        goSheetPage(sheet, kPrefPageAutoSave);
+        HWND page = envPage(sheet);
         NMUPDOWN nm = {};
         nm.hdr.hwndFrom = GetDlgItem(page, kPrefInterval + 1);
         nm.hdr.idFrom = kPrefInterval + 1;
@@ -292,13 +292,13 @@ TEST_F(PrefSheet, TheSpinStepsFromFiveToSixtyAndFocusesTheEdit)
         nm.iDelta = 1;
         for (int i = 0; i < 2; ++i) {
             SendMessageA(page, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-            shown[i] = textOf(page, kPrefInterval);
+            shown[i] = envItemText(page, kPrefInterval);
         }
         SetDlgItemTextA(page, kPrefInterval, "6");
         nm.iDelta = -1;
         SendMessageA(page, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
         SendMessageA(page, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-        shown[2] = textOf(page, kPrefInterval);
+        shown[2] = envItemText(page, kPrefInterval);
         EXPECT_EQ(GetFocus(), GetDlgItem(page, kPrefInterval));
     })});
     EXPECT_TRUE(prefEnvironment(nullptr));
@@ -313,18 +313,18 @@ TEST_F(PrefSheet, LineDrawRefusesNonIntegersAndResets)
     MsgRecorder boxes;
     bool reset = false;
     DialogDriver d({
-        on([](HWND sheet) {
-            goPage(sheet, kPrefPageLine);
-            SetDlgItemTextA(cur(sheet), kPrefLineCurve, "x");
+        sheetStep([](HWND sheet) {
+            goSheetPage(sheet, kPrefPageLine);
+            SetDlgItemTextA(envPage(sheet), kPrefLineCurve, "x");
         }),
-        on([&](HWND sheet) {
-            HWND page = cur(sheet);
+        sheetStep([&](HWND sheet) {
+            HWND page = envPage(sheet);
             EXPECT_EQ(GetFocus(), GetDlgItem(page, kPrefLineCurve));
             setTick(page, kPrefLineAdvanced, true);
             SetDlgItemTextA(page, kPrefLineMin, "40");
             click(page, kPrefLineReset);
-            reset = textOf(page, kPrefLineMin) == "3" && textOf(page, kPrefLineCurve) == "6" &&
-                    textOf(page, kPrefLineClose) == "5" && !IsDlgButtonChecked(page, kPrefLineAdvanced);
+            reset = envItemText(page, kPrefLineMin) == "3" && envItemText(page, kPrefLineCurve) == "6" &&
+                    envItemText(page, kPrefLineClose) == "5" && !IsDlgButtonChecked(page, kPrefLineAdvanced);
             SetDlgItemTextA(page, kPrefLineClose, "9");
         }),
     });
@@ -344,12 +344,12 @@ TEST_F(PrefSheet, LineDrawRefusesNonIntegersAndResets)
 TEST_F(PrefSheet, BothFontBoxesUntickedStoreOnlyPrinterFontsHidden)
 {
     envSetFontFlags(0);
-    DialogDriver d({on([](HWND sheet) {
-        goPage(sheet, kPrefPageFont);
-        HWND page = cur(sheet);
-        EXPECT_EQ(textOf(page, kPrefPageFace), "Arial");
-        EXPECT_EQ(textOf(page, kPrefPageSize), "12");
-        EXPECT_EQ(textOf(page, kPrefPresSize), "24");
+    DialogDriver d({sheetStep([](HWND sheet) {
+        goSheetPage(sheet, kPrefPageFont);
+        HWND page = envPage(sheet);
+        EXPECT_EQ(envItemText(page, kPrefPageFace), "Arial");
+        EXPECT_EQ(envItemText(page, kPrefPageSize), "12");
+        EXPECT_EQ(envItemText(page, kPrefPresSize), "24");
         EXPECT_GT(SendDlgItemMessageA(page, kPrefPageFace, CB_GETCOUNT, 0, 0), 0);
         setTick(page, kPrefPrinterFonts, false);
         setTick(page, kPrefScreenFonts, false);
@@ -369,9 +369,9 @@ TEST_F(PrefSheet, BlueIsStoredAndShownInTheSample)
 {
     envSetWsBkStyle(0);
     COLORREF sample = 0;
-    DialogDriver d({on([&](HWND sheet) {
-        goPage(sheet, kPrefPageColor);
-        HWND page = cur(sheet);
+    DialogDriver d({sheetStep([&](HWND sheet) {
+        goSheetPage(sheet, kPrefPageColor);
+        HWND page = envPage(sheet);
         EXPECT_TRUE(IsDlgButtonChecked(page, kPrefBkWhite));
         radio(page, kPrefBkBlue);
         HWND s = GetDlgItem(page, kPrefBkSample);
@@ -395,13 +395,13 @@ TEST_F(PrefSheet, HighlightComboAndFieldRadios)
 {
     envSetHiliteColor(RGB(255, 0, 255));
     envSetFieldHilite(0x402);
-    DialogDriver d({on([](HWND sheet) {
-        goPage(sheet, kPrefPageHighlight);
-        HWND page = cur(sheet);
+    DialogDriver d({sheetStep([](HWND sheet) {
+        goSheetPage(sheet, kPrefPageHighlight);
+        HWND page = envPage(sheet);
         EXPECT_TRUE(IsDlgButtonChecked(page, kPrefFieldNames));
         radio(page, kPrefFieldBorders);
-        goPage(sheet, kPrefPageColor);
-        page = cur(sheet);
+        goSheetPage(sheet, kPrefPageColor);
+        page = envPage(sheet);
         EXPECT_EQ(SendDlgItemMessageA(page, kPrefHiliteCombo, CB_GETCURSEL, 0, 0), 3);
         SendDlgItemMessageA(page, kPrefHiliteCombo, CB_SETCURSEL, 6, 0);
     })});
@@ -416,15 +416,15 @@ TEST_F(PrefSheet, CancelChangesNothing)
     envSetFlags(0x1);
     envSetWsBkStyle(1);
     asSetInterval(25);
-    DialogDriver d({on(
+    DialogDriver d({sheetStep(
         [](HWND sheet) {
-            HWND page = cur(sheet);
+            HWND page = envPage(sheet);
             setTick(page, kPrefContinuous, false);
             setTick(page, kPrefWelcome, false);
-            goPage(sheet, kPrefPageColor);
-            radio(cur(sheet), kPrefBkBlue);
-            goPage(sheet, kPrefPageAutoSave);
-            SetDlgItemTextA(cur(sheet), kPrefInterval, "45");
+            goSheetPage(sheet, kPrefPageColor);
+            radio(envPage(sheet), kPrefBkBlue);
+            goSheetPage(sheet, kPrefPageAutoSave);
+            SetDlgItemTextA(envPage(sheet), kPrefInterval, "45");
         },
         IDCANCEL)});
     EXPECT_FALSE(prefEnvironment(nullptr));
@@ -436,20 +436,20 @@ TEST_F(PrefSheet, CancelChangesNothing)
 
 namespace {
 int g_paints = 0;
-WNDPROC g_viewProc = nullptr;
+WNDPROC g_envViewProc = nullptr;
 LRESULT CALLBACK countingView(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
     if (m == WM_PAINT) ++g_paints;
-    return CallWindowProcA(g_viewProc, w, m, wp, lp);
+    return CallWindowProcA(g_envViewProc, w, m, wp, lp);
 }
 LRESULT CALLBACK prefFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
-COLORREF g_chosen = 0;
+COLORREF g_chosenColour = 0;
 int g_chooserRuns = 0;
 BOOL choose(CHOOSECOLORA* cc)
 {
     ++g_chooserRuns;
-    cc->rgbResult = g_chosen;
+    cc->rgbResult = g_chosenColour;
     return TRUE;
 }
 
@@ -500,7 +500,7 @@ struct PrefOverDoc : PrefSheet {
     {
         clrSetChooseRunner(nullptr);
         if (view && IsWindow(view) && GetWindowLongA(view, GWL_WNDPROC) == reinterpret_cast<LONG>(countingView))
-            SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(g_viewProc));
+            SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(g_envViewProc));
         mwSetFrame(previous);
         if (frame) {
             mwFreeFrameInfo(frame);
@@ -518,7 +518,7 @@ struct PrefOverDoc : PrefSheet {
     void countFrom(HWND sheet)
     {
         if (GetWindowLongA(view, GWL_WNDPROC) != reinterpret_cast<LONG>(countingView))
-            g_viewProc =
+            g_envViewProc =
                 reinterpret_cast<WNDPROC>(SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(countingView)));
         SetWindowPos(sheet, nullptr, 660, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         UpdateWindow(frame);
@@ -554,13 +554,13 @@ TEST_F(PrefOverDoc, CustomColourChosenAgainRedrawsNothingAnotherRedrawsTheView)
         envSetWsBkStyle(c.style);
         envSetWsBkCustom(c.custom);
         envMakeWsBkBrush();
-        g_chosen = c.chosen;
+        g_chosenColour = c.chosen;
         g_chooserRuns = 0;
-        DialogDriver d({on([&](HWND sheet) {
+        DialogDriver d({sheetStep([&](HWND sheet) {
             countFrom(sheet);
-            goPage(sheet, kPrefPageColor);
-            click(cur(sheet), kPrefBkChoose);
-            EXPECT_TRUE(IsDlgButtonChecked(cur(sheet), kPrefBkCustom)) << c.what;
+            goSheetPage(sheet, kPrefPageColor);
+            click(envPage(sheet), kPrefBkChoose);
+            EXPECT_TRUE(IsDlgButtonChecked(envPage(sheet), kPrefBkCustom)) << c.what;
         })});
         EXPECT_TRUE(prefEnvironment(frame)) << c.what;
         EXPECT_EQ(g_chooserRuns, 1) << c.what;
@@ -575,16 +575,16 @@ TEST_F(PrefOverDoc, NothingChangedRedrawsNothingAndBlueRedrawsTheView)
 {
     envSetWsBkStyle(0);
     envMakeWsBkBrush();
-    DialogDriver nothing({on([&](HWND sheet) {
+    DialogDriver nothing({sheetStep([&](HWND sheet) {
         countFrom(sheet);
-        goPage(sheet, kPrefPageColor);
+        goSheetPage(sheet, kPrefPageColor);
     })});
     EXPECT_TRUE(prefEnvironment(frame));
     EXPECT_EQ(paintsAfter(), 0);
-    DialogDriver blue({on([&](HWND sheet) {
+    DialogDriver blue({sheetStep([&](HWND sheet) {
         countFrom(sheet);
-        goPage(sheet, kPrefPageColor);
-        radio(cur(sheet), kPrefBkBlue);
+        goSheetPage(sheet, kPrefPageColor);
+        radio(envPage(sheet), kPrefBkBlue);
     })});
     EXPECT_TRUE(prefEnvironment(frame));
     EXPECT_EQ(envGetWsBkStyle(), 3);
@@ -595,9 +595,9 @@ TEST_F(PrefOverDoc, TheScrollStyleOfThePagePageReachesTheOpenView)
 {
     envSetScrollStyle(0);
     wsSetScrollStyle(view, 0);
-    DialogDriver d({on([&](HWND sheet) {
-        goPage(sheet, kPrefPageWs);
-        HWND page = cur(sheet);
+    DialogDriver d({sheetStep([&](HWND sheet) {
+        goSheetPage(sheet, kPrefPageWs);
+        HWND page = envPage(sheet);
         EXPECT_TRUE(IsDlgButtonChecked(page, kPrefScrollSingle));
         EXPECT_FALSE(IsDlgButtonChecked(page, kPrefScrollContinuous));
         radio(page, kPrefScrollContinuous);
@@ -606,10 +606,10 @@ TEST_F(PrefOverDoc, TheScrollStyleOfThePagePageReachesTheOpenView)
     EXPECT_EQ(envGetScrollStyle(), 2);
     EXPECT_EQ(wsGetScrollStyle(view), 2);
     // And back to single pages.
-    DialogDriver back({on([&](HWND sheet) {
-        goPage(sheet, kPrefPageWs);
-        EXPECT_TRUE(IsDlgButtonChecked(cur(sheet), kPrefScrollContinuous));
-        radio(cur(sheet), kPrefScrollSingle);
+    DialogDriver back({sheetStep([&](HWND sheet) {
+        goSheetPage(sheet, kPrefPageWs);
+        EXPECT_TRUE(IsDlgButtonChecked(envPage(sheet), kPrefScrollContinuous));
+        radio(envPage(sheet), kPrefScrollSingle);
     })});
     EXPECT_TRUE(prefEnvironment(frame));
     EXPECT_EQ(envGetScrollStyle(), 0);
@@ -620,9 +620,9 @@ TEST_F(PrefSheet, OnlyTheScrollStyleWithNoDocumentIsStored)
 {
     envSetScrollStyle(0);
     ASSERT_EQ(mwGetActiveWs(), nullptr);
-    DialogDriver d({on([](HWND sheet) {
-        goPage(sheet, kPrefPageWs);
-        radio(cur(sheet), kPrefScrollContinuous);
+    DialogDriver d({sheetStep([](HWND sheet) {
+        goSheetPage(sheet, kPrefPageWs);
+        radio(envPage(sheet), kPrefScrollContinuous);
     })});
     EXPECT_TRUE(prefEnvironment(nullptr));
     EXPECT_EQ(envGetScrollStyle(), 2);

@@ -15,7 +15,7 @@ GmHandle blankForm()
     return f;
 }
 
-void listOf(PrintJobRec* job, std::vector<int32_t> entries)
+void jobListOf(PrintJobRec* job, std::vector<int32_t> entries)
 {
     job->range = kPrnRangeList;
     job->pageList = gmFromBytes(entries.data(), static_cast<int32_t>(entries.size() * 4));
@@ -77,7 +77,7 @@ TEST_F(PrintRun, PageListPrintsInItsOrderAndPausesBelowTheLastEntry)
     attach(formWith(6));
     LeakCheck leaks;
     PrintJobRec job = allPages();
-    listOf(&job, {3, 1, 5});
+    jobListOf(&job, {3, 1, 5});
     job.options = kPrnOptPause;
     EXPECT_TRUE(prnRunDocJob(view, &job));
     EXPECT_EQ(log(), (Calls{"StartDoc", "StartPage", "Draw 3 75 50", "EndPage", "StartPage",

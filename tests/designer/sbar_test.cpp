@@ -16,23 +16,23 @@
 #include "tests/tables/tbtest_util.h"
 
 namespace {
-struct Sent {
+struct BarSent {
     int id;
     std::string text;
 };
-std::vector<Sent>& sent()
+std::vector<BarSent>& sent()
 {
-    static std::vector<Sent> s;
+    static std::vector<BarSent> s;
     return s;
 }
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK barFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND && (LOWORD(wp) == 961 || LOWORD(wp) == 962))
         sent().push_back({LOWORD(wp), lp ? reinterpret_cast<const char*>(lp) : ""});
     return DefWindowProcA(w, msg, wp, lp);
 }
 
-std::string textOf(HWND w)
+std::string barTextOf(HWND w)
 {
     char buf[128] = "";
     GetWindowTextA(w, buf, sizeof buf);
@@ -58,7 +58,7 @@ struct StatusWindow : testing::Test {
         static bool classes = false;
         if (!classes) {
             WNDCLASSA wc = {};
-            wc.lpfnWndProc = frameProc;
+            wc.lpfnWndProc = barFrameProc;
             wc.hInstance = inst;
             wc.lpszClassName = "sbartest_frame";
             wc.cbWndExtra = 16;
@@ -146,24 +146,24 @@ TEST_F(StatusWindow, WideScreenPlacesCombosAndFields)
     EXPECT_EQ(s.left, 126);
     EXPECT_EQ(s.right - s.left, 50);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(placeOf(part(3001 + k)).left, 180 + k * 144) << k;
-    EXPECT_EQ("[0]", textOf(part(3001)));
-    EXPECT_EQ("Object-Name...", textOf(part(514)));
+    EXPECT_EQ("[0]", barTextOf(part(3001)));
+    EXPECT_EQ("Object-Name...", barTextOf(part(514)));
     sbarShowMode(19, 0, true);
-    EXPECT_EQ("[0] [Ins]", textOf(part(3001)));
+    EXPECT_EQ("[0] [Ins]", barTextOf(part(3001)));
     sbarShowMode(60, 0, false);
-    EXPECT_EQ("[0] HL-Fields", textOf(part(3001)));
+    EXPECT_EQ("[0] HL-Fields", barTextOf(part(3001)));
     sbarShowRotation(30);
-    EXPECT_EQ("Rotate 30 Deg.", textOf(part(3003)));
+    EXPECT_EQ("Rotate 30 Deg.", barTextOf(part(3003)));
     sbarShowObjName("Header");
-    EXPECT_EQ("Header", textOf(part(514)));
+    EXPECT_EQ("Header", barTextOf(part(514)));
     sbarShowObjName("");
-    EXPECT_EQ("Object-Name...", textOf(part(514)));
+    EXPECT_EQ("Object-Name...", barTextOf(part(514)));
     sbarShowSize(1440, 720);
-    EXPECT_FALSE(textOf(part(3004)).empty());
+    EXPECT_FALSE(barTextOf(part(3004)).empty());
     sbarShowSize(-1, -1);
-    EXPECT_EQ("", textOf(part(3004)));
+    EXPECT_EQ("", barTextOf(part(3004)));
     sbarShowMessage("Click to place");
-    EXPECT_EQ("Click to place", textOf(part(3002)));
+    EXPECT_EQ("Click to place", barTextOf(part(3002)));
 }
 
 TEST_F(StatusWindow, NarrowScreenHasNoCombos)
@@ -231,15 +231,15 @@ TEST_F(StatusWindow, CellNameFieldIsClearedByTheModeText)
     make(true);
     sbarShowMessage("kept");
     sbarShowModeText();
-    EXPECT_EQ(textOf(part(kSbarPromptField)), "kept");   // not a cell name: it stays
+    EXPECT_EQ(barTextOf(part(kSbarPromptField)), "kept");   // not a cell name: it stays
     sbarShowCellName();
-    EXPECT_EQ(textOf(part(kSbarPromptField)), "");       // no current cell
+    EXPECT_EQ(barTextOf(part(kSbarPromptField)), "");       // no current cell
     sbarShowMessage("B3");
     sbarShowModeText();
-    EXPECT_EQ(textOf(part(kSbarPromptField)), "");
+    EXPECT_EQ(barTextOf(part(kSbarPromptField)), "");
     sbarShowMessage("after");
     sbarShowModeText();
-    EXPECT_EQ(textOf(part(kSbarPromptField)), "after");
+    EXPECT_EQ(barTextOf(part(kSbarPromptField)), "after");
 }
 
 TEST_F(StatusWindow, TheCurrentCellIsNamedInThePromptField)
@@ -271,10 +271,10 @@ TEST_F(StatusWindow, TheCurrentCellIsNamedInThePromptField)
         ASSERT_TRUE(tbBeginCellEdit(nullptr, c.column, c.row));
         ASSERT_TRUE(tbIsCurCell(c.column, c.row)) << c.name;
         sbarShowCellName();
-        EXPECT_EQ(textOf(part(kSbarPromptField)), c.name);
+        EXPECT_EQ(barTextOf(part(kSbarPromptField)), c.name);
         // A drawing mode's text takes the name away.
         sbarShowModeText();
-        EXPECT_EQ(textOf(part(kSbarPromptField)), "");
+        EXPECT_EQ(barTextOf(part(kSbarPromptField)), "");
     }
     tbClearCurCell();
     tbCloseEdit();

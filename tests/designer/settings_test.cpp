@@ -9,7 +9,7 @@
 #include "foundation/wnd.h"
 
 namespace {
-const char kKey[] = "Software\\Tallowmere\\Quillvane Pro\\";
+const char kSettingsKey[] = "Software\\Tallowmere\\Quillvane Pro\\";
 
 // Each test process keys its own title (tests run side by side) and
 // removes the key after.
@@ -18,15 +18,15 @@ struct Settings : testing::Test {
     void SetUp() override { cfgSetKeyNames("Quillvane Pro", title.c_str()); }
     void TearDown() override
     {
-        RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kKey) + title).c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + title).c_str());
         appFreePaths();
         cfgSetKeyNames("", "");
     }
     void putRaw(const char* name, DWORD type, const void* data, DWORD n)
     {
         HKEY key;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kKey) + title).c_str(), 0, nullptr,
-                                                 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + title).c_str(), 0,
+                                                 nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
         RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), n);
         RegCloseKey(key);
     }
@@ -35,7 +35,7 @@ struct Settings : testing::Test {
         HKEY key;
         char data[400] = "";
         *size = sizeof data;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kKey) + title).c_str(), 0, KEY_QUERY_VALUE, &key) !=
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + title).c_str(), 0, KEY_QUERY_VALUE, &key) !=
             ERROR_SUCCESS)
             return "<no key>";
         RegQueryValueExA(key, name, nullptr, type, reinterpret_cast<BYTE*>(data), size);
@@ -47,7 +47,7 @@ struct Settings : testing::Test {
 TEST(SettingsKey, FirstGetCreatesTheWholePath)
 {
     cfgSetKeyNames("Quillvane Pro", "Test Version 5.22");
-    const std::string path = std::string(kKey) + "Test Version 5.22";
+    const std::string path = std::string(kSettingsKey) + "Test Version 5.22";
     char text[kCfgMaxText];
     cfgGetStr("Nothing", text);
     HKEY key;

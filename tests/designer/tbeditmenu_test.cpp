@@ -20,36 +20,15 @@
 #include "tests/tables/tbtest_util.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "tests/designer/menutest_help.h"
 
 namespace {
-HMENU popupOf(HMENU bar, int firstId)
-{
-    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-        HMENU sub = GetSubMenu(bar, i);
-        if (sub && static_cast<int>(GetMenuItemID(sub, 0)) == firstId) return sub;
-    }
-    return nullptr;
-}
-
-// Per position: 1 enabled, 0 grey, - separator.
-std::string states(HMENU m)
-{
-    std::string s;
-    for (int i = 0; i < GetMenuItemCount(m); ++i) {
-        const UINT state = GetMenuState(m, static_cast<UINT>(i), MF_BYPOSITION);
-        s += (state & MF_SEPARATOR) ? '-' : ((state & MF_GRAYED) ? '0' : '1');
-    }
-    return s;
-}
-
-std::wstring textOf(HMENU m, int id)
+std::wstring menuTextOf(HMENU m, int id)
 {
     wchar_t buf[64] = L"";
     GetMenuStringW(m, static_cast<UINT>(id), buf, 64, MF_BYCOMMAND);
     return buf;
 }
-
-bool checked(HMENU m, int id) { return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 void emptyClipboard()
 {
@@ -155,7 +134,7 @@ TEST_F(TableEditMenus, TheTablePopupFollowsTheSelection)
         mnuEnableAll(m);
         menuInitTable(view, m);
         EXPECT_EQ(states(m), c.table) << c.what;
-        EXPECT_EQ(textOf(m, 671), c.join) << c.what;
+        EXPECT_EQ(menuTextOf(m, 671), c.join) << c.what;
         EXPECT_EQ(states(tableSub(8)), c.switches) << c.what;
         EXPECT_EQ(states(tableSub(9)), c.fill) << c.what;
     }
@@ -174,10 +153,10 @@ TEST_F(TableEditMenus, TraditionalChineseJoinAndDelete)
     HMENU m = opened(631);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(states(m), "101-110-101111-11");
-    EXPECT_EQ(textOf(m, 671), L"\u5206\u958b");   // 分開
+    EXPECT_EQ(menuTextOf(m, 671), L"\u5206\u958b");   // 分開
     select(0, 1, 1, 2);
     opened(631);
-    EXPECT_EQ(textOf(m, 671), L"\u9023\u7d50");   // 連結
+    EXPECT_EQ(menuTextOf(m, 671), L"\u9023\u7d50");   // 連結
     // A cell open for typing: Delete reads 刪除... (more than one column and
     // row).
     select(1, 1, 1, 1);
@@ -185,11 +164,11 @@ TEST_F(TableEditMenus, TraditionalChineseJoinAndDelete)
     ASSERT_TRUE(tbHasCurCell());
     HMENU e = opened(200);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(textOf(e, 205), L"\u522a\u9664...");
+    EXPECT_EQ(menuTextOf(e, 205), L"\u522a\u9664...");
     // Without an open text Delete reads 刪除.
     select(1, 1, 1, 1);
     opened(200);
-    EXPECT_EQ(textOf(e, 205), L"\u522a\u9664");
+    EXPECT_EQ(menuTextOf(e, 205), L"\u522a\u9664");
 }
 
 TEST_F(TableEditMenus, EditTextParagraphAndFieldPopups)
@@ -201,7 +180,7 @@ TEST_F(TableEditMenus, EditTextParagraphAndFieldPopups)
     HMENU e = opened(200);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(states(e), "0-110-11-10-1");
-    EXPECT_EQ(textOf(e, 205), L"&Delete...");
+    EXPECT_EQ(menuTextOf(e, 205), L"&Delete...");
     HMENU f = opened(522);
     ASSERT_NE(f, nullptr);
     // Align and Border Style; the cell is no entry cell.
@@ -223,7 +202,7 @@ TEST_F(TableEditMenus, EditTextParagraphAndFieldPopups)
         select(c.c0, c.r0, c.c1, c.r1);
         opened(200);
         EXPECT_EQ(states(e), c.edit) << c.what;
-        if (!(GetMenuState(e, 205, MF_BYCOMMAND) & MF_GRAYED)) EXPECT_EQ(textOf(e, 205), L"&Delete") << c.what;
+        if (!(GetMenuState(e, 205, MF_BYCOMMAND) & MF_GRAYED)) EXPECT_EQ(menuTextOf(e, 205), L"&Delete") << c.what;
         opened(522);
         EXPECT_EQ(states(f), c.field) << c.what;
         EXPECT_EQ(checked(f, 523), c.focus) << c.what;

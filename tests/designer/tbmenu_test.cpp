@@ -17,35 +17,13 @@
 #include "workspace/docframe.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "tests/designer/menutest_help.h"
 
 namespace {
-std::string shown(const std::vector<int16_t>& f)
+std::string shownFlags(const std::vector<int16_t>& f)
 {
     std::string s;
     for (size_t i = 0; i < f.size(); ++i) s += std::string(i && i % 5 == 0 ? " " : "") + (f[i] ? '1' : '0');
-    return s;
-}
-
-HMENU popupOf(HMENU bar, int firstId)
-{
-    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-        HMENU sub = GetSubMenu(bar, i);
-        if (sub && static_cast<int>(GetMenuItemID(sub, 0)) == firstId) return sub;
-    }
-    return nullptr;
-}
-
-bool grey(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos), MF_BYPOSITION) & MF_GRAYED) != 0; }
-bool checked(HMENU m, int id) { return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
-
-// Per position: 1 enabled, 0 grey, - separator.
-std::string states(HMENU m)
-{
-    std::string s;
-    for (int i = 0; i < GetMenuItemCount(m); ++i) {
-        const UINT state = GetMenuState(m, static_cast<UINT>(i), MF_BYPOSITION);
-        s += (state & MF_SEPARATOR) ? '-' : ((state & MF_GRAYED) ? '0' : '1');
-    }
     return s;
 }
 
@@ -78,7 +56,7 @@ TEST(TableMenuFlags, ByTheObjectSelected)
         v.mode = 2;
         v.selType = c.type;
         v.tableFrame = c.frame;
-        EXPECT_EQ(c.flags, shown(menuTableFlags(v))) << c.what;
+        EXPECT_EQ(c.flags, shownFlags(menuTableFlags(v))) << c.what;
     }
 }
 

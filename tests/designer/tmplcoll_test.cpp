@@ -12,7 +12,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string tempPath(const char* name)
+std::string tmplTempPath(const char* name)
 {
     char dir[MAX_PATH] = "";
     GetTempPathA(sizeof dir, dir);
@@ -30,7 +30,7 @@ bool controlFilePresent()
 TEST(TemplateCollection, MissingControlFileIsToldAndTheCollectionIsEmpty)
 {
     if (controlFilePresent()) GTEST_SKIP() << "a control file lies in the home folder";
-    const std::string path = tempPath("tmplnow");
+    const std::string path = tmplTempPath("tmplnow");
     DeleteFileA(path.c_str());
     MsgRecorder rec;
     ASSERT_TRUE(tmplOpenCollection(nullptr, path.c_str()));
@@ -50,7 +50,7 @@ TEST(TemplateCollection, MissingControlFileIsToldAndTheCollectionIsEmpty)
 TEST(TemplateCollection, ToldLaterWhenTheListFirstShows)
 {
     if (controlFilePresent()) GTEST_SKIP() << "a control file lies in the home folder";
-    const std::string path = tempPath("tmpllater");
+    const std::string path = tmplTempPath("tmpllater");
     DeleteFileA(path.c_str());
     MsgRecorder rec;
     ASSERT_TRUE(tmplOpenCollection(nullptr, path.c_str(), true));
@@ -69,7 +69,7 @@ TEST(TemplateCollection, ToldLaterWhenTheListFirstShows)
 
 TEST(TemplateCollection, AnUnreadableTemplateGivesNoPage)
 {
-    const std::string path = tempPath("tmplbad");
+    const std::string path = tmplTempPath("tmplbad");
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     DWORD done = 0;

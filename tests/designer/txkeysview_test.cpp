@@ -27,7 +27,7 @@ std::string editText()
     return out;
 }
 
-int objectCount(HWND view)
+int viewObjectCount(HWND view)
 {
     int n = 0;
     for (GmHandle h = pgGetFirstObj(wsGetCurPage(view)); h; h = GmLock<ObjRec>(h)->next) ++n;
@@ -43,7 +43,7 @@ TEST_F(DocFrame, CtrlZWhileATextIsEditedUndoesTheTyping)
     HWND view = docGetView(doc);
     GmHandle text = objNamed(view, "Wrapped");
     ASSERT_NE(nullptr, text);
-    const int objects = objectCount(view);
+    const int objects = viewObjectCount(view);
     ASSERT_TRUE(edEditText(view, text));
     ASSERT_EQ(kTxEditMode, wsGetMode(view));
     const std::string before = editText();
@@ -63,7 +63,7 @@ TEST_F(DocFrame, CtrlZWhileATextIsEditedUndoesTheTyping)
     EXPECT_EQ(0u, after.find("This paragraph wraps inside a fixed frame"));
     EXPECT_EQ(text, txGetEditObj());
     EXPECT_EQ(kTxEditMode, wsGetMode(view));
-    EXPECT_EQ(objects, objectCount(view));
+    EXPECT_EQ(objects, viewObjectCount(view));
     EXPECT_NE(nullptr, objNamed(view, "Right"));
     // Esc ends the edit through the view's own message 1025.
     SendMessageA(view, WM_CHAR, 27, 0);

@@ -18,7 +18,7 @@ std::string listText(GmHandle h)
     return p ? std::string(p.get()) : std::string();
 }
 
-GmHandle listOf(const char* text)
+GmHandle textListOf(const char* text)
 {
     return gmFromStr(text);
 }
@@ -72,7 +72,7 @@ TEST_F(SampleView, ZoomingToTheSameScaleAgainDoesNothing)
 
 TEST(TabOrder, EmptyListShowsNothing)
 {
-    GmHandle names = listOf("");
+    GmHandle names = textListOf("");
     int useDefault = 7;
     EXPECT_EQ(0, tabOrderDialog(nullptr, "Set Tab Order", names, ',', nullptr, &useDefault));
     EXPECT_EQ(0, useDefault);
@@ -81,7 +81,7 @@ TEST(TabOrder, EmptyListShowsNothing)
 
 TEST(TabOrder, OkStaysGreyWhileAnItemIsHeldAndTheNewOrderIsKept)
 {
-    GmHandle names = listOf("Name,Street,City,");
+    GmHandle names = textListOf("Name,Street,City,");
     int useDefault = 0;
     DialogDriver drv({DlgStep().select(100, 2).press(103), DlgStep().select(100, 0).press(102), dlgPress(IDOK)});
     EXPECT_EQ(1, tabOrderDialog(nullptr, "Fields of Page 1", names, ',', nullptr, &useDefault));
@@ -98,7 +98,7 @@ TEST(TabOrder, OkStaysGreyWhileAnItemIsHeldAndTheNewOrderIsKept)
 TEST(TabOrder, MoveWithoutASelectionIsRefused)
 {
     MsgRecorder rec;
-    GmHandle names = listOf("A,B,");
+    GmHandle names = textListOf("A,B,");
     DialogDriver drv({DlgStep().run([](HWND d) { SendDlgItemMessageA(d, 100, LB_SETCURSEL, static_cast<WPARAM>(-1), 0); })
                           .press(103),
                       dlgPress(IDCANCEL)});
@@ -117,7 +117,7 @@ TEST(TabOrder, UseDefaultAsksAndSetsTheFlag)
     for (const Case& c : cases) {
         MsgRecorder rec;
         rec.answer(c.answer);
-        GmHandle names = listOf("A,B,");
+        GmHandle names = textListOf("A,B,");
         int useDefault = 0;
         DialogDriver drv({dlgPress(112), dlgPress(IDCANCEL)});
         EXPECT_EQ(c.result, tabOrderDialog(nullptr, "Set Tab Order", names, ',', nullptr, &useDefault));
@@ -130,7 +130,7 @@ TEST(TabOrder, UseDefaultAsksAndSetsTheFlag)
 
 TEST(TabOrder, LoadDefaultRefillsAndMovingTheLastUpKeepsTheLength)
 {
-    GmHandle names = listOf("C,A,B,");
+    GmHandle names = textListOf("C,A,B,");
     DialogDriver drv({dlgPress(111), DlgStep().select(100, 2).press(104), dlgPress(IDOK)});
     EXPECT_EQ(1, tabOrderDialog(nullptr, "Set Tab Order", names, ',', "A,B,C,", nullptr));
     ASSERT_GE(drv.seen().size(), 2u);

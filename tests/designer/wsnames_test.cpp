@@ -11,7 +11,7 @@
 #include "workspace/wsnames.h"
 
 namespace {
-GmHandle named(int16_t type, const char* name)
+GmHandle namedObject(int16_t type, const char* name)
 {
     GmHandle h = newObj(type, 8);
     char buf[32];
@@ -30,7 +30,7 @@ struct Names : testing::Test {
         view = newView(host);
         ASSERT_NE(view, nullptr);
         form = frmNew();
-        frmAddPage(form, pageWith({named(41, "F001"), named(41, "F002"), named(7, "R1")}));
+        frmAddPage(form, pageWith({namedObject(41, "F001"), namedObject(41, "F002"), namedObject(7, "R1")}));
         frmAddPage(form, pageWith({}));
         ASSERT_TRUE(wsAttachForm(view, form, 0));
     }
@@ -222,9 +222,9 @@ TEST_F(Names, PickDialogAnswersTheNamedObject)
 
 TEST_F(Names, ListOptionsFilterByType)
 {
-    GmHandle eq = named(124, "E1");
-    GmHandle b = named(43, "B1");
-    GmHandle t = named(45, "T1");
+    GmHandle eq = namedObject(124, "E1");
+    GmHandle b = namedObject(43, "B1");
+    GmHandle t = namedObject(45, "T1");
     EXPECT_TRUE(nmPassesOption(eq, 7));
     EXPECT_FALSE(nmPassesOption(eq, 1));
     EXPECT_TRUE(nmPassesOption(eq, 5));

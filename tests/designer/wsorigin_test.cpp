@@ -33,7 +33,7 @@ struct OriginView : testing::Test {
     }
 };
 
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
+LRESULT CALLBACK originFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
 
 // A frame with its records whose MDI client shows one document: that
 // document's page view is the active one while the frame is the program's.
@@ -47,7 +47,7 @@ struct ActiveFrame {
         ownRulers = !GetClassInfoA(GetModuleHandleA(nullptr), "qz_ruler", &ruler);
         if (ownRulers) rulRegisterClasses(GetModuleHandleA(nullptr));
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = frameProc;
+        wc.lpfnWndProc = originFrameProc;
         wc.cbWndExtra = kMwExtraBytes;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "OriginTestFrame";

@@ -27,7 +27,7 @@ struct Pages : testing::Test {
     }
 };
 
-BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
+BOOL WINAPI failingWsWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
 {
     if (written) *written = 0;
     SetLastError(ERROR_DISK_FULL);
@@ -88,7 +88,7 @@ TEST_F(Pages, SwitchKeepsThePageWhenItCannotBeWrittenBack)
 {
     MsgRecorder rec;
     FlOsHooks hooks = flGetOsHooks();
-    hooks.writeFile = failingWrite;
+    hooks.writeFile = failingWsWrite;
     FlOsHooks old = flSetOsHooks(&hooks);
     int r = wsSwitchPage(view, 1);
     flSetOsHooks(&old);

@@ -53,7 +53,7 @@ struct PreviewView : testing::Test {
     }
 };
 
-WNDPROC installed(HWND w) { return reinterpret_cast<WNDPROC>(GetWindowLongA(w, GWL_WNDPROC)); }
+WNDPROC installedProc(HWND w) { return reinterpret_cast<WNDPROC>(GetWindowLongA(w, GWL_WNDPROC)); }
 }  // namespace
 
 TEST(PreviewCommands, ZoomCommandsPassOthersDoNot)
@@ -83,7 +83,7 @@ TEST_F(PreviewView, EscRestores200PercentAndScrollPosition)
 
     EXPECT_EQ(wsEnterWholePage(view), kWsModePreview);
     pump();
-    EXPECT_EQ(installed(view), previewModeProc);
+    EXPECT_EQ(installedProc(view), previewModeProc);
     EXPECT_EQ(wsGetZoomCodeWord(view), -100);
     EXPECT_LT(wsGetZoomPercent(view), 100);
     EXPECT_NE(wsGetWholePageSave(view), nullptr);
@@ -95,7 +95,7 @@ TEST_F(PreviewView, EscRestores200PercentAndScrollPosition)
     pump();
     // The selection tool follows in the design program.
     EXPECT_EQ(wsGetMode(view), 2);
-    EXPECT_NE(installed(view), previewModeProc);
+    EXPECT_NE(installedProc(view), previewModeProc);
     EXPECT_EQ(wsGetZoomPercent(view), 200);
     EXPECT_EQ(wsGetZoomCodeWord(view), -21);
     EXPECT_EQ(scrollX(), x);

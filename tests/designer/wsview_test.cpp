@@ -187,20 +187,20 @@ TEST_F(View, SetModifiedRetitlesOnceAndClearDeletesBackup)
 namespace {
 // Records the commands sent to the page view, with whether 891 was already
 // waiting in the queue when 894 arrived.
-std::vector<WPARAM> g_sent;
+std::vector<WPARAM> g_viewSent;
 bool g_firstChangeQueued = false;
-WNDPROC g_viewProc = nullptr;
+WNDPROC g_oldViewProc = nullptr;
 LRESULT CALLBACK recordSent(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND) {
-        g_sent.push_back(LOWORD(wp));
+        g_viewSent.push_back(LOWORD(wp));
         if (LOWORD(wp) == kWsCmdRtRetitled) {
             MSG m;
             g_firstChangeQueued = PeekMessageA(&m, w, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
                                   LOWORD(m.wParam) == kWsCmdRtFirstChange;
         }
     }
-    return CallWindowProcA(g_viewProc, w, msg, wp, lp);
+    return CallWindowProcA(g_oldViewProc, w, msg, wp, lp);
 }
 }  // namespace
 
@@ -209,18 +209,18 @@ TEST_F(View, RuntimePostsFirstChangeThenSendsRetitle)
     appSetRuntime(1);
     wsAttachForm(view, formWith(1), 0);
     drainPosted(view);
-    g_viewProc = reinterpret_cast<WNDPROC>(SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(recordSent)));
-    g_sent.clear();
+    g_oldViewProc = reinterpret_cast<WNDPROC>(SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(recordSent)));
+    g_viewSent.clear();
     wsSetModified(view);
-    EXPECT_EQ(g_sent, std::vector<WPARAM>{kWsCmdRtRetitled});
+    EXPECT_EQ(g_viewSent, std::vector<WPARAM>{kWsCmdRtRetitled});
     EXPECT_TRUE(g_firstChangeQueued);
     std::vector<Posted> posted = drainPosted(view);
     EXPECT_TRUE(hasCommand(posted, kWsCmdRtFirstChange));
-    g_sent.clear();
+    g_viewSent.clear();
     wsSetModified(view);
-    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(g_viewSent.empty());
     EXPECT_FALSE(hasCommand(drainPosted(view), kWsCmdRtFirstChange));
-    SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(g_viewProc));
+    SetWindowLongA(view, GWL_WNDPROC, reinterpret_cast<LONG>(g_oldViewProc));
 }
 
 namespace {

@@ -21,7 +21,7 @@
 namespace {
 using progtest::poll;
 
-const uint32_t kRed = 0xFF0000, kGreen = 0x00A000, kBlue = 0x0000FF;
+const uint32_t kAoocRed = 0xFF0000, kAoocGreen = 0x00A000, kAoocBlue = 0x0000FF;
 
 // Three filled inch squares, red, green and blue, in this order.
 bool makeLibrary(const std::string& path)
@@ -87,23 +87,23 @@ TEST(ProgramAnimatedLibrary, DeveloperCommandOpensTheTestAndItsButtonsDriveTheCo
     EXPECT_EQ("aooc", progtest::className(control));
 
     // Halted on the first entry.
-    EXPECT_TRUE(poll([&] { return middle(control) == kRed; })) << hex(middle(control));
+    EXPECT_TRUE(poll([&] { return middle(control) == kAoocRed; })) << hex(middle(control));
     // Continue: each tick shows the next entry, round to the first.
     progtest::press(dlg, 103);
-    for (uint32_t want : {kGreen, kBlue, kRed, kGreen})
+    for (uint32_t want : {kAoocGreen, kAoocBlue, kAoocRed, kAoocGreen})
         EXPECT_TRUE(poll([&] { return middle(control) == want; })) << hex(want) << " " << hex(middle(control));
     // Reset: the first entry, and it stays there (a tick is half a second).
     ASSERT_TRUE(pressNow(dlg, 102));
-    EXPECT_TRUE(poll([&] { return middle(control) == kRed; })) << hex(middle(control));
-    EXPECT_FALSE(poll([&] { return middle(control) != kRed; }, 1500));
+    EXPECT_TRUE(poll([&] { return middle(control) == kAoocRed; })) << hex(middle(control));
+    EXPECT_FALSE(poll([&] { return middle(control) != kAoocRed; }, 1500));
     // Restart runs on from the first entry.
     progtest::press(dlg, 104);
-    EXPECT_TRUE(poll([&] { return middle(control) == kGreen; })) << hex(middle(control));
+    EXPECT_TRUE(poll([&] { return middle(control) == kAoocGreen; })) << hex(middle(control));
     // Halt, pressed while green shows: the entry after it (blue, already
     // stepped to) comes with the next tick, and there it stands.
     ASSERT_TRUE(pressNow(dlg, 101));
-    EXPECT_TRUE(poll([&] { return middle(control) == kBlue; })) << hex(middle(control));
-    EXPECT_FALSE(poll([&] { return middle(control) != kBlue; }, 1500)) << hex(middle(control));
+    EXPECT_TRUE(poll([&] { return middle(control) == kAoocBlue; })) << hex(middle(control));
+    EXPECT_FALSE(poll([&] { return middle(control) != kAoocBlue; }, 1500)) << hex(middle(control));
     progtest::press(dlg, IDOK);
     EXPECT_TRUE(poll([&] { return !IsWindow(dlg); }));
 }

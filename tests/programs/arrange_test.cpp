@@ -35,14 +35,14 @@ const PageRect kEven[3] = {{1440, 3240, 2880, 3960}, {4000, 3600, 5000, 4320}, {
 struct ArrangeUser : PageUser {
     ArrangeUser() : PageUser("arrange") {}
     HWND status() const { return frame ? FindWindowExA(frame, nullptr, "qz_msg", nullptr) : nullptr; }
-    std::string field(int id) const { return windowText(GetDlgItem(status(), id)); }
+    std::string field(int id) const { return windowTextOf(GetDlgItem(status(), id)); }
     // Saved under a new name; the records of the second page read back.
     std::vector<std::string> saveAs(const std::string& name)
     {
         const std::string path = folder.file(name.c_str());
         post(103);
         if (!answerFileDialog("Save As", path)) return {};
-        if (!poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; })) return {};
+        if (!poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; })) return {};
         return records(path);
     }
     // Every record of the third page's trees, links zeroed.
@@ -118,16 +118,16 @@ TEST(ProgramArrange, ObjectSearchFindsBox2AndEvenSpaceXIsUndone)
                         SMTO_ABORTIFHUNG, 5000, &at);
     ASSERT_NE(static_cast<LRESULT>(at), LB_ERR);
     press(dlg, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 2 of 5") != std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find("Page 2 of 5") != std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_TRUE(poll([&] { return u.field(514) == "Box2"; })) << u.field(514);
 
     // The third page, at 100 % from its upper left.
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     progtest::postCommand(u.pageView(), 619, MAKELPARAM(kFixturePage, 0));
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 3 of 5") != std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find("Page 3 of 5") != std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     // The rectangles found by their fill on the screen (their union spans
     // page units 1440 .. 7201 across, 3240 .. 4320 down); the first clicked
     // in its middle, the others with Ctrl, each waited for until its corner

@@ -33,7 +33,7 @@ const int32_t kYellowFill = 0x00FFFF;
 const int32_t kRedRef = 0x0000FF;   // cell 13 of the default palette
 const int kRedCell = 13;
 
-bool writeFixture(const std::string& path)
+bool attrWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -105,7 +105,7 @@ struct AttrUser : PageUser {
             const std::string path = folder.file((std::to_string(++saves) + name).c_str());
             post(103);
             if (!answerFileDialog("Save As", path)) return {};
-            if (!poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; })) return {};
+            if (!poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; })) return {};
             records = savedRecords(path);
             if (done(records)) return records;
         }
@@ -134,7 +134,7 @@ TEST(ProgramAttributes, HatchCrossAndABarColourUndoneAndGivenAgain)
     AttrUser u;
     ASSERT_TRUE(u.folder.addSample("attr.qz"));
     const std::string fixture = u.folder.file("attr.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(attrWriteFixture(fixture));
     const std::vector<std::string> before = savedRecords(fixture);
     ASSERT_EQ(1u, before.size());
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();

@@ -30,7 +30,7 @@ using progtest::grabClient;
 using progtest::PageMapping;
 
 const uint32_t kBox1Fill = 0x80FF80;   // "Box1" of the sample's page 2
-const uint32_t kHandleGrey = 0x7F7F7F;   // selection handles NOT-XORed onto the white page
+const uint32_t kAutosaveHandleGrey = 0x7F7F7F;   // selection handles NOT-XORed onto the white page
 const uint32_t kBox2Fill = 0x8080FF;   // "Box2", 6120 page units right of it
 
 struct BackupUser : PageUser {
@@ -115,8 +115,8 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
     // A new start writes the log's head: 8 bytes, interval 20.
     EXPECT_TRUE(poll([&] { return u.logBytes() == std::vector<uint8_t>{8, 0, 0, 0, 20, 0, 0, 0}; }));
     u.post(618);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 2 of 5 Details"; }))
-        << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 2 of 5 Details"; }))
+        << windowTextOf(u.activeDoc());
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
@@ -139,7 +139,7 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
     int clicks = 0;
     ASSERT_TRUE(poll([&] {
         if (clicks++ % 40 == 0) u.clickAt(m.client(3060, 2160));
-        return pixelAt(corner) == kHandleGrey;
+        return pixelAt(corner) == kAutosaveHandleGrey;
     })) << std::hex << pixelAt(corner);
     // Dragged 720 page units to the right.
     u.hoverAt(m.client(3060, 2160));
@@ -149,8 +149,8 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
         moved = boxOf(grabClient(u.pageView()), kBox1Fill);
         return moved.left == box.left + step && moved.right == box.right + step;
     })) << moved.left << "-" << moved.right << " from " << box.left << "-" << box.right;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 2 of 5 Details *"; }))
-        << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 2 of 5 Details *"; }))
+        << windowTextOf(u.activeDoc());
     // Twenty-one ticks: the backup is written and logged.
     for (int i = 0; i < 21; ++i) u.post(921);
     std::vector<uint8_t> log;
@@ -179,8 +179,8 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
     press(ask, IDOK);
     ASSERT_TRUE(poll([&] {
         u.find();
-        return u.pageView() && windowText(u.activeDoc()) == path + " - Page 2 of 5 Details *";
-    })) << windowText(u.activeDoc()) << u.openDialogs();
+        return u.pageView() && windowTextOf(u.activeDoc()) == path + " - Page 2 of 5 Details *";
+    })) << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(u.docs().size(), 1u);
     EXPECT_TRUE(poll([&] { return u.logBytes() == std::vector<uint8_t>{8, 0, 0, 0, 20, 0, 0, 0}; }));
     // At 100 % Box1 stands 720 page units nearer to Box2 than before.
@@ -191,8 +191,8 @@ TEST(ProgramAutoSave, AKilledRunsBackupIsOfferedOpenedAtItsPageAndSavedToTheDocu
     EXPECT_EQ(shown.right - shown.left, box.right - box.left);
     // Save writes the sample's copy; the backup goes.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 2 of 5 Details"; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 2 of 5 Details"; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_TRUE(poll([&] { return !exists(backup); })) << backup;
     EXPECT_EQ(0u, u.closeBack());
     const PageRect after = savedObject(path, 1, "Box1");

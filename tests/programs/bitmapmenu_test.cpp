@@ -226,7 +226,7 @@ TEST(ProgramBitmapMenu, GrayUndoCropAndBrightenThenSavedAndShownByTheRuntime)
     const std::string again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     const SavedBitmap back = savedBitmap(again);
     ASSERT_TRUE(back.found);

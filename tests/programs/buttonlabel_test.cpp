@@ -28,14 +28,15 @@ using progtest::Shot;
 
 const int kButtonTool = 321;
 
-bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
+bool btnLabelDark(uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
 
 // Dark pixels inside the box, which lies clear of the button's bevel.
 int darkIn(const Shot& s, const RECT& box)
 {
     int n = 0;
     for (int y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, s.h); ++y)
-        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, s.w); ++x) n += dark(s.at(x, y));
+        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, s.w); ++x)
+            n += btnLabelDark(s.at(x, y));
     return n;
 }
 
@@ -75,7 +76,7 @@ TEST(ProgramButton, LabelShowsDarkOnTheFaceAndComesBack)
     PageUser u("btnlabel");
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
@@ -110,7 +111,7 @@ TEST(ProgramButton, LabelShowsDarkOnTheFaceAndComesBack)
     const std::string path = u.folder.file("button.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(savedLabels(path), (std::vector<std::string>{"WWWW"}));
     EXPECT_EQ(0u, u.close());
 

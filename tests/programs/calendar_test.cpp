@@ -30,7 +30,7 @@ HWND openByKeys(HWND frame, DWORD pid)
     return popup;
 }
 
-int countColour(const Shot& sh, uint32_t rgb)
+int calCountColour(const Shot& sh, uint32_t rgb)
 {
     int n = 0;
     for (uint32_t p : sh.px) n += p == rgb ? 1 : 0;
@@ -47,16 +47,16 @@ TEST(ProgramCalendar, AltCInTheDesignProgram)
     HWND popup = openByKeys(d.frame, d.pid());
     ASSERT_NE(nullptr, popup);
     EXPECT_EQ(d.frame, GetWindow(popup, GW_OWNER));
-    const std::string title = windowText(popup);
+    const std::string title = windowTextOf(popup);
     EXPECT_GE(title.size(), 6u);
     Shot sh;
     // The background first, then the grid lines and the day numbers: the
     // picture is waited for whole.
     EXPECT_TRUE(waitFor([&] {
         sh = grabClient(popup);
-        return countColour(sh, 0x00FF00) > sh.w * sh.h / 4 && countColour(sh, 0x0000FF) > 20 &&
-               countColour(sh, 0xFF0000) > 20;
-    })) << countColour(sh, 0x00FF00) << " " << countColour(sh, 0x0000FF) << " " << countColour(sh, 0xFF0000);
+        return calCountColour(sh, 0x00FF00) > sh.w * sh.h / 4 && calCountColour(sh, 0x0000FF) > 20 &&
+               calCountColour(sh, 0xFF0000) > 20;
+    })) << calCountColour(sh, 0x00FF00) << " " << calCountColour(sh, 0x0000FF) << " " << calCountColour(sh, 0xFF0000);
     RECT c;
     GetClientRect(popup, &c);
     PostMessageA(popup, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.right / 2, c.bottom / 2));
@@ -82,7 +82,7 @@ TEST(ProgramCalendar, AltCInTheRuntime)
     Shot sh;
     EXPECT_TRUE(waitFor([&] {
         sh = grabClient(popup);
-        return countColour(sh, 0x00FF00) > sh.w * sh.h / 4;
+        return calCountColour(sh, 0x00FF00) > sh.w * sh.h / 4;
     }));
     PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(waitFor([&] { return !IsWindow(popup); }));

@@ -26,7 +26,7 @@ namespace {
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kBlack = 0x000000;
+const uint32_t kCalFormBlack = 0x000000;
 
 struct CalendarUser : PageUser {
     CalendarUser() : PageUser("calform") {}
@@ -61,7 +61,7 @@ RECT blackIn(HWND view, const RECT& page)
     RECT r = {s.w, s.h, -1, -1};
     for (int y = page.top + 8; y < page.bottom - 8 && y < s.h; ++y)
         for (int x = page.left + 8; x < page.right - 8 && x < s.w; ++x)
-            if (x >= 0 && y >= 0 && s.at(x, y) == kBlack) {
+            if (x >= 0 && y >= 0 && s.at(x, y) == kCalFormBlack) {
                 r.left = std::min<LONG>(r.left, x);
                 r.top = std::min<LONG>(r.top, y);
                 r.right = std::max<LONG>(r.right, x + 1);
@@ -77,7 +77,8 @@ int fullBlackRows(const Shot& s, const RECT& box)
     int rows = 0;
     for (int y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, s.h); ++y) {
         int n = 0;
-        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, s.w); ++x) n += s.at(x, y) == kBlack;
+        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, s.w); ++x)
+            n += s.at(x, y) == kCalFormBlack;
         rows += n > (box.right - box.left) * 9 / 10;
     }
     return rows;
@@ -98,7 +99,7 @@ TEST(ProgramCalendar, ToolDialogSaveAndReopen)
     CalendarUser u;
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
@@ -129,7 +130,7 @@ TEST(ProgramCalendar, ToolDialogSaveAndReopen)
     const std::string path = u.folder.file("cal.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(savedYears(path), (std::vector<int16_t>{static_cast<int16_t>(thisYear() + 1)}));
     EXPECT_EQ(0u, u.close());
 
@@ -158,7 +159,7 @@ TEST(ProgramCalendar, ToolDialogSaveAndReopen)
             for (int y = 0; y < s.h; ++y) {
                 int run = 0;
                 for (int x = 0; x < s.w; ++x) {
-                    run = s.at(x, y) == kBlack ? run + 1 : 0;
+                    run = s.at(x, y) == kCalFormBlack ? run + 1 : 0;
                     best = std::max(best, run);
                 }
             }

@@ -34,13 +34,13 @@ using progtest::grabClient;
 using progtest::Shot;
 
 // The slice and bar colours the data texts name (0x00RRGGBB).
-const uint32_t kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF, kMagenta = 0xC800C8;
+const uint32_t kChartsRed = 0xFF0000, kLime = 0x00FF00, kChartsBlue = 0x0000FF, kMagenta = 0xC800C8;
 
 const PageRect kXY = {720, 720, 5400, 3960}, kTS = {5760, 720, 10440, 3960};
 const PageRect kBar = {720, 4320, 5400, 7560}, kPie = {5760, 4320, 10440, 7560};
 
 // Page 1 of a copy of the sample: its objects gone, the four charts put on it.
-bool writeFixture(const std::string& path)
+bool chartsWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -74,7 +74,7 @@ bool writeFixture(const std::string& path)
 
 // Every record of the first page byte for byte but for the links (offsets
 // 62 to 81), which are the reading process's handles.
-std::vector<std::string> savedRecords(const std::string& path)
+std::vector<std::string> chartsSavedRecords(const std::string& path)
 {
     std::vector<std::string> out;
     GmHandle page = nullptr;
@@ -152,12 +152,12 @@ Seen look(const Shot& s)
     Seen seen;
     const RECT all = {0, 0, s.w, s.h};
     // The pie: the disc is the union of its three slices.
-    RECT r = boxIn(s, kRed, all), g = boxIn(s, kLime, all), b = boxIn(s, kBlue, all);
+    RECT r = boxIn(s, kChartsRed, all), g = boxIn(s, kLime, all), b = boxIn(s, kChartsBlue, all);
     // The bars and the slices share colours: the pie is the right-hand one.
     const int split = s.w > 0 ? (std::max(r.right, std::max(g.right, b.right)) + std::min(r.left, std::min(g.left, b.left))) / 2 : 0;
     const RECT right = {split, 0, s.w, s.h}, left = {0, 0, split, s.h};
-    RECT disc = boxIn(s, kRed, right);
-    for (uint32_t c : {kLime, kBlue}) {
+    RECT disc = boxIn(s, kChartsRed, right);
+    for (uint32_t c : {kLime, kChartsBlue}) {
         const RECT one = boxIn(s, c, right);
         if (one.right > one.left) UnionRect(&disc, &disc, &one);
     }
@@ -168,14 +168,14 @@ Seen look(const Shot& s)
         const int y = cy - static_cast<int>(std::lround(radius * 0.85 * std::sin(deg * 3.14159265358979 / 180)));
         return x >= 0 && y >= 0 && x < s.w && y < s.h ? s.at(x, y) : 0xFFFFFFFF;
     };
-    seen.pie = radius > 20 && at(10) == kRed && at(80) == kRed && at(100) == kLime && at(170) == kLime &&
-               at(190) == kBlue && at(350) == kBlue;
+    seen.pie = radius > 20 && at(10) == kChartsRed && at(80) == kChartsRed && at(100) == kLime && at(170) == kLime &&
+               at(190) == kChartsBlue && at(350) == kChartsBlue;
     char buf[200];
     snprintf(buf, sizeof buf, "pie centre %d,%d radius %d: %06X %06X %06X %06X %06X %06X", cx, cy, radius, at(10),
              at(80), at(100), at(170), at(190), at(350));
     seen.why = buf;
     // The bars.
-    const RECT br = boxIn(s, kRed, left), bg = boxIn(s, kLime, left), bb = boxIn(s, kBlue, left);
+    const RECT br = boxIn(s, kChartsRed, left), bg = boxIn(s, kLime, left), bb = boxIn(s, kChartsBlue, left);
     const int w1 = br.right - br.left, w2 = bg.right - bg.left, w3 = bb.right - bb.left;
     const int h1 = br.bottom - br.top, h2 = bg.bottom - bg.top, h3 = bb.bottom - bb.top;
     const int c1 = (br.left + br.right) / 2, c2 = (bg.left + bg.right) / 2, c3 = (bb.left + bb.right) / 2;
@@ -225,8 +225,8 @@ TEST(ProgramCharts, FourChartsArePaintedByBothProgramsAndSavedAsTheyWere)
     ChartUser u;
     ASSERT_TRUE(u.folder.addSample("charts.qz"));
     const std::string fixture = u.folder.file("charts.qz");
-    ASSERT_TRUE(writeFixture(fixture));
-    const std::vector<std::string> written = savedRecords(fixture);
+    ASSERT_TRUE(chartsWriteFixture(fixture));
+    const std::vector<std::string> written = chartsSavedRecords(fixture);
     ASSERT_EQ(4u, written.size());
 
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
@@ -251,9 +251,9 @@ TEST(ProgramCharts, FourChartsArePaintedByBothProgramsAndSavedAsTheyWere)
     const std::string again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    EXPECT_EQ(written, savedRecords(again));
+    EXPECT_EQ(written, chartsSavedRecords(again));
 
     // The runtime paints them the same way.
     zoltuser::Install in("chartsrt");
@@ -329,7 +329,7 @@ TEST(ProgramCharts, TheChartToolMakesAnEmptyBarChartOfTheTypeChosen)
     std::vector<SavedChart> charts;
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     charts = savedCharts(path);
     ASSERT_EQ(1u, charts.size());

@@ -29,7 +29,7 @@ namespace {
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+const uint32_t kChartSheetRed = 0xFF0000, kChartSheetBlue = 0x0000FF;
 
 struct SheetUser : PageUser {
     explicit SheetUser(const char* tag = "chartsheet") : PageUser(tag) {}
@@ -37,7 +37,7 @@ struct SheetUser : PageUser {
 
 // The chart records of the saved form's first page, byte for byte but for
 // the links (offsets 62 to 81), which are the reading process's handles.
-std::vector<std::string> savedCharts(const std::string& path)
+std::vector<std::string> chartSheetSavedCharts(const std::string& path)
 {
     std::vector<std::string> out;
     GmHandle page = nullptr;
@@ -66,7 +66,7 @@ std::string objectsOf(const std::string& path)
     return out;
 }
 
-int countIn(const Shot& s, const RECT& area, uint32_t rgb)
+int chartSheetCountIn(const Shot& s, const RECT& area, uint32_t rgb)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < area.bottom && y < s.h; ++y)
@@ -101,7 +101,8 @@ TEST(ProgramChartSheet, APieChartTypedInItsSheetShowsItsSlicesAndKeepsThemThroug
     const POINT from = {page.left + 100, page.top + 420}, to = {page.left + 400, page.top + 680};
     const RECT area = {from.x, from.y, to.x, to.y};
     const Shot before = grabClient(u.pageView());
-    const int redBefore = countIn(before, area, kRed), blueBefore = countIn(before, area, kBlue);
+    const int redBefore = chartSheetCountIn(before, area, kChartSheetRed),
+              blueBefore = chartSheetCountIn(before, area, kChartSheetBlue);
     PostMessageA(u.pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
     progtest::postDrag(u.pageView(), from, to);
 
@@ -123,8 +124,8 @@ TEST(ProgramChartSheet, APieChartTypedInItsSheetShowsItsSlicesAndKeepsThemThroug
         u.front();
         u.moveAside();
         const Shot s = grabClient(u.pageView());
-        red = countIn(s, area, kRed);
-        blue = countIn(s, area, kBlue);
+        red = chartSheetCountIn(s, area, kChartSheetRed);
+        blue = chartSheetCountIn(s, area, kChartSheetBlue);
         return red > redBefore + 200 && blue > blueBefore + 200;
     });
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
@@ -148,9 +149,9 @@ TEST(ProgramChartSheet, APieChartTypedInItsSheetShowsItsSlicesAndKeepsThemThroug
     const std::string path = u.folder.file("withpie.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    const std::vector<std::string> saved = savedCharts(path);
+    const std::vector<std::string> saved = chartSheetSavedCharts(path);
     ASSERT_EQ(1u, saved.size());
     {
         GmHandle h = gmFromBytes(saved[0].data(), static_cast<int32_t>(saved[0].size()));
@@ -173,8 +174,8 @@ TEST(ProgramChartSheet, APieChartTypedInItsSheetShowsItsSlicesAndKeepsThemThroug
     const std::string path2 = u.folder.file("withpie2.qz");
     again.post(103);
     ASSERT_TRUE(again.answerFileDialog("Save As", path2)) << again.failure;
-    ASSERT_TRUE(poll([&] { return windowText(again.activeDoc()).rfind(path2, 0) == 0; }))
-        << windowText(again.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(again.activeDoc()).rfind(path2, 0) == 0; }))
+        << windowTextOf(again.activeDoc());
     EXPECT_EQ(0u, again.closeBack());
-    EXPECT_EQ(savedCharts(path2), saved) << objectsOf(path) << " / " << objectsOf(path2);
+    EXPECT_EQ(chartSheetSavedCharts(path2), saved) << objectsOf(path) << " / " << objectsOf(path2);
 }

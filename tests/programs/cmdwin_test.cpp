@@ -26,8 +26,8 @@
 using namespace designuser;
 
 namespace {
-const uint32_t kFill = 0xFF8000;         // the rectangle's fill on the screen
-const uint32_t kHandleGrey = 0x7F7F7F;   // handles NOT-XORed onto the white page
+const uint32_t kCmdWinFill = 0xFF8000;         // the rectangle's fill on the screen
+const uint32_t kCmdWinHandleGrey = 0x7F7F7F;   // handles NOT-XORed onto the white page
 const PageRect kBox = {2880, 2880, 4320, 3600};
 const int kCmdLineId = 920;
 
@@ -40,7 +40,7 @@ struct CmdWinUser : PageUser {
         const std::string path = folder.file(name.c_str());
         post(103);
         if (!answerFileDialog("Save As", path)) return {};
-        if (!poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; })) return {};
+        if (!poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; })) return {};
         return records(path, box);
     }
     static std::vector<std::string> records(const std::string& path, PageRect* box)
@@ -75,7 +75,7 @@ struct CmdWinUser : PageUser {
 };
 
 // The sample's first page with one filled rectangle in place of its objects.
-bool writeFixture(const std::string& path)
+bool cmdWinWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -98,13 +98,13 @@ bool writeFixture(const std::string& path)
     return saved;
 }
 
-std::string str(const PageRect& r)
+std::string cmdWinStr(const PageRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
 }
 
-std::string str(const RECT& r)
+std::string cmdWinStr(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -118,7 +118,7 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
     CmdWinUser u;
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(writeFixture(path));
+    ASSERT_TRUE(cmdWinWriteFixture(path));
     ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     RECT page = {};
@@ -127,7 +127,7 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
     // The rectangle's pixels, and its page units mapped onto them.
     RECT box = {};
     ASSERT_TRUE(poll([&] {
-        box = progtest::boxOf(progtest::grabClient(u.pageView()), kFill);
+        box = progtest::boxOf(progtest::grabClient(u.pageView()), kCmdWinFill);
         return box.right - box.left > 50;
     })) << progtest::screenState(u.pageView());
     const RECT first = box;
@@ -135,7 +135,7 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
         return POINT{first.left + MulDiv(x - kBox.left, first.right - first.left, kBox.right - kBox.left),
                      first.top + MulDiv(y - kBox.top, first.bottom - first.top, kBox.bottom - kBox.top)};
     };
-    auto fill = [&] { return progtest::boxOf(progtest::grabClient(u.pageView()), kFill); };
+    auto fill = [&] { return progtest::boxOf(progtest::grabClient(u.pageView()), kCmdWinFill); };
     // Clicked in its middle and waited for until a handle shows at its corner.
     auto select = [&](const PageRect& r) {
         const POINT corner = client(r.left, r.bottom);
@@ -143,7 +143,7 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
             const progtest::Shot shot = progtest::grabClient(u.pageView());
             for (int y = corner.y - 4; y <= corner.y + 4; ++y)
                 for (int x = corner.x - 4; x <= corner.x + 4; ++x)
-                    if (x >= 0 && y >= 0 && x < shot.w && y < shot.h && shot.at(x, y) == kHandleGrey) return true;
+                    if (x >= 0 && y >= 0 && x < shot.w && y < shot.h && shot.at(x, y) == kCmdWinHandleGrey) return true;
             return false;
         };
         return poll([&] {
@@ -176,20 +176,20 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
     const PageRect sized = {2160, 2880, 5040, 3600};
     ASSERT_TRUE(select(kBox));
     ASSERT_TRUE(type("s i z e x space 2 enter"));
-    ASSERT_TRUE(poll([&] { return fill().left <= client(sized.left, 0).x + 1; })) << str(fill());
-    EXPECT_TRUE(poll([&] { return windowText(u.commandLine()).empty(); }));
+    ASSERT_TRUE(poll([&] { return fill().left <= client(sized.left, 0).x + 1; })) << cmdWinStr(fill());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.commandLine()).empty(); }));
     progtest::postCommand(u.pageView(), 200);
-    ASSERT_TRUE(poll([&] { return EqualRect(&first, &(box = fill())) != 0; })) << str(box);
+    ASSERT_TRUE(poll([&] { return EqualRect(&first, &(box = fill())) != 0; })) << cmdWinStr(box);
     EXPECT_EQ(u.saveAs("undone1.qz"), before) << u.failure;
 
     // Typed again: the sized rectangle is saved.
     ASSERT_TRUE(select(kBox));
     ASSERT_TRUE(type("s i z e x space 2 enter"));
-    ASSERT_TRUE(poll([&] { return fill().left <= client(sized.left, 0).x + 1; })) << str(fill());
+    ASSERT_TRUE(poll([&] { return fill().left <= client(sized.left, 0).x + 1; })) << cmdWinStr(fill());
     PageRect saved = {};
     const std::vector<std::string> sizedRecords = u.saveAs("sized.qz", &saved);
     ASSERT_EQ(sizedRecords.size(), 1u) << u.failure;
-    EXPECT_EQ(str(saved), str(sized));
+    EXPECT_EQ(cmdWinStr(saved), cmdWinStr(sized));
     const RECT sizedBox = fill();
 
     // "moveto 3 3" with Esc: the centre at three inches each way, and the
@@ -197,22 +197,22 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
     const PageRect moved = {2880, 3960, 5760, 4680};
     ASSERT_TRUE(select(sized));
     ASSERT_TRUE(type("m o v e t o space 3 space 3 esc"));
-    ASSERT_TRUE(poll([&] { return fill().top >= client(0, moved.top).y - 1; })) << str(fill());
+    ASSERT_TRUE(poll([&] { return fill().top >= client(0, moved.top).y - 1; })) << cmdWinStr(fill());
     EXPECT_TRUE(poll([&] { return u.focus() == u.pageView(); }));
-    EXPECT_TRUE(windowText(u.commandLine()).empty());
+    EXPECT_TRUE(windowTextOf(u.commandLine()).empty());
     progtest::postCommand(u.pageView(), 200);
-    ASSERT_TRUE(poll([&] { return EqualRect(&sizedBox, &(box = fill())) != 0; })) << str(box);
+    ASSERT_TRUE(poll([&] { return EqualRect(&sizedBox, &(box = fill())) != 0; })) << cmdWinStr(box);
     EXPECT_EQ(u.saveAs("undone2.qz"), sizedRecords) << u.failure;
 
     // Typed again: the moved rectangle is saved.
     ASSERT_TRUE(select(sized));
     ASSERT_TRUE(type("m o v e t o space 3 space 3 esc"));
-    ASSERT_TRUE(poll([&] { return fill().top >= client(0, moved.top).y - 1; })) << str(fill());
+    ASSERT_TRUE(poll([&] { return fill().top >= client(0, moved.top).y - 1; })) << cmdWinStr(fill());
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
         progtest::saveBmp(progtest::grabWindow(u.frame), std::string(dir) + "\\cmdwin-design.bmp");
     const std::vector<std::string> movedRecords = u.saveAs("moved.qz", &saved);
     ASSERT_EQ(movedRecords.size(), 1u) << u.failure;
-    EXPECT_EQ(str(saved), str(moved));
+    EXPECT_EQ(cmdWinStr(saved), cmdWinStr(moved));
 
     // "rot 45" with Enter turns the box (its pixels reach higher and lower);
     // Edit > Undo chosen from the real menu turns it back.
@@ -222,8 +222,8 @@ TEST(ProgramCommandWindow, TypedSizeAndMoveAreUndoneAndSaved)
     ASSERT_TRUE(poll([&] {
         box = fill();
         return box.bottom - box.top > movedBox.bottom - movedBox.top + 10;
-    })) << str(box) << " from " << str(movedBox);
+    })) << cmdWinStr(box) << " from " << cmdWinStr(movedBox);
     ASSERT_TRUE(progtest::typeKeys(u.frame, "alt+e u"));
-    EXPECT_TRUE(poll([&] { return EqualRect(&movedBox, &(box = fill())) != 0; })) << str(box);
+    EXPECT_TRUE(poll([&] { return EqualRect(&movedBox, &(box = fill())) != 0; })) << cmdWinStr(box);
     EXPECT_EQ(0u, u.closeBack());
 }

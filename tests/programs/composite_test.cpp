@@ -27,9 +27,9 @@
 using namespace designuser;
 
 namespace {
-const PageRect kBox = {2880, 2880, 4320, 3600};
-const uint32_t kFill = 0xFF8000;        // the rectangle's fill on the screen
-const uint32_t kHandleGrey = 0x7F7F7F;  // handles NOT-XORed onto the white page
+const PageRect kCompositeBox = {2880, 2880, 4320, 3600};
+const uint32_t kCompositeFill = 0xFF8000;        // the rectangle's fill on the screen
+const uint32_t kCompositeHandleGrey = 0x7F7F7F;  // handles NOT-XORed onto the white page
 
 struct CompositeUser : PageUser {
     CompositeUser() : PageUser("composite") {}
@@ -61,7 +61,7 @@ std::vector<std::string> records(const std::string& path)
 }
 
 // One solid rectangle in place of the copy's first page's objects.
-bool writeFixture(const std::string& path)
+bool compositeWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -71,7 +71,7 @@ bool writeFixture(const std::string& path)
     }
     obFreeListTrees(pgGetFirstObj(page));
     pgSetFirstObj(page, nullptr);
-    const PagePoint corners[2] = {{kBox.left, kBox.top}, {kBox.right, kBox.bottom}};
+    const PagePoint corners[2] = {{kCompositeBox.left, kCompositeBox.top}, {kCompositeBox.right, kCompositeBox.bottom}};
     GmHandle h = edMakeObj(nullptr, kObtRectangle, corners, 2);
     if (h) {
         {
@@ -94,7 +94,7 @@ TEST(ProgramComposite, TheMenuMakesATwoDimensionalCompositeThatIsSaved)
     CompositeUser u;
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(writeFixture(path));
+    ASSERT_TRUE(compositeWriteFixture(path));
     const std::vector<std::string> before = records(path);
     ASSERT_EQ(before.size(), 1u);
     ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
@@ -105,7 +105,7 @@ TEST(ProgramComposite, TheMenuMakesATwoDimensionalCompositeThatIsSaved)
     // The rectangle found by its fill and clicked; its corner handle shows.
     RECT box = {};
     ASSERT_TRUE(poll([&] {
-        box = progtest::boxOf(progtest::grabClient(u.pageView()), kFill);
+        box = progtest::boxOf(progtest::grabClient(u.pageView()), kCompositeFill);
         return box.right - box.left > 40;
     })) << progtest::screenState(u.pageView());
     const int boxWidth = box.right - box.left;
@@ -114,7 +114,7 @@ TEST(ProgramComposite, TheMenuMakesATwoDimensionalCompositeThatIsSaved)
         const progtest::Shot shot = progtest::grabClient(u.pageView());
         for (int y = p.y - 4; y <= p.y + 4; ++y)
             for (int x = p.x - 4; x <= p.x + 4; ++x)
-                if (x >= 0 && y >= 0 && x < shot.w && y < shot.h && shot.at(x, y) == kHandleGrey) return true;
+                if (x >= 0 && y >= 0 && x < shot.w && y < shot.h && shot.at(x, y) == kCompositeHandleGrey) return true;
         return false;
     };
     ASSERT_TRUE(poll([&] { return marked(POINT{box.left, box.bottom - 1}); }));
@@ -153,14 +153,14 @@ TEST(ProgramComposite, TheMenuMakesATwoDimensionalCompositeThatIsSaved)
 
     // Three across: the fill spans 1440 + 2 x 1800 page units.
     EXPECT_TRUE(poll([&] {
-        const RECT now = progtest::boxOf(progtest::grabClient(u.pageView()), kFill);
+        const RECT now = progtest::boxOf(progtest::grabClient(u.pageView()), kCompositeFill);
         return now.right - now.left > 3 * boxWidth && now.bottom - now.top > (box.bottom - box.top) * 2;
     })) << progtest::screenState(u.pageView());
 
     const std::string saved = u.folder.file("composite.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", saved)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(saved, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(saved, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
 
     // Read back: the composite in the rectangle's place, the rectangle

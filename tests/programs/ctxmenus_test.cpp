@@ -30,10 +30,10 @@ namespace {
 using progtest::grabClient;
 using progtest::PageMapping;
 
-const PageRect kRect = {1440, 1440, 4320, 2880};
+const PageRect kCtxMenusRect = {1440, 1440, 4320, 2880};
 using Items = std::vector<progtest::MenuItem>;
 
-bool writeFixture(const std::string& path)
+bool ctxMenusWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -50,10 +50,10 @@ bool writeFixture(const std::string& path)
         GmLock<ObjRec> r(rect);
         r->length = size;
     }
-    obSetRect(rect, &kRect);
+    obSetRect(rect, &kCtxMenusRect);
     {
         GmLock<ObjRec> r(rect);
-        const int32_t wh[2] = {kRect.right - kRect.left, kRect.bottom - kRect.top};
+        const int32_t wh[2] = {kCtxMenusRect.right - kCtxMenusRect.left, kCtxMenusRect.bottom - kCtxMenusRect.top};
         memcpy(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize, wh, sizeof wh);
         r->layer = 1;
         r->fillKind = kFillSolid;
@@ -70,7 +70,7 @@ bool writeFixture(const std::string& path)
 }
 
 // The bytes of the first page's records, in page order.
-std::vector<std::string> savedRecords(const std::string& path)
+std::vector<std::string> ctxMenusSavedRecords(const std::string& path)
 {
     std::vector<std::string> out;
     GmHandle page = nullptr;
@@ -147,8 +147,8 @@ struct CtxUser : PageUser {
             const std::string path = folder.file((std::to_string(attempt) + name).c_str());
             post(103);
             if (!answerFileDialog("Save As", path)) return {};
-            if (!poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; })) return {};
-            records = savedRecords(path);
+            if (!poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; })) return {};
+            records = ctxMenusSavedRecords(path);
             if (done(records)) return records;
         }
         return records;
@@ -176,8 +176,8 @@ TEST(ProgramContextMenus, TheObjectPopupAndHatchCrossFromTheFillButtonWithUndo)
     CtxUser u;
     ASSERT_TRUE(u.folder.addSample("ctx.qz"));
     const std::string fixture = u.folder.file("ctx.qz");
-    ASSERT_TRUE(writeFixture(fixture));
-    const std::vector<std::string> before = savedRecords(fixture);
+    ASSERT_TRUE(ctxMenusWriteFixture(fixture));
+    const std::vector<std::string> before = ctxMenusSavedRecords(fixture);
     ASSERT_EQ(1u, before.size());
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
@@ -188,7 +188,8 @@ TEST(ProgramContextMenus, TheObjectPopupAndHatchCrossFromTheFillButtonWithUndo)
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
-    const POINT onRect = m.client((kRect.left + kRect.right) / 2, (kRect.top + kRect.bottom) / 2);
+    const POINT onRect =
+        m.client((kCtxMenusRect.left + kCtxMenusRect.right) / 2, (kCtxMenusRect.top + kCtxMenusRect.bottom) / 2);
     ASSERT_TRUE(u.probe.attach(u.frame));
 
     // A click selects the rectangle; the right click on it shows "Object".
@@ -236,7 +237,8 @@ TEST(ProgramContextMenus, TheObjectPopupAndHatchCrossFromTheFillButtonWithUndo)
     EXPECT_EQ(0x64, hatchOf(again));
     EXPECT_TRUE(again == crossed);
     // The page shows the cross: white gaps between yellow lines inside.
-    const POINT a = m.client(kRect.left + 60, kRect.top + 60), b = m.client(kRect.right - 60, kRect.bottom - 60);
+    const POINT a = m.client(kCtxMenusRect.left + 60, kCtxMenusRect.top + 60),
+                b = m.client(kCtxMenusRect.right - 60, kCtxMenusRect.bottom - 60);
     progtest::Shot shot;
     int white = 0, yellow = 0;
     EXPECT_TRUE(poll([&] {

@@ -165,14 +165,14 @@ struct StateUser : PageUser {
 inline bool nextPageUntil(StateUser& u, const std::string& page)
 {
     for (int n = 0; n < 6; ++n) {
-        const std::string caption = windowText(u.activeDoc());
+        const std::string caption = windowTextOf(u.activeDoc());
         if (caption.find(page) != std::string::npos) return u.steadyShown();
         u.front();
         if (!progtest::typeKeys(u.frame, "alt+g x")) return u.fail("the frame took no keys");
         const std::string before = caption;
-        poll([&] { return windowText(u.activeDoc()) != before; }, 5000);
+        poll([&] { return windowTextOf(u.activeDoc()) != before; }, 5000);
     }
-    return u.fail("no " + page + ": " + windowText(u.activeDoc()));
+    return u.fail("no " + page + ": " + windowTextOf(u.activeDoc()));
 }
 
 // Each state as an author reaches it: a click on the Cover's empty left

@@ -37,7 +37,7 @@ using progtest::sampleFile;
 using progtest::showsText;
 using progtest::builtFile;
 using progtest::UserFolder;
-using progtest::windowText;
+using progtest::windowTextOf;
 using progtest::writeTime;
 
 inline bool setControlText(HWND w, const std::string& text)
@@ -51,9 +51,9 @@ inline bool setControlText(HWND w, const std::string& text)
 // The controls of a dialog with their ids and classes.
 inline std::string describeIds(HWND dlg)
 {
-    std::string s = "[" + windowText(dlg) + "]";
+    std::string s = "[" + windowTextOf(dlg) + "]";
     for (HWND c : childrenOf(dlg))
-        s += " " + std::to_string(GetDlgCtrlID(c)) + ":" + className(c) + ":\"" + windowText(c) + "\"";
+        s += " " + std::to_string(GetDlgCtrlID(c)) + ":" + className(c) + ":\"" + windowTextOf(c) + "\"";
     return s;
 }
 

@@ -25,7 +25,7 @@ HWND openDialog(const Program& p, const char* keys, const char* caption)
     HWND found = nullptr;
     for (int tries = 0; tries < 3 && !found; ++tries) {
         typeKeys(p.frame, keys);
-        found = p.waitDialogWhere([&](HWND d) { return windowText(d).compare(0, strlen(caption), caption) == 0; }, 8000);
+        found = p.waitDialogWhere([&](HWND d) { return windowTextOf(d).compare(0, strlen(caption), caption) == 0; }, 8000);
     }
     return found;
 }

@@ -28,8 +28,8 @@ using progtest::boxOf;
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kBlack = 0x000000;
-const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kDrawBlack = 0x000000;
+const uint32_t kDrawWhite = 0xFFFFFF;
 
 struct DrawUser : PageUser {
     DrawUser() : PageUser("draw") {}
@@ -62,13 +62,13 @@ std::vector<Saved> savedObjects(const std::string& path)
 }
 
 // The black pixels inside the page, kept clear of its edge.
-RECT blackIn(HWND view, const RECT& page)
+RECT drawBlackIn(HWND view, const RECT& page)
 {
     const Shot s = grabClient(view);
     RECT r = {s.w, s.h, -1, -1};
     for (int y = page.top + 8; y < page.bottom - 8 && y < s.h; ++y)
         for (int x = page.left + 8; x < page.right - 8 && x < s.w; ++x)
-            if (x >= 0 && y >= 0 && s.at(x, y) == kBlack) {
+            if (x >= 0 && y >= 0 && s.at(x, y) == kDrawBlack) {
                 r.left = x < r.left ? x : r.left;
                 r.top = y < r.top ? y : r.top;
                 r.right = x + 1 > r.right ? x + 1 : r.right;
@@ -88,12 +88,12 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     DrawUser u;
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }))
-        << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }))
+        << windowTextOf(u.activeDoc());
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
-    ASSERT_EQ(width(blackIn(u.pageView(), page)), 0) << "the empty page shows black";
+    ASSERT_EQ(width(drawBlackIn(u.pageView(), page)), 0) << "the empty page shows black";
 
     // Rectangle, Ellipse and Line, each dragged out on the page.
     const POINT o = {page.left + 60, page.top + 60};
@@ -109,7 +109,7 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     }
     RECT drawn = {};
     EXPECT_TRUE(poll([&] {
-        drawn = blackIn(u.pageView(), page);
+        drawn = drawBlackIn(u.pageView(), page);
         // (Only the three shapes: a tip or the frame of a drag passing over
         // the page may show black for a moment.)
         return width(drawn) >= 295 && width(drawn) <= 310 && height(drawn) >= 135 && height(drawn) <= 150;
@@ -119,7 +119,7 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     const Shot shot = grabClient(u.pageView());
     int edge = -1;
     for (int x = o.x - 12; x <= o.x + 12 && edge < 0; ++x)
-        if (shot.at(x, o.y + 40) == kBlack) edge = x;
+        if (shot.at(x, o.y + 40) == kDrawBlack) edge = x;
     ASSERT_GE(edge, 0) << "no rectangle edge";
 
     // Its left edge dragged 100 pixels down: the edge moves; Ctrl+Z puts it back.
@@ -127,7 +127,7 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     u.dragFrom(POINT{edge, o.y + 40}, POINT{edge, o.y + 140});
     EXPECT_TRUE(poll([&] {
         const Shot s = grabClient(u.pageView());
-        return s.at(edge, o.y + 20) == kWhite && s.at(edge, o.y + 120) == kBlack;
+        return s.at(edge, o.y + 20) == kDrawWhite && s.at(edge, o.y + 120) == kDrawBlack;
     })) << u.openDialogs();
     // (The edge is probed away from its middle, where the selected
     // rectangle's handle sits.)
@@ -135,14 +135,14 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
         const Shot s = grabClient(u.pageView());
-        return typed && s.at(edge, o.y + 20) == kBlack && s.at(edge, o.y + 120) == kWhite;
+        return typed && s.at(edge, o.y + 20) == kDrawBlack && s.at(edge, o.y + 120) == kDrawWhite;
     })) << "typed " << typed;
 
     // Saved as test.qz.
     const std::string path = u.folder.file("test.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     const std::vector<Saved> saved = savedObjects(path);
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[0].type, 7);
@@ -157,13 +157,13 @@ TEST(ProgramDraw, ThreeShapesAreDrawnMovedPutBackSavedAndOpenedAgain)
     ASSERT_TRUE(u.steadyPage(&page2)) << u.steadyWhy;
     RECT shown = {};
     EXPECT_TRUE(poll([&] {
-        shown = blackIn(u.pageView(), page2);
+        shown = drawBlackIn(u.pageView(), page2);
         return width(shown) == width(drawn) && height(shown) == height(drawn);
     })) << width(shown) << "x" << height(shown) << " drawn " << width(drawn) << "x" << height(drawn);
     const std::string copy = u.folder.file("u.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", copy)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(copy, 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(copy, 0) == 0; }));
     const std::vector<Saved> reread = savedObjects(copy);
     ASSERT_EQ(reread.size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) {

@@ -31,7 +31,7 @@ using progtest::kHeaderFill;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const uint32_t kHandleGrey = 0x7F7F7F;
+const uint32_t kEditCmdsHandleGrey = 0x7F7F7F;
 
 struct EditUser : PageUser {
     EditUser() : PageUser("editcmds") {}
@@ -47,7 +47,7 @@ struct SavedObj {
     std::vector<std::string> members;
 };
 
-std::string nameOf(GmHandle h)
+std::string editCmdsNameOf(GmHandle h)
 {
     char n[32] = "";
     obGetName(h, n);
@@ -62,16 +62,16 @@ std::vector<SavedObj> savedPage(const std::string& path)
     for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
         SavedObj o;
         o.type = obGetType(h);
-        o.name = nameOf(h);
+        o.name = editCmdsNameOf(h);
         obGetRect(h, &o.rect);
-        for (GmHandle m = obGetFirstChild(h); m; m = obGetNextSibling(m)) o.members.push_back(nameOf(m));
+        for (GmHandle m = obGetFirstChild(h); m; m = obGetNextSibling(m)) o.members.push_back(editCmdsNameOf(m));
         out.push_back(o);
     }
     frmFree(form);
     return out;
 }
 
-std::string describe(const std::vector<SavedObj>& objs)
+std::string editCmdsDescribe(const std::vector<SavedObj>& objs)
 {
     std::string s;
     for (const SavedObj& o : objs) {
@@ -97,7 +97,7 @@ RECT fillBelow(const Shot& s, int row)
     return r.right < 0 ? RECT{0, 0, 0, 0} : r;
 }
 
-uint32_t pixelAt(HWND view, POINT p)
+uint32_t editCmdsPixelAt(HWND view, POINT p)
 {
     const Shot s = grabClient(view);
     return p.x >= 0 && p.y >= 0 && p.x < s.w && p.y < s.h ? s.at(p.x, p.y) : 0xFFFFFFFF;
@@ -154,7 +154,7 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
 
     // A click selects the header.
     u.clickAt(m.client(6120, 1080));
-    ASSERT_TRUE(poll([&] { return pixelAt(u.pageView(), headerCorner) == kHandleGrey; }));
+    ASSERT_TRUE(poll([&] { return editCmdsPixelAt(u.pageView(), headerCorner) == kEditCmdsHandleGrey; }));
 
     // Copy, Paste and a click two pixels off the grid point (1440, 7920):
     // the copy's corner lands on the point (the grid is a sixteenth of an
@@ -186,7 +186,7 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
         return " view " + std::to_string(s.w) + "x" + std::to_string(s.h) + " fill " + std::to_string(all.left) + "," +
                std::to_string(all.top) + "-" + std::to_string(all.right) + "," + std::to_string(all.bottom) +
                " corner " + std::to_string(headerCorner.x) + "," + std::to_string(headerCorner.y) + " grey " +
-               std::to_string(pixelAt(u.pageView(), headerCorner));
+               std::to_string(editCmdsPixelAt(u.pageView(), headerCorner));
     }();
     EXPECT_TRUE(told);
     const POINT corner = m.client(1440, 7920), farCorner = m.client(11520, 8640);
@@ -202,13 +202,13 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     // The header and the group made a chain (Ctrl+click, then a double
     // click away from both), then grouped: one group of the two is saved.
     u.clickAt(m.client(6120, 1080));
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), headerCorner) == kHandleGrey; }));
+    EXPECT_TRUE(poll([&] { return editCmdsPixelAt(u.pageView(), headerCorner) == kEditCmdsHandleGrey; }));
     const POINT groupCorner = outside(1792, 6488, -2, 2);
     u.clickAt(m.client(3000, 3000), MK_CONTROL);
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), groupCorner) == kHandleGrey; }));
+    EXPECT_TRUE(poll([&] { return editCmdsPixelAt(u.pageView(), groupCorner) == kEditCmdsHandleGrey; }));
     progtest::postDoubleClick(u.pageView(), m.client(3000, 9000));
     const POINT chainSide = outside(1072, 3600, -2, 0);
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), chainSide) == kHandleGrey; }));
+    EXPECT_TRUE(poll([&] { return editCmdsPixelAt(u.pageView(), chainSide) == kEditCmdsHandleGrey; }));
     progtest::postCommand(u.pageView(), 403);
     auto save = [&] {
         const ULONGLONG before = writeTime(path);
@@ -218,15 +218,15 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     };
     ASSERT_TRUE(save()) << u.openDialogs();
     std::vector<SavedObj> saved = savedPage(path);
-    ASSERT_EQ(1u, saved.size()) << describe(saved);
+    ASSERT_EQ(1u, saved.size()) << editCmdsDescribe(saved);
     EXPECT_EQ(kObtGroup, saved[0].type);
-    EXPECT_EQ((std::vector<std::string>{"Header", ""}), saved[0].members) << describe(saved);
+    EXPECT_EQ((std::vector<std::string>{"Header", ""}), saved[0].members) << editCmdsDescribe(saved);
 
     // Ungroup: the two are top-level again, header first.
     progtest::postCommand(u.pageView(), 405);
     ASSERT_TRUE(save());
     const std::vector<SavedObj> ungrouped = savedPage(path);
-    ASSERT_EQ(2u, ungrouped.size()) << describe(ungrouped);
+    ASSERT_EQ(2u, ungrouped.size()) << editCmdsDescribe(ungrouped);
     EXPECT_EQ("Header", ungrouped[0].name);
     EXPECT_EQ(kObtGroup, ungrouped[1].type);
     EXPECT_EQ((std::vector<std::string>{"Frame", "Mark"}), ungrouped[1].members);
@@ -234,7 +234,7 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     // The group selected and sent to the back; the real Ctrl+Z puts the
     // order back, which the save keeps.
     u.clickAt(m.client(3000, 3000));
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), groupCorner) == kHandleGrey; }));
+    EXPECT_TRUE(poll([&] { return editCmdsPixelAt(u.pageView(), groupCorner) == kEditCmdsHandleGrey; }));
     progtest::postCommand(u.pageView(), 406);
     bool typed = false;
     EXPECT_TRUE(poll([&] {
@@ -244,16 +244,16 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
     Sleep(300);
     ASSERT_TRUE(save());
     saved = savedPage(path);
-    ASSERT_EQ(2u, saved.size()) << describe(saved);
-    EXPECT_EQ("Header", saved[0].name) << describe(saved);
+    ASSERT_EQ(2u, saved.size()) << editCmdsDescribe(saved);
+    EXPECT_EQ("Header", saved[0].name) << editCmdsDescribe(saved);
 
     // Sent to the back and saved: the group comes first.
     progtest::postCommand(u.pageView(), 406);
     ASSERT_TRUE(save());
     EXPECT_EQ(0u, u.closeBack());
     saved = savedPage(path);
-    ASSERT_EQ(2u, saved.size()) << describe(saved);
-    EXPECT_EQ(kObtGroup, saved[0].type) << describe(saved);
+    ASSERT_EQ(2u, saved.size()) << editCmdsDescribe(saved);
+    EXPECT_EQ(kObtGroup, saved[0].type) << editCmdsDescribe(saved);
     EXPECT_EQ("Header", saved[1].name);
     EXPECT_EQ(1080, saved[1].rect.left);
     EXPECT_EQ(720, saved[1].rect.top);

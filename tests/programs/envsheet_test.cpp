@@ -18,12 +18,12 @@ using namespace designuser;
 namespace {
 const int kCmdEnvironment = 656, kCmdAbout = 809;
 const int kColorPage = 6, kBlueRadio = 103;
-const uint32_t kBlue = 0x0000FF;
+const uint32_t kEnvSheetBlue = 0x0000FF;
 
 size_t bluePixels(HWND view)
 {
     const std::vector<uint32_t> px = grab(view);
-    return static_cast<size_t>(std::count(px.begin(), px.end(), kBlue));
+    return static_cast<size_t>(std::count(px.begin(), px.end(), kEnvSheetBlue));
 }
 
 // Chooses the menu item on the real keyboard (the bar's access key, then
@@ -68,7 +68,7 @@ bool chooseBlue(const DesignUser& u, std::string* why)
         return false;
     }
     HWND blue = GetDlgItem(page, kBlueRadio);
-    if (windowText(blue) != "Blue") {
+    if (windowTextOf(blue) != "Blue") {
         *why = "no Blue: " + describeIds(page);
         return false;
     }
@@ -112,11 +112,11 @@ TEST(DesignEnvironment, AboutShowsTheVersionLineAndTheProgramFolder)
     std::string why;
     HWND box = chooseFromMenu(u, kCmdAbout, "&About...", "alt+h a", "About", &why);
     ASSERT_NE(box, nullptr) << why;
-    EXPECT_EQ(windowText(GetDlgItem(box, 140)), "Version 5.22  Build 014");
+    EXPECT_EQ(windowTextOf(GetDlgItem(box, 140)), "Version 5.22  Build 014");
     std::string dir = u.folder.dir;
     while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-    EXPECT_EQ(windowText(GetDlgItem(box, 600)), dir) << describeIds(box);
-    EXPECT_EQ(windowText(GetDlgItem(box, 146)), "Quillvane Pro");
+    EXPECT_EQ(windowTextOf(GetDlgItem(box, 600)), dir) << describeIds(box);
+    EXPECT_EQ(windowTextOf(GetDlgItem(box, 146)), "Quillvane Pro");
     press(box, IDOK);
     EXPECT_TRUE(poll([&] { return !IsWindow(box); }));
     EXPECT_EQ(0u, u.close()) << u.openDialogs();
@@ -134,8 +134,8 @@ TEST(DesignEnvironment, TheEditorsOpenFromThePreferenceMenu)
     std::string why;
     HWND token = chooseFromMenu(u, 519, "Database &Token Editor...", "alt+r d t", "Database Token Editor", &why);
     ASSERT_NE(token, nullptr) << why;
-    EXPECT_EQ(windowText(GetDlgItem(token, 101)), "") << describeIds(token);
-    EXPECT_EQ(windowText(GetDlgItem(token, 103)), "Browse...") << describeIds(token);
+    EXPECT_EQ(windowTextOf(GetDlgItem(token, 101)), "") << describeIds(token);
+    EXPECT_EQ(windowTextOf(GetDlgItem(token, 103)), "Browse...") << describeIds(token);
     EXPECT_NE(GetMenu(token), nullptr);
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
         progtest::saveBmp(progtest::grabWindow(token), std::string(dir) + "\\tokeneditor.bmp");
@@ -145,7 +145,7 @@ TEST(DesignEnvironment, TheEditorsOpenFromThePreferenceMenu)
 
     HWND lists = chooseFromMenu(u, 518, "&List Source File Editor...", "alt+r d l", "List Source File Editor", &why);
     ASSERT_NE(lists, nullptr) << why;
-    EXPECT_EQ(windowText(GetDlgItem(lists, 150)), "") << describeIds(lists);
+    EXPECT_EQ(windowTextOf(GetDlgItem(lists, 150)), "") << describeIds(lists);
     press(lists, IDCANCEL);
     EXPECT_TRUE(poll([&] { return !IsWindow(lists); })) << u.openDialogs();
     EXPECT_TRUE(dialogsOf(u.pid()).empty()) << u.openDialogs();

@@ -50,7 +50,7 @@ Shot cut(const Shot& s, int x, int y, int w, int h)
     return out;
 }
 
-int inkOf(const Shot& s)
+int facesInkOf(const Shot& s)
 {
     int n = 0;
     for (uint32_t v : s.px) n += v != kFace;
@@ -117,7 +117,7 @@ TEST(ProgramFaces, EveryPaletteFaceIsAPictureOfItsOwn)
         EXPECT_EQ(bits, 8) << name;
         EXPECT_EQ(s.at(0, 0), kFace) << name;
         EXPECT_EQ(s.at(19, 19), kFace) << name;
-        EXPECT_GE(inkOf(s), 12) << name;
+        EXPECT_GE(facesInkOf(s), 12) << name;
         EXPECT_TRUE(seen.insert(s.px).second) << name << " looks like another face";
     }
     EXPECT_EQ(seen.size(), 133u);
@@ -133,7 +133,7 @@ TEST(ProgramFaces, EveryPaletteFaceIsAPictureOfItsOwn)
     for (int k = 0; k < 31; ++k) {
         Shot face = cut(strip, k * 18, 0, 18, 18);
         EXPECT_EQ(face.at(0, 0), kFace) << k;
-        EXPECT_GE(inkOf(face), 12) << k;
+        EXPECT_GE(facesInkOf(face), 12) << k;
         EXPECT_TRUE(seen.insert(face.px).second) << "image " << k << " looks like another";
     }
 }

@@ -45,7 +45,7 @@ using progtest::Shot;
 const PageRect kText = {1440, 5760, 5760, 6480};
 const PageRect kField = {1440, 7200, 4320, 7560};
 const PageRect kRound = {1500, 1500, 4500, 3000};
-const PageRect kPie = {6000, 1500, 9000, 3000};
+const PageRect kCornerPie = {6000, 1500, 9000, 3000};
 
 // A solid box shape of the factory on the rectangle.
 GmHandle makeShape(int16_t kind, const PageRect& rect)
@@ -63,7 +63,7 @@ GmHandle makeShape(int16_t kind, const PageRect& rect)
     return h;
 }
 
-bool writeFixture(const std::string& path)
+bool cornerWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -84,7 +84,7 @@ bool writeFixture(const std::string& path)
     // Frame style 3: the rounded frame that Change Corner serves.
     GmHandle field = makeField(kObtEntry, 3, 0, -240, kField, "F1");
     GmHandle round = makeShape(kObtRoundRect, kRound);
-    GmHandle pie = makeShape(kObtPie, kPie);
+    GmHandle pie = makeShape(kObtPie, kCornerPie);
     if (!text || !field || !round || !pie) {
         frmFree(form);
         return false;
@@ -103,7 +103,7 @@ bool writeFixture(const std::string& path)
     return saved;
 }
 
-struct Saved {
+struct CornerSaved {
     bool read = false;
     EntryFieldData field = {};
     std::string text;
@@ -111,9 +111,9 @@ struct Saved {
     ArcData pie = {};
 };
 
-Saved savedPage(const std::string& path)
+CornerSaved cornerSavedPage(const std::string& path)
 {
-    Saved s;
+    CornerSaved s;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
@@ -146,18 +146,18 @@ struct CornerUser : PageUser {
     {
         post(103);
         if (!answerFileDialog("Save As", path)) return false;
-        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+        return poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; });
     }
     // Saved under new names until the page shows what the step did.
     template <class Done>
-    Saved saveAfter(const std::string& name, Done done)
+    CornerSaved saveAfter(const std::string& name, Done done)
     {
-        Saved s;
+        CornerSaved s;
         for (int attempt = 0; attempt < 5; ++attempt) {
             Sleep(attempt ? 600 : 200);
             const std::string path = folder.file((std::to_string(attempt) + name).c_str());
             if (!saveAs(path)) return s;
-            s = savedPage(path);
+            s = cornerSavedPage(path);
             if (done(s)) return s;
         }
         return s;
@@ -201,7 +201,7 @@ TEST(ProgramFieldCorner, CornerVerticalFieldIndentAndTheDefaultFonts)
     CornerUser u;
     ASSERT_TRUE(u.folder.addSample("corner.qz"));
     const std::string fixture = u.folder.file("corner.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(cornerWriteFixture(fixture));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -255,7 +255,7 @@ TEST(ProgramFieldCorner, CornerVerticalFieldIndentAndTheDefaultFonts)
     endMode();
     // "vtext" typed with the field (still selected) turns it vertical.
     ASSERT_TRUE(typeCommand(u, "vtext"));
-    const Saved corner = u.saveAfter("corner.qz", [](const Saved& s) {
+    const CornerSaved corner = u.saveAfter("corner.qz", [](const CornerSaved& s) {
         return s.field.corner == 0x003C0258u && (s.field.textFlags & kFtfVertical) && s.pie.end == 900;
     });
     ASSERT_TRUE(corner.read) << u.failure << u.openDialogs();
@@ -277,7 +277,7 @@ TEST(ProgramFieldCorner, CornerVerticalFieldIndentAndTheDefaultFonts)
     u.post(482);
     Sleep(300);
     PostMessageA(u.pageView(), 1025, 0, 0);
-    const Saved indented = u.saveAfter("indent.qz", [](const Saved& s) {
+    const CornerSaved indented = u.saveAfter("indent.qz", [](const CornerSaved& s) {
         return s.text.find('\x05') != std::string::npos;
     });
     const size_t words = indented.text.find("Dear reader");

@@ -35,7 +35,7 @@ const PageRect kEntry = {1440, 1440, 4320, 1800};
 const PageRect kTotal = {1440, 2880, 4320, 3240};
 const PageRect kCal = {5040, 1440, 8640, 4320};
 
-bool writeFixture(const std::string& path)
+bool fieldEqWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -73,7 +73,7 @@ struct SavedPage {
     size_t objects = 0;
 };
 
-SavedPage savedPage(const std::string& path)
+SavedPage fieldEqSavedPage(const std::string& path)
 {
     SavedPage s;
     GmHandle page = nullptr;
@@ -109,13 +109,13 @@ struct EqUser : PageUser {
     {
         post(103);
         if (!answerFileDialog("Save As", path)) return false;
-        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+        return poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; });
     }
     void toggleSheet() const { PostMessageA(pageView(), WM_COMMAND, 759, 0); }
 };
 
 // A click on the object, until the page shows it selected.
-void select(EqUser& u, POINT at)
+void fieldEqSelect(EqUser& u, POINT at)
 {
     u.front();
     u.moveAside();
@@ -135,7 +135,7 @@ TEST(ProgramFieldEquation, EquationSheetToggleAndCalendarSizeAreSaved)
     EqUser u;
     ASSERT_TRUE(u.folder.addSample("fields.qz"));
     const std::string fixture = u.folder.file("fields.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(fieldEqWriteFixture(fixture));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -148,7 +148,7 @@ TEST(ProgramFieldEquation, EquationSheetToggleAndCalendarSizeAreSaved)
 
     // Equation with the entry field selected opens nothing: the next
     // command's sheet is the only window that comes.
-    select(u, m.client(kEntry.left + 300, kEntry.top + 150));
+    fieldEqSelect(u, m.client(kEntry.left + 300, kEntry.top + 150));
     u.post(528);
     u.post(527);
     HWND sheet = u.waitDialog("Entry Field Property");
@@ -164,7 +164,7 @@ TEST(ProgramFieldEquation, EquationSheetToggleAndCalendarSizeAreSaved)
     ASSERT_TRUE(poll([&] { return !IsWindow(sheet); })) << u.openDialogs();
 
     // Equation on the equation field: "F1*2" typed and confirmed.
-    select(u, m.client(kTotal.left + 300, kTotal.top + 150));
+    fieldEqSelect(u, m.client(kTotal.left + 300, kTotal.top + 150));
     u.post(528);
     HWND eq = u.waitDialog("Enter Equation");
     ASSERT_TRUE(eq) << u.openDialogs();
@@ -173,7 +173,7 @@ TEST(ProgramFieldEquation, EquationSheetToggleAndCalendarSizeAreSaved)
     ASSERT_TRUE(poll([&] { return !IsWindow(eq); })) << u.openDialogs();
 
     // Size... on the calendar: 18 points.
-    select(u, m.client(kCal.left + 1800, kCal.top + 1800));
+    fieldEqSelect(u, m.client(kCal.left + 1800, kCal.top + 1800));
     u.post(455);
     HWND size = u.waitDialog("Font Size");
     ASSERT_TRUE(size) << u.openDialogs();
@@ -183,7 +183,7 @@ TEST(ProgramFieldEquation, EquationSheetToggleAndCalendarSizeAreSaved)
 
     const std::string saved = u.folder.file("saved.qz");
     ASSERT_TRUE(u.saveAs(saved)) << u.failure << u.openDialogs();
-    const SavedPage s = savedPage(saved);
+    const SavedPage s = fieldEqSavedPage(saved);
     EXPECT_EQ(3u, s.objects);
     EXPECT_EQ("F1*2", s.equation);
     EXPECT_EQ(7, s.totalType);

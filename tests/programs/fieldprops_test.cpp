@@ -35,7 +35,7 @@ struct FieldUser : PageUser {
 
 // Page units to client pixels from the pink field's corner (3600, 720) and
 // the cyan reference's far corner (8640, 11520).
-struct Mapping {
+struct PropsMapping {
     double ox = 0, oy = 0, sx = 0, sy = 0;
     int x(int32_t page) const { return static_cast<int>(ox + (page - 3600) * sx + 0.5); }
     int y(int32_t page) const { return static_cast<int>(oy + (page - 720) * sy + 0.5); }
@@ -59,7 +59,7 @@ int ruleRows(const Shot& sh, const RECT& r)
 }
 
 // Pixels of the rectangle that are not white: label text on the page.
-int darkIn(const Shot& sh, const RECT& r)
+int propsDarkIn(const Shot& sh, const RECT& r)
 {
     int n = 0;
     for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(sh.h, static_cast<int>(r.bottom)); ++y)
@@ -70,7 +70,7 @@ int darkIn(const Shot& sh, const RECT& r)
     return n;
 }
 
-void select(HWND dlg, int id, int index)
+void propsSelect(HWND dlg, int id, int index)
 {
     HWND c = GetDlgItem(dlg, id);
     SendMessageA(c, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -139,7 +139,7 @@ TEST(ProgramFieldProps, AllPropertiesEditsTheFieldLiveFollowsTheNamesAndIsSaved)
         last = pink;
         return seen;
     }, 2 * progtest::kPatience)) << u.openDialogs();
-    Mapping m;
+    PropsMapping m;
     m.sx = (cyan.right - pink.left) / 5040.0;
     m.sy = (cyan.bottom - pink.top) / 10800.0;
     m.ox = pink.left;
@@ -160,7 +160,7 @@ TEST(ProgramFieldProps, AllPropertiesEditsTheFieldLiveFollowsTheNamesAndIsSaved)
 
     // Align-H Right; Ruled on a single-line field asks to make it
     // multi-line (OK); the rules show across the field.
-    select(dlg, 106, 2);
+    propsSelect(dlg, 106, 2);
     click(dlg, 195, true);
     HWND ask = u.waitBox("Only multi-line, simple text type can have (dividing) rules.\r\nChange to multi-line now?");
     ASSERT_NE(ask, nullptr) << u.openDialogs();
@@ -169,7 +169,7 @@ TEST(ProgramFieldProps, AllPropertiesEditsTheFieldLiveFollowsTheNamesAndIsSaved)
     EXPECT_TRUE(poll([&] { return ruleRows(grabClient(u.pageView()), inside) >= 1; }))
         << ruleRows(grabClient(u.pageView()), inside);
     // Then the Number type ("Real Number", the ninth row).
-    select(dlg, 104, 8);
+    propsSelect(dlg, 104, 8);
     EXPECT_EQ(buttonText(dlg, 124), "Number...");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 190)));
 
@@ -193,13 +193,13 @@ TEST(ProgramFieldProps, AllPropertiesEditsTheFieldLiveFollowsTheNamesAndIsSaved)
     const LRESULT at = SendMessageA(GetDlgItem(dlg, 101), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                     reinterpret_cast<LPARAM>("Choice"));
     ASSERT_GE(at, 0);
-    select(dlg, 101, static_cast<int>(at));
+    propsSelect(dlg, 101, static_cast<int>(at));
     HWND list = u.waitDialog("List Field");
     ASSERT_NE(list, nullptr) << u.openDialogs();
     EXPECT_FALSE(IsWindow(dlg));
     EXPECT_EQ(selRow(list, 101), rowOf(list, 101, "Choice"));
     // A change there taken back by Reload.
-    select(list, 106, 1);
+    propsSelect(list, 106, 1);
     PostMessageA(list, WM_COMMAND, MAKEWPARAM(1300, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(list, 1300)));
     EXPECT_TRUE(poll([&] { return selRow(list, 106) == 0; }));   // "Left" again
     press(list, IDOK);
@@ -227,7 +227,7 @@ TEST(ProgramFieldProps, AllPropertiesEditsTheFieldLiveFollowsTheNamesAndIsSaved)
 
     // A check box relabelled through its editor shows the new label.
     const RECT beyond = {m.x(720 + 900), m.y(8280), m.x(720 + 1800), m.y(8640)};
-    const int darkBefore = darkIn(grabClient(u.pageView()), beyond);
+    const int darkBefore = propsDarkIn(grabClient(u.pageView()), beyond);
     u.front();
     u.clickAt(m.at(720 + 180, 8460));
     Sleep(500);
@@ -237,8 +237,8 @@ TEST(ProgramFieldProps, AllPropertiesEditsTheFieldLiveFollowsTheNamesAndIsSaved)
     SetDlgItemTextA(box, 100, "Boxed in widely");
     press(box, IDOK);
     EXPECT_TRUE(poll([&] { return !IsWindow(box); }));
-    EXPECT_TRUE(poll([&] { return darkIn(grabClient(u.pageView()), beyond) > darkBefore + 10; }))
-        << darkBefore << " " << darkIn(grabClient(u.pageView()), beyond);
+    EXPECT_TRUE(poll([&] { return propsDarkIn(grabClient(u.pageView()), beyond) > darkBefore + 10; }))
+        << darkBefore << " " << propsDarkIn(grabClient(u.pageView()), beyond);
     u.post(102);
     EXPECT_EQ(u.closeBack(), 0u) << u.openDialogs();
 }

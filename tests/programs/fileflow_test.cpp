@@ -21,7 +21,7 @@ using progtest::kOrangeMark;
 const uint32_t kSheet = 0xFFFFFF;
 const uint32_t kWorkspace = 0xD4FFFF;   // (212, 255, 255)
 
-std::string caption(HWND doc) { return windowText(doc); }
+std::string caption(HWND doc) { return windowTextOf(doc); }
 
 // The caption of the first document, for failure messages.
 std::string firstCaption(const DesignUser& u)
@@ -153,7 +153,7 @@ TEST(ProgramFiles, ClosingAModifiedFormAsksAndNoLeavesTheFile)
     u.post(110);
     HWND box = u.waitBox("Save changes to the current document?");
     ASSERT_NE(nullptr, box) << u.openDialogs();
-    EXPECT_EQ("Quillvane Pro Message", windowText(box));
+    EXPECT_EQ("Quillvane Pro Message", windowTextOf(box));
     ASSERT_NE(nullptr, GetDlgItem(box, IDYES));
     ASSERT_NE(nullptr, GetDlgItem(box, IDCANCEL));
     press(box, IDNO);

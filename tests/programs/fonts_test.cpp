@@ -15,7 +15,7 @@ using namespace progtest;
 
 namespace {
 
-bool dark(uint32_t v)
+bool fontsDark(uint32_t v)
 {
     const int r = v >> 16 & 0xFF, g = v >> 8 & 0xFF, b = v & 0xFF;
     return r * 30 + g * 59 + b * 11 < 9600;
@@ -32,7 +32,7 @@ Box inkBox(const Shot& s, int x0, int y0, int x1, int y1)
     b.top = y1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (dark(s.at(x, y))) {
+            if (fontsDark(s.at(x, y))) {
                 if (x < b.left) b.left = x;
                 if (x > b.right) b.right = x;
                 if (y < b.top) b.top = y;
@@ -42,24 +42,24 @@ Box inkBox(const Shot& s, int x0, int y0, int x1, int y1)
 }
 
 // The dark pixels of a text as the menu font draws it, cropped to their box.
-struct Ink {
+struct FontsInk {
     int w = 0, h = 0;
     std::vector<bool> dots;
-    bool operator==(const Ink& o) const { return w == o.w && h == o.h && dots == o.dots; }
+    bool operator==(const FontsInk& o) const { return w == o.w && h == o.h && dots == o.dots; }
 };
 
-Ink inkOf(const Shot& s, const Box& b)
+FontsInk fontsInkOf(const Shot& s, const Box& b)
 {
-    Ink ink;
+    FontsInk ink;
     if (b.right < b.left) return ink;
     ink.w = b.right - b.left + 1;
     ink.h = b.bottom - b.top + 1;
     for (int y = b.top; y <= b.bottom; ++y)
-        for (int x = b.left; x <= b.right; ++x) ink.dots.push_back(dark(s.at(x, y)));
+        for (int x = b.left; x <= b.right; ++x) ink.dots.push_back(fontsDark(s.at(x, y)));
     return ink;
 }
 
-Ink menuTextInk(const wchar_t* text)
+FontsInk menuTextInk(const wchar_t* text)
 {
     NONCLIENTMETRICSW m = {};
     m.cbSize = sizeof m;
@@ -81,18 +81,18 @@ Ink menuTextInk(const wchar_t* text)
     DeleteObject(bmp);
     DeleteDC(dc);
     DeleteObject(font);
-    return inkOf(s, inkBox(s, 0, 0, s.w, s.h));
+    return fontsInkOf(s, inkBox(s, 0, 0, s.w, s.h));
 }
 
 // Where the ink lies in the shot, its dark and light pixels alike.
-bool findInk(const Shot& s, const Ink& ink)
+bool findInk(const Shot& s, const FontsInk& ink)
 {
     if (ink.w == 0) return false;
     for (int y = 0; y + ink.h <= s.h; ++y)
         for (int x = 0; x + ink.w <= s.w; ++x) {
             bool same = true;
             for (int j = 0; j < ink.h && same; ++j)
-                for (int i = 0; i < ink.w && same; ++i) same = dark(s.at(x + i, y + j)) == ink.dots[j * ink.w + i];
+                for (int i = 0; i < ink.w && same; ++i) same = fontsDark(s.at(x + i, y + j)) == ink.dots[j * ink.w + i];
             if (same) return true;
         }
     return false;
@@ -129,14 +129,14 @@ TEST(ProgramFonts, PaletteCaptionButtonShowsItsCross)
         ink = mirrored = 0;
         for (int y = b.top; y <= b.bottom; ++y)
             for (int x = b.left; x <= b.right; ++x) {
-                if (!dark(s.at(x, y))) continue;
+                if (!fontsDark(s.at(x, y))) continue;
                 ++ink;
-                mirrored += dark(s.at(b.left + b.right - x, y));
+                mirrored += fontsDark(s.at(b.left + b.right - x, y));
             }
         // A cross: ink in all four corners of its box, the same mirrored
         // left to right (a letter "r" is neither).
-        const bool corners = dark(s.at(b.left, b.top)) && dark(s.at(b.right, b.top)) &&
-                             dark(s.at(b.left, b.bottom)) && dark(s.at(b.right, b.bottom));
+        const bool corners = fontsDark(s.at(b.left, b.top)) && fontsDark(s.at(b.right, b.top)) &&
+                             fontsDark(s.at(b.left, b.bottom)) && fontsDark(s.at(b.right, b.bottom));
         cross = b.right - b.left >= 4 && ink >= 8 && corners && mirrored * 10 >= ink * 9;
     }
     EXPECT_TRUE(cross) << "ink " << ink << ", mirrored " << mirrored << ", box " << b.left << "," << b.top << "-"
@@ -148,8 +148,8 @@ TEST(ProgramFonts, ChineseMenuBarDrawsItsGlyphs)
 {
     // The menu font draws the first menu's name in Chinese glyphs, which are
     // not the empty boxes of characters no font has.
-    const Ink file = menuTextInk(L"\u6a94\u6848");   // the File menu
-    const Ink boxes = menuTextInk(L"\ue000\ue000");
+    const FontsInk file = menuTextInk(L"\u6a94\u6848");   // the File menu
+    const FontsInk boxes = menuTextInk(L"\ue000\ue000");
     ASSERT_GT(file.w, 0);
     EXPECT_FALSE(file == boxes);
     int ink = 0;

@@ -62,7 +62,7 @@ HWND boxSaying(DWORD pid, const char* text)
     poll([&] {
         for (HWND d : dialogsOf(pid))
             for (HWND c : progtest::childrenOf(d))
-                if (windowText(c) == text) found = d;
+                if (windowTextOf(c) == text) found = d;
         return found != nullptr;
     });
     return found;
@@ -118,8 +118,8 @@ TEST(ProgramFormOptions, PageInitializationAndAPresetScaleReadBackFromTheFile)
 
     // Saved and read back.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
     std::vector<std::string> want(pages);
     want[0] = "gopage 2";

@@ -39,8 +39,9 @@ using progtest::grabClient;
 using progtest::Shot;
 
 // Screen colours (0x00RRGGBB) and the same as object colours (COLORREF).
-const uint32_t kTeal = 0x008080, kGreen = 0x00A000, kBlue = 0x0000FF, kOrange = 0xFF8000, kCyan = 0x00FFFF,
-               kPurple = 0x800080, kMagenta = 0xFF00FF, kRed = 0xFF0000, kBlack = 0x000000, kGrey = 0x808080;
+const uint32_t kTeal = 0x008080, kShapesGreen = 0x00A000, kShapesBlue = 0x0000FF, kOrange = 0xFF8000,
+               kShapesCyan = 0x00FFFF, kPurple = 0x800080, kShapesMagenta = 0xFF00FF, kShapesRed = 0xFF0000,
+               kShapesBlack = 0x000000, kShapesGrey = 0x808080;
 int32_t ref(uint32_t rgb) { return static_cast<int32_t>(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)); }
 
 // Where the objects lie on the first page, in page units (1440 an inch).
@@ -97,11 +98,11 @@ bool putObjects(const std::string& path, int index, const std::vector<GmHandle>&
     return saved;
 }
 
-bool writeFixture(const std::string& path)
+bool shapesWriteFixture(const std::string& path)
 {
     // The second page: five magenta stars, which the first page's reference
     // shows.
-    const int32_t shownColours[3] = {ref(kBlack), ref(kMagenta), ref(0xFFFFFF)};
+    const int32_t shownColours[3] = {ref(kShapesBlack), ref(kShapesMagenta), ref(0xFFFFFF)};
     if (!putObjects(path, 1, {ratNewObj(&kShown, 5, 0, shownColours)})) return false;
 
     std::vector<GmHandle> objs;
@@ -116,18 +117,18 @@ bool writeFixture(const std::string& path)
     GmHandle grid = grdInitData(nullptr, corners(kGrid, pts), 4, 4);
     GmHandle rows = grdInitRows(nullptr, corners(kRows, pts), 4);
     GmHandle cols = grdInitCols(nullptr, corners(kCols, pts), 4);
-    for (auto [h, c] : {std::pair<GmHandle, uint32_t>{grid, kTeal}, {rows, kGreen}, {cols, kBlue}}) {
+    for (auto [h, c] : {std::pair<GmHandle, uint32_t>{grid, kTeal}, {rows, kShapesGreen}, {cols, kShapesBlue}}) {
         if (h) colour(h, c, 0xFFFFFF, 0, 15);
         objs.push_back(h);
     }
-    const int32_t ratingColours[3] = {ref(kBlack), ref(kOrange), ref(0xFFFFFF)};
+    const int32_t ratingColours[3] = {ref(kShapesBlack), ref(kOrange), ref(0xFFFFFF)};
     objs.push_back(ratNewObj(&kRating, 3, 0, ratingColours));
     LOGFONTA font = {};
     font.lfHeight = -240;
     strcpy(font.lfFaceName, "Arial");
     GmHandle mark = obj55InitData(nullptr, &kMark, &font);
     if (mark) {
-        colour(mark, kBlack, kCyan, 1, 15);
+        colour(mark, kShapesBlack, kShapesCyan, 1, 15);
         GmLock<ObjRec> r(mark);
         r->flags |= kObfShadow;
     }
@@ -141,7 +142,7 @@ bool writeFixture(const std::string& path)
 
 // Every record of the first page byte for byte but for the links (offsets
 // 62 to 81), which are the reading process's handles.
-std::vector<std::string> savedRecords(const std::string& path)
+std::vector<std::string> shapesSavedRecords(const std::string& path)
 {
     std::vector<std::string> out;
     GmHandle page = nullptr;
@@ -169,7 +170,7 @@ struct OnShot {
     }
 };
 
-int countIn(const Shot& s, uint32_t rgb, RECT area)
+int shapesCountIn(const Shot& s, uint32_t rgb, RECT area)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < area.bottom && y < s.h; ++y)
@@ -201,28 +202,28 @@ int runsAcross(const Shot& s, uint32_t rgb, RECT area, bool horizontal, double w
 }
 
 // What a shot shows of the fixture's objects.
-struct Seen {
+struct ShapesSeen {
     int gridAcross = 0, gridDown = 0, rowsDown = 0, rowsAcross = 0, colsAcross = 0, colsDown = 0, stars = 0;
     int cyan = 0, shadow = 0, span = 0, shown = 0;
     std::string why;
 };
-Seen look(const Shot& s, const OnShot& m)
+ShapesSeen shapesLook(const Shot& s, const OnShot& m)
 {
-    Seen v;
+    ShapesSeen v;
     // Between the lines: a quarter of a cell in from the grid's edges.
     const RECT grid = m.at(kGrid), rows = m.at(kRows), cols = m.at(kCols);
     v.gridAcross = runsAcross(s, kTeal, grid, true, 0.375);
     v.gridDown = runsAcross(s, kTeal, grid, false, 0.375);
-    v.rowsDown = runsAcross(s, kGreen, rows, false, 0.375);
-    v.rowsAcross = runsAcross(s, kGreen, rows, true, 0.375);
-    v.colsAcross = runsAcross(s, kBlue, cols, true, 0.375);
-    v.colsDown = runsAcross(s, kBlue, cols, false, 0.375);
+    v.rowsDown = runsAcross(s, kShapesGreen, rows, false, 0.375);
+    v.rowsAcross = runsAcross(s, kShapesGreen, rows, true, 0.375);
+    v.colsAcross = runsAcross(s, kShapesBlue, cols, true, 0.375);
+    v.colsDown = runsAcross(s, kShapesBlue, cols, false, 0.375);
     v.stars = runsAcross(s, kOrange, m.at(kRating), true, 0.55);
     const RECT mark = m.at(kMark);
-    v.cyan = countIn(s, kCyan, RECT{0, 0, s.w, s.h});
-    v.shadow = countIn(s, kGrey, RECT{mark.left, mark.top, mark.right + 20, mark.bottom + 20});
-    v.span = countIn(s, kPurple, m.at(PageRect{kSpanFrom.x - 200, kSpanFrom.y - 300, kSpanTo.x + 200, kSpanTo.y + 300}));
-    v.shown = countIn(s, kMagenta, m.at(kShown));
+    v.cyan = shapesCountIn(s, kShapesCyan, RECT{0, 0, s.w, s.h});
+    v.shadow = shapesCountIn(s, kShapesGrey, RECT{mark.left, mark.top, mark.right + 20, mark.bottom + 20});
+    v.span = shapesCountIn(s, kPurple, m.at(PageRect{kSpanFrom.x - 200, kSpanFrom.y - 300, kSpanTo.x + 200, kSpanTo.y + 300}));
+    v.shown = shapesCountIn(s, kShapesMagenta, m.at(kShown));
     char buf[300];
     snprintf(buf, sizeof buf,
              "grid %d across %d down; rows %d down %d across; columns %d across %d down; %d stars; %d cyan, %d "
@@ -234,7 +235,7 @@ Seen look(const Shot& s, const OnShot& m)
 }
 
 // Everything but the placeholder, which the programs draw apart.
-bool common(const Seen& v)
+bool common(const ShapesSeen& v)
 {
     return v.gridAcross == 5 && v.gridDown == 5 && v.rowsDown == 5 && v.rowsAcross == 0 && v.colsAcross == 5 &&
            v.colsDown == 0 && v.stars == 3 && v.span > 20 && v.shown > 100;
@@ -280,8 +281,8 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     FormShapesUser u;
     ASSERT_TRUE(u.folder.addSample("formshapes.qz"));
     const std::string fixture = u.folder.file("formshapes.qz");
-    ASSERT_TRUE(writeFixture(fixture));
-    const std::vector<std::string> written = savedRecords(fixture);
+    ASSERT_TRUE(shapesWriteFixture(fixture));
+    const std::vector<std::string> written = shapesSavedRecords(fixture);
     ASSERT_EQ(7u, written.size());
 
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
@@ -291,13 +292,13 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     // 100 %: 96 pixels an inch, the page's corner at the white area's.
     const OnShot design = {POINT{page.left, page.top}, 96};
-    Seen seen;
+    ShapesSeen seen;
     Shot shot;
     EXPECT_TRUE(poll([&] {
         u.front();
         u.moveAside();
         shot = grabClient(u.pageView());
-        seen = look(shot, design);
+        seen = shapesLook(shot, design);
         return common(seen) && seen.cyan > 100 && seen.shadow > 20;
     }, 2 * progtest::kPatience)) << seen.why;
 
@@ -308,23 +309,23 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     ASSERT_NE(nullptr, bar);
     progtest::postCommand(u.pageView(), 1356);
     clickCell(bar, 13);
-    EXPECT_TRUE(poll([&] { return countIn(grabClient(bar), kRed, RECT{0, 0, 48, 40}) > 20; }));
+    EXPECT_TRUE(poll([&] { return shapesCountIn(grabClient(bar), kShapesRed, RECT{0, 0, 48, 40}) > 20; }));
     // A brush line shows its colours with the frame swatch active: the
     // foreground swatch is chosen first.
     chooseForeground(bar);
     clickCell(bar, 1);
-    EXPECT_TRUE(poll([&] { return progtest::pixelAt(bar, 6, 6) == kBlack; }));
+    EXPECT_TRUE(poll([&] { return progtest::pixelAt(bar, 6, 6) == kShapesBlack; }));
     u.stroke(design, kStroke1);
     u.stroke(design, kStroke2);
     auto inks = [&](uint32_t rgb, const PageRect& band) {
-        return countIn(grabClient(u.pageView()), rgb, design.at(band));
+        return shapesCountIn(grabClient(u.pageView()), rgb, design.at(band));
     };
     int first = 0, second = 0;
     EXPECT_TRUE(poll([&] {
         u.front();
         u.moveAside();
-        first = inks(kBlack, kStroke1);
-        second = inks(kBlack, kStroke2);
+        first = inks(kShapesBlack, kStroke1);
+        second = inks(kShapesBlack, kStroke2);
         return first > 300 && second > 300;
     })) << first << " and " << second << " black pixels" << u.openDialogs();
     // Edit mode, the second stroke current (Next twice from none: its end
@@ -335,7 +336,7 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
         const Shot s = grabClient(u.pageView());
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (s.at(p.x + dx, p.y + dy) != kBlack) return false;
+                if (s.at(p.x + dx, p.y + dy) != kShapesBlack) return false;
         return true;
     };
     progtest::postCommand(u.pageView(), 924);
@@ -347,13 +348,13 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
         return handleAt(end2);
     })) << u.openDialogs();
     clickCell(bar, 13);
-    EXPECT_TRUE(poll([&] { return progtest::pixelAt(bar, 6, 6) == kRed; }));
+    EXPECT_TRUE(poll([&] { return progtest::pixelAt(bar, 6, 6) == kShapesRed; }));
     int red = 0;
     EXPECT_TRUE(poll([&] {
         u.front();
         u.moveAside();
-        red = inks(kRed, kStroke2);
-        first = inks(kBlack, kStroke1);
+        red = inks(kShapesRed, kStroke2);
+        first = inks(kShapesBlack, kStroke1);
         return red > 300 && first > 300;
     })) << red << " red pixels in the second band, " << first << " black in the first" << u.openDialogs();
     progtest::postCommand(u.pageView(), 923);
@@ -364,14 +365,14 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     const std::string again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    std::vector<std::string> back = savedRecords(again);
+    std::vector<std::string> back = shapesSavedRecords(again);
     ASSERT_EQ(8u, back.size());
     EXPECT_EQ(kObtBrushLine, *reinterpret_cast<const int16_t*>(back.back().data() + 4));
     back.pop_back();
     EXPECT_EQ(written, back);
-    EXPECT_EQ((std::vector<int32_t>{ref(kBlack), ref(kRed)}), strokeColours(again));
+    EXPECT_EQ((std::vector<int32_t>{ref(kShapesBlack), ref(kShapesRed)}), strokeColours(again));
 
     // The runtime: the same objects, the placeholder's shadow without its
     // box, and both strokes.
@@ -380,7 +381,7 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     zoltuser::Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("again.qz"))) << z.openDialogs();
     z.post(185);   // 100 %
-    Seen run;
+    ShapesSeen run;
     int black = 0;
     EXPECT_TRUE(poll([&] {
         shot = grabClient(z.view);
@@ -394,9 +395,9 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
                     grid.top = std::min<LONG>(grid.top, y);
                 }
         const OnShot m = {POINT{grid.left - 48, grid.top - 48}, 96};
-        run = look(shot, m);
-        red = countIn(shot, kRed, m.at(kStroke2));
-        black = countIn(shot, kBlack, m.at(kStroke1));
+        run = shapesLook(shot, m);
+        red = shapesCountIn(shot, kShapesRed, m.at(kStroke2));
+        black = shapesCountIn(shot, kShapesBlack, m.at(kStroke1));
         return common(run) && run.cyan == 0 && run.shadow > 20 && red > 300 && black > 300;
     }, 2 * progtest::kPatience)) << run.why << "; strokes " << black << " black, " << red << " red";
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\formshapes-zolt.bmp");

@@ -56,7 +56,8 @@ TEST(ProgramFrame, ShowsItsMenuToolWindowsAndAnUntitledDocument)
     EXPECT_GE(s.right - s.left, 22 * 24 + 6);
     std::vector<HWND> docs = docsOf(d.client);
     ASSERT_EQ(1u, docs.size());
-    EXPECT_TRUE(poll([&] { return windowText(docs[0]).find("Untitled - Page 1 of 1") == 0; })) << windowText(docs[0]);
+    EXPECT_TRUE(poll([&] { return windowTextOf(docs[0]).find("Untitled - Page 1 of 1") == 0; }))
+        << windowTextOf(docs[0]);
     EXPECT_EQ(2010, GetDlgCtrlID(docs[0]));
 
     // The right strip comes and goes; the document area follows by 49.
@@ -100,7 +101,7 @@ TEST(ProgramFrame, ASecondStartHandsItsFormOverAndEnds)
     // The untouched first document makes room for it.
     auto hasSample = [&] {
         for (HWND doc : docsOf(first.client))
-            if (windowText(doc).find("sample.qz - Page 1 of 5") != std::string::npos) return true;
+            if (windowTextOf(doc).find("sample.qz - Page 1 of 5") != std::string::npos) return true;
         return false;
     };
     EXPECT_TRUE(poll(hasSample));

@@ -17,10 +17,13 @@
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 
-using namespace freshdesign;
-
 namespace {
+using freshdesign::FreshDesign;
+using freshdesign::staticTexts;
+using freshdesign::text;
+using freshdesign::waitFor;
 using progtest::KeptValue;
+using progtest::nativePath;
 using progtest::rectIn;
 using progtest::setting;
 using progtest::viewOf;

@@ -25,7 +25,7 @@ inline bool waitFor(const std::function<bool()>& done, int tenths = 300)
     return progtest::poll(done, static_cast<DWORD>(tenths) * 100);
 }
 
-inline std::string text(HWND w) { return progtest::windowText(w); }
+inline std::string text(HWND w) { return progtest::windowTextOf(w); }
 
 // A visible top-level window of the process with the class, and a caption
 // starting with the given text (any caption when null).

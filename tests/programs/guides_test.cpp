@@ -68,8 +68,8 @@ struct GuideUser : RulerUser {
         const uint32_t shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW));
         for (int x = 2; x < s.w && s.h > 6; ++x)
             if (s.at(x, 6) == shadow) t += " " + std::to_string(x);
-        t += ", caption " + windowText(activeDoc());
-        for (HWND w : overView()) t += "; over the view: " + className(w) + " \"" + windowText(w) + "\"";
+        t += ", caption " + windowTextOf(activeDoc());
+        for (HWND w : overView()) t += "; over the view: " + className(w) + " \"" + windowTextOf(w) + "\"";
         return t;
     }
 };
@@ -136,12 +136,12 @@ TEST(ProgramGuides, AGuidePulledFromTheRulerShowsAndIsSavedWithThePage)
     const Shot view = grabClient(u.pageView());
     EXPECT_LT(dots, view.h - 20) << "solid, not dotted";
     EXPECT_EQ(u.inColumn(x - 3, kGuideShown) + u.inColumn(x + 3, kGuideShown), 0);
-    EXPECT_NE(windowText(u.activeDoc()).find(" *"), std::string::npos) << windowText(u.activeDoc());
+    EXPECT_NE(windowTextOf(u.activeDoc()).find(" *"), std::string::npos) << windowTextOf(u.activeDoc());
 
     // Save, then the saved page's guide block: one vertical guide at 2880.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.closeBack());
     std::vector<uint8_t> want(42, 0);
     const int32_t head[] = {42, 0, 1, 0}, at2880 = 2880;

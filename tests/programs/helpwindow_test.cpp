@@ -22,7 +22,7 @@ void shoot(HWND w, const char* name)
 
 // Types the keys into the window, again while nothing comes of them (other
 // programs share the display and may take the keyboard away).
-bool typeUntil(HWND w, const char* keys, const std::function<bool()>& done)
+bool helpWinTypeUntil(HWND w, const char* keys, const std::function<bool()>& done)
 {
     for (int tries = 0; tries < 3; ++tries) {
         if (typeKeys(w, keys) && poll(done, 8000)) return true;
@@ -39,10 +39,10 @@ void walkHelp(const Program& p, const char* program)
     auto titled = [&](const std::string& title) {
         return [&help, &p, title] {
             help = findTop(p.pid(), kHelpClass, nullptr, true);
-            return help && windowText(help) == title;
+            return help && windowTextOf(help) == title;
         };
     };
-    ASSERT_TRUE(typeUntil(p.frame, "F1", titled(contents))) << windowText(help);
+    ASSERT_TRUE(helpWinTypeUntil(p.frame, "F1", titled(contents))) << windowTextOf(help);
     // The page comes to show its heading and its blue links.
     HWND page = FindWindowExA(help, nullptr, "qz_helppage_class", nullptr);
     ASSERT_NE(page, nullptr);
@@ -53,7 +53,7 @@ void walkHelp(const Program& p, const char* program)
     EXPECT_TRUE(poll(drawn, 10000));
     shoot(help, (std::string("help-") + program + "-contents.bmp").c_str());
     // The first link is the contents page itself; the second is "How to".
-    ASSERT_TRUE(typeUntil(help, "Tab Tab Enter", titled(howTo))) << windowText(help);
+    ASSERT_TRUE(helpWinTypeUntil(help, "Tab Tab Enter", titled(howTo))) << windowTextOf(help);
     Sleep(500);
     EXPECT_TRUE(poll(drawn, 10000));
     shoot(help, (std::string("help-") + program + "-howto.bmp").c_str());
@@ -63,7 +63,7 @@ void walkHelp(const Program& p, const char* program)
     RECT r;
     GetClientRect(back, &r);
     postClick(back, POINT{r.right / 2, r.bottom / 2});
-    EXPECT_TRUE(poll(titled(contents), 10000)) << windowText(help);
+    EXPECT_TRUE(poll(titled(contents), 10000)) << windowTextOf(help);
     PostMessageA(help, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(help); }, 10000));
 }

@@ -15,7 +15,7 @@ using namespace designuser;
 namespace {
 const int kCmdLibraryTree = 157;
 
-std::string bytesOf(const std::string& path)
+std::string libTreeBytesOf(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -113,7 +113,7 @@ TEST(LibraryTree, BuiltFromTheContextMenuShownInTheGridAndSavedOnClosing)
     EXPECT_TRUE(poll([&] { return progtest::pixelAt(view, vr.right / 2, vr.bottom / 2) != before; }));
 
     const std::string clip = libDir + "\\clipart.dat";
-    std::string b = bytesOf(clip);
+    std::string b = libTreeBytesOf(clip);
     ASSERT_GT(b.size(), 40u);
     EXPECT_EQ(0, memcmp(b.data() + 16, "QZPROJECT", 10));
     EXPECT_EQ(1050, static_cast<int16_t>(at32(b, 44)));
@@ -135,7 +135,7 @@ TEST(LibraryTree, BuiltFromTheContextMenuShownInTheGridAndSavedOnClosing)
     EXPECT_EQ(3, ask(grid, LVM_GETITEMCOUNT));
     DeleteFileA(clip.c_str());
     press(dlg, IDCANCEL);
-    ASSERT_TRUE(poll([&] { return !IsWindow(dlg) && bytesOf(clip).size() > 40; })) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return !IsWindow(dlg) && libTreeBytesOf(clip).size() > 40; })) << u.openDialogs();
     const std::string out = progtest::builtFile("libtree-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(clip.c_str(), (out + "\\clipart.dat").c_str(), FALSE));

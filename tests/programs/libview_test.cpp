@@ -95,14 +95,14 @@ HWND child(HWND parent, const char* cls)
 
 int nameCount(HWND view) { return static_cast<int>(SendMessageA(child(view, "ComboBox"), CB_GETCOUNT, 0, 0)); }
 
-struct SavedObj {
+struct LibViewSavedObj {
     int16_t type;
     int32_t width, height, fill;
 };
 // The objects of the saved form's first page.
-std::vector<SavedObj> savedObjects(const std::string& path)
+std::vector<LibViewSavedObj> libViewSavedObjects(const std::string& path)
 {
-    std::vector<SavedObj> out;
+    std::vector<LibViewSavedObj> out;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
@@ -150,7 +150,7 @@ TEST(ProgramLibraryView, QzeditShowsReordersSavesAndRestoresItsLibraryView)
     ASSERT_TRUE(u.Program::start("", [&] { return freshdesign::findTop(u.pid(), "olbview", nullptr) != nullptr; }));
     HWND view = freshdesign::findTop(u.pid(), "olbview", nullptr);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ("shapes.olb", progtest::windowText(view));
+    EXPECT_EQ("shapes.olb", progtest::windowTextOf(view));
     EXPECT_EQ(9, nameCount(view));
     HWND grid = child(view, "ogwgridclass");
     ASSERT_NE(grid, nullptr);
@@ -194,10 +194,10 @@ TEST(ProgramLibraryView, QzeditShowsReordersSavesAndRestoresItsLibraryView)
     ASSERT_TRUE(poll([&] { return (nameBox = designuser::fileNameBox(saveAs)) != nullptr; }));
     ASSERT_TRUE(designuser::setControlText(nameBox, pagePath));
     progtest::press(saveAs, IDOK);
-    std::vector<SavedObj> saved;
-    ASSERT_TRUE(poll([&] { return progtest::windowText(u.docs().empty() ? nullptr : u.docs()[0]).rfind(pagePath, 0) == 0; }))
+    std::vector<LibViewSavedObj> saved;
+    ASSERT_TRUE(poll([&] { return progtest::windowTextOf(u.docs().empty() ? nullptr : u.docs()[0]).rfind(pagePath, 0) == 0; }))
         << u.openDialogs();
-    saved = savedObjects(pagePath);
+    saved = libViewSavedObjects(pagePath);
     ASSERT_EQ(1u, saved.size());
     EXPECT_EQ(kObtRectangle, saved[0].type);
     EXPECT_EQ(720, saved[0].width);

@@ -57,7 +57,7 @@ GmHandle polyline(const Pts& pts)
     return h;
 }
 
-bool writeFixture(const std::string& path)
+bool linesWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -77,21 +77,21 @@ bool writeFixture(const std::string& path)
     return saved;
 }
 
-struct Saved {
+struct LinesSaved {
     int16_t type = 0;
     std::string bytes;
     Pts points;   // page units
 };
 
-std::vector<Saved> savedObjects(const std::string& path)
+std::vector<LinesSaved> linesSavedObjects(const std::string& path)
 {
-    std::vector<Saved> out;
+    std::vector<LinesSaved> out;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
         GmLock<ObjRec> r(h);
         if (!r) continue;
-        Saved s;
+        LinesSaved s;
         s.type = r->type;
         s.bytes.assign(reinterpret_cast<const char*>(r.get()), static_cast<size_t>(r->length));
         // The links to the neighbours are the reader's, not the file's.
@@ -105,7 +105,7 @@ std::vector<Saved> savedObjects(const std::string& path)
     return out;
 }
 
-std::string text(const Pts& v)
+std::string linesText(const Pts& v)
 {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + std::to_string(v[i].x) + "," + std::to_string(v[i].y);
@@ -135,7 +135,7 @@ struct LinesUser : PageUser {
     {
         post(103);
         if (!answerFileDialog("Save As", path)) return false;
-        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+        return poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; });
     }
 };
 }  // namespace
@@ -147,8 +147,8 @@ TEST(ProgramLines, TwoPolylinesAreMergedAndRepeatedThreeTimes)
     LinesUser u;
     ASSERT_TRUE(u.folder.addSample("lines.qz"));
     const std::string fixture = u.folder.file("lines.qz");
-    ASSERT_TRUE(writeFixture(fixture));
-    ASSERT_EQ(savedObjects(fixture).size(), 2u);
+    ASSERT_TRUE(linesWriteFixture(fixture));
+    ASSERT_EQ(linesSavedObjects(fixture).size(), 2u);
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -169,13 +169,13 @@ TEST(ProgramLines, TwoPolylinesAreMergedAndRepeatedThreeTimes)
 
     const std::string saved = u.folder.file("repeated.qz");
     ASSERT_TRUE(u.saveAs(saved)) << u.failure;
-    const std::vector<Saved> s = savedObjects(saved);
+    const std::vector<LinesSaved> s = linesSavedObjects(saved);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].type, kObtPolyline);
     // Merged: 1440,1440 2160,1440 2160,2160 2790,2160 (the second line moved
     // by the gap). Three copies appended, centred on the merged line's
     // centre (2115, 1800).
-    EXPECT_EQ(text(s[0].points),
+    EXPECT_EQ(linesText(s[0].points),
               "90,720 810,720 810,1440 1440,1440 2160,1440 2160,2160 2790,2160 3510,2160 3510,2880 4140,2880");
     EXPECT_EQ(0u, u.close());
 
@@ -187,7 +187,7 @@ TEST(ProgramLines, TwoPolylinesAreMergedAndRepeatedThreeTimes)
     const std::string again = u.folder.file("again.qz");
     ASSERT_TRUE(qzfSaveForm(nullptr, again.c_str(), form, false, false));
     frmFree(form);
-    const std::vector<Saved> s2 = savedObjects(again);
+    const std::vector<LinesSaved> s2 = linesSavedObjects(again);
     ASSERT_EQ(s2.size(), 1u);
     EXPECT_EQ(s2[0].bytes, s[0].bytes);
 }

@@ -76,7 +76,7 @@ const char* listedWhy(const Listed (&list)[N], int id)
 
 // "&1 name" in the window list, "&1. path" in the recent-file list (whose
 // entries may name forms that earlier tests saved and removed).
-bool isListEntry(const MenuItem& m)
+bool menusIsListEntry(const MenuItem& m)
 {
     std::string t = m.text;
     if (!t.empty() && t[0] == '&') t.erase(0, 1);
@@ -124,7 +124,7 @@ public:
     {
         std::string s;
         for (const MenuItem& m : probe_->menu())
-            if (!isListEntry(m)) s += m.path + (m.grey ? "g " : " ");
+            if (!menusIsListEntry(m)) s += m.path + (m.grey ? "g " : " ");
         return s;
     }
 
@@ -321,7 +321,7 @@ void everyItemDoesSomething(const ProgramKind& kind, const Listed (&listed)[N], 
     std::vector<std::string> silent;
     int chosen = 0;
     for (const MenuItem& m : menu) {
-        if (m.popup || m.grey || isListEntry(m) || listedWhy(listed, m.id)) continue;
+        if (m.popup || m.grey || menusIsListEntry(m) || listedWhy(listed, m.id)) continue;
         if (topOf(m) < fromTop || topOf(m) > toTop) continue;
         ++chosen;
         const std::string why = tryItem(rig, menu, m);
@@ -372,14 +372,14 @@ TEST(ProgramMenus, EveryEnabledRuntimeItemOfTheLastMenusDoesSomething)
 }
 
 namespace {
-const uint32_t kGuideShown = 0x404000;   // a guide's dots, 0x004040 on the screen
+const uint32_t kMenusGuideShown = 0x404000;   // a guide's dots, 0x004040 on the screen
 
 // The design program on a copy of the sample form, its status window and
 // rulers found, its other top-level windows moved off the page.
 struct MenusUser : designuser::PageUser {
     MenusUser() : PageUser("menus66") {}
     HWND status() const { return frame ? FindWindowExA(frame, nullptr, "qz_msg", nullptr) : nullptr; }
-    std::string field(int id) const { return windowText(GetDlgItem(status(), id)); }
+    std::string field(int id) const { return windowTextOf(GetDlgItem(status(), id)); }
     HWND corner() const { return doc ? FindWindowExA(doc, nullptr, "qz_rulerbtn", nullptr) : nullptr; }
     HWND topRuler() const
     {
@@ -415,13 +415,13 @@ struct MenusUser : designuser::PageUser {
     }
 };
 
-POINT onScreen(HWND w, POINT p)
+POINT menusOnScreen(HWND w, POINT p)
 {
     ClientToScreen(w, &p);
     return p;
 }
 
-const MenuItem* itemOf(const std::vector<MenuItem>& menu, int id)
+const MenuItem* menusItemOf(const std::vector<MenuItem>& menu, int id)
 {
     for (const MenuItem& m : menu)
         if (m.id == id) return &m;
@@ -485,7 +485,7 @@ TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
     EXPECT_EQ("[1]", u.field(3001));
 
     // The real pointer over the page: its place in inches.
-    const POINT over = onScreen(u.pageView(), m.client(2880, 2160));
+    const POINT over = menusOnScreen(u.pageView(), m.client(2880, 2160));
     SetCursorPos(over.x - 4, over.y);
     SetCursorPos(over.x, over.y);
     EXPECT_TRUE(poll([&] { return readsInches(u.field(3003), 2.0, 1.5); })) << u.field(3003);
@@ -497,14 +497,14 @@ TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
     const std::vector<MenuItem> menu = probe.menu();
     // Cut, Copy, Delete and Clone are offered for the header.
     for (int id : {201, 202, 205, 212}) {
-        const MenuItem* it = itemOf(menu, id);
+        const MenuItem* it = menusItemOf(menu, id);
         ASSERT_NE(it, nullptr) << id;
         EXPECT_FALSE(it->grey) << id;
     }
-    const MenuItem* insert = itemOf(menu, 206);
+    const MenuItem* insert = menusItemOf(menu, 206);
     ASSERT_NE(insert, nullptr);
     EXPECT_TRUE(insert->grey);
-    const MenuItem* option = itemOf(menu, 880);
+    const MenuItem* option = menusItemOf(menu, 880);
     ASSERT_NE(option, nullptr);
     EXPECT_EQ("Op&tion...", option->text);
     probe.detach();
@@ -542,10 +542,10 @@ TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
     const int x = m.client(2880, 0).x;
     u.front();
     u.moveAside();
-    const POINT press = onScreen(corner, POINT{8, 8});
+    const POINT press = menusOnScreen(corner, POINT{8, 8});
     SetCursorPos(press.x, press.y);
     MenusUser::button(true);
-    const POINT along = onScreen(ruler, POINT{40, 8}), into = onScreen(u.pageView(), POINT{x, 150});
+    const POINT along = menusOnScreen(ruler, POINT{40, 8}), into = menusOnScreen(u.pageView(), POINT{x, 150});
     MenusUser::moveAlong(press, along);
     MenusUser::moveAlong(along, into);
     int nudge = 0;
@@ -556,9 +556,9 @@ TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
     MenusUser::button(false);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     int dots = 0;
-    EXPECT_TRUE(poll([&] { return (dots = u.inColumn(x, kGuideShown)) > 50; })) << dots;
+    EXPECT_TRUE(poll([&] { return (dots = u.inColumn(x, kMenusGuideShown)) > 50; })) << dots;
     u.post(1231);
-    EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) == 0; })) << u.inColumn(x, kGuideShown);
+    EXPECT_TRUE(poll([&] { return u.inColumn(x, kMenusGuideShown) == 0; })) << u.inColumn(x, kMenusGuideShown);
 
     // 189 fits the whole page in the window: the header narrows.
     u.post(189);
@@ -571,8 +571,8 @@ TEST(ProgramMenus, TheDesignMenusStatusWindowAndViewCommandsFollowTheUser)
 
     // Saved and read back: the guides are off in the form's options.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.closeBack());
     GmHandle form = qzfReadFormNamed(nullptr, path.c_str());
     ASSERT_NE(form, nullptr);

@@ -37,8 +37,8 @@ using progtest::PageMapping;
 using progtest::rgbOf;
 using progtest::Shot;
 
-const uint32_t kGuideShown = 0x404000;   // 0x004040 on the screen
-const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kNewPageGuideShown = 0x404000;   // 0x004040 on the screen
+const uint32_t kNewPageWhite = 0xFFFFFF;
 const uint32_t kBoxFrame = 0xFF0000;     // the input boxes' dotted frames, 0x0000FF on the screen
 const int16_t kTypeEntry = 41;
 
@@ -58,7 +58,7 @@ struct NewPageUser : RulerUser {
             }
             front();
             moveAside();
-            *page = boxOf(grabClient(pageView()), kWhite);
+            *page = boxOf(grabClient(pageView()), kNewPageWhite);
             still = page->right - page->left > 100 && page->bottom - page->top > 100 && EqualRect(page, &last)
                         ? still + 1
                         : 0;
@@ -76,7 +76,7 @@ struct NewPageUser : RulerUser {
         const int hi = rows ? std::min<int>(page.right, s.w) : std::min<int>(page.bottom, s.h);
         for (int i = std::max(0, from); i < end; ++i) {
             int ink = 0;
-            for (int j = lo; j < hi; ++j) ink += (rows ? s.at(j, i) : s.at(i, j)) != kWhite;
+            for (int j = lo; j < hi; ++j) ink += (rows ? s.at(j, i) : s.at(i, j)) != kNewPageWhite;
             if (ink * 4 > hi - lo) return i;
         }
         return -1;
@@ -124,7 +124,7 @@ struct NewPageUser : RulerUser {
     std::string statusMode() const
     {
         HWND status = FindWindowExA(frame, nullptr, "qz_msg", nullptr);
-        return status ? windowText(GetDlgItem(status, 3001)) : "<no status window>";
+        return status ? windowTextOf(GetDlgItem(status, 3001)) : "<no status window>";
     }
     int inArea(const RECT& r, uint32_t rgb) const
     {
@@ -138,7 +138,7 @@ struct NewPageUser : RulerUser {
 
 // The saved form's page n: its width, its guide block's bytes and its
 // objects' types and the first one's rectangle.
-bool savedPage(const std::string& path, int n, int32_t* width, std::vector<uint8_t>* guides,
+bool newPageSavedPage(const std::string& path, int n, int32_t* width, std::vector<uint8_t>* guides,
                std::vector<int16_t>* types, PageRect* first)
 {
     GmHandle form = qzfReadFormNamed(nullptr, path.c_str());
@@ -185,8 +185,8 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     ASSERT_TRUE(u.open(path));
     u.front();
     PostMessageA(u.pageView(), WM_COMMAND, 619, MAKELPARAM(4, 0));
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 5 of 5") != std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find("Page 5 of 5") != std::string::npos; }))
+        << windowTextOf(u.activeDoc());
 
     // The Next tool on the last page asks for the new page.
     u.post(618);
@@ -203,8 +203,8 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     SendMessageA(GetDlgItem(page, 105), BM_CLICK, 0, 0);
     PostMessageA(sheet, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(sheet); }));
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 6 of 6") != std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find("Page 6 of 6") != std::string::npos; }))
+        << windowTextOf(u.activeDoc());
 
     // A guide pulled to 2 inches on the new page; Ctrl+Z takes it away.
     SendMessageA(u.pageView(), WM_COMMAND, 440, 0);
@@ -218,15 +218,15 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     const int x = m.client(2880, 0).x;
     u.moveAside();
     EXPECT_TRUE(u.pullGuide(x)) << u.stage << " at " << x;
-    EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) > 50; })) << u.inColumn(x, kGuideShown);
+    EXPECT_TRUE(poll([&] { return u.inColumn(x, kNewPageGuideShown) > 50; })) << u.inColumn(x, kNewPageGuideShown);
     bool typed = false;
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
-        return u.inColumn(x, kGuideShown) == 0;
-    })) << u.inColumn(x, kGuideShown);
+        return u.inColumn(x, kNewPageGuideShown) == 0;
+    })) << u.inColumn(x, kNewPageGuideShown);
     u.moveAside();
     EXPECT_TRUE(u.pullGuide(x)) << u.stage << " at " << x;
-    EXPECT_TRUE(poll([&] { return u.inColumn(x, kGuideShown) > 50; })) << u.inColumn(x, kGuideShown);
+    EXPECT_TRUE(poll([&] { return u.inColumn(x, kNewPageGuideShown) > 50; })) << u.inColumn(x, kNewPageGuideShown);
 
     // An entry field drawn from (4320, 2880) to (7200, 3600), then a click
     // on the empty page leaves nothing selected.
@@ -237,7 +237,7 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     progtest::postCommand(u.pageView(), 319);
     u.hoverAt(from);
     progtest::postDrag(u.pageView(), from, to);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") != std::string::npos; }));
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") != std::string::npos; }));
     u.clickAt(empty);
     EXPECT_TRUE(poll([&] { return u.inColumn(from.x, kBoxFrame) > 10; })) << "no field at " << from.x;
     EXPECT_EQ(u.inArea(nameArea, kBoxFrame), 0);
@@ -256,14 +256,14 @@ TEST(ProgramNewPage, NextOnTheLastPageMakesAnA4LandscapePageThatKeepsItsGuide)
     // Saved, the sixth page reads back A4 landscape with its one vertical
     // guide at 2880 and its entry field.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     int32_t width = 0;
     std::vector<uint8_t> guides;
     std::vector<int16_t> types;
     PageRect drawn = {};
-    ASSERT_TRUE(savedPage(path, 5, &width, &guides, &types, &drawn));
+    ASSERT_TRUE(newPageSavedPage(path, 5, &width, &guides, &types, &drawn));
     EXPECT_EQ(width, 16833);
     EXPECT_EQ(types, (std::vector<int16_t>{kTypeEntry}));
     EXPECT_EQ(drawn.left, 4320);

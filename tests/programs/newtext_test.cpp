@@ -21,7 +21,7 @@ using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const int kTextTool = 318, kCmdUndo = 200, kCmdSave = 102;
+const int kNewTextTool = 318, kCmdUndo = 200, kCmdSave = 102;
 
 struct NewTextUser : PageUser {
     explicit NewTextUser(const char* tag) : PageUser(tag) {}
@@ -60,14 +60,14 @@ struct NewTextUser : PageUser {
 
 // The dark pixels of the area (each of red, green and blue under 0x80) and
 // the box they cover.
-struct Ink {
+struct NewTextInk {
     int count = 0;
     RECT box = {0, 0, 0, 0};
 };
 
-Ink inkOf(const Shot& s, const RECT& area)
+NewTextInk newTextInkOf(const Shot& s, const RECT& area)
 {
-    Ink ink;
+    NewTextInk ink;
     RECT b = {LONG_MAX, LONG_MAX, -1, -1};
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
         for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, s.w); ++x) {
@@ -83,7 +83,7 @@ Ink inkOf(const Shot& s, const RECT& area)
     return ink;
 }
 
-std::string text(const Ink& i)
+std::string newTextText(const NewTextInk& i)
 {
     char b[96];
     snprintf(b, sizeof b, "%d pixels in %ld,%ld-%ld,%ld", i.count, i.box.left, i.box.top, i.box.right, i.box.bottom);
@@ -94,7 +94,7 @@ std::string text(const Ink& i)
 // The word's ink as a 12-point "Menu" leaves it at 96 pixels an inch: some
 // hundred dark pixels in a box about 36 wide and 11 high (the capital's
 // height), from the frame's left edge and a few pixels below its top.
-bool looksLikeTheWord(const Ink& i, const POINT& corner, int dpi)
+bool looksLikeTheWord(const NewTextInk& i, const POINT& corner, int dpi)
 {
     const auto px = [&](int n) { return MulDiv(n, dpi, 96); };
     const LONG w = i.box.right - i.box.left, h = i.box.bottom - i.box.top;
@@ -116,10 +116,10 @@ TEST(ProgramNewText, TypedWordShowsInTheNewTextAndAfterSaving)
     const POINT from = m.client(720, 6840), to = m.client(5040, 7560);
     const RECT word = {from.x, from.y, from.x + MulDiv(120, u.dpi, 96), from.y + MulDiv(40, u.dpi, 96)};
     const Shot before = grabClient(u.pageView());
-    ASSERT_EQ(0, inkOf(before, word).count) << text(inkOf(before, word));
+    ASSERT_EQ(0, newTextInkOf(before, word).count) << newTextText(newTextInkOf(before, word));
 
     u.front();
-    progtest::postCommand(u.pageView(), kTextTool);
+    progtest::postCommand(u.pageView(), kNewTextTool);
     Sleep(300);
     u.hoverAt(from);
     progtest::postDrag(u.pageView(), from, to);
@@ -129,13 +129,13 @@ TEST(ProgramNewText, TypedWordShowsInTheNewTextAndAfterSaving)
     ASSERT_TRUE(poll([&] { return u.caret().left > caretBefore; })) << "the typing did not move the caret";
 
     // While the caret is in the text, the letters show left of it.
-    Ink typed;
+    NewTextInk typed;
     EXPECT_TRUE(poll([&] {
         RECT letters = word;
         letters.right = std::min(letters.right, u.caret().left);
-        typed = inkOf(grabClient(u.pageView()), letters);
+        typed = newTextInkOf(grabClient(u.pageView()), letters);
         return looksLikeTheWord(typed, from, u.dpi);
-    })) << "the typed word does not show: " << text(typed);
+    })) << "the typed word does not show: " << newTextText(typed);
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
         progtest::saveBmp(grabClient(u.pageView()), std::string(dir) + "\\newtext-typed.bmp");
 
@@ -149,17 +149,17 @@ TEST(ProgramNewText, TypedWordShowsInTheNewTextAndAfterSaving)
 
     // A click on the empty margin takes the handles off; the word stays.
     u.clickAt(m.client(360, 5760));
-    Ink ended;
+    NewTextInk ended;
     EXPECT_TRUE(poll([&] {
-        ended = inkOf(grabClient(u.pageView()), word);
+        ended = newTextInkOf(grabClient(u.pageView()), word);
         return looksLikeTheWord(ended, from, u.dpi);
-    })) << "the ended text shows no word: " << text(ended);
+    })) << "the ended text shows no word: " << newTextText(ended);
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
         progtest::saveBmp(grabClient(u.pageView()), std::string(dir) + "\\newtext-ended.bmp");
 
     u.post(kCmdSave);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
 
     // Opened again, the word shows where it was, as it was.
@@ -169,11 +169,11 @@ TEST(ProgramNewText, TypedWordShowsInTheNewTextAndAfterSaving)
     const PageMapping m2 = again.mapping();
     const POINT from2 = m2.client(720, 6840);
     const RECT word2 = {from2.x, from2.y, from2.x + (word.right - word.left), from2.y + (word.bottom - word.top)};
-    Ink reopened;
+    NewTextInk reopened;
     EXPECT_TRUE(poll([&] {
-        reopened = inkOf(grabClient(again.pageView()), word2);
+        reopened = newTextInkOf(grabClient(again.pageView()), word2);
         return looksLikeTheWord(reopened, from2, again.dpi);
-    })) << "the saved word does not show: " << text(reopened);
+    })) << "the saved word does not show: " << newTextText(reopened);
     EXPECT_EQ(ended.count, reopened.count);
     EXPECT_EQ(ended.box.right - ended.box.left, reopened.box.right - reopened.box.left);
     EXPECT_EQ(ended.box.bottom - ended.box.top, reopened.box.bottom - reopened.box.top);
@@ -181,6 +181,6 @@ TEST(ProgramNewText, TypedWordShowsInTheNewTextAndAfterSaving)
     EXPECT_EQ(ended.box.top - from.y, reopened.box.top - from2.y);
     if (const char* dir = getenv("QUILLVANE_SHOTS"))
         progtest::saveBmp(grabClient(again.pageView()), std::string(dir) + "\\newtext-reopened.bmp");
-    printf("[ ink      ] typed %s; ended %s; reopened %s; corner %ld,%ld\n", text(typed).c_str(),
-           text(ended).c_str(), text(reopened).c_str(), from.x, from.y);
+    printf("[ ink      ] typed %s; ended %s; reopened %s; corner %ld,%ld\n", newTextText(typed).c_str(),
+           newTextText(ended).c_str(), newTextText(reopened).c_str(), from.x, from.y);
 }

@@ -26,7 +26,7 @@
 using namespace designuser;
 
 namespace {
-const uint32_t kNodeMark = 0x00007F;   // COLORREF 0x7F0000 read back as 0xRRGGBB
+const uint32_t kNodesMark = 0x00007F;   // COLORREF 0x7F0000 read back as 0xRRGGBB
 const uint32_t kSelectedMark = 0x7F007F;   // a selected node's filled mark (over white)
 
 struct NodeUser : PageUser {
@@ -51,26 +51,26 @@ struct NodeUser : PageUser {
     {
         post(103);
         if (!answerFileDialog("Save As", path)) return false;
-        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+        return poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; });
     }
 };
 
-struct Saved {
+struct NodesSaved {
     int16_t type;
     std::vector<unsigned char> bytes;   // the links to the neighbours zeroed
     std::vector<PagePoint> points;      // page units
 };
 
-std::vector<Saved> savedObjects(const std::string& path)
+std::vector<NodesSaved> nodesSavedObjects(const std::string& path)
 {
-    std::vector<Saved> out;
+    std::vector<NodesSaved> out;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
         GmLock<ObjRec> r(h);
         if (!r) continue;
         const unsigned char* b = reinterpret_cast<const unsigned char*>(r.get());
-        Saved s{r->type, std::vector<unsigned char>(b, b + r->length), {}};
+        NodesSaved s{r->type, std::vector<unsigned char>(b, b + r->length), {}};
         if (s.bytes.size() >= 70) std::fill(s.bytes.begin() + 62, s.bytes.begin() + 70, 0);
         int16_t n = 0;
         const PagePoint* p = obPointList(r.get(), &n);
@@ -82,7 +82,7 @@ std::vector<Saved> savedObjects(const std::string& path)
 }
 
 // The node-mark pixels within 5 pixels of a point.
-int marksNear(HWND view, POINT p, uint32_t colour = kNodeMark)
+int marksNear(HWND view, POINT p, uint32_t colour = kNodesMark)
 {
     const progtest::Shot s = progtest::grabClient(view);
     int n = 0;
@@ -105,7 +105,7 @@ std::vector<std::string> shownPopup(progtest::Probe& probe)
     return out;
 }
 
-int countOf(HWND view, uint32_t colour)
+int nodesCountOf(HWND view, uint32_t colour)
 {
     const progtest::Shot s = progtest::grabClient(view);
     return static_cast<int>(std::count(s.px.begin(), s.px.end(), colour));
@@ -119,7 +119,7 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     NodeUser u;
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
@@ -132,9 +132,9 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     for (POINT p : {at(96, 96), at(192, 96), at(192, 192), at(96, 192)}) u.clickAt(p);
     u.doubleClickAt(at(144, 240));
     const std::string before = u.folder.file("before.qz");
-    ASSERT_TRUE(poll([&] { return countOf(view, 0x000000) > 300; })) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return nodesCountOf(view, 0x000000) > 300; })) << u.openDialogs();
     ASSERT_TRUE(u.saveAs(before)) << u.failure;
-    const std::vector<Saved> s0 = savedObjects(before);
+    const std::vector<NodesSaved> s0 = nodesSavedObjects(before);
     ASSERT_EQ(s0.size(), 1u);
     EXPECT_EQ(s0[0].type, 14);
     ASSERT_EQ(s0[0].points.size(), 5u);
@@ -142,7 +142,7 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     // Enter opens node editing: the node marks show.
     u.front();
     ASSERT_TRUE(poll([&] { return progtest::typeKeys(u.frame, "enter"); }));
-    EXPECT_TRUE(poll([&] { return countOf(view, kNodeMark) >= 5 * 8; })) << countOf(view, kNodeMark);
+    EXPECT_TRUE(poll([&] { return nodesCountOf(view, kNodesMark) >= 5 * 8; })) << nodesCountOf(view, kNodesMark);
 
     // Node 1 dragged 48 pixels (720 twips) right: its mark shows there, the
     // mark of the selected node. (Saving discards the undo step, so the
@@ -159,7 +159,7 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     EXPECT_TRUE(poll([&] { return marksNear(view, at(192, 96)) > 0 && marksNear(view, at(240, 96)) == 0; }));
     const std::string undone = u.folder.file("undone.qz");
     ASSERT_TRUE(u.saveAs(undone)) << u.failure;
-    const std::vector<Saved> s2 = savedObjects(undone);
+    const std::vector<NodesSaved> s2 = nodesSavedObjects(undone);
     ASSERT_EQ(s2.size(), 1u);
     EXPECT_EQ(s2[0].bytes, s0[0].bytes);
 
@@ -169,7 +169,7 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     ASSERT_TRUE(poll([&] { return marksNear(view, at(240, 96), kSelectedMark) > 0; }));
     const std::string moved = u.folder.file("moved.qz");
     ASSERT_TRUE(u.saveAs(moved)) << u.failure;
-    const std::vector<Saved> s1 = savedObjects(moved);
+    const std::vector<NodesSaved> s1 = nodesSavedObjects(moved);
     ASSERT_EQ(s1.size(), 1u);
     EXPECT_EQ(s1[0].type, 14);
     ASSERT_EQ(s1[0].points.size(), 5u);
@@ -195,9 +195,9 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     const std::string curves = u.folder.file("curves.qz");
     ASSERT_TRUE(poll([&] {
         if (!u.saveAs(curves)) return false;
-        return savedObjects(curves).size() == 2;
+        return nodesSavedObjects(curves).size() == 2;
     })) << u.failure << u.openDialogs();
-    const std::vector<Saved> s4 = savedObjects(curves);
+    const std::vector<NodesSaved> s4 = nodesSavedObjects(curves);
     ASSERT_EQ(s4.size(), 2u);
     EXPECT_EQ(s4[1].type, 19);
     ASSERT_GE(s4[1].points.size(), 4u);
@@ -214,7 +214,7 @@ TEST(ProgramNodes, APolylineIsDrawnNodeEditedUndoneAndACurveClosed)
     ASSERT_TRUE(u.steadyPage(&page2)) << u.steadyWhy;
     const std::string copy = u.folder.file("copy.qz");
     ASSERT_TRUE(u.saveAs(copy)) << u.failure;
-    const std::vector<Saved> s5 = savedObjects(copy);
+    const std::vector<NodesSaved> s5 = nodesSavedObjects(copy);
     ASSERT_EQ(s5.size(), s4.size());
     for (size_t i = 0; i < s4.size(); ++i) EXPECT_EQ(s5[i].bytes, s4[i].bytes) << "object " << i;
     EXPECT_EQ(0u, u.close());
@@ -232,7 +232,7 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
     NodeUser u;
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
@@ -242,10 +242,10 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
     progtest::postCommand(view, 313);
     for (POINT p : {at(96, 96), at(192, 96), at(192, 192), at(96, 192)}) u.clickAt(p);
     u.doubleClickAt(at(144, 240));
-    ASSERT_TRUE(poll([&] { return countOf(view, 0x000000) > 300; })) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return nodesCountOf(view, 0x000000) > 300; })) << u.openDialogs();
     u.front();
     ASSERT_TRUE(poll([&] { return progtest::typeKeys(u.frame, "enter"); }));
-    ASSERT_TRUE(poll([&] { return countOf(view, kNodeMark) >= 5 * 8; })) << countOf(view, kNodeMark);
+    ASSERT_TRUE(poll([&] { return nodesCountOf(view, kNodesMark) >= 5 * 8; })) << nodesCountOf(view, kNodesMark);
 
     // The Reshape button's popup at a screen point: the polyline's entries;
     // B chooses "To &Bezier".
@@ -265,10 +265,10 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
     const std::string bezier = u.folder.file("bezier.qz");
     ASSERT_TRUE(poll([&] {
         if (!u.saveAs(bezier)) return false;
-        const std::vector<Saved> s = savedObjects(bezier);
+        const std::vector<NodesSaved> s = nodesSavedObjects(bezier);
         return s.size() == 1 && s[0].type == 18;
     })) << u.failure;
-    const std::vector<Saved> sb = savedObjects(bezier);
+    const std::vector<NodesSaved> sb = nodesSavedObjects(bezier);
     ASSERT_EQ(sb[0].points.size(), 13u);
 
     // Anchor 3 (the second corner) clicked, deleted and undone: the saved
@@ -276,12 +276,12 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
     // step, so the undo comes first.)
     u.clickAt(at(192, 96));
     progtest::postCommand(view, 205);
-    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodeMark) == 0; }));
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodesMark) == 0; }));
     progtest::postCommand(view, 200);
-    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodeMark) > 0; }));
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodesMark) > 0; }));
     const std::string undone = u.folder.file("undone.qz");
     ASSERT_TRUE(u.saveAs(undone)) << u.failure;
-    const std::vector<Saved> su = savedObjects(undone);
+    const std::vector<NodesSaved> su = nodesSavedObjects(undone);
     ASSERT_EQ(su.size(), 1u);
     EXPECT_EQ(su[0].bytes, sb[0].bytes);
 
@@ -290,9 +290,9 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
     u.clickAt(at(192, 96));
     progtest::postCommand(view, 205);
     const std::string again = u.folder.file("again.qz");
-    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodeMark) == 0; }));
+    ASSERT_TRUE(poll([&] { return marksNear(view, at(192, 96), kNodesMark) == 0; }));
     ASSERT_TRUE(u.saveAs(again)) << u.failure;
-    const std::vector<Saved> sd = savedObjects(again);
+    const std::vector<NodesSaved> sd = nodesSavedObjects(again);
     ASSERT_EQ(sd.size(), 1u);
     EXPECT_EQ(sd[0].type, 18);
     std::vector<PagePoint> want = sb[0].points;
@@ -306,11 +306,11 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
 
     // Node editing ended; the page kept for a look.
     u.doubleClickAt(at(500, 60));
-    ASSERT_TRUE(poll([&] { return countOf(view, kNodeMark) == 0; }));
+    ASSERT_TRUE(poll([&] { return nodesCountOf(view, kNodesMark) == 0; }));
     progtest::saveBmp(progtest::grabClient(view), std::string(PROGRAM_DIR) + "/nodecmds-shot.bmp");
     const std::string finalPath = u.folder.file("final.qz");
     ASSERT_TRUE(u.saveAs(finalPath)) << u.failure;
-    const std::vector<Saved> sf = savedObjects(finalPath);
+    const std::vector<NodesSaved> sf = nodesSavedObjects(finalPath);
     ASSERT_EQ(sf.size(), 1u);
     EXPECT_EQ(sf[0].bytes, sd[0].bytes);
     EXPECT_EQ(0u, u.close());
@@ -321,7 +321,7 @@ TEST(ProgramNodes, ThePopupTurnsAPolylineIntoABezierAndADeleteIsUndone)
     ASSERT_TRUE(u.steadyPage(&page2)) << u.steadyWhy;
     const std::string copy = u.folder.file("copy.qz");
     ASSERT_TRUE(u.saveAs(copy)) << u.failure;
-    const std::vector<Saved> sc = savedObjects(copy);
+    const std::vector<NodesSaved> sc = nodesSavedObjects(copy);
     ASSERT_EQ(sc.size(), 1u);
     EXPECT_EQ(sc[0].bytes, sf[0].bytes);
     EXPECT_EQ(0u, u.close());

@@ -40,10 +40,10 @@ using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const PageRect kText = {1440, 5760, 5760, 6480};
-const PageRect kField = {1440, 7200, 4320, 7560};
+const PageRect kNotesText = {1440, 5760, 5760, 6480};
+const PageRect kNotesField = {1440, 7200, 4320, 7560};
 
-bool writeFixture(const std::string& path)
+bool notesWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -60,8 +60,8 @@ bool writeFixture(const std::string& path)
     strcpy(lf.lfFaceName, "Courier New");
     txInitFormat(&f, &lf, 0, 0, 1, 4, 0);
     const int32_t colors[3] = {0, 0, 0xFFFFFF};
-    GmHandle text = txCreateObj(&kText, colors, &f, "Dear reader");
-    GmHandle field = makeField(kObtEntry, 1, 0, -240, kField, "F1");
+    GmHandle text = txCreateObj(&kNotesText, colors, &f, "Dear reader");
+    GmHandle field = makeField(kObtEntry, 1, 0, -240, kNotesField, "F1");
     if (!text || !field) {
         frmFree(form);
         return false;
@@ -80,7 +80,7 @@ bool writeFixture(const std::string& path)
 
 // One record of the first page: its bytes but for the links (offsets 62
 // to 81), which are the reading process's handles.
-struct Saved {
+struct NotesSaved {
     std::vector<std::string> records;
     std::vector<int16_t> types;
     std::vector<int16_t> used, editable, hidden;
@@ -99,9 +99,9 @@ std::vector<int16_t> shorts(GmHandle list, int16_t count, int stride)
     return out;
 }
 
-Saved savedPage(const std::string& path)
+NotesSaved notesSavedPage(const std::string& path)
 {
-    Saved s;
+    NotesSaved s;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
@@ -125,21 +125,21 @@ Saved savedPage(const std::string& path)
     return s;
 }
 
-const ObjRec* recOf(const Saved& s, int16_t type)
+const ObjRec* recOf(const NotesSaved& s, int16_t type)
 {
     for (size_t i = 0; i < s.types.size(); ++i)
         if (s.types[i] == type) return reinterpret_cast<const ObjRec*>(s.records[i].data());
     return nullptr;
 }
 
-std::string recordOf(const Saved& s, int16_t type)
+std::string recordOf(const NotesSaved& s, int16_t type)
 {
     for (size_t i = 0; i < s.types.size(); ++i)
         if (s.types[i] == type) return s.records[i];
     return std::string();
 }
 
-int16_t weightOf(const Saved& s)
+int16_t weightOf(const NotesSaved& s)
 {
     const ObjRec* r = recOf(s, kObtText);
     if (!r) return -1;
@@ -148,7 +148,7 @@ int16_t weightOf(const Saved& s)
 }
 
 struct NotesUser;
-void select(NotesUser& u, POINT at);
+void notesSelect(NotesUser& u, POINT at);
 
 struct NotesUser : PageUser {
     NotesUser() : PageUser("notes") {}
@@ -156,19 +156,19 @@ struct NotesUser : PageUser {
     {
         post(103);
         if (!answerFileDialog("Save As", path)) return false;
-        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+        return poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; });
     }
     // Saves under the name, again under a new name each time until the
     // saved page shows what the step did (a key takes its time to arrive).
     template <class Done>
-    Saved saveAfter(const std::string& name, Done done)
+    NotesSaved saveAfter(const std::string& name, Done done)
     {
-        Saved s;
+        NotesSaved s;
         for (int attempt = 0; attempt < 6; ++attempt) {
             Sleep(attempt ? 1000 : 300);
             const std::string path = folder.file((std::to_string(attempt) + name).c_str());
             if (!saveAs(path)) return s;
-            s = savedPage(path);
+            s = notesSavedPage(path);
             if (done(s)) return s;
         }
         return s;
@@ -214,7 +214,7 @@ Shot view(NotesUser& u)
 
 // A click on the object, until the page shows it selected (a click on the
 // object already selected changes nothing: the wait is short).
-void select(NotesUser& u, POINT at)
+void notesSelect(NotesUser& u, POINT at)
 {
     u.front();
     u.moveAside();
@@ -235,7 +235,7 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     NotesUser u;
     ASSERT_TRUE(u.folder.addSample("notes.qz"));
     const std::string fixture = u.folder.file("notes.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(notesWriteFixture(fixture));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -245,47 +245,47 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
-    const POINT onText = m.client(kText.left + 300, kText.top + 200);
-    const POINT onField = m.client(kField.left + 300, kField.top + 150);
+    const POINT onText = m.client(kNotesText.left + 300, kNotesText.top + 200);
+    const POINT onField = m.client(kNotesField.left + 300, kNotesField.top + 150);
 
     // The records as the program saves them before any change.
     const std::string first = u.folder.file("first.qz");
     ASSERT_TRUE(u.saveAs(first)) << u.failure;
-    const Saved before = savedPage(first);
+    const NotesSaved before = notesSavedPage(first);
     ASSERT_EQ(2u, before.records.size());
     ASSERT_EQ(400, weightOf(before));
 
     // Ctrl+B on the selected text draws it bold; the real Ctrl+Z puts it
     // back, and the save holds the first bytes (a save ends the undo step).
-    select(u, onText);
+    notesSelect(u, onText);
     const Shot plain = view(u);
     ASSERT_TRUE(u.keys("ctrl+b"));
     ASSERT_TRUE(poll([&] { return view(u).px != plain.px; })) << "Ctrl+B drew nothing";
     ASSERT_TRUE(u.keys("ctrl+z"));
     ASSERT_TRUE(poll([&] { return view(u).px == plain.px; })) << "Ctrl+Z did not draw the text as before";
-    const Saved afterUndo = u.saveAfter("undone.qz", [](const Saved& s) { return weightOf(s) == 400; });
+    const NotesSaved afterUndo = u.saveAfter("undone.qz", [](const NotesSaved& s) { return weightOf(s) == 400; });
     ASSERT_EQ(400, weightOf(afterUndo)) << u.failure;
     EXPECT_EQ(recordOf(before, kObtText), recordOf(afterUndo, kObtText));
     // Ctrl+B again, saved; twice more (normal, then bold) saves the same bytes.
-    select(u, onText);
+    notesSelect(u, onText);
     ASSERT_TRUE(u.keys("ctrl+b"));
-    const Saved afterBold = u.saveAfter("bold.qz", [](const Saved& s) { return weightOf(s) == 700; });
+    const NotesSaved afterBold = u.saveAfter("bold.qz", [](const NotesSaved& s) { return weightOf(s) == 700; });
     ASSERT_EQ(700, weightOf(afterBold)) << u.failure << u.openDialogs();
-    select(u, onText);
+    notesSelect(u, onText);
     const Shot bold = view(u);
     ASSERT_TRUE(u.keys("ctrl+b"));
     ASSERT_TRUE(poll([&] { return view(u).px != bold.px; })) << "the second Ctrl+B drew nothing";
     ASSERT_TRUE(u.keys("ctrl+b"));
-    const Saved again = u.saveAfter("bold2.qz", [](const Saved& s) { return weightOf(s) == 700; });
+    const NotesSaved again = u.saveAfter("bold2.qz", [](const NotesSaved& s) { return weightOf(s) == 700; });
     ASSERT_EQ(700, weightOf(again)) << u.failure;
     EXPECT_EQ(recordOf(afterBold, kObtText), recordOf(again, kObtText));
 
     // Set Focus on the field: 1 becomes 2.
-    select(u, onField);
+    notesSelect(u, onField);
     u.post(523);
 
     // The text to a new layer 7, which then is hidden.
-    select(u, onText);
+    notesSelect(u, onText);
     u.post(451);
     HWND dlg = u.waitDialog("Change Object Layer");
     ASSERT_TRUE(dlg) << u.openDialogs();
@@ -301,7 +301,7 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     ASSERT_TRUE(setControlText(GetDlgItem(dlg, 100), "7"));
     press(dlg, 999);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << u.openDialogs();
-    select(u, onText);
+    notesSelect(u, onText);
     u.post(453);
     HWND hide = u.waitDialog("Select Hide Layer(s)");
     ASSERT_TRUE(hide) << u.openDialogs();
@@ -311,7 +311,7 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     press(hide, 999);
     ASSERT_TRUE(poll([&] { return !IsWindow(hide); })) << u.openDialogs();
 
-    const Saved final = u.saveAfter("last.qz", [](const Saved& s) {
+    const NotesSaved final = u.saveAfter("last.qz", [](const NotesSaved& s) {
         return s.records.size() == 2u && !s.hidden.empty();
     });
     ASSERT_EQ(2u, final.records.size()) << u.failure << u.openDialogs();
@@ -335,7 +335,7 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     const std::string reopened = u.folder.file("reopened.qz");
     ASSERT_TRUE(u.start("\"" + last + "\"")) << u.openDialogs();
     ASSERT_TRUE(u.saveAs(reopened)) << u.failure;
-    const Saved back = savedPage(reopened);
+    const NotesSaved back = notesSavedPage(reopened);
     EXPECT_EQ(final.records, back.records);
     EXPECT_EQ(final.used, back.used);
     EXPECT_EQ(final.editable, back.editable);
@@ -367,10 +367,10 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     std::string why;
     ASSERT_TRUE(u.choose(103, "Save &As...", "alt+f a", &why)) << why << u.openDialogs();
     ASSERT_TRUE(u.answerFileDialog("Save As", withNote)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(withNote, 0) == 0; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(withNote, 0) == 0; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_TRUE(progtest::dialogsOf(u.pid()).empty()) << u.openDialogs();
-    const Saved noteSaved = savedPage(withNote);
+    const NotesSaved noteSaved = notesSavedPage(withNote);
     ASSERT_EQ(3u, noteSaved.records.size()) << u.openDialogs();
     std::string noteRecord = recordOf(noteSaved, kObtNote);
     ASSERT_FALSE(noteRecord.empty());
@@ -391,8 +391,8 @@ TEST(ProgramNotes, StylesUndoFocusLayersAndANoteAreSavedAndReadBack)
     ASSERT_TRUE(u.answerFileDialog("Open File", withNote)) << u.failure;
     ASSERT_TRUE(poll([&] {
         u.find();
-        return u.pageView() && windowText(u.activeDoc()).rfind(withNote, 0) == 0;
-    })) << windowText(u.activeDoc()) << u.openDialogs();
+        return u.pageView() && windowTextOf(u.activeDoc()).rfind(withNote, 0) == 0;
+    })) << windowTextOf(u.activeDoc()) << u.openDialogs();
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
     Shot shown;
     EXPECT_TRUE(poll([&] { return pinkOf(shown = view(u)) > 10000; })) << "pink pixels: " << pinkOf(shown);

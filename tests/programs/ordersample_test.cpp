@@ -66,8 +66,8 @@ TEST(ZoltOrderSample, CaptionedBoxesAndTheFirstSaveAsksOnlyTheName)
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "Harbour");
     press(ask, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=Harbour]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=Harbour]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return z.openDialogs() == "(no dialog)"; })) << z.openDialogs();
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
     EXPECT_EQ("Harbour", storedText(in.file("order.qz"), db, "Harbour", "Customer"));

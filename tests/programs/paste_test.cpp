@@ -43,7 +43,7 @@ using progtest::kHeaderFill;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const uint32_t kRed = 0xFF0000;
+const uint32_t kPasteRed = 0xFF0000;
 
 // The design program on a copy of the sample form.
 struct PasteUser : PageUser {
@@ -189,7 +189,7 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
         return px;
     };
     const std::vector<uint32_t> before = region(grabClient(u.pageView()));
-    ASSERT_EQ(progtest::countColour(before, kRed), 0u);
+    ASSERT_EQ(progtest::countColour(before, kPasteRed), 0u);
 
     // Pasted at the click: the red picture covers 1440 x 720 page units from
     // the point.
@@ -201,7 +201,7 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
     pasteAt();
     RECT red = {};
     EXPECT_TRUE(poll([&] {
-        red = boxOf(grabClient(u.pageView()), kRed);
+        red = boxOf(grabClient(u.pageView()), kPasteRed);
         return red.right - red.left > 50;
     })) << u.openDialogs();
     EXPECT_NEAR(red.left, at.x, 1);
@@ -214,14 +214,14 @@ TEST(ProgramPaste, APictureIsPastedAtTheClickUndoneByCtrlZAndSaved)
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
         return typed && region(grabClient(u.pageView())) == before;
-    })) << "typed " << typed << ", red left " << progtest::countColour(region(grabClient(u.pageView())), kRed);
+    })) << "typed " << typed << ", red left " << progtest::countColour(region(grabClient(u.pageView())), kPasteRed);
 
     // Pasted again and saved; the saved page holds the picture.
     pasteAt();
-    EXPECT_TRUE(poll([&] { return boxOf(grabClient(u.pageView()), kRed).right > 0; }));
+    EXPECT_TRUE(poll([&] { return boxOf(grabClient(u.pageView()), kPasteRed).right > 0; }));
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.closeBack());
     // The clipboard is left empty for the tests after.
     if (testOpenClipboard(nullptr)) {

@@ -17,7 +17,7 @@
 using namespace designuser;
 
 namespace {
-std::vector<unsigned char> fileBytes(const std::string& path)
+std::vector<unsigned char> patternsFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -58,7 +58,7 @@ TEST(ProgramPatterns, ADrawnPatternAddedAndOkWritesTheLibrary)
 
     progtest::postCommand(dlg, 999);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); }));
-    const std::vector<unsigned char> bytes = fileBytes(lib);
+    const std::vector<unsigned char> bytes = patternsFileBytes(lib);
     ASSERT_EQ(40u + 2u + 24u, bytes.size());
     EXPECT_EQ(0, memcmp(&bytes[16], "PTNLIB", 7));
     EXPECT_EQ(1, bytes[40]);

@@ -141,7 +141,7 @@ TEST(ProgramPicImport, PictureTextAndPageComeInAndTheRuntimeShowsThem)
     const std::string saved = u.folder.file("imported.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", saved)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(saved, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(saved, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
     EXPECT_EQ(savedTypes(saved), (std::vector<int>{kObtBitmap, kObtText}));
 

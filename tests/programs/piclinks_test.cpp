@@ -32,7 +32,7 @@ namespace {
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kBitmapRed = 0xC82828, kLinkedPng = 0x28C828, kLinkedJpeg = 0x2828C8;
+const uint32_t kPicLinksBitmapRed = 0xC82828, kPicLinksLinkedPng = 0x28C828, kLinkedJpeg = 0x2828C8;
 
 // The third page of a saved form: the bitmap's rectangle and pixel size,
 // and the stored names of the image-file objects in page order.
@@ -167,8 +167,8 @@ struct LinksUser : PageUser {
         progtest::postCommand(pageView(), 586);
         HWND dlg = waitDialog("Properties");
         if (!dlg) return "(no dialog) " + openDialogs();
-        const std::string s = windowText(GetDlgItem(dlg, 100)) + " " + windowText(GetDlgItem(dlg, 110)) + " x " +
-                              windowText(GetDlgItem(dlg, 111));
+        const std::string s = windowTextOf(GetDlgItem(dlg, 100)) + " " + windowTextOf(GetDlgItem(dlg, 110)) + " x " +
+                              windowTextOf(GetDlgItem(dlg, 111));
         progtest::press(dlg, IDOK);
         poll([&] { return !IsWindow(dlg); });
         return s;
@@ -201,26 +201,26 @@ TEST(ProgramPicLinks, PropertiesTargetAndTheLinkManagerRepairTheSamplesLinks)
 
     // The linked PNG: stored by name, its file's pixel size.
     RECT png = {};
-    ASSERT_TRUE(u.findBox(kLinkedPng, 0, &png)) << u.openDialogs();
+    ASSERT_TRUE(u.findBox(kPicLinksLinkedPng, 0, &png)) << u.openDialogs();
     u.clickAt(POINT{(png.left + png.right) / 2, (png.top + png.bottom) / 2});
     EXPECT_EQ("File name only " + std::to_string(pngW) + " x " + std::to_string(pngH), u.properties());
 
     // The bitmap mapped to the printer's resolution.
     RECT bmp = {};
-    ASSERT_TRUE(u.findBox(kBitmapRed, 0, &bmp)) << u.openDialogs();
+    ASSERT_TRUE(u.findBox(kPicLinksBitmapRed, 0, &bmp)) << u.openDialogs();
     u.clickAt(POINT{(bmp.left + bmp.right) / 2, (bmp.top + bmp.bottom) / 2});
     progtest::postCommand(u.pageView(), 470);
     HWND target = u.waitDialog("Bitmap Mapping Target");
     ASSERT_TRUE(target) << u.openDialogs();
-    ASSERT_TRUE(poll([&] { return !windowText(GetDlgItem(target, 101)).empty(); }));
-    const std::string printerText = windowText(GetDlgItem(target, 101));
+    ASSERT_TRUE(poll([&] { return !windowTextOf(GetDlgItem(target, 101)).empty(); }));
+    const std::string printerText = windowTextOf(GetDlgItem(target, 101));
     // The sample's bitmap is stretched: neither resolution is checked.
     EXPECT_EQ("The object is currently stretched and does not match any of the above.",
-              windowText(GetDlgItem(target, 102)));
+              windowTextOf(GetDlgItem(target, 102)));
     int dpi = 0;
     ASSERT_EQ(1, sscanf(printerText.c_str(), "Printer, resolution %d pixels/inch", &dpi)) << printerText;
     ASSERT_GT(dpi, 0);
-    EXPECT_EQ("Screen, resolution 96 pixels/inch", windowText(GetDlgItem(target, 100)));
+    EXPECT_EQ("Screen, resolution 96 pixels/inch", windowTextOf(GetDlgItem(target, 100)));
     SendMessageTimeoutA(GetDlgItem(target, 101), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
     progtest::press(target, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(target); })) << u.openDialogs();
@@ -228,7 +228,7 @@ TEST(ProgramPicLinks, PropertiesTargetAndTheLinkManagerRepairTheSamplesLinks)
     EXPECT_TRUE(poll([&] {
         u.front();
         u.moveAside();
-        return progtest::boxOf(grabClient(u.pageView()), kBitmapRed, 0, &smaller) &&
+        return progtest::boxOf(grabClient(u.pageView()), kPicLinksBitmapRed, 0, &smaller) &&
                smaller.right - smaller.left < (bmp.right - bmp.left) * 2 / 3;
     })) << smaller.right - smaller.left << " of " << bmp.right - bmp.left;
 
@@ -291,7 +291,7 @@ TEST(ProgramPicLinks, PropertiesTargetAndTheLinkManagerRepairTheSamplesLinks)
     const std::string again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     const PicturesPage back = readPage(again);
     ASSERT_TRUE(back.found);
@@ -315,7 +315,7 @@ TEST(ProgramPicLinks, PropertiesTargetAndTheLinkManagerRepairTheSamplesLinks)
     RECT a = {}, b = {};
     EXPECT_TRUE(poll([&] {
         shot = grabClient(z.view);
-        return progtest::boxOf(shot, kLinkedPng, 0, &a) && progtest::boxOf(shot, kLinkedJpeg, 24, &b) &&
+        return progtest::boxOf(shot, kPicLinksLinkedPng, 0, &a) && progtest::boxOf(shot, kLinkedJpeg, 24, &b) &&
                a.right - a.left > 10 && b.right - b.left > 10;
     }, 2 * progtest::kPatience));
     if (const char* shots = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(shots) + "\\piclinks-zolt.bmp");

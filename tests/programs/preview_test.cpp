@@ -27,7 +27,7 @@ using progtest::boxOf;
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kPreviewWhite = 0xFFFFFF;
 
 struct PreviewUser : PageUser {
     PreviewUser() : PageUser("preview") {}
@@ -113,14 +113,14 @@ TEST(ProgramPreview, PreviewPanoramicSlideShowFullScreenAndDragZoom)
     const Shot before = u.steady();
     const Shot before2 = u.steady();
     EXPECT_TRUE(u.same(before, before2)) << "not steady";
-    const RECT b0 = boxOf(before, kWhite);
+    const RECT b0 = boxOf(before, kPreviewWhite);
 
     // View > Page Preview fits the whole page into the view.
     u.post(92);
     RECT client;
     GetClientRect(u.pageView(), &client);
     EXPECT_TRUE(poll([&] {
-        const RECT page = boxOf(grabClient(u.pageView()), kWhite);
+        const RECT page = boxOf(grabClient(u.pageView()), kPreviewWhite);
         return page.right > 0 && page.left > 0 && page.right < client.right && page.top >= 0 &&
                page.bottom < client.bottom;
     })) << "no whole page";
@@ -130,7 +130,7 @@ TEST(ProgramPreview, PreviewPanoramicSlideShowFullScreenAndDragZoom)
     int diff = 0;
     EXPECT_TRUE(poll([&] {
         const Shot now = grabClient(u.pageView());
-        b1 = boxOf(now, kWhite);
+        b1 = boxOf(now, kPreviewWhite);
         diff = 0;
         for (size_t i = 0; i < now.px.size() && i < before.px.size(); ++i) diff += now.px[i] != before.px[i];
         return u.same(now, before);
@@ -142,7 +142,7 @@ TEST(ProgramPreview, PreviewPanoramicSlideShowFullScreenAndDragZoom)
     u.post(1204);
     HWND grid = progtest::waitTop(u.pid(), "qzgridwin");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(windowText(grid).find("sample.qz") != std::string::npos, true) << windowText(grid);
+    EXPECT_EQ(windowTextOf(grid).find("sample.qz") != std::string::npos, true) << windowTextOf(grid);
     RECT gc;
     GetClientRect(grid, &gc);
     const int cell = gc.right / 4;
@@ -151,8 +151,8 @@ TEST(ProgramPreview, PreviewPanoramicSlideShowFullScreenAndDragZoom)
     PostMessageA(grid, WM_LBUTTONUP, 0, third);
     PostMessageA(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, third);
     PostMessageA(grid, WM_LBUTTONUP, 0, third);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find("Page 3 of 5") != std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find("Page 3 of 5") != std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     PostMessageA(grid, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(grid); }));
 
@@ -175,7 +175,7 @@ TEST(ProgramPreview, PreviewPanoramicSlideShowFullScreenAndDragZoom)
     Shot first;
     EXPECT_TRUE(poll([&] {
         first = grabClient(fsv);
-        return first.w > 0 && first.at(fc.right / 2, fc.bottom / 2) == kWhite;
+        return first.w > 0 && first.at(fc.right / 2, fc.bottom / 2) == kPreviewWhite;
     }));
     press(fsv, 101);   // Next
     EXPECT_TRUE(poll([&] {
@@ -195,7 +195,7 @@ TEST(ProgramPreview, PreviewPanoramicSlideShowFullScreenAndDragZoom)
 
     // Saved, page 3 keeps its effects record.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find('*') == std::string::npos; }));
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find('*') == std::string::npos; }));
     Sleep(500);
     EXPECT_EQ(u.close(), 0u);
     const std::vector<uint8_t> effect = savedEffect(path, 2);

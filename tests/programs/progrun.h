@@ -95,8 +95,8 @@ public:
     bool otherDialog() const
     {
         HWND d = findTop(pid(), "#32770", nullptr, true);
-        return d && windowText(d).compare(0, 37, "Create the First Page of the New File") != 0 &&
-               windowText(d).compare(0, 11, "Welcome to ") != 0;
+        return d && windowTextOf(d).compare(0, 37, "Create the First Page of the New File") != 0 &&
+               windowTextOf(d).compare(0, 11, "Welcome to ") != 0;
     }
 
     // One look for the frame, its MDI client, the first document and its view.
@@ -142,7 +142,7 @@ public:
     HWND waitDialog(const std::string& caption, DWORD limit = kPatience, const char* file = __builtin_FILE(),
                     int line = __builtin_LINE()) const
     {
-        return waitDialogWhere([&](HWND d) { return windowText(d) == caption; }, limit, file, line);
+        return waitDialogWhere([&](HWND d) { return windowTextOf(d) == caption; }, limit, file, line);
     }
 
     // Waits for a message box of the program showing that text.
@@ -161,7 +161,7 @@ public:
     std::string stuckText() const
     {
         std::string s = "dialogs: " + openDialogs() + "; shown windows:";
-        for (HWND w : shownTopsOf(pid())) s += " [" + className(w) + " \"" + windowText(w) + "\"]";
+        for (HWND w : shownTopsOf(pid())) s += " [" + className(w) + " \"" + windowTextOf(w) + "\"]";
         DWORD_PTR answer = 0;
         const bool answers = frame && IsWindow(frame) &&
                              SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) != 0;

@@ -31,7 +31,7 @@ inline bool poll(const std::function<bool()>& done, DWORD limit = kPatience, con
     return last;
 }
 
-inline std::string windowText(HWND w)
+inline std::string windowTextOf(HWND w)
 {
     char t[1024] = "";
     if (w) GetWindowTextA(w, t, sizeof t);
@@ -70,7 +70,7 @@ inline BOOL CALLBACK matchTop(HWND w, LPARAM lp)
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
     if (pid != q->pid || (q->visibleOnly && !IsWindowVisible(w)) || className(w) != q->cls) return TRUE;
-    if (q->caption && windowText(w).compare(0, strlen(q->caption), q->caption) != 0) return TRUE;
+    if (q->caption && windowTextOf(w).compare(0, strlen(q->caption), q->caption) != 0) return TRUE;
     q->found = w;
     return FALSE;
 }
@@ -185,16 +185,16 @@ inline std::vector<HWND> shownTopsOf(DWORD pid)
 inline bool showsText(HWND dlg, const std::string& text)
 {
     for (HWND c : childrenOf(dlg))
-        if (windowText(c) == text) return true;
+        if (windowTextOf(c) == text) return true;
     return false;
 }
 
 // The caption and the texts of a dialog's controls, for failure messages.
 inline std::string describe(HWND dlg)
 {
-    std::string s = "[" + windowText(dlg) + "]";
+    std::string s = "[" + windowTextOf(dlg) + "]";
     for (HWND c : childrenOf(dlg)) {
-        const std::string t = windowText(c);
+        const std::string t = windowTextOf(c);
         if (!t.empty()) s += " \"" + t + "\"";
     }
     return s;

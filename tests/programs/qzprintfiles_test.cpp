@@ -26,7 +26,7 @@ std::vector<std::string> sheetNames(const std::string& dir)
     return out;
 }
 
-int records(const std::string& path)
+int printFilesRecords(const std::string& path)
 {
     HENHMETAFILE mf = GetEnhMetaFileA(path.c_str());
     if (!mf) return -1;
@@ -52,6 +52,6 @@ TEST(DesignPrintFiles, PrintPagesWritesOneSheetFilePerPage)
     EXPECT_TRUE(poll([&] { return sheetNames(printed) == want; })) << sheetNames(printed).size() << " files"
                                                                    << p.openDialogs();
     for (const std::string& name : sheetNames(printed))
-        EXPECT_GT(records(printed + "\\" + name), 2) << name;
+        EXPECT_GT(printFilesRecords(printed + "\\" + name), 2) << name;
     EXPECT_EQ(0u, p.close());
 }

@@ -32,7 +32,7 @@ struct ResizeUser : PageUser {
     {
         post(103);
         if (!answerFileDialog("Save As", path)) return false;
-        return poll([&] { return windowText(activeDoc()).rfind(path, 0) == 0; });
+        return poll([&] { return windowTextOf(activeDoc()).rfind(path, 0) == 0; });
     }
     // Types the text into a box of the dialog and presses OK; true once the
     // dialog has gone.
@@ -52,19 +52,19 @@ HWND childWithId(HWND parent, int id)
     return nullptr;
 }
 
-struct Saved {
+struct ResizeSaved {
     int16_t type = 0;
     std::vector<unsigned char> bytes;   // the links to the neighbours zeroed
     PageRect rect = {0, 0, 0, 0};
 };
 
-std::vector<Saved> savedObjects(const std::string& path)
+std::vector<ResizeSaved> resizeSavedObjects(const std::string& path)
 {
-    std::vector<Saved> out;
+    std::vector<ResizeSaved> out;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = pgGetFirstObj(page); h; h = obGetNext(h)) {
-        Saved s;
+        ResizeSaved s;
         obGetRect(h, &s.rect);
         GmLock<ObjRec> r(h);
         if (!r) continue;
@@ -78,7 +78,7 @@ std::vector<Saved> savedObjects(const std::string& path)
     return out;
 }
 
-std::string str(const PageRect& r)
+std::string resizeStr(const PageRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -92,7 +92,7 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     ResizeUser u;
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
@@ -106,11 +106,11 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     const std::string before = u.folder.file("before.qz");
     ASSERT_TRUE(poll([&] {
         if (!u.saveAs(before)) return false;
-        return savedObjects(before).size() == 1;
+        return resizeSavedObjects(before).size() == 1;
     })) << u.failure << u.openDialogs();
-    const std::vector<Saved> s0 = savedObjects(before);
+    const std::vector<ResizeSaved> s0 = resizeSavedObjects(before);
     ASSERT_EQ(s0[0].type, 7);
-    EXPECT_EQ(str(s0[0].rect), "1440,1440,4320,2880");
+    EXPECT_EQ(resizeStr(s0[0].rect), "1440,1440,4320,2880");
 
     // A click on the rectangle selects it and gives the page the keyboard;
     // Ctrl+Right twice moves the right edge two steps.
@@ -120,11 +120,11 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     const std::string stepped = u.folder.file("stepped.qz");
     ASSERT_TRUE(poll([&] {
         if (!u.saveAs(stepped)) return false;
-        const std::vector<Saved> s = savedObjects(stepped);
+        const std::vector<ResizeSaved> s = resizeSavedObjects(stepped);
         return s.size() == 1 && s[0].rect.right != 4320;
     })) << u.failure;
-    const std::vector<Saved> s1 = savedObjects(stepped);
-    EXPECT_EQ(str(s1[0].rect), "1440,1440,4500,2880");
+    const std::vector<ResizeSaved> s1 = resizeSavedObjects(stepped);
+    EXPECT_EQ(resizeStr(s1[0].rect), "1440,1440,4500,2880");
 
     // Once more, then Undo: the stepped records.
     // (Saving left nothing selected: the click selects the rectangle again;
@@ -134,7 +134,7 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     progtest::postCommand(view, 200);
     const std::string undone = u.folder.file("undone.qz");
     ASSERT_TRUE(u.saveAs(undone)) << u.failure;
-    const std::vector<Saved> s5 = savedObjects(undone);
+    const std::vector<ResizeSaved> s5 = resizeSavedObjects(undone);
     ASSERT_EQ(s5.size(), 1u);
     EXPECT_EQ(s5[0].bytes, s1[0].bytes);
 
@@ -145,7 +145,7 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     progtest::postCommand(view, 200);
     const std::string undone2 = u.folder.file("undone2.qz");
     ASSERT_TRUE(u.saveAs(undone2)) << u.failure;
-    const std::vector<Saved> s2 = savedObjects(undone2);
+    const std::vector<ResizeSaved> s2 = resizeSavedObjects(undone2);
     ASSERT_EQ(s2.size(), 1u);
     EXPECT_EQ(s2[0].bytes, s1[0].bytes);
     u.clickAt(at(150, 96));
@@ -153,9 +153,9 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     ASSERT_TRUE(u.answer("Percent", 100, "50")) << u.openDialogs();
     const std::string halved = u.folder.file("halved.qz");
     ASSERT_TRUE(u.saveAs(halved)) << u.failure;
-    const std::vector<Saved> s3 = savedObjects(halved);
+    const std::vector<ResizeSaved> s3 = resizeSavedObjects(halved);
     ASSERT_EQ(s3.size(), 1u);
-    EXPECT_EQ(str(s3[0].rect), "2205,1800,3735,2520");
+    EXPECT_EQ(resizeStr(s3[0].rect), "2205,1800,3735,2520");
 
     // The status window's position field clicked: x typed in "loc_n_size".
     u.clickAt(at(250, 120));
@@ -166,9 +166,9 @@ TEST(ProgramResize, StepsPercentAndTypedPositionUndoneAndSaved)
     ASSERT_TRUE(u.answer("Location and Size", 100, "2")) << u.openDialogs();
     const std::string placed = u.folder.file("placed.qz");
     ASSERT_TRUE(u.saveAs(placed)) << u.failure;
-    const std::vector<Saved> s4 = savedObjects(placed);
+    const std::vector<ResizeSaved> s4 = resizeSavedObjects(placed);
     ASSERT_EQ(s4.size(), 1u);
-    EXPECT_EQ(str(s4[0].rect), "2880,1800,4410,2520");
+    EXPECT_EQ(resizeStr(s4[0].rect), "2880,1800,4410,2520");
     EXPECT_EQ(s4[0].bytes.size(), s3[0].bytes.size());
     u.closeBack();
 }

@@ -29,7 +29,7 @@ namespace {
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kBlack = 0x000000;
+const uint32_t kRptbDesignBlack = 0x000000;
 enum { kName = 100, kColumns = 101, kRowGuide = 104, kOk = 999 };
 const int kMoreObjects = 331;
 // The Report Table button: the sixth of "More Objects", whose buttons stand
@@ -82,7 +82,7 @@ int longestBlackRow(const Shot& s, const RECT& area)
     for (int y = std::max<LONG>(area.top + 8, 0); y < std::min<LONG>(area.bottom - 8, s.h); ++y) {
         int run = 0;
         for (int x = std::max<LONG>(area.left + 8, 0); x < std::min<LONG>(area.right - 8, s.w); ++x) {
-            run = s.at(x, y) == kBlack ? run + 1 : 0;
+            run = s.at(x, y) == kRptbDesignBlack ? run + 1 : 0;
             best = std::max(best, run);
         }
     }
@@ -97,7 +97,7 @@ TEST(ProgramReportTable, ClickedDraggedDefinedShownSavedAndReadBack)
     PageUser u("rptbmake");
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
@@ -153,7 +153,7 @@ TEST(ProgramReportTable, ClickedDraggedDefinedShownSavedAndReadBack)
     const std::string path = u.folder.file("r.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     const SavedReport saved = savedReport(path);
     ASSERT_TRUE(saved.found);
     EXPECT_EQ(saved.name, "rptb001");
@@ -171,7 +171,7 @@ TEST(ProgramReportTable, ClickedDraggedDefinedShownSavedAndReadBack)
     const std::string copy = u.folder.file("s.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", copy)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(copy, 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(copy, 0) == 0; }));
     const SavedReport reread = savedReport(copy);
     ASSERT_TRUE(reread.found);
     EXPECT_EQ(reread.bytes, saved.bytes);

@@ -60,7 +60,10 @@ int trackingX(HWND ruler)
 }
 
 // Ink of small smoothed text: any clearly grey or darker pixel.
-bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0xD0 && ((rgb >> 8) & 0xFF) < 0xD0 && (rgb & 0xFF) < 0xD0; }
+bool rulersDark(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) < 0xD0 && ((rgb >> 8) & 0xFF) < 0xD0 && (rgb & 0xFF) < 0xD0;
+}
 }  // namespace
 
 TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
@@ -205,7 +208,7 @@ TEST(ProgramRulers, RulersPageCommandsNumbersAndTips)
         // Below everything the page holds, across the header's width.
         for (int y = mark.bottom + 10; y < now.h; ++y)
             for (int x = std::max<int>(0, hb.left); x < std::min<int>(now.w, hb.right); ++x)
-                if (now.at(x, y) != plain.at(x, y) && dark(now.at(x, y))) {
+                if (now.at(x, y) != plain.at(x, y) && rulersDark(now.at(x, y))) {
                     diff.left = std::min<LONG>(diff.left, x);
                     diff.top = std::min<LONG>(diff.top, y);
                     diff.right = std::max<LONG>(diff.right, x + 1);

@@ -15,7 +15,7 @@ namespace {
 HWND sampleMenuDoc(HWND frame)
 {
     for (HWND d : docsOf(frame ? FindWindowExA(frame, nullptr, "MDICLIENT", nullptr) : nullptr))
-        if (lowerCase(windowText(d)).find("samplemenu") != std::string::npos) return d;
+        if (lowerCase(windowTextOf(d)).find("samplemenu") != std::string::npos) return d;
     return nullptr;
 }
 }  // namespace

@@ -85,7 +85,7 @@ struct TableUser : designuser::PageUser {
         int asked = 0;
         return designuser::poll([&] {
             if (asked++ % 20 == 0) progtest::postCommand(pageView(), 619, 4);
-            return doc && designuser::windowText(doc).find("Page 5 of 5") != std::string::npos;
+            return doc && designuser::windowTextOf(doc).find("Page 5 of 5") != std::string::npos;
         });
     }
 

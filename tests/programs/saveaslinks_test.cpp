@@ -11,7 +11,7 @@ using namespace designuser;
 
 namespace {
 // The colours of the sample's linked pictures (its third page).
-const uint32_t kLinkedPng = 0x28C828, kLinkedJpeg = 0x2828C8;
+const uint32_t kSaveAsLinkedPng = 0x28C828, kSaveAsLinkedJpeg = 0x2828C8;
 
 // The pictures page of the form the program shows, fitted; whether both
 // linked pictures paint.
@@ -27,7 +27,7 @@ bool showsLinkedPictures(progtest::Program& p, std::string* why)
             PostMessageA(p.view, WM_COMMAND, 189, 0);
         }
         progtest::Shot s = progtest::grabClient(p.view);
-        return progtest::boxOf(s, kLinkedPng, 0, &png) && progtest::boxOf(s, kLinkedJpeg, 24, &jpeg) &&
+        return progtest::boxOf(s, kSaveAsLinkedPng, 0, &png) && progtest::boxOf(s, kSaveAsLinkedJpeg, 24, &jpeg) &&
                png.right - png.left > 20 && jpeg.right - jpeg.left > 20;
     }, 2 * progtest::kPatience);
     if (!both) *why = "linked PNG " + std::to_string(png.right - png.left) + " wide, JPEG " +

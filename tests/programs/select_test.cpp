@@ -31,8 +31,8 @@ using progtest::kHeaderFill;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const uint32_t kHandleGrey = 0x7F7F7F;   // the handle colour NOT-XORed onto the white page
-const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kSelectHandleGrey = 0x7F7F7F;   // the handle colour NOT-XORed onto the white page
+const uint32_t kSelectWhite = 0xFFFFFF;
 
 struct SelectUser : PageUser {
     SelectUser() : PageUser("select") {}
@@ -63,7 +63,7 @@ PageRect savedHeader(const std::string& path)
     return out;
 }
 
-uint32_t pixelAt(HWND view, POINT p)
+uint32_t selectPixelAt(HWND view, POINT p)
 {
     const Shot s = grabClient(view);
     return p.x >= 0 && p.y >= 0 && p.x < s.w && p.y < s.h ? s.at(p.x, p.y) : 0xFFFFFFFF;
@@ -117,14 +117,15 @@ TEST(ProgramSelect, TheHeaderIsSelectedMovedWidenedNudgedChainedAndSaved)
         return POINT{p.x + dx, p.y + dy};
     };
     const POINT topLeft = outside(1080, 720, -2, -2), bottomRight = outside(11160, 1440, 2, 2);
-    ASSERT_EQ(pixelAt(u.pageView(), topLeft), kWhite);
-    ASSERT_EQ(pixelAt(u.pageView(), bottomRight), kWhite);
+    ASSERT_EQ(selectPixelAt(u.pageView(), topLeft), kSelectWhite);
+    ASSERT_EQ(selectPixelAt(u.pageView(), bottomRight), kSelectWhite);
 
     // A click selects it: its corner handles show.
     u.clickAt(m.client(6120, 1080));
     EXPECT_TRUE(poll([&] {
-        return pixelAt(u.pageView(), topLeft) == kHandleGrey && pixelAt(u.pageView(), bottomRight) == kHandleGrey;
-    })) << std::hex << pixelAt(u.pageView(), topLeft) << " " << pixelAt(u.pageView(), bottomRight);
+        return selectPixelAt(u.pageView(), topLeft) == kSelectHandleGrey &&
+               selectPixelAt(u.pageView(), bottomRight) == kSelectHandleGrey;
+    })) << std::hex << selectPixelAt(u.pageView(), topLeft) << " " << selectPixelAt(u.pageView(), bottomRight);
 
     // Dragged 720 page units to the right: the centre at x 6840; the fill
     // follows, and the handles with it.
@@ -134,7 +135,7 @@ TEST(ProgramSelect, TheHeaderIsSelectedMovedWidenedNudgedChainedAndSaved)
         moved = boxOf(grabClient(u.pageView()), kHeaderFill);
         return moved.left == header.left + step && moved.right == header.right + step;
     })) << moved.left << "-" << moved.right << " from " << header.left << "-" << header.right;
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), outside(11880, 1440, 2, 2)) == kHandleGrey; }));
+    EXPECT_TRUE(poll([&] { return selectPixelAt(u.pageView(), outside(11880, 1440, 2, 2)) == kSelectHandleGrey; }));
 
     // Its right handle dragged 720 further: it is 720 wider.
     u.dragFrom(m.client(11880, 1080), m.client(12600, 1080));
@@ -158,27 +159,28 @@ TEST(ProgramSelect, TheHeaderIsSelectedMovedWidenedNudgedChainedAndSaved)
     // 1792, 6488). A double click makes them a chain, whose handles stand
     // round both, the middle of its left side among them (1792, 3600).
     const POINT groupCorner = outside(1792, 6488, -2, 2), chainSide = outside(1792, 3600, -2, 0);
-    EXPECT_EQ(pixelAt(u.pageView(), groupCorner), kWhite);
-    EXPECT_EQ(pixelAt(u.pageView(), chainSide), kWhite);
+    EXPECT_EQ(selectPixelAt(u.pageView(), groupCorner), kSelectWhite);
+    EXPECT_EQ(selectPixelAt(u.pageView(), chainSide), kSelectWhite);
     u.clickAt(m.client(3000, 3000), MK_CONTROL);
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), groupCorner) == kHandleGrey; }))
-        << std::hex << pixelAt(u.pageView(), groupCorner);
-    EXPECT_EQ(pixelAt(u.pageView(), chainSide), kWhite);
+    EXPECT_TRUE(poll([&] { return selectPixelAt(u.pageView(), groupCorner) == kSelectHandleGrey; }))
+        << std::hex << selectPixelAt(u.pageView(), groupCorner);
+    EXPECT_EQ(selectPixelAt(u.pageView(), chainSide), kSelectWhite);
     progtest::postDoubleClick(u.pageView(), m.client(3000, 9000));
-    EXPECT_TRUE(poll([&] { return pixelAt(u.pageView(), chainSide) == kHandleGrey; }))
-        << std::hex << pixelAt(u.pageView(), chainSide);
+    EXPECT_TRUE(poll([&] { return selectPixelAt(u.pageView(), chainSide) == kSelectHandleGrey; }))
+        << std::hex << selectPixelAt(u.pageView(), chainSide);
 
     // Ctrl+Z: the chain goes again and nothing is selected.
     typed = false;
     EXPECT_TRUE(poll([&] {
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
-        return typed && pixelAt(u.pageView(), chainSide) == kWhite && pixelAt(u.pageView(), groupCorner) == kWhite;
+        return typed && selectPixelAt(u.pageView(), chainSide) == kSelectWhite &&
+               selectPixelAt(u.pageView(), groupCorner) == kSelectWhite;
     })) << "typed " << typed;
 
     // Saved, and read back: the header at its new place and width.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()) == path + " - Page 1 of 5 Cover"; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.closeBack());
     const PageRect saved = savedHeader(path);
     EXPECT_EQ(saved.left, 1890);

@@ -35,8 +35,8 @@ using progtest::Shot;
 
 const PageRect kLeft = {1440, 1440, 4320, 2880};
 const PageRect kRight = {5760, 1440, 8640, 2880};
-const int32_t kYellowFill = 0x00FFFF;
-const uint32_t kHandleGrey = 0x7F7F7F;   // the handle colour NOT-XORed onto the white page
+const int32_t kSelAllYellowFill = 0x00FFFF;
+const uint32_t kSelAllHandleGrey = 0x7F7F7F;   // the handle colour NOT-XORed onto the white page
 const uint32_t kShadowGrey = 0x808080;   // the page's default shadow colour
 
 GmHandle yellowRect(const PageRect& rc)
@@ -55,14 +55,14 @@ GmHandle yellowRect(const PageRect& rc)
     memcpy(reinterpret_cast<unsigned char*>(r.get()) + kObHeaderSize, wh, sizeof wh);
     r->layer = 1;
     r->fillKind = kFillSolid;
-    r->fillColor = kYellowFill;
+    r->fillColor = kSelAllYellowFill;
     r->lineColor = 0;
     r->lineWidth = 15;
     r->flags |= kObfShadow;
     return rect;
 }
 
-bool writeFixture(const std::string& path)
+bool selAllWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -96,7 +96,7 @@ std::vector<uint32_t> savedFlags(const std::string& path)
     return out;
 }
 
-int countIn(const Shot& s, const RECT& area, uint32_t rgb)
+int selAllCountIn(const Shot& s, const RECT& area, uint32_t rgb)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
@@ -104,13 +104,13 @@ int countIn(const Shot& s, const RECT& area, uint32_t rgb)
     return n;
 }
 
-int countOf(const Shot& s, uint32_t rgb) { return countIn(s, RECT{0, 0, s.w, s.h}, rgb); }
+int selAllCountOf(const Shot& s, uint32_t rgb) { return selAllCountIn(s, RECT{0, 0, s.w, s.h}, rgb); }
 
 bool marked(const std::string& title) { return title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0; }
 
 struct SelectAllUser : PageUser {
     SelectAllUser() : PageUser("selectall") {}
-    std::string title() const { return windowText(activeDoc()); }
+    std::string title() const { return windowTextOf(activeDoc()); }
     bool menuKeys(const std::string& keys)
     {
         front();
@@ -126,7 +126,7 @@ TEST(ProgramSelectAll, SelectAllShowsTheHandlesAndShadowMarksOnlyARealChange)
     SelectAllUser u;
     ASSERT_TRUE(u.folder.addSample("selall.qz"));
     const std::string fixture = u.folder.file("selall.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(selAllWriteFixture(fixture));
     ASSERT_EQ(savedFlags(fixture), std::vector<uint32_t>({kObfShadow, kObfShadow}));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
@@ -141,8 +141,8 @@ TEST(ProgramSelectAll, SelectAllShowsTheHandlesAndShadowMarksOnlyARealChange)
     // The strip under both rectangles, where their shadows fall.
     const POINT stripFrom = m.client(kLeft.left, kLeft.bottom), stripTo = m.client(kRight.right + 300, kRight.bottom + 300);
     const RECT strip = {stripFrom.x, stripFrom.y, stripTo.x, stripTo.y};
-    auto shadowPixels = [&] { return countIn(grabClient(u.pageView()), strip, kShadowGrey); };
-    ASSERT_EQ(0, countOf(grabClient(u.pageView()), kHandleGrey));
+    auto shadowPixels = [&] { return selAllCountIn(grabClient(u.pageView()), strip, kShadowGrey); };
+    ASSERT_EQ(0, selAllCountOf(grabClient(u.pageView()), kSelAllHandleGrey));
     ASSERT_GT(shadowPixels(), 100);
 
     // Edit > Select All: handles stand round both rectangles, among them
@@ -153,11 +153,13 @@ TEST(ProgramSelectAll, SelectAllShowsTheHandlesAndShadowMarksOnlyARealChange)
     auto gapTopMarked = [&] {
         const Shot s = grabClient(u.pageView());
         for (int y = gapTop.y - 12; y <= gapTop.y + 2; ++y)
-            if (y >= 0 && y < s.h && gapTop.x >= 0 && gapTop.x < s.w && s.at(gapTop.x, y) == kHandleGrey) return true;
+            if (y >= 0 && y < s.h && gapTop.x >= 0 && gapTop.x < s.w && s.at(gapTop.x, y) == kSelAllHandleGrey)
+                return true;
         return false;
     };
-    EXPECT_TRUE(poll([&] { return gapTopMarked() && countOf(grabClient(u.pageView()), kHandleGrey) > 8 * 9; }))
-        << "handle pixels " << countOf(grabClient(u.pageView()), kHandleGrey) << u.openDialogs();
+    EXPECT_TRUE(poll([&] {
+        return gapTopMarked() && selAllCountOf(grabClient(u.pageView()), kSelAllHandleGrey) > 8 * 9;
+    })) << "handle pixels " << selAllCountOf(grabClient(u.pageView()), kSelAllHandleGrey) << u.openDialogs();
     Sleep(500);
     EXPECT_FALSE(marked(u.title())) << u.title();
     EXPECT_TRUE(gapTopMarked()) << "the handles went again";
@@ -165,7 +167,7 @@ TEST(ProgramSelectAll, SelectAllShowsTheHandlesAndShadowMarksOnlyARealChange)
     // A click on the empty page ends the selection; the rectangles go back
     // into the page as they were, so the form is still unchanged.
     u.clickAt(m.client(4320, 8640));
-    EXPECT_TRUE(poll([&] { return countOf(grabClient(u.pageView()), kHandleGrey) == 0; }));
+    EXPECT_TRUE(poll([&] { return selAllCountOf(grabClient(u.pageView()), kSelAllHandleGrey) == 0; }));
     Sleep(500);
     EXPECT_FALSE(marked(u.title())) << u.title();
 

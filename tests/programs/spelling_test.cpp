@@ -49,7 +49,7 @@ struct SpellUser : PageUser {
     HWND dialogCaptioned(const std::string& caption) const
     {
         for (HWND d : dialogsOf(pid()))
-            if (windowText(d) == caption) return d;
+            if (windowTextOf(d) == caption) return d;
         return nullptr;
     }
     HWND boxShowing(const std::string& text) const
@@ -140,8 +140,8 @@ TEST(ProgramSpelling, CheckReplacesAndReplacesAllThenSaves)
     ASSERT_TRUE(u.keys("esc"));
     ASSERT_TRUE(poll([&] { return !u.editing(); })) << "the edit stayed open";
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
     EXPECT_EQ("Bold words, then plain. I receive the letter", plainText(path, "Styled"));
 }

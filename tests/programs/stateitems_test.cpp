@@ -42,12 +42,12 @@ using progtest::topOf;
 
 namespace {
 // The items the test does not choose, and why; "" for every state.
-struct Listed {
+struct StateItemsListed {
     const char* state;
     int id;
     const char* why;
 };
-const Listed kListed[] = {
+const StateItemsListed kListed[] = {
     {"", 203, "waits for the click on the page that pastes (offered when the clipboard holds something)"},
     {"rect", 436, "the header band is centred across the page already"},
     {"rect", 438, "the header band lies on the grid already"},
@@ -64,9 +64,9 @@ const Listed kListed[] = {
                     "changed before"},
 };
 
-const char* listedWhy(const std::string& state, int id)
+const char* stateItemsListedWhy(const std::string& state, int id)
 {
-    for (const Listed& l : kListed)
+    for (const StateItemsListed& l : kListed)
         if (l.id == id && (!*l.state || state == l.state)) return l.why;
     return nullptr;
 }
@@ -111,7 +111,7 @@ std::vector<MenuItem> itemsToChoose(const std::string& state, const std::vector<
         if (r.state == "none") withNothing[r.name + " (" + r.id + ")"] = r.on;
     std::vector<MenuItem> out;
     for (const MenuItem& m : menu) {
-        if (m.popup || m.grey || isListEntry(m) || listedWhy(state, m.id)) continue;
+        if (m.popup || m.grey || isListEntry(m) || stateItemsListedWhy(state, m.id)) continue;
         const std::string name = nameOf(menu, m);
         if (!inPart(menu, m, part)) continue;
         const auto none = withNothing.find(name + " (" + std::to_string(m.id) + ")");
@@ -172,7 +172,7 @@ public:
     {
         // The caption's mark of unsaved changes aside: an item that changed
         // the selected object leaves the object selected.
-        std::string caption = windowText(u_->activeDoc());
+        std::string caption = windowTextOf(u_->activeDoc());
         if (caption.size() > 2 && caption.compare(caption.size() - 2, 2, " *") == 0) caption.resize(caption.size() - 2);
         std::string s = caption + "\n" + std::to_string(u_->docs().size()) + "\n";
         for (const MenuItem& m : menu)
@@ -286,7 +286,7 @@ std::string firstChange(const std::string& before, const std::string& after)
 
 // What the item did, chosen through the menu bar with the keyboard: "" when
 // something (in *what, what changed), else why not.
-std::string tryItem(StateRig& rig, const MenuItem& m, std::string* what = nullptr)
+std::string stateItemsTryItem(StateRig& rig, const MenuItem& m, std::string* what = nullptr)
 {
     StateUser& u = rig.user();
     const std::vector<HWND> tops = rig.shownTops();
@@ -361,13 +361,13 @@ void everyItemActs(const StateDef& d, Part part = kAll)
             printf("[ again    ] %s\n", rig.left().c_str());
             ASSERT_TRUE(rig.begin()) << d.name << " before " << nameOf(menu, m) << ": " << rig.why();
         }
-        std::string what, why = tryItem(rig, m, &what);
+        std::string what, why = stateItemsTryItem(rig, m, &what);
         if (!why.empty()) {
             // Chosen again in the state reached afresh: what earlier items
             // did to the selection may have hidden what this one does.
             printf("[ retry    ] %s | %s (%d): %s\n", d.name, nameOf(menu, m).c_str(), m.id, why.c_str());
             ASSERT_TRUE(rig.begin()) << d.name << " before " << nameOf(menu, m) << ": " << rig.why();
-            why = tryItem(rig, m, &what);
+            why = stateItemsTryItem(rig, m, &what);
         }
         printf("[ item     ] %s | %s (%d): %s %lu ms\n", d.name, nameOf(menu, m).c_str(), m.id,
                why.empty() ? what.c_str() : why.c_str(), static_cast<unsigned long>(GetTickCount() - at));
@@ -454,7 +454,7 @@ TEST(ProgramStateItems, AnItemThatChangesNothingShownIsSeen)
     ASSERT_FALSE(redraw->grey);
     const MenuItem m = *redraw;
     std::string what;
-    const std::string got = tryItem(rig, m, &what);
+    const std::string got = stateItemsTryItem(rig, m, &what);
     EXPECT_EQ(0u, got.find("does nothing")) << "acts: " << what;
     rig.stop();
 }

@@ -79,7 +79,7 @@ TEST(ProgramTableCells, EntryCellsEquationAndAlignmentAreSetAndSaved)
     TableUser u("tbcells");
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT alt = {};
     ASSERT_TRUE(u.steadyBand(&alt, 40)) << "no table rows seen" << u.openDialogs();
     const Mapping m = Mapping::ofBand(alt);
@@ -189,7 +189,7 @@ TEST(ProgramTableCells, EntryCellsEquationAndAlignmentAreSetAndSaved)
             red = 0;
             for (int y = 0; y < shot.h; ++y)
                 for (int x = 0; x < shot.w; ++x) red += shot.at(x, y) == 0xFF0000;
-            still = red == last && windowText(z.frame).find("Page 5") != std::string::npos ? still + 1 : 0;
+            still = red == last && windowTextOf(z.frame).find("Page 5") != std::string::npos ? still + 1 : 0;
             last = red;
             return still >= 3;
         });

@@ -30,11 +30,11 @@ namespace {
 using progtest::grabClient;
 using progtest::Shot;
 
-const uint32_t kBlack = 0x000000;
-enum { kName = 99, kColumns = 120, kRows = 140, kOk = 999 };
+const uint32_t kCreateBlack = 0x000000;
+enum { kCreateName = 99, kCreateColumns = 120, kCreateRows = 140, kCreateOk = 999 };
 
-struct TableUser : PageUser {
-    TableUser() : PageUser("tbcreate") {}
+struct CreateTableUser : PageUser {
+    CreateTableUser() : PageUser("tbcreate") {}
     void dragFrom(POINT from, POINT to) const
     {
         PostMessageA(pageView(), WM_MOUSEMOVE, 0, progtest::packedPoint(from));
@@ -90,13 +90,13 @@ SavedTable savedTable(const std::string& path)
 
 // The longest run of black pixels along a row inside the area, kept clear
 // of its edge (the page's own border and shadow lie there).
-int longestBlackRow(const Shot& s, const RECT& area)
+int createLongestBlackRow(const Shot& s, const RECT& area)
 {
     int best = 0;
     for (int y = std::max<LONG>(area.top + 8, 0); y < std::min<LONG>(area.bottom - 8, s.h); ++y) {
         int run = 0;
         for (int x = std::max<LONG>(area.left + 8, 0); x < std::min<LONG>(area.right - 8, s.w); ++x) {
-            run = s.at(x, y) == kBlack ? run + 1 : 0;
+            run = s.at(x, y) == kCreateBlack ? run + 1 : 0;
             best = std::max(best, run);
         }
     }
@@ -111,14 +111,14 @@ TEST(ProgramTableCreate, DrawnConfirmedTypedSavedAndShown)
 {
     KeptPointer pointer;
     obkRegisterAll();
-    TableUser u;
+    CreateTableUser u;
     ASSERT_TRUE(u.start());
     WaitForInputIdle(u.pi.hProcess, 10000);
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind("Untitled", 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind("Untitled", 0) == 0; }));
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     RECT page = {};
     ASSERT_TRUE(u.steadyPage(&page)) << u.steadyWhy;
-    ASSERT_LT(longestBlackRow(grabClient(u.pageView()), page), 20) << "black on the empty page";
+    ASSERT_LT(createLongestBlackRow(grabClient(u.pageView()), page), 20) << "black on the empty page";
 
     // The Table tool as its palette button sends it, then a drag two and a
     // half inches wide and one inch high (the letter page is 8.5 inches).
@@ -131,15 +131,15 @@ TEST(ProgramTableCreate, DrawnConfirmedTypedSavedAndShown)
     HWND dlg = u.waitDialog("Create Table");
     ASSERT_NE(dlg, nullptr) << u.openDialogs();
     char text[64] = "";
-    GetDlgItemTextA(dlg, kName, text, sizeof text);
+    GetDlgItemTextA(dlg, kCreateName, text, sizeof text);
     EXPECT_STREQ(text, "Table001");
-    GetDlgItemTextA(dlg, kColumns, text, sizeof text);
+    GetDlgItemTextA(dlg, kCreateColumns, text, sizeof text);
     const int columns = atoi(text);
-    GetDlgItemTextA(dlg, kRows, text, sizeof text);
+    GetDlgItemTextA(dlg, kCreateRows, text, sizeof text);
     const int rows = atoi(text);
     EXPECT_GE(columns, 1);
     EXPECT_GE(rows, 1);
-    PostMessageA(dlg, WM_COMMAND, kOk, 0);
+    PostMessageA(dlg, WM_COMMAND, kCreateOk, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(dlg); }));
 
     // Table edit mode is open on it: the caret stands in the top-left cell.
@@ -159,14 +159,14 @@ TEST(ProgramTableCreate, DrawnConfirmedTypedSavedAndShown)
     progtest::postDoubleClick(u.pageView(), POINT{from.x + 20, to.y + static_cast<LONG>(inch)});
     EXPECT_TRUE(poll([&] { return u.caret().right <= u.caret().left; })) << "a cell stayed open";
     // The table's lines show on the page.
-    EXPECT_TRUE(poll([&] { return longestBlackRow(grabClient(u.pageView()), page) >= (to.x - from.x) * 8 / 10; }))
-        << longestBlackRow(grabClient(u.pageView()), page);
+    EXPECT_TRUE(poll([&] { return createLongestBlackRow(grabClient(u.pageView()), page) >= (to.x - from.x) * 8 / 10; }))
+        << createLongestBlackRow(grabClient(u.pageView()), page);
 
     // Saved as t.qz: the table named Table001 with A1's text.
     const std::string path = u.folder.file("t.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
     const SavedTable saved = savedTable(path);
     ASSERT_TRUE(saved.found);
     EXPECT_EQ(saved.name, "Table001");
@@ -183,7 +183,7 @@ TEST(ProgramTableCreate, DrawnConfirmedTypedSavedAndShown)
     const std::string copy = u.folder.file("u.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", copy)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(copy, 0) == 0; }));
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(copy, 0) == 0; }));
     const SavedTable reread = savedTable(copy);
     ASSERT_TRUE(reread.found);
     EXPECT_EQ(reread.bytes, saved.bytes);
@@ -197,7 +197,7 @@ TEST(ProgramTableCreate, DrawnConfirmedTypedSavedAndShown)
     int shown = 0;
     EXPECT_TRUE(poll([&] {
         const Shot s = grabClient(z.view);
-        shown = longestBlackRow(s, pageIn(s));
+        shown = createLongestBlackRow(s, pageIn(s));
         return shown >= (to.x - from.x) * 8 / 10;
     })) << shown;
     PostMessageA(z.frame, WM_COMMAND, 9110, 0);

@@ -95,7 +95,7 @@ TEST(ProgramTableDbi, InterfaceAndDataCommitAreStoredAndSaved)
     ASSERT_TRUE(u.folder.addSample());
     ASSERT_TRUE(writeDb(u.folder.file("orders.xdb")));
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT band = {};
     ASSERT_TRUE(u.steadyBand(&band, 40)) << "no table rows seen" << u.openDialogs();
     const Mapping m = Mapping::ofBand(band);

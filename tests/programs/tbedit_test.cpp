@@ -19,15 +19,15 @@ using sampletable::Mapping;
 using sampletable::TableUser;
 
 // What the saved table holds: B2's text and A1's spans.
-struct SavedTable {
+struct TbEditSavedTable {
     bool found = false;
     std::string b2;
     int colSpan = 0, rowSpan = 0;
 };
 
-SavedTable savedTable(const std::string& path)
+TbEditSavedTable tbEditSavedTable(const std::string& path)
 {
-    SavedTable out;
+    TbEditSavedTable out;
     sampletable::readSavedTable(path, [&](const TbAreas& a) {
         if (a.head->columns != 3 || a.head->rows != 4) return;
         out.found = true;
@@ -46,7 +46,7 @@ TEST(ProgramTableEdit, CellsAreTypedSelectedJoinedAndSaved)
     TableUser u("tbedit");
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     // The whole page in view; the table's alternate rows give the mapping.
     RECT alt = {};
     ASSERT_TRUE(u.steadyBand(&alt, 40)) << "no table rows seen" << u.openDialogs();
@@ -79,9 +79,9 @@ TEST(ProgramTableEdit, CellsAreTypedSelectedJoinedAndSaved)
 
     // Saved while the cells are open: the typed text is written, the cell
     // edit goes on.
-    auto save = [&] { return u.save(path, [&] { return savedTable(path).found; }); };
+    auto save = [&] { return u.save(path, [&] { return tbEditSavedTable(path).found; }); };
     ASSERT_TRUE(save()) << u.openDialogs();
-    const SavedTable typed = savedTable(path);
+    const TbEditSavedTable typed = tbEditSavedTable(path);
     EXPECT_NE(typed.b2.find("42"), std::string::npos) << typed.b2;
     EXPECT_EQ(typed.b2.find("Count"), std::string::npos) << typed.b2;
     EXPECT_EQ(typed.rowSpan, 1);
@@ -106,7 +106,7 @@ TEST(ProgramTableEdit, CellsAreTypedSelectedJoinedAndSaved)
 
     // Saved again: A1 is one cell down to row 3 (B2 is covered by it).
     ASSERT_TRUE(save()) << u.openDialogs();
-    const SavedTable t = savedTable(path);
+    const TbEditSavedTable t = tbEditSavedTable(path);
     EXPECT_EQ(t.colSpan, 3);
     EXPECT_EQ(t.rowSpan, 3);
     EXPECT_EQ(u.close(), 0u);

@@ -166,7 +166,7 @@ TEST(ProgramCellIndexing, TableIndexingLabelsTheSelectedCellsAndTheyAreSaved)
     const std::string path = u.folder.file("sample.qz");
     const std::vector<std::string> before = savedTexts(path);
     ASSERT_EQ(before.size(), 12u);
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT alt = {};
     ASSERT_TRUE(u.steadyBand(&alt, 40)) << "no table rows seen" << u.openDialogs();
     const Mapping m = Mapping::ofBand(alt);
@@ -228,8 +228,8 @@ TEST(ProgramCellIndexing, TableIndexingLabelsTheSelectedCellsAndTheyAreSaved)
     ASSERT_TRUE(setControlText(GetDlgItem(dlg, 120), "3"));
     ASSERT_TRUE(setControlText(GetDlgItem(dlg, 110), "No."));
     SendMessageA(GetDlgItem(dlg, 200), BM_CLICK, 0, 0);
-    EXPECT_TRUE(poll([&] { return windowText(GetDlgItem(dlg, 130)) == "No.001"; }))
-        << windowText(GetDlgItem(dlg, 130));
+    EXPECT_TRUE(poll([&] { return windowTextOf(GetDlgItem(dlg, 130)) == "No.001"; }))
+        << windowTextOf(GetDlgItem(dlg, 130));
     progtest::press(dlg, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << u.openDialogs();
 

@@ -33,10 +33,10 @@ struct KeptSetting {
 };
 
 // The items of a shown popup menu, in order (separators included).
-using Items = std::vector<progtest::MenuItem>;
+using TbMenusItems = std::vector<progtest::MenuItem>;
 
 // Per position: 1 enabled, 0 grey, - separator.
-std::string states(const Items& items)
+std::string states(const TbMenusItems& items)
 {
     std::string s;
     for (const progtest::MenuItem& m : items) s += m.separator ? '-' : (m.grey ? '0' : '1');
@@ -44,7 +44,7 @@ std::string states(const Items& items)
 }
 
 // The item of that id; an empty one when none.
-progtest::MenuItem itemOf(const Items& items, int id)
+progtest::MenuItem tbMenusItemOf(const TbMenusItems& items, int id)
 {
     for (const progtest::MenuItem& m : items)
         if (m.id == id) return m;
@@ -53,9 +53,9 @@ progtest::MenuItem itemOf(const Items& items, int id)
 
 // The direct items under a path ("o0", "b.8") of a report of the menus as
 // shown.
-Items itemsUnder(const std::string& report, const std::string& path)
+TbMenusItems tbMenusItemsUnder(const std::string& report, const std::string& path)
 {
-    Items out;
+    TbMenusItems out;
     for (const progtest::MenuItem& m : progtest::parseMenu(report)) {
         if (m.path.compare(0, path.size() + 1, path + ".") != 0) continue;
         if (m.path.find('.', path.size() + 1) != std::string::npos) continue;
@@ -85,11 +85,11 @@ struct MenuUser : TableUser {
     }
 
     // The items of the popup menu shown now, read from inside the program.
-    Items shownPopup()
+    TbMenusItems shownPopup()
     {
-        Items out;
+        TbMenusItems out;
         poll([&] {
-            out = itemsUnder(probe.shownReport(), "o0");
+            out = tbMenusItemsUnder(probe.shownReport(), "o0");
             return !out.empty();
         });
         return out;
@@ -97,7 +97,7 @@ struct MenuUser : TableUser {
 
     // Opens the bar's popup whose first item is that id with a real click on
     // its entry; its items as shown (empty when it did not open).
-    Items openBarMenu(int firstId)
+    TbMenusItems openBarMenu(int firstId)
     {
         if (!probe.attach(frame)) {
             why = "no probe";
@@ -145,7 +145,7 @@ TEST(ProgramTableMenus, JoinFollowsTheCellsInBothLanguagesAndTheRightClickMenuOp
     MenuUser u;
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT band = {};
     ASSERT_TRUE(u.steadyBand(&band, 40)) << "no table rows seen" << u.openDialogs();
     const Mapping m = Mapping::ofBand(band);
@@ -159,9 +159,9 @@ TEST(ProgramTableMenus, JoinFollowsTheCellsInBothLanguagesAndTheRightClickMenuOp
     ASSERT_TRUE(poll([&] { return u.caretIn(b2); })) << "no cell opened " << u.openDialogs();
 
     // One plain cell: Join greyed, "&Join".
-    Items table = u.openBarMenu(631);
+    TbMenusItems table = u.openBarMenu(631);
     ASSERT_EQ(table.size(), 17u) << "no Table menu opened " << u.why;
-    progtest::MenuItem join = itemOf(table, 671);
+    progtest::MenuItem join = tbMenusItemOf(table, 671);
     EXPECT_TRUE(join.grey);
     EXPECT_EQ(wide(join.text), L"&Join");
     EXPECT_EQ(states(table), "101-111-101011-11");
@@ -172,7 +172,7 @@ TEST(ProgramTableMenus, JoinFollowsTheCellsInBothLanguagesAndTheRightClickMenuOp
     ASSERT_TRUE(poll([&] { return u.caretIn(a1); })) << "A1 did not open";
     table = u.openBarMenu(631);
     ASSERT_EQ(table.size(), 17u) << u.why;
-    join = itemOf(table, 671);
+    join = tbMenusItemOf(table, 671);
     EXPECT_FALSE(join.grey);
     EXPECT_EQ(wide(join.text), L"&Unjoin");
     EXPECT_EQ(states(table), "101-110-101111-11");
@@ -183,7 +183,7 @@ TEST(ProgramTableMenus, JoinFollowsTheCellsInBothLanguagesAndTheRightClickMenuOp
     ASSERT_TRUE(poll([&] { return progtest::setting("MenuLanguage_id") == "2"; }));
     table = u.openBarMenu(631);
     ASSERT_EQ(table.size(), 17u) << u.why;
-    join = itemOf(table, 671);
+    join = tbMenusItemOf(table, 671);
     EXPECT_FALSE(join.grey);
     EXPECT_EQ(wide(join.text), L"\u5206\u958b");   // 分開
     ASSERT_TRUE(u.closeMenus());
@@ -205,10 +205,10 @@ TEST(ProgramTableMenus, JoinFollowsTheCellsInBothLanguagesAndTheRightClickMenuOp
     ASSERT_TRUE(poll([&] { return GetForegroundWindow() == u.frame; })) << "the frame did not come forward";
     MenuUser::click(onScreen(u.pageView(), inRange.x, inRange.y), true);
     ASSERT_TRUE(poll([&] { return u.popupWindow() != nullptr; })) << "no block menu";
-    const Items block = u.shownPopup();
+    const TbMenusItems block = u.shownPopup();
     EXPECT_EQ(block.size(), 9u);
     EXPECT_EQ(states(block), "0-111-111");
-    EXPECT_EQ(wide(itemOf(block, 671).text), L"&Join");
+    EXPECT_EQ(wide(tbMenusItemOf(block, 671).text), L"&Join");
     ASSERT_TRUE(u.closeMenus());
     EXPECT_EQ(u.close(), 0u);
 }

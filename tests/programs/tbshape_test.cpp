@@ -25,7 +25,7 @@ using sampletable::inside;
 using sampletable::Mapping;
 using sampletable::TableUser;
 
-const uint32_t kRed = 0xFF0000;          // entry-cell marks and "#eq#"
+const uint32_t kTbShapeRed = 0xFF0000;          // entry-cell marks and "#eq#"
 const uint32_t kSelFrame = 0xFF4040;     // the selected range's frame
 const uint32_t kYellow = 0xFFFF00;       // colour bar cell 9
 const int32_t kYellowRef = 0x0000FFFF;   // the same as a cell colour
@@ -33,7 +33,7 @@ const int32_t kWhiteRef = 0x00FFFFFF;
 const int kYellowCell = 9;
 
 // Pixels darker than mid grey in every channel: the strokes of a text.
-int darkIn(const Shot& s, const RECT& area)
+int tbShapeDarkIn(const Shot& s, const RECT& area)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
@@ -62,7 +62,7 @@ struct Cells {
 };
 
 // What the saved table holds.
-struct Saved {
+struct TbShapeSaved {
     int columns = 0, rows = 0;
     std::vector<int32_t> widths, heights;
     std::vector<std::vector<std::string>> texts, equations;
@@ -71,9 +71,9 @@ struct Saved {
     bool b1Covered = false, c1Covered = false, d1Covered = true;
 };
 
-Saved savedTable(const std::string& path)
+TbShapeSaved tbShapeSavedTable(const std::string& path)
 {
-    Saved s;
+    TbShapeSaved s;
     sampletable::readSavedTable(path, [&](const TbAreas& a) {
         s.columns = a.head->columns;
         s.rows = a.head->rows;
@@ -125,7 +125,7 @@ TEST(ProgramTableShape, ColumnInsertedRangePastedAndUndoneSwitchedColouredAndSav
     TableUser u("tbshape");
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT band = {};
     ASSERT_TRUE(u.steadyBand(&band, 40)) << "no table rows seen" << u.openDialogs();
     const Cells t = {Mapping::ofBand(band)};
@@ -169,18 +169,21 @@ TEST(ProgramTableShape, ColumnInsertedRangePastedAndUndoneSwitchedColouredAndSav
 
     // Pasted into D2:D4: "Sum" in D2, the entry cell's marks and "#eq#" in D4.
     const RECT d2 = inside(t.cell(3, 1), 3), d4 = inside(t.cell(3, 3), 1);
-    ASSERT_EQ(countIn(shot(), d4, kRed), 0);
-    ASSERT_EQ(darkIn(shot(), d2), 0);
+    ASSERT_EQ(countIn(shot(), d4, kTbShapeRed), 0);
+    ASSERT_EQ(tbShapeDarkIn(shot(), d2), 0);
     ASSERT_TRUE(dragRange(u, t, 3, 1, 3, 3)) << "no frame on D2:D4";
-    EXPECT_TRUE(keysUntil(u, "ctrl+v", [&] { return countIn(shot(), d4, kRed) > 10 && darkIn(shot(), d2) > 3; }))
-        << countIn(shot(), d4, kRed) << " red, " << darkIn(shot(), d2) << " dark" << u.openDialogs();
+    EXPECT_TRUE(
+        keysUntil(u, "ctrl+v", [&] { return countIn(shot(), d4, kTbShapeRed) > 10 && tbShapeDarkIn(shot(), d2) > 3; }))
+        << countIn(shot(), d4, kTbShapeRed) << " red, " << tbShapeDarkIn(shot(), d2) << " dark" << u.openDialogs();
     // Ctrl+Z takes the paste back.
-    EXPECT_TRUE(keysUntil(u, "ctrl+z", [&] { return countIn(shot(), d4, kRed) == 0 && darkIn(shot(), d2) == 0; }))
-        << countIn(shot(), d4, kRed) << " red, " << darkIn(shot(), d2) << " dark" << u.openDialogs();
+    EXPECT_TRUE(
+        keysUntil(u, "ctrl+z", [&] { return countIn(shot(), d4, kTbShapeRed) == 0 && tbShapeDarkIn(shot(), d2) == 0; }))
+        << countIn(shot(), d4, kTbShapeRed) << " red, " << tbShapeDarkIn(shot(), d2) << " dark" << u.openDialogs();
     // And Ctrl+V puts it in again.
     ASSERT_TRUE(dragRange(u, t, 3, 1, 3, 3)) << "no frame on D2:D4";
-    ASSERT_TRUE(keysUntil(u, "ctrl+v", [&] { return countIn(shot(), d4, kRed) > 10 && darkIn(shot(), d2) > 3; }))
-        << countIn(shot(), d4, kRed) << " red, " << darkIn(shot(), d2) << " dark" << u.openDialogs();
+    ASSERT_TRUE(
+        keysUntil(u, "ctrl+v", [&] { return countIn(shot(), d4, kTbShapeRed) > 10 && tbShapeDarkIn(shot(), d2) > 3; }))
+        << countIn(shot(), d4, kTbShapeRed) << " red, " << tbShapeDarkIn(shot(), d2) << " dark" << u.openDialogs();
 
     // A2:A4 switched right: the frame follows the block to B2:B4.
     ASSERT_TRUE(dragRange(u, t, 0, 1, 0, 3)) << "no frame on A2:A4";
@@ -208,11 +211,11 @@ TEST(ProgramTableShape, ColumnInsertedRangePastedAndUndoneSwitchedColouredAndSav
     EXPECT_EQ(countIn(shot(), a3, kYellow), 0);
 
     // Saved and closed.
-    ASSERT_TRUE(u.save(path, [&] { return savedTable(path).columns == 4; })) << u.openDialogs();
+    ASSERT_TRUE(u.save(path, [&] { return tbShapeSavedTable(path).columns == 4; })) << u.openDialogs();
     EXPECT_EQ(u.closeBack(), 0u);
 
     // Opened again: the band over four columns, B3 yellow.
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT again = {};
     ASSERT_TRUE(u.steadyBand(&again, 40)) << u.openDialogs();
     EXPECT_NEAR(again.left, band.left, 1);
@@ -225,7 +228,7 @@ TEST(ProgramTableShape, ColumnInsertedRangePastedAndUndoneSwitchedColouredAndSav
     // The saved table: four columns of an inch, "Prices" still joined over
     // the first three, A and B switched below it, D a pasted copy of C with
     // its equation moved one column on, B2:B4 yellow.
-    const Saved s = savedTable(path);
+    const TbShapeSaved s = tbShapeSavedTable(path);
     ASSERT_EQ(s.columns, 4);
     ASSERT_EQ(s.rows, 4);
     EXPECT_EQ(s.widths, (std::vector<int32_t>{1440, 1440, 1440, 1440}));

@@ -33,7 +33,7 @@ TEST(ProgramTableSizes, ChangeSelectedColumnsWidensColumnB)
     TableUser u("tbsizes");
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     // The alternate rows (1 and 3) run from (720, 1200) to (5040, 2640).
     RECT band = {};
     ASSERT_TRUE(u.steadyBand(&band, 40)) << "no table rows seen" << u.openDialogs();
@@ -78,7 +78,7 @@ TEST(ProgramTableSizes, ColumnWidthOnTheSelectedTableSetsEveryColumn)
     TableUser u("tbsizes");
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     RECT band = {};
     ASSERT_TRUE(u.steadyBand(&band, 40)) << "no table rows seen" << u.openDialogs();
     const Mapping m = Mapping::ofBand(band);

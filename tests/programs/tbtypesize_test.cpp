@@ -59,7 +59,7 @@ TEST(ProgramTableTypeSize, TypedTextShowsAtTheCellsFontSize)
     const std::string path = u.folder.file("sample.qz");
     const int32_t fontHeight = b2FontHeight(path);
     ASSERT_GT(fontHeight, 100);
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     // At 100 %, scrolled to the page's upper left.
     SendMessageA(u.pageView(), WM_COMMAND, 185, 0);
     SendMessageA(u.pageView(), WM_COMMAND, 2100, 0);

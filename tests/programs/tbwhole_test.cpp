@@ -17,14 +17,18 @@ using sampletable::Mapping;
 using sampletable::TableUser;
 
 namespace {
-bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0x80 && ((rgb >> 8) & 0xFF) < 0x80 && (rgb & 0xFF) < 0x80; }
+bool tbWholeDark(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) < 0x80 && ((rgb >> 8) & 0xFF) < 0x80 && (rgb & 0xFF) < 0x80;
+}
 
 // Dark (text) pixels in the area of the client.
 int inkIn(const progtest::Shot& s, const RECT& area)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
-        for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, s.w); ++x) n += dark(s.at(x, y));
+        for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, s.w); ++x)
+            n += tbWholeDark(s.at(x, y));
     return n;
 }
 
@@ -45,13 +49,13 @@ Halves penInk(TableUser& u, const Mapping& m)
 
 // The saved table's alignment words, row by row, and its first alternate
 // row (-1 without the entry).
-struct Saved {
+struct TbWholeSaved {
     std::vector<int> aligns;
     int altFirst = -2;
 };
-Saved readBack(const std::string& path)
+TbWholeSaved readBack(const std::string& path)
 {
-    Saved out;
+    TbWholeSaved out;
     sampletable::readSavedTable(path, [&](const TbAreas& a) {
         for (int i = 0; i < a.head->columns * a.head->rows; ++i) out.aligns.push_back(a.cells[i].align);
         COLORREF c = 0;
@@ -69,7 +73,7 @@ TEST(ProgramTableWhole, AlignEveryCellUndoThenMoveTheAlternateRows)
     TableUser u("tbwhole");
     ASSERT_TRUE(u.folder.addSample());
     const std::string path = u.folder.file("sample.qz");
-    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowText(u.doc);
+    ASSERT_TRUE(u.openTables(path)) << u.openDialogs() << windowTextOf(u.doc);
     // The alternate rows (1 and 3) run from (720, 1200) to (5040, 2640).
     RECT band = {};
     ASSERT_TRUE(u.steadyBand(&band, 40)) << "no table rows seen" << u.openDialogs();
@@ -142,7 +146,7 @@ TEST(ProgramTableWhole, AlignEveryCellUndoThenMoveTheAlternateRows)
 
     // Saved: every cell right and bottom (2 | 16), first alternate row 0.
     ASSERT_TRUE(u.save(path, [&] { return !readBack(path).aligns.empty(); })) << u.openDialogs();
-    const Saved s = readBack(path);
+    const TbWholeSaved s = readBack(path);
     EXPECT_EQ(s.aligns, std::vector<int>(12, 18));
     EXPECT_EQ(s.altFirst, 0);
     EXPECT_EQ(u.close(), 0u);

@@ -67,7 +67,7 @@ bool captionIs(const DesignUser& u, const std::string& want)
 {
     return poll([&] {
         auto docs = u.docs();
-        return docs.size() == 1 && windowText(docs[0]) == want;
+        return docs.size() == 1 && windowTextOf(docs[0]) == want;
     });
 }
 }  // namespace
@@ -159,7 +159,7 @@ TEST(ProgramTextForm, EachTextOpenedForEditingIsWrittenBackUnchanged)
     EXPECT_TRUE(poll([&] { return !editing(); })) << "the edit stayed open";
 
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(textDoc).find('*') == std::string::npos; }));
+    EXPECT_TRUE(poll([&] { return windowTextOf(textDoc).find('*') == std::string::npos; }));
     EXPECT_EQ(0u, u.close()) << u.openDialogs();
     EXPECT_EQ(original, textRecords(path));
 }

@@ -74,7 +74,7 @@ int count(const Shot& s, const RECT& area, uint32_t rgb)
 }
 
 // The area's most frequent colours, for failure messages.
-std::string colours(const Shot& s, const RECT& area)
+std::string txEditColours(const Shot& s, const RECT& area)
 {
     std::map<uint32_t, int> n;
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
@@ -92,7 +92,7 @@ std::string colours(const Shot& s, const RECT& area)
 }
 
 // Pixels that differ between two shots in the area, leaving out the hole.
-int differing(const Shot& a, const Shot& b, const RECT& area, const RECT& hole)
+int txEditDiffering(const Shot& a, const Shot& b, const RECT& area, const RECT& hole)
 {
     if (a.w != b.w || a.h != b.h) return -1;
     int n = 0;
@@ -111,7 +111,7 @@ struct SavedText {
     std::string rich, plain;
 };
 
-std::string blockText(GmHandle h)
+std::string txEditBlockText(GmHandle h)
 {
     std::string s;
     if (GmLock<char> p{h}) s.assign(p.get(), strnlen(p.get(), gmSize(h)));
@@ -119,7 +119,7 @@ std::string blockText(GmHandle h)
     return s;
 }
 
-std::string blockBytes(GmHandle h)
+std::string txEditBlockBytes(GmHandle h)
 {
     std::string s;
     if (GmLock<char> p{h}) s.assign(p.get(), gmSize(h));
@@ -138,12 +138,12 @@ SavedText savedText(const std::string& path, const char* name)
         if (strcmp(n, name) != 0) continue;
         out.found = true;
         if (obGetType(h) == kObtText) {
-            out.rich = blockBytes(txGetText(h));
-            out.plain = blockText(txGetPlainText(h));
+            out.rich = txEditBlockBytes(txGetText(h));
+            out.plain = txEditBlockText(txGetPlainText(h));
         } else {
             // The label's text after its tab-array code, up to the NUL
             // that ends it.
-            out.rich = blockBytes(txGetSimpleText(h));
+            out.rich = txEditBlockBytes(txGetSimpleText(h));
             out.plain = out.rich.substr(0, out.rich.find_last_not_of('\0') + 1);
         }
     }
@@ -153,7 +153,7 @@ SavedText savedText(const std::string& path, const char* name)
 
 // The codes that make a word bold and red.
 const std::string kBoldOn("\x1b\x03\x01\x03\x1c", 5);
-const std::string kRed("\x1b\x07\x32\xff\x00\x00\x00\x07\x1c", 9);
+const std::string kTxEditRed("\x1b\x07\x32\xff\x00\x00\x00\x07\x1c", 9);
 }  // namespace
 
 TEST(ProgramTextEdit, TypedUndoneCopiedAndPastedWithItsFormatAndSaved)
@@ -206,7 +206,7 @@ TEST(ProgramTextEdit, TypedUndoneCopiedAndPastedWithItsFormatAndSaved)
         const Shot now = grabClient(u.pageView());
         const RECT c = u.caret();
         const RECT hole = {c.left - 1, c.top, c.right + 1, c.bottom};
-        return count(now, seventh, 0) == 0 && differing(before, now, para, hole) == 0;
+        return count(now, seventh, 0) == 0 && txEditDiffering(before, now, para, hole) == 0;
     })) << "the typing stayed";
 
     // Shift+Home selects the last line: its highlight turns the white
@@ -216,7 +216,7 @@ TEST(ProgramTextEdit, TypedUndoneCopiedAndPastedWithItsFormatAndSaved)
     // The last line is "follows." alone, 810 page units wide (54 by 18
     // pixels), about two thirds of them white before.
     EXPECT_TRUE(poll([&] { return count(grabClient(u.pageView()), sixth, 0xFFFFFF) < whiteBefore - 400; }))
-        << "no highlight: " << colours(grabClient(u.pageView()), sixth) << " before " << whiteBefore;
+        << "no highlight: " << txEditColours(grabClient(u.pageView()), sixth) << " before " << whiteBefore;
     ASSERT_TRUE(u.keys("esc"));
     ASSERT_TRUE(poll([&] { return !u.editing(); })) << "the edit stayed open";
 
@@ -239,7 +239,7 @@ TEST(ProgramTextEdit, TypedUndoneCopiedAndPastedWithItsFormatAndSaved)
     u.clickAt(m.client(3800, 1980));
     int redBefore = 0;
     ASSERT_TRUE(poll([&] { return (redBefore = count(grabClient(u.pageView()), styled, kRedPixel)) > 50; }))
-        << "no red word: " << colours(grabClient(u.pageView()), styled);
+        << "no red word: " << txEditColours(grabClient(u.pageView()), styled);
     ASSERT_TRUE(u.keys("ctrl+v"));
     EXPECT_TRUE(poll([&] { return count(grabClient(u.pageView()), styled, kRedPixel) > redBefore * 3 / 2; }))
         << "no pasted red word";
@@ -256,15 +256,15 @@ TEST(ProgramTextEdit, TypedUndoneCopiedAndPastedWithItsFormatAndSaved)
     ASSERT_TRUE(u.keys("ctrl+end"));
     ASSERT_TRUE(u.type(" too"));
     EXPECT_TRUE(poll([&] { return count(grabClient(u.pageView()), labelEnd, 0) > inkBefore + 20; }))
-        << "nothing typed shows: " << colours(grabClient(u.pageView()), labelEnd) << " mode "
-        << windowText(u.activeDoc());
+        << "nothing typed shows: " << txEditColours(grabClient(u.pageView()), labelEnd) << " mode "
+        << windowTextOf(u.activeDoc());
     progtest::postDoubleClick(u.pageView(), m.client(1000, 7740));
     ASSERT_TRUE(poll([&] { return !u.editing(); }));
 
     // Saved and read back.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
     const SavedText styledAfter = savedText(path, "Styled");
     EXPECT_EQ("Bold words, then plain.Bold", styledAfter.plain);
@@ -274,7 +274,7 @@ TEST(ProgramTextEdit, TypedUndoneCopiedAndPastedWithItsFormatAndSaved)
     ASSERT_NE(std::string::npos, plainEnd);
     const std::string between = styledAfter.rich.substr(plainEnd, pasted - plainEnd);
     EXPECT_NE(std::string::npos, between.find(kBoldOn)) << "the pasted word is not bold";
-    EXPECT_NE(std::string::npos, between.find(kRed)) << "the pasted word is not red";
+    EXPECT_NE(std::string::npos, between.find(kTxEditRed)) << "the pasted word is not red";
     EXPECT_EQ(wrappedBefore.plain, savedText(path, "Wrapped").plain);
     const SavedText label = savedText(path, "Label");
     ASSERT_GE(label.plain.size(), 11u);

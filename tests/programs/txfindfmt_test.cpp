@@ -47,7 +47,7 @@ struct FindUser : PageUser {
     }
 };
 
-int count(const Shot& s, const RECT& area, uint32_t rgb)
+int findFmtCount(const Shot& s, const RECT& area, uint32_t rgb)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, s.h); ++y)
@@ -55,7 +55,7 @@ int count(const Shot& s, const RECT& area, uint32_t rgb)
     return n;
 }
 
-int differing(const Shot& a, const Shot& b, const RECT& area)
+int findFmtDiffering(const Shot& a, const Shot& b, const RECT& area)
 {
     if (a.w != b.w || a.h != b.h) return -1;
     int n = 0;
@@ -82,7 +82,7 @@ std::string savedRich(const std::string& path, const char* name)
     return out;
 }
 
-const std::string kBoldOn("\x1b\x03\x01\x03\x1c", 5);
+const std::string kFindFmtBoldOn("\x1b\x03\x01\x03\x1c", 5);
 const std::string kCentre("\x1b\x05\x2d\x01\x00\x05\x1c", 7);
 }  // namespace
 
@@ -119,43 +119,45 @@ TEST(ProgramTextFindFormat, FindSelectsAWordBoldAndCentreChangeThePageAndAreSave
     ASSERT_TRUE(u.keys("ctrl+f"));
     HWND find = u.waitDialog("Find");
     ASSERT_NE(nullptr, find) << u.openDialogs();
-    const int whiteBefore = count(grabClient(u.pageView()), sixth, 0xFFFFFF);
+    const int whiteBefore = findFmtCount(grabClient(u.pageView()), sixth, 0xFFFFFF);
     ASSERT_TRUE(setControlText(GetDlgItem(find, 100), "FOLLOWS"));
     press(find, 110);
-    EXPECT_TRUE(poll([&] { return count(grabClient(u.pageView()), sixth, 0xFFFFFF) < whiteBefore - 300; }))
+    EXPECT_TRUE(poll([&] { return findFmtCount(grabClient(u.pageView()), sixth, 0xFFFFFF) < whiteBefore - 300; }))
         << "the word is not shown selected";
     // A second Ctrl+F brings no second window.
     ASSERT_TRUE(u.keys("ctrl+f"));
     Sleep(300);
     int finds = 0;
-    for (HWND d : dialogsOf(u.pid())) finds += windowText(d) == "Find";
+    for (HWND d : dialogsOf(u.pid())) finds += windowTextOf(d) == "Find";
     EXPECT_EQ(1, finds);
     press(find, IDCANCEL);
     ASSERT_TRUE(poll([&] { return !IsWindow(find); }));
-    EXPECT_TRUE(poll([&] { return count(grabClient(u.pageView()), sixth, 0xFFFFFF) < whiteBefore - 300; }))
+    EXPECT_TRUE(poll([&] { return findFmtCount(grabClient(u.pageView()), sixth, 0xFFFFFF) < whiteBefore - 300; }))
         << "the selection went with the Find window";
 
     // Bold on the selected word, then Center: the page changes each time.
     const Shot plain = grabClient(u.pageView());
     // Ctrl+B, typed: the key follows the Text menu of the open edit.
     ASSERT_TRUE(u.keys("ctrl+b"));
-    EXPECT_TRUE(poll([&] { return differing(plain, grabClient(u.pageView()), sixth) > 20; })) << "bold shows nothing";
+    EXPECT_TRUE(poll([&] { return findFmtDiffering(plain, grabClient(u.pageView()), sixth) > 20; }))
+        << "bold shows nothing";
     const Shot bold = grabClient(u.pageView());
     u.post(465);
-    EXPECT_TRUE(poll([&] { return differing(bold, grabClient(u.pageView()), para) > 200; })) << "centre shows nothing";
+    EXPECT_TRUE(poll([&] { return findFmtDiffering(bold, grabClient(u.pageView()), para) > 200; }))
+        << "centre shows nothing";
     ASSERT_TRUE(u.keys("esc"));
     ASSERT_TRUE(poll([&] { return !u.editing(); }));
 
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
     const std::string rich = savedRich(path, "Wrapped");
     const size_t word = rich.find("follows");
     ASSERT_NE(std::string::npos, word);
     // The bold code just before the word; the saved line's line-info code
     // (13 bytes) may stand between them.
-    const size_t boldAt = rich.rfind(kBoldOn, word);
+    const size_t boldAt = rich.rfind(kFindFmtBoldOn, word);
     std::string hex;
     for (size_t i = 0; i < rich.size(); ++i) {
         char b[4];
@@ -163,7 +165,7 @@ TEST(ProgramTextFindFormat, FindSelectsAWordBoldAndCentreChangeThePageAndAreSave
         hex += b;
     }
     ASSERT_NE(std::string::npos, boldAt) << hex;
-    const std::string between = rich.substr(boldAt + kBoldOn.size(), word - boldAt - kBoldOn.size());
+    const std::string between = rich.substr(boldAt + kFindFmtBoldOn.size(), word - boldAt - kFindFmtBoldOn.size());
     EXPECT_TRUE(between.empty() || (between.size() == 13 && between[0] == '\x1b' && between[2] == 100))
         << between.size();
     const size_t off = rich.find(std::string("\x1b\x03\x02\x03\x1c", 5), boldAt);

@@ -38,14 +38,14 @@ using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const uint32_t kBlack = 0x000000;
+const uint32_t kFlowBlack = 0x000000;
 // The guides' colours (0x00RRGGBB) and the page's colours that a new 3-D
 // text takes: its edge the line colour, its face the fill colour.
 const uint32_t kCurveGreen = 0x00A000, kNodesOrange = 0xFF8000;
 const uint32_t kEdgeNavy = 0x0000A0, kFaceGold = 0xE6B400;
-const uint32_t kShadowGrey = 0x808080;
+const uint32_t kFlowShadowGrey = 0x808080;
 
-COLORREF ref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+COLORREF flowRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 GmHandle pathOf(int16_t type, std::vector<PagePoint> pts, uint32_t colour)
 {
@@ -63,7 +63,7 @@ GmHandle pathOf(int16_t type, std::vector<PagePoint> pts, uint32_t colour)
     obMoveCenterTo(h, centre);
     GmLock<ObjRec> r(h);
     r->type = type;
-    r->lineColor = static_cast<int32_t>(ref(colour));
+    r->lineColor = static_cast<int32_t>(flowRef(colour));
     r->lineWidth = 2;
     return h;
 }
@@ -82,7 +82,7 @@ GmHandle textOf(const PageRect& rc, const char* text)
 // Page 1 of a copy of the sample: its objects gone, the two groups put on
 // it and its colours set for new objects.
 const PageRect kCurveText = {1080, 1080, 5040, 1440}, kNodesText = {1080, 3600, 5040, 3960};
-bool writeFixture(const std::string& path)
+bool flowWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -101,8 +101,8 @@ bool writeFixture(const std::string& path)
     }
     ObjRec header;
     pgGetAttr(page, kPgaHeader, &header);
-    header.lineColor = static_cast<int32_t>(ref(kEdgeNavy));
-    header.fillColor = static_cast<int32_t>(ref(kFaceGold));
+    header.lineColor = static_cast<int32_t>(flowRef(kEdgeNavy));
+    header.fillColor = static_cast<int32_t>(flowRef(kFaceGold));
     pgSetAttr(page, kPgaHeader, &header);
     const bool saved = qzfSaveForm(nullptr, path.c_str(), form, false, false);
     frmFree(form);
@@ -112,11 +112,11 @@ bool writeFixture(const std::string& path)
 // Every record of the first page, members after their group, byte for byte
 // but for the links (offsets 62 to 81), which are the reading process's
 // handles.
-struct Saved {
+struct FlowSaved {
     int16_t type;
     std::string bytes;
 };
-void collect(GmHandle h, std::vector<Saved>* out)
+void collect(GmHandle h, std::vector<FlowSaved>* out)
 {
     for (; h; h = obGetNextSibling(h)) {
         {
@@ -128,9 +128,9 @@ void collect(GmHandle h, std::vector<Saved>* out)
         collect(obGetFirstChild(h), out);
     }
 }
-std::vector<Saved> savedRecords(const std::string& path)
+std::vector<FlowSaved> flowSavedRecords(const std::string& path)
 {
-    std::vector<Saved> out;
+    std::vector<FlowSaved> out;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = page ? pgGetFirstObj(page) : nullptr; h; h = obGetNext(h)) {
@@ -146,14 +146,14 @@ std::vector<Saved> savedRecords(const std::string& path)
     return out;
 }
 
-int32_t textFlags(Saved s)
+int32_t textFlags(FlowSaved s)
 {
     const TxFormat* f = txFormatOf(reinterpret_cast<ObjRec*>(&s.bytes[0]));
     return f ? f->flags : 0;
 }
 
 // Pixels of the colour inside the rectangle of the shot.
-int countIn(const Shot& s, uint32_t rgb, RECT area)
+int flowCountIn(const Shot& s, uint32_t rgb, RECT area)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < area.bottom && y < s.h; ++y)
@@ -183,7 +183,7 @@ Along inkAlongCurve(const Shot& s, uint32_t curve, int above)
         if (top < 0) continue;
         ++a.columns;
         for (int y = std::max(0, top - above); y < top; ++y)
-            if (s.at(x, y) == kBlack) {
+            if (s.at(x, y) == kFlowBlack) {
                 ++a.inked;
                 a.lowest = std::max(a.lowest, y);
                 a.highest = std::min(a.highest, y);
@@ -217,7 +217,7 @@ TEST(ProgramTextEffects, TextsFlowOnTheirGuidesAndA3DTextIsMadeSavedAndShownInTh
     FlowUser u;
     ASSERT_TRUE(u.folder.addSample("flow.qz"));
     const std::string fixture = u.folder.file("flow.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(flowWriteFixture(fixture));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -233,18 +233,19 @@ TEST(ProgramTextEffects, TextsFlowOnTheirGuidesAndA3DTextIsMadeSavedAndShownInTh
     const RECT nearNodes = pageArea(m, 1080, 4200, 5040, 5100);
     {
         const Shot s = grabClient(u.pageView());
-        ASSERT_GT(countIn(s, kCurveGreen, underCurveText), 50) << "the curve does not show";
-        ASSERT_EQ(0, countIn(s, kBlack, underCurveText));
-        ASSERT_EQ(0, countIn(s, kBlack, nearNodes));
+        ASSERT_GT(flowCountIn(s, kCurveGreen, underCurveText), 50) << "the curve does not show";
+        ASSERT_EQ(0, flowCountIn(s, kFlowBlack, underCurveText));
+        ASSERT_EQ(0, flowCountIn(s, kFlowBlack, nearNodes));
     }
 
     // Flow to Curve on the first group, Flow to Nodes on the second: the
     // texts' ink moves onto their guides.
     ASSERT_TRUE(selectAndRun(u, m, kCurveText, 2201)) << "the curve's group took no click";
-    EXPECT_TRUE(poll([&] { return countIn(grabClient(u.pageView()), kBlack, underCurveText) > 40; }))
+    EXPECT_TRUE(poll([&] { return flowCountIn(grabClient(u.pageView()), kFlowBlack, underCurveText) > 40; }))
         << u.openDialogs();
     ASSERT_TRUE(selectAndRun(u, m, kNodesText, 2208)) << "the polyline's group took no click";
-    EXPECT_TRUE(poll([&] { return countIn(grabClient(u.pageView()), kBlack, nearNodes) > 40; })) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return flowCountIn(grabClient(u.pageView()), kFlowBlack, nearNodes) > 40; }))
+        << u.openDialogs();
 
     // The 3-D Text tool: its dialog filled in and OK'd.
     progtest::postCommand(u.pageView(), 1355);
@@ -268,9 +269,9 @@ TEST(ProgramTextEffects, TextsFlowOnTheirGuidesAndA3DTextIsMadeSavedAndShownInTh
     const std::string flowed = u.folder.file("flowed.qz"), again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", flowed)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(flowed, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(flowed, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    const std::vector<Saved> saved = savedRecords(flowed);
+    const std::vector<FlowSaved> saved = flowSavedRecords(flowed);
     ASSERT_EQ(7u, saved.size());   // two groups of two, and the 3-D text
     EXPECT_EQ(kObtGroup, saved[0].type);
     EXPECT_EQ(kObtText, saved[1].type);
@@ -290,16 +291,16 @@ TEST(ProgramTextEffects, TextsFlowOnTheirGuidesAndA3DTextIsMadeSavedAndShownInTh
         EXPECT_EQ(kTx3dStyleBase | kEfxDropShadow, d->style & 0xFFF);
         EXPECT_EQ(80, d->depthX);
         EXPECT_EQ(80, d->depthY);
-        EXPECT_EQ(static_cast<int32_t>(ref(kFaceGold)), d->faceColor);
-        EXPECT_EQ(static_cast<int32_t>(ref(kEdgeNavy)), d->edgeColor);
-        EXPECT_EQ(static_cast<int32_t>(ref(kShadowGrey)), d->shadowColor);
+        EXPECT_EQ(static_cast<int32_t>(flowRef(kFaceGold)), d->faceColor);
+        EXPECT_EQ(static_cast<int32_t>(flowRef(kEdgeNavy)), d->edgeColor);
+        EXPECT_EQ(static_cast<int32_t>(flowRef(kFlowShadowGrey)), d->shadowColor);
     }
     ASSERT_TRUE(u.start("\"" + flowed + "\"")) << u.openDialogs();
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    const std::vector<Saved> reread = savedRecords(again);
+    const std::vector<FlowSaved> reread = flowSavedRecords(again);
     ASSERT_EQ(saved.size(), reread.size());
     for (size_t i = 0; i < saved.size(); ++i) {
         EXPECT_EQ(saved[i].type, reread[i].type) << "record " << i;
@@ -322,7 +323,7 @@ TEST(ProgramTextEffects, TextsFlowOnTheirGuidesAndA3DTextIsMadeSavedAndShownInTh
         shown = grabClient(z.view);
         along = inkAlongCurve(shown, kCurveGreen, 30);
         face = progtest::boxOf(shown, kFaceGold);
-        shadow = progtest::boxOf(shown, kShadowGrey);
+        shadow = progtest::boxOf(shown, kFlowShadowGrey);
         return along.columns > 100 && along.inked > along.columns / 3 && along.lowest - along.highest > 20 &&
                face.right > face.left && shadow.right > face.right && shadow.bottom > face.bottom;
     }, 2 * progtest::kPatience))

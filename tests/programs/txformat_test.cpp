@@ -34,7 +34,7 @@ using progtest::PageMapping;
 using progtest::Shot;
 
 const uint32_t kRuleGreen = 0x00A000;
-const PageRect kText = {1440, 1440, 7200, 4320};
+const PageRect kFormatText = {1440, 1440, 7200, 4320};
 // The standard tool bar (area 1024) and its Column Format button, the 19th
 // of its 24-pixel buttons.
 const int kStdBar = 1024, kColumnFormatIndex = 18, kButton = 24;
@@ -44,7 +44,7 @@ const char kWords[] =
     "Pack my box with five dozen liquor jugs, then amazingly few discotheques provide jukeboxes. "
     "How vexingly quick daft zebras jump; the five boxing wizards jump quickly over a fence.";
 
-bool writeFixture(const std::string& path)
+bool formatWriteFixture(const std::string& path)
 {
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
@@ -60,7 +60,7 @@ bool writeFixture(const std::string& path)
     strcpy(lf.lfFaceName, "Courier New");
     txInitFormat(&f, &lf, kTxfFixed | kTxfWrap, 0, 1, 4, 0);
     const int32_t colors[3] = {0, 0, 0xFFFFFF};
-    GmHandle text = txCreateObj(&kText, colors, &f, kWords);
+    GmHandle text = txCreateObj(&kFormatText, colors, &f, kWords);
     if (!text) {
         frmFree(form);
         return false;
@@ -80,7 +80,7 @@ bool writeFixture(const std::string& path)
 
 // The first page's records byte for byte but for the links (offsets 62 to
 // 81), which are the reading process's handles.
-std::vector<std::string> savedRecords(const std::string& path)
+std::vector<std::string> formatSavedRecords(const std::string& path)
 {
     std::vector<std::string> out;
     GmHandle page = nullptr;
@@ -95,7 +95,7 @@ std::vector<std::string> savedRecords(const std::string& path)
     return out;
 }
 
-int countIn(const Shot& s, uint32_t rgb, RECT area)
+int formatCountIn(const Shot& s, uint32_t rgb, RECT area)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < area.bottom && y < s.h; ++y)
@@ -104,7 +104,7 @@ int countIn(const Shot& s, uint32_t rgb, RECT area)
 }
 
 // Text ink: dark pixels (anti-aliased edges are greys).
-int inkIn(const Shot& s, RECT area)
+int formatInkIn(const Shot& s, RECT area)
 {
     int n = 0;
     for (int y = std::max<LONG>(area.top, 0); y < area.bottom && y < s.h; ++y)
@@ -115,7 +115,7 @@ int inkIn(const Shot& s, RECT area)
     return n;
 }
 
-RECT pageArea(const PageMapping& m, int32_t l, int32_t t, int32_t r, int32_t b)
+RECT formatPageArea(const PageMapping& m, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     const POINT a = m.client(l, t), z = m.client(r, b);
     return RECT{a.x, a.y, z.x, z.y};
@@ -133,7 +133,7 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
     FormatUser u;
     ASSERT_TRUE(u.folder.addSample("columns.qz"));
     const std::string fixture = u.folder.file("columns.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(formatWriteFixture(fixture));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -146,21 +146,21 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
 
     // The text's halves and the strip where the rule between two columns
     // goes (the middle 200 units, well inside the two 120-unit borders).
-    const int32_t mid = (kText.left + kText.right) / 2;
-    const RECT leftHalf = pageArea(m, kText.left, kText.top, mid - 200, kText.bottom);
-    const RECT rightHalf = pageArea(m, mid + 200, kText.top, kText.right, kText.bottom);
-    const RECT middle = pageArea(m, mid - 100, kText.top + 200, mid + 100, kText.bottom);
+    const int32_t mid = (kFormatText.left + kFormatText.right) / 2;
+    const RECT leftHalf = formatPageArea(m, kFormatText.left, kFormatText.top, mid - 200, kFormatText.bottom);
+    const RECT rightHalf = formatPageArea(m, mid + 200, kFormatText.top, kFormatText.right, kFormatText.bottom);
+    const RECT middle = formatPageArea(m, mid - 100, kFormatText.top + 200, mid + 100, kFormatText.bottom);
     {
         const Shot s = grabClient(u.pageView());
         if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(s, std::string(dir) + "\\txfmt-one.bmp");
-        ASSERT_GT(inkIn(s, middle), 20) << "one column runs through the middle";
-        ASSERT_EQ(0, countIn(s, kRuleGreen, middle));
+        ASSERT_GT(formatInkIn(s, middle), 20) << "one column runs through the middle";
+        ASSERT_EQ(0, formatCountIn(s, kRuleGreen, middle));
     }
 
     // A click selects the text; the tool bar's Column Format button opens
     // the dialog.
     const Shot before = grabClient(u.pageView());
-    u.clickAt(m.client(kText.left + 300, kText.top + 200));
+    u.clickAt(m.client(kFormatText.left + 300, kFormatText.top + 200));
     ASSERT_TRUE(poll([&] { return grabClient(u.pageView()).px != before.px; })) << "the text took no click";
     HWND bar = GetDlgItem(u.frame, kStdBar);
     ASSERT_TRUE(bar);
@@ -190,10 +190,10 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
         u.front();
         u.moveAside();
         shot = grabClient(u.pageView());
-        inkLeft = inkIn(shot, leftHalf);
-        inkRight = inkIn(shot, rightHalf);
-        inkMiddle = inkIn(shot, middle);
-        rule = countIn(shot, kRuleGreen, middle);
+        inkLeft = formatInkIn(shot, leftHalf);
+        inkRight = formatInkIn(shot, rightHalf);
+        inkMiddle = formatInkIn(shot, middle);
+        rule = formatCountIn(shot, kRuleGreen, middle);
         return inkLeft > 100 && inkRight > 100 && inkMiddle == 0 && rule > 10;
     })) << "ink left " << inkLeft << ", right " << inkRight << ", middle " << inkMiddle << ", rule " << rule
         << u.openDialogs();
@@ -203,9 +203,10 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
     const std::string columns = u.folder.file("twocols.qz"), again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", columns)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(columns, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(columns, 0) == 0; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    const std::vector<std::string> saved = savedRecords(columns);
+    const std::vector<std::string> saved = formatSavedRecords(columns);
     ASSERT_EQ(1u, saved.size());
     {
         const ObjRec* r = reinterpret_cast<const ObjRec*>(saved[0].data());
@@ -219,9 +220,9 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
     ASSERT_TRUE(u.start("\"" + columns + "\"")) << u.openDialogs();
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
-    EXPECT_EQ(saved, savedRecords(again));
+    EXPECT_EQ(saved, formatSavedRecords(again));
 
     // The runtime shows the two columns: ink left and right of the rule,
     // none within five pixels of it.
@@ -237,10 +238,11 @@ TEST(ProgramTextFormat, TwoColumnsWithABorderOfSixPointsAreDrawnAndSaved)
         leftOf = RECT{std::max<LONG>(0, ruleBox.left - 200), ruleBox.top, ruleBox.left - 5, ruleBox.bottom};
         rightOf = RECT{ruleBox.right + 5, ruleBox.top, ruleBox.right + 200, ruleBox.bottom};
         byRule = RECT{ruleBox.left - 5, ruleBox.top, ruleBox.right + 5, ruleBox.bottom};
-        return inkIn(shot, leftOf) > 100 && inkIn(shot, rightOf) > 100 && inkIn(shot, byRule) == 0;
+        return formatInkIn(shot, leftOf) > 100 && formatInkIn(shot, rightOf) > 100 && formatInkIn(shot, byRule) == 0;
     }, 2 * progtest::kPatience)) << "rule " << ruleBox.left << "," << ruleBox.top << "-" << ruleBox.right << ","
-                                 << ruleBox.bottom << "; ink left " << inkIn(shot, leftOf) << ", right "
-                                 << inkIn(shot, rightOf) << ", near " << inkIn(shot, byRule) << z.openDialogs();
+                                 << ruleBox.bottom << "; ink left " << formatInkIn(shot, leftOf) << ", right "
+                                 << formatInkIn(shot, rightOf) << ", near " << formatInkIn(shot, byRule)
+                                 << z.openDialogs();
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\txfmt-zolt.bmp");
     EXPECT_EQ(0u, z.close());
 }

@@ -33,7 +33,7 @@ using progtest::PageMapping;
 PageRect g_text = {};
 int g_pages = 0;
 // The text goes on the sample's last page, cleared.
-bool writeFixture(const std::string& path)
+bool fxFlowWriteFixture(const std::string& path)
 {
     GmHandle first = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &first);
@@ -101,7 +101,7 @@ TEST(ProgramTextFlowNext, ATextFlowsOntoANewPageAndReadsBackTheSame)
     FlowNextUser u;
     ASSERT_TRUE(u.folder.copyIn(progtest::sampleFile("text.qz"), "flownext.qz"));
     const std::string fixture = u.folder.file("flownext.qz");
-    ASSERT_TRUE(writeFixture(fixture));
+    ASSERT_TRUE(fxFlowWriteFixture(fixture));
     ASSERT_TRUE(u.start("\"" + fixture + "\"")) << u.openDialogs();
     WaitForInputIdle(u.pi.hProcess, 10000);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -132,7 +132,7 @@ TEST(ProgramTextFlowNext, ATextFlowsOntoANewPageAndReadsBackTheSame)
     const std::string flowed = u.folder.file("flowed.qz"), again = u.folder.file("again.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", flowed)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(flowed, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(flowed, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     // A page more: the last two hold the kept part and the overflow.
     const auto saved = savedPages(flowed);
@@ -145,7 +145,7 @@ TEST(ProgramTextFlowNext, ATextFlowsOntoANewPageAndReadsBackTheSame)
     ASSERT_TRUE(u.start("\"" + flowed + "\"")) << u.openDialogs();
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", again)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(again, 0) == 0; })) << windowText(u.activeDoc());
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(again, 0) == 0; })) << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.closeBack());
     EXPECT_EQ(saved, savedPages(again));
 }

@@ -53,7 +53,7 @@ struct LinkUser : PageUser {
 };
 
 // The saved rich text of the named text object.
-std::string savedRich(const std::string& path, const char* name)
+std::string linkPropSavedRich(const std::string& path, const char* name)
 {
     std::string out;
     GmHandle page = nullptr;
@@ -102,14 +102,14 @@ bool linkedWordOf(const zoltuser::Zolt& z, RECT* out)
 // that hold any, in the page rectangle from its top left corner to the
 // next text below it (page units, at 100 %), short of the wrapped text to
 // its right.
-struct Ink {
+struct LinkPropInk {
     int pixels = 0, rows = 0;
 };
-Ink styledInk(const LinkUser& u, const PageMapping& m)
+LinkPropInk styledInk(const LinkUser& u, const PageMapping& m)
 {
     const progtest::Shot s = progtest::grabClient(u.pageView());
     const POINT a = m.client(720, 1800), z = m.client(4200, 2820);
-    Ink ink;
+    LinkPropInk ink;
     for (int y = std::max<LONG>(a.y, 0); y < std::min<LONG>(z.y, s.h); ++y) {
         int inRow = 0;
         for (int x = std::max<LONG>(a.x, 0); x < std::min<LONG>(z.x, s.w); ++x) {
@@ -142,7 +142,7 @@ TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
     ReleaseDC(nullptr, screen);
     const PageMapping m = PageMapping::anchored(100, dpi, POINT{0, 0}, POINT{page.left, page.top});
     // One line of 12 points: about 15 rows of ink.
-    const Ink small = styledInk(u, m);
+    const LinkPropInk small = styledInk(u, m);
     EXPECT_GE(small.rows, 12);
     EXPECT_LE(small.rows, 18);
     EXPECT_GE(small.pixels, 200);
@@ -153,7 +153,7 @@ TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
     HWND dlg = nullptr;
     ASSERT_TRUE(poll([&] {
         for (HWND d : progtest::dialogsOf(u.pid()))
-            if (windowText(d) == "Text Property") dlg = d;
+            if (windowTextOf(d) == "Text Property") dlg = d;
         return dlg != nullptr;
     })) << u.openDialogs();
     HWND size = GetDlgItem(dlg, 101);
@@ -167,15 +167,15 @@ TEST(ProgramTextProperty, EighteenPointsMakeTheTextGrowAndAreSaved)
     // their ink nearly doubles (297 pixels, then 575).
     u.clickAt(m.client(4000, 4300));
     Sleep(GetDoubleClickTime() + 100);
-    Ink large;
+    LinkPropInk large;
     EXPECT_TRUE(poll([&] {
         large = styledInk(u, m);
         return large.rows >= 19 && large.pixels >= 450;
     })) << "rows " << small.rows << " -> " << large.rows << ", pixels " << small.pixels << " -> " << large.pixels;
 
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
     const SavedSize after = savedSize(path, "Styled");
     EXPECT_EQ(before.fontHeight < 0 ? -360 : 360, after.fontHeight);
@@ -221,7 +221,7 @@ TEST(ProgramTextLink, AFileLinkIsMadeOnASelectedWordAndSaved)
     HWND dlg = nullptr;
     ASSERT_TRUE(poll([&] {
         for (HWND d : progtest::dialogsOf(u.pid()))
-            if (windowText(d) == "Navigation Link") dlg = d;
+            if (windowTextOf(d) == "Navigation Link") dlg = d;
         return dlg != nullptr;
     })) << u.openDialogs();
     ASSERT_TRUE(setControlText(GetDlgItem(dlg, 101), u.folder.file("sample.qz")));
@@ -235,10 +235,10 @@ TEST(ProgramTextLink, AFileLinkIsMadeOnASelectedWordAndSaved)
 
     // Saved and read back.
     u.post(102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc());
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc());
     EXPECT_EQ(0u, u.close());
-    const std::string rich = savedRich(path, "Styled");
+    const std::string rich = linkPropSavedRich(path, "Styled");
     const std::string command = "gofile sample.qz [Details]";
     const std::string start = std::string("\x1b") + static_cast<char>(command.size() + 4) + '\x70' + command + '\0' +
                               static_cast<char>(command.size() + 4) + '\x1c';
@@ -268,8 +268,8 @@ TEST(ProgramTextLink, AFileLinkIsMadeOnASelectedWordAndSaved)
         mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
         Sleep(50);
         mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        return poll([&] { return windowText(rt.doc) == caption; }, 5000);
-    })) << windowText(rt.doc) << rt.openDialogs();
+        return poll([&] { return windowTextOf(rt.doc) == caption; }, 5000);
+    })) << windowTextOf(rt.doc) << rt.openDialogs();
     EXPECT_TRUE(dialogsOf(rt.pid()).empty()) << rt.openDialogs();
     rt.end();
 }

@@ -53,14 +53,14 @@ int ink(const Shot& s, const RECT& area)
 }
 
 // The saved record of the named text: its width and tab stops.
-struct SavedText {
+struct RulerSavedText {
     int32_t width = -1;
     std::vector<int32_t> stops;
 };
 
-SavedText savedText(const std::string& path, const char* name)
+RulerSavedText rulerSavedText(const std::string& path, const char* name)
 {
-    SavedText out;
+    RulerSavedText out;
     GmHandle page = nullptr;
     GmHandle form = qzfOpenForm(nullptr, path.c_str(), 0, &page);
     for (GmHandle h = pgGetFirstObj(page); h; h = GmLock<ObjRec>(h)->next) {
@@ -79,7 +79,7 @@ SavedText savedText(const std::string& path, const char* name)
     return out;
 }
 
-std::string text(const RECT& r)
+std::string rulerText(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -92,7 +92,7 @@ TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhich
     TextRulerUser u;
     ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
     const std::string path = u.folder.file("text.qz");
-    const SavedText before = savedText(path, "Wrapped");
+    const RulerSavedText before = rulerSavedText(path, "Wrapped");
     ASSERT_EQ(3000, before.width);
     ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
     // The sample keeps its rulers hidden: the Ruler dialog shows them.
@@ -123,7 +123,7 @@ TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhich
     const RECT seventh = area(4320, 2340, 7320, 2610);
     const RECT sixth = area(4320, 2070, 7320, 2340);
     const Shot shown = grabClient(u.pageView());
-    ASSERT_GT(ink(shown, sixth), 0) << "no last line at " << text(sixth);
+    ASSERT_GT(ink(shown, sixth), 0) << "no last line at " << rulerText(sixth);
     ASSERT_EQ(0, ink(shown, seventh));
 
     // Selected by a click, opened by Edit Text.
@@ -184,16 +184,16 @@ TEST(ProgramTextRuler, TheRulersRightMarkerDraggedNarrowsTheEditedParagraphWhich
         u.moveAside();
         after = grabClient(u.pageView());
         return ink(after, seventh) > 0;
-    })) << "nothing on a seventh line at " << text(seventh);
+    })) << "nothing on a seventh line at " << rulerText(seventh);
 
     // Ended (the edit sends the view 701), saved, and read back.
     PostMessageA(u.pageView(), kTxMsgEndEdit, 0, 0);
     EXPECT_TRUE(poll([&] { return !u.editing(); }));
     progtest::postCommand(u.pageView(), 102);
-    EXPECT_TRUE(poll([&] { return windowText(u.activeDoc()).find(" *") == std::string::npos; }))
-        << windowText(u.activeDoc()) << u.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).find(" *") == std::string::npos; }))
+        << windowTextOf(u.activeDoc()) << u.openDialogs();
     EXPECT_EQ(0u, u.close());
-    const SavedText saved = savedText(path, "Wrapped");
+    const RulerSavedText saved = rulerSavedText(path, "Wrapped");
     EXPECT_EQ(3000 - 720, saved.width);
     EXPECT_EQ(std::vector<int32_t>({0, 720, 1440, 2160, 2280}), saved.stops);
 }

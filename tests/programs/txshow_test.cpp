@@ -25,10 +25,10 @@ using progtest::grabClient;
 using progtest::PageMapping;
 using progtest::Shot;
 
-const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kTxShowWhite = 0xFFFFFF;
 
-struct EditUser : PageUser {
-    EditUser() : PageUser("txshow") {}
+struct TxShowEditUser : PageUser {
+    TxShowEditUser() : PageUser("txshow") {}
     // The caret of the program's window thread, in the view's client
     // pixels; empty when the view has none.
     RECT caret() const
@@ -41,7 +41,7 @@ struct EditUser : PageUser {
     }
 };
 
-std::string text(const RECT& r)
+std::string txShowText(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -49,7 +49,7 @@ std::string text(const RECT& r)
 
 // Pixels of the area that differ between two shots of one size, leaving
 // out those in the hole.
-int differing(const Shot& a, const Shot& b, const RECT& area, const RECT& hole = RECT{0, 0, 0, 0})
+int txShowDiffering(const Shot& a, const Shot& b, const RECT& area, const RECT& hole = RECT{0, 0, 0, 0})
 {
     if (a.w != b.w || a.h != b.h) return -1;
     int n = 0;
@@ -71,7 +71,7 @@ bool showsCaret(const Shot& s, const RECT& c)
             if (s.at(x, y) != 0) return false;
     }
     const int mid = (c.top + c.bottom) / 2;
-    return s.at(c.left - 1, mid) == kWhite && s.at(c.right, mid) == kWhite;
+    return s.at(c.left - 1, mid) == kTxShowWhite && s.at(c.right, mid) == kTxShowWhite;
 }
 
 // The top row of black pixels in the area.
@@ -91,7 +91,7 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
         KeptPointer() { GetCursorPos(&at); }
         ~KeptPointer() { SetCursorPos(at.x, at.y); }
     } pointer;
-    EditUser u;
+    TxShowEditUser u;
     ASSERT_TRUE(u.folder.copyIn(sampleFile("text.qz"), "text.qz"));
     const std::string path = u.folder.file("text.qz");
     ASSERT_TRUE(u.start("\"" + path + "\"")) << u.openDialogs();
@@ -112,7 +112,7 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     const RECT para = area(4320, 720, 7320, 2340);
     const Shot before = grabClient(u.pageView());
     ASSERT_GT(para.bottom, para.top);
-    ASSERT_GE(inkTop(before, para), para.top) << "no paragraph at " << text(para);
+    ASSERT_GE(inkTop(before, para), para.top) << "no paragraph at " << txShowText(para);
 
     // A click selects it (its handles show), Edit Text opens it.
     const RECT handles = {para.left - 4, para.top - 4, para.right + 4, para.bottom + 4};
@@ -122,9 +122,9 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     Shot selected;
     ASSERT_TRUE(poll([&] {
         selected = grabClient(u.pageView());
-        if (differing(before, selected, handles) == 0) return false;
+        if (txShowDiffering(before, selected, handles) == 0) return false;
         Sleep(200);
-        return differing(selected, grabClient(u.pageView()), handles) == 0;
+        return txShowDiffering(selected, grabClient(u.pageView()), handles) == 0;
     })) << "no handles";
     progtest::postCommand(u.pageView(), kEdCmdEditText);
     // The caret stands at the end of the text: after "follows." (810 page
@@ -135,13 +135,13 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     ASSERT_TRUE(poll([&] {
         c = u.caret();
         return c.right > c.left && c.left >= para.left && c.top >= para.top && c.bottom <= para.bottom + 20;
-    })) << "no caret in the paragraph: " << text(c);
+    })) << "no caret in the paragraph: " << txShowText(c);
     const POINT end = m.client(4320 + 810, 720 + 5 * 270);
-    EXPECT_EQ(2, c.right - c.left) << text(c);
-    EXPECT_NEAR(end.x, c.left, 1) << text(c);
-    EXPECT_GE(c.top, end.y) << text(c);
-    EXPECT_LE(c.bottom, end.y + 18 + 1) << text(c);
-    EXPECT_GE(c.bottom - c.top, 16) << text(c);
+    EXPECT_EQ(2, c.right - c.left) << txShowText(c);
+    EXPECT_NEAR(end.x, c.left, 1) << txShowText(c);
+    EXPECT_GE(c.top, end.y) << txShowText(c);
+    EXPECT_LE(c.bottom, end.y + 18 + 1) << txShowText(c);
+    EXPECT_GE(c.bottom - c.top, 16) << txShowText(c);
     // The screen shows the caret (it blinks) and, outside it, the paragraph
     // as before.
     Shot editing;
@@ -149,8 +149,8 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
         u.front();
         editing = grabClient(u.pageView());
         return showsCaret(editing, c);
-    })) << "caret " << text(c);
-    EXPECT_EQ(0, differing(before, editing, para, c)) << text(para);
+    })) << "caret " << txShowText(c);
+    EXPECT_EQ(0, txShowDiffering(before, editing, para, c)) << txShowText(para);
 
     // A click at the start of the second line moves the caret there.
     const POINT second = m.client(4320, 720 + 270);
@@ -158,7 +158,7 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     EXPECT_TRUE(poll([&] {
         c = u.caret();
         return std::abs(c.left - second.x) <= 1 && c.top >= second.y && c.bottom <= second.y + 19;
-    })) << text(c) << " for " << second.x << "," << second.y;
+    })) << txShowText(c) << " for " << second.x << "," << second.y;
 
     // Down typed four times reaches the last line; once more finds no line
     // below it: a beep, and neither the caret nor the view moves.
@@ -171,7 +171,7 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
         u.front();
         c = u.caret();
         return typed && c.top >= last.y && c.bottom <= last.y + 19;
-    })) << "typed " << typed << " caret " << text(c) << " for " << last.x << "," << last.y;
+    })) << "typed " << typed << " caret " << txShowText(c) << " for " << last.x << "," << last.y;
     EXPECT_EQ(top, inkTop(grabClient(u.pageView()), band));
 
     // Ended (the edit sends the view its end command, kEdCmdEndTextEdit)
@@ -184,7 +184,7 @@ TEST(ProgramTextShow, EditedParagraphShowsWithItsCaretTakesClicksAndKeysAndEndsA
     EXPECT_TRUE(poll([&] {
         u.front();
         after = grabClient(u.pageView());
-        return differing(selected, after, handles) == 0;
-    })) << differing(selected, after, handles) << " pixels differ in " << text(handles);
+        return txShowDiffering(selected, after, handles) == 0;
+    })) << txShowDiffering(selected, after, handles) << " pixels differ in " << txShowText(handles);
     EXPECT_EQ(0u, u.close());
 }

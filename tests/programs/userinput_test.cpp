@@ -10,7 +10,7 @@
 using namespace progtest;
 
 namespace {
-struct Seen {
+struct InputSeen {
     UINT msg;
     WPARAM wp;
     int x, y;
@@ -20,9 +20,9 @@ struct Seen {
 struct Queue {
     HWND w = CreateWindowExA(0, "STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ~Queue() { DestroyWindow(w); }
-    std::vector<Seen> take() const
+    std::vector<InputSeen> take() const
     {
-        std::vector<Seen> out;
+        std::vector<InputSeen> out;
         MSG m;
         while (PeekMessageA(&m, w, 0, 0, PM_REMOVE))
             out.push_back({m.message, m.wParam, static_cast<int16_t>(LOWORD(m.lParam)),
@@ -31,10 +31,10 @@ struct Queue {
     }
 };
 
-std::string str(const std::vector<Seen>& seen)
+std::string inputStr(const std::vector<InputSeen>& seen)
 {
     std::string s;
-    for (const Seen& e : seen)
+    for (const InputSeen& e : seen)
         s += std::to_string(e.msg) + ":" + std::to_string(e.wp) + "@" + std::to_string(e.x) + "," +
              std::to_string(e.y) + " ";
     return s;
@@ -67,13 +67,13 @@ TEST(UserInput, PostedSequencesCarryTheButtonsAndKeys)
     Queue q;
     ASSERT_NE(q.w, nullptr);
     postDrag(q.w, {0, 0}, {10, 0}, Button::Right, MK_SHIFT);
-    EXPECT_EQ(str(q.take()), "516:6@0,0 512:6@5,0 512:6@10,0 517:4@10,0 ");
+    EXPECT_EQ(inputStr(q.take()), "516:6@0,0 512:6@5,0 512:6@10,0 517:4@10,0 ");
     postDoubleClick(q.w, {3, -2}, Button::Left, MK_CONTROL);
-    EXPECT_EQ(str(q.take()), "513:9@3,-2 514:8@3,-2 515:9@3,-2 514:8@3,-2 ");
+    EXPECT_EQ(inputStr(q.take()), "513:9@3,-2 514:8@3,-2 515:9@3,-2 514:8@3,-2 ");
     postDragRest(q.w, {0, 0}, {0, 9});
-    EXPECT_EQ(str(q.take()), "512:1@0,4 512:1@0,9 514:0@0,9 ");
+    EXPECT_EQ(inputStr(q.take()), "512:1@0,4 512:1@0,9 514:0@0,9 ");
     postCommand(q.w, 606, 7);
-    const std::vector<Seen> cmd = q.take();
+    const std::vector<InputSeen> cmd = q.take();
     ASSERT_EQ(cmd.size(), 1u);
     EXPECT_EQ(cmd[0].msg, static_cast<UINT>(WM_COMMAND));
     EXPECT_EQ(cmd[0].wp, 606u);

@@ -25,9 +25,9 @@
 using namespace designuser;
 
 namespace {
-const uint32_t kWhite = 0xFFFFFF;
+const uint32_t kUsrObjWhite = 0xFFFFFF;
 
-LRESULT ask(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
+LRESULT usrObjAsk(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
 {
     DWORD_PTR r = 0;
     SendMessageTimeoutA(w, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &r);
@@ -35,7 +35,7 @@ LRESULT ask(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
 }
 
 // A node dialog of the library tree answered: its edits filled, then OK.
-bool fillNode(DesignUser& u, const char* caption, std::vector<std::pair<int, std::string>> edits)
+bool usrObjFillNode(DesignUser& u, const char* caption, std::vector<std::pair<int, std::string>> edits)
 {
     HWND d = u.waitDialog(caption);
     if (!d) return false;
@@ -47,7 +47,7 @@ bool fillNode(DesignUser& u, const char* caption, std::vector<std::pair<int, std
 
 // The typed command line (Project > Command Window, edit 920 of the frame):
 // the line typed in, then run as its Enter runs it.
-bool typeCommand(DesignUser& u, const std::string& line)
+bool usrObjTypeCommand(DesignUser& u, const std::string& line)
 {
     HWND edit = GetDlgItem(u.frame, 920);
     if (!edit || !IsWindowVisible(edit)) {
@@ -60,12 +60,12 @@ bool typeCommand(DesignUser& u, const std::string& line)
 }
 
 // Pixels of the shot inside the rectangle that differ from white.
-int inkIn(const progtest::Shot& s, const RECT& r)
+int usrObjInkIn(const progtest::Shot& s, const RECT& r)
 {
     int n = 0;
     for (int y = r.top; y < r.bottom && y < s.h; ++y)
         for (int x = r.left; x < r.right && x < s.w; ++x)
-            if (x >= 0 && y >= 0) n += s.at(x, y) != kWhite;
+            if (x >= 0 && y >= 0) n += s.at(x, y) != kUsrObjWhite;
     return n;
 }
 
@@ -80,7 +80,7 @@ int differingPixels(const progtest::Shot& a, const progtest::Shot& b, const RECT
 }
 
 // The box of the black pixels within the area.
-RECT blackIn(const progtest::Shot& s, const RECT& area)
+RECT usrObjBlackIn(const progtest::Shot& s, const RECT& area)
 {
     RECT r = {s.w, s.h, -1, -1};
     for (int y = area.top < 0 ? 0 : area.top; y < area.bottom && y < s.h; ++y)
@@ -116,7 +116,7 @@ struct Record {
     std::string anchorName;
 };
 
-std::vector<Record> savedRecords(const std::string& path)
+std::vector<Record> usrObjSavedRecords(const std::string& path)
 {
     std::vector<Record> out;
     GmHandle page = nullptr;
@@ -156,7 +156,7 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     HWND view = u.pageView();
 
     // The user-object tool, and a frame dragged out on the page.
-    ASSERT_TRUE(typeCommand(u, "usrobj"));
+    ASSERT_TRUE(usrObjTypeCommand(u, "usrobj"));
     const POINT from = {page.left + 60, page.top + 60}, to = {page.left + 300, page.top + 260};
     PostMessageA(view, WM_MOUSEMOVE, 0, progtest::packedPoint(from));
     progtest::postDrag(view, from, to);
@@ -171,9 +171,9 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     click(121);   // Reusable
     click(130);   // Activate this object
     ASSERT_TRUE(poll([&] {
-        return ask(GetDlgItem(dlg, 130), BM_GETCHECK) == BST_CHECKED &&
-               ask(GetDlgItem(dlg, 121), BM_GETCHECK) == BST_CHECKED &&
-               ask(GetDlgItem(dlg, 112), BM_GETCHECK) == BST_CHECKED;
+        return usrObjAsk(GetDlgItem(dlg, 130), BM_GETCHECK) == BST_CHECKED &&
+               usrObjAsk(GetDlgItem(dlg, 121), BM_GETCHECK) == BST_CHECKED &&
+               usrObjAsk(GetDlgItem(dlg, 112), BM_GETCHECK) == BST_CHECKED;
     }));
     press(dlg, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << u.openDialogs();
@@ -183,9 +183,9 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     progtest::Shot drawn;
     ASSERT_TRUE(poll([&] {
         drawn = progtest::grabClient(view);
-        return inkIn(drawn, area) > 100;
-    })) << inkIn(drawn, area);
-    RECT frame = blackIn(drawn, area);
+        return usrObjInkIn(drawn, area) > 100;
+    })) << usrObjInkIn(drawn, area);
+    RECT frame = usrObjBlackIn(drawn, area);
     ASSERT_GT(frame.right - frame.left, 200) << frame.left << "," << frame.top << "-" << frame.right;
 
     // A click on it opens the library tree; a library is added and its
@@ -197,13 +197,13 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     HWND grid = GetDlgItem(tree, 199);
     progtest::postCommand(tree, 4212);   // Enable Edit
     progtest::postCommand(tree, 4000);   // Create Project
-    ASSERT_TRUE(fillNode(u, "Project", {{100, "Shapes"}})) << u.openDialogs();
+    ASSERT_TRUE(usrObjFillNode(u, "Project", {{100, "Shapes"}})) << u.openDialogs();
     progtest::postCommand(tree, 4001);   // Add Group
-    ASSERT_TRUE(fillNode(u, "Group", {{200, "Basic"}})) << u.openDialogs();
+    ASSERT_TRUE(usrObjFillNode(u, "Group", {{200, "Basic"}})) << u.openDialogs();
     progtest::postCommand(tree, 4002);   // Add File
-    ASSERT_TRUE(fillNode(u, "Item", {{300, libDir + "\\shapes.olb"}, {303, "shapes"}})) << u.openDialogs();
-    ASSERT_TRUE(poll([&] { return ask(grid, LVM_GETITEMCOUNT) == 3; })) << ask(grid, LVM_GETITEMCOUNT);
-    const int size = static_cast<int>(ask(grid, LVM_GETCOLUMNWIDTH, 0));
+    ASSERT_TRUE(usrObjFillNode(u, "Item", {{300, libDir + "\\shapes.olb"}, {303, "shapes"}})) << u.openDialogs();
+    ASSERT_TRUE(poll([&] { return usrObjAsk(grid, LVM_GETITEMCOUNT) == 3; })) << usrObjAsk(grid, LVM_GETITEMCOUNT);
+    const int size = static_cast<int>(usrObjAsk(grid, LVM_GETCOLUMNWIDTH, 0));
     ASSERT_GT(size, 10);
     progtest::postDoubleClick(grid, POINT{size / 2, size / 2});
     ASSERT_TRUE(poll([&] { return !IsWindow(tree); })) << u.openDialogs();
@@ -217,13 +217,13 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
 
     // An anchor on it, named "top": its mark at the frame's top-left corner.
     const int before = cornerDifference(filled, frame, 12);
-    ASSERT_TRUE(typeCommand(u, "anchor"));
+    ASSERT_TRUE(usrObjTypeCommand(u, "anchor"));
     progtest::Shot anchored;
     EXPECT_TRUE(poll([&] {
         anchored = progtest::grabClient(view);
         return cornerDifference(anchored, frame, 12) > before + 10;
     })) << before << " " << cornerDifference(anchored, frame, 12);
-    ASSERT_TRUE(typeCommand(u, "anchor"));
+    ASSERT_TRUE(usrObjTypeCommand(u, "anchor"));
     HWND name = u.waitDialog("Anchor");
     ASSERT_NE(nullptr, name) << u.openDialogs();
     ASSERT_TRUE(setControlText(GetDlgItem(name, 200), "top"));
@@ -234,8 +234,8 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     const std::string path = u.folder.file("usrobj.qz");
     u.post(103);
     ASSERT_TRUE(u.answerFileDialog("Save As", path)) << u.failure;
-    ASSERT_TRUE(poll([&] { return windowText(u.activeDoc()).rfind(path, 0) == 0; })) << windowText(u.activeDoc());
-    const std::vector<Record> saved = savedRecords(path);
+    ASSERT_TRUE(poll([&] { return windowTextOf(u.activeDoc()).rfind(path, 0) == 0; })) << windowTextOf(u.activeDoc());
+    const std::vector<Record> saved = usrObjSavedRecords(path);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].type, kObtUserObject);
     EXPECT_EQ(saved[0].keyMask, 3u);
@@ -255,8 +255,8 @@ TEST(ProgramUserObject, DrawnFilledFromTheLibraryTreeAnchoredSavedAndShownByTheR
     EXPECT_TRUE(poll([&] {
         run = progtest::grabClient(z.view);
         const RECT all = {8, 8, run.w - 8, run.h - 8};
-        shown = blackIn(run, all);
-        return shown.right - shown.left > 200 && inkIn(run, shown) > 2 * (shown.right - shown.left);
+        shown = usrObjBlackIn(run, all);
+        return shown.right - shown.left > 200 && usrObjInkIn(run, shown) > 2 * (shown.right - shown.left);
     }, 2 * progtest::kPatience)) << shown.left << "," << shown.top << "-" << shown.right << "," << shown.bottom;
     EXPECT_EQ(cornerDifference(run, shown, 12), 0);
     if (const char* dir = getenv("QUILLVANE_SHOTS")) {

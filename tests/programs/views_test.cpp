@@ -12,7 +12,7 @@ namespace {
 bool showsNow(HWND view, uint32_t rgb) { return shows(grabClient(view), rgb); }
 
 // Waits until the page view shows the colour, or no longer shows it.
-bool waitFor(HWND view, uint32_t rgb, bool present = true)
+bool viewsWaitFor(HWND view, uint32_t rgb, bool present = true)
 {
     return poll([&] { return showsNow(view, rgb) == present; });
 }
@@ -23,14 +23,14 @@ void checkSample(const ProgramKind& kind)
     Program p(kind);
     ASSERT_TRUE(p.start(sampleForm())) << exe;
     // The page is painted once the document is made and shown.
-    EXPECT_TRUE(waitFor(p.view, kHeaderFill)) << exe;
+    EXPECT_TRUE(viewsWaitFor(p.view, kHeaderFill)) << exe;
     EXPECT_TRUE(IsZoomed(p.doc));
-    EXPECT_NE(windowText(p.doc).find("sample.qz"), std::string::npos) << windowText(p.doc);
-    EXPECT_TRUE(waitFor(p.view, kOrangeMark)) << exe;
+    EXPECT_NE(windowTextOf(p.doc).find("sample.qz"), std::string::npos) << windowTextOf(p.doc);
+    EXPECT_TRUE(viewsWaitFor(p.view, kOrangeMark)) << exe;
     EXPECT_FALSE(showsNow(p.view, kBox1Green)) << exe;
     PostMessageA(p.view, WM_COMMAND, 619, 1);
-    EXPECT_TRUE(waitFor(p.view, kBox1Green)) << exe;
-    EXPECT_TRUE(waitFor(p.view, kHeaderFill, false)) << exe;
+    EXPECT_TRUE(viewsWaitFor(p.view, kBox1Green)) << exe;
+    EXPECT_TRUE(viewsWaitFor(p.view, kHeaderFill, false)) << exe;
     EXPECT_EQ(p.close(), 0u);
 }
 }  // namespace
@@ -44,9 +44,9 @@ TEST(ProgramViews, DesignProgramAloneStartsUntitled)
     Program p(kDesign);
     ASSERT_TRUE(p.start());
     // A new page is white: wait until it is shown.
-    EXPECT_TRUE(waitFor(p.view, 0xFFFFFF));
+    EXPECT_TRUE(viewsWaitFor(p.view, 0xFFFFFF));
     // Its first page laid out, the caption names the page too.
-    EXPECT_TRUE(poll([&] { return windowText(p.doc) == "Untitled - Page 1 of 1 "; })) << windowText(p.doc);
+    EXPECT_TRUE(poll([&] { return windowTextOf(p.doc) == "Untitled - Page 1 of 1 "; })) << windowTextOf(p.doc);
     EXPECT_TRUE(IsZoomed(p.doc));
     EXPECT_EQ(p.close(), 0u);
 }

@@ -106,7 +106,7 @@ TEST(ZoltBars, SelectPageListTurnsThePageAndLeavesNoSmear)
     ZoltRulers z;
     ASSERT_TRUE(z.start());
     ASSERT_TRUE(z.scaleShows(120)) << z.scaleMarks();
-    ASSERT_NE(std::string::npos, windowText(z.zolt.frame).find("Page 1 of 5"));
+    ASSERT_NE(std::string::npos, windowTextOf(z.zolt.frame).find("Page 1 of 5"));
     // The button as the tool bar reports a press of it, the pointer over
     // the bar where the button sits.
     RECT barRect = {};
@@ -126,8 +126,8 @@ TEST(ZoltBars, SelectPageListTurnsThePageAndLeavesNoSmear)
     SetCursorPos(dropRect.left + 30, dropRect.top + 2 + line * 2 + line / 2);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    EXPECT_TRUE(poll([&] { return windowText(z.zolt.frame).find("Page 3 of 5") != std::string::npos; }))
-        << windowText(z.zolt.frame);
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.zolt.frame).find("Page 3 of 5") != std::string::npos; }))
+        << windowTextOf(z.zolt.frame);
     EXPECT_TRUE(poll([&] { return !IsWindow(list) || !IsWindowVisible(list); })) << "the list stays";
     // The list went away without a trace: the rulers show what they draw.
     // Whatever is waiting to be drawn is drawn first.

@@ -15,12 +15,12 @@ using namespace zoltpage;
 
 namespace {
 RECT row(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
-const RECT kQty = row(1), kPrice = row(2), kTotal = row(3), kNotes = row(4);
-const RECT kFill = {2160, 9360, 3960, 9840};
+const RECT kQty = row(1), kPrice = row(2), kButtonTotal = row(3), kNotes = row(4);
+const RECT kButtonFill = {2160, 9360, 3960, 9840};
 
 // A click of the real mouse at the client point of the page window: the
 // button is held while the press is tracked, as a hand would hold it.
-void realClick(const Zolt& z, POINT at)
+void buttonRealClick(const Zolt& z, POINT at)
 {
     ClientToScreen(z.view, &at);
     SetCursorPos(at.x, at.y);
@@ -46,31 +46,31 @@ TEST(ZoltButton, FillPutsNotesAndAsksBeforeAddingToQty)
     mouseAside(z);
     ASSERT_TRUE(typeUntil(z, "3 tab", "Price")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "2 . 5 tab", "Notes")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50"));
+    EXPECT_TRUE(comesToShow(z, l, kButtonTotal, "7.50"));
 
     // The pointer on the button: its commands in the message line.
-    const POINT fill = l.at((kFill.left + kFill.right) / 2, (kFill.top + kFill.bottom) / 2);
+    const POINT fill = l.at((kButtonFill.left + kButtonFill.right) / 2, (kButtonFill.top + kButtonFill.bottom) / 2);
     POINT onScreen = fill;
     ClientToScreen(z.view, &onScreen);
     SetCursorPos(onScreen.x, onScreen.y);
     EXPECT_TRUE(poll([&] { return messageLine(z).find("put Notes Filled by button") == 0; })) << messageLine(z);
 
     // Pressed: Notes is filled, then the question; OK adds one.
-    realClick(z, fill);
+    buttonRealClick(z, fill);
     ASSERT_TRUE(z.answerBox("Add one to Qty?", IDOK)) << z.openDialogs();
     EXPECT_TRUE(comesToShow(z, l, kNotes, "Filled by button"));
     EXPECT_TRUE(comesToShow(z, l, kQty, "4"));
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "10.00"));
+    EXPECT_TRUE(comesToShow(z, l, kButtonTotal, "10.00"));
 
     // Pressed again and cancelled: nothing more changes.
-    realClick(z, fill);
+    buttonRealClick(z, fill);
     ASSERT_TRUE(z.answerBox("Add one to Qty?", IDCANCEL)) << z.openDialogs();
     EXPECT_TRUE(comesToShow(z, l, kQty, "4"));
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "10.00"));
+    EXPECT_TRUE(comesToShow(z, l, kButtonTotal, "10.00"));
     EXPECT_TRUE(comesToShow(z, l, kNotes, "Filled by button"));
     EXPECT_TRUE(comesToShow(z, l, kPrice, "2.50"));
     // Pressed, then let go beside it: nothing runs.
-    POINT beside = l.at(kFill.right + 720, (kFill.top + kFill.bottom) / 2);
+    POINT beside = l.at(kButtonFill.right + 720, (kButtonFill.top + kButtonFill.bottom) / 2);
     ClientToScreen(z.view, &beside);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     Sleep(100);

@@ -58,7 +58,7 @@ BOOL CALLBACK matchCaption(HWND w, LPARAM lp)
     CaptionQuery* q = reinterpret_cast<CaptionQuery*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid != q->pid || !IsWindowVisible(w) || windowText(w).rfind(q->caption, 0) != 0) return TRUE;
+    if (pid != q->pid || !IsWindowVisible(w) || windowTextOf(w).rfind(q->caption, 0) != 0) return TRUE;
     q->found = w;
     return FALSE;
 }
@@ -100,7 +100,7 @@ std::vector<Entry> entriesOf(const std::string& path)
 // names ("Shopping Cart - <path>").
 int listedItems(HWND cart)
 {
-    const std::string title = windowText(cart);
+    const std::string title = windowTextOf(cart);
     const std::string prefix = "Shopping Cart - ";
     if (title.rfind(prefix, 0) != 0) return -1;
     return static_cast<int>(entriesOf(title.substr(prefix.size())).size());
@@ -118,7 +118,7 @@ long long sizeOf(const std::string& path)
 // The cart file the window's title names.
 std::string cartFileOf(HWND cart)
 {
-    const std::string title = windowText(cart);
+    const std::string title = windowTextOf(cart);
     const std::string prefix = "Shopping Cart - ";
     return title.rfind(prefix, 0) == 0 ? title.substr(prefix.size()) : std::string();
 }
@@ -213,7 +213,7 @@ TEST(ZoltCart, CartCollectsItemsAndCommitStoresThem)
     HWND done = z.waitDialogWhere(
         [](HWND d) {
             for (HWND c : progtest::childrenOf(d))
-                if (windowText(c).rfind("100 records saved, Elapse time = ", 0) == 0) return true;
+                if (windowTextOf(c).rfind("100 records saved, Elapse time = ", 0) == 0) return true;
             return false;
         },
         600000);

@@ -16,15 +16,15 @@ using namespace zoltuser;
 using namespace zoltpage;
 
 namespace {
-const int kLeft = 2160, kRight = 7200;
+const int kChooseLeft = 2160, kChooseRight = 7200;
 // The marks: a square of the font's height at each control's left.
-const RECT kAirMark = {kLeft + 360, 6960, kLeft + 720, 7320};
-const RECT kSeaMark = {kLeft + 360, 7560, kLeft + 720, 7920};
-const RECT kGiftMark = {kLeft + 2880, 7560, kLeft + 3240, 7920};
-const RECT kColour = {kLeft + 2400, 10080, kRight, 10560};
-const RECT kItems = {kLeft, 5040, kLeft + 4320, 6000};
+const RECT kAirMark = {kChooseLeft + 360, 6960, kChooseLeft + 720, 7320};
+const RECT kSeaMark = {kChooseLeft + 360, 7560, kChooseLeft + 720, 7920};
+const RECT kGiftMark = {kChooseLeft + 2880, 7560, kChooseLeft + 3240, 7920};
+const RECT kColour = {kChooseLeft + 2400, 10080, kChooseRight, 10560};
+const RECT kItems = {kChooseLeft, 5040, kChooseLeft + 4320, 6000};
 
-void realClick(const Zolt& z, POINT at)
+void chooseRealClick(const Zolt& z, POINT at)
 {
     ClientToScreen(z.view, &at);
     SetCursorPos(at.x, at.y);
@@ -63,14 +63,14 @@ int redNow(const Zolt& z, const Layout& l, const RECT& r)
 // none.
 int titlePage(const Zolt& z)
 {
-    const std::string t = windowText(z.doc);
+    const std::string t = windowTextOf(z.doc);
     const size_t at = t.find(" - Page ");
     return at == std::string::npos ? 0 : atoi(t.c_str() + at + 8);
 }
 
 bool titleMarked(const Zolt& z)
 {
-    const std::string t = windowText(z.doc);
+    const std::string t = windowTextOf(z.doc);
     return t.size() >= 2 && t.compare(t.size() - 2, 2, " *") == 0;
 }
 
@@ -114,8 +114,8 @@ TEST(ZoltChoose, SeaClearsAirGiftTogglesAndRedTurnsThePage)
     auto sea = [&] { return darkNow(z, l, kSeaMark); };
     auto gift = [&] { return darkNow(z, l, kGiftMark); };
     const int airOff = steady(air), seaOff = steady(sea), giftOff = steady(gift);
-    EXPECT_EQ(1, titlePage(z)) << windowText(z.doc);
-    EXPECT_FALSE(titleMarked(z)) << windowText(z.doc);
+    EXPECT_EQ(1, titlePage(z)) << windowTextOf(z.doc);
+    EXPECT_FALSE(titleMarked(z)) << windowTextOf(z.doc);
     // Colour's list button: the button face over the field's right 16 pixels.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
@@ -125,34 +125,34 @@ TEST(ZoltChoose, SeaClearsAirGiftTogglesAndRedTurnsThePage)
     EXPECT_EQ(0, colourNow(z, l, text, faceRgb));
 
     // Air, then Sea: Sea's dot shows and Air's goes.
-    realClick(z, centre(l, RECT{kAirMark.left, kAirMark.top, kAirMark.left + 1440, kAirMark.bottom}));
+    chooseRealClick(z, centre(l, RECT{kAirMark.left, kAirMark.top, kAirMark.left + 1440, kAirMark.bottom}));
     ASSERT_TRUE(poll([&] { return air() > airOff + 4; })) << air() << " " << airOff;
-    EXPECT_TRUE(poll([&] { return titleMarked(z); })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return titleMarked(z); })) << windowTextOf(z.doc);
     const int airOn = steady(air);
-    realClick(z, centre(l, RECT{kSeaMark.left, kSeaMark.top, kSeaMark.left + 1440, kSeaMark.bottom}));
+    chooseRealClick(z, centre(l, RECT{kSeaMark.left, kSeaMark.top, kSeaMark.left + 1440, kSeaMark.bottom}));
     EXPECT_TRUE(poll([&] { return sea() > seaOff + 4 && air() < airOn - 4; })) << sea() << " " << air();
     progtest::Shot shot = progtest::grabClient(z.view);
     progtest::saveBmp(shot, in.file("sea.bmp"));
     EXPECT_EQ(airOff, steady(air));
     // Sea again: nothing changes.
     const int seaOn = steady(sea);
-    realClick(z, centre(l, RECT{kSeaMark.left, kSeaMark.top, kSeaMark.left + 1440, kSeaMark.bottom}));
+    chooseRealClick(z, centre(l, RECT{kSeaMark.left, kSeaMark.top, kSeaMark.left + 1440, kSeaMark.bottom}));
     Sleep(300);
     EXPECT_EQ(seaOn, steady(sea));
     EXPECT_EQ(airOff, steady(air));
 
     // Gift toggles on and off again.
     const POINT giftAt = centre(l, RECT{kGiftMark.left, kGiftMark.top, kGiftMark.left + 1440, kGiftMark.bottom});
-    realClick(z, giftAt);
+    chooseRealClick(z, giftAt);
     EXPECT_TRUE(poll([&] { return gift() > giftOff + 4; })) << gift() << " " << giftOff;
-    realClick(z, giftAt);
+    chooseRealClick(z, giftAt);
     EXPECT_TRUE(poll([&] { return gift() == giftOff; })) << gift() << " " << giftOff;
 
     // Colour's list button: Red stores Red and turns to the Summary page,
     // where the order page's table is no more.
     ASSERT_GT(redNow(z, l, kItems), 0);
     mouseAside(z);
-    realClick(z, l.at(kColour.right - 120, (kColour.top + kColour.bottom) / 2));
+    chooseRealClick(z, l.at(kColour.right - 120, (kColour.top + kColour.bottom) / 2));
     HWND select = nullptr;
     ASSERT_TRUE(poll([&] {
         select = FindWindowA(nullptr, "Select");
@@ -166,11 +166,11 @@ TEST(ZoltChoose, SeaClearsAirGiftTogglesAndRedTurnsThePage)
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(red), 0);
     PostMessageA(select, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(poll([&] { return redNow(z, l, kItems) == 0; })) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return titlePage(z) == 2; })) << windowText(z.doc);
-    EXPECT_TRUE(titleMarked(z)) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return titlePage(z) == 2; })) << windowTextOf(z.doc);
+    EXPECT_TRUE(titleMarked(z)) << windowTextOf(z.doc);
 
     // Back on the first page.
     z.post(617);
-    EXPECT_TRUE(poll([&] { return titlePage(z) == 1; })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return titlePage(z) == 1; })) << windowTextOf(z.doc);
     z.end();
 }

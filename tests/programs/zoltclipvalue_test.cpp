@@ -75,8 +75,8 @@ TEST(ZoltClipValue, CopyPutsTheTypedNotesOnTheClipboardAsText)
     for (int page = 2; page <= 4; ++page) {
         const std::string title = "Page " + std::to_string(page) + " of 5";
         ASSERT_TRUE(z.pressCtrl(VK_NEXT));
-        ASSERT_TRUE(poll([&] { return windowText(z.doc).find(title) != std::string::npos; }))
-            << windowText(z.doc) << z.openDialogs();
+        ASSERT_TRUE(poll([&] { return windowTextOf(z.doc).find(title) != std::string::npos; }))
+            << windowTextOf(z.doc) << z.openDialogs();
     }
     ASSERT_TRUE(tabTo(z, "Notes")) << messageLine(z) << z.openDialogs();
     // The caret stands in Notes: the click goes there.

@@ -17,7 +17,7 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
-const uint32_t kGray = 0xC0C0C0, kBlack = 0x000000;
+const uint32_t kGray = 0xC0C0C0, kDataViewBlack = 0x000000;
 
 // The header row's height and the x of every black line crossing it whole.
 struct Header {
@@ -44,7 +44,7 @@ Header headerOf(const progtest::Shot& s)
     if (h.height < 6) return h;
     for (int cx = 0; cx < s.w; ++cx) {
         bool whole = true;
-        for (int cy = 1; cy < h.height - 1 && whole; ++cy) whole = s.at(cx, cy) == kBlack;
+        for (int cy = 1; cy < h.height - 1 && whole; ++cy) whole = s.at(cx, cy) == kDataViewBlack;
         if (whole) h.edges.push_back(cx);
     }
     return h;
@@ -82,7 +82,7 @@ TEST(ZoltDataView, DownDownEnterShowsTheSecondRecordAndAWiderColumnStays)
     z.post(9210);
     HWND dv = progtest::waitTop(z.pid(), "kz_dataview");
     ASSERT_NE(nullptr, dv) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(dv) == "DataView - " + db; })) << windowText(dv);
+    EXPECT_TRUE(poll([&] { return windowTextOf(dv) == "DataView - " + db; })) << windowTextOf(dv);
     Header before;
     ASSERT_TRUE(steadyHeader(dv, &before)) << before.edges.size();
     // Number, name, then Customer's right edge.
@@ -92,8 +92,8 @@ TEST(ZoltDataView, DownDownEnterShowsTheSecondRecordAndAWiderColumnStays)
     postTo(dv, WM_KEYDOWN, VK_DOWN, 0, 0);
     postTo(dv, WM_KEYDOWN, VK_DOWN, 0, 0);
     postTo(dv, WM_KEYDOWN, VK_RETURN, 0, 0);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=Second]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=Second]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
 
     // Customer's edge dragged 60 pixels to the right.
     const int y = before.height / 2;

@@ -17,7 +17,7 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
-std::string bytesOf(const std::string& path)
+std::string dbBytesOf(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                            nullptr);
@@ -47,7 +47,7 @@ TEST(ZoltDb, AFormWithEveryFieldEmptyIsNotSaved)
     Install in("plaindb");
     ASSERT_TRUE(writePlainForm(in.file("plain.qz")));
     ASSERT_TRUE(writeDatabase(in.file("plain.qz"), in.file("plain.xdb"), {}, nullptr));
-    const std::string before = bytesOf(in.file("plain.xdb"));
+    const std::string before = dbBytesOf(in.file("plain.xdb"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("plain.qz"))) << z.openDialogs();
     ASSERT_TRUE(z.pressCtrl('S'));
@@ -58,7 +58,7 @@ TEST(ZoltDb, AFormWithEveryFieldEmptyIsNotSaved)
         << z.openDialogs();
     ASSERT_TRUE(selectDatabase(z, "plain.qz", in.file("plain.xdb"))) << z.openDialogs();
     EXPECT_TRUE(z.answerBox("The record is empty.  Will not be saved.", IDOK)) << z.openDialogs();
-    EXPECT_EQ(before, bytesOf(in.file("plain.xdb")));
+    EXPECT_EQ(before, dbBytesOf(in.file("plain.xdb")));
     EXPECT_EQ(0u, z.close());
 }
 
@@ -74,8 +74,8 @@ TEST(ZoltDb, RetrieveShowsAStoredRecordWithItsName)
     // records at once.
     ASSERT_TRUE(z.pressCtrl('R'));
     ASSERT_TRUE(pickOnlyRecord(z)) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     // Saving it again stores what the boxes show: the values came back. The
     // form confirms the name, which is the record's.
     ASSERT_TRUE(z.pressCtrl('S'));
@@ -116,8 +116,8 @@ TEST(ZoltDb, TypedRecordIsStoredAndRetrievedByName)
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");
     press(ask, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     // New Record empties the boxes.
     z.post(9118);
     auto shows = [&](const RECT& box, const char* text) {
@@ -128,12 +128,12 @@ TEST(ZoltDb, TypedRecordIsStoredAndRetrievedByName)
         });
     };
     EXPECT_TRUE(shows(customer, nullptr)) << z.openDialogs();
-    EXPECT_EQ(std::string::npos, windowText(z.doc).find("[Rec=First]"));
+    EXPECT_EQ(std::string::npos, windowTextOf(z.doc).find("[Rec=First]"));
     // Retrieve offers the stored record; it comes back with its name.
     ASSERT_TRUE(z.pressCtrl('R'));
     ASSERT_TRUE(pickOnlyRecord(z)) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(shows(customer, "Harbour"));
     EXPECT_TRUE(shows(qty, "2"));
     EXPECT_EQ(0u, z.close()) << z.openDialogs();

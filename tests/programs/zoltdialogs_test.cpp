@@ -46,7 +46,7 @@ TEST(ZoltDialogs, FavouritesFileNameBoxKeepsClearOfTheButtons)
     for (int button : {1, 109, 110, 111, 2, 130}) {
         HWND b = GetDlgItem(dlg, button);
         ASSERT_NE(nullptr, b) << button;
-        EXPECT_FALSE(overlap(name, b)) << "the file-name box runs under " << windowText(b);
+        EXPECT_FALSE(overlap(name, b)) << "the file-name box runs under " << windowTextOf(b);
     }
     press(dlg, IDCANCEL);
     EXPECT_TRUE(poll([&] { return !IsWindow(dlg); }));
@@ -66,7 +66,7 @@ TEST(ZoltDialogs, OpenStartsInTheFolderOfTheFormInFront)
     ASSERT_TRUE(z.answerFileDialog("Open Form", "second.qz")) << z.failure;
     EXPECT_TRUE(poll([&] {
         for (HWND d : z.docs())
-            if (windowText(d).find("second.qz") != std::string::npos) return true;
+            if (windowTextOf(d).find("second.qz") != std::string::npos) return true;
         return false;
     })) << z.openDialogs();
     EXPECT_EQ(0u, z.close());

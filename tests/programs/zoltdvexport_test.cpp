@@ -25,9 +25,9 @@ using namespace zoltpage;
 namespace {
 const int kNext = 0x3024, kFinish = 0x3025;
 const char kCustomer[] = "Ann \"A\", Jr.";
-const char kNotes[] = "first line\r\nsecond line";
+const char kDvExportNotes[] = "first line\r\nsecond line";
 
-std::string bytesOf(const std::string& path)
+std::string dvExportBytesOf(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                            nullptr);
@@ -39,7 +39,7 @@ std::string bytesOf(const std::string& path)
     return s;
 }
 
-std::string hexOf(const std::string& s)
+std::string dvExportHexOf(const std::string& s)
 {
     std::string out;
     char b[3];
@@ -122,7 +122,7 @@ TEST(ZoltDvExport, WizardExportsCsvAndTheImportGivesTheSameRecords)
     Install in("dvexport");
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
     const std::string form = in.file("order.qz"), db = in.file("order.xdb"), csv = in.file("out.csv");
-    ASSERT_TRUE(writeDatabase(form, db, {{"Customer", kCustomer}, {"Notes", kNotes}}, "First"));
+    ASSERT_TRUE(writeDatabase(form, db, {{"Customer", kCustomer}, {"Notes", kDvExportNotes}}, "First"));
     ASSERT_TRUE(appendRecord(form, db, {{"Customer", "Bob"}, {"Notes", "plain"}}, "Second"));
     const std::string note1 = storedText(form, db, "First", "Notes");
     ASSERT_NE(std::string::npos, note1.find('\n')) << note1;
@@ -160,12 +160,12 @@ TEST(ZoltDvExport, WizardExportsCsvAndTheImportGivesTheSameRecords)
         // "2 records successfully exported." and Notepad declined.
         EXPECT_TRUE(answer(z, IDNO, "2 records successfully exported.\r\nOpen it with Windows Notepad now?"))
             << z.openDialogs();
-        EXPECT_TRUE(poll([&] { return bytesOf(csv) != "<missing>"; }));
+        EXPECT_TRUE(poll([&] { return dvExportBytesOf(csv) != "<missing>"; }));
         PostMessageA(dv, WM_CLOSE, 0, 0);
         EXPECT_TRUE(poll([&] { return !IsWindow(dv); }));
         EXPECT_EQ(0u, z.close()) << z.openDialogs();
     }
-    const std::string bytes = bytesOf(csv);
+    const std::string bytes = dvExportBytesOf(csv);
     EXPECT_EQ(0u, bytes.find("\"Customer\",\"Notes\"\r\n\"Ann \"\"A\"\", Jr.\",\"first line")) << bytes;
 
     // Into an empty database through Import > Text Delimited....
@@ -210,8 +210,9 @@ TEST(ZoltDvExport, WizardExportsCsvAndTheImportGivesTheSameRecords)
     const std::string out = progtest::builtFile("dvexport-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(csv.c_str(), (out + "\\out.csv").c_str(), FALSE));
-    const std::string expected = hexOf("Customer") + " " + hexOf("Notes") + "\n" + hexOf(kCustomer) + " " +
-                                 hexOf(note1) + "\n" + hexOf("Bob") + " " + hexOf("plain") + "\n";
+    const std::string expected = dvExportHexOf("Customer") + " " + dvExportHexOf("Notes") + "\n" +
+                                 dvExportHexOf(kCustomer) + " " + dvExportHexOf(note1) + "\n" + dvExportHexOf("Bob") +
+                                 " " + dvExportHexOf("plain") + "\n";
     FILE* f = fopen((out + "\\expected.txt").c_str(), "wb");
     ASSERT_NE(nullptr, f);
     fwrite(expected.data(), 1, expected.size(), f);

@@ -17,22 +17,22 @@ using namespace zoltuser;
 using namespace zoltdb;
 
 namespace {
-const uint32_t kGray = 0xC0C0C0, kBlack = 0x000000;
+const uint32_t kDvOpsGray = 0xC0C0C0, kDvOpsBlack = 0x000000;
 
-struct Header {
+struct DvOpsHeader {
     int height = 0;
     std::vector<int> edges;
 };
 
 // The header row's height and the x of every black line crossing it whole.
-Header headerOf(const progtest::Shot& s)
+DvOpsHeader dvOpsHeaderOf(const progtest::Shot& s)
 {
-    Header h;
+    DvOpsHeader h;
     if (s.w < 10 || s.h < 10) return h;
     std::vector<int> runs(static_cast<size_t>(s.h + 1), 0);
     for (int x = 0; x < s.w; ++x) {
         int y = 1;
-        while (y < s.h && s.at(x, y) == kGray) ++y;
+        while (y < s.h && s.at(x, y) == kDvOpsGray) ++y;
         ++runs[static_cast<size_t>(y)];
     }
     int best = 1;
@@ -42,17 +42,17 @@ Header headerOf(const progtest::Shot& s)
     if (h.height < 6) return h;
     for (int cx = 0; cx < s.w; ++cx) {
         bool whole = true;
-        for (int cy = 1; cy < h.height - 1 && whole; ++cy) whole = s.at(cx, cy) == kBlack;
+        for (int cy = 1; cy < h.height - 1 && whole; ++cy) whole = s.at(cx, cy) == kDvOpsBlack;
         if (whole) h.edges.push_back(cx);
     }
     return h;
 }
 
-bool steadyHeader(HWND dv, Header* out)
+bool dvOpsSteadyHeader(HWND dv, DvOpsHeader* out)
 {
-    Header last;
+    DvOpsHeader last;
     return poll([&] {
-        const Header h = headerOf(progtest::grabClient(dv));
+        const DvOpsHeader h = dvOpsHeaderOf(progtest::grabClient(dv));
         const bool same = h.height == last.height && h.edges == last.edges && h.edges.size() >= 4;
         last = h;
         *out = h;
@@ -60,7 +60,7 @@ bool steadyHeader(HWND dv, Header* out)
     });
 }
 
-void click(HWND w, int x, int y)
+void dvOpsClick(HWND w, int x, int y)
 {
     PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -104,26 +104,26 @@ TEST(ZoltDvOps, SortDeleteUndoSaveSumAndMerge)
     z.post(9210);
     HWND dv = progtest::waitTop(z.pid(), "kz_dataview");
     ASSERT_NE(nullptr, dv) << z.openDialogs();
-    Header h;
-    ASSERT_TRUE(steadyHeader(dv, &h)) << h.edges.size();
+    DvOpsHeader h;
+    ASSERT_TRUE(dvOpsSteadyHeader(dv, &h)) << h.edges.size();
     const int y = h.height / 2;
 
     // Customer's header, then Sort Option > Descending and sort.
-    click(dv, (h.edges[1] + h.edges[2]) / 2, y);
+    dvOpsClick(dv, (h.edges[1] + h.edges[2]) / 2, y);
     PostMessageA(dv, WM_COMMAND, 3027, 0);
     // The first row (Zed's record, Third) chosen by its number; deleted,
     // brought back, deleted again and saved.
-    click(dv, h.edges[0] / 2, h.height + 5);
+    dvOpsClick(dv, h.edges[0] / 2, h.height + 5);
     PostMessageA(dv, WM_COMMAND, 3010, 0);
     PostMessageA(dv, WM_COMMAND, 200, 0);
-    click(dv, h.edges[0] / 2, h.height + 5);
+    dvOpsClick(dv, h.edges[0] / 2, h.height + 5);
     PostMessageA(dv, WM_COMMAND, 3010, 0);
     PostMessageA(dv, WM_COMMAND, 102, 0);
     EXPECT_TRUE(poll([&] { return namesIn(db) == std::vector<std::string>{"First", "Second"}; }))
         << namesIn(db).size() << z.openDialogs();
 
     // Tools > Column Sum over Qty: 2 + 4.
-    click(dv, (h.edges[2] + h.edges[3]) / 2, y);
+    dvOpsClick(dv, (h.edges[2] + h.edges[3]) / 2, y);
     PostMessageA(dv, WM_COMMAND, 3106, 0);
     HWND sum = z.waitDialog("Column Sum");
     ASSERT_NE(nullptr, sum) << z.openDialogs();

@@ -20,13 +20,13 @@ using namespace zoltuser;
 using namespace zoltpage;
 
 namespace {
-std::vector<uint8_t> bytesOf(const std::string& path)
+std::vector<uint8_t> entryBytesOf(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-int32_t at32(const std::vector<uint8_t>& b, size_t at)
+int32_t entryAt32(const std::vector<uint8_t>& b, size_t at)
 {
     int32_t v = 0;
     if (at + 4 <= b.size()) memcpy(&v, &b[at], 4);
@@ -37,11 +37,11 @@ int32_t at32(const std::vector<uint8_t>& b, size_t at)
 // run wrote: its environment record {length, 1024, 0, option word}.
 bool setDebugWindow(const std::string& path)
 {
-    std::vector<uint8_t> b = bytesOf(path);
+    std::vector<uint8_t> b = entryBytesOf(path);
     for (size_t p = 0; p + 10 <= b.size(); ++p) {
         int16_t code;
         memcpy(&code, &b[p + 4], 2);
-        const int32_t length = at32(b, p);
+        const int32_t length = entryAt32(b, p);
         if (code != 1024 || length < 162 || length > 4096) continue;
         b[p + 8] |= 0x08;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
@@ -92,11 +92,11 @@ TEST(ZoltEntry, OrderFormReadyForEntry)
     EXPECT_EQ(nullptr, FindWindowA(nullptr, "ZOLT Error Report: order.qz"));
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
     // The form log: header, counter 99 and step 1 of a form that saved no record.
-    const std::vector<uint8_t> log = bytesOf(in.file("order.xlg"));
+    const std::vector<uint8_t> log = entryBytesOf(in.file("order.xlg"));
     ASSERT_GE(log.size(), 40u + 68u);
     EXPECT_EQ(0, memcmp(&log[16], "KZFORMLOG", 9));
-    EXPECT_EQ(99, at32(log, 40 + 28));
-    EXPECT_EQ(1, at32(log, 40 + 32));
+    EXPECT_EQ(99, entryAt32(log, 40 + 28));
+    EXPECT_EQ(1, entryAt32(log, 40 + 32));
 }
 
 TEST(ZoltEntry, ErrorReportWindowOnlyWithShowDebugWindow)

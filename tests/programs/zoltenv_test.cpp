@@ -18,7 +18,7 @@
 using namespace zoltuser;
 
 namespace {
-const int kCmdZoomPopup = 191, kCmdRuler = 606, kCmdEnvironment = 656, kCmdZoom100 = 185;
+const int kCmdZoomPopup = 191, kEnvCmdRuler = 606, kEnvCmdEnvironment = 656, kCmdZoom100 = 185;
 const int kBorderBox = 1104;
 // The page's shadow in the workspace's colour of a new set-up: two thirds
 // of the light cyan RGB(212, 255, 255).
@@ -58,7 +58,7 @@ int optionWordIn(const std::string& path)
 // Unticks "Draw Page Border" on the sheet's Page page and presses OK.
 bool untickBorder(const Zolt& z, std::string* why)
 {
-    z.post(kCmdEnvironment);
+    z.post(kEnvCmdEnvironment);
     HWND sheet = progtest::waitTop(z.pid(), "#32770", "Environment");
     if (!sheet) {
         *why = "no Environment sheet: " + z.openDialogs();
@@ -74,7 +74,7 @@ bool untickBorder(const Zolt& z, std::string* why)
         return false;
     }
     HWND box = GetDlgItem(page, kBorderBox);
-    if (windowText(box) != "Draw Page Border" || SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+    if (windowTextOf(box) != "Draw Page Border" || SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) {
         *why = "the border box is not ticked: " + progtest::describe(page);
         return false;
     }
@@ -149,7 +149,7 @@ TEST(ZoltEnv, ZoomPopupTwoHundredPercentDoublesThePage)
     ASSERT_TRUE(in.addSample("sample.qz"));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("sample.qz"))) << z.openDialogs();
-    z.post(kCmdRuler);
+    z.post(kEnvCmdRuler);
     HWND ruler = nullptr;
     ASSERT_TRUE(poll([&] { return (ruler = horizontalRuler(z)) != nullptr; }));
     z.post(kCmdZoom100);

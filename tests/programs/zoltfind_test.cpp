@@ -19,12 +19,12 @@ using namespace zoltpage;
 
 namespace {
 // The Customer box (page units).
-const RECT kCustomer = {2160, 720, 7200, 1200};
+const RECT kZoltFindCustomer = {2160, 720, 7200, 1200};
 
 int findWindows(const Zolt& z)
 {
     int n = 0;
-    for (HWND d : dialogsOf(z.pid())) n += windowText(d) == "Find";
+    for (HWND d : dialogsOf(z.pid())) n += windowTextOf(d) == "Find";
     return n;
 }
 
@@ -33,7 +33,7 @@ HWND findWindow(const Zolt& z)
     HWND found = nullptr;
     poll([&] {
         for (HWND d : dialogsOf(z.pid()))
-            if (windowText(d) == "Find") found = d;
+            if (windowTextOf(d) == "Find") found = d;
         return found != nullptr;
     });
     return found;
@@ -76,14 +76,14 @@ TEST(ZoltFind, CtrlFFindsAWordOfTheEditedText)
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
     mouseAside(z);
     ASSERT_TRUE(progtest::typeKeys(z.frame, "a l p h a space b e t a space g a m m a"));
-    ASSERT_TRUE(poll([&] { return whiteIn(z, l, kCustomer) > 0; }));
+    ASSERT_TRUE(poll([&] { return whiteIn(z, l, kZoltFindCustomer) > 0; }));
     int plain = 0;
     // The typing is over once the box's white stays the same; the caret
     // blinks, so each look takes the most white seen over a second.
     auto mostWhite = [&] {
         int most = 0;
         for (int i = 0; i < 6; ++i) {
-            most = std::max(most, whiteIn(z, l, kCustomer));
+            most = std::max(most, whiteIn(z, l, kZoltFindCustomer));
             Sleep(200);
         }
         return most;
@@ -101,8 +101,8 @@ TEST(ZoltFind, CtrlFFindsAWordOfTheEditedText)
     ASSERT_TRUE(SetWindowTextA(GetDlgItem(find, 100), "BETA"));
     SendMessageA(GetDlgItem(find, 111), BM_SETCHECK, BST_CHECKED, 0);
     press(find, 110);
-    EXPECT_TRUE(poll([&] { return whiteIn(z, l, kCustomer) < plain - 100; }))
-        << "the word is not shown selected: " << plain << " white, now " << whiteIn(z, l, kCustomer);
+    EXPECT_TRUE(poll([&] { return whiteIn(z, l, kZoltFindCustomer) < plain - 100; }))
+        << "the word is not shown selected: " << plain << " white, now " << whiteIn(z, l, kZoltFindCustomer);
     EXPECT_TRUE(poll([&] { return SendMessageA(GetDlgItem(find, 111), BM_GETCHECK, 0, 0) == BST_UNCHECKED; }))
         << "Search from the beginning stayed ticked";
 

@@ -22,7 +22,7 @@ using namespace zoltuser;
 using namespace zoltpage;
 
 namespace {
-const int kCmdSelectPage = 626, kCmdAuthor = 810, kPageList = 102, kAuthorText = 100;
+const int kGotoCmdSelectPage = 626, kCmdAuthor = 810, kPageList = 102, kAuthorText = 100;
 const char kAuthor[] = "Order Desk, Quillvane Traders";
 
 // A copy of the form whose author text is set, written with the runtime's
@@ -73,11 +73,11 @@ TEST(ZoltGoTo, SelectPageTurnsAndDocumentAuthorShowsTheText)
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
     mouseAside(z);
-    EXPECT_EQ("", offered(z, kCmdSelectPage, "&Select Page..."));
+    EXPECT_EQ("", offered(z, kGotoCmdSelectPage, "&Select Page..."));
     EXPECT_EQ("", offered(z, kCmdAuthor, "&Document Author..."));
 
     // Go > Select Page: the three pages, the current one chosen; Summary.
-    z.post(kCmdSelectPage);
+    z.post(kGotoCmdSelectPage);
     HWND dlg = z.waitDialog("Select Page");
     ASSERT_TRUE(dlg) << z.openDialogs();
     HWND list = GetDlgItem(dlg, kPageList);
@@ -88,8 +88,8 @@ TEST(ZoltGoTo, SelectPageTurnsAndDocumentAuthorShowsTheText)
     EXPECT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
     SendMessageA(list, LB_SETCURSEL, 1, 0);
     press(dlg, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("Page 2 of 3") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("Page 2 of 3") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
 
     // Help > Document Author on the keyboard: the form has no author text.
     ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+h d"));

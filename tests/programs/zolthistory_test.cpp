@@ -13,16 +13,16 @@ using namespace zoltuser;
 namespace {
 // The page the document's title names ("... - Page n of m ..."), 0 when
 // none.
-int titlePage(const Zolt& z)
+int historyTitlePage(const Zolt& z)
 {
-    const std::string t = windowText(z.doc);
+    const std::string t = windowTextOf(z.doc);
     const size_t at = t.find(" - Page ");
     return at == std::string::npos ? 0 : atoi(t.c_str() + at + 8);
 }
 
 bool showsPage(const Zolt& z, int page)
 {
-    return poll([&] { return titlePage(z) == page; });
+    return poll([&] { return historyTitlePage(z) == page; });
 }
 
 // Whether the frame's tool of the command is enabled.
@@ -45,26 +45,26 @@ TEST(ZoltHistory, BackAndForwardReturnToThePagesTurned)
     ASSERT_TRUE(in.addSample());
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("sample.qz"))) << z.openDialogs();
-    ASSERT_TRUE(showsPage(z, 1)) << windowText(z.doc);
+    ASSERT_TRUE(showsPage(z, 1)) << windowTextOf(z.doc);
     EXPECT_TRUE(poll([&] { return !toolOn(z, 9191) && !toolOn(z, 9192); }));
 
     // Next Page twice.
     z.post(618);
-    ASSERT_TRUE(showsPage(z, 2)) << windowText(z.doc);
+    ASSERT_TRUE(showsPage(z, 2)) << windowTextOf(z.doc);
     z.post(618);
-    ASSERT_TRUE(showsPage(z, 3)) << windowText(z.doc);
+    ASSERT_TRUE(showsPage(z, 3)) << windowTextOf(z.doc);
     EXPECT_TRUE(poll([&] { return toolOn(z, 9191) && !toolOn(z, 9192); }));
 
     ASSERT_TRUE(goMenu(z, "b"));
-    EXPECT_TRUE(showsPage(z, 2)) << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(showsPage(z, 2)) << windowTextOf(z.doc) << z.openDialogs();
     ASSERT_TRUE(goMenu(z, "b"));
-    EXPECT_TRUE(showsPage(z, 1)) << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(showsPage(z, 1)) << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return !toolOn(z, 9191) && toolOn(z, 9192); }));
 
     ASSERT_TRUE(goMenu(z, "f"));
-    EXPECT_TRUE(showsPage(z, 2)) << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(showsPage(z, 2)) << windowTextOf(z.doc) << z.openDialogs();
     ASSERT_TRUE(goMenu(z, "f"));
-    EXPECT_TRUE(showsPage(z, 3)) << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(showsPage(z, 3)) << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return toolOn(z, 9191) && !toolOn(z, 9192); }));
 
     // Back to the first page, where the Back command says there is none.
@@ -74,6 +74,6 @@ TEST(ZoltHistory, BackAndForwardReturnToThePagesTurned)
     ASSERT_TRUE(showsPage(z, 1));
     z.post(9191);
     EXPECT_TRUE(z.answerBox("No page to go backward.", IDOK)) << z.openDialogs();
-    EXPECT_EQ(1, titlePage(z));
+    EXPECT_EQ(1, historyTitlePage(z));
     EXPECT_EQ(0u, z.close());
 }

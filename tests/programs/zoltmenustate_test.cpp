@@ -48,7 +48,7 @@ std::string whereOf(const std::vector<MenuItem>& menu, const MenuItem& m)
 }
 
 // The window list and the recent files change with what ran before.
-bool isListEntry(const MenuItem& m)
+bool menuStateIsListEntry(const MenuItem& m)
 {
     std::string t = m.text;
     if (!t.empty() && t[0] == '&') t.erase(0, 1);
@@ -58,17 +58,17 @@ bool isListEntry(const MenuItem& m)
 
 // "state | where | on" or "state | where | grey" for every item the probe
 // lists (items under a greyed popup are not opened, so not listed).
-std::vector<std::string> linesOf(const std::string& state, const std::vector<MenuItem>& menu)
+std::vector<std::string> menuStateLinesOf(const std::string& state, const std::vector<MenuItem>& menu)
 {
     std::vector<std::string> out;
     for (const MenuItem& m : menu) {
-        if (isListEntry(m)) continue;
+        if (menuStateIsListEntry(m)) continue;
         out.push_back(state + " | " + whereOf(menu, m) + " | " + (m.grey ? "grey" : "on"));
     }
     return out;
 }
 
-std::string trim(std::string s)
+std::string menuStateTrim(std::string s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
     while (!s.empty() && s.front() == ' ') s.erase(0, 1);
@@ -82,20 +82,20 @@ struct TableLine {
 
 // The table's lines: "#" comments and empty lines skipped; a greyed line
 // carries its rule after a fourth bar.
-std::vector<TableLine> readTable(const std::string& path)
+std::vector<TableLine> menuStateReadTable(const std::string& path)
 {
     std::vector<TableLine> out;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = menuStateTrim(line);
         if (line.empty() || line[0] == '#') continue;
         TableLine t;
         size_t bars = 0, at = 0;
         for (size_t i = 0; i < line.size(); ++i)
             if (line[i] == '|' && ++bars == 3) at = i;
-        t.key = trim(bars >= 3 ? line.substr(0, at) : line);
-        t.rule = bars >= 3 ? trim(line.substr(at + 1)) : "";
+        t.key = menuStateTrim(bars >= 3 ? line.substr(0, at) : line);
+        t.rule = bars >= 3 ? menuStateTrim(line.substr(at + 1)) : "";
         out.push_back(t);
     }
     return out;
@@ -104,7 +104,7 @@ std::vector<TableLine> readTable(const std::string& path)
 std::string tablePath() { return std::string(SAMPLE_DIR) + "/../tests/programs/zoltmenus.txt"; }
 
 // Keys typed until the frame took them and the condition holds.
-bool typeUntil(Zolt& z, const std::string& keys, const std::function<bool()>& done)
+bool menuStateTypeUntil(Zolt& z, const std::string& keys, const std::function<bool()>& done)
 {
     return poll([&] {
         if (done()) return true;
@@ -122,7 +122,8 @@ bool itemChecked(Probe& probe, int id) { return itemOf(probe, id).checked; }
 bool toDataView(Zolt& z)
 {
     HWND dv = nullptr;
-    if (!typeUntil(z, "alt+d v", [&] { return (dv = findTop(z.pid(), "kz_dataview")) != nullptr; })) return false;
+    if (!menuStateTypeUntil(z, "alt+d v", [&] { return (dv = findTop(z.pid(), "kz_dataview")) != nullptr; }))
+        return false;
     SetForegroundWindow(z.frame);
     return true;
 }
@@ -130,13 +131,13 @@ bool toDataView(Zolt& z)
 // View > View Mode > View Mode, on once its item is checked.
 bool toViewMode(Zolt& z, Probe& probe)
 {
-    return typeUntil(z, "alt+v v v", [&] { return itemChecked(probe, 9235); });
+    return menuStateTypeUntil(z, "alt+v v v", [&] { return itemChecked(probe, 9235); });
 }
 
 bool onLastPage(Zolt& z)
 {
     z.find();
-    return windowText(z.doc).find("Page 3 of 3") != std::string::npos;
+    return windowTextOf(z.doc).find("Page 3 of 3") != std::string::npos;
 }
 
 // Go > Page > Last Page: the report page. The page turn then puts the focus
@@ -144,7 +145,7 @@ bool onLastPage(Zolt& z)
 // typing (Select All comes on with it).
 bool toReportPage(Zolt& z, Probe& probe)
 {
-    if (!typeUntil(z, "alt+g p l", [&] { return onLastPage(z); })) return false;
+    if (!menuStateTypeUntil(z, "alt+g p l", [&] { return onLastPage(z); })) return false;
     poll([&] { return !itemOf(probe, 215).grey; }, 5000);
     return true;
 }
@@ -161,7 +162,7 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
         ASSERT_TRUE(z.start()) << z.openDialogs();
         Probe probe;
         ASSERT_TRUE(probe.attach(z.frame));
-        const std::vector<std::string> l = linesOf("no form", probe.menu());
+        const std::vector<std::string> l = menuStateLinesOf("no form", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         probe.detach();
         EXPECT_EQ(0u, z.close()) << z.openDialogs();
@@ -171,7 +172,7 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
         ASSERT_TRUE(z.open(form)) << z.openDialogs();
         Probe probe;
         ASSERT_TRUE(probe.attach(z.frame));
-        const std::vector<std::string> l = linesOf("order fresh", probe.menu());
+        const std::vector<std::string> l = menuStateLinesOf("order fresh", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         probe.detach();
         EXPECT_EQ(0u, z.close()) << z.openDialogs();
@@ -183,27 +184,27 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
         zoltpage::mouseAside(z);
         Probe probe;
         ASSERT_TRUE(probe.attach(z.frame));
-        std::vector<std::string> l = linesOf("order with database", probe.menu());
+        std::vector<std::string> l = menuStateLinesOf("order with database", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         // Database > Data View.
         ASSERT_TRUE(toDataView(z)) << z.openDialogs();
         HWND dv = findTop(z.pid(), "kz_dataview");
-        l = linesOf("dataview", probe.menu());
+        l = menuStateLinesOf("dataview", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         PostMessageA(dv, WM_CLOSE, 0, 0);
         ASSERT_TRUE(poll([&] { return !IsWindow(dv); }));
         ASSERT_TRUE(toViewMode(z, probe)) << z.openDialogs();
-        l = linesOf("view mode", probe.menu());
+        l = menuStateLinesOf("view mode", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
-        ASSERT_TRUE(typeUntil(z, "alt+v v v", [&] { return !itemChecked(probe, 9235); })) << z.openDialogs();
-        ASSERT_TRUE(toReportPage(z, probe)) << windowText(z.doc) << z.openDialogs();
-        l = linesOf("report page", probe.menu());
+        ASSERT_TRUE(menuStateTypeUntil(z, "alt+v v v", [&] { return !itemChecked(probe, 9235); })) << z.openDialogs();
+        ASSERT_TRUE(toReportPage(z, probe)) << windowTextOf(z.doc) << z.openDialogs();
+        l = menuStateLinesOf("report page", probe.menu());
         now.insert(now.end(), l.begin(), l.end());
         probe.detach();
         EXPECT_EQ(0u, z.close()) << z.openDialogs();
     }
 
-    const std::vector<TableLine> table = readTable(tablePath());
+    const std::vector<TableLine> table = menuStateReadTable(tablePath());
     ASSERT_FALSE(table.empty()) << tablePath();
     std::set<std::string> want, have(now.begin(), now.end());
     std::string unruled;
@@ -227,15 +228,15 @@ TEST(ProgramMenus, ZoltMenuStatesFollowTheTable)
 }
 
 namespace {
-enum class State { NoForm, Fresh, WithDb, DataView, ViewMode, ReportPage };
+enum class MenuStateKind { NoForm, Fresh, WithDb, DataView, ViewMode, ReportPage };
 
 // Items left out, with why: what they do lies outside the program, or ends
 // it.
-struct Listed {
+struct MenuStateListed {
     int id;
     const char* why;
 };
-const Listed kListed[] = {
+const MenuStateListed kMenuStateListed[] = {
     {9110, "ends the program"},
     {800, "opens the help pages in the help viewer"},
     {802, "opens the help pages in the help viewer"},
@@ -247,7 +248,7 @@ const Listed kListed[] = {
 
 bool listed(int id)
 {
-    for (const Listed& l : kListed)
+    for (const MenuStateListed& l : kMenuStateListed)
         if (l.id == id) return true;
     return false;
 }
@@ -255,10 +256,10 @@ bool listed(int id)
 // zolt in one of the states above, started again whenever a command took it
 // away from there (another document, a window more or less, another page,
 // View Mode left, ended).
-struct StateRig {
+struct MenuRig {
     Install& in;
     std::string form;
-    State state;
+    MenuStateKind state;
     std::unique_ptr<Zolt> z;
     std::unique_ptr<Probe> probe;
     std::multiset<std::string> home;
@@ -271,7 +272,7 @@ struct StateRig {
         for (HWND w : shownTops()) s.insert(className(w));
         return s;
     }
-    bool withDb() const { return state != State::NoForm && state != State::Fresh; }
+    bool withDb() const { return state != MenuStateKind::NoForm && state != MenuStateKind::Fresh; }
     bool start()
     {
         probe.reset();
@@ -282,14 +283,14 @@ struct StateRig {
                 return false;
         }
         z.reset(new Zolt(in.exe));
-        if (state == State::NoForm ? !z->start() : !z->open(form)) return false;
+        if (state == MenuStateKind::NoForm ? !z->start() : !z->open(form)) return false;
         zoltpage::mouseAside(*z);
         probe.reset(new Probe);
         if (!probe->attach(z->frame)) return false;
         left = false;
-        if (state == State::DataView && !toDataView(*z)) return false;
-        if (state == State::ViewMode && !toViewMode(*z, *probe)) return false;
-        if (state == State::ReportPage && !toReportPage(*z, *probe)) return false;
+        if (state == MenuStateKind::DataView && !toDataView(*z)) return false;
+        if (state == MenuStateKind::ViewMode && !toViewMode(*z, *probe)) return false;
+        if (state == MenuStateKind::ReportPage && !toReportPage(*z, *probe)) return false;
         settled();
         home = topClasses();
         return true;
@@ -298,9 +299,10 @@ struct StateRig {
     {
         if (left || !z || !z->running()) return false;
         z->find();
-        if (!z->frame || z->docs().size() != (state == State::NoForm ? 0u : 1u) || topClasses() != home) return false;
-        if (state == State::ViewMode) return itemChecked(*probe, 9235);
-        if (state == State::ReportPage) return onLastPage(*z);
+        if (!z->frame || z->docs().size() != (state == MenuStateKind::NoForm ? 0u : 1u) || topClasses() != home)
+            return false;
+        if (state == MenuStateKind::ViewMode) return itemChecked(*probe, 9235);
+        if (state == MenuStateKind::ReportPage) return onLastPage(*z);
         return true;
     }
     std::string settled()
@@ -378,7 +380,8 @@ std::string barOf(const std::vector<MenuItem>& menu, const MenuItem& m)
 
 // What the item did, chosen through the menu bar with the keyboard in the
 // rig's state: "" when something, else why not.
-std::string tryItem(StateRig& rig, const std::vector<MenuItem>& menu, const MenuItem& m, const std::string& keys)
+std::string menuStateTryItem(MenuRig& rig, const std::vector<MenuItem>& menu, const MenuItem& m,
+                             const std::string& keys)
 {
     if (!rig.atHome() && !rig.start()) return "the program did not start again";
     std::set<std::string> before = rig.looks();
@@ -435,27 +438,27 @@ struct Choice {
 // Every enabled item chosen through the real menu must open a window,
 // change what the program shows or the files beside the form, or end the
 // program.
-void everyEnabledItemDoesSomething(const char* tag, State state, const Choice& choice)
+void everyEnabledItemDoesSomething(const char* tag, MenuStateKind state, const Choice& choice)
 {
     Install in(tag);
     ASSERT_TRUE(in.copyIn(sampleFile("order.qz"), "order.qz"));
-    StateRig rig{in, in.file("order.qz"), state, nullptr, nullptr, {}};
+    MenuRig rig{in, in.file("order.qz"), state, nullptr, nullptr, {}};
     ASSERT_TRUE(rig.start()) << (rig.z ? rig.z->openDialogs() : "");
     const std::vector<MenuItem> menu = rig.probe->menu();
     ASSERT_GT(menu.size(), 20u);
     std::set<std::string> table;
-    for (const TableLine& t : readTable(tablePath())) table.insert(t.key);
+    for (const TableLine& t : menuStateReadTable(tablePath())) table.insert(t.key);
     std::vector<std::string> silent;
     int chosen = 0;
     for (const MenuItem& m : menu) {
-        if (m.popup || m.grey || isListEntry(m) || listed(m.id)) continue;
+        if (m.popup || m.grey || menuStateIsListEntry(m) || listed(m.id)) continue;
         const bool under = choice.bars.empty() || choice.bars.count(barOf(menu, m));
         const bool changed = choice.changed && !table.count("order with database | " + whereOf(menu, m) + " | on");
         if (!under && !changed) continue;
         const std::string keys = menuKeys(menu, m);
         if (keys.empty()) continue;
         ++chosen;
-        const std::string why = tryItem(rig, menu, m, keys);
+        const std::string why = menuStateTryItem(rig, menu, m, keys);
         if (!why.empty()) silent.push_back(whereOf(menu, m) + " (" + std::to_string(m.id) + "): " + why);
     }
     std::string all;
@@ -470,29 +473,29 @@ void everyEnabledItemDoesSomething(const char* tag, State state, const Choice& c
 // Edit, View and Go menus; then the Database menu.
 TEST(ProgramMenus, EveryEnabledZoltItemOfTheFreshOrderFormsFirstMenusDoesSomething)
 {
-    everyEnabledItemDoesSomething("menufresh1", State::Fresh, {{"File", "Edit", "View", "Go"}});
+    everyEnabledItemDoesSomething("menufresh1", MenuStateKind::Fresh, {{"File", "Edit", "View", "Go"}});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemOfTheFreshOrderFormsDatabaseMenuDoesSomething)
 {
-    everyEnabledItemDoesSomething("menufresh2", State::Fresh, {{"Database"}});
+    everyEnabledItemDoesSomething("menufresh2", MenuStateKind::Fresh, {{"Database"}});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemOfTheOrderFormWithItsDatabaseDoesSomething)
 {
-    everyEnabledItemDoesSomething("menudb", State::WithDb, {{"Database"}});
+    everyEnabledItemDoesSomething("menudb", MenuStateKind::WithDb, {{"Database"}});
 }
 
 // No form open: every enabled item, File to Project; then the rest.
 TEST(ProgramMenus, EveryEnabledZoltItemWithoutAFormOfTheFirstMenusDoesSomething)
 {
-    everyEnabledItemDoesSomething("menunone1", State::NoForm,
+    everyEnabledItemDoesSomething("menunone1", MenuStateKind::NoForm,
                                   {{"File", "Edit", "View", "Go", "Database", "Text", "Project"}});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemWithoutAFormOfTheLastMenusDoesSomething)
 {
-    everyEnabledItemDoesSomething("menunone2", State::NoForm, {{"Preference", "Window", "Help"}});
+    everyEnabledItemDoesSomething("menunone2", MenuStateKind::NoForm, {{"Preference", "Window", "Help"}});
 }
 
 // The DataView, View Mode and the report page are reached from the order
@@ -503,25 +506,25 @@ TEST(ProgramMenus, EveryEnabledZoltItemWithoutAFormOfTheLastMenusDoesSomething)
 // greyed.
 TEST(ProgramMenus, EveryEnabledZoltItemInTheDataViewOfEditGoAndTheChangedDoesSomething)
 {
-    everyEnabledItemDoesSomething("menudv1", State::DataView, {{"Edit", "Go"}, true});
+    everyEnabledItemDoesSomething("menudv1", MenuStateKind::DataView, {{"Edit", "Go"}, true});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemInTheDataViewOfTheDatabaseMenuDoesSomething)
 {
-    everyEnabledItemDoesSomething("menudv2", State::DataView, {{"Database"}});
+    everyEnabledItemDoesSomething("menudv2", MenuStateKind::DataView, {{"Database"}});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemInViewModeDoesSomething)
 {
-    everyEnabledItemDoesSomething("menuview", State::ViewMode, {{"Edit", "Go", "Database"}, true});
+    everyEnabledItemDoesSomething("menuview", MenuStateKind::ViewMode, {{"Edit", "Go", "Database"}, true});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemOnTheReportPageOfEditGoAndTheChangedDoesSomething)
 {
-    everyEnabledItemDoesSomething("menurpt1", State::ReportPage, {{"Edit", "Go"}, true});
+    everyEnabledItemDoesSomething("menurpt1", MenuStateKind::ReportPage, {{"Edit", "Go"}, true});
 }
 
 TEST(ProgramMenus, EveryEnabledZoltItemOnTheReportPageOfTheDatabaseMenuDoesSomething)
 {
-    everyEnabledItemDoesSomething("menurpt2", State::ReportPage, {{"Database"}});
+    everyEnabledItemDoesSomething("menurpt2", MenuStateKind::ReportPage, {{"Database"}});
 }

@@ -22,7 +22,7 @@ using namespace zoltpage;
 namespace {
 const char* const kCustomers[] = {"Harbour", "Alder", "Birch", "Cedar", "Zed"};
 
-bool setText(HWND w, const std::string& text)
+bool narrowSetText(HWND w, const std::string& text)
 {
     DWORD_PTR got = 0;
     return w && SendMessageTimeoutA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
@@ -30,7 +30,7 @@ bool setText(HWND w, const std::string& text)
            got;
 }
 
-HWND nameBox(HWND dlg)
+HWND narrowNameBox(HWND dlg)
 {
     if (HWND combo = GetDlgItem(dlg, 0x47C)) {
         char cls[32] = "";
@@ -48,7 +48,7 @@ HWND nameBox(HWND dlg)
     return GetDlgItem(dlg, 0x480);
 }
 
-HWND currentPage(HWND sheet)
+HWND narrowCurrentPage(HWND sheet)
 {
     DWORD_PTR page = 0;
     SendMessageTimeoutA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, 5000, &page);
@@ -56,11 +56,11 @@ HWND currentPage(HWND sheet)
 }
 
 // The sheet's current page once it holds the control.
-HWND pageWith(HWND sheet, int id)
+HWND narrowPageWith(HWND sheet, int id)
 {
     HWND found = nullptr;
     poll([&] {
-        HWND p = currentPage(sheet);
+        HWND p = narrowCurrentPage(sheet);
         found = p && GetDlgItem(p, id) && IsWindowVisible(p) ? p : nullptr;
         return found != nullptr;
     });
@@ -93,26 +93,26 @@ TEST(ZoltNarrow, AdvancedSearchSelectFieldsAndAQueryViewSavedAsHits)
     PostMessageA(dv, WM_COMMAND, 3113, 0);
     HWND sheet = z.waitDialogWhere([](HWND d) { return GetDlgItem(d, 0x3024) != nullptr; });
     ASSERT_NE(nullptr, sheet) << z.openDialogs();
-    HWND page = pageWith(sheet, 102);
+    HWND page = narrowPageWith(sheet, 102);
     ASSERT_NE(nullptr, page);
     SendMessageA(GetDlgItem(page, 102), BM_CLICK, 0, 0);
     wizardButton(sheet, PSBTN_NEXT);
     // The field page: list 100 without the kind radios.
     ASSERT_TRUE(poll([&] {
-        HWND p = currentPage(sheet);
+        HWND p = narrowCurrentPage(sheet);
         return p && GetDlgItem(p, 100) && !GetDlgItem(p, 102);
     })) << z.openDialogs();
-    page = currentPage(sheet);
+    page = narrowCurrentPage(sheet);
     ASSERT_GT(SendMessageA(GetDlgItem(page, 100), LB_GETCOUNT, 0, 0), 0);
     SendMessageA(GetDlgItem(page, 100), LB_SETCURSEL, 0, 0);   // Customer, the first field
     wizardButton(sheet, PSBTN_NEXT);
-    page = pageWith(sheet, 300);
+    page = narrowPageWith(sheet, 300);
     ASSERT_NE(nullptr, page) << z.openDialogs();
     SendMessageA(GetDlgItem(page, 300), BM_CLICK, 0, 0);
     wizardButton(sheet, PSBTN_NEXT);
-    page = pageWith(sheet, 200);
+    page = narrowPageWith(sheet, 200);
     ASSERT_NE(nullptr, page) << z.openDialogs();
-    ASSERT_TRUE(setText(GetDlgItem(page, 200), "Harbour"));
+    ASSERT_TRUE(narrowSetText(GetDlgItem(page, 200), "Harbour"));
     wizardButton(sheet, PSBTN_FINISH);
     ASSERT_TRUE(poll([&] { return !IsWindow(sheet); })) << z.openDialogs();
 
@@ -129,7 +129,7 @@ TEST(ZoltNarrow, AdvancedSearchSelectFieldsAndAQueryViewSavedAsHits)
     PostMessageA(dv, WM_COMMAND, 3117, 0);
     HWND qv = progtest::waitTop(z.pid(), "kz_queryview");
     ASSERT_NE(nullptr, qv) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(qv).rfind("Query View - ", 0) == 0; })) << windowText(qv);
+    EXPECT_TRUE(poll([&] { return windowTextOf(qv).rfind("Query View - ", 0) == 0; })) << windowTextOf(qv);
 
     // Its File > Save As... writes hits.xdb.
     const std::string hits = in.file("hits.xdb");
@@ -137,8 +137,8 @@ TEST(ZoltNarrow, AdvancedSearchSelectFieldsAndAQueryViewSavedAsHits)
     HWND save = z.waitDialog("Save Query Results to XDB File");
     ASSERT_NE(nullptr, save) << z.openDialogs();
     HWND box = nullptr;
-    ASSERT_TRUE(poll([&] { return (box = nameBox(save)) != nullptr; }));
-    ASSERT_TRUE(setText(box, hits));
+    ASSERT_TRUE(poll([&] { return (box = narrowNameBox(save)) != nullptr; }));
+    ASSERT_TRUE(narrowSetText(box, hits));
     progtest::press(save, IDOK);
     ASSERT_TRUE(z.answerBox("Results saved successfully", IDOK)) << z.openDialogs();
 

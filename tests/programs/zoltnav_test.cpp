@@ -53,7 +53,7 @@ HTREEITEM next(HWND tree, HTREEITEM it, UINT how)
 bool docShowing(const Zolt& z, const std::string& name)
 {
     for (HWND d : progtest::docsOf(z.client))
-        if (windowText(d).find(name) != std::string::npos) return true;
+        if (windowTextOf(d).find(name) != std::string::npos) return true;
     return false;
 }
 }  // namespace

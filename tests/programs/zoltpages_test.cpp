@@ -20,18 +20,18 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
-const char* const kNames[] = {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus"};
+const char* const kPagesNames[] = {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus"};
 
 // Seven records R1 .. R7 whose field Name holds Ann .. Gus.
 bool writeSeven(const std::string& form, const std::string& db)
 {
-    if (!writeDatabase(form, db, {{"Name", kNames[0]}}, "R1")) return false;
+    if (!writeDatabase(form, db, {{"Name", kPagesNames[0]}}, "R1")) return false;
     for (int i = 1; i < 7; ++i)
-        if (!appendRecord(form, db, {{"Name", kNames[i]}}, ("R" + std::to_string(i + 1)).c_str())) return false;
+        if (!appendRecord(form, db, {{"Name", kPagesNames[i]}}, ("R" + std::to_string(i + 1)).c_str())) return false;
     return true;
 }
 
-std::vector<std::string> sheetFiles(const std::string& dir)
+std::vector<std::string> pagesSheetFiles(const std::string& dir)
 {
     std::vector<std::string> out;
     WIN32_FIND_DATAA f;
@@ -44,7 +44,7 @@ std::vector<std::string> sheetFiles(const std::string& dir)
     return out;
 }
 
-int CALLBACK collectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data)
+int CALLBACK pagesCollectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data)
 {
     if (r->iType != EMR_EXTTEXTOUTW) return 1;
     const EMREXTTEXTOUTW* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
@@ -55,12 +55,12 @@ int CALLBACK collectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM 
     return 1;
 }
 
-std::string textRuns(const std::string& path)
+std::string pagesTextRuns(const std::string& path)
 {
     std::string out;
     HENHMETAFILE mf = GetEnhMetaFileA(path.c_str());
     if (!mf) return "<unreadable>";
-    EnumEnhMetaFile(nullptr, mf, collectText, &out, nullptr);
+    EnumEnhMetaFile(nullptr, mf, pagesCollectText, &out, nullptr);
     DeleteEnhMetaFile(mf);
     return out;
 }
@@ -79,7 +79,7 @@ bool pickRecord(const Zolt& z, int index)
 
 // The form's database chosen the way a user does: Retrieve asks for it,
 // then the first record is taken.
-bool chooseDatabase(const Zolt& z, const Install& in)
+bool pagesChooseDatabase(const Zolt& z, const Install& in)
 {
     if (!z.pressCtrl('R')) return false;
     if (!z.answerBox("First you must select a database. Select a database now?", IDOK)) return false;
@@ -113,7 +113,7 @@ TEST(ZoltPages, ViewModeStepsThroughTheRecords)
     // Without a database View Mode says so and data entry stays.
     z.post(9235);
     EXPECT_TRUE(z.answerBox("You must select a database before switching to the view mode", IDOK)) << z.openDialogs();
-    ASSERT_TRUE(chooseDatabase(z, in)) << z.openDialogs();
+    ASSERT_TRUE(pagesChooseDatabase(z, in)) << z.openDialogs();
 
     z.post(9235);
     EXPECT_TRUE(poll([&] { return messageLine(z) == "View Mode: Record 1 of 7"; })) << messageLine(z) << z.openDialogs();
@@ -121,7 +121,7 @@ TEST(ZoltPages, ViewModeStepsThroughTheRecords)
     EXPECT_TRUE(z.answerBox("You are at the first record", IDOK)) << z.openDialogs();
     z.post(9130);
     EXPECT_TRUE(poll([&] { return messageLine(z) == "View Mode: Record 2 of 7"; })) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=R2]") != std::string::npos; })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=R2]") != std::string::npos; })) << windowTextOf(z.doc);
     // The arrow keys step too.
     PostMessageA(z.view, WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_TRUE(poll([&] { return messageLine(z) == "View Mode: Record 3 of 7"; })) << messageLine(z);
@@ -153,7 +153,7 @@ TEST(ZoltPages, SpecialPrintAndPrintAllWriteOneSheetFilePerRecord)
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("plain.qz"))) << z.openDialogs();
     mouseAside(z);
-    ASSERT_TRUE(chooseDatabase(z, in)) << z.openDialogs();
+    ASSERT_TRUE(pagesChooseDatabase(z, in)) << z.openDialogs();
 
     // Special Print: the question, View Mode, the record names, the kind.
     z.post(9134);
@@ -176,17 +176,18 @@ TEST(ZoltPages, SpecialPrintAndPrintAllWriteOneSheetFilePerRecord)
     press(kind, IDOK);
     EXPECT_TRUE(z.answerBox("Print job passed over to printer successfully.", IDOK)) << z.openDialogs();
     std::vector<std::string> files;
-    ASSERT_TRUE(poll([&] { return (files = sheetFiles(out.dir())).size() == 3; })) << files.size();
+    ASSERT_TRUE(poll([&] { return (files = pagesSheetFiles(out.dir())).size() == 3; })) << files.size();
     const char* const expected[] = {"Bob", "Dee", "Gus"};
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_NE(std::string::npos, textRuns(files[i]).find(expected[i])) << files[i] << ": " << textRuns(files[i]);
+        EXPECT_NE(std::string::npos, pagesTextRuns(files[i]).find(expected[i]))
+            << files[i] << ": " << pagesTextRuns(files[i]);
     // View Mode ended on the record it showed before printing.
     EXPECT_TRUE(poll([&] { return messageLine(z).find("View Mode") == std::string::npos; })) << messageLine(z);
 
     // All seven through the command language.
     ASSERT_TRUE(runCommand(z, ("printdb " + in.file("plain.xdb")).c_str()));
     EXPECT_TRUE(z.answerBox("A total of 7 records were printed successfully.", IDOK)) << z.openDialogs();
-    EXPECT_EQ(10u, sheetFiles(out.dir()).size());
+    EXPECT_EQ(10u, pagesSheetFiles(out.dir()).size());
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     z.answerBox("Save current record?", IDNO);
     EXPECT_EQ(0u, z.close()) << z.openDialogs();

@@ -16,9 +16,9 @@ namespace {
 const int kCell = 160;   // the grids' cell size until a user picks another
 const int kTitleH = 16;  // the title strip over each thumbnail
 
-int titlePage(const Zolt& z)
+int panoramicTitlePage(const Zolt& z)
 {
-    const std::string t = windowText(z.doc);
+    const std::string t = windowTextOf(z.doc);
     const size_t at = t.find(" - Page ");
     return at == std::string::npos ? 0 : atoi(t.c_str() + at + 8);
 }
@@ -42,12 +42,12 @@ TEST(ZoltPanoramic, ThumbnailsTurnToTheChosenPage)
     ASSERT_TRUE(in.addSample());
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("sample.qz"))) << z.openDialogs();
-    ASSERT_TRUE(poll([&] { return titlePage(z) == 1; })) << windowText(z.doc);
+    ASSERT_TRUE(poll([&] { return panoramicTitlePage(z) == 1; })) << windowTextOf(z.doc);
 
     ASSERT_TRUE(progtest::typeKeys(z.frame, "alt+v p"));
     HWND grid = waitGrid(z);
     ASSERT_NE(nullptr, grid) << z.openDialogs();
-    EXPECT_NE(std::string::npos, windowText(grid).find("sample.qz")) << windowText(grid);
+    EXPECT_NE(std::string::npos, windowTextOf(grid).find("sample.qz")) << windowTextOf(grid);
     RECT c;
     GetClientRect(grid, &c);
     // Five pages: four columns, two rows.
@@ -65,7 +65,7 @@ TEST(ZoltPanoramic, ThumbnailsTurnToTheChosenPage)
 
     // A double click on the third thumbnail turns to page 3.
     progtest::postDoubleClick(grid, POINT{2 * kCell + kCell / 2, kCell / 2});
-    EXPECT_TRUE(poll([&] { return titlePage(z) == 3; })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return panoramicTitlePage(z) == 3; })) << windowTextOf(z.doc);
     EXPECT_TRUE(IsWindow(grid));
 
     // While the grid is shown the frame's page commands are held back: Last
@@ -75,7 +75,7 @@ TEST(ZoltPanoramic, ThumbnailsTurnToTheChosenPage)
     PostMessageA(grid, WM_CLOSE, 0, 0);
     ASSERT_TRUE(poll([&] { return !IsWindow(grid); }));
     z.post(617);
-    EXPECT_TRUE(poll([&] { return titlePage(z) == 2; })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return panoramicTitlePage(z) == 2; })) << windowTextOf(z.doc);
 
     // The command opens a new grid.
     z.post(866);

@@ -28,10 +28,10 @@ using namespace zoltuser;
 using namespace zoltpage;
 
 namespace {
-const int kCmdEnvironment = 656;
+const int kPickListCmdEnvironment = 656;
 const int kDropListBox = 1008;
-const int kLeft = 2160, kRight = 7200;
-const RECT kColour = {kLeft + 2400, 10080, kRight, 10560};
+const int kPickListLeft = 2160, kPickListRight = 7200;
+const RECT kPickListColour = {kPickListLeft + 2400, 10080, kPickListRight, 10560};
 
 void realClickAt(POINT screen)
 {
@@ -42,7 +42,7 @@ void realClickAt(POINT screen)
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
 
-void realClick(const Zolt& z, POINT at)
+void pickListRealClick(const Zolt& z, POINT at)
 {
     ClientToScreen(z.view, &at);
     realClickAt(at);
@@ -52,7 +52,7 @@ void realClick(const Zolt& z, POINT at)
 // presses OK.
 bool tickDropDowns(const Zolt& z, std::string* why)
 {
-    z.post(kCmdEnvironment);
+    z.post(kPickListCmdEnvironment);
     HWND sheet = progtest::waitTop(z.pid(), "#32770", "Environment");
     if (!sheet) {
         *why = "no Environment sheet: " + z.openDialogs();
@@ -67,7 +67,7 @@ bool tickDropDowns(const Zolt& z, std::string* why)
         return false;
     }
     HWND box = GetDlgItem(page, kDropListBox);
-    if (windowText(box) != "Use drop-down for list selection") {
+    if (windowTextOf(box) != "Use drop-down for list selection") {
         *why = "no drop-down box: " + progtest::describe(page);
         return false;
     }
@@ -135,9 +135,9 @@ bool textLeftOfButton(const Zolt& z, const Layout& l, const RECT& box, const std
     return false;
 }
 
-int titlePage(const Zolt& z)
+int pickListTitlePage(const Zolt& z)
 {
-    const std::string t = windowText(z.doc);
+    const std::string t = windowTextOf(z.doc);
     const size_t at = t.find(" - Page ");
     return at == std::string::npos ? 0 : atoi(t.c_str() + at + 8);
 }
@@ -240,14 +240,14 @@ TEST(ZoltPickList, ColourDropsDownItsItemsAndTheChoiceShows)
     ASSERT_TRUE(tickDropDowns(z, &why)) << why;
 
     // The list button: the items drop down under the box, no dialog.
-    realClick(z, l.at(kColour.right - 120, (kColour.top + kColour.bottom) / 2));
+    pickListRealClick(z, l.at(kPickListColour.right - 120, (kPickListColour.top + kPickListColour.bottom) / 2));
     HWND list = nullptr;
     ASSERT_TRUE(poll([&] { return (list = droppedList(z)) != nullptr; })) << z.openDialogs();
     EXPECT_EQ((std::vector<std::string>{"Red", "Blue"}), itemsOf(list));
     EXPECT_EQ(nullptr, FindWindowA(nullptr, "Select"));
     RECT shown;
     GetWindowRect(list, &shown);
-    POINT boxBottom = l.at(kColour.left, kColour.bottom);
+    POINT boxBottom = l.at(kPickListColour.left, kPickListColour.bottom);
     ClientToScreen(z.view, &boxBottom);
     // The list's top: the box's bottom edge, below the combo's own border.
     EXPECT_GE(shown.top, boxBottom.y - 2);
@@ -258,14 +258,14 @@ TEST(ZoltPickList, ColourDropsDownItsItemsAndTheChoiceShows)
     ASSERT_TRUE(clickItem(list, "Blue"));
     EXPECT_TRUE(poll([&] { return droppedList(z) == nullptr; }));
     mouseAside(z);
-    EXPECT_TRUE(poll([&] { return textLeftOfButton(z, l, kColour, "Blue", &why); })) << why;
-    EXPECT_EQ(1, titlePage(z));
+    EXPECT_TRUE(poll([&] { return textLeftOfButton(z, l, kPickListColour, "Blue", &why); })) << why;
+    EXPECT_EQ(1, pickListTitlePage(z));
 
     // Red's command turns to the Summary page.
-    realClick(z, l.at(kColour.right - 120, (kColour.top + kColour.bottom) / 2));
+    pickListRealClick(z, l.at(kPickListColour.right - 120, (kPickListColour.top + kPickListColour.bottom) / 2));
     ASSERT_TRUE(poll([&] { return (list = droppedList(z)) != nullptr; })) << z.openDialogs();
     ASSERT_TRUE(clickItem(list, "Red"));
-    EXPECT_TRUE(poll([&] { return titlePage(z) == 2; })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return pickListTitlePage(z) == 2; })) << windowTextOf(z.doc);
     EXPECT_TRUE(dialogsOf(z.pid()).empty()) << z.openDialogs();
     z.end();
 }

@@ -13,8 +13,8 @@ using namespace zoltpage;
 
 namespace {
 // The order page's rows (page units), top to bottom.
-RECT row(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
-const RECT kQty = row(1), kPrice = row(2), kTotal = row(3);
+RECT recalcRow(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
+const RECT kRecalcQty = recalcRow(1), kRecalcPrice = recalcRow(2), kRecalcTotal = recalcRow(3);
 }  // namespace
 
 TEST(ZoltRecalc, TotalFollowsEveryQuantityAndPriceTyped)
@@ -32,17 +32,17 @@ TEST(ZoltRecalc, TotalFollowsEveryQuantityAndPriceTyped)
     ASSERT_TRUE(typeUntil(z, "tab", "Qty")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "3 tab", "Price")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "2 . 5 tab", "Notes")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50")) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kRecalcTotal, "7.50")) << z.openDialogs();
     // Back to Qty with Shift+Tab: a new quantity changes the total.
     ASSERT_TRUE(typeUntil(z, "shift+tab", "Price")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "shift+tab", "Qty")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "end back 4 tab", "Price")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kQty, "4"));
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "10.00")) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kRecalcQty, "4"));
+    EXPECT_TRUE(comesToShow(z, l, kRecalcTotal, "10.00")) << z.openDialogs();
     // And again: the total follows the next quantity too.
     ASSERT_TRUE(typeUntil(z, "shift+tab", "Qty")) << messageLine(z) << z.openDialogs();
     ASSERT_TRUE(typeUntil(z, "end back 1 2 tab", "Price")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "30.00")) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kPrice, "2.50"));
+    EXPECT_TRUE(comesToShow(z, l, kRecalcTotal, "30.00")) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kRecalcPrice, "2.50"));
     z.end();
 }

@@ -73,7 +73,7 @@ TEST(ZoltRecord, DisplayOnlyCopyIsAReportThatIgnoresRightClicks)
     {
         Zolt z(in.exe);
         ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
-        EXPECT_EQ(std::string::npos, windowText(z.doc).find("Report File: "));
+        EXPECT_EQ(std::string::npos, windowTextOf(z.doc).find("Report File: "));
         shiftRightClick(z.view);
         HWND menu = nullptr;
         EXPECT_TRUE(poll([&] { return (menu = z.popupMenu()) != nullptr; })) << "no menu";
@@ -83,7 +83,7 @@ TEST(ZoltRecord, DisplayOnlyCopyIsAReportThatIgnoresRightClicks)
     }
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("report.qz"))) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("Report File: ") == 0; })) << windowText(z.doc);
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("Report File: ") == 0; })) << windowTextOf(z.doc);
     shiftRightClick(z.view);
     // Save Record, posted behind the click, asks its question only once the
     // click has been handled: by then no menu has come up.

@@ -23,7 +23,7 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
-std::vector<std::string> sheetFiles(const std::string& dir)
+std::vector<std::string> recPathSheetFiles(const std::string& dir)
 {
     std::vector<std::string> out;
     WIN32_FIND_DATAA f;
@@ -36,7 +36,7 @@ std::vector<std::string> sheetFiles(const std::string& dir)
     return out;
 }
 
-int CALLBACK collectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data)
+int CALLBACK recPathCollectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data)
 {
     if (r->iType != EMR_EXTTEXTOUTW) return 1;
     const EMREXTTEXTOUTW* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
@@ -47,12 +47,12 @@ int CALLBACK collectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM 
     return 1;
 }
 
-std::string textRuns(const std::string& path)
+std::string recPathTextRuns(const std::string& path)
 {
     std::string out;
     HENHMETAFILE mf = GetEnhMetaFileA(path.c_str());
     if (!mf) return "<unreadable>";
-    EnumEnhMetaFile(nullptr, mf, collectText, &out, nullptr);
+    EnumEnhMetaFile(nullptr, mf, recPathCollectText, &out, nullptr);
     DeleteEnhMetaFile(mf);
     return out;
 }
@@ -83,7 +83,7 @@ void keepScreenshot(const Zolt& z, const char* name)
     fclose(f);
 }
 
-const RECT kCustomer = {2160, 720, 7200, 1200}, kNo = {2160, 8640, 7200, 9120};
+const RECT kRecPathCustomer = {2160, 720, 7200, 1200}, kNo = {2160, 8640, 7200, 9120};
 }  // namespace
 
 TEST(ZoltRecordPath, CounterStepsF4WalksAndSpecialPrintBySearch)
@@ -118,18 +118,19 @@ TEST(ZoltRecordPath, CounterStepsF4WalksAndSpecialPrintBySearch)
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");
     press(ask, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
 
     // Ctrl+N: a new record, its counter one step on.
     ASSERT_TRUE(z.pressCtrl('N'));
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") == std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") == std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(comesToShow(z, l, kNo, "101"));
     EXPECT_TRUE(poll([&] {
         int w = 0, h = 0;
         const std::vector<uint32_t> px = z.grab(&w, &h);
-        return darkInside(px, w, h, l, kCustomer.left, kCustomer.top, kCustomer.right, kCustomer.bottom) == 0;
+        return darkInside(px, w, h, l, kRecPathCustomer.left, kRecPathCustomer.top, kRecPathCustomer.right,
+                          kRecPathCustomer.bottom) == 0;
     })) << "Customer not emptied";
     keepScreenshot(z, "zoltrecpath-counter.bmp");
 
@@ -178,9 +179,9 @@ TEST(ZoltRecordPath, CounterStepsF4WalksAndSpecialPrintBySearch)
 
     // The three pages of Beta, and nothing of the other records.
     std::vector<std::string> files;
-    EXPECT_TRUE(poll([&] { return (files = sheetFiles(printed)).size() == 3; })) << files.size();
+    EXPECT_TRUE(poll([&] { return (files = recPathSheetFiles(printed)).size() == 3; })) << files.size();
     std::string all;
-    for (const std::string& f : files) all += textRuns(f);
+    for (const std::string& f : files) all += recPathTextRuns(f);
     EXPECT_NE(std::string::npos, all.find("Lighthouse")) << all;
     EXPECT_EQ(std::string::npos, all.find("Harbour")) << all;
     EXPECT_EQ(std::string::npos, all.find("Ann")) << all;

@@ -25,19 +25,19 @@ using namespace zoltdb;
 namespace {
 typedef std::vector<unsigned char> Bytes;
 
-Bytes bytesOf(const std::string& path)
+Bytes repairBytesOf(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const std::string& path, const Bytes& b)
+void repairWriteBytes(const std::string& path, const Bytes& b)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-int32_t at32(const Bytes& b, size_t at)
+int32_t repairAt32(const Bytes& b, size_t at)
 {
     int32_t v = 0;
     if (at + 4 <= b.size()) memcpy(&v, &b[at], 4);
@@ -47,24 +47,24 @@ int32_t at32(const Bytes& b, size_t at)
 // The copy whose last valid entry points past the end of the file.
 bool damageLastEntry(const std::string& from, const std::string& to)
 {
-    Bytes b = bytesOf(from);
+    Bytes b = repairBytesOf(from);
     if (b.size() < 44) return false;
-    const size_t hdr = 40 + static_cast<size_t>(at32(b, 40));
-    const int32_t slots = at32(b, hdr + 28);
+    const size_t hdr = 40 + static_cast<size_t>(repairAt32(b, 40));
+    const int32_t slots = repairAt32(b, hdr + 28);
     size_t last = 0;
     for (int32_t i = 0; i < slots; ++i) {
         const size_t e = hdr + 68 + 48 * static_cast<size_t>(i);
         if (e + 48 > b.size()) return false;
-        if (b[e] && !b[e + 36] && at32(b, e + 32) > 0) last = e;
+        if (b[e] && !b[e + 36] && repairAt32(b, e + 32) > 0) last = e;
     }
     if (!last) return false;
     const int32_t past = static_cast<int32_t>(b.size()) + 500;
     memcpy(&b[last + 32], &past, 4);
-    writeBytes(to, b);
+    repairWriteBytes(to, b);
     return true;
 }
 
-bool setText(HWND w, const std::string& text)
+bool repairSetText(HWND w, const std::string& text)
 {
     DWORD_PTR got = 0;
     return w && SendMessageTimeoutA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
@@ -79,7 +79,7 @@ bool chooseFile(const Zolt& z, const char* caption, const std::string& path)
     if (!dlg) return false;
     HWND box = nullptr;
     if (!poll([&] { return (box = fileNameBox(dlg)) != nullptr; })) return false;
-    if (!setText(box, path)) return false;
+    if (!repairSetText(box, path)) return false;
     press(dlg, IDOK);
     return poll([&] { return !IsWindow(dlg); });
 }
@@ -118,7 +118,7 @@ std::vector<uint32_t> rowBand(const progtest::Shot& shot)
 }
 
 // A drop of one file made in the program's own memory.
-HDROP dropInto(HANDLE process, const std::string& file)
+HDROP repairDropInto(HANDLE process, const std::string& file)
 {
     std::vector<char> bytes(sizeof(DROPFILES) + file.size() + 2, 0);
     DROPFILES head = {};
@@ -146,7 +146,7 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     ASSERT_TRUE(appendRecord(form, db, {{"Customer", "Zed"}, {"Qty", "6"}}, "Third"));
     ASSERT_TRUE(writeDatabase(form, other, {{"Customer", "Birch"}, {"Qty", "8"}}, "Other"));
     ASSERT_TRUE(damageLastEntry(db, damaged));
-    const Bytes damagedBytes = bytesOf(damaged);
+    const Bytes damagedBytes = repairBytesOf(damaged);
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(form)) << z.openDialogs();
     z.post(9210);
@@ -196,12 +196,12 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     const std::string log = progtest::controlText(GetDlgItem(rep, 210));
     EXPECT_TRUE(z.answerBox("3 records recovered.\r\nOpen the DB now?", IDOK)) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return !IsWindow(rep); })) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(dv).find("recovered") != std::string::npos; })) << windowText(dv);
+    EXPECT_TRUE(poll([&] { return windowTextOf(dv).find("recovered") != std::string::npos; })) << windowTextOf(dv);
     // The grid redrawn with the recovered records, named by Customer, by
     // the time the title names the file: only the names differ.
     const std::vector<uint32_t> rowsAfter = rowBand(progtest::grabClient(dv));
     EXPECT_NE(rowsBefore, rowsAfter);
-    EXPECT_EQ(bytesOf(damaged), damagedBytes);   // only read
+    EXPECT_EQ(repairBytesOf(damaged), damagedBytes);   // only read
     const std::string out = progtest::builtFile("repair-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(db.c_str(), (out + "\\original.xdb").c_str(), FALSE));
@@ -226,10 +226,10 @@ TEST(ZoltRepair, RepairRecoversEveryRecordAndTheManagerChoosesADatabase)
     EXPECT_TRUE(poll([&] { return shapeOf(lb) == std::vector<std::string>{"o5", "o5"}; })) << shapeOf(lb).size();
     EXPECT_EQ(progtest::controlText(GetDlgItem(mgr, 102)), other);
     const std::string note = in.file("note.txt");
-    writeBytes(note, Bytes{'h', 'i'});
+    repairWriteBytes(note, Bytes{'h', 'i'});
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, z.pid());
     ASSERT_NE(nullptr, process);
-    HDROP drop = dropInto(process, note);
+    HDROP drop = repairDropInto(process, note);
     CloseHandle(process);
     ASSERT_NE(nullptr, drop);
     PostMessageA(mgr, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);

@@ -23,12 +23,12 @@ namespace {
 const RECT kReport = {2160, 11760, 3960, 12240};
 const RECT kLetter = {4560, 11760, 6360, 12240};
 
-bool exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool reportExists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // A click of the real mouse in the middle of the button, once the pointer
 // rests on it (the message line shows its commands). False when the
 // button does not lie inside the page window.
-bool clickOn(const Zolt& z, const RECT& r, const char* commands, std::string* why)
+bool reportClickOn(const Zolt& z, const RECT& r, const char* commands, std::string* why)
 {
     mouseAside(z);
     // The page as it lies now.
@@ -95,27 +95,27 @@ TEST(ZoltReport, LetterAndReportButtons)
 
     // Report: the report window beside the form.
     std::string why;
-    ASSERT_TRUE(clickOn(z, kReport, "createrp", &why)) << why;
+    ASSERT_TRUE(reportClickOn(z, kReport, "createrp", &why)) << why;
     HWND report = nullptr;
     ASSERT_TRUE(poll([&] {
         report = progtest::findTop(z.pid(), "vxkz_ws", nullptr, true);
-        return report && windowText(report).rfind("Zolt Report: ", 0) == 0;
+        return report && windowTextOf(report).rfind("Zolt Report: ", 0) == 0;
     })) << z.openDialogs();
-    EXPECT_EQ("Zolt Report: order_1.TMP - Page 1 of 3", windowText(report));
-    EXPECT_TRUE(exists(in.file("order_1.TMP")));
+    EXPECT_EQ("Zolt Report: order_1.TMP - Page 1 of 3", windowTextOf(report));
+    EXPECT_TRUE(reportExists(in.file("order_1.TMP")));
     // Save As writes the report file; the temporary copy goes.
     PostMessageA(report, WM_COMMAND, 9253, 0);
     ASSERT_TRUE(answerSaveAs(z, in.file("order.xrp"))) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(report) == "Zolt Report: order.xrp - Page 1 of 3"; }))
-        << windowText(report);
-    EXPECT_TRUE(exists(in.file("order.xrp")));
-    EXPECT_FALSE(exists(in.file("order_1.TMP")));
+    EXPECT_TRUE(poll([&] { return windowTextOf(report) == "Zolt Report: order.xrp - Page 1 of 3"; }))
+        << windowTextOf(report);
+    EXPECT_TRUE(reportExists(in.file("order.xrp")));
+    EXPECT_FALSE(reportExists(in.file("order_1.TMP")));
     PostMessageA(report, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(report); }));
-    EXPECT_TRUE(exists(in.file("order.xrp")));
+    EXPECT_TRUE(reportExists(in.file("order.xrp")));
     // Letter: letter.out beside the form, handed on to the host.
-    ASSERT_TRUE(clickOn(z, kLetter, "mergetotf", &why)) << why;
-    EXPECT_TRUE(poll([&] { return exists(in.file("letter.out")); })) << z.openDialogs();
+    ASSERT_TRUE(reportClickOn(z, kLetter, "mergetotf", &why)) << why;
+    EXPECT_TRUE(poll([&] { return reportExists(in.file("letter.out")); })) << z.openDialogs();
     const std::string out = progtest::builtFile("report-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(in.file("letter.out").c_str(), (out + "\\letter.out").c_str(), FALSE));
@@ -137,7 +137,7 @@ TEST(ZoltReport, LetterAndReportButtons)
     designuser::DesignUser q("reportopen");
     ASSERT_TRUE(q.folder.copyIn(in.file("order.xrp"), "order.xrp"));
     ASSERT_TRUE(q.start("\"" + q.folder.file("order.xrp") + "\"")) << q.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(q.activeDoc()).find("order.xrp") != std::string::npos; }))
-        << windowText(q.activeDoc()) << q.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(q.activeDoc()).find("order.xrp") != std::string::npos; }))
+        << windowTextOf(q.activeDoc()) << q.openDialogs();
     EXPECT_EQ(0u, q.close()) << q.openDialogs();
 }

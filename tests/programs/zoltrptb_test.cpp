@@ -103,8 +103,8 @@ testing::AssertionResult reportLayout(const Zolt& z, const Layout& l, const Layo
     DWORD_PTR answer = 0;
     if (!SendMessageTimeoutA(z.view, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer))
         return testing::AssertionFailure() << "the page window does not answer";
-    if (!poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }))
-        return testing::AssertionFailure() << "the report page was left: " << windowText(z.doc);
+    if (!poll([&] { return windowTextOf(z.doc).find("Page 3 of 3") != std::string::npos; }))
+        return testing::AssertionFailure() << "the report page was left: " << windowTextOf(z.doc);
     Layout now;
     for (int step = 0; step < 80; ++step) {
         if (!steadyLayout(z, &now)) return testing::AssertionFailure() << "the report page never settles";
@@ -155,7 +155,7 @@ const std::vector<std::string> kWithSums = {"Ann", "Subtotal", "Bob", "Subtotal"
                                             "Subtotal", "Dan", "Subtotal", "Eve", "Subtotal"};
 
 // Picks the record of that name in the "Select Record" list and presses OK.
-bool pickRecord(const Zolt& z, const char* name)
+bool rptbPickRecord(const Zolt& z, const char* name)
 {
     HWND dlg = z.waitDialog("Select Record");
     if (!dlg) return false;
@@ -277,20 +277,20 @@ TEST(ZoltReportTable, ASavedRecordBringsItsRowsBack)
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");
     press(ask, IDOK);
-    ASSERT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     // New Record starts an unnamed record with the table empty.
     z.post(9118);
-    ASSERT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") == std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") == std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     Layout fresh;
     ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
     EXPECT_TRUE(reportPageEmpty(z, fresh)) << z.openDialogs();
     // Retrieve takes the record back by its name, with its rows.
     ASSERT_TRUE(z.pressCtrl('R'));
-    ASSERT_TRUE(pickRecord(z, "First")) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    ASSERT_TRUE(rptbPickRecord(z, "First")) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     ASSERT_TRUE(reportLayout(z, l, stock, &fresh)) << z.openDialogs();
     EXPECT_TRUE(rowsShow(z, fresh, kWithSums, &why)) << why << z.openDialogs();
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
@@ -343,7 +343,7 @@ BOOL CALLBACK matchReport(HWND w, LPARAM lp)
     auto* q = reinterpret_cast<ReportQuery*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid == q->pid && progtest::className(w) == "vxkz_ws" && windowText(w).compare(0, q->head.size(), q->head) == 0) {
+    if (pid == q->pid && progtest::className(w) == "vxkz_ws" && windowTextOf(w).compare(0, q->head.size(), q->head) == 0) {
         q->found = w;
         return FALSE;
     }
@@ -495,7 +495,7 @@ std::vector<uint32_t> sheetPixels(const std::string& path)
 
 // Inked (not white) pixels inside the rectangle of a 255-wide picture: text
 // this small is smoothed to greys.
-int inkIn(const std::vector<uint32_t>& px, int left, int top, int right, int bottom)
+int rptbInkIn(const std::vector<uint32_t>& px, int left, int top, int right, int bottom)
 {
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -504,7 +504,7 @@ int inkIn(const std::vector<uint32_t>& px, int left, int top, int right, int bot
 }
 
 // Where the non-white pixels lie, for a failure's message.
-std::string inkBox(const std::vector<uint32_t>& px)
+std::string rptbInkBox(const std::vector<uint32_t>& px)
 {
     int l = 255, t = 330, r = -1, b = -1, n = 0;
     for (int y = 0; y < 330; ++y)
@@ -517,7 +517,7 @@ std::string inkBox(const std::vector<uint32_t>& px)
            std::to_string(r) + "," + std::to_string(b);
 }
 
-bool checked(HWND button)
+bool rptbChecked(HWND button)
 {
     DWORD_PTR state = 0;
     SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
@@ -562,15 +562,15 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
     HWND pg = sheetPage(sheet);
     EXPECT_EQ("Preview then print.", progtest::controlText(GetDlgItem(pg, 231)));
     // The page sets its buttons when it becomes current: "Print right away."
-    ASSERT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
+    ASSERT_TRUE(poll([&] { return rptbChecked(GetDlgItem(pg, 230)); }));
     PostMessageA(GetDlgItem(pg, 231), BM_CLICK, 0, 0);
-    ASSERT_TRUE(poll([&] { return checked(GetDlgItem(pg, 231)); }));
+    ASSERT_TRUE(poll([&] { return rptbChecked(GetDlgItem(pg, 231)); }));
     ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
 
     // The preview: a report window over a temporary form of one page.
     HWND preview = nullptr;
     ASSERT_TRUE(poll([&] { return (preview = reportCaptioned(z, "Zolt Report: ~")) != nullptr; })) << z.openDialogs();
-    const std::string title = windowText(preview);
+    const std::string title = windowTextOf(preview);
     EXPECT_NE(std::string::npos, title.find(".qz - Page 1 of 1")) << title;
     // Its form, saved to the temporary folder: seven label objects at the
     // cells of the sheet (0.1875 and 0.5 inches in, 2.625 by 1 inch at
@@ -596,7 +596,7 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
     ASSERT_TRUE(poll([&] { return !IsWindow(preview); })) << z.openDialogs();
     ASSERT_TRUE(wizardToLastPage(z, l, &sheet));
     pg = sheetPage(sheet);
-    EXPECT_TRUE(poll([&] { return checked(GetDlgItem(pg, 230)); }));
+    EXPECT_TRUE(poll([&] { return rptbChecked(GetDlgItem(pg, 230)); }));
     EXPECT_EQ("Print right away.", progtest::controlText(GetDlgItem(pg, 230)));
     ASSERT_TRUE(sheetPress(sheet, kSheetFinish)) << z.openDialogs();
     std::vector<std::string> sheets;
@@ -609,8 +609,8 @@ TEST(ZoltReportTable, SevenRowsPreviewedAsLabels)
     // cell (row 3, column 2: 2.9375 .. 5.5625 by 2.5 .. 3.5 inches) none.
     const std::vector<uint32_t> px = sheetPixels(sheets[0]);
     ASSERT_EQ(255u * 330u, px.size());
-    EXPECT_GT(inkIn(px, 6, 15, 84, 45), 10) << inkBox(px);
-    EXPECT_EQ(0, inkIn(px, 89, 76, 166, 104));
+    EXPECT_GT(rptbInkIn(px, 6, 15, 84, 45), 10) << rptbInkBox(px);
+    EXPECT_EQ(0, rptbInkIn(px, 89, 76, 166, 104));
 
     PostMessageA(z.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(z.answerBox("Save current record?", IDNO)) << z.openDialogs();

@@ -26,17 +26,17 @@ namespace {
 // The Customer cell of data row i of Orders (from 0): the table starts at
 // page (720, 720), its header row is 240 high, rows 360, the first column
 // 2400 wide; a few pixels kept off each edge.
-Ink cellInk(const std::vector<uint32_t>& px, int w, const Layout& l, int i)
+Ink rptbSearchCellInk(const std::vector<uint32_t>& px, int w, const Layout& l, int i)
 {
     const int top = 960 + 360 * i, bottom = top + 360;
     return inkOf(px, w, l.x(740) + 3, l.y(top) + 3, l.x(3120) - 3, l.y(bottom) - 3);
 }
 
-bool cellShows(const Zolt& z, const Layout& l, int i, const std::string& text, std::string* why)
+bool rptbSearchCellShows(const Zolt& z, const Layout& l, int i, const std::string& text, std::string* why)
 {
     int w = 0, h = 0;
     const std::vector<uint32_t> px = z.grab(&w, &h);
-    const Ink shown = cellInk(px, w, l, i);
+    const Ink shown = rptbSearchCellInk(px, w, l, i);
     const int inch = static_cast<int>(l.scale * 1440 + 0.5);
     for (int d : {0, 1, -1, 2, -2})
         if (sameInk(shown, drawnInk(text, inch + d))) return true;
@@ -44,13 +44,13 @@ bool cellShows(const Zolt& z, const Layout& l, int i, const std::string& text, s
     return false;
 }
 
-bool rowsShow(const Zolt& z, const Layout& l, const std::vector<std::string>& rows, std::string* why)
+bool rptbSearchRowsShow(const Zolt& z, const Layout& l, const std::vector<std::string>& rows, std::string* why)
 {
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!cellShows(z, l, static_cast<int>(i), rows[i], why)) return false;
+        if (!rptbSearchCellShows(z, l, static_cast<int>(i), rows[i], why)) return false;
     int w = 0, h = 0;
     const std::vector<uint32_t> px = z.grab(&w, &h);
-    if (cellInk(px, w, l, static_cast<int>(rows.size())).w != 0) {
+    if (rptbSearchCellInk(px, w, l, static_cast<int>(rows.size())).w != 0) {
         *why = "a row after the last";
         return false;
     }
@@ -137,25 +137,25 @@ bool popupChoose(const Zolt& z, POINT at, int downs)
     return poll([&] { return z.popupMenu() == nullptr; });
 }
 
-HWND currentPage(HWND sheet)
+HWND rptbSearchCurrentPage(HWND sheet)
 {
     DWORD_PTR page = 0;
     SendMessageTimeoutA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, 5000, &page);
     return reinterpret_cast<HWND>(page);
 }
 
-HWND pageWith(HWND sheet, int id)
+HWND rptbSearchPageWith(HWND sheet, int id)
 {
     HWND found = nullptr;
     poll([&] {
-        HWND p = currentPage(sheet);
+        HWND p = rptbSearchCurrentPage(sheet);
         found = p && GetDlgItem(p, id) && IsWindowVisible(p) ? p : nullptr;
         return found != nullptr;
     });
     return found;
 }
 
-bool setText(HWND w, const std::string& text)
+bool rptbSearchSetText(HWND w, const std::string& text)
 {
     DWORD_PTR got = 0;
     return w && SendMessageTimeoutA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
@@ -200,19 +200,19 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     // Get All, then New Search for "Harbour" through the "Search" sheet.
     ASSERT_TRUE(popupChoose(z, table, 3)) << "no popup menu";
     std::string why;
-    EXPECT_TRUE(poll([&] { return rowsShow(z, l, {"Alder", "Birch", "Harbour Bay", "Harbour Inn", "Old Harbour"}, &why); }))
+    EXPECT_TRUE(poll([&] { return rptbSearchRowsShow(z, l, {"Alder", "Birch", "Harbour Bay", "Harbour Inn", "Old Harbour"}, &why); }))
         << why << z.openDialogs();
     ASSERT_TRUE(popupChoose(z, table, 1));
     HWND sheet = z.waitDialogWhere([](HWND d) { return GetDlgItem(d, 0x3024) != nullptr; });
     ASSERT_NE(nullptr, sheet) << z.openDialogs();
-    ASSERT_NE(nullptr, pageWith(sheet, 300)) << z.openDialogs();
+    ASSERT_NE(nullptr, rptbSearchPageWith(sheet, 300)) << z.openDialogs();
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
-    HWND page = pageWith(sheet, 200);
+    HWND page = rptbSearchPageWith(sheet, 200);
     ASSERT_NE(nullptr, page) << z.openDialogs();
-    ASSERT_TRUE(setText(GetDlgItem(page, 200), "Harbour"));
+    ASSERT_TRUE(rptbSearchSetText(GetDlgItem(page, 200), "Harbour"));
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
     ASSERT_TRUE(poll([&] { return !IsWindow(sheet); })) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return rowsShow(z, l, {"Harbour Bay", "Harbour Inn", "Old Harbour"}, &why); }))
+    EXPECT_TRUE(poll([&] { return rptbSearchRowsShow(z, l, {"Harbour Bay", "Harbour Inn", "Old Harbour"}, &why); }))
         << why << z.openDialogs();
     z.post(9227);
     EXPECT_TRUE(z.answerBox("The report table has 3 rows", IDOK)) << z.openDialogs();
@@ -221,25 +221,25 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     ASSERT_TRUE(popupChoose(z, table, 4));
     HWND sort = z.waitDialog("Sort");
     ASSERT_NE(nullptr, sort) << z.openDialogs();
-    ASSERT_TRUE(setText(GetDlgItem(sort, 102), "Qty"));
+    ASSERT_TRUE(rptbSearchSetText(GetDlgItem(sort, 102), "Qty"));
     SendMessageA(GetDlgItem(sort, 200), BM_CLICK, 0, 0);
     progtest::press(sort, IDOK);
     ASSERT_TRUE(poll([&] { return !IsWindow(sort); })) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return rowsShow(z, l, {"Harbour Bay", "Old Harbour", "Harbour Inn"}, &why); }))
+    EXPECT_TRUE(poll([&] { return rptbSearchRowsShow(z, l, {"Harbour Bay", "Old Harbour", "Harbour Inn"}, &why); }))
         << why << z.openDialogs();
 
     // Graphing: Bar Chart, Qty, Finish; the graph window's Copy to Clipboard.
     ASSERT_TRUE(popupChoose(z, table, 6));
     HWND wizard = z.waitDialogWhere([](HWND d) { return GetDlgItem(d, 0x3024) != nullptr; });
     ASSERT_NE(nullptr, wizard) << z.openDialogs();
-    page = pageWith(wizard, 110);
+    page = rptbSearchPageWith(wizard, 110);
     ASSERT_NE(nullptr, page) << z.openDialogs();
     EXPECT_EQ(4, SendMessageA(GetDlgItem(page, 110), LB_GETCOUNT, 0, 0));
     ASSERT_GE(SendMessageA(GetDlgItem(page, 110), LB_SELECTSTRING, static_cast<WPARAM>(-1),
                            reinterpret_cast<LPARAM>("Bar Chart")),
               0);
     PostMessageA(wizard, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
-    page = pageWith(wizard, 100);
+    page = rptbSearchPageWith(wizard, 100);
     ASSERT_NE(nullptr, page) << z.openDialogs();
     EXPECT_EQ(nullptr, GetDlgItem(page, 101));
     ASSERT_GE(SendMessageA(GetDlgItem(page, 100), CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -281,11 +281,13 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
         return cwin != nullptr;
     })) << "no command window";
     HWND line = GetDlgItem(cwin, 100);
-    ASSERT_TRUE(setText(line, "rptbsortst Orders Customer + Qty"));
+    ASSERT_TRUE(rptbSearchSetText(line, "rptbsortst Orders Customer + Qty"));
     PostMessageA(line, WM_CHAR, VK_RETURN, 0);
     EXPECT_TRUE(poll([&] {
-        return rowsShow(z, l, {"Harbour Bay", "Subtotal", "Harbour Inn", "Subtotal", "Old Harbour", "Subtotal"}, &why);
-    })) << why << z.openDialogs();
+        return rptbSearchRowsShow(
+            z, l, {"Harbour Bay", "Subtotal", "Harbour Inn", "Subtotal", "Old Harbour", "Subtotal"}, &why);
+    })) << why
+        << z.openDialogs();
     z.post(9227);
     EXPECT_TRUE(z.answerBox("The report table has 6 rows", IDOK)) << z.openDialogs();
 

@@ -15,10 +15,10 @@ using namespace progtest;
 
 namespace {
 // zolt's copy in the folder (its home folder too) started on a form there.
-struct Zolt : Program {
+struct RulersZolt : Program {
     HWND corner = nullptr;
 
-    explicit Zolt(const UserFolder& folder) : Program(kRuntime, folder.dir, folder.file("zolt.exe")) {}
+    explicit RulersZolt(const UserFolder& folder) : Program(kRuntime, folder.dir, folder.file("zolt.exe")) {}
 
     bool start(const std::string& form)
     {
@@ -52,7 +52,7 @@ TEST(ZoltRulers, RulerSwitchFollowsThePageWindowAndLeavesTheForm)
     const std::string before = FlTestDir::read(folder.file("form.qz"));
     ASSERT_FALSE(before.empty());
     {
-        Zolt z(folder);
+        RulersZolt z(folder);
         ASSERT_TRUE(z.start(folder.file("form.qz")));
         EXPECT_TRUE(z.settles(false, 0)) << "opened with rulers";
         const struct {
@@ -68,7 +68,7 @@ TEST(ZoltRulers, RulerSwitchFollowsThePageWindowAndLeavesTheForm)
     }
     EXPECT_TRUE(FlTestDir::read(folder.file("form.qz")) == before) << "the form file changed";
     // Nothing of the switch went with the form: it opens without rulers again.
-    Zolt again(folder);
+    RulersZolt again(folder);
     ASSERT_TRUE(again.start(folder.file("form.qz")));
     EXPECT_TRUE(again.settles(false, 0));
     EXPECT_EQ(0u, again.close());

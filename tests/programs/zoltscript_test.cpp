@@ -28,7 +28,7 @@ HWND waitUnknownCommandBox(const Zolt& z, const std::string& word)
 {
     return z.waitDialogWhere([&](HWND d) {
         for (HWND c : progtest::childrenOf(d)) {
-            const std::string t = windowText(c);
+            const std::string t = windowTextOf(c);
             const size_t at = t.find(kUnknownCommand);
             if (at != std::string::npos && t.find(word, at + sizeof kUnknownCommand - 1) != std::string::npos)
                 return true;
@@ -48,13 +48,13 @@ bool answered(HWND box)
 // Every message posted to the program before this call has been taken off
 // its queue: the probe's answer to a request posted now has come back. A box
 // those messages opened is up by then (its own loop answers the probe).
-bool settled(const Zolt& z)
+bool scriptSettled(const Zolt& z)
 {
     progtest::Probe probe;
     return probe.attach(z.frame) && !probe.report(1).empty();
 }
 
-bool titleShows(const Zolt& z, const std::string& part) { return windowText(z.doc).find(part) != std::string::npos; }
+bool titleShows(const Zolt& z, const std::string& part) { return windowTextOf(z.doc).find(part) != std::string::npos; }
 
 // Stores a number setting as the programs read it (REG_DWORD).
 void setNumberSetting(const char* name, DWORD value, const char* key)
@@ -67,7 +67,7 @@ void setNumberSetting(const char* name, DWORD value, const char* key)
 
 // The developer's command window under the frame's tool bar: a dialog child
 // of the frame holding the edit 100.
-HWND commandWindow(const Zolt& z)
+HWND scriptCommandWindow(const Zolt& z)
 {
     for (HWND c = GetWindow(z.frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         if (progtest::className(c) == "#32770" && GetDlgItem(c, 100) && IsWindowVisible(c)) return c;
@@ -119,14 +119,14 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     ASSERT_TRUE(zoltdb::writeExitCommands(sampleFile("order.qz"), in.file("order.qz"), "Customer", c.commands));
     Zolt z(in.exe);
     ASSERT_TRUE(z.open(in.file("order.qz"))) << z.openDialogs();
-    ASSERT_TRUE(poll([&] { return titleShows(z, " - Page 1 of 3 "); })) << windowText(z.doc);
+    ASSERT_TRUE(poll([&] { return titleShows(z, " - Page 1 of 3 "); })) << windowTextOf(z.doc);
     mouseAside(z);
     // The page opens with Customer entered; a letter, and Tab leaves it.
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
     bool typed = false;
     ASSERT_TRUE(poll([&] { return typed || (typed = progtest::typeKeys(z.frame, "shift+a tab")); }));
     HWND box = waitUnknownCommandBox(z, "nosuch");
-    ASSERT_TRUE(box) << z.openDialogs() << windowText(z.doc);
+    ASSERT_TRUE(box) << z.openDialogs() << windowTextOf(z.doc);
     EXPECT_TRUE(answered(box)) << z.openDialogs();
     if (c.turns) {
         // The page turns; a box that came up instead is told below.
@@ -138,8 +138,8 @@ void leaveCustomer(const LeaveCase& c, const std::string& tag)
     }
     // Nothing more was asked for: the page is where it turned (or stayed),
     // and no box is up.
-    ASSERT_TRUE(settled(z));
-    EXPECT_TRUE(titleShows(z, c.turns ? " - Page 2 of 3 " : " - Page 1 of 3 ")) << windowText(z.doc);
+    ASSERT_TRUE(scriptSettled(z));
+    EXPECT_TRUE(titleShows(z, c.turns ? " - Page 2 of 3 " : " - Page 1 of 3 ")) << windowTextOf(z.doc);
     EXPECT_EQ("(no dialog)", z.openDialogs());
     z.end();
 }
@@ -173,7 +173,7 @@ TEST(ZoltScript, CommandWindowRunsExitInDeveloperMode)
     }
     z.post(9430);
     HWND win = nullptr;
-    ASSERT_TRUE(poll([&] { return (win = commandWindow(z)) != nullptr; })) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return (win = scriptCommandWindow(z)) != nullptr; })) << z.openDialogs();
     HWND edit = GetDlgItem(win, 100);
     // The frame in front first (its activation sets the focus), then a click
     // into the edit, and the line typed there with Return.

@@ -64,7 +64,7 @@ TEST(ZoltSearch, AWordFindsTheRecordAndItsDoubleClickBringsItBack)
     // The DataView shows the record found.
     HWND dv = progtest::waitTop(z.pid(), "kz_dataview");
     ASSERT_NE(nullptr, dv);
-    EXPECT_TRUE(poll([&] { return windowText(dv) == "DataView - " + in.file("order.xdb"); })) << windowText(dv);
+    EXPECT_TRUE(poll([&] { return windowTextOf(dv) == "DataView - " + in.file("order.xdb"); })) << windowTextOf(dv);
     RECT r, area;
     GetWindowRect(dv, &r);
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);

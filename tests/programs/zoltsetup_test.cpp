@@ -31,9 +31,9 @@
 using namespace zoltuser;
 
 namespace {
-const uint32_t kWhite = 0xFFFFFF;
-const uint32_t kBlack = 0x000000;
-const uint32_t kRed = 0xFF0000;   // the hover frame over white
+const uint32_t kSetupWhite = 0xFFFFFF;
+const uint32_t kSetupBlack = 0x000000;
+const uint32_t kSetupRed = 0xFF0000;   // the hover frame over white
 const uint32_t kPage1 = 0x2080E0, kPage2 = 0x20C040;   // the fills of pages 1 and 2 (0x00RRGGBB)
 const PageRect kSetupRect = {1440, 1440, 5760, 3600};
 
@@ -73,7 +73,7 @@ GmHandle record(int16_t type, const PageRect& rc, uint32_t rgb)
 // activated, with its placeholder message (drawn in the fill colour).
 GmHandle setupObject()
 {
-    GmHandle h = record(kObtUserObject, kSetupRect, kBlack);
+    GmHandle h = record(kObtUserObject, kSetupRect, kSetupBlack);
     LOGFONTA lf = {};
     lf.lfHeight = -240;
     strcpy(lf.lfFaceName, "Arial");
@@ -85,7 +85,7 @@ GmHandle setupObject()
     return uoWriteFields(h, &f);
 }
 
-GmHandle pageOf(const char* title, GmHandle obj)
+GmHandle setupPageOf(const char* title, GmHandle obj)
 {
     GmHandle p = pgNewRecord(nullptr);
     if (!p) return nullptr;
@@ -99,9 +99,9 @@ bool writeSetupForm(const std::string& path)
     knowKinds();
     GmHandle form = frmNew();
     if (!form) return false;
-    frmAddPage(form, pageOf("One", record(kObtRectangle, PageRect{1440, 1440, 5760, 3600}, kPage1)));
-    frmAddPage(form, pageOf("Two", record(kObtRectangle, PageRect{1440, 1440, 5760, 3600}, kPage2)));
-    frmAddPage(form, pageOf("Three", setupObject()));
+    frmAddPage(form, setupPageOf("One", record(kObtRectangle, PageRect{1440, 1440, 5760, 3600}, kPage1)));
+    frmAddPage(form, setupPageOf("Two", record(kObtRectangle, PageRect{1440, 1440, 5760, 3600}, kPage2)));
+    frmAddPage(form, setupPageOf("Three", setupObject()));
     {
         GmLock<FormRec> f(form);
         f->curPage = -1;
@@ -145,11 +145,11 @@ Page3 page3Of(const std::string& path)
 
 bool hasId(progtest::Probe& probe, int id) { return progtest::itemOf(probe, id).id == id; }
 
-size_t countOf(const progtest::Shot& s, uint32_t rgb) { return static_cast<size_t>(std::count(s.px.begin(), s.px.end(), rgb)); }
+size_t setupCountOf(const progtest::Shot& s, uint32_t rgb) { return static_cast<size_t>(std::count(s.px.begin(), s.px.end(), rgb)); }
 
 // The box of the pixels of the colour inside the rectangle; empty when
 // none.
-RECT boxIn(const progtest::Shot& s, uint32_t rgb, const RECT& in)
+RECT setupBoxIn(const progtest::Shot& s, uint32_t rgb, const RECT& in)
 {
     RECT r = {in.right, in.bottom, in.left, in.top};
     for (int y = std::max<int>(0, in.top); y < in.bottom && y < s.h; ++y)
@@ -165,13 +165,13 @@ RECT boxIn(const progtest::Shot& s, uint32_t rgb, const RECT& in)
 
 // The page window's pixels once the page shows (white) and two grabs a
 // moment apart agree.
-progtest::Shot steady(HWND view)
+progtest::Shot setupSteady(HWND view)
 {
     progtest::Shot before, now;
     poll([&] {
         Sleep(200);
         now = progtest::grabClient(view);
-        const bool same = !before.px.empty() && now.px == before.px && countOf(now, kWhite) > 0;
+        const bool same = !before.px.empty() && now.px == before.px && setupCountOf(now, kSetupWhite) > 0;
         before = now;
         return same;
     });
@@ -216,7 +216,7 @@ TEST(ZoltSetup, RefusedWithAFormOpenThenOpensAtTheSetupPageAndFinishes)
     EXPECT_EQ(1u, z.docs().size());
     z.post(9101);
     ASSERT_TRUE(poll([&] { return z.docs().empty(); })) << z.openDialogs();
-    const std::string title = windowText(z.frame);
+    const std::string title = windowTextOf(z.frame);
 
     // With none open it asks for the form and opens it at page 3.
     z.post(9320);
@@ -231,7 +231,7 @@ TEST(ZoltSetup, RefusedWithAFormOpenThenOpensAtTheSetupPageAndFinishes)
         z.view = progtest::viewOf(z.doc, progtest::kRuntime);
         return z.view && IsWindowVisible(z.view);
     })) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.frame).rfind("Setup Zolt Form", 0) == 0; })) << windowText(z.frame);
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.frame).rfind("Setup Zolt Form", 0) == 0; })) << windowTextOf(z.frame);
     EXPECT_TRUE(hasId(probe, 9420));   // Finish Setup...
     EXPECT_TRUE(hasId(probe, 9319));   // Reset All
     EXPECT_FALSE(hasId(probe, 9320));  // the frame's own File menu is gone
@@ -240,7 +240,7 @@ TEST(ZoltSetup, RefusedWithAFormOpenThenOpensAtTheSetupPageAndFinishes)
     z.post(9420);
     EXPECT_TRUE(z.answerBox("Nothing changed.  Setup is closing.", IDOK)) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return z.docs().empty(); })) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.frame) == title; })) << windowText(z.frame) << " / " << title;
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.frame) == title; })) << windowTextOf(z.frame) << " / " << title;
     EXPECT_TRUE(hasId(probe, 9320));
     EXPECT_FALSE(hasId(probe, 9420));
     probe.detach();
@@ -265,26 +265,27 @@ TEST(ZoltSetup, FillsTheSetupObjectAndSavesAsANewFile)
     Zolt z(in.exe);
     ASSERT_TRUE(z.start()) << z.openDialogs();
     ASSERT_TRUE(openForSetup(z, form)) << z.openDialogs();
-    EXPECT_TRUE(poll([&] { return windowText(z.frame).rfind("Setup Zolt Form", 0) == 0; })) << windowText(z.frame);
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.frame).rfind("Setup Zolt Form", 0) == 0; })) << windowTextOf(z.frame);
 
     // Page 3: neither page's box, the object's message in black.
-    progtest::Shot page = steady(z.view);
+    progtest::Shot page = setupSteady(z.view);
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(page, std::string(dir) + "\\zoltsetup-page3.bmp");
-    EXPECT_EQ(0u, countOf(page, kPage1));
-    EXPECT_EQ(0u, countOf(page, kPage2));
+    EXPECT_EQ(0u, setupCountOf(page, kPage1));
+    EXPECT_EQ(0u, setupCountOf(page, kPage2));
     // The message inside the page's white (its black border left out).
-    const RECT white = progtest::boxOf(page, kWhite);
-    const RECT message = boxIn(page, kBlack, RECT{white.left + 2, white.top + 2, white.right - 2, white.bottom - 2});
+    const RECT white = progtest::boxOf(page, kSetupWhite);
+    const RECT message =
+        setupBoxIn(page, kSetupBlack, RECT{white.left + 2, white.top + 2, white.right - 2, white.bottom - 2});
     ASSERT_GT(message.right - message.left, 40) << progtest::screenState(z.view);
-    EXPECT_EQ(0u, countOf(page, kRed));
+    EXPECT_EQ(0u, setupCountOf(page, kSetupRed));
     const POINT mid = {(message.left + message.right) / 2, (message.top + message.bottom) / 2};
 
     // Hovering frames the object in red around the message: its rectangle,
     // 3 by 1.5 inches at 100 % (288 x 144 pixels); leaving removes it.
     PostMessageA(z.view, WM_MOUSEMOVE, 0, progtest::packedPoint(mid));
     progtest::Shot hover;
-    EXPECT_TRUE(poll([&] { return countOf(hover = progtest::grabClient(z.view), kRed) > 400; })) << countOf(hover, kRed);
-    const RECT frame = progtest::boxOf(hover, kRed);
+    EXPECT_TRUE(poll([&] { return setupCountOf(hover = progtest::grabClient(z.view), kSetupRed) > 400; })) << setupCountOf(hover, kSetupRed);
+    const RECT frame = progtest::boxOf(hover, kSetupRed);
     EXPECT_NEAR(288, frame.right - frame.left, 1);
     EXPECT_NEAR(144, frame.bottom - frame.top, 1);
     EXPECT_LT(frame.left, message.left);
@@ -292,7 +293,7 @@ TEST(ZoltSetup, FillsTheSetupObjectAndSavesAsANewFile)
     EXPECT_LT(frame.top, message.top);
     EXPECT_GT(frame.bottom, message.bottom);
     PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+    EXPECT_TRUE(poll([&] { return setupCountOf(progtest::grabClient(z.view), kSetupRed) == 0; }));
 
     // A click opens the text in place; typed, then ended by a double click.
     progtest::postClick(z.view, mid);
@@ -303,11 +304,11 @@ TEST(ZoltSetup, FillsTheSetupObjectAndSavesAsANewFile)
     // Still in set-up: the filled object is framed again under the mouse,
     // and nothing is left red once the mouse leaves.
     PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+    EXPECT_TRUE(poll([&] { return setupCountOf(progtest::grabClient(z.view), kSetupRed) == 0; }));
     PostMessageA(z.view, WM_MOUSEMOVE, 0, progtest::packedPoint(mid));
-    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) > 400; }));
+    EXPECT_TRUE(poll([&] { return setupCountOf(progtest::grabClient(z.view), kSetupRed) > 400; }));
     PostMessageA(z.view, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(poll([&] { return countOf(progtest::grabClient(z.view), kRed) == 0; }));
+    EXPECT_TRUE(poll([&] { return setupCountOf(progtest::grabClient(z.view), kSetupRed) == 0; }));
 
     // Finish Setup: Save As with no name is refused, then the new file.
     z.post(9420);

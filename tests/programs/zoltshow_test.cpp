@@ -62,7 +62,7 @@ std::vector<uint32_t> screenOf(HWND w)
     return progtest::grabScreen(RECT{o.x, o.y, o.x + r.right, o.y + r.bottom});
 }
 
-size_t countIn(const std::vector<uint32_t>& px, int w, uint32_t rgb, int x0, int y0, int x1, int y1)
+size_t zoltShowCountIn(const std::vector<uint32_t>& px, int w, uint32_t rgb, int x0, int y0, int x1, int y1)
 {
     size_t n = 0;
     for (int y = y0; y < y1; ++y)
@@ -115,8 +115,8 @@ TEST(ZoltShow, FullScreenTurnsDrawsAndReturns)
         progtest::saveBmp(shot, std::string(dir) + "\\zoltshow-page1.bmp");
     }
     // The close button's red cross in its 32 x 32 square left of the turns.
-    EXPECT_GT(countIn(page1, W, kCrossRed, W - 108, H - 32, W - 76, H), 20u);
-    EXPECT_EQ(0u, countIn(page1, W, kPenBlue, 0, 0, W, H));
+    EXPECT_GT(zoltShowCountIn(page1, W, kCrossRed, W - 108, H - 32, W - 76, H), 20u);
+    EXPECT_EQ(0u, zoltShowCountIn(page1, W, kPenBlue, 0, 0, W, H));
 
     // A second 877 brings back the same show.
     z.post(877);
@@ -145,15 +145,15 @@ TEST(ZoltShow, FullScreenTurnsDrawsAndReturns)
     std::vector<uint32_t> drawn;
     EXPECT_TRUE(poll([&] {
         drawn = screenOf(show);
-        return countIn(drawn, W, kPenBlue, 300, H - 203, 601, H - 196) >= 3u * 280;
-    })) << countIn(drawn, W, kPenBlue, 300, H - 203, 601, H - 196);
+        return zoltShowCountIn(drawn, W, kPenBlue, 300, H - 203, 601, H - 196) >= 3u * 280;
+    })) << zoltShowCountIn(drawn, W, kPenBlue, 300, H - 203, 601, H - 196);
     // Three pixels wide: nothing blue two pixels off the line.
-    EXPECT_EQ(0u, countIn(drawn, W, kPenBlue, 300, H - 204, 601, H - 203));
-    EXPECT_EQ(0u, countIn(drawn, W, kPenBlue, 300, H - 197, 601, H - 196));
+    EXPECT_EQ(0u, zoltShowCountIn(drawn, W, kPenBlue, 300, H - 204, 601, H - 203));
+    EXPECT_EQ(0u, zoltShowCountIn(drawn, W, kPenBlue, 300, H - 197, 601, H - 196));
 
     // Refresh paints the page again without the strokes.
     PostMessageA(show, WM_COMMAND, 216, 0);
-    EXPECT_TRUE(poll([&] { return countIn(screenOf(show), W, kPenBlue, 0, 0, W, H) == 0; }));
+    EXPECT_TRUE(poll([&] { return zoltShowCountIn(screenOf(show), W, kPenBlue, 0, 0, W, H) == 0; }));
 
     // Escape closes the show; the frame is back.
     key(show, VK_ESCAPE);

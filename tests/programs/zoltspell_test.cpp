@@ -21,7 +21,7 @@ using namespace zoltdb;
 using namespace zoltpage;
 
 namespace {
-const RECT kCustomer = {2160, 720, 7200, 1200};
+const RECT kSpellCustomer = {2160, 720, 7200, 1200};
 
 // A real left click at the screen point.
 void clickScreen(POINT at) { progtest::clickScreenAt(at); }
@@ -53,9 +53,9 @@ bool openBarMenu(const Zolt& z, progtest::Probe& probe, int firstId)
     return poll([&] { return z.popupMenu() != nullptr; });
 }
 
-std::string controlText(HWND w) { return progtest::controlText(w); }
+std::string spellControlText(HWND w) { return progtest::controlText(w); }
 
-bool setText(HWND w, const std::string& text)
+bool spellSetText(HWND w, const std::string& text)
 {
     DWORD_PTR got = 0;
     return w && SendMessageTimeoutA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
@@ -82,7 +82,7 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
     mouseAside(z);
     ASSERT_TRUE(progtest::typeKeys(z.frame, "shift+i space r e c i e v e space t e h space l e t t e r"));
-    EXPECT_TRUE(comesToShow(z, l, kCustomer, "I recieve teh letter"));
+    EXPECT_TRUE(comesToShow(z, l, kSpellCustomer, "I recieve teh letter"));
 
     // Text > Spell > Check Spelling: a click on the bar, then the menu's keys.
     progtest::Probe probe;
@@ -92,8 +92,8 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     ASSERT_TRUE(typeHere("l c"));
     HWND dlg = z.waitDialog("Spell Check");
     ASSERT_NE(nullptr, dlg) << z.openDialogs();
-    ASSERT_TRUE(poll([&] { return controlText(GetDlgItem(dlg, 100)) == "recieve"; })) << z.openDialogs();
-    EXPECT_EQ("receive", controlText(GetDlgItem(dlg, 101)));
+    ASSERT_TRUE(poll([&] { return spellControlText(GetDlgItem(dlg, 100)) == "recieve"; })) << z.openDialogs();
+    EXPECT_EQ("receive", spellControlText(GetDlgItem(dlg, 101)));
     // The first suggestion, read in wide characters across the processes.
     wchar_t first[64] = L"";
     ASSERT_GT(SendMessageW(GetDlgItem(dlg, 102), LB_GETCOUNT, 0, 0), 0);
@@ -102,12 +102,12 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     press(dlg, 103);
 
     // "teh": "the" typed over the proposal, Replace All.
-    ASSERT_TRUE(poll([&] { return controlText(GetDlgItem(dlg, 100)) == "teh"; })) << z.openDialogs();
-    ASSERT_TRUE(setText(GetDlgItem(dlg, 101), "the"));
+    ASSERT_TRUE(poll([&] { return spellControlText(GetDlgItem(dlg, 100)) == "teh"; })) << z.openDialogs();
+    ASSERT_TRUE(spellSetText(GetDlgItem(dlg, 101), "the"));
     press(dlg, 104);
     EXPECT_TRUE(z.answerBox("Spell check completed", IDOK)) << z.openDialogs();
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kCustomer, "I receive the letter"));
+    EXPECT_TRUE(comesToShow(z, l, kSpellCustomer, "I receive the letter"));
 
     // Qty is required too; then the record is saved under a name.
     mouseAside(z);
@@ -120,8 +120,8 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     ASSERT_NE(nullptr, ask) << z.openDialogs();
     SetDlgItemTextA(ask, 105, "First");
     press(ask, IDOK);
-    EXPECT_TRUE(poll([&] { return windowText(z.doc).find("[Rec=First]") != std::string::npos; }))
-        << windowText(z.doc) << z.openDialogs();
+    EXPECT_TRUE(poll([&] { return windowTextOf(z.doc).find("[Rec=First]") != std::string::npos; }))
+        << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_EQ(0u, z.close()) << z.openDialogs();
     EXPECT_EQ("I receive the letter", storedText(in.file("order.qz"), in.file("order.xdb"), "First", "Customer"));
 }

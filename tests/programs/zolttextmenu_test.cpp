@@ -53,17 +53,17 @@ TEST(ZoltTextMenu, FollowsThePlainTextEdit)
     // Go > Page > Last Page: the focus goes to the page's first tab stop, the
     // report table's first cell, open for typing.
     ASSERT_TRUE(poll([&] {
-        if (windowText(z.doc).find("Page 3 of 3") != std::string::npos) return true;
+        if (windowTextOf(z.doc).find("Page 3 of 3") != std::string::npos) return true;
         return progtest::typeKeys(z.frame, "alt+g p l") &&
-               poll([&] { return windowText(z.doc).find("Page 3 of 3") != std::string::npos; }, 3000);
-    })) << windowText(z.doc) << z.openDialogs();
+               poll([&] { return windowTextOf(z.doc).find("Page 3 of 3") != std::string::npos; }, 3000);
+    })) << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return textMenuLook(probe) == editing; })) << textMenuLook(probe);
     // Go > Page > First Page: Customer is entered again.
     ASSERT_TRUE(poll([&] {
-        if (windowText(z.doc).find("Page 1 of 3") != std::string::npos) return true;
+        if (windowTextOf(z.doc).find("Page 1 of 3") != std::string::npos) return true;
         return progtest::typeKeys(z.frame, "alt+g p f") &&
-               poll([&] { return windowText(z.doc).find("Page 1 of 3") != std::string::npos; }, 3000);
-    })) << windowText(z.doc) << z.openDialogs();
+               poll([&] { return windowTextOf(z.doc).find("Page 1 of 3") != std::string::npos; }, 3000);
+    })) << windowTextOf(z.doc) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return textMenuLook(probe) == editing; })) << textMenuLook(probe);
     // Customer, a plain text box, clicked: open for typing.
     progtest::postClick(z.view, l.at(4000, 960));

@@ -19,7 +19,7 @@ using namespace zoltpage;
 
 namespace {
 // The file-name box of a common file dialog.
-HWND nameBox(HWND dlg)
+HWND mergeNameBox(HWND dlg)
 {
     if (HWND combo = GetDlgItem(dlg, 0x47C)) {
         if (progtest::className(combo) == "Edit") return combo;
@@ -34,19 +34,19 @@ HWND nameBox(HWND dlg)
 
 // Presses the button of the dialog, answers the file dialog it opens with
 // the path; false when no such dialog came.
-bool chooseFile(const Zolt& z, HWND dlg, int button, const std::string& caption, const std::string& path)
+bool mergeChooseFile(const Zolt& z, HWND dlg, int button, const std::string& caption, const std::string& path)
 {
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
     HWND files = z.waitDialog(caption);
     if (!files) return false;
     HWND box = nullptr;
-    if (!poll([&] { return (box = nameBox(files)) != nullptr; })) return false;
+    if (!poll([&] { return (box = mergeNameBox(files)) != nullptr; })) return false;
     SetWindowTextA(box, path.c_str());
     press(files, IDOK);
     return poll([&] { return !IsWindow(files); });
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool mergeExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 int pagesOf(const std::string& path)
 {
@@ -65,7 +65,7 @@ std::string itemText(HWND dlg, int id)
     return text;
 }
 
-RECT row(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
+RECT mergeRow(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
 }  // namespace
 
 TEST(ZoltTextMerge, SetUpOpenApplyAndSaveTheMergedForm)
@@ -83,7 +83,7 @@ TEST(ZoltTextMerge, SetUpOpenApplyAndSaveTheMergedForm)
         return dlg != nullptr;
     })) << z.openDialogs();
     const std::string conf = in.file("letters.mcf");
-    ASSERT_TRUE(chooseFile(z, dlg, 1101, "Open Configuration File", conf)) << z.openDialogs();
+    ASSERT_TRUE(mergeChooseFile(z, dlg, 1101, "Open Configuration File", conf)) << z.openDialogs();
     ASSERT_TRUE(poll([&] { return itemText(dlg, 300) == conf; })) << itemText(dlg, 300) << z.openDialogs();
     EXPECT_EQ("letter.qz", itemText(dlg, 400));
     EXPECT_EQ("letters.txt", itemText(dlg, 410));
@@ -96,14 +96,14 @@ TEST(ZoltTextMerge, SetUpOpenApplyAndSaveTheMergedForm)
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(420, BN_CLICKED), 0);
     // The merged form, saved through the dialog, has a page per letter.
     const std::string merged = in.file("merged.qz");
-    ASSERT_TRUE(chooseFile(z, dlg, 2001, "Save As", merged)) << z.openDialogs();
-    ASSERT_TRUE(poll([&] { return exists(merged); })) << z.openDialogs();
+    ASSERT_TRUE(mergeChooseFile(z, dlg, 2001, "Save As", merged)) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return mergeExists(merged); })) << z.openDialogs();
     EXPECT_TRUE(poll([&] { return pagesOf(merged) == 3; })) << pagesOf(merged);
     EXPECT_EQ(1, pagesOf(in.file("letter.qz")));
     // The configuration saved as a copy, for the host to compare.
     const std::string copy = in.file("letters-copy.mcf");
-    ASSERT_TRUE(chooseFile(z, dlg, 1103, "Save Configuration As", copy)) << z.openDialogs();
-    ASSERT_TRUE(poll([&] { return exists(copy) && itemText(dlg, 300) == copy; })) << z.openDialogs();
+    ASSERT_TRUE(mergeChooseFile(z, dlg, 1103, "Save Configuration As", copy)) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return mergeExists(copy) && itemText(dlg, 300) == copy; })) << z.openDialogs();
     const std::string out = progtest::builtFile("mtxcheck-out");
     CreateDirectoryA(out.c_str(), nullptr);
     EXPECT_TRUE(CopyFileA(copy.c_str(), (out + "\\letters-copy.mcf").c_str(), FALSE));
@@ -131,14 +131,14 @@ TEST(ZoltTextMerge, MultiRecordImportShowsAnnThenBob)
         if (!dlg) progtest::typeKeys(z.frame, "esc esc esc");
         return dlg != nullptr;
     })) << z.openDialogs();
-    ASSERT_TRUE(chooseFile(z, dlg, 100, "Open Configuration File", in.file("people.icf"))) << z.openDialogs();
-    ASSERT_TRUE(chooseFile(z, dlg, 101, "Select a Data File", in.file("people.txt"))) << z.openDialogs();
+    ASSERT_TRUE(mergeChooseFile(z, dlg, 100, "Open Configuration File", in.file("people.icf"))) << z.openDialogs();
+    ASSERT_TRUE(mergeChooseFile(z, dlg, 101, "Select a Data File", in.file("people.txt"))) << z.openDialogs();
     ASSERT_TRUE(poll([&] { return itemText(dlg, 120) == "2"; })) << itemText(dlg, 120) << z.openDialogs();
     // The dialog moved off the page, so the page shows whole.
     SetWindowPos(dlg, nullptr, 960, 760, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(comesToShow(z, l, row(0), "Ann"));
+    EXPECT_TRUE(comesToShow(z, l, mergeRow(0), "Ann"));
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(132, BN_CLICKED), 0);
-    EXPECT_TRUE(comesToShow(z, l, row(0), "Bob"));
+    EXPECT_TRUE(comesToShow(z, l, mergeRow(0), "Bob"));
     EXPECT_TRUE(poll([&] { return itemText(dlg, 121) == "2"; })) << z.openDialogs();
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
     ASSERT_TRUE(poll([&] { return !IsWindow(dlg); })) << z.openDialogs();

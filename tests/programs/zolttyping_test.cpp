@@ -19,8 +19,9 @@ using namespace zoltpage;
 
 namespace {
 // The order page's rows (page units), top to bottom.
-RECT row(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
-const RECT kCustomer = row(0), kQty = row(1), kPrice = row(2), kTotal = row(3), kDate = row(5);
+RECT typingRow(int i) { return RECT{2160, 720 + i * 720, 7200, 720 + i * 720 + 480}; }
+const RECT kTypingCustomer = typingRow(0), kTypingQty = typingRow(1), kTypingPrice = typingRow(2),
+           kTypingTotal = typingRow(3), kDate = typingRow(5);
 const RECT kWithTax = {2160, 1440, 7200, 1920};   // on the Summary page
 
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -38,7 +39,7 @@ std::string today()
 
 // Where the runtime's caret lies, in the page window's client pixels; false
 // when it is not in that window.
-bool caretIn(const Zolt& z, RECT* at)
+bool typingCaretIn(const Zolt& z, RECT* at)
 {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
@@ -64,13 +65,13 @@ TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Customer"; })) << messageLine(z) << z.openDialogs();
     mouseAside(z);
     ASSERT_TRUE(typeUntil(z, "shift+a shift+c shift+m shift+e tab", "Qty")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kCustomer, "ACME"));
+    EXPECT_TRUE(comesToShow(z, l, kTypingCustomer, "ACME"));
     // Qty takes no letter: only the 3 typed after it is there.
     ASSERT_TRUE(typeUntil(z, "x 3 tab", "Price")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kQty, "3"));
+    EXPECT_TRUE(comesToShow(z, l, kTypingQty, "3"));
     ASSERT_TRUE(typeUntil(z, "2 . 5 tab", "Notes")) << messageLine(z) << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kPrice, "2.50"));
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50"));
+    EXPECT_TRUE(comesToShow(z, l, kTypingPrice, "2.50"));
+    EXPECT_TRUE(comesToShow(z, l, kTypingTotal, "7.50"));
     // The Summary page computes from Total.
     ASSERT_TRUE(z.pressCtrl(VK_NEXT));
     EXPECT_TRUE(comesToShow(z, l, kWithTax, "8.25")) << z.openDialogs();
@@ -85,7 +86,7 @@ TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
     const int reds = l.reds;
     ASSERT_TRUE(poll([&] { return steadyLayout(z, &l) && std::abs(l.reds - reds) * 50 <= reds; }))
         << l.reds << " red pixels for " << reds << z.openDialogs();
-    EXPECT_TRUE(comesToShow(z, l, kTotal, "7.50")) << z.openDialogs();
+    EXPECT_TRUE(comesToShow(z, l, kTypingTotal, "7.50")) << z.openDialogs();
     // Back in Qty a 0 is refused by its rule: the message, and the caret
     // stays in Qty.
     progtest::postClick(z.view, l.at(4000, 1680));
@@ -95,9 +96,11 @@ TEST(ZoltTyping, OrderFormTakesTypingValidatesAndComputes)
     EXPECT_TRUE(z.answerBox("Quantity must be positive", IDOK)) << z.openDialogs();
     RECT caret = {};
     EXPECT_TRUE(poll([&] {
-        return caretIn(z, &caret) && caret.top >= l.y(kQty.top) - 2 && caret.bottom <= l.y(kQty.bottom) + 2;
-    })) << "caret " << caret.left << "," << caret.top << "-" << caret.right << "," << caret.bottom << " for Qty at "
-        << l.y(kQty.top) << "-" << l.y(kQty.bottom);
+        return typingCaretIn(z, &caret) && caret.top >= l.y(kTypingQty.top) - 2 &&
+               caret.bottom <= l.y(kTypingQty.bottom) + 2;
+    })) << "caret "
+        << caret.left << "," << caret.top << "-" << caret.right << "," << caret.bottom << " for Qty at "
+        << l.y(kTypingQty.top) << "-" << l.y(kTypingQty.bottom);
     EXPECT_EQ("Qty", messageLine(z));
     z.end();
 }

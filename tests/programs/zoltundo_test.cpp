@@ -71,17 +71,17 @@ Notes notesNow(const Zolt& z)
 // Ink: a pixel of none of the field's own colours (its grey background,
 // its red or navy rules, white). The text is black while typed and shown in
 // the field's green afterwards.
-bool ink(uint32_t v) { return v != 0xE0E0E0 && v != kRule && v != 0x000080 && v != 0xFFFFFF; }
+bool undoInk(uint32_t v) { return v != 0xE0E0E0 && v != kRule && v != 0x000080 && v != 0xFFFFFF; }
 
 // Ink pixels in Notes' text area now.
-int inkIn(const Zolt& z, const Notes& n)
+int undoInkIn(const Zolt& z, const Notes& n)
 {
     int w = 0, h = 0;
     const std::vector<uint32_t> px = z.grab(&w, &h);
     const RECT a = n.textArea();
     int count = 0;
     for (int y = a.top; y < a.bottom && y < h; ++y)
-        for (int x = a.left; x < a.right && x < w; ++x) count += ink(px[y * w + x]);
+        for (int x = a.left; x < a.right && x < w; ++x) count += undoInk(px[y * w + x]);
     return count;
 }
 
@@ -89,8 +89,8 @@ int inkIn(const Zolt& z, const Notes& n)
 // caret's worth (it blinks, so the look is repeated until it is off).
 const int kTextInk = 100, kCaretInk = 40;
 
-bool showsText(const Zolt& z, const Notes& n) { return poll([&] { return inkIn(z, n) >= kTextInk; }); }
-bool showsEmpty(const Zolt& z, const Notes& n) { return poll([&] { return inkIn(z, n) <= kCaretInk; }); }
+bool undoShowsText(const Zolt& z, const Notes& n) { return poll([&] { return undoInkIn(z, n) >= kTextInk; }); }
+bool showsEmpty(const Zolt& z, const Notes& n) { return poll([&] { return undoInkIn(z, n) <= kCaretInk; }); }
 
 // Whether the Edit menu's "&Undo" is offered, as the menu shows it when opened.
 bool undoOffered(progtest::Probe& probe)
@@ -118,14 +118,14 @@ TEST(ZoltUndo, ResetPageAndClearFieldAreUndoneByCtrlZ)
         notes = now;
         return steady;
     })) << "no ruled field on the page" << z.openDialogs();
-    EXPECT_TRUE(showsEmpty(z, notes)) << inkIn(z, notes);
+    EXPECT_TRUE(showsEmpty(z, notes)) << undoInkIn(z, notes);
 
     // A click into Notes, and typing.
     progtest::postClick(z.view, notes.inside());
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Notes"; })) << messageLine(z) << z.openDialogs();
     mouseAside(z);
     ASSERT_TRUE(progtest::typeKeys(z.frame, "shift+u n d o space m e space p l e a s e"));
-    ASSERT_TRUE(showsText(z, notes)) << inkIn(z, notes);
+    ASSERT_TRUE(undoShowsText(z, notes)) << undoInkIn(z, notes);
 
     progtest::Probe probe;
     ASSERT_TRUE(probe.attach(z.frame));
@@ -134,10 +134,10 @@ TEST(ZoltUndo, ResetPageAndClearFieldAreUndoneByCtrlZ)
 
     // Reset Page empties it; Ctrl+Z brings the text back, once.
     z.post(9153);
-    EXPECT_TRUE(showsEmpty(z, notes)) << inkIn(z, notes) << z.openDialogs();
+    EXPECT_TRUE(showsEmpty(z, notes)) << undoInkIn(z, notes) << z.openDialogs();
     EXPECT_TRUE(undoOffered(probe));
     ASSERT_TRUE(z.pressCtrl('Z'));
-    EXPECT_TRUE(showsText(z, notes)) << inkIn(z, notes) << z.openDialogs();
+    EXPECT_TRUE(undoShowsText(z, notes)) << undoInkIn(z, notes) << z.openDialogs();
     EXPECT_FALSE(undoOffered(probe));
 
     // Clear Field in Notes empties it; Ctrl+Z brings it back.
@@ -145,10 +145,10 @@ TEST(ZoltUndo, ResetPageAndClearFieldAreUndoneByCtrlZ)
     ASSERT_TRUE(poll([&] { return messageLine(z) == "Notes"; })) << messageLine(z) << z.openDialogs();
     mouseAside(z);
     z.post(9150);
-    EXPECT_TRUE(showsEmpty(z, notes)) << inkIn(z, notes) << z.openDialogs();
+    EXPECT_TRUE(showsEmpty(z, notes)) << undoInkIn(z, notes) << z.openDialogs();
     EXPECT_TRUE(undoOffered(probe));
     ASSERT_TRUE(z.pressCtrl('Z'));
-    EXPECT_TRUE(showsText(z, notes)) << inkIn(z, notes) << z.openDialogs();
+    EXPECT_TRUE(undoShowsText(z, notes)) << undoInkIn(z, notes) << z.openDialogs();
     EXPECT_FALSE(undoOffered(probe));
     probe.detach();
     z.end();

@@ -26,7 +26,7 @@ using progtest::press;
 using progtest::sampleFile;
 using progtest::showsText;
 using progtest::UserFolder;
-using progtest::windowText;
+using progtest::windowTextOf;
 
 // A copy of zolt.exe in a folder of its own: that folder is its home folder.
 struct Install : UserFolder {

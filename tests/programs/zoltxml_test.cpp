@@ -18,7 +18,7 @@ using namespace zoltuser;
 using namespace zoltpage;
 
 namespace {
-std::string bytesOf(const std::string& path)
+std::string xmlBytesOf(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                            nullptr);
@@ -31,7 +31,7 @@ std::string bytesOf(const std::string& path)
 }
 
 // The file-name box of a common file dialog.
-HWND nameBox(HWND dlg)
+HWND xmlNameBox(HWND dlg)
 {
     if (HWND combo = GetDlgItem(dlg, 0x47C)) {
         if (progtest::className(combo) == "Edit") return combo;
@@ -83,11 +83,11 @@ TEST(ZoltXml, TypedRecordExportsAsWellFormedUtf8)
     })) << z.openDialogs();
     const std::string xml = in.file("order.xml");
     HWND box = nullptr;
-    ASSERT_TRUE(poll([&] { return (box = nameBox(save)) != nullptr; })) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return (box = xmlNameBox(save)) != nullptr; })) << z.openDialogs();
     SetWindowTextA(box, xml.c_str());
     press(save, IDOK);
-    ASSERT_TRUE(poll([&] { return bytesOf(xml) != "<missing>"; })) << z.openDialogs();
-    const std::string bytes = bytesOf(xml);
+    ASSERT_TRUE(poll([&] { return xmlBytesOf(xml) != "<missing>"; })) << z.openDialogs();
+    const std::string bytes = xmlBytesOf(xml);
     EXPECT_EQ(0u, bytes.find("<?xml version=\"1.0\"?>\r\n<Zolt_Record>\r\n")) << bytes;
     EXPECT_NE(std::string::npos,
               bytes.find("\r\n<Customer> Ann &amp; &lt;Bob&gt; &quot;Caf\xC3\xA9&quot; </Customer>\r\n"))
@@ -192,10 +192,11 @@ TEST(ZoltXml, ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
     HWND open = z.waitDialog("Select Database", 10000);
     ASSERT_NE(nullptr, open) << z.openDialogs();
     HWND box = nullptr;
-    ASSERT_TRUE(poll([&] { return (box = nameBox(open)) != nullptr; })) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return (box = xmlNameBox(open)) != nullptr; })) << z.openDialogs();
     SetWindowTextA(box, contacts.c_str());
     press(open, IDOK);
-    ASSERT_TRUE(poll([&] { return windowText(dv) == "DataView - " + contacts; })) << windowText(dv) << z.openDialogs();
+    ASSERT_TRUE(poll([&] { return windowTextOf(dv) == "DataView - " + contacts; }))
+        << windowTextOf(dv) << z.openDialogs();
     // A double click on the first row's number.
     int y = -1;
     ASSERT_TRUE(poll([&] { return (y = belowHeader(dv)) > 0; }));
@@ -234,16 +235,16 @@ TEST(ZoltXml, ADoubleClickedRecordOfAnotherFormGoesThroughTheMapper)
             return false;
         }
         HWND name = nullptr;
-        if (!poll([&] { return (name = nameBox(save)) != nullptr; })) return false;
+        if (!poll([&] { return (name = xmlNameBox(save)) != nullptr; })) return false;
         SetWindowTextA(name, xml.c_str());
         press(save, IDOK);
-        if (!poll([&] { return bytesOf(xml) != "<missing>"; })) return false;
-        return bytesOf(xml).find("\r\n<Customer> Ann Lee </Customer>\r\n") != std::string::npos;
-    })) << bytesOf(xml) << z.openDialogs();
+        if (!poll([&] { return xmlBytesOf(xml) != "<missing>"; })) return false;
+        return xmlBytesOf(xml).find("\r\n<Customer> Ann Lee </Customer>\r\n") != std::string::npos;
+    })) << xmlBytesOf(xml) << z.openDialogs();
     // A file box that came up late, after its attempt had given up, is
     // cancelled.
     for (HWND d : progtest::dialogsOf(z.pid()))
-        if (windowText(d) == "Export To XML") press(d, IDCANCEL);
+        if (windowTextOf(d) == "Export To XML") press(d, IDCANCEL);
     PostMessageA(dv, WM_CLOSE, 0, 0);
     EXPECT_TRUE(poll([&] { return !IsWindow(dv); })) << z.openDialogs();
     PostMessageA(z.frame, WM_CLOSE, 0, 0);

@@ -17,7 +17,7 @@
 using namespace dbutest;
 
 namespace {
-std::vector<std::string> filesIn(const std::string& dir)
+std::vector<std::string> portFilesIn(const std::string& dir)
 {
     std::vector<std::string> out;
     WIN32_FIND_DATAA fd;
@@ -78,7 +78,7 @@ TEST_F(PortDialog, RefusalsComeBeforeAnythingIsWritten)
         {"", "", kPortSelf, "Must select a database to port."},
         {old, db->dir + "t.xdb", IDOK, "Caution!!! Unnamed and unmatched data will not be transferred.  OK to port now?"},
     };
-    const std::vector<std::string> files = filesIn(db->dir.path());
+    const std::vector<std::string> files = portFilesIn(db->dir.path());
     const Bytes oldBytes = fileBytes(old), shownBytes = fileBytes(shown);
     // One dialog through every case: each refusal leaves it open for the
     // next, and Cancel ends it.
@@ -98,7 +98,7 @@ TEST_F(PortDialog, RefusalsComeBeforeAnythingIsWritten)
     std::vector<std::string> texts;
     for (const RecordedBox& b : rec.boxes()) texts.push_back(b.text);
     EXPECT_EQ(want, texts);
-    EXPECT_EQ(files, filesIn(db->dir.path()));
+    EXPECT_EQ(files, portFilesIn(db->dir.path()));
     EXPECT_EQ(oldBytes, fileBytes(old));
     EXPECT_EQ(shownBytes, fileBytes(shown));
 }

@@ -22,7 +22,7 @@
 using namespace dbutest;
 
 namespace {
-int32_t fixedClock() { return 1700000000; }
+int32_t repairClock() { return 1700000000; }
 
 Bytes head12(int32_t n, int16_t k1, int32_t m, int16_t k2)
 {
@@ -83,7 +83,7 @@ int32_t recoverFile(const std::string& path, const std::string& target, const ch
     const int32_t start = report.start > 0 ? report.start : 40;
     dbrpScanRecords(h, static_cast<int32_t>(size), start, scan, DbrpProgress());
     const int32_t n = dbrpWriteRecovered(h, static_cast<int32_t>(size), report.formId ? report.formId : formId, scan,
-                                         target.c_str(), field, fixedClock(), DbrpProgress());
+                                         target.c_str(), field, repairClock(), DbrpProgress());
     flClose(h);
     return n;
 }
@@ -220,9 +220,9 @@ TEST(DbRepair, RecoveredNamesComeFromTheChosenFieldOrCount)
     EXPECT_EQ(get32(got, hdr), 68 + 48 * 3);
     EXPECT_EQ(get32(got, hdr + 28), 3);
     EXPECT_EQ(get32(got, hdr + 32), 3);
-    EXPECT_EQ(get32(got, hdr + 36), fixedClock());
-    EXPECT_EQ(get32(got, hdr + 40), fixedClock());
-    EXPECT_EQ(get32(got, hdr + 68 + 38), fixedClock());
+    EXPECT_EQ(get32(got, hdr + 36), repairClock());
+    EXPECT_EQ(get32(got, hdr + 40), repairClock());
+    EXPECT_EQ(get32(got, hdr + 68 + 38), repairClock());
     // The FormID is copied as read.
     EXPECT_TRUE(std::equal(got.begin() + 40, got.begin() + static_cast<long>(hdr),
                            original.begin() + 40));

@@ -13,7 +13,7 @@ namespace {
 const int kBack = 0x3023, kNext = 0x3024, kFinish = 0x3025;
 HWND page(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 
-std::string text(GmHandle h)
+std::string blockText(GmHandle h)
 {
     GmLock<char> p(h);
     return p ? std::string(p.get()) : std::string("<none>");
@@ -82,12 +82,12 @@ TEST(DbxWizard, SelectedFieldsFormatAndFinish)
     EXPECT_EQ("Must select fields to continue.  Otherwise, select Cancel to exit.", rec.last().text);
     EXPECT_EQ("\"", delimiterItem);
     EXPECT_EQ(0, o.allFields);
-    EXPECT_EQ("Note\nCustomer", text(o.selList).substr(0, 13));
+    EXPECT_EQ("Note\nCustomer", blockText(o.selList).substr(0, 13));
     EXPECT_EQ(1, o.includeNames);
     EXPECT_EQ('"', o.delimiter);
     EXPECT_EQ(',', o.separator);
     EXPECT_EQ(0, o.flags);
-    EXPECT_EQ("c:\\out.csv", text(o.outFile));
+    EXPECT_EQ("c:\\out.csv", blockText(o.outFile));
     dbxFreeOptions(&o);
     EXPECT_EQ(0, leaks.delta());
 }
@@ -132,7 +132,7 @@ TEST(DbxWizard, ShownRowsFlagAndAllFieldsList)
     });
     EXPECT_TRUE(dbxWizard(nullptr, &o, false));
     EXPECT_EQ(kDbxShownRows | kDbxTrailingSep, o.flags);
-    EXPECT_EQ("A\nB", text(o.selList));
+    EXPECT_EQ("A\nB", blockText(o.selList));
     EXPECT_EQ('\t', o.separator);
     dbxFreeOptions(&o);
 }

@@ -15,6 +15,7 @@
 #include "model/qzfhdr.h"
 #include "store/olb.h"
 #include "tests/rtdatabase/dbu_util.h"
+#include "tests/rtdatabase/rdbtest_pump.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
@@ -230,15 +231,6 @@ TEST(DbxOptions, DefaultsAndCopies)
 }
 
 // ---- imports into a view ----
-void pumpAll()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 class DvImport : public ::testing::Test {
 protected:
     void SetUp() override

@@ -16,10 +16,10 @@
 using namespace dbutest;
 
 namespace {
-const int32_t kValues[] = {0, 1, 3, 4, 6, 7, 18, 24, 232, 305, 307, 310, 332, 1000, 1001, 0x7FFF, 0x8000,
+const int32_t kViewValues[] = {0, 1, 3, 4, 6, 7, 18, 24, 232, 305, 307, 310, 332, 1000, 1001, 0x7FFF, 0x8000,
                            0x7FFFFFFF, -1, -6};
 
-std::vector<Row> rows()
+std::vector<Row> fuzzRows()
 {
     return {{"First", "Harbour", "3", "n1"}, {"Second", "Alder", "4", "n2"}, {"Third", "Zed", "5", "n3"}};
 }
@@ -50,7 +50,7 @@ Bytes goodLayout(OrderDb& db)
 TEST(DvFuzz, ALayoutFileCutAnywhereIsRefused)
 {
     DbHooks hooks;
-    OrderDb db(rows());
+    OrderDb db(fuzzRows());
     const Bytes good = goodLayout(db);
     ASSERT_GT(good.size(), 300u);
     GmHandle id = nullptr;
@@ -76,7 +76,7 @@ TEST(DvFuzz, DamagedLayoutFilesAreDeletedAndTheDefaultsKept)
 {
     DbHooks hooks;
     MsgRecorder boxes;
-    OrderDb db(rows());
+    OrderDb db(fuzzRows());
     const Bytes good = goodLayout(db);
     Rng rng(9411);
     int deleted = 0;
@@ -86,7 +86,7 @@ TEST(DvFuzz, DamagedLayoutFilesAreDeletedAndTheDefaultsKept)
         for (int i = 0; i < hits; ++i) {
             const size_t at = 40 + rng.below(static_cast<uint32_t>(b.size() - 40));
             const uint32_t kind = rng.below(5);
-            if (!damagePlain(b, at, kValues[rng.below(sizeof kValues / sizeof kValues[0])], kind, rng))
+            if (!damagePlain(b, at, kViewValues[rng.below(sizeof kViewValues / sizeof kViewValues[0])], kind, rng))
                 b.resize(at);
         }
         if (round % 8 == 7)
@@ -119,7 +119,7 @@ TEST(DvFuzz, DamagedLayoutFilesAreDeletedAndTheDefaultsKept)
 TEST(DvFuzz, ColumnWidthsFromTheFileAreKeptBetweenTheSmallestAndTheLargest)
 {
     DbHooks hooks;
-    OrderDb db(rows());
+    OrderDb db(fuzzRows());
     const Bytes good = goodLayout(db);
     const size_t block = 272 + static_cast<size_t>(get32(good, 272));
     ASSERT_GE(good.size(), block + 6 + 3 * 18);
@@ -148,14 +148,14 @@ TEST(DvFuzz, DamagedDatabasesPaintTheReadableRowsAndCountTheRest)
 {
     DbHooks hooks;
     MsgRecorder boxes;
-    OrderDb db(rows());
+    OrderDb db(fuzzRows());
     const Bytes good = fileBytes(db.path);
     Rng rng(9412);
     for (int round = 0; round < 24; ++round) {
         Bytes b = good;
         const size_t from = OrderDb::hdrAt(good);
         const size_t at = from + rng.below(static_cast<uint32_t>(b.size() - from));
-        if (!damagePlain(b, at, kValues[rng.below(sizeof kValues / sizeof kValues[0])], rng.below(4), rng))
+        if (!damagePlain(b, at, kViewValues[rng.below(sizeof kViewValues / sizeof kViewValues[0])], rng.below(4), rng))
             b.resize(at);
         putFile(db.path, b);
         DeleteFileA(layoutOf(db.path).c_str());
@@ -174,7 +174,7 @@ TEST(DvFuzz, ReadErrorsAreReportedOncePerLoad)
 {
     DbHooks hooks;
     MsgRecorder boxes;
-    OrderDb db(rows());
+    OrderDb db(fuzzRows());
     Bytes b = fileBytes(db.path);
     // The second record's length word lies past the end of the file.
     put32(b, static_cast<size_t>(OrderDb::recordAt(b, 1)), 0x7FFFFF);

@@ -20,6 +20,7 @@
 #include "rtdatabase/srhtextdlg.h"
 #include "store/olb.h"
 #include "tests/rtdatabase/dbu_util.h"
+#include "tests/rtdatabase/rdbtest_pump.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
@@ -27,24 +28,15 @@ using namespace dbutest;
 
 namespace {
 using Strs = std::vector<std::string>;
-const int kNext = 0x3024, kFinish = 0x3025;
+const int kNarrowNext = 0x3024, kNarrowFinish = 0x3025;
 
-std::vector<Row> fiveRows()
+std::vector<Row> fiveNarrowRows()
 {
     return {{"First", "Harbour", "3", "n1"},
             {"Second", "Alder", "4", "n2"},
             {"Third", "harbour", "5", "n3"},
             {"Fourth", "Zed", "6", "n4"},
             {"Fifth", "Harbour Lane", "7", "n5"}};
-}
-
-void pumpAll()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
 }
 
 std::string titleOf(HWND w)
@@ -54,7 +46,7 @@ std::string titleOf(HWND w)
     return t;
 }
 
-Strs fileNames(const std::string& path)
+Strs namesInFile(const std::string& path)
 {
     Strs out;
     int code = 0;
@@ -71,7 +63,7 @@ Strs fileNames(const std::string& path)
 // The save dialog's answer in tests.
 std::string gSaveTarget;
 std::string gSaveStart;
-BOOL answerSave(bool, OPENFILENAMEA* ofn)
+BOOL answerNarrowSave(bool, OPENFILENAMEA* ofn)
 {
     gSaveStart = ofn->lpstrFile;
     snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", gSaveTarget.c_str());
@@ -118,7 +110,7 @@ protected:
         return out;
     }
     DbHooks hooks;
-    OrderDb db{fiveRows()};
+    OrderDb db{fiveNarrowRows()};
     HWND view = nullptr;
     MsgRecorder boxes;
 };
@@ -188,25 +180,25 @@ TEST_F(Narrow, QuickSearchCoversTheWholeDatabaseAndAdvancedNarrowsFurther)
     DialogDriver advanced({DlgStep().run([](HWND s) {
                                CheckRadioButton(PropSheet_GetCurrentPageHwnd(s), kSrhKindName, kSrhKindField,
                                                 kSrhKindField);
-                           }).press(kNext),
+                           }).press(kNarrowNext),
                            DlgStep().run([](HWND s) {
                                SendDlgItemMessageA(PropSheet_GetCurrentPageHwnd(s), kSrhFieldList, LB_SELECTSTRING,
                                                    -1, reinterpret_cast<LPARAM>("Qty"));
-                           }).press(kNext),
+                           }).press(kNarrowNext),
                            DlgStep().run([](HWND s) {
                                SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMin, "4");
                                SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMax, "9");
-                           }).press(kFinish)});
+                           }).press(kNarrowFinish)});
     SendMessageA(view, WM_COMMAND, 3113, 0);
     EXPECT_FALSE(advanced.overran());
     EXPECT_EQ((Strs{"Fifth", "Third"}), sortedRows(view));   // in the stored sort order
 
     // A range that finds nothing says so and keeps the rows.
-    DialogDriver none({DlgStep().press(kNext), DlgStep().press(kNext),
+    DialogDriver none({DlgStep().press(kNarrowNext), DlgStep().press(kNarrowNext),
                        DlgStep().run([](HWND s) {
                            SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMin, "9");
                            SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMax, "3");
-                       }).press(kFinish)});
+                       }).press(kNarrowFinish)});
     SendMessageA(view, WM_COMMAND, 3113, 0);
     EXPECT_EQ("Did not find any records matching the criteria.", boxes.last().text);
     EXPECT_EQ((Strs{"Fifth", "Third"}), sortedRows(view));   // in the stored sort order
@@ -232,7 +224,7 @@ TEST_F(Narrow, HitsSavedAsAQueryOpenInOneQueryViewThatSavesAndLeaves)
     char probe[MAX_PATH];
     snprintf(probe, sizeof probe, "%s", (db.dir + "probe.xdb").c_str());
     EXPECT_TRUE(dvWriteRowsTo(view, probe));
-    EXPECT_EQ((Strs{"First", "Third"}), fileNames(probe));
+    EXPECT_EQ((Strs{"First", "Third"}), namesInFile(probe));
     HWND qv = dvSaveHitsAsQuery(view);
     ASSERT_NE(nullptr, qv);
     EXPECT_TRUE(qvIsQueryView(qv));
@@ -240,13 +232,13 @@ TEST_F(Narrow, HitsSavedAsAQueryOpenInOneQueryViewThatSavesAndLeaves)
     char path[MAX_PATH] = "";
     ASSERT_TRUE(dvGetDbPath(qv, path));
     EXPECT_EQ(0, titleOf(qv).find("Query View - "));
-    EXPECT_EQ((Strs{"First", "Third"}), fileNames(path));
+    EXPECT_EQ((Strs{"First", "Third"}), namesInFile(path));
     EXPECT_EQ(0, dvGetFlags(qv) & (kDvNameColumn | kDvTimeColumn));
     EXPECT_EQ(qv, qvOpen(nullptr, path));
     EXPECT_EQ(nullptr, qvOpen(nullptr, (db.dir + "none.xdb").c_str()));
 
     // Saving onto its own file is refused; another name gets a copy.
-    flSetDialogRunner(answerSave);
+    flSetDialogRunner(answerNarrowSave);
     gSaveTarget = path;
     SendMessageA(qv, WM_COMMAND, 3150, 0);
     EXPECT_EQ("", gSaveStart);   // a temporary file's name is not offered
@@ -254,7 +246,7 @@ TEST_F(Narrow, HitsSavedAsAQueryOpenInOneQueryViewThatSavesAndLeaves)
     gSaveTarget = db.dir + "hits.xdb";
     SendMessageA(qv, WM_COMMAND, 3150, 0);
     EXPECT_EQ("Results saved successfully", boxes.last().text);
-    EXPECT_EQ((Strs{"First", "Third"}), fileNames(gSaveTarget));
+    EXPECT_EQ((Strs{"First", "Third"}), namesInFile(gSaveTarget));
 
     // Exit deletes the view's own temporary database.
     SendMessageA(qv, WM_COMMAND, 3151, 0);
@@ -301,15 +293,15 @@ std::vector<DlgStep> qtySearch()
 {
     return {DlgStep().run([](HWND s) {
                 CheckRadioButton(PropSheet_GetCurrentPageHwnd(s), kSrhKindName, kSrhKindField, kSrhKindField);
-            }).press(kNext),
+            }).press(kNarrowNext),
             DlgStep().run([](HWND s) {
                 SendDlgItemMessageA(PropSheet_GetCurrentPageHwnd(s), kSrhFieldList, LB_SELECTSTRING, -1,
                                     reinterpret_cast<LPARAM>("Qty"));
-            }).press(kNext),
+            }).press(kNarrowNext),
             DlgStep().run([](HWND s) {
                 SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMin, "4");
                 SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrhNumMax, "9");
-            }).press(kFinish)};
+            }).press(kNarrowFinish)};
 }
 
 // Writes the bytes over the file and gives it back its time, so the view
@@ -342,10 +334,10 @@ TEST_F(Narrow, AnAdvancedSearchThatCannotReadTheFileSaysSoAndNarrowsNothing)
         DialogDriver d({DlgStep().run([](HWND s) {
                             CheckRadioButton(PropSheet_GetCurrentPageHwnd(s), kSrhKindName, kSrhKindField,
                                              kSrhKindName);
-                        }).press(kNext),
+                        }).press(kNarrowNext),
                         DlgStep().run([](HWND s) {
                             SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(s), kSrchText, "First");
-                        }).press(kFinish)});
+                        }).press(kNarrowFinish)});
         SendMessageA(view, WM_COMMAND, 3113, 0);
         EXPECT_FALSE(d.overran());
     }

@@ -14,6 +14,7 @@
 #include "rtdatabase/dvops.h"
 #include "store/olb.h"
 #include "tests/rtdatabase/dbu_util.h"
+#include "tests/rtdatabase/rdbtest_pump.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
@@ -23,15 +24,6 @@ namespace {
 std::vector<Row> threeRows()
 {
     return {{"First", "Harbour", "3", "n1"}, {"Second", "Alder", "4", "n2"}, {"Third", "Zed", "5", "n3"}};
-}
-
-void pumpAll()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
 }
 
 std::vector<std::string> rowNames(HWND v)
@@ -48,7 +40,7 @@ std::vector<std::string> rowNames(HWND v)
 }
 
 // The valid entries' names of the file, in slot order.
-std::vector<std::string> fileNames(HWND owner, GmHandle lib)
+std::vector<std::string> dbFileNames(HWND owner, GmHandle lib)
 {
     std::vector<std::string> out;
     OlbBlock hdr(olbReadLibHdr(owner, lib));
@@ -103,13 +95,13 @@ TEST_F(DvOps, DeletingTheLastRecordEmptiesTheGridUndoBringsItBackUntilSave)
     EXPECT_EQ(std::vector<std::string>{"Only"}, rowNames(v));
     EXPECT_FALSE(dvCanUndo(v));
     // The file is untouched until Save.
-    EXPECT_EQ(std::vector<std::string>{"Only"}, fileNames(db->view, db->lib));
+    EXPECT_EQ(std::vector<std::string>{"Only"}, dbFileNames(db->view, db->lib));
     dvSelectRow(v, 0);
     SendMessageA(v, WM_COMMAND, 3010, 0);
     EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 102, 0));
     EXPECT_FALSE(dvIsModified(v));
     EXPECT_FALSE(dvCanUndo(v));
-    EXPECT_EQ(std::vector<std::string>{}, fileNames(db->view, db->lib));
+    EXPECT_EQ(std::vector<std::string>{}, dbFileNames(db->view, db->lib));
     OlbBlock hdr(olbReadLibHdr(db->view, db->lib));
     EXPECT_EQ(0, olbCountDeleted(hdr.get()));
     SendMessageA(v, WM_COMMAND, 3011, 0);
@@ -167,7 +159,7 @@ TEST_F(DvOps, SortsByTextNumberAndNameBothWays)
     dvSelectColumn(v, 0);
     SendMessageA(v, WM_COMMAND, 3026, 0);
     EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 102, 0));
-    EXPECT_EQ((std::vector<std::string>{"Second", "First", "Third"}), fileNames(db->view, db->lib));
+    EXPECT_EQ((std::vector<std::string>{"Second", "First", "Third"}), dbFileNames(db->view, db->lib));
 }
 
 TEST_F(DvOps, TextKeysAreCaseBlindAndCutAtTheSortLength)
@@ -260,7 +252,7 @@ TEST_F(DvOps, SortingANarrowedViewKeepsTheUnshownRecordsAtSave)
     SendMessageA(v, WM_COMMAND, 3026, 0);
     EXPECT_EQ((std::vector<std::string>{"First", "Third"}), rowNames(v));
     EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 102, 0));
-    EXPECT_EQ((std::vector<std::string>{"First", "Third", "Second"}), fileNames(db->view, db->lib));
+    EXPECT_EQ((std::vector<std::string>{"First", "Third", "Second"}), dbFileNames(db->view, db->lib));
 }
 
 TEST_F(DvOps, SaveOverAnotherWritersChangeAsksToReloadAndKeepsTheirRecords)
@@ -281,7 +273,7 @@ TEST_F(DvOps, SaveOverAnotherWritersChangeAsksToReloadAndKeepsTheirRecords)
     ASSERT_EQ(1u, boxes.count());
     EXPECT_NE(std::string::npos, boxes.last().text.find("Reload the database first"));
     EXPECT_TRUE(dvIsModified(v));
-    EXPECT_EQ((std::vector<std::string>{"First", "Second", "Third", "Fourth"}), fileNames(db->view, db->lib));
+    EXPECT_EQ((std::vector<std::string>{"First", "Second", "Third", "Fourth"}), dbFileNames(db->view, db->lib));
     boxes.answer(IDYES);
     EXPECT_EQ(0, dvSaveDb(v));
     EXPECT_FALSE(dvIsModified(v));
@@ -494,10 +486,10 @@ TEST_F(DvOps, SplitByRowsMovesTheRowsANarrowedViewShows)
     ASSERT_EQ(1u, driver.stepsRun());
     EXPECT_EQ("Split Database", driver.seen(0).before.caption);
     EXPECT_EQ(0u, boxes.count());
-    EXPECT_EQ((std::vector<std::string>{"Second"}), fileNames(db->view, db->lib));
+    EXPECT_EQ((std::vector<std::string>{"Second"}), dbFileNames(db->view, db->lib));
     GmHandle lib = olbDupLib(db->lib);
     olbSetPath(lib, out.c_str());
-    EXPECT_EQ((std::vector<std::string>{"Third", "First"}), fileNames(db->view, lib));
+    EXPECT_EQ((std::vector<std::string>{"Third", "First"}), dbFileNames(db->view, lib));
     olbFreeLib(lib);
 }
 
@@ -565,7 +557,7 @@ TEST_F(DvOps, SaveAsOpenAndTheirRefusals)
     gAnswers = {upper};
     EXPECT_EQ(1, SendMessageA(v, WM_COMMAND, 103, 0));
     EXPECT_FALSE(dvIsModified(v));
-    EXPECT_EQ((std::vector<std::string>{"Second", "Third"}), fileNames(db->view, db->lib));
+    EXPECT_EQ((std::vector<std::string>{"Second", "Third"}), dbFileNames(db->view, db->lib));
     // Another name: a copy the view then shows.
     const std::string copy = db->dir + "copy.xdb";
     gAnswers = {copy};

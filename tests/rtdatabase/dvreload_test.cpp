@@ -15,6 +15,7 @@
 #include "rtdatabase/rcdstore.h"
 #include "store/olb.h"
 #include "tests/rtdatabase/dbu_util.h"
+#include "tests/rtdatabase/rdbtest_pump.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
@@ -27,15 +28,6 @@ const char kReloadAsked[] = "The database file was changed by another program:";
 const char kSaveRefused[] = "The database file was changed by another program since this view loaded it.";
 const char kSaveChanges[] = "Save changes?";
 const char kCloseForRepair[] = "To use the Repair DB function, you must close the current DB.  Close it now?";
-
-void pumpAll()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
 
 // Chooses the item of the window's menu bar the way the menu loop does: the
 // popup is prepared (WM_INITMENUPOPUP), the item must be there and enabled,
@@ -61,7 +53,7 @@ bool choose(HWND w, const char* popupText, const char* itemText)
     return false;
 }
 
-Names rowNames(HWND v)
+Names reloadRowNames(HWND v)
 {
     Names out;
     int32_t n = 0;
@@ -74,7 +66,7 @@ Names rowNames(HWND v)
     return out;
 }
 
-Names fileNames(const std::string& path)
+Names reloadNamesInFile(const std::string& path)
 {
     Names out;
     int code = 0;
@@ -186,8 +178,8 @@ TEST_F(DvReload, TheOtherWritersRecordSurvivesEveryOrderOfAnswers)
         EXPECT_TRUE(choose(v, "&File", "&Save"));
         pumpAll();
         EXPECT_EQ(c.boxes, asked(boxes));
-        EXPECT_EQ(all, fileNames(db->path));
-        EXPECT_EQ(c.rows, rowNames(v));
+        EXPECT_EQ(all, reloadNamesInFile(db->path));
+        EXPECT_EQ(c.rows, reloadRowNames(v));
         EXPECT_EQ(c.modified, dvIsModified(v));
         dvClearModified(v);
         DestroyWindow(v);
@@ -208,11 +200,11 @@ TEST_F(DvReload, ClosingOverTheOtherWritersChangeKeepsTheViewWhenSaveIsRefused)
     EXPECT_TRUE(choose(v, "&File", "&Close"));
     pumpAll();
     EXPECT_EQ((Names{kReloadAsked, kSaveChanges, kSaveRefused}), asked(boxes));
-    EXPECT_EQ((Names{"First", "Second", "Third", "Fourth"}), fileNames(db->path));
+    EXPECT_EQ((Names{"First", "Second", "Third", "Fourth"}), reloadNamesInFile(db->path));
     // The close was not done: the view still holds its changes.
     EXPECT_NE(nullptr, dvGetLibHdr(v));
     EXPECT_TRUE(dvIsModified(v));
-    EXPECT_EQ((Names{"First", "Third"}), rowNames(v));
+    EXPECT_EQ((Names{"First", "Third"}), reloadRowNames(v));
 }
 
 TEST_F(DvReload, SaveRecordAsGoesThroughTheViewThatShowsTheDatabase)
@@ -243,8 +235,8 @@ TEST_F(DvReload, SaveRecordAsGoesThroughTheViewThatShowsTheDatabase)
     EXPECT_EQ(0, nested);
     EXPECT_STREQ("Fifth", name);
     EXPECT_EQ((Names{kSaveChanges}), asked(boxes));
-    EXPECT_EQ((Names{"First", "Third", "Fifth"}), fileNames(db->path));
-    EXPECT_EQ((Names{"First", "Third", "Fifth"}), rowNames(v));
+    EXPECT_EQ((Names{"First", "Third", "Fifth"}), reloadNamesInFile(db->path));
+    EXPECT_EQ((Names{"First", "Third", "Fifth"}), reloadRowNames(v));
     EXPECT_FALSE(dvIsModified(v));
     EXPECT_FALSE(dvGetBusy(v));
 }

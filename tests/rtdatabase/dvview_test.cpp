@@ -17,31 +17,23 @@
 #include "rtdatabase/dvint.h"
 #include "store/olb.h"
 #include "tests/rtdatabase/dbu_util.h"
+#include "tests/rtdatabase/rdbtest_pump.h"
 #include "tests/support/damage.h"
 #include "tests/support/msgrecorder.h"
 
 using namespace dbutest;
 
 namespace {
-std::vector<Row> threeRows()
+std::vector<Row> viewThreeRows()
 {
     return {{"First", "Harbour", "3", "n1"}, {"Second", "Alder", "4", "n2"}, {"Third", "Zed", "5", "n3"}};
 }
 
-std::string titleOf(HWND w)
+std::string viewTitleOf(HWND w)
 {
     char t[400] = "";
     GetWindowTextA(w, t, sizeof t);
     return t;
-}
-
-void pumpAll()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
 }
 
 // The transfer packets a window receives by 9211, their record names.
@@ -64,7 +56,7 @@ protected:
     void SetUp() override
     {
         gReceived.clear();
-        db = new OrderDb(threeRows());
+        db = new OrderDb(viewThreeRows());
         gPageProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(db->view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(receiver)));
     }
@@ -93,7 +85,7 @@ TEST_F(DvView, ThePathsViewIsReusedAndSitsAtTheWorkAreasBottomRight)
     EXPECT_EQ(v, show());
     EXPECT_EQ(1, dvListCount());
     EXPECT_EQ(v, dvFindByDbPath(db->path.c_str()));
-    EXPECT_EQ("DataView - " + db->path, titleOf(v));
+    EXPECT_EQ("DataView - " + db->path, viewTitleOf(v));
     EXPECT_TRUE(dvIsDataView(v));
     EXPECT_EQ(db->view, dvGetOwner(v));
     EXPECT_EQ(9211, dvGetXferCommand(v));
@@ -146,10 +138,10 @@ TEST_F(DvView, TitlesNameTheClassAndThePath)
     HWND cart = dvCreateCart(db->view, "Shopping Cart", &r, 9211);
     ASSERT_NE(nullptr, cart);
     ASSERT_EQ(1, dvOpenDbFile(cart, db->path.c_str()));
-    EXPECT_EQ("Shopping Cart - " + db->path, titleOf(cart));
+    EXPECT_EQ("Shopping Cart - " + db->path, viewTitleOf(cart));
     EXPECT_TRUE(dvIsCart(cart));
     dvSetCustomTitle(v, "Search Result");
-    EXPECT_EQ("Search Result", titleOf(v));
+    EXPECT_EQ("Search Result", viewTitleOf(v));
     EXPECT_EQ(nullptr, GetMenu(v));
 }
 
@@ -357,7 +349,7 @@ TEST_F(DvView, ADatabaseThatDoesNotLoadEmptiesTheView)
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ("Error loading file:\r\n" + db->path, boxes.last().text);
     EXPECT_EQ(nullptr, dvGetLibHdr(v));
-    EXPECT_EQ("DataView - ", titleOf(v));
+    EXPECT_EQ("DataView - ", viewTitleOf(v));
 }
 
 TEST_F(DvView, AWriteFromElsewhereReloadsOnTheNextMessage)
@@ -696,7 +688,7 @@ void recordPopup(HMENU menu, HWND, POINT)
     gPopups.push_back(items);
 }
 
-LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
+LPARAM lparamAt(POINT p) { return MAKELPARAM(p.x, p.y); }
 POINT middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 }  // namespace
 
@@ -717,24 +709,24 @@ TEST_F(DvView, EachAreaHasItsPopupAndColumnSumIsGreyUnlessNumeric)
         qty = {dvColumnLeft(d.get(), c, 1) + 10, row1};
     }
     // The corner.
-    SendMessageA(v, WM_RBUTTONUP, 0, at(middle(corner)));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(middle(corner)));
     // The name column's header: the press selects it, the release shows.
-    SendMessageA(v, WM_RBUTTONDOWN, 0, at(middle(name)));
+    SendMessageA(v, WM_RBUTTONDOWN, 0, lparamAt(middle(name)));
     EXPECT_EQ(kDvNameSel, dvGetSelColumn(v));
-    SendMessageA(v, WM_RBUTTONUP, 0, at(middle(name)));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(middle(name)));
     // A selected data column, text then number.
     dvSelectColumn(v, 0);
-    SendMessageA(v, WM_RBUTTONUP, 0, at(customer));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(customer));
     dvSelectColumn(v, 1);
-    SendMessageA(v, WM_RBUTTONUP, 0, at(qty));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(qty));
     // Outside the selected column: nothing.
-    SendMessageA(v, WM_RBUTTONUP, 0, at(customer));
+    SendMessageA(v, WM_RBUTTONUP, 0, lparamAt(customer));
     // A selected cell: the press on it shows the cell's popup.
-    SendMessageA(v, WM_LBUTTONDOWN, MK_LBUTTON, at(customer));
-    SendMessageA(v, WM_LBUTTONUP, 0, at(customer));
+    SendMessageA(v, WM_LBUTTONDOWN, MK_LBUTTON, lparamAt(customer));
+    SendMessageA(v, WM_LBUTTONUP, 0, lparamAt(customer));
     EXPECT_EQ(1, dvGetSelRow(v));
     EXPECT_EQ(0, dvGetSelColumn(v));
-    SendMessageA(v, WM_RBUTTONDOWN, 0, at(customer));
+    SendMessageA(v, WM_RBUTTONDOWN, 0, lparamAt(customer));
     mnuSetPopupHook(old);
     EXPECT_EQ((std::vector<std::string>{
                   "All|Select &Fields...|Select &Records...|",

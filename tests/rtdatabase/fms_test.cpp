@@ -34,14 +34,14 @@ Parsed parse(const char* text)
     return p;
 }
 
-using Strs = std::vector<std::string>;
+using Texts = std::vector<std::string>;
 
 TEST(FmsParse, PairsAreReadUpToTheFirstMalformedOne)
 {
     struct Case {
         const char* text;
-        Strs names;
-        Strs values;
+        Texts names;
+        Texts values;
     };
     const std::string longName(32, 'N');
     const std::string exact(31, 'N');
@@ -133,14 +133,14 @@ TEST(FmsParse, NumbersFollowTheNumberSyntax)
 class FmsDb : public ::testing::Test {
 protected:
     void SetUp() override { srhtest::writeDb(path_, srhtest::searchRecords()); }
-    Strs find(const char* criteria)
+    Texts find(const char* criteria)
     {
         int32_t n = 0;
         FieldCriterion* c = fmsParseCriteria(criteria, &n);
         GmHandle out = nullptr;
         const int32_t hits = fmsSearch(path_.c_str(), c, n, &out);
         fmsFreeCriteria(c, n);
-        const Strs names = hits ? srhtest::namesOf(path_, out, hits) : Strs();
+        const Texts names = hits ? srhtest::namesOf(path_, out, hits) : Texts();
         gmFree(out);
         return names;
     }
@@ -152,7 +152,7 @@ TEST_F(FmsDb, CriteriaMatchWholeValuesOfTheirFields)
 {
     struct Case {
         const char* criteria;
-        Strs hits;
+        Texts hits;
     };
     const Case cases[] = {
         {"Name=Smithson", {"Smithson"}},
@@ -303,7 +303,7 @@ TEST_F(FmsCommand, TheDialogTurnsFilledRowsIntoCriteria)
     FieldCriterion* c = fmsDialog(nullptr, db.path.c_str(), &n, nullptr);
     EXPECT_FALSE(d.overran());
     EXPECT_EQ("Field Data-Match Search", d.seen(0).before.caption);
-    EXPECT_EQ((Strs{"Customer", "Qty", "Note", "Count", "Price"}), d.seen(0).before.items(105));
+    EXPECT_EQ((Texts{"Customer", "Qty", "Note", "Count", "Price"}), d.seen(0).before.items(105));
     EXPECT_FALSE(d.seen(0).before.at(130).visible);
     ASSERT_EQ(2, n);
     EXPECT_STREQ("Customer", c[0].name);

@@ -10,16 +10,18 @@
 using namespace srhtest;
 
 namespace {
-const int32_t kValues[] = {0, 1, 4, 5, 6, 7, 8, 10, 30, 0x7FFF, 0x8000, 300, 91, 92, 95, 301, 310, 0x7FFFFFFF, -1, -6};
+const int32_t kFmsValues[] = {0, 1, 4, 5, 6, 7, 8, 10, 30, 0x7FFF, 0x8000, 300, 91, 92, 95, 301, 310, 0x7FFFFFFF,
+                              -1, -6};
 
-Bytes damaged(const Bytes& good, Rng& rng, size_t from)
+Bytes damagedFrom(const Bytes& good, Rng& rng, size_t from)
 {
     Bytes b = good;
     const int hits = 1 + static_cast<int>(rng.below(4));
     for (int i = 0; i < hits && b.size() > from; ++i) {
         const size_t at = from + rng.below(static_cast<uint32_t>(b.size() - from));
         const uint32_t kind = rng.below(5);
-        if (!damagePlain(b, at, kValues[rng.below(sizeof kValues / sizeof kValues[0])], kind, rng)) b.resize(at);
+        if (!damagePlain(b, at, kFmsValues[rng.below(sizeof kFmsValues / sizeof kFmsValues[0])], kind, rng))
+            b.resize(at);
     }
     return b;
 }
@@ -52,7 +54,7 @@ TEST(FmsFuzz, DamagedDatabasesAnswerACount)
     LeakCheck leaks;
     searchAll(good.c_str());
     for (int i = 0; i < 200; ++i) {
-        putFile(bad, damaged(bytes, rng, from));
+        putFile(bad, damagedFrom(bytes, rng, from));
         searchAll(bad.c_str());
         boxes.clear();
     }

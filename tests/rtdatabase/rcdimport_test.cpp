@@ -27,7 +27,7 @@
 using namespace rdbtest;
 
 namespace {
-std::string shown(HWND v, const char* name)
+std::string importShown(HWND v, const char* name)
 {
     GmHandle img = rcdMakeImage(v);
     GmHandle id = rcdFormIdOf(v);
@@ -109,7 +109,7 @@ TEST_F(Import, ACompatibleRecordShowsWholeWithItsName)
     GmHandle img = rcdSetNamedText(rcdEmptyImage(id), id, "Note", "whole");
     MsgRecorder rec;
     EXPECT_EQ(1, rcdImportImage(v, img, id, "First", true, false));
-    EXPECT_EQ("whole", shown(v, "Note"));
+    EXPECT_EQ("whole", importShown(v, "Note"));
     char name[32] = "";
     EXPECT_TRUE(fisGetRecordName(v, name));
     EXPECT_STREQ("First", name);
@@ -152,7 +152,7 @@ TEST_F(Import, NothingMatchedLeavesTheFormAndSays6030)
     EXPECT_EQ(0, rcdImportImage(v, img, src, nullptr, true, false));
     ASSERT_EQ(1u, rec.count());
     EXPECT_EQ("Record fields do not match.  No data imported", rec.last().text);
-    EXPECT_EQ("Kept", shown(v, "Customer"));
+    EXPECT_EQ("Kept", importShown(v, "Customer"));
     gmFree(src);
 }
 
@@ -212,7 +212,7 @@ TEST_F(Import, APacketGoesThroughTheLoadedMapper)
     GmHandle xfer = rcdNewXfer(src, nullptr, img, "R1");   // takes the image over
     MsgRecorder rec;
     EXPECT_EQ(2, rcdImportXfer(v, reinterpret_cast<LPARAM>(xfer)));
-    EXPECT_EQ("Ann", shown(v, "Customer"));
+    EXPECT_EQ("Ann", importShown(v, "Customer"));
     EXPECT_EQ(0u, rec.count());
     mapUnload(v);
     gmFree(src);
@@ -295,7 +295,7 @@ TEST_F(Import, CursorHelpersWalkADatabaseByPathAndAPickedRecordImports)
         EXPECT_EQ(1, rcdImportPicked(v, db.c_str(), nullptr, 0));
         EXPECT_EQ("Select a Record to import", d.seen(0).before.caption);
     }
-    EXPECT_EQ("Bob", shown(v, "Customer"));
+    EXPECT_EQ("Bob", importShown(v, "Customer"));
     gmFree(id);
 }
 
@@ -315,7 +315,7 @@ TEST_F(Import, AFormInViewModeRefusesAPacket)
     EXPECT_EQ(0, rcdImportXfer(v, reinterpret_cast<LPARAM>(xfer)));
     ASSERT_EQ(1u, rec.count());
     EXPECT_EQ("Import not allowed in view-record mode", rec.last().text);
-    EXPECT_EQ("Kept", shown(v, "Customer"));
+    EXPECT_EQ("Kept", importShown(v, "Customer"));
     fisSetSavedMode(v, 0);
     gmFree(id);
     DestroyWindow(v);
@@ -353,7 +353,7 @@ TEST_F(Import, LengthsThatLieImportNothingAndSay6030)
         EXPECT_EQ(0, rcdImportImage(v, blockOf(img), blockOf(fid), "x", true, false)) << c.what;
         ASSERT_EQ(1u, rec.count()) << c.what;
         EXPECT_EQ("Record fields do not match.  No data imported", rec.last().text) << c.what;
-        EXPECT_EQ("Kept", shown(v, "Customer")) << c.what;
+        EXPECT_EQ("Kept", importShown(v, "Customer")) << c.what;
     }
 }
 
@@ -432,7 +432,7 @@ TEST_F(Import, WithTheFocusFlagTheBoxThatWasCurrentIsActiveAgain)
         EXPECT_EQ(v, GetFocus()) << cases[i].what;
     }
     EXPECT_EQ(0u, rec.count());
-    EXPECT_EQ("n", shown(v, "Customer"));
+    EXPECT_EQ("n", importShown(v, "Customer"));
     mapFreeList(entries, n);
     gmFree(id);
     gmFree(src);

@@ -18,7 +18,7 @@ std::string valueText(const Bytes& block, int32_t format = 0x205)
     return rcdValueString(block.data(), static_cast<int32_t>(block.size()), format);
 }
 
-std::string textOf(GmHandle h)
+std::string rcdTextOf(GmHandle h)
 {
     std::string s;
     if (h) {
@@ -112,12 +112,12 @@ TEST(RcdText, DelimitedLineOfThreeFields)
     GmHandle img = image3(textBlock("Ann"), doubleBlock(12.5), emptyBlock());
     const int32_t formats[3] = {0, 0x205, 0};
     int32_t altered = 0;
-    EXPECT_EQ("\"Ann\",\"12.50\",\"\"", textOf(rcdDelimitedLine(img, 3, formats, '"', ',', false, false, &altered)));
+    EXPECT_EQ("\"Ann\",\"12.50\",\"\"", rcdTextOf(rcdDelimitedLine(img, 3, formats, '"', ',', false, false, &altered)));
     EXPECT_EQ(0, altered);
-    EXPECT_EQ("Ann\t12.50\t\t\r\n", textOf(rcdDelimitedLine(img, 3, formats, 0, '\t', true, true)));
+    EXPECT_EQ("Ann\t12.50\t\t\r\n", rcdTextOf(rcdDelimitedLine(img, 3, formats, 0, '\t', true, true)));
     // Asked for more fields than the image has: the line ends after the last.
     const int32_t five[5] = {0, 0x205, 0, 0, 0};
-    EXPECT_EQ("'Ann';'12.50';''", textOf(rcdDelimitedLine(img, 5, five, '\'', ';', false, false)));
+    EXPECT_EQ("'Ann';'12.50';''", rcdTextOf(rcdDelimitedLine(img, 5, five, '\'', ';', false, false)));
     gmFree(img);
 }
 
@@ -128,11 +128,11 @@ TEST(RcdText, ValuesHoldingTheDelimiterOrSeparatorAreGuarded)
     int32_t altered = 0;
     // With a delimiter, each delimiter inside is doubled.
     EXPECT_EQ("\"say \"\"hi\"\"\",\"a,b\",\"one\r\ntwo\"",
-              textOf(rcdDelimitedLine(img, 3, formats, '"', ',', false, false, &altered)));
+              rcdTextOf(rcdDelimitedLine(img, 3, formats, '"', ',', false, false, &altered)));
     EXPECT_EQ(0, altered);   // doubled delimiters read back whole
     // Without one, a separator, CR or LF becomes a blank.
     altered = 0;
-    EXPECT_EQ("say \"hi\",a b,one  two", textOf(rcdDelimitedLine(img, 3, formats, 0, ',', false, false, &altered)));
+    EXPECT_EQ("say \"hi\",a b,one  two", rcdTextOf(rcdDelimitedLine(img, 3, formats, 0, ',', false, false, &altered)));
     EXPECT_EQ(2, altered);
     // One message for the whole export.
     MsgRecorder rec;
@@ -147,7 +147,7 @@ TEST(RcdText, SelectedLineLeavesOutMissingFieldsButKeepsTheirSeparator)
 {
     GmHandle img = image3(textBlock("Ann"), doubleBlock(12.5), textBlock("x"));
     RcdSelectedField f[3] = {{"Price", 1, 0x205}, {"Gone", -1, 0}, {"Customer", 0, 0}};
-    EXPECT_EQ("12.50,,Ann", textOf(rcdSelectedLine(img, f, 3, 0, ',', false, false)));
+    EXPECT_EQ("12.50,,Ann", rcdTextOf(rcdSelectedLine(img, f, 3, 0, ',', false, false)));
     RcdSelectedField none[1] = {{"Gone", 9, 0}};
     EXPECT_EQ(nullptr, rcdSelectedLine(img, none, 1, 0, ',', false, false));
     gmFree(img);
@@ -158,12 +158,12 @@ TEST(RcdText, TaggedLinesRawAndForXml)
     GmHandle id = blockOf(formId("tags", 1, {{{3, 0, "City"}, {3, 0, ""}, {3, 0, "2nd name"}}}));
     GmHandle img = image3(textBlock("Boston"), textBlock("a<b"), textBlock("Caf\xE9 & 'co'"));
     EXPECT_EQ("<City> Boston </City>\r\n<> a<b </>\r\n<2nd name> Caf\xE9 & 'co' </2nd name>\r\n",
-              textOf(rcdTaggedLines(img, id, 3)));
+              rcdTextOf(rcdTaggedLines(img, id, 3)));
     EXPECT_EQ("<City> Boston </City>\r\n<Field_1> a&lt;b </Field_1>\r\n"
               "<_2nd_name> Caf\xC3\xA9 &amp; &apos;co&apos; </_2nd_name>\r\n",
-              textOf(rcdXmlLines(img, id, 3)));
+              rcdTextOf(rcdXmlLines(img, id, 3)));
     // Fewer entries than asked: the missing ones are skipped.
-    EXPECT_EQ("<City> Boston </City>\r\n", textOf(rcdTaggedLines(img, id, 1)));
+    EXPECT_EQ("<City> Boston </City>\r\n", rcdTextOf(rcdTaggedLines(img, id, 1)));
     gmFree(img);
     gmFree(id);
 }
@@ -204,7 +204,7 @@ TEST(RcdText, NamedValueTextAndFieldTextN)
     GmHandle id = blockOf(formId("tags", 1, {{{3, 0, "City"}, {7, 0x205, "Price"}, {3, 0, "Empty"}}}));
     GmHandle img = image3(textBlock("Boston"), doubleBlock(2.5), emptyBlock());
     bool found = false;
-    EXPECT_EQ("2.50", textOf(rcdNamedValueText(img, id, "price", &found)));
+    EXPECT_EQ("2.50", rcdTextOf(rcdNamedValueText(img, id, "price", &found)));
     EXPECT_TRUE(found);
     EXPECT_EQ(nullptr, rcdNamedValueText(img, id, "Empty", &found));
     EXPECT_TRUE(found);

@@ -55,13 +55,13 @@ struct FailWrites {
     ~FailWrites() { flSetOsHooks(&saved); }
 };
 
-std::string g_title, g_ext, g_answer;
-BOOL answerDialog(bool, OPENFILENAMEA* ofn)
+std::string g_title, g_ext, g_xmlAnswer;
+BOOL answerXmlDialog(bool, OPENFILENAMEA* ofn)
 {
     g_title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
     g_ext = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
-    if (g_answer.empty()) return FALSE;
-    snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", g_answer.c_str());
+    if (g_xmlAnswer.empty()) return FALSE;
+    snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", g_xmlAnswer.c_str());
     return TRUE;
 }
 
@@ -160,22 +160,22 @@ TEST_F(Xml, ARefusedOverwriteOrAFailedWriteKeepsTheOldFile)
 TEST_F(Xml, ExportAsksForTheFileAndImportOnlyLetsOnePick)
 {
     HWND v = window();
-    flSetDialogRunner(answerDialog);
-    g_answer = dir + "picked.xml";
+    flSetDialogRunner(answerXmlDialog);
+    g_xmlAnswer = dir + "picked.xml";
     EXPECT_TRUE(xmlWriteRecord(v, nullptr));
     EXPECT_EQ("Export To XML", g_title);
     EXPECT_EQ("xml", g_ext);
-    EXPECT_TRUE(flExists(g_answer.c_str()));
+    EXPECT_TRUE(flExists(g_xmlAnswer.c_str()));
     // A name given is taken (and freed) without a dialog.
     g_title.clear();
     EXPECT_TRUE(xmlWriteRecord(v, gmFromStr((dir + "named.xml").c_str())));
     EXPECT_EQ("", g_title);
     EXPECT_TRUE(flExists((dir + "named.xml").c_str()));
     // Cancelled: nothing.
-    g_answer.clear();
+    g_xmlAnswer.clear();
     EXPECT_FALSE(xmlWriteRecord(v, nullptr));
     // Import: the open dialog without a name, nothing with one; always false.
-    g_answer = dir + "picked.xml";
+    g_xmlAnswer = dir + "picked.xml";
     EXPECT_FALSE(xmlReadRecord(v, nullptr));
     EXPECT_EQ("Import XML File", g_title);
     g_title.clear();

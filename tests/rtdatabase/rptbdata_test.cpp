@@ -24,7 +24,7 @@ Bytes row(const std::vector<Bytes>& values)
     put16(b, 6, static_cast<int>(values.size()));
     return b;
 }
-Bytes text(const std::string& s) { return rdbtest::textBlock(s); }
+Bytes textValue(const std::string& s) { return rdbtest::textBlock(s); }
 
 Bytes link(const char* name, int16_t column, int16_t type, int32_t format)
 {
@@ -48,7 +48,7 @@ Bytes list(const std::vector<Bytes>& links)
     return b;
 }
 
-Bytes bytesOf(GmHandle h)
+Bytes dataBytesOf(GmHandle h)
 {
     GmLock<uint8_t> p(h);
     if (!p) return Bytes();
@@ -64,16 +64,16 @@ GmHandle dataOf(const Bytes& fieldList, int32_t columns, const std::vector<Bytes
     return h;
 }
 
-time_t fixedClock() { return 1700000000; }
+time_t dataClock() { return 1700000000; }
 }  // namespace
 
 TEST(RptbData, NewBlocksHaveTheHeaderAndTheEmptyList)
 {
     LeakCheck leaks;
-    DtClockFn old = dtSetClock(fixedClock);
+    DtClockFn old = dtSetClock(dataClock);
     GmHandle h = rptbNewEmptyData(3);
     dtSetClock(old);
-    const Bytes b = bytesOf(h);
+    const Bytes b = dataBytesOf(h);
     const Bytes want = {26, 0, 0, 0, 140, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0xF1, 0x53, 0x65, 8, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(want, b);
     EXPECT_EQ(0, rptbGetDataCount(h));
@@ -89,11 +89,11 @@ TEST(RptbData, NewBlocksHaveTheHeaderAndTheEmptyList)
 TEST(RptbData, AppendedRowsAreWalkedInOrder)
 {
     LeakCheck leaks;
-    const Bytes r1 = row({text("Ann"), typed(0)}), r2 = row({text("Bob"), rdbtest::shortBlock(7)});
+    const Bytes r1 = row({textValue("Ann"), typed(0)}), r2 = row({textValue("Bob"), rdbtest::shortBlock(7)});
     GmHandle h = dataOf(list({}), 2, {r1, r2});
     ASSERT_TRUE(h);
     EXPECT_EQ(2, rptbGetDataCount(h));
-    const Bytes b = bytesOf(h);
+    const Bytes b = dataBytesOf(h);
     EXPECT_EQ(static_cast<size_t>(26 + r1.size() + r2.size()), b.size());
     {
         GmLock<uint8_t> p(h);
@@ -121,7 +121,7 @@ TEST(RptbData, AppendedRowsAreWalkedInOrder)
 TEST(RptbData, ManyAppendsKeepTheBytesExact)
 {
     LeakCheck leaks;
-    const Bytes r = row({text("x")});
+    const Bytes r = row({textValue("x")});
     GmHandle h = rptbNewEmptyData(1);
     int moves = 0;
     for (int i = 0; i < 2000; ++i) {
@@ -133,7 +133,7 @@ TEST(RptbData, ManyAppendsKeepTheBytesExact)
     }
     EXPECT_LE(moves, 20);
     EXPECT_EQ(2000, rptbGetDataCount(h));
-    EXPECT_EQ(static_cast<size_t>(26 + 2000 * r.size()), bytesOf(h).size());
+    EXPECT_EQ(static_cast<size_t>(26 + 2000 * r.size()), dataBytesOf(h).size());
     gmFree(h);
     EXPECT_EQ(0, leaks.delta());
 }
@@ -173,7 +173,8 @@ TEST(RptbText, DumpDoublesQuotesAndReadsThemBack)
 {
     LeakCheck leaks;
     // Without a table there is no dump.
-    GmHandle h = dataOf(list({}), 2, {row({text("Ann"), text("2")}), row({text("say \"hi\""), typed(0)})});
+    GmHandle h =
+        dataOf(list({}), 2, {row({textValue("Ann"), textValue("2")}), row({textValue("say \"hi\""), typed(0)})});
     EXPECT_EQ(nullptr, rptbDumpText(nullptr, h, '"', '\t'));
     GmHandle back = rptbFromText("\"Ann\"\t\"2\"\t\r\n\"say \"\"hi\"\"\"\t\"\"\t\r\nno quotes here\n", 2);
     ASSERT_TRUE(back);
@@ -230,8 +231,8 @@ TEST(RptbText, ColumnSums)
 {
     LeakCheck leaks;
     GmHandle h = dataOf(list({}), 3,
-                        {row({text("a"), rdbtest::shortBlock(2), rdbtest::doubleBlock(1.25)}),
-                         row({text("b"), rdbtest::shortBlock(5), text("x")}), row({text("c")})});
+                        {row({textValue("a"), rdbtest::shortBlock(2), rdbtest::doubleBlock(1.25)}),
+                         row({textValue("b"), rdbtest::shortBlock(5), textValue("x")}), row({textValue("c")})});
     EXPECT_DOUBLE_EQ(0, rptbColumnSum(h, 0));
     EXPECT_DOUBLE_EQ(7, rptbColumnSum(h, 1));
     EXPECT_DOUBLE_EQ(1.25, rptbColumnSum(h, 2));
@@ -244,8 +245,8 @@ TEST(RptbText, ColumnSums)
 TEST(RptbBlock, SoundnessCases)
 {
     const Bytes good = [] {
-        GmHandle h = dataOf(list({link("A", 0, 3, 0)}), 1, {row({text("x")}), row({typed(0)})});
-        const Bytes b = bytesOf(h);
+        GmHandle h = dataOf(list({link("A", 0, 3, 0)}), 1, {row({textValue("x")}), row({typed(0)})});
+        const Bytes b = dataBytesOf(h);
         gmFree(h);
         return b;
     }();

@@ -16,7 +16,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-Bytes row(const std::vector<Bytes>& values)
+Bytes drawRow(const std::vector<Bytes>& values)
 {
     Bytes b(8);
     for (const Bytes& v : values) b.insert(b.end(), v.begin(), v.end());
@@ -26,11 +26,11 @@ Bytes row(const std::vector<Bytes>& values)
     return b;
 }
 
-GmHandle dataOf(int rows)
+GmHandle dataOfRows(int rows)
 {
     GmHandle h = rptbNewEmptyData(2);
     for (int i = 0; i < rows; ++i) {
-        const Bytes r = row({rdbtest::textBlock("WWWW"), rdbtest::shortBlock(static_cast<int16_t>(i))});
+        const Bytes r = drawRow({rdbtest::textBlock("WWWW"), rdbtest::shortBlock(static_cast<int16_t>(i))});
         h = rptbAppendRow(h, r.data());
     }
     return h;
@@ -54,7 +54,7 @@ void attachRows(GmHandle t, int rows)
         memcpy(b.data(), r.get(), kObHeaderSize);
     }
     for (int i = 0; i < rows; ++i) {
-        const Bytes r = row({rdbtest::textBlock("WWWW"), rdbtest::shortBlock(static_cast<int16_t>(i))});
+        const Bytes r = drawRow({rdbtest::textBlock("WWWW"), rdbtest::shortBlock(static_cast<int16_t>(i))});
         b.insert(b.end(), r.begin(), r.end());
     }
     put32(b, kObHeaderSize, rows);
@@ -127,7 +127,7 @@ void warmUp()
     PageCanvas canvas(100, 100);
     atOrigin(canvas);
     GmHandle t = rptbtest::table(2, -200, 0, true);
-    GmHandle data = dataOf(1);
+    GmHandle data = dataOfRows(1);
     {
         GmLock<ObjRec> r(t);
         rptbDrawData(canvas.dc(), r.get(), data);
@@ -145,7 +145,7 @@ TEST(RptbDraw, RowsValuesAndGuides)
     ASSERT_TRUE(canvas.mapped());
     GmHandle t = rptbtest::table(2, -200, 0, true);
     colour(t);
-    GmHandle data = dataOf(2);
+    GmHandle data = dataOfRows(2);
     {
         GmLock<ObjRec> r(t);
         rptbDrawData(canvas.dc(), r.get(), data);

@@ -17,7 +17,7 @@ using rptbtest::Link;
 
 namespace {
 // Every row's values as texts ("" for the empty value, "#n" for numbers).
-std::vector<std::vector<std::string>> rowsOf(GmHandle data)
+std::vector<std::vector<std::string>> filledRowsOf(GmHandle data)
 {
     std::vector<std::vector<std::string>> out;
     GmLock<uint8_t> p(data);
@@ -65,7 +65,7 @@ TEST_F(RptbFill, GetAllSortsByTheKeyAndTakesLinkedColumns)
     const Rows want = {{"", "#21", ""},           {"Ann Smith Jo", "", ""}, {"Car", "#30", ""},
                        {"Mr. Smith, Jr.", "#10", ""}, {"Smithson", "#20", ""}, {"Wagon", "#15", ""},
                        {"x a.b y", "#9", ""}};
-    EXPECT_EQ(want, rowsOf(data));
+    EXPECT_EQ(want, filledRowsOf(data));
     EXPECT_EQ(0u, boxes_.count());
     // The column sum by number and by name; none for a text field.
     GmHandle n = nullptr, text = nullptr;
@@ -98,7 +98,7 @@ TEST_F(RptbFill, LinkListBadInputIsIgnoredAndTheLaterLinkWins)
     GmHandle t = rptbtest::linked(rptbtest::table(2, -200, 0, false), path_, "Name",
                                   {{"Qty", 0, 4}, {"Name", 0, 3}, {"Notes", 7}, {"Notes", 1, 3}});
     GmHandle data = rptbGetAll(nullptr, t, path_.c_str(), nullptr);
-    const Rows rows = rowsOf(data);
+    const Rows rows = filledRowsOf(data);
     ASSERT_EQ(7u, rows.size());
     // Column 0 holds the name (the later link); "Notes" at index 3 is beyond
     // the two columns' link entries, so column 1 stays empty. The key's
@@ -116,10 +116,10 @@ TEST_F(RptbFill, KeyBlankAndFilled)
     LeakCheck leaks;
     GmHandle t = rptbtest::linked(rptbtest::table(2, -200, 0, false), path_, "Qty", {{"Name", 0, 3}, {"Qty", 1, 4}});
     GmHandle blank = rptbGetByKeyBlank(nullptr, t, path_.c_str(), 0, nullptr);
-    EXPECT_EQ((Rows{{"Ann Smith Jo", ""}}), rowsOf(blank));
+    EXPECT_EQ((Rows{{"Ann Smith Jo", ""}}), filledRowsOf(blank));
     GmHandle filled = rptbGetByKeyBlank(nullptr, t, path_.c_str(), 1, nullptr);
     EXPECT_EQ(6, rptbGetDataCount(filled));
-    EXPECT_EQ((std::vector<std::string>{"x a.b y", "#9"}), rowsOf(filled)[0]);
+    EXPECT_EQ((std::vector<std::string>{"x a.b y", "#9"}), filledRowsOf(filled)[0]);
     gmFree(blank);
     gmFree(filled);
     gmFree(t);
@@ -155,7 +155,7 @@ TEST_F(RptbFill, WholeDatabaseAsText)
     LeakCheck leaks;
     GmHandle t = rptbtest::table(3, -200, 0, false);
     GmHandle data = rptbGetAll(nullptr, t, path_.c_str(), nullptr);
-    const Rows rows = rowsOf(data);
+    const Rows rows = filledRowsOf(data);
     ASSERT_EQ(7u, rows.size());
     EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "there is the size 3.5 cm", "10.00"}), rows[0]);
     EXPECT_EQ((std::vector<std::string>{"Ann Smith Jo", "a red car", ""}), rows[6]);

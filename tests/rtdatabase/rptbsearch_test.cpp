@@ -34,7 +34,7 @@ GmHandle withKeyType(GmHandle t, const std::string& path, const char* key, int16
     return t;
 }
 
-std::vector<std::string> names(GmHandle data)
+std::vector<std::string> dataNames(GmHandle data)
 {
     std::vector<std::string> out;
     GmLock<uint8_t> p(data);
@@ -111,7 +111,7 @@ TEST_F(RptbSearch, NumberRangeFindsTheBoundsAndSortsByTheKey)
     GmHandle t = withKeyType(rptbtest::table(2, -200, 0, false), path_, "Qty", 4);
     GmHandle result = nullptr;
     ASSERT_TRUE(rptbNumberRangeSearch(nullptr, t, path_.c_str(), 10, 15, &result));
-    EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "Wagon"}), names(result));
+    EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "Wagon"}), dataNames(result));
     gmFree(result);
     result = nullptr;
     EXPECT_EQ(0u, boxes_.count());
@@ -139,7 +139,7 @@ TEST_F(RptbSearch, TextForWholeWordsAndTwoWordsAnywhere)
     for (const Case& c : cases) {
         GmHandle result = nullptr;
         ASSERT_TRUE(rptbTextSearchFor(nullptr, t, path_.c_str(), c.text, &result)) << c.text;
-        EXPECT_EQ(c.want, names(result)) << c.text;
+        EXPECT_EQ(c.want, dataNames(result)) << c.text;
         gmFree(result);
     }
     // A numeric key refuses the text search with the designer's message.
@@ -175,7 +175,7 @@ TEST_F(RptbSearch, NumberKeyTakesTheRangeDialogAndRefusesAWord)
     ASSERT_EQ(1u, boxes_.count());
     EXPECT_EQ("Must enter a number.", boxes_.last().text);
     // Both bounds count; sorted ascending by the key (the remembered 1).
-    EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "Wagon"}), names(result));
+    EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "Wagon"}), dataNames(result));
     gmFree(result);
     result = nullptr;
 
@@ -185,7 +185,7 @@ TEST_F(RptbSearch, NumberKeyTakesTheRangeDialogAndRefusesAWord)
         DialogDriver d({DlgStep().set(105, "10").set(106, "15").press(IDOK)});
         ASSERT_TRUE(rptbKeySearch(nullptr, t, path_.c_str(), &result));
     }
-    EXPECT_EQ((std::vector<std::string>{"Wagon", "Mr. Smith, Jr."}), names(result));
+    EXPECT_EQ((std::vector<std::string>{"Wagon", "Mr. Smith, Jr."}), dataNames(result));
     gmFree(result);
     result = nullptr;
 
@@ -232,7 +232,7 @@ TEST_F(RptbSearch, TextDialogWantsATextAndRemembersItsChoices)
     EXPECT_EQ("Please enter text to search or click Cancel.", boxes_.last().text);
     // Any occurrence of "smith", descending by the name (the deleted
     // record stays out).
-    EXPECT_EQ((std::vector<std::string>{"Smithson", "Mr. Smith, Jr.", "Ann Smith Jo"}), names(result));
+    EXPECT_EQ((std::vector<std::string>{"Smithson", "Mr. Smith, Jr.", "Ann Smith Jo"}), dataNames(result));
     gmFree(result);
     result = nullptr;
     const RptbSearchSettings* s = rptbSearchSettings();
@@ -263,7 +263,7 @@ TEST_F(RptbSearch, TextDialogWantsATextAndRemembersItsChoices)
         EXPECT_EQ(1, d.seen(0).before.at(699).checked);
     }
     // Whole words now: Smithson is out.
-    EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "Ann Smith Jo"}), names(result));
+    EXPECT_EQ((std::vector<std::string>{"Mr. Smith, Jr.", "Ann Smith Jo"}), dataNames(result));
     gmFree(result);
     gmFree(t);
     // The remembered text is the only block left.
@@ -278,7 +278,7 @@ TEST_F(RptbSearch, RefineByNumberThroughTheFieldAndRangeDialogs)
     GmHandle t = withKeyType(rptbtest::table(2, -200, 0, false), path_, "Qty", 4);
     GmHandle data = nullptr;
     ASSERT_TRUE(rptbNumberRangeSearch(nullptr, t, path_.c_str(), 0, 100, &data));
-    ASSERT_EQ((std::vector<std::string>{"x a.b y", "Mr. Smith, Jr.", "Wagon", "Smithson", "", "Car"}), names(data));
+    ASSERT_EQ((std::vector<std::string>{"x a.b y", "Mr. Smith, Jr.", "Wagon", "Smithson", "", "Car"}), dataNames(data));
     GmHandle result = nullptr;
     {
         DialogDriver d({DlgStep().selectText(102, "Qty").press(IDOK),
@@ -293,7 +293,7 @@ TEST_F(RptbSearch, RefineByNumberThroughTheFieldAndRangeDialogs)
     }
     ASSERT_EQ(1u, boxes_.count());
     EXPECT_EQ("Must enter a number.", boxes_.last().text);
-    EXPECT_EQ((std::vector<std::string>{"Wagon"}), names(result));
+    EXPECT_EQ((std::vector<std::string>{"Wagon"}), dataNames(result));
     gmFree(result);
     result = nullptr;
 

@@ -16,9 +16,9 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-typedef std::vector<std::vector<std::string>> Rows;
+typedef std::vector<std::vector<std::string>> TextRows;
 
-Bytes row(const std::vector<Bytes>& values)
+Bytes sortRow(const std::vector<Bytes>& values)
 {
     Bytes b(8);
     for (const Bytes& v : values) b.insert(b.end(), v.begin(), v.end());
@@ -34,7 +34,7 @@ struct Field {
     int32_t format;
 };
 
-Bytes list(const std::vector<Field>& fields)
+Bytes fieldList(const std::vector<Field>& fields)
 {
     Bytes b(8);
     int16_t column = 0;
@@ -64,19 +64,19 @@ Bytes cell(const std::string& s)
     return rdbtest::textBlock(s);
 }
 
-GmHandle dataOf(const std::vector<Field>& fields, const Rows& rows)
+GmHandle sortDataOf(const std::vector<Field>& fields, const TextRows& rows)
 {
-    const Bytes l = list(fields);
+    const Bytes l = fieldList(fields);
     GmHandle h = rptbNewDataFromList(l.data(), static_cast<int32_t>(fields.size()));
     for (const auto& r : rows) {
         std::vector<Bytes> values;
         for (const std::string& s : r) values.push_back(cell(s));
-        h = rptbAppendRow(h, row(values).data());
+        h = rptbAppendRow(h, sortRow(values).data());
     }
     return h;
 }
 
-std::string valueText(const uint8_t* v)
+std::string sortValueText(const uint8_t* v)
 {
     int16_t kind;
     memcpy(&kind, v + 4, 2);
@@ -97,14 +97,14 @@ std::string valueText(const uint8_t* v)
     return "?" + std::to_string(kind);
 }
 
-Rows rowsOf(GmHandle data)
+TextRows sortedRowsOf(GmHandle data)
 {
-    Rows out;
+    TextRows out;
     GmLock<uint8_t> p(data);
     if (!p) return out;
     for (const uint8_t* r = rptbFirstRow(p.get(), gmSize(data)); r; r = rptbNextRow(p.get(), r)) {
         std::vector<std::string> one;
-        for (int16_t i = 0; i < rptbRowCount(r); ++i) one.push_back(valueText(rptbRowValue(r, i)));
+        for (int16_t i = 0; i < rptbRowCount(r); ++i) one.push_back(sortValueText(rptbRowValue(r, i)));
         out.push_back(one);
     }
     return out;
@@ -116,13 +116,14 @@ const std::vector<Field> kOrder = {{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 3,
 TEST(RptbSort, TextEmptiesFirstAscendingLastDescendingAndTiesKeepTheirOrder)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"b", "#1", ""}, {"", "#2", ""}, {"A", "#3", ""}, {"B", "#4", ""}, {"a", "#5", ""}});
+    GmHandle h =
+        sortDataOf(kOrder, {{"b", "#1", ""}, {"", "#2", ""}, {"A", "#3", ""}, {"B", "#4", ""}, {"a", "#5", ""}});
     ASSERT_TRUE(rptbSortByField(h, "customer", false, false, true));
-    EXPECT_EQ((Rows{{"", "#2", ""}, {"A", "#3", ""}, {"a", "#5", ""}, {"b", "#1", ""}, {"B", "#4", ""}}),
-              rowsOf(h));
+    EXPECT_EQ((TextRows{{"", "#2", ""}, {"A", "#3", ""}, {"a", "#5", ""}, {"b", "#1", ""}, {"B", "#4", ""}}),
+              sortedRowsOf(h));
     ASSERT_TRUE(rptbSortByField(h, "Customer", false, false, false));
-    EXPECT_EQ((Rows{{"b", "#1", ""}, {"B", "#4", ""}, {"A", "#3", ""}, {"a", "#5", ""}, {"", "#2", ""}}),
-              rowsOf(h));
+    EXPECT_EQ((TextRows{{"b", "#1", ""}, {"B", "#4", ""}, {"A", "#3", ""}, {"a", "#5", ""}, {"", "#2", ""}}),
+              sortedRowsOf(h));
     EXPECT_FALSE(rptbSortByField(h, "Nope", false, false, true));
     EXPECT_TRUE(rptbHasField(h, "QTY"));
     EXPECT_FALSE(rptbHasField(h, "Nope"));
@@ -133,15 +134,18 @@ TEST(RptbSort, TextEmptiesFirstAscendingLastDescendingAndTiesKeepTheirOrder)
 TEST(RptbSort, NumbersAfterEmptiesAndEqualRowsKeepTheirOrderBothWays)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"p", "#5", ""}, {"q", "#2", ""}, {"r", "", ""}, {"s", "#5", ""}, {"t", "#2", ""}});
+    GmHandle h =
+        sortDataOf(kOrder, {{"p", "#5", ""}, {"q", "#2", ""}, {"r", "", ""}, {"s", "#5", ""}, {"t", "#2", ""}});
     ASSERT_TRUE(rptbSortByField(h, "Qty", false, false, true));
-    EXPECT_EQ((Rows{{"r", "", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"p", "#5", ""}, {"s", "#5", ""}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"r", "", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"p", "#5", ""}, {"s", "#5", ""}}),
+              sortedRowsOf(h));
     ASSERT_TRUE(rptbSortByField(h, "Qty", false, false, false));
-    EXPECT_EQ((Rows{{"p", "#5", ""}, {"s", "#5", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"r", "", ""}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"p", "#5", ""}, {"s", "#5", ""}, {"q", "#2", ""}, {"t", "#2", ""}, {"r", "", ""}}),
+              sortedRowsOf(h));
     gmFree(h);
-    GmHandle same = dataOf(kOrder, {{"1", "#7", ""}, {"2", "#7", ""}, {"3", "#7", ""}});
+    GmHandle same = sortDataOf(kOrder, {{"1", "#7", ""}, {"2", "#7", ""}, {"3", "#7", ""}});
     ASSERT_TRUE(rptbSortByField(same, "Qty", false, false, false));
-    EXPECT_EQ((Rows{{"1", "#7", ""}, {"2", "#7", ""}, {"3", "#7", ""}}), rowsOf(same));
+    EXPECT_EQ((TextRows{{"1", "#7", ""}, {"2", "#7", ""}, {"3", "#7", ""}}), sortedRowsOf(same));
     gmFree(same);
     EXPECT_EQ(0, leaks.delta());
 }
@@ -149,24 +153,24 @@ TEST(RptbSort, NumbersAfterEmptiesAndEqualRowsKeepTheirOrderBothWays)
 TEST(RptbSort, DatesReadInTheirStyleAndUndatedTextsCountAsDayZero)
 {
     LeakCheck leaks;
-    const Rows rows = {{"a", "#1", "03/01/01"}, {"b", "#2", "soon"}, {"c", "#3", "01/02/01"}};
+    const TextRows rows = {{"a", "#1", "03/01/01"}, {"b", "#2", "soon"}, {"c", "#3", "01/02/01"}};
     // Text field with the date flag: month first and day first differ.
-    GmHandle h = dataOf(kOrder, rows);
+    GmHandle h = sortDataOf(kOrder, rows);
     ASSERT_TRUE(rptbSortByField(h, "Due", true, true, true));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"c", "#3", "01/02/01"}, {"a", "#1", "03/01/01"}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"b", "#2", "soon"}, {"c", "#3", "01/02/01"}, {"a", "#1", "03/01/01"}}), sortedRowsOf(h));
     ASSERT_TRUE(rptbSortByField(h, "Due", true, false, true));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), sortedRowsOf(h));
     // Without the flag the same texts sort as text.
     ASSERT_TRUE(rptbSortByField(h, "Due", false, false, false));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), sortedRowsOf(h));
     gmFree(h);
     // Type 16 reads day first without any flag.
-    GmHandle d = dataOf({{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 16, 0}}, rows);
+    GmHandle d = sortDataOf({{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 16, 0}}, rows);
     ASSERT_TRUE(rptbSortByField(d, "Due", false, true, true));
-    EXPECT_EQ((Rows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), rowsOf(d));
+    EXPECT_EQ((TextRows{{"b", "#2", "soon"}, {"a", "#1", "03/01/01"}, {"c", "#3", "01/02/01"}}), sortedRowsOf(d));
     gmFree(d);
     // An object field cannot be sorted.
-    GmHandle o = dataOf({{"Pic", 10, 0}}, {{"x"}, {"y"}});
+    GmHandle o = sortDataOf({{"Pic", 10, 0}}, {{"x"}, {"y"}});
     EXPECT_FALSE(rptbSortByField(o, "Pic", false, false, true));
     gmFree(o);
     EXPECT_EQ(0, leaks.delta());
@@ -175,9 +179,9 @@ TEST(RptbSort, DatesReadInTheirStyleAndUndatedTextsCountAsDayZero)
 TEST(RptbSort, AHundredThousandRowsSortOnce)
 {
     LeakCheck leaks;
-    GmHandle h = rptbNewDataFromList(list(kOrder).data(), 3);
+    GmHandle h = rptbNewDataFromList(fieldList(kOrder).data(), 3);
     for (int i = 0; i < 100000 && h; ++i)
-        h = rptbAppendRow(h, row({cell("c"), rdbtest::shortBlock(static_cast<int16_t>((i * 7919) % 30000)),
+        h = rptbAppendRow(h, sortRow({cell("c"), rdbtest::shortBlock(static_cast<int16_t>((i * 7919) % 30000)),
                                   cell("")})
                                  .data());
     ASSERT_TRUE(h);
@@ -206,22 +210,22 @@ TEST(RptbSort, AHundredThousandRowsSortOnce)
 TEST(RptbSort, SubtotalsFollowEachGroupAndRowsWithEmptiesDisappear)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"A", "#1", "x"}, {"A", "#2", "y"}, {"B", "#3", "z"}});
+    GmHandle h = sortDataOf(kOrder, {{"A", "#1", "x"}, {"A", "#2", "y"}, {"B", "#3", "z"}});
     int error = 9;
     GmHandle s = rptbSubtotals(h, "Customer", "Qty", &error);
     EXPECT_EQ(0, error);
-    EXPECT_EQ((Rows{{"A", "#1", "x"}, {"A", "#2", "y"}, {"Subtotal", "#3", ""}, {"B", "#3", "z"}, {"Subtotal", "#3", ""}}),
-              rowsOf(s));
+    EXPECT_EQ((TextRows{{"A", "#1", "x"}, {"A", "#2", "y"}, {"Subtotal", "#3", ""}, {"B", "#3", "z"}, {"Subtotal", "#3", ""}}),
+              sortedRowsOf(s));
     EXPECT_EQ(5, rptbGetDataCount(s));
     gmFree(s);
     gmFree(h);
     // Empty sum or group values leave their rows out; a double field keeps
     // its kind; a group of numbers has no "Subtotal" text.
-    GmHandle e = dataOf({{"G", 4, 0}, {"S", 7, 0}},
+    GmHandle e = sortDataOf({{"G", 4, 0}, {"S", 7, 0}},
                         {{"#1", "$1.5"}, {"#1", ""}, {"", "$9"}, {"#1", "$2"}, {"#2", "$4"}});
     s = rptbSubtotals(e, "G", "S", &error);
     EXPECT_EQ(0, error);
-    EXPECT_EQ((Rows{{"#1", "$1.5"}, {"#1", "$2"}, {"", "$3.5"}, {"#2", "$4"}, {"", "$4"}}), rowsOf(s));
+    EXPECT_EQ((TextRows{{"#1", "$1.5"}, {"#1", "$2"}, {"", "$3.5"}, {"#2", "$4"}, {"", "$4"}}), sortedRowsOf(s));
     gmFree(s);
     gmFree(e);
     EXPECT_EQ(0, leaks.delta());
@@ -230,7 +234,7 @@ TEST(RptbSort, SubtotalsFollowEachGroupAndRowsWithEmptiesDisappear)
 TEST(RptbSort, SubtotalErrorsLeaveNoData)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"A", "#1", "x"}});
+    GmHandle h = sortDataOf(kOrder, {{"A", "#1", "x"}});
     struct Case {
         const char* group;
         const char* sum;
@@ -242,7 +246,7 @@ TEST(RptbSort, SubtotalErrorsLeaveNoData)
         EXPECT_EQ(nullptr, rptbSubtotals(h, c.group, c.sum, &error));
         EXPECT_EQ(c.error, error) << (c.group ? c.group : "(none)") << " " << c.sum;
     }
-    EXPECT_EQ((Rows{{"A", "#1", "x"}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"A", "#1", "x"}}), sortedRowsOf(h));
     gmFree(h);
     EXPECT_EQ(0, leaks.delta());
 }
@@ -250,7 +254,7 @@ TEST(RptbSort, SubtotalErrorsLeaveNoData)
 TEST(RptbSort, SortAndSubtotalsKeepTheDataWhenMemoryFails)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"b", "#1", ""}, {"a", "#2", ""}});
+    GmHandle h = sortDataOf(kOrder, {{"b", "#1", ""}, {"a", "#2", ""}});
     gmFailAfter(1);
     EXPECT_FALSE(rptbSortByField(h, "Customer", false, false, true));
     int error = 0;
@@ -265,7 +269,7 @@ TEST(RptbSort, SortAndSubtotalsKeepTheDataWhenMemoryFails)
         gmFree(s);
     }
     gmFailAfter(0);
-    EXPECT_EQ((Rows{{"b", "#1", ""}, {"a", "#2", ""}}), rowsOf(h));
+    EXPECT_EQ((TextRows{{"b", "#1", ""}, {"a", "#2", ""}}), sortedRowsOf(h));
     gmFree(h);
     EXPECT_EQ(0, leaks.delta());
 }
@@ -273,7 +277,7 @@ TEST(RptbSort, SortAndSubtotalsKeepTheDataWhenMemoryFails)
 TEST(RptbFilter, TextModesCaseAndTwoWords)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"Harbour Lane", "#1", ""},
+    GmHandle h = sortDataOf(kOrder, {{"Harbour Lane", "#1", ""},
                                  {"harbourside", "#2", ""},
                                  {"Old Harbour Lane", "#3", ""},
                                  {"", "#4", ""},
@@ -296,7 +300,7 @@ TEST(RptbFilter, TextModesCaseAndTwoWords)
     for (const Case& c : cases) {
         GmHandle f = rptbFilterText(h, "Customer", c.text, c.matchCase, c.mode);
         std::vector<std::string> got;
-        for (const auto& r : rowsOf(f)) got.push_back(r[1]);
+        for (const auto& r : sortedRowsOf(f)) got.push_back(r[1]);
         EXPECT_EQ(c.want, got) << c.text << " case " << c.matchCase << " mode " << c.mode;
         gmFree(f);
     }
@@ -308,9 +312,10 @@ TEST(RptbFilter, TextModesCaseAndTwoWords)
 TEST(RptbFilter, NumberRangeFiveToFiveKeepsTheFives)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf(kOrder, {{"a", "#5", ""}, {"b", "#4", ""}, {"c", "", ""}, {"d", "#5", ""}, {"e", "#6", ""}});
+    GmHandle h =
+        sortDataOf(kOrder, {{"a", "#5", ""}, {"b", "#4", ""}, {"c", "", ""}, {"d", "#5", ""}, {"e", "#6", ""}});
     GmHandle f = rptbFilterNumber(h, "Qty", 5, 5);
-    EXPECT_EQ((Rows{{"a", "#5", ""}, {"d", "#5", ""}}), rowsOf(f));
+    EXPECT_EQ((TextRows{{"a", "#5", ""}, {"d", "#5", ""}}), sortedRowsOf(f));
     gmFree(f);
     EXPECT_EQ(nullptr, rptbFilterNumber(h, "Qty", 7, 9));
     EXPECT_EQ(nullptr, rptbFilterNumber(h, "Customer", 0, 9));
@@ -321,20 +326,20 @@ TEST(RptbFilter, NumberRangeFiveToFiveKeepsTheFives)
 TEST(RptbFilter, DatesOutsideTheRangeOrUnreadableAreLeftOut)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf({{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 15, 0}},
+    GmHandle h = sortDataOf({{"Customer", 3, 0}, {"Qty", 4, 0}, {"Due", 15, 0}},
                         {{"a", "#1", "01/05/01"}, {"b", "#2", "junk"}, {"c", "#3", "02/01/01"}, {"d", "#4", "01/31/01"}});
     const DateRec from = {1, 0, 2001}, to = {31, 0, 2001};
     GmHandle f = rptbFilterDate(h, "Due", &from, &to);
-    EXPECT_EQ((Rows{{"a", "#1", "01/05/01"}, {"d", "#4", "01/31/01"}}), rowsOf(f));
+    EXPECT_EQ((TextRows{{"a", "#1", "01/05/01"}, {"d", "#4", "01/31/01"}}), sortedRowsOf(f));
     gmFree(f);
     EXPECT_EQ(nullptr, rptbFilterDate(h, "Customer", &from, &to));
     gmFree(h);
-    GmHandle t = dataOf(kOrder, {{"a", "#1", "05/01/2001"}, {"b", "#2", "01/05/2001"}});
+    GmHandle t = sortDataOf(kOrder, {{"a", "#1", "05/01/2001"}, {"b", "#2", "01/05/2001"}});
     f = rptbFilterDateText(t, "Due", false, &from, &to);
-    EXPECT_EQ((Rows{{"a", "#1", "05/01/2001"}}), rowsOf(f));
+    EXPECT_EQ((TextRows{{"a", "#1", "05/01/2001"}}), sortedRowsOf(f));
     gmFree(f);
     f = rptbFilterDateText(t, "Due", true, &from, &to);
-    EXPECT_EQ((Rows{{"b", "#2", "01/05/2001"}}), rowsOf(f));
+    EXPECT_EQ((TextRows{{"b", "#2", "01/05/2001"}}), sortedRowsOf(f));
     gmFree(f);
     gmFree(t);
     EXPECT_EQ(0, leaks.delta());
@@ -343,7 +348,7 @@ TEST(RptbFilter, DatesOutsideTheRangeOrUnreadableAreLeftOut)
 TEST(RptbGraph, SeriesTextsAndTheirErrors)
 {
     LeakCheck leaks;
-    GmHandle h = dataOf({{"Name", 3, 0}, {"Qty", 4, 0}, {"Price", 7, 0x0203}, {"Day", 15, 0}},
+    GmHandle h = sortDataOf({{"Name", 3, 0}, {"Qty", 4, 0}, {"Price", 7, 0x0203}, {"Day", 15, 0}},
                         {{"a", "#3", "$1.5", "01/01/01"}, {"b", "#12", "$2.25", "01/02/01"}});
     int32_t rows = 0, error = 9;
     GmHandle s = rptbSeriesOne(h, "Qty", &rows, &error);
@@ -379,7 +384,7 @@ TEST(RptbGraph, SeriesTextsAndTheirErrors)
     EXPECT_EQ(4, error);
     gmFree(h);
     // One empty value fails the whole series (7), a text value 6.
-    GmHandle e = dataOf({{"Qty", 4, 0}, {"Y", 4, 0}}, {{"#1", "#1"}, {"", "#2"}});
+    GmHandle e = sortDataOf({{"Qty", 4, 0}, {"Y", 4, 0}}, {{"#1", "#1"}, {"", "#2"}});
     EXPECT_EQ(nullptr, rptbSeriesOne(e, "Qty", &rows, &error));
     EXPECT_EQ(7, error);
     EXPECT_EQ(nullptr, rptbSeriesTwo(e, "Qty", "Y", &rows, &error));
@@ -394,7 +399,7 @@ TEST(RptbGraph, ADateColumnGivesTheGraphMessage)
 {
     LeakCheck leaks;
     MsgRecorder boxes;
-    GmHandle h = dataOf({{"Qty", 4, 0}, {"Day", 15, 0}}, {{"#1", "01/01/01"}});
+    GmHandle h = sortDataOf({{"Qty", 4, 0}, {"Day", 15, 0}}, {{"#1", "01/01/01"}});
     const PageRect r = {0, 0, 7200, 5760};
     EXPECT_EQ(nullptr, rptbMakeChart(nullptr, &r, 135, h, "Day", ""));
     ASSERT_EQ(1u, boxes.count());

@@ -19,16 +19,16 @@
 using namespace rdbtest;
 
 namespace {
-const int32_t kValues[] = {0, 1, 5, 6, 7, 8, 30, 36, 72, 0x7FFF, 0x8000, 301, 310, 300, 91, 0x7FFFFFFF, -1, -6};
+const int32_t kDbValues[] = {0, 1, 5, 6, 7, 8, 30, 36, 72, 0x7FFF, 0x8000, 301, 310, 300, 91, 0x7FFFFFFF, -1, -6};
 
-Bytes damaged(const Bytes& good, Rng& rng)
+Bytes damagedCopy(const Bytes& good, Rng& rng)
 {
     Bytes b = good;
     const int hits = 1 + static_cast<int>(rng.below(3));
     for (int i = 0; i < hits && !b.empty(); ++i) {
         const size_t at = rng.below(static_cast<uint32_t>(b.size()));
         const uint32_t kind = rng.below(5);
-        if (!damagePlain(b, at, kValues[rng.below(sizeof kValues / sizeof kValues[0])], kind, rng))
+        if (!damagePlain(b, at, kDbValues[rng.below(sizeof kDbValues / sizeof kDbValues[0])], kind, rng))
             b.resize(at);   // kind 4: cut there
     }
     return b;
@@ -88,7 +88,7 @@ TEST(RecordImageFuzz, DamagedImagesGiveFieldsOrNothing)
     Rng rng(7301);
     const Bytes good = twoPageImage();
     walkImage(good);
-    for (int i = 0; i < 1500; ++i) walkImage(damaged(good, rng));
+    for (int i = 0; i < 1500; ++i) walkImage(damagedCopy(good, rng));
     for (size_t n = 0; n <= good.size(); ++n) walkImage(Bytes(good.begin(), good.begin() + n));
     EXPECT_EQ(0, leaks.delta());
 }
@@ -100,7 +100,7 @@ TEST(FormIdFuzz, DamagedDefinitionsAreNeverCompatibleByAccident)
     const Bytes good = formId("ORDER", 1000, orderFields());
     GmHandle base = blockOf(good);
     for (int i = 0; i < 1500; ++i) {
-        const Bytes b = damaged(good, rng);
+        const Bytes b = damagedCopy(good, rng);
         GmHandle other = blockOf(b);
         const int code = dbCompareFormId(base, other);
         EXPECT_TRUE(code == 0 || (code >= 6001 && code <= 6004)) << code;
@@ -135,7 +135,7 @@ TEST(FileFuzz, DamagedExchangeFilesAndDatabasesGiveRecordsOrAMessage)
     LeakCheck leaks;
     for (int i = 0; i < 300; ++i) {
         MsgRecorder rec;
-        putFile(bad, damaged(goodXrc, rng));
+        putFile(bad, damagedCopy(goodXrc, rng));
         char name[32];
         int code = 0;
         GmHandle back = xrcReadFileRaw(bad.c_str(), nullptr, name, &code);
@@ -148,7 +148,7 @@ TEST(FileFuzz, DamagedExchangeFilesAndDatabasesGiveRecordsOrAMessage)
     }
     for (int i = 0; i < 200; ++i) {
         MsgRecorder rec;
-        putFile(badDb, damaged(goodDb, rng));
+        putFile(badDb, damagedCopy(goodDb, rng));
         if (rcdAttachDb(v, badDb.c_str())) {
             gmFree(rcdListNames(v, ','));
             char name[32] = "A";

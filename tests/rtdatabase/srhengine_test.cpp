@@ -21,7 +21,7 @@ protected:
     MsgRecorder boxes_;
 };
 
-struct TextCase {
+struct SearchCase {
     const char* field;
     const char* text;
     bool matchCase;
@@ -32,7 +32,7 @@ struct TextCase {
 TEST_F(SearchDb, FieldTextByMode)
 {
     LeakCheck leaks;
-    const TextCase cases[] = {
+    const SearchCase cases[] = {
         {"Notes", "the", false, 0, {"Smith1"}},
         {"Notes", "the", false, 1, {"Smith1"}},
         {"Notes", "the", false, 2, {"Smith1", "Smithson"}},
@@ -48,7 +48,7 @@ TEST_F(SearchDb, FieldTextByMode)
         {"Notes", "red", false, 0, {"Plain"}},   // the deleted record never
         {"Notes", "RED", true, 0, {}},
     };
-    for (const TextCase& c : cases) {
+    for (const SearchCase& c : cases) {
         Hits list;
         const int32_t n = srhFieldText(path, c.field, c.text, c.matchCase, c.mode, 0, &list);
         EXPECT_EQ(static_cast<int32_t>(c.names.size()), n) << c.field << " / " << c.text;

@@ -11,23 +11,24 @@
 using namespace srhtest;
 
 namespace {
-const int32_t kValues[] = {0, 1, 4, 5, 6, 7, 8, 30, 36, 70, 0x7FFF, 0x8000, 27, 29, 301, 310, 300, 91, 332,
+const int32_t kSrhValues[] = {0, 1, 4, 5, 6, 7, 8, 30, 36, 70, 0x7FFF, 0x8000, 27, 29, 301, 310, 300, 91, 332,
                            0x7FFFFFFF, -1, -6};
 
-Bytes damaged(const Bytes& good, Rng& rng, size_t from)
+Bytes damagedBeyond(const Bytes& good, Rng& rng, size_t from)
 {
     Bytes b = good;
     const int hits = 1 + static_cast<int>(rng.below(4));
     for (int i = 0; i < hits && b.size() > from; ++i) {
         const size_t at = from + rng.below(static_cast<uint32_t>(b.size() - from));
         const uint32_t kind = rng.below(5);
-        if (!damagePlain(b, at, kValues[rng.below(sizeof kValues / sizeof kValues[0])], kind, rng)) b.resize(at);
+        if (!damagePlain(b, at, kSrhValues[rng.below(sizeof kSrhValues / sizeof kSrhValues[0])], kind, rng))
+            b.resize(at);
     }
     return b;
 }
 
 // Every search once; each count lies within the slots of the good file.
-void searchAll(const char* path)
+void searchAllRecords(const char* path)
 {
     const int32_t most = 100;
     const DateRec a = {1, 0, 1990}, b = {31, 11, 2030};
@@ -71,15 +72,15 @@ TEST(SearchFuzz, DamagedDatabasesAnswerACount)
     Rng rng(7401);
     MsgRecorder boxes;
     LeakCheck leaks;
-    searchAll(good.c_str());
+    searchAllRecords(good.c_str());
     for (int i = 0; i < 250; ++i) {
-        putFile(bad, damaged(bytes, rng, from));
-        searchAll(bad.c_str());
+        putFile(bad, damagedBeyond(bytes, rng, from));
+        searchAllRecords(bad.c_str());
         boxes.clear();
     }
     for (size_t n = 0; n < bytes.size(); n += 37) {
         putFile(bad, Bytes(bytes.begin(), bytes.begin() + n));
-        searchAll(bad.c_str());
+        searchAllRecords(bad.c_str());
         boxes.clear();
     }
     EXPECT_EQ(0, leaks.delta());

@@ -13,7 +13,7 @@
 using namespace srhtest;
 
 namespace {
-const int kNext = 0x3024, kFinish = 0x3025;
+const int kOptNext = 0x3024, kOptFinish = 0x3025;
 HWND currentPage(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 
 class OptionsDb : public ::testing::Test {
@@ -34,7 +34,7 @@ TEST_F(OptionsDb, TextSearchesTheRecordNamesAndIsKept)
 {
     Hits list;
     bool nested = true;
-    DialogDriver d({dlgPress(kNext),
+    DialogDriver d({dlgPress(kOptNext),
                     DlgStep()
                         .run([&](HWND sheet) {
                             HWND page = currentPage(sheet);
@@ -46,7 +46,7 @@ TEST_F(OptionsDb, TextSearchesTheRecordNamesAndIsKept)
                             Hits inner;
                             nested = srhRunWithOptions(sheet, lib_, &inner);
                         })
-                        .press(kFinish)});
+                        .press(kOptFinish)});
     EXPECT_TRUE(srhRunWithOptions(nullptr, lib_, &list));
     EXPECT_FALSE(d.overran());
     EXPECT_FALSE(nested);
@@ -77,7 +77,7 @@ TEST_F(OptionsDb, DateSearchesTheStoringDatesWithinAnEntryList)
                         .run([](HWND sheet) {
                             CheckRadioButton(currentPage(sheet), kSrhKindName, kSrhKindField, kSrhKindDate);
                         })
-                        .press(kNext),
+                        .press(kOptNext),
                     DlgStep()
                         .run([&](HWND sheet) {
                             HWND page = currentPage(sheet);
@@ -85,7 +85,7 @@ TEST_F(OptionsDb, DateSearchesTheStoringDatesWithinAnEntryList)
                             setDate(page, kDtYearTo, kDtMonthTo, kDtDayTo, 18);
                             CheckRadioButton(page, kDtSortDown, kDtSortUp, kDtSortDown);
                         })
-                        .press(kFinish)});
+                        .press(kOptFinish)});
     const int32_t in[] = {slotOf(path_, "Red Car2"), slotOf(path_, "Plain"), slotOf(path_, "Smithson")};
     GmHandle out = nullptr;
     int32_t n = 0;

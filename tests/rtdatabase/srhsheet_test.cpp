@@ -12,14 +12,14 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-const int kBack = 0x3023, kNext = 0x3024, kFinish = 0x3025;
+const int kSheetBack = 0x3023, kSheetNext = 0x3024, kSheetFinish = 0x3025;
 const char kFields[] = "Name\nNotes\nQty\nWhen\n";
 
 int pageIndex(HWND sheet)
 {
     return static_cast<int>(SendMessageA(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(PropSheet_GetCurrentPageHwnd(sheet)), 0));
 }
-HWND page(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+HWND sheetPage(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
 
 class Sheet : public ::testing::Test {
 protected:
@@ -51,12 +51,12 @@ TEST_F(Sheet, TheFirstSearchOpensOnRecordNameWithWordAndAscending)
 {
     bool name = false, word = false, up = false;
     DialogDriver d({DlgStep()
-                        .run([&](HWND s) { name = IsDlgButtonChecked(page(s), kSrhKindName) == BST_CHECKED; })
-                        .press(kNext),
+                        .run([&](HWND s) { name = IsDlgButtonChecked(sheetPage(s), kSrhKindName) == BST_CHECKED; })
+                        .press(kSheetNext),
                     DlgStep()
                         .run([&](HWND s) {
-                            word = IsDlgButtonChecked(page(s), kSrchMatchWord) == BST_CHECKED;
-                            up = IsDlgButtonChecked(page(s), kDtSortUp) == BST_CHECKED;
+                            word = IsDlgButtonChecked(sheetPage(s), kSrchMatchWord) == BST_CHECKED;
+                            up = IsDlgButtonChecked(sheetPage(s), kDtSortUp) == BST_CHECKED;
                         })
                         .press(IDCANCEL)});
     EXPECT_FALSE(show());
@@ -74,30 +74,30 @@ TEST_F(Sheet, NextFollowsTheFieldTypeAndBackReturnsWhereItCameFrom)
 {
     std::vector<int> pages;
     DialogDriver d({DlgStep().run([](HWND s) {
-                        CheckRadioButton(page(s), kSrhKindName, kSrhKindField, kSrhKindField);
-                    }).press(kNext),
-                    at(&pages, kNext),                                              // 1, nothing chosen
+                        CheckRadioButton(sheetPage(s), kSrhKindName, kSrhKindField, kSrhKindField);
+                    }).press(kSheetNext),
+                    at(&pages, kSheetNext),                                              // 1, nothing chosen
                     DlgStep().run([&](HWND s) {
                         pages.push_back(pageIndex(s));
-                        SendDlgItemMessageA(page(s), kSrhFieldList, LB_SELECTSTRING, -1,
+                        SendDlgItemMessageA(sheetPage(s), kSrhFieldList, LB_SELECTSTRING, -1,
                                             reinterpret_cast<LPARAM>("Qty"));
-                    }).press(kNext),
-                    at(&pages, kBack),                                              // 5 -> 1
+                    }).press(kSheetNext),
+                    at(&pages, kSheetBack),                                              // 5 -> 1
                     DlgStep().run([&](HWND s) {
                         pages.push_back(pageIndex(s));
-                        SendDlgItemMessageA(page(s), kSrhFieldList, LB_SELECTSTRING, -1,
+                        SendDlgItemMessageA(sheetPage(s), kSrhFieldList, LB_SELECTSTRING, -1,
                                             reinterpret_cast<LPARAM>("When"));
-                    }).press(kNext),
-                    at(&pages, kBack),                                              // 4 -> 1
+                    }).press(kSheetNext),
+                    at(&pages, kSheetBack),                                              // 4 -> 1
                     DlgStep().run([&](HWND s) {
                         pages.push_back(pageIndex(s));
-                        SendDlgItemMessageA(page(s), kSrhFieldList, LB_SELECTSTRING, -1,
+                        SendDlgItemMessageA(sheetPage(s), kSrhFieldList, LB_SELECTSTRING, -1,
                                             reinterpret_cast<LPARAM>("Name"));
-                    }).press(kNext),
-                    at(&pages, kNext),                                              // 2 -> 3
-                    at(&pages, kBack),                                              // 3 -> 2
-                    at(&pages, kBack),                                              // 2 -> 1
-                    at(&pages, kBack),                                              // 1 -> 0
+                    }).press(kSheetNext),
+                    at(&pages, kSheetNext),                                              // 2 -> 3
+                    at(&pages, kSheetBack),                                              // 3 -> 2
+                    at(&pages, kSheetBack),                                              // 2 -> 1
+                    at(&pages, kSheetBack),                                              // 1 -> 0
                     at(&pages, IDCANCEL)});
     EXPECT_FALSE(show());
     EXPECT_FALSE(d.overran());
@@ -113,16 +113,16 @@ TEST_F(Sheet, NextFollowsTheFieldTypeAndBackReturnsWhereItCameFrom)
 TEST_F(Sheet, AnEmptyTextIsRefusedAndFinishStoresTheChoices)
 {
     std::vector<int> pages;
-    DialogDriver d({dlgPress(kNext), at(&pages, kFinish),
+    DialogDriver d({dlgPress(kSheetNext), at(&pages, kSheetFinish),
                     DlgStep()
                         .run([&](HWND s) {
                             pages.push_back(pageIndex(s));
-                            SetDlgItemTextA(page(s), kSrchText, "red");
-                            CheckRadioButton(page(s), kSrchMatchWord, kSrchMatchAny, kSrchMatchAny);
-                            CheckRadioButton(page(s), kDtSortDown, kDtSortUp, kDtSortDown);
-                            CheckDlgButton(page(s), kSrchCase, BST_CHECKED);
+                            SetDlgItemTextA(sheetPage(s), kSrchText, "red");
+                            CheckRadioButton(sheetPage(s), kSrchMatchWord, kSrchMatchAny, kSrchMatchAny);
+                            CheckRadioButton(sheetPage(s), kDtSortDown, kDtSortUp, kDtSortDown);
+                            CheckDlgButton(sheetPage(s), kSrchCase, BST_CHECKED);
                         })
-                        .press(kFinish)});
+                        .press(kSheetFinish)});
     EXPECT_TRUE(show());
     EXPECT_EQ((std::vector<int>{3, 3}), pages);
     ASSERT_EQ(1u, boxes_.count());
@@ -140,21 +140,21 @@ TEST_F(Sheet, ASecondDateEarlierThanTheFirstIsRefused)
     std::vector<int> pages;
     auto setDay = [](HWND p, int dayId, int day) { cbSelectInt(GetDlgItem(p, dayId), day); };
     DialogDriver d({DlgStep().run([](HWND s) {
-                        CheckRadioButton(page(s), kSrhKindName, kSrhKindField, kSrhKindDate);
-                    }).press(kNext),
+                        CheckRadioButton(sheetPage(s), kSrhKindName, kSrhKindField, kSrhKindDate);
+                    }).press(kSheetNext),
                     DlgStep().run([&](HWND s) {
                         pages.push_back(pageIndex(s));
-                        cbSelectInt(GetDlgItem(page(s), kDtYearFrom), 2023);
-                        cbSelectInt(GetDlgItem(page(s), kDtYearTo), 2023);
-                        SendDlgItemMessageA(page(s), kDtMonthFrom, CB_SETCURSEL, 10, 0);
-                        SendDlgItemMessageA(page(s), kDtMonthTo, CB_SETCURSEL, 10, 0);
-                        setDay(page(s), kDtDayFrom, 18);
-                        setDay(page(s), kDtDayTo, 15);
-                    }).press(kFinish),
+                        cbSelectInt(GetDlgItem(sheetPage(s), kDtYearFrom), 2023);
+                        cbSelectInt(GetDlgItem(sheetPage(s), kDtYearTo), 2023);
+                        SendDlgItemMessageA(sheetPage(s), kDtMonthFrom, CB_SETCURSEL, 10, 0);
+                        SendDlgItemMessageA(sheetPage(s), kDtMonthTo, CB_SETCURSEL, 10, 0);
+                        setDay(sheetPage(s), kDtDayFrom, 18);
+                        setDay(sheetPage(s), kDtDayTo, 15);
+                    }).press(kSheetFinish),
                     DlgStep().run([&](HWND s) {
                         pages.push_back(pageIndex(s));
-                        setDay(page(s), kDtDayTo, 20);
-                    }).press(kFinish)});
+                        setDay(sheetPage(s), kDtDayTo, 20);
+                    }).press(kSheetFinish)});
     EXPECT_TRUE(show());
     EXPECT_EQ((std::vector<int>{4, 4}), pages);
     ASSERT_EQ(1u, boxes_.count());
@@ -168,17 +168,19 @@ TEST_F(Sheet, ASecondDateEarlierThanTheFirstIsRefused)
 TEST_F(Sheet, ANumberRangeNeedsNumbersButNotOrder)
 {
     DialogDriver d({DlgStep().run([](HWND s) {
-                        CheckRadioButton(page(s), kSrhKindName, kSrhKindField, kSrhKindField);
-                    }).press(kNext),
+                        CheckRadioButton(sheetPage(s), kSrhKindName, kSrhKindField, kSrhKindField);
+                    }).press(kSheetNext),
                     DlgStep().run([](HWND s) {
-                        SendDlgItemMessageA(page(s), kSrhFieldList, LB_SELECTSTRING, -1,
+                        SendDlgItemMessageA(sheetPage(s), kSrhFieldList, LB_SELECTSTRING, -1,
                                             reinterpret_cast<LPARAM>("Qty"));
-                    }).press(kNext),
+                    }).press(kSheetNext),
                     DlgStep().run([](HWND s) {
-                        SetDlgItemTextA(page(s), kSrhNumMin, "9");
-                        SetDlgItemTextA(page(s), kSrhNumMax, "three");
-                    }).press(kFinish),
-                    DlgStep().run([](HWND s) { SetDlgItemTextA(page(s), kSrhNumMax, " 3 "); }).press(kFinish)});
+                        SetDlgItemTextA(sheetPage(s), kSrhNumMin, "9");
+                        SetDlgItemTextA(sheetPage(s), kSrhNumMax, "three");
+                    }).press(kSheetFinish),
+                    DlgStep().run([](HWND s) {
+                        SetDlgItemTextA(sheetPage(s), kSrhNumMax, " 3 ");
+                    }).press(kSheetFinish)});
     EXPECT_TRUE(show());
     ASSERT_EQ(1u, boxes_.count());
     EXPECT_EQ("Must enter a number.", boxes_.last().text);

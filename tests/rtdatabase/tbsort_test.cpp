@@ -27,7 +27,7 @@ GmHandle valueOf(const std::string& s)
     return rdbtest::blockOf(rdbtest::textBlock(s));
 }
 
-std::string textOf(GmHandle v)
+std::string valueTextOf(GmHandle v)
 {
     if (!v) return "";
     GmLock<uint8_t> p(v);
@@ -70,7 +70,7 @@ struct Boxes {
         for (InputBoxRec& b : boxes) gmFree(b.value);
     }
     int16_t count() const { return static_cast<int16_t>(boxes.size()); }
-    std::string at(size_t i) const { return textOf(boxes[i].value); }
+    std::string at(size_t i) const { return valueTextOf(boxes[i].value); }
     std::vector<InputBoxRec> boxes;
 };
 

@@ -55,7 +55,7 @@ uint64_t& freeBytes()
     static uint64_t n = 0;
     return n;
 }
-BOOL WINAPI fakeFree(LPCSTR, PULARGE_INTEGER avail, PULARGE_INTEGER total, PULARGE_INTEGER free)
+BOOL WINAPI fakeXrcFree(LPCSTR, PULARGE_INTEGER avail, PULARGE_INTEGER total, PULARGE_INTEGER free)
 {
     avail->QuadPart = freeBytes();
     total->QuadPart = free->QuadPart = freeBytes();
@@ -264,7 +264,7 @@ TEST_F(Xrc, TooLittleFreeSpaceCreatesNothing)
     const std::string path = dir + "full.xrc";
     FlOsHooks saved = flGetOsHooks();
     FlOsHooks hooks = saved;
-    hooks.diskFreeEx = fakeFree;
+    hooks.diskFreeEx = fakeXrcFree;
     freeBytes() = 200;
     flSetOsHooks(&hooks);
     MsgRecorder rec;

@@ -50,7 +50,7 @@ void sizeClient(HWND w, int cx, int cy)
     SetWindowPos(w, HWND_TOPMOST, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
 }
 
-void pump()
+void pumpQueue()
 {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -198,12 +198,12 @@ TEST_F(GraphWindow, AWiderWindowDrawsTheChartAcrossIt)
     ASSERT_NE(nullptr, w);
     SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateWindow(w);
-    pump();
+    pumpQueue();
     // 480 wide: the columns from 520 on are outside the window.
     EXPECT_GT(inkInColumns(w, 0, 480), 0);
     sizeClient(w, 720, 384);
     UpdateWindow(w);
-    pump();
+    pumpQueue();
     // The chart now reaches the new right part: its frame and bars.
     EXPECT_EQ("0,0,10800,5760", rectText(chartRect(w)));
     EXPECT_GT(inkInColumns(w, 600, 720), 0);

@@ -44,7 +44,7 @@ std::vector<std::string>& opened()
     return v;
 }
 
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK navFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND && LOWORD(wp) == 111 && lp) {
         GmHandle h = reinterpret_cast<GmHandle>(lp);
@@ -61,7 +61,7 @@ HWND newFrame()
     static bool registered = false;
     if (!registered) {
         WNDCLASSA c = {};
-        c.lpfnWndProc = frameProc;
+        c.lpfnWndProc = navFrameProc;
         c.hInstance = GetModuleHandleA(nullptr);
         c.lpszClassName = "navpane_frame";
         RegisterClassA(&c);
@@ -73,7 +73,7 @@ HWND newFrame()
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-void pump()
+void pumpPane()
 {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -100,7 +100,7 @@ struct NavPane : testing::Test {
     void TearDown() override
     {
         if (IsWindow(frame)) DestroyWindow(frame);
-        pump();
+        pumpPane();
         DeleteFileA(project.c_str());
         DeleteFileA((dir + "\\saved.ppj").c_str());
         RemoveDirectoryA(dir.c_str());
@@ -146,24 +146,24 @@ TEST_F(NavPane, SelectingAnItemOpensItsFile)
 {
     MsgRecorder rec;
     ASSERT_NE(nullptr, navPaneCreate(frame, project.c_str()));
-    pump();
+    pumpPane();
     EXPECT_TRUE(opened().empty());   // loading the tree opens nothing
     char path[kFlPathMax];
     ASSERT_TRUE(navPaneGetPath(path));
     EXPECT_EQ(project, path);
     EXPECT_EQ("Sample", label(item(0)));
     TreeView_SelectItem(tree(), item(0));
-    pump();
+    pumpPane();
     ASSERT_EQ(1u, opened().size());
     EXPECT_EQ(dir + "\\sample.qz", opened()[0]);
     // 4020 opens it the same way.
     SendMessageA(navPaneWindow(), WM_COMMAND, kNavCmdOpenFile, 0);
-    pump();
+    pumpPane();
     ASSERT_EQ(2u, opened().size());
     EXPECT_EQ(dir + "\\sample.qz", opened()[1]);
     // The keyboard: Down from the first item selects the one without a file.
     SendMessageA(tree(), WM_KEYDOWN, VK_DOWN, 0);
-    pump();
+    pumpPane();
     ASSERT_EQ(1u, rec.count());
     EXPECT_EQ("No link nor commands to process.", rec.last().text);
     EXPECT_EQ(2u, opened().size());
@@ -178,7 +178,7 @@ TEST_F(NavPane, OpenedProjectNeverAsksChangedOneDoes)
     ASSERT_NE(nullptr, navPaneCreate(frame, project.c_str()));
     SendMessageA(navPaneWindow(), WM_COMMAND, kNavCmdEditMode, 0);
     navCloseTreeWin();
-    pump();
+    pumpPane();
     EXPECT_EQ(nullptr, navPaneWindow());
     EXPECT_EQ(0u, rec.count());
 
@@ -189,7 +189,7 @@ TEST_F(NavPane, OpenedProjectNeverAsksChangedOneDoes)
     const size_t before = rec.count();   // the test's own selection of Empty said it has no file
     rec.answer(IDNO);
     navCloseTreeWin();
-    pump();
+    pumpPane();
     ASSERT_EQ(before + 1, rec.count());
     EXPECT_EQ("The project has been changed. Save it?", rec.last().text);
     // No: the file keeps the old order.
@@ -216,7 +216,7 @@ TEST_F(NavPane, SaveThenReopenGivesTheSameTreeAndCutGreysMoves)
     MsgRecorder rec;
     rec.answer(IDNO);
     navCloseTreeWin();
-    pump();
+    pumpPane();
     ASSERT_NE(nullptr, navPaneCreate(frame, project.c_str()));
     EXPECT_EQ("Empty", label(item(0)));
     EXPECT_EQ("Sample", label(item(1)));
@@ -236,7 +236,7 @@ TEST_F(NavPane, UnreadableProjectLeavesAnEmptyPaneWithoutPath)
     char path[kFlPathMax];
     EXPECT_FALSE(navPaneGetPath(path));
     navCloseTreeWin();
-    pump();
+    pumpPane();
     DeleteFileA(bad.c_str());
 }
 }  // namespace

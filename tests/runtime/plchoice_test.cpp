@@ -49,7 +49,7 @@ GmHandle withOptions(GmHandle h, int32_t options)
     return h;
 }
 
-std::string valueOf(HWND v, int16_t n)
+std::string choiceValueOf(HWND v, int16_t n)
 {
     char text[256] = "";
     InputBoxRec* b = ibLockBox(v, n);
@@ -114,7 +114,7 @@ TEST_F(PlChoice, AChoiceRunsTheItemsCommandsThenTheExitCommandsAndMovesOn)
 {
     build("Red::setcolor red\nBlue::beep", kFloListOnly | kFloListCommands);
     EXPECT_EQ(1, plApplyChoice(v, "Red", true));
-    EXPECT_EQ("Red", valueOf(v, 0));
+    EXPECT_EQ("Red", choiceValueOf(v, 0));
     EXPECT_EQ((std::vector<std::string>{"setcolor red", "exit"}), g_scripts);
     EXPECT_EQ(1, g_moves);
     EXPECT_TRUE(wsIsModified(v));
@@ -125,7 +125,7 @@ TEST_F(PlChoice, AFailingItemCommandStopsTheExitCommandsAndTheMove)
     build("Red::setcolor red\nBlue::beep", kFloListOnly | kFloListCommands);
     g_answer = 0;
     EXPECT_EQ(0, plApplyChoice(v, "Blue", true));
-    EXPECT_EQ("Blue", valueOf(v, 0));
+    EXPECT_EQ("Blue", choiceValueOf(v, 0));
     EXPECT_EQ((std::vector<std::string>{"beep"}), g_scripts);
     EXPECT_EQ(0, g_moves);
 }
@@ -145,26 +145,26 @@ TEST_F(PlChoice, ArrowKeysStepThroughTheItems)
     ASSERT_TRUE(fisGetListStep(v, &position));   // on, from entering the list box
     EXPECT_EQ(-1, position);
     EXPECT_FALSE(plKeyStep(v, 0, VK_UP));   // nothing before the first
-    EXPECT_EQ("", valueOf(v, 0));
+    EXPECT_EQ("", choiceValueOf(v, 0));
     EXPECT_TRUE(plKeyStep(v, 0, VK_DOWN));   // the first item on entering
-    EXPECT_EQ("Red", valueOf(v, 0));
+    EXPECT_EQ("Red", choiceValueOf(v, 0));
     EXPECT_EQ((std::vector<std::string>{"setcolor red", "exit"}), g_scripts);
     EXPECT_EQ(0, g_moves);   // the box stays current
     EXPECT_EQ(0, fisCurBox(v));
     EXPECT_FALSE(plKeyStep(v, 0, VK_UP));   // Up at the first does nothing
-    EXPECT_EQ("Red", valueOf(v, 0));
+    EXPECT_EQ("Red", choiceValueOf(v, 0));
     EXPECT_TRUE(plKeyStep(v, 0, VK_DOWN));
     EXPECT_TRUE(plKeyStep(v, 0, VK_DOWN));
-    EXPECT_EQ("Green", valueOf(v, 0));
+    EXPECT_EQ("Green", choiceValueOf(v, 0));
     EXPECT_FALSE(plKeyStep(v, 0, VK_DOWN));   // none after the last
     EXPECT_TRUE(plKeyStep(v, 0, VK_UP));
-    EXPECT_EQ("Blue", valueOf(v, 0));
+    EXPECT_EQ("Blue", choiceValueOf(v, 0));
     ASSERT_TRUE(fisGetListStep(v, &position));
     EXPECT_EQ(1, position);
     // Off: the keys do nothing.
     EXPECT_EQ(1, plStepOff(v));
     EXPECT_FALSE(plKeyStep(v, 0, VK_DOWN));
-    EXPECT_EQ("Blue", valueOf(v, 0));
+    EXPECT_EQ("Blue", choiceValueOf(v, 0));
     EXPECT_EQ(1, plStepOn(v));
     EXPECT_TRUE(fisGetListStep(v, &position));
     EXPECT_EQ(-1, position);

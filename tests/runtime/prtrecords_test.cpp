@@ -28,16 +28,9 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::string fileText(const std::string& path)
 {
     std::string s;
@@ -48,13 +41,6 @@ std::string fileText(const std::string& path)
     if (ReadFile(f, buf, sizeof buf, &got, nullptr)) s.assign(buf, got);
     CloseHandle(f);
     return s;
-}
-
-std::string boxTexts(const MsgRecorder& rec)
-{
-    std::string all;
-    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "]";
-    return all;
 }
 
 BOOL CALLBACK findAbortWindow(HWND w, LPARAM lp)

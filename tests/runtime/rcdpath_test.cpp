@@ -23,23 +23,9 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-std::string boxTexts(const MsgRecorder& rec)
-{
-    std::string all;
-    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "]";
-    return all;
-}
-
 std::string partText(int which)
 {
     char text[256] = "";

@@ -20,18 +20,12 @@
 #include "workspace/rulpair.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
+#include "tests/runtime/rttest_help.h"
 
 using namespace fistest;
 
 namespace {
-std::string boxTexts(const MsgRecorder& rec)
-{
-    std::string all;
-    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "]";
-    return all;
-}
-
-std::string tempPath(const std::string& name)
+std::string resetTempPath(const std::string& name)
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -42,16 +36,16 @@ bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 // A hidden runtime page window over a form of `pages` pages whose first
 // page holds the boxes.
-struct RtPage {
+struct ResetPage {
     HWND host = nullptr;
     HWND view = nullptr;
-    RtPage(int pages, GmHandle boxArray, int16_t count)
+    ResetPage(int pages, GmHandle boxArray, int16_t count)
     {
         host = newHost();
         view = newRtView(host, formWith(pages));
         gmFree(fisSwapPageTable(view, pageTable({{boxArray, count}})));
     }
-    ~RtPage()
+    ~ResetPage()
     {
         if (IsWindow(host)) DestroyWindow(host);
     }
@@ -81,7 +75,7 @@ struct RtPage {
 void afterFirstPageWindow()
 {
     static const bool made = [] {
-        RtPage first(1, boxes({{3, "A", nullptr}}), 1);
+        ResetPage first(1, boxes({{3, "A", nullptr}}), 1);
         return true;
     }();
     (void)made;
@@ -106,7 +100,7 @@ TEST(RcdReset, ResetPageEmptiesTheBoxesAndUndoBringsThemBackOnce)
     {
         // Once before counting: what the first window and reset of the
         // process make for good (message line, title, tool state) is no leak.
-        RtPage warm(1, boxes({{3, "Name", textValue("abc")}}), 1);
+        ResetPage warm(1, boxes({{3, "Name", textValue("abc")}}), 1);
         rcdResetPage(warm.view);
         rcdUndo(warm.view);
     }
@@ -115,7 +109,7 @@ TEST(RcdReset, ResetPageEmptiesTheBoxesAndUndoBringsThemBackOnce)
         MsgRecorder rec;
         LeakCheck leaks;
         {
-            RtPage w(c.pages, boxes({{3, "Name", textValue("abc")}, {4, "Count", shortValue(7)}}), 2);
+            ResetPage w(c.pages, boxes({{3, "Name", textValue("abc")}, {4, "Count", shortValue(7)}}), 2);
             if (c.markedBefore) wsSetModified(w.view);
             else wsClearModified(w.view);
             EXPECT_FALSE(rcdHasUndo(w.view));
@@ -148,7 +142,7 @@ TEST(RcdReset, ClearFieldOverCellsThenUndoRestoresEveryCell)
     MsgRecorder rec;
     LeakCheck leaks;
     {
-        RtPage w(2, boxes({{3, "C1", textValue("one"), kObtTable}, {3, "C2", nullptr, kObtTable},
+        ResetPage w(2, boxes({{3, "C1", textValue("one"), kObtTable}, {3, "C2", nullptr, kObtTable},
                            {3, "C3", textValue("three"), kObtTable}, {3, "Other", textValue("kept")}}),
                  4);
         wsClearModified(w.view);
@@ -190,8 +184,8 @@ TEST(RcdReset, ClearFieldClearsOnlyWhatHeldAValue)
         SCOPED_TRACE(std::string(c.cells ? "cells" : "box") + (c.filled ? " filled" : " empty"));
         LeakCheck leaks;
         {
-            RtPage w(2, boxes({{3, "A", c.filled ? textValue("x") : nullptr, kObtTable}, {3, "B", nullptr, kObtTable}}),
-                     2);
+            ResetPage w(
+                2, boxes({{3, "A", c.filled ? textValue("x") : nullptr, kObtTable}, {3, "B", nullptr, kObtTable}}), 2);
             wsClearModified(w.view);
             if (c.cells) w.selectCells({0, 1});
             else ibSetCurrent(w.view, 0);
@@ -212,7 +206,7 @@ TEST(RcdReset, ClearFieldClearsOnlyWhatHeldAValue)
 
 TEST(RcdReset, ClearFieldWithoutCurrentBoxClearsNothing)
 {
-    RtPage w(1, boxes({{3, "A", textValue("x")}}), 1);
+    ResetPage w(1, boxes({{3, "A", textValue("x")}}), 1);
     wsClearModified(w.view);
     EXPECT_EQ(0, rcdClearField(w.view));
     EXPECT_EQ("x", w.text(0));
@@ -236,7 +230,7 @@ TEST(RcdReset, DispatcherKeepsTheSnapshotOnlyForItsOwnCommands)
                  {29999, true},  {30000, false}, {617, false}, {9150, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        RtPage w(1, boxes({{3, "A", textValue("x")}}), 1);
+        ResetPage w(1, boxes({{3, "A", textValue("x")}}), 1);
         fisSetUndo(w.view, gmFromStr("snapshot"), 2);
         SendMessageA(w.view, WM_COMMAND, static_cast<WPARAM>(c.id), 0);
         EXPECT_EQ(c.kept, rcdHasUndo(w.view));
@@ -247,7 +241,7 @@ TEST(RcdReset, UndoThroughTheDispatcher)
 {
     MsgRecorder rec;
     // 9153 resets, 200 brings the value back; 200 again finds nothing.
-    RtPage w(2, boxes({{3, "A", textValue("typed")}}), 1);
+    ResetPage w(2, boxes({{3, "A", textValue("typed")}}), 1);
     SendMessageA(w.view, WM_COMMAND, 9153, 0);
     EXPECT_EQ(1, wsGetCmdResult(w.view));
     EXPECT_TRUE(w.empty(0));
@@ -264,7 +258,7 @@ TEST(RcdReset, UndoThroughTheDispatcher)
 TEST(RcdReset, UndoOfAPortCopiesTheBackupBackAndDeletesIt)
 {
     afterFirstPageWindow();
-    const std::string file = tempPath("port.xdb"), backup = tempPath("port.bak");
+    const std::string file = resetTempPath("port.xdb"), backup = resetTempPath("port.bak");
     const struct {
         bool backupThere;
         const char* fileAfter;
@@ -276,7 +270,7 @@ TEST(RcdReset, UndoOfAPortCopiesTheBackupBackAndDeletesIt)
             putFile(file, Bytes{'a', 'f', 't', 'e', 'r'});
             DeleteFileA(backup.c_str());
             if (c.backupThere) putFile(backup, Bytes{'b', 'e', 'f', 'o', 'r', 'e'});
-            RtPage w(1, boxes({{3, "A", nullptr}}), 1);
+            ResetPage w(1, boxes({{3, "A", nullptr}}), 1);
             EXPECT_EQ(1, rcdSaveUndo(w.view, 6, -1, gmFromStr((file + "\n" + backup).c_str())));
             EXPECT_EQ(6, w.undoKind());
             EXPECT_EQ(1, rcdUndo(w.view));
@@ -337,7 +331,7 @@ TEST(RcdReset, ResetAllKeepsTheRecordImageForUndo)
         SCOPED_TRACE(fail ? "no image" : "image");
         FakeStore::failMake() = fail;
         FakeStore::loaded().clear();
-        RtPage w(2, boxes({{3, "A", textValue("x")}}), 1);
+        ResetPage w(2, boxes({{3, "A", textValue("x")}}), 1);
         wsSetModified(w.view);
         EXPECT_EQ(1, rcdResetAll(w.view));
         EXPECT_FALSE(wsIsModified(w.view));
@@ -367,7 +361,7 @@ TEST(RcdReset, UndoOfOtherKindsFreesTheirBlock)
         SCOPED_TRACE(kind);
         LeakCheck leaks;
         {
-            RtPage w(1, boxes({{3, "A", textValue("x")}}), 1);
+            ResetPage w(1, boxes({{3, "A", textValue("x")}}), 1);
             fisSetUndo(w.view, gmFromStr("order"), kind);
             EXPECT_EQ(kind, w.undoKind());
             EXPECT_EQ(1, rcdUndo(w.view));
@@ -380,7 +374,7 @@ TEST(RcdReset, UndoOfOtherKindsFreesTheirBlock)
 
 TEST(RcdReset, RefreshComputedAnswersOne)
 {
-    RtPage w(1, boxes({{3, "A", textValue("x")}}), 1);
+    ResetPage w(1, boxes({{3, "A", textValue("x")}}), 1);
     fisSetUndo(w.view, gmFromStr("snapshot"), 2);
     EXPECT_EQ(1, rcdRefreshComputed(w.view));
     EXPECT_EQ("x", w.text(0));
@@ -399,7 +393,7 @@ TEST(RcdReset, DamagedSnapshotsRestoreWithoutHarm)
         SCOPED_TRACE(round);
         LeakCheck leaks;
         {
-            RtPage w(1, boxes({{3, "A", textValue("keep")}, {4, "B", nullptr}}), 2);
+            ResetPage w(1, boxes({{3, "A", textValue("keep")}, {4, "B", nullptr}}), 2);
             const uint32_t kind = rng.below(3);
             if (kind == 0) {
                 Bytes b = good;
@@ -453,7 +447,7 @@ std::string orderCopy(const std::string& name)
     std::string src = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
     for (char& c : src)
         if (c == '/') c = '\\';
-    const std::string path = tempPath(name + ".qz");
+    const std::string path = resetTempPath(name + ".qz");
     CopyFileA(src.c_str(), path.c_str(), FALSE);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     return path;

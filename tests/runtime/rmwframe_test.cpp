@@ -29,7 +29,7 @@
 namespace {
 std::vector<int> g_commands;
 
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK mainFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND) {
         g_commands.push_back(LOWORD(wp));
@@ -52,7 +52,7 @@ void registerClasses()
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = frameProc;
+    wc.lpfnWndProc = mainFrameProc;
     wc.cbWndExtra = 20;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "RtTestFrame";

@@ -17,14 +17,14 @@
 #include "workspace/rulpair.h"
 
 namespace {
-LRESULT CALLBACK frameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
+LRESULT CALLBACK menuFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, msg, wp, lp); }
 
-void registerFrame()
+void registerMenuFrame()
 {
     static bool done = false;
     if (done) return;
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = frameProc;
+    wc.lpfnWndProc = menuFrameProc;
     wc.cbWndExtra = 20;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "RmwMenuTestFrame";
@@ -38,7 +38,7 @@ enum {
     kFindObject = 9, kUpdateDates = 12, kRecalc = 13, kResetPage = 14, kSelectItem = 17
 };
 
-bool grayedAt(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos), MF_BYPOSITION) & MF_GRAYED) != 0; }
+bool grayedAtPos(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos), MF_BYPOSITION) & MF_GRAYED) != 0; }
 
 struct RmwEditMenu : testing::Test {
     HWND frame = nullptr;
@@ -52,7 +52,7 @@ struct RmwEditMenu : testing::Test {
         envSetFlags(0);
         ensureRtClasses();
         rulRegisterClasses(GetModuleHandleA(nullptr));
-        registerFrame();
+        registerMenuFrame();
         frame = CreateWindowA("RmwMenuTestFrame", "Zolt", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
                               LoadMenuA(GetModuleHandleA(nullptr), "Zolt"), GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, frame);
@@ -117,16 +117,16 @@ TEST_F(RmwEditMenu, SelectAllOnlyWhileATextEditIsOpen)
     HMENU m = edit();
     ASSERT_NE(nullptr, m);
     ASSERT_EQ(215u, GetMenuItemID(m, kSelectAll));
-    EXPECT_FALSE(grayedAt(m, kReload));
-    EXPECT_FALSE(grayedAt(m, kFindObject));
-    EXPECT_FALSE(grayedAt(m, kUpdateDates));
-    EXPECT_FALSE(grayedAt(m, kRecalc));
-    EXPECT_TRUE(grayedAt(m, kSelectAll));
-    EXPECT_TRUE(grayedAt(m, kCut));
-    EXPECT_TRUE(grayedAt(m, kCopy));
-    EXPECT_TRUE(grayedAt(m, kClearField));
-    EXPECT_TRUE(grayedAt(m, kResetPage));
-    EXPECT_TRUE(grayedAt(m, kSelectItem));
+    EXPECT_FALSE(grayedAtPos(m, kReload));
+    EXPECT_FALSE(grayedAtPos(m, kFindObject));
+    EXPECT_FALSE(grayedAtPos(m, kUpdateDates));
+    EXPECT_FALSE(grayedAtPos(m, kRecalc));
+    EXPECT_TRUE(grayedAtPos(m, kSelectAll));
+    EXPECT_TRUE(grayedAtPos(m, kCut));
+    EXPECT_TRUE(grayedAtPos(m, kCopy));
+    EXPECT_TRUE(grayedAtPos(m, kClearField));
+    EXPECT_TRUE(grayedAtPos(m, kResetPage));
+    EXPECT_TRUE(grayedAtPos(m, kSelectItem));
 
     // Customer current and edited.
     ASSERT_TRUE(ibActivate(page, 0, PagePoint{0, 0}));
@@ -135,10 +135,10 @@ TEST_F(RmwEditMenu, SelectAllOnlyWhileATextEditIsOpen)
     pump();
     ASSERT_TRUE(fisIsTextEditing(page));
     m = edit();
-    EXPECT_FALSE(grayedAt(m, kSelectAll));
-    EXPECT_FALSE(grayedAt(m, kClearField));
-    EXPECT_FALSE(grayedAt(m, kResetPage));
-    EXPECT_TRUE(grayedAt(m, kSelectItem));
+    EXPECT_FALSE(grayedAtPos(m, kSelectAll));
+    EXPECT_FALSE(grayedAtPos(m, kClearField));
+    EXPECT_FALSE(grayedAtPos(m, kResetPage));
+    EXPECT_TRUE(grayedAtPos(m, kSelectItem));
 
     // The edit ended, Customer still current: Select All goes grey again.
     ASSERT_TRUE(ibEndTextEdit(page, 1));
@@ -146,8 +146,8 @@ TEST_F(RmwEditMenu, SelectAllOnlyWhileATextEditIsOpen)
     ASSERT_FALSE(fisIsTextEditing(page));
     ASSERT_EQ(0, fisCurBox(page));
     m = edit();
-    EXPECT_TRUE(grayedAt(m, kSelectAll));
-    EXPECT_FALSE(grayedAt(m, kClearField));
-    EXPECT_FALSE(grayedAt(m, kResetPage));
+    EXPECT_TRUE(grayedAtPos(m, kSelectAll));
+    EXPECT_FALSE(grayedAtPos(m, kClearField));
+    EXPECT_FALSE(grayedAtPos(m, kResetPage));
     EXPECT_EQ(0u, boxes.realBoxes()) << boxes.last().text;
 }

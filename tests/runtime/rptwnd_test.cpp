@@ -24,7 +24,7 @@ std::string sampleOrder()
         if (c == '/') c = '\\';
     return path;
 }
-bool exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 std::string titleOf(HWND w)
 {
     char t[256] = "";
@@ -124,7 +124,7 @@ TEST_F(RptWnd, ReportBesideTheFormWithItsCaptionAndMenu)
     MsgRecorder boxes;
     HWND w = report(page);
     ASSERT_NE(nullptr, w);
-    EXPECT_TRUE(exists(dir + "Order_2.TMP"));
+    EXPECT_TRUE(fileExists(dir + "Order_2.TMP"));
     EXPECT_EQ("Zolt Report: Order_2.TMP - Page 1 of 3", titleOf(w));
     EXPECT_EQ("&File|&Scale|&Previous|&Next", menuBar(w));
     EXPECT_TRUE(rptIsReport(w));
@@ -142,8 +142,8 @@ TEST_F(RptWnd, ReportBesideTheFormWithItsCaptionAndMenu)
     SendMessageA(w, WM_COMMAND, kRptCmdClose, 0);
     pump();
     EXPECT_FALSE(IsWindow(w));
-    EXPECT_FALSE(exists(dir + "Order_2.TMP"));
-    EXPECT_TRUE(exists(dir + "Order_1.TMP"));
+    EXPECT_FALSE(fileExists(dir + "Order_2.TMP"));
+    EXPECT_TRUE(fileExists(dir + "Order_1.TMP"));
 }
 
 TEST_F(RptWnd, SaveAsWritesADisplayOnlyReport)
@@ -155,13 +155,13 @@ TEST_F(RptWnd, SaveAsWritesADisplayOnlyReport)
     ASSERT_NE(nullptr, w);
     const std::string xrp = dir + "out.xrp";
     SendMessageA(w, WM_COMMAND, kRptCmdSaveAs, reinterpret_cast<LPARAM>(xrp.c_str()));
-    EXPECT_TRUE(exists(xrp));
-    EXPECT_FALSE(exists(dir + "Order_1.TMP"));
+    EXPECT_TRUE(fileExists(xrp));
+    EXPECT_FALSE(fileExists(dir + "Order_1.TMP"));
     EXPECT_EQ("Zolt Report: out.xrp - Page 1 of 3", titleOf(w));
     SendMessageA(w, WM_CLOSE, 0, 0);
     pump();
     EXPECT_FALSE(IsWindow(w));
-    ASSERT_TRUE(exists(xrp));
+    ASSERT_TRUE(fileExists(xrp));
     GmHandle form = qzfOpenForm(nullptr, xrp.c_str(), 0, nullptr);
     ASSERT_NE(nullptr, form);
     EXPECT_TRUE(fdoIsDisplayCopy(form));
@@ -190,8 +190,8 @@ TEST_F(RptWnd, SaveAsCommandWritesTheReportFile)
     EXPECT_EQ(1, rcmdDispatch(page, -1, &line[0], dir.c_str()));
     pump();
     rcmdSetHost(nullptr);
-    EXPECT_TRUE(exists(dir + "out.xrp"));
-    EXPECT_FALSE(exists(dir + "Order_1.TMP"));
+    EXPECT_TRUE(fileExists(dir + "out.xrp"));
+    EXPECT_FALSE(fileExists(dir + "Order_1.TMP"));
     for (const RecordedBox& b : boxes.boxes()) ADD_FAILURE() << b.text;
     std::string none = "saveas";
     EXPECT_EQ(0, rcmdDispatch(page, -1, &none[0], dir.c_str()));

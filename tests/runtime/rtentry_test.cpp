@@ -32,28 +32,11 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 using namespace fistest;
 
 namespace {
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-// The client point of a page point under the window's mapping.
-POINT devPoint(HWND view, int32_t x, int32_t y)
-{
-    dcPushMapping();
-    wsSelectMapping(view);
-    POINT p = {dcPageToDevX(x), dcPageToDevY(y)};
-    dcPopMapping();
-    return p;
-}
-
 void clickBox(HWND view, int16_t n)
 {
     PageRect r;

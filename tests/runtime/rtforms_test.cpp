@@ -21,6 +21,7 @@
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
 #include "workspace/wspage.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
 std::string tempDir()
@@ -28,13 +29,6 @@ std::string tempDir()
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
     return dir;
-}
-
-std::string boxTexts(const MsgRecorder& rec)
-{
-    std::string all;
-    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "]";
-    return all;
 }
 
 std::string tempCopyOfSample(const char* name)
@@ -266,7 +260,7 @@ TEST(RtWipe, BlocksOf512ThenDeleted)
 
 // ---- Forms in windows ----
 namespace {
-struct FakeStore {
+struct FormsFakeStore {
     static std::map<std::string, int>& records()
     {
         static std::map<std::string, int> r;
@@ -303,8 +297,10 @@ struct FakeStore {
     static int del(HWND, const char*, const char* name) { return records().erase(name) ? 1 : 0; }
     static int drop(HWND, const char*, POINT, const char*) { return kRcdNoRecords; }
 };
-const RcdStore kFake = {FakeStore::make, FakeStore::store, FakeStore::askName, FakeStore::read, FakeStore::pick,
-                        FakeStore::neighbor, FakeStore::load, FakeStore::select, FakeStore::del, FakeStore::drop};
+const RcdStore kFakeFormStore = {FormsFakeStore::make, FormsFakeStore::store,  FormsFakeStore::askName,
+                                 FormsFakeStore::read, FormsFakeStore::pick,   FormsFakeStore::neighbor,
+                                 FormsFakeStore::load, FormsFakeStore::select, FormsFakeStore::del,
+                                 FormsFakeStore::drop};
 
 struct RtForms : testing::Test {
     HWND host = nullptr;
@@ -466,9 +462,9 @@ TEST_F(RtForms, RecordsWithTheThinStore)
 TEST_F(RtForms, RecordsWithAFakeStore)
 {
     MsgRecorder rec;
-    rcdSetStore(&kFake);
-    FakeStore::records().clear();
-    FakeStore::asked() = "Smith";
+    rcdSetStore(&kFakeFormStore);
+    FormsFakeStore::records().clear();
+    FormsFakeStore::asked() = "Smith";
     HWND doc = open();
     ASSERT_NE(doc, nullptr);
     HWND page = docGetView(doc);
@@ -480,18 +476,18 @@ TEST_F(RtForms, RecordsWithAFakeStore)
     EXPECT_EQ(" *", windowText(doc).substr(windowText(doc).size() - 2));
     rec.answer(IDYES);
     EXPECT_EQ(1, rcdQuerySave(page));
-    EXPECT_EQ(1, FakeStore::records()["Smith"]);
+    EXPECT_EQ(1, FormsFakeStore::records()["Smith"]);
     const std::string title = windowText(doc);
     EXPECT_EQ(" [Rec=Smith]", title.substr(title.size() - 12)) << title;
     EXPECT_FALSE(wsIsModified(page));
     rec.answer(IDOK);
     EXPECT_EQ(1, rcdUpdateRecord(page));
     EXPECT_EQ("Update record\r\n  Smith\r\nnow?", rec.last().text);
-    EXPECT_EQ(2, FakeStore::records()["Smith"]);
+    EXPECT_EQ(2, FormsFakeStore::records()["Smith"]);
     rec.answer(IDOK);
     EXPECT_EQ(1, rcdDeleteRecord(page));
     EXPECT_EQ("Delete record:\r\n  Smith?", rec.last().text);
-    EXPECT_EQ(0u, FakeStore::records().count("Smith"));
+    EXPECT_EQ(0u, FormsFakeStore::records().count("Smith"));
     char name[32];
     EXPECT_FALSE(fisGetRecordName(page, name));
     DeleteFileA(db.c_str());

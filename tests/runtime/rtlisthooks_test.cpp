@@ -13,7 +13,7 @@ using namespace fistest;
 using namespace ibtest;
 
 namespace {
-GmHandle withOptions(GmHandle h, int32_t options)
+GmHandle withListOptions(GmHandle h, int32_t options)
 {
     GmLock<ObjRec> r(h);
     if (EntryFieldData* d = fldDataOf(r.get())) d->linkOptions = options;
@@ -36,7 +36,7 @@ TEST(RtListOnly, OnlyListFieldsWithTheFlag)
         {kObtEntry, kFloListOnly, false},
     };
     for (const auto& c : cases) {
-        GmHandle f = withOptions(field("L", 3, at(720, 720), c.type), c.options);
+        GmHandle f = withListOptions(field("L", 3, at(720, 720), c.type), c.options);
         EXPECT_EQ(c.only, rtListOnly(f)) << c.type << " " << c.options;
         obFreeTree(f);
     }
@@ -46,7 +46,7 @@ TEST(RtListOnly, OnlyListFieldsWithTheFlag)
 TEST_F(RtListHooks, AnEntryMustBeOneOfTheItems)
 {
     GmHandle plain = withProp(field("Plain", 3, at(720, 0), kObtListField), kFpListItems, " Red \r\nGreen\r\nBlue");
-    GmHandle cmds = withProp(withOptions(field("Cmds", 3, at(720, 480), kObtListField), kFloListCommands),
+    GmHandle cmds = withProp(withListOptions(field("Cmds", 3, at(720, 480), kObtListField), kFloListCommands),
                              kFpListItems, "Open::open file\nClose::close");
     GmHandle none = field("None", 3, at(720, 960), kObtListField);
     GmHandle number = withProp(field("Num", 4, at(720, 1440), kObtListField), kFpListItems, "1\n2");

@@ -31,25 +31,11 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 using namespace fistest;
 
 namespace {
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-std::string boxTexts(const MsgRecorder& rec)
-{
-    std::string all;
-    for (const RecordedBox& b : rec.boxes()) all += "[" + b.text + "]";
-    return all;
-}
-
 struct RtOrder : testing::Test {
     HWND host = nullptr;
     HWND client = nullptr;

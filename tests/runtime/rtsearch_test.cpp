@@ -20,6 +20,7 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
 const char kFoundTwo[] =
@@ -27,14 +28,6 @@ const char kFoundTwo[] =
 const char kFoundOne[] =
     "Found 1 records, displayed in the DataView window.\r\nYou can double-click the record number to import the record.";
 const char kNone[] = "Did not find any records matching the criteria.";
-
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 
 BOOL CALLBACK collectDataView(HWND w, LPARAM lp)
 {
@@ -67,7 +60,7 @@ std::vector<std::string> rows(HWND dv)
     return names;
 }
 
-std::string itemText(HWND dlg, int id)
+std::string searchItemText(HWND dlg, int id)
 {
     char text[600] = "";
     GetDlgItemTextA(dlg, id, text, sizeof text);
@@ -165,7 +158,7 @@ TEST_F(RtSearch, SearchCurrentDatabaseOpensTheDialogOnTheFormsDatabase)
     HWND dlg = dbsrhGetDialog();
     ASSERT_NE(nullptr, dlg);
     EXPECT_EQ(1, wsGetCmdResult(page));
-    EXPECT_EQ(db, itemText(dlg, kDbsPath));
+    EXPECT_EQ(db, searchItemText(dlg, kDbsPath));
     EXPECT_EQ(GetDlgItem(dlg, kDbsText), GetFocus());
     // Again: the same dialog.
     send(9080);
@@ -192,7 +185,7 @@ TEST_F(RtSearch, TheDialogsWordsSearchTheFormsDatabase)
     SetDlgItemTextA(dlg, kDbsText, "HARBOUR");
     send(9087);
     EXPECT_EQ(0u, rec.count());
-    EXPECT_EQ(kFoundTwo, itemText(dlg, kDbsStatus));
+    EXPECT_EQ(kFoundTwo, searchItemText(dlg, kDbsStatus));
     std::vector<HWND> dvs = dataViews();
     ASSERT_EQ(1u, dvs.size());
     EXPECT_EQ((std::vector<std::string>{"First", "Third"}), rows(dvs[0]));
@@ -200,7 +193,7 @@ TEST_F(RtSearch, TheDialogsWordsSearchTheFormsDatabase)
     CheckDlgButton(dlg, kDbsCase, BST_CHECKED);
     SetDlgItemTextA(dlg, kDbsText, "harbour");
     send(9087);
-    EXPECT_EQ(kFoundOne, itemText(dlg, kDbsStatus));
+    EXPECT_EQ(kFoundOne, searchItemText(dlg, kDbsStatus));
     // The same database: the same DataView, its rows the new hits.
     EXPECT_EQ(dvs, dataViews());
     EXPECT_EQ((std::vector<std::string>{"Third"}), rows(dvs[0]));

@@ -17,7 +17,7 @@
 
 namespace {
 // Frees the set-up records through a save into a scratch file.
-void discardSetup()
+void discardStartSetup()
 {
     char dir[MAX_PATH], path[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -39,7 +39,7 @@ struct RtStart : testing::Test {
     }
     void TearDown() override
     {
-        discardSetup();
+        discardStartSetup();
         DeleteFileA(coFile.c_str());
         RegDeleteKeyA(HKEY_CURRENT_USER, ("Software\\Tallowmere\\Quillvane Pro\\" + title).c_str());
         cfgSetKeyNames("", "");
@@ -121,7 +121,7 @@ TEST_F(RtStart, CustomisationFileShapesTheFrame)
         rmwSetToolFlags(frame, 0x7);   // no record: ignored
         EXPECT_EQ(0, rmwGetToolFlags(frame));
         DestroyWindow(frame);
-        discardSetup();
+        discardStartSetup();
     }
     EXPECT_EQ(0u, rec.count());
 }

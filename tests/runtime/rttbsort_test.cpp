@@ -19,7 +19,7 @@
 #include "workspace/wspage.h"
 
 namespace {
-std::string orderCopy()
+std::string sortOrderCopy()
 {
     std::string from = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
     for (char& c : from)
@@ -90,7 +90,7 @@ struct RtTbSort : testing::Test {
         client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
                                  host, nullptr, GetModuleHandleA(nullptr), &ccs);
         ASSERT_NE(client, nullptr);
-        path = orderCopy();
+        path = sortOrderCopy();
         HWND doc = rwsOpenNew(host, path.c_str(), 0, true);
         pump();
         ASSERT_NE(doc, nullptr);

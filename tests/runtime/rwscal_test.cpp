@@ -8,6 +8,7 @@
 #include "formlogic/calobj.h"
 #include "foundation/map.h"
 #include "model/objtypes.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
 struct RtCalendar : testing::Test {
@@ -29,15 +30,6 @@ struct RtCalendar : testing::Test {
         appSetRuntime(0);
     }
 };
-
-POINT devPoint(HWND view, int32_t x, int32_t y)
-{
-    dcPushMapping();
-    wsSelectMapping(view);
-    POINT p = {dcPageToDevX(x), dcPageToDevY(y)};
-    dcPopMapping();
-    return p;
-}
 
 // A calendar with title and month buttons over (720, 720) ... (5040, 4320)
 // before its layout, showing the given month.

@@ -18,7 +18,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-GmHandle blockOf(const Bytes& b) { return gmFromBytes(b.data(), static_cast<int32_t>(b.size())); }
+GmHandle clipBlockOf(const Bytes& b) { return gmFromBytes(b.data(), static_cast<int32_t>(b.size())); }
 
 Bytes head(int32_t length, int16_t kind)
 {
@@ -102,7 +102,7 @@ TEST_F(RwsClip, NumbersAndTextsGoAsCfText)
     Bytes state = head(8, 95);
     state.push_back(1);
     state.push_back(0);
-    GmHandle s = blockOf(state);
+    GmHandle s = clipBlockOf(state);
     EXPECT_EQ(1, rwsCopyFieldValue(host, s, 0));
     EXPECT_EQ("1", textOnClipboard());
     gmFree(s);
@@ -143,7 +143,7 @@ TEST_F(RwsClip, StoredBlocksGoWholeAsKZLumoAndPictureFieldsLeaveThem)
 {
     Bytes b = head(12, 1025);
     for (uint8_t c : {0x11, 0x22, 0x33, 0x44, 0x55, 0x66}) b.push_back(c);
-    GmHandle v = blockOf(b);
+    GmHandle v = clipBlockOf(b);
     EXPECT_EQ(1, rwsCopyFieldValue(host, v, 0));
     Bytes got = bytesOf(rwsClipValueFormat());
     ASSERT_GE(got.size(), 12u);
@@ -160,7 +160,7 @@ TEST_F(RwsClip, StoredBlocksGoWholeAsKZLumoAndPictureFieldsLeaveThem)
 
 TEST_F(RwsClip, Kind140AndNoValuePutNothing)
 {
-    GmHandle v = blockOf(head(6, 140));
+    GmHandle v = clipBlockOf(head(6, 140));
     EXPECT_EQ(0, rwsCopyFieldValue(host, v, 0));
     EXPECT_EQ(0, rwsCopyFieldValue(host, nullptr, 0));
     EXPECT_EQ("before", textOnClipboard());
@@ -212,7 +212,7 @@ TEST_F(RwsClip, TextOfValueReadsOnlyInsideItsBlock)
     for (int c : {97, 98, 0, 99, 100, 0}) inner.push_back(static_cast<uint8_t>(c));
     all.push_back({inner, "ab"});
     for (size_t i = 0; i < all.size(); ++i) {
-        GmHandle v = blockOf(all[i].bytes);
+        GmHandle v = clipBlockOf(all[i].bytes);
         GmHandle t = rwsTextOfValue(v);
         if (!all[i].text) {
             EXPECT_EQ(nullptr, t) << i;
@@ -235,7 +235,7 @@ TEST_F(RwsClip, DamagedStoredTextsNeverGiveMoreThanTheirBlock)
         for (uint8_t& c : b) c = static_cast<uint8_t>(rng.below(4) ? 'a' + rng.below(26) : 0);
         put16(b, 4, 300);
         put32(b, 0, static_cast<int32_t>(rng.below(60)) - 6);
-        GmHandle v = blockOf(b);
+        GmHandle v = clipBlockOf(b);
         GmHandle t = rwsTextOfValue(v);
         if (t) {
             const int32_t length = get32(b, 0);

@@ -21,16 +21,9 @@
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
 #include "workspace/wszoom.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 // The captions of the dialogs and popup menus of this thread that the
 // timer found shown; each is cancelled.
 std::vector<std::string> g_seen;

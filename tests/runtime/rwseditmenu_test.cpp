@@ -7,7 +7,7 @@
 
 namespace {
 bool enabledAt(HMENU m, int pos) { return (GetMenuState(m, static_cast<UINT>(pos), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0; }
-bool checked(HMENU m, int id) { return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
+bool checkedItem(HMENU m, int id) { return (GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 std::string labelOf(HMENU m, int id)
 {
@@ -50,7 +50,7 @@ TEST(RwsEditMenu, PlainEditEnablesOnlyDateTimeAndSpell)
     HMENU m = textMenu();
     rwsFillFormatMenu(m, plain());
     for (int i = 0; i < 20; ++i) EXPECT_EQ(i == 16 || i == 19, enabledAt(m, i)) << i;
-    EXPECT_TRUE(checked(m, 463));
+    EXPECT_TRUE(checkedItem(m, 463));
     DestroyMenu(m);
 }
 
@@ -91,15 +91,15 @@ TEST(RwsEditMenu, StyleChecksFollowTheFormat)
     s.italic = s.strikeout = s.superscript = true;
     s.bkMode = 2;
     rwsFillFormatMenu(m, s);
-    for (int id : {463, 461, 468, 456, 478}) EXPECT_TRUE(checked(m, id)) << id;
-    for (int id : {462, 457, 477}) EXPECT_FALSE(checked(m, id)) << id;
+    for (int id : {463, 461, 468, 456, 478}) EXPECT_TRUE(checkedItem(m, id)) << id;
+    for (int id : {462, 457, 477}) EXPECT_FALSE(checkedItem(m, id)) << id;
     s = RwsTxMenuState{};
     s.weight = 600;
     s.underline = s.subscript = s.inverse = true;
     s.bkMode = 1;
     rwsFillFormatMenu(m, s);
-    for (int id : {462, 457, 477}) EXPECT_TRUE(checked(m, id)) << id;
-    for (int id : {463, 461, 468, 456, 478}) EXPECT_FALSE(checked(m, id)) << id;
+    for (int id : {462, 457, 477}) EXPECT_TRUE(checkedItem(m, id)) << id;
+    for (int id : {463, 461, 468, 456, 478}) EXPECT_FALSE(checkedItem(m, id)) << id;
     DestroyMenu(m);
 }
 

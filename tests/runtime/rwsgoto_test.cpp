@@ -37,7 +37,7 @@
 using fistest::BoxSpec;
 
 namespace {
-std::string orderCopy(const std::string& name)
+std::string gotoOrderCopy(const std::string& name)
 {
     std::string src = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
     for (char& c : src)
@@ -67,7 +67,7 @@ struct OrderForm : testing::Test {
         CLIENTCREATESTRUCT ccs = {nullptr, 0x7F00};
         CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440, host,
                         nullptr, GetModuleHandleA(nullptr), &ccs);
-        path = orderCopy(testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = gotoOrderCopy(testing::UnitTest::GetInstance()->current_test_info()->name());
         HWND doc = rwsOpenNew(host, path.c_str(), 0, true);
         pump();
         ASSERT_NE(nullptr, doc);

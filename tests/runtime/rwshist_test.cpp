@@ -69,7 +69,7 @@ std::string tempFile(const char* name, const char* text)
     return path;
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 }  // namespace
 
 // ---- the list block ----
@@ -126,11 +126,11 @@ TEST(RwsHistList, DroppedEntriesTakeTheirFilesAlong)
     ASSERT_TRUE(rwsHistKeep(list, 0, kRwsHistRecordFile, gmFromStr(kept.c_str())));
     EXPECT_FALSE(rwsHistKeep(list, 3, kRwsHistRecordFile, nullptr));
     list = rwsHistAdd(list, "a,4", kRwsHistPage);
-    EXPECT_FALSE(exists(forward));
-    EXPECT_TRUE(exists(kept));
+    EXPECT_FALSE(pathExists(forward));
+    EXPECT_TRUE(pathExists(kept));
     EXPECT_EQ((std::vector<std::string>{"a,1", "a,2", "a,4"}), targetsOf(list));
     rwsHistFree(list);
-    EXPECT_FALSE(exists(kept));
+    EXPECT_FALSE(pathExists(kept));
 }
 
 TEST(RwsHistList, TheOldestGoesAt32000)
@@ -145,7 +145,7 @@ TEST(RwsHistList, TheOldestGoesAt32000)
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(32000, rwsHistCount(list));
     EXPECT_EQ(31999, rwsHistCurrent(list));
-    EXPECT_FALSE(exists(oldest));
+    EXPECT_FALSE(pathExists(oldest));
     char t[32];
     ASSERT_TRUE(rwsHistTarget(list, 0, t, sizeof t));
     EXPECT_STREQ("f,2", t);
@@ -253,7 +253,7 @@ TEST(RwsHistList, SeededDamageNeverReadsPastTheBlock)
 
 // ---- a page window's history ----
 namespace {
-std::string tempDir()
+std::string histTempDir()
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -323,7 +323,7 @@ struct RtHistory : testing::Test {
                                  host, nullptr, GetModuleHandleA(nullptr), &ccs);
         ASSERT_NE(client, nullptr);
         const std::string own = std::string("rwshist_") + testing::UnitTest::GetInstance()->current_test_info()->name();
-        path = tempDir() + own + ".qz";
+        path = histTempDir() + own + ".qz";
         CopyFileA(rtSamplePath().c_str(), path.c_str(), FALSE);
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
@@ -403,10 +403,10 @@ TEST_F(RtHistory, ANewPageAfterBackDropsTheForwardFiles)
     }
     SendMessageA(page, WM_COMMAND, 9191, 0);
     pump();
-    EXPECT_TRUE(exists(file));   // kept with the Forward entry
+    EXPECT_TRUE(pathExists(file));   // kept with the Forward entry
     SendMessageA(page, WM_COMMAND, 618, 0);
     pump();
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(pathExists(file));
     EXPECT_EQ((std::vector<std::string>{target(1), target(2)}), targets(page));
     EXPECT_EQ(0u, rec.count());
 }
@@ -425,10 +425,10 @@ TEST_F(RtHistory, ClosingTheFormDeletesTheKeptFiles)
         ASSERT_TRUE(t);
         file = t.get();
     }
-    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(pathExists(file));
     rwsCloseForm(page);
     EXPECT_EQ(nullptr, fisGetHistory(page));
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(pathExists(file));
 }
 
 TEST_F(RtHistory, NothingBeforeOrAfterSaysSo)
@@ -472,7 +472,7 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
         ASSERT_TRUE(t);
         file = t.get();
     }
-    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(pathExists(file));
     // The record file reads back raw with the form's FormID.
     ASSERT_EQ(1, rwsTurnPageTo(page, 1, true, false));
     GmHandle formId = nullptr;
@@ -486,7 +486,7 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     gmFree(raw);
     gmFree(formId);
     EXPECT_EQ(nullptr, rwsHistRecordOf(page, target(2).c_str(), &formId));
-    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(pathExists(file));
 
     rcdSetRecordName(page, "Smith");
     wsSetModified(page);
@@ -494,7 +494,7 @@ TEST_F(RtHistory, AKeptRecordComesBackAndItsFileGoes)
     pump();
     EXPECT_EQ(0, wsGetCurPageIndex(page));
     EXPECT_EQ(1, StoreLog::loads());
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(pathExists(file));
     char name[32];
     EXPECT_FALSE(fisGetRecordName(page, name));
     EXPECT_FALSE(wsIsModified(page));
@@ -517,7 +517,7 @@ TEST_F(RtHistory, ARecordNotWrittenLeavesTheEntryWithoutOne)
     ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 0, &e));
     EXPECT_EQ(0, e.recordKind);
     EXPECT_EQ(nullptr, e.record);
-    EXPECT_FALSE(exists(before));
+    EXPECT_FALSE(pathExists(before));
     EXPECT_EQ(0u, rec.count());
 }
 
@@ -533,7 +533,7 @@ TEST_F(RtHistory, AnUnreadableRecordFileLeavesThePageAsOpened)
     pump();
     EXPECT_EQ(0, wsGetCurPageIndex(page));
     EXPECT_EQ(0, StoreLog::loads());
-    EXPECT_FALSE(exists(bad));
+    EXPECT_FALSE(pathExists(bad));
     PageHistoryEntry e;
     ASSERT_TRUE(rwsHistEntry(fisGetHistory(page), 0, &e));
     EXPECT_EQ(nullptr, e.record);
@@ -626,7 +626,7 @@ TEST_F(RtHistory, HistoryListOpensTheChosenPage)
 }
 
 namespace {
-GmHandle textValue(const std::string& text)
+GmHandle histTextValue(const std::string& text)
 {
     Bytes b(6 + text.size() + 1, 0);
     put32(b, 0, static_cast<int32_t>(b.size()));
@@ -690,7 +690,7 @@ TEST_F(RtHistory, PageTextGivesALinePerFilledTableRow)
         strcpy(b.get()[7].name, "After");
     }
     for (int i = 0; i < 6; ++i)
-        ibSetPageValue(page, p, static_cast<int16_t>(i + 1), cells[i].value ? textValue(cells[i].value) : nullptr);
+        ibSetPageValue(page, p, static_cast<int16_t>(i + 1), cells[i].value ? histTextValue(cells[i].value) : nullptr);
     const std::string all = dataText(page);
     EXPECT_EQ(0u, all.find("Tbl(1)=\"a\"\t\"b\"\t\r\nTbl(2)=\"c\"\t\"\"\t\r\nAfter=")) << all;
 }

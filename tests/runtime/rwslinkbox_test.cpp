@@ -22,28 +22,28 @@
 using namespace dbutest;
 
 namespace {
-int g_loads = 0;
-std::string g_loadedCustomer;
+int g_boxLoads = 0;
+std::string g_boxLoadedCustomer;
 
-int fakeLoad(HWND, GmHandle image)
+int fakeBoxLoad(HWND, GmHandle image)
 {
-    ++g_loads;
+    ++g_boxLoads;
     char text[64] = "";
     rcdFieldText(text, image, 0, 63);
-    g_loadedCustomer = text;
+    g_boxLoadedCustomer = text;
     return 1;
 }
 
-std::vector<Row> rows() { return {{"r1", "Alder", "3", "n1"}, {"r2", "Harbour", "5", "n2"}}; }
+std::vector<Row> boxRows() { return {{"r1", "Alder", "3", "n1"}, {"r2", "Harbour", "5", "n2"}}; }
 
 class RwsLinkBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_loads = 0;
-        g_loadedCustomer.clear();
+        g_boxLoads = 0;
+        g_boxLoadedCustomer.clear();
         fake = rcdStore();
-        fake.loadImage = fakeLoad;
+        fake.loadImage = fakeBoxLoad;
         before = rcdSetStore(&fake);
     }
     void TearDown() override { rcdSetStore(before); }
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(RwsLinkBox, ReadingALinkKeepsItsKeysFormIdAndStatMode)
 {
-    OrderDb db(rows());
+    OrderDb db(boxRows());
     InputBoxRec box = link(db.view, db.path);
     EXPECT_EQ(0u, ibLinkStatMode(&box));
     ASSERT_TRUE(rwsLinkRefresh(db.view, &box));
@@ -102,7 +102,7 @@ TEST_F(RwsLinkBox, ReadingALinkKeepsItsKeysFormIdAndStatMode)
 
 TEST_F(RwsLinkBox, TheCheckReadsTheLinkAgainOnlyWhenTheFileChanged)
 {
-    OrderDb db(rows());
+    OrderDb db(boxRows());
     InputBoxRec none = own(db.view);
     EXPECT_FALSE(rwsCheckObjLink(db.view, &none));   // no link
     InputBoxRec box = link(db.view, db.path);
@@ -130,7 +130,7 @@ TEST_F(RwsLinkBox, TheCheckReadsTheLinkAgainOnlyWhenTheFileChanged)
 
 TEST_F(RwsLinkBox, TheListButtonImportsTheRecordChosen)
 {
-    OrderDb db(rows());
+    OrderDb db(boxRows());
     InputBoxRec box = link(db.view, db.path, "harbour");
     ASSERT_TRUE(rwsCheckObjLink(db.view, &box));
     {
@@ -139,20 +139,20 @@ TEST_F(RwsLinkBox, TheListButtonImportsTheRecordChosen)
         EXPECT_EQ("Select a Record", d.seen(0).before.caption);
         EXPECT_EQ((std::vector<std::string>{"Alder", "Harbour"}), d.seen(0).before.items(1000));
     }
-    EXPECT_EQ(1, g_loads);
-    EXPECT_EQ("Harbour", g_loadedCustomer);   // the field's text was preselected
+    EXPECT_EQ(1, g_boxLoads);
+    EXPECT_EQ("Harbour", g_boxLoadedCustomer);   // the field's text was preselected
     {
         DialogDriver d({dlgPress(IDCANCEL)});
         EXPECT_FALSE(rwsLinkPick(db.view, &box));
     }
-    EXPECT_EQ(1, g_loads);
+    EXPECT_EQ(1, g_boxLoads);
     InputBoxRec none = link(db.view, db.dir.path() + "gone.xdb");
     EXPECT_FALSE(rwsLinkPick(db.view, &none));
 }
 
 TEST_F(RwsLinkBox, RelinkingAPlainLinkTakesTheNewPath)
 {
-    OrderDb db(rows());
+    OrderDb db(boxRows());
     const std::string other = db.dir.path() + "other.xdb";
     ASSERT_TRUE(CopyFileA(db.path.c_str(), other.c_str(), FALSE));
     InputBoxRec box = link(db.view, db.path);
@@ -173,7 +173,7 @@ TEST_F(RwsLinkBox, RelinkingAPlainLinkTakesTheNewPath)
 
 TEST_F(RwsLinkBox, RelinkingATokenRewritesTheToken)
 {
-    OrderDb db(rows());
+    OrderDb db(boxRows());
     const std::string other = db.dir.path() + "other.xdb", token = db.dir.path() + "link.tkn";
     ASSERT_TRUE(CopyFileA(db.path.c_str(), other.c_str(), FALSE));
     ASSERT_TRUE(tknWriteFile(token.c_str(), db.path.c_str()));

@@ -20,15 +20,15 @@
 using namespace dbutest;
 
 namespace {
-int g_loads = 0;
-std::string g_loadedCustomer;
+int g_dbLoads = 0;
+std::string g_dbLoadedCustomer;
 
-int fakeLoad(HWND, GmHandle image)
+int fakeDbLoad(HWND, GmHandle image)
 {
-    ++g_loads;
+    ++g_dbLoads;
     char text[64] = "";
     rcdFieldText(text, image, 0, 63);
-    g_loadedCustomer = text;
+    g_dbLoadedCustomer = text;
     return 1;
 }
 
@@ -36,10 +36,10 @@ class RwsLinkDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_loads = 0;
-        g_loadedCustomer.clear();
+        g_dbLoads = 0;
+        g_dbLoadedCustomer.clear();
         fake = rcdStore();
-        fake.loadImage = fakeLoad;
+        fake.loadImage = fakeDbLoad;
         before = rcdSetStore(&fake);
     }
     void TearDown() override { rcdSetStore(before); }
@@ -77,29 +77,29 @@ protected:
     MsgRecorder boxes;
 };
 
-std::vector<Row> rows() { return {{"r1", "abc", "3", "n1"}, {"r2", "Harbour", "5", "n2"}}; }
+std::vector<Row> dbRows() { return {{"r1", "abc", "3", "n1"}, {"r2", "Harbour", "5", "n2"}}; }
 }  // namespace
 
 TEST_F(RwsLinkDb, AKeyFoundImportsItsRecord)
 {
-    OrderDb db(rows());
+    OrderDb db(dbRows());
     InputBoxRec box = customer(db.view, db.path, "harbour");
     EXPECT_TRUE(rwsLinkOnLeave(db.view, &box, true));
-    EXPECT_EQ(1, g_loads);
-    EXPECT_EQ("Harbour", g_loadedCustomer);
+    EXPECT_EQ(1, g_dbLoads);
+    EXPECT_EQ("Harbour", g_dbLoadedCustomer);
     EXPECT_TRUE(hasValue(db.view, "Note"));
 }
 
 TEST_F(RwsLinkDb, AKeyNotFoundClearsTheOtherNamedFieldsOnlyWhenAsked)
 {
-    OrderDb db(rows());
+    OrderDb db(dbRows());
     InputBoxRec box = customer(db.view, db.path, "Nobody");
     EXPECT_FALSE(rwsLinkOnLeave(db.view, &box, false));
     EXPECT_TRUE(hasValue(db.view, "Qty"));
     EXPECT_TRUE(hasValue(db.view, "Note"));
     box = customer(db.view, db.path, "Nobody");
     EXPECT_FALSE(rwsLinkOnLeave(db.view, &box, true));
-    EXPECT_EQ(0, g_loads);
+    EXPECT_EQ(0, g_dbLoads);
     EXPECT_FALSE(hasValue(db.view, "Qty"));
     EXPECT_FALSE(hasValue(db.view, "Note"));
     EXPECT_TRUE(hasValue(db.view, "Customer"));
@@ -107,11 +107,11 @@ TEST_F(RwsLinkDb, AKeyNotFoundClearsTheOtherNamedFieldsOnlyWhenAsked)
 
 TEST_F(RwsLinkDb, AMissingDatabaseIsSaidInTheErrorReport)
 {
-    OrderDb db(rows());
+    OrderDb db(dbRows());
     const std::string missing = db.dir.path() + "gone.xdb";
     InputBoxRec box = customer(db.view, missing, "abc");
     EXPECT_FALSE(rwsLinkOnLeave(db.view, &box, true));
-    EXPECT_EQ(0, g_loads);
+    EXPECT_EQ(0, g_dbLoads);
     HWND report = wsGetOutputWnd(db.view);
     ASSERT_NE(report, nullptr);
     GmHandle text = dwGetText(report);

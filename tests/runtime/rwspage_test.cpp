@@ -10,6 +10,7 @@
 #include "model/pgsheet.h"
 #include "model/pgdraw.h"
 #include "tests/programs/userinput.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
 struct RtPage : testing::Test {
@@ -39,16 +40,6 @@ void setKeys(bool ctrl, bool shift)
     keys[VK_CONTROL] = ctrl ? 0x80 : 0;
     keys[VK_SHIFT] = shift ? 0x80 : 0;
     SetKeyboardState(keys);
-}
-
-// The client point of a page point under the window's mapping.
-POINT devPoint(HWND view, int32_t x, int32_t y)
-{
-    dcPushMapping();
-    wsSelectMapping(view);
-    POINT p = {dcPageToDevX(x), dcPageToDevY(y)};
-    dcPopMapping();
-    return p;
 }
 
 // A page holding a button object over (1440, 1440) ... (2880, 2160).

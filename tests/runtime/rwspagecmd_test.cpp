@@ -15,18 +15,9 @@
 #include "runtime/vmode.h"
 #include "workspace/doc.h"
 #include "workspace/wsscroll.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
-// The client point of a page point under the window's mapping.
-POINT devPoint(HWND view, int32_t x, int32_t y)
-{
-    dcPushMapping();
-    wsSelectMapping(view);
-    POINT p = {dcPageToDevX(x), dcPageToDevY(y)};
-    dcPopMapping();
-    return p;
-}
-
 std::vector<std::tuple<HWND, int, bool, int>> g_jobs;
 int g_failAt = -1;
 

@@ -20,16 +20,9 @@
 #include "workspace/doc.h"
 #include "workspace/wscmdres.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 namespace {
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::string text(const std::string& path)
 {
     Bytes b = fileBytes(path);

@@ -29,6 +29,7 @@
 #include "tests/support/msgrecorder.h"
 #include "workspace/doc.h"
 #include "workspace/rulpair.h"
+#include "tests/runtime/rttest_help.h"
 
 using namespace fistest;
 
@@ -38,15 +39,7 @@ const int16_t kCustomer = 0, kQty = 1, kNotes = 4;
 
 const char kWords[] = "QZLEX 1\nI\nreceive\nrelieve\nthe\ntea\nten\nletter\nit\nend\nnone\n";
 
-std::string orderSample()
-{
-    std::string path = std::string("Z:") + QUILLVANE_SOURCE_DIR + "/samples/order.qz";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-std::string tempPath(const std::string& name)
+std::string spellTempPath(const std::string& name)
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -59,13 +52,13 @@ void writeFile(const std::string& path, const std::string& bytes)
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void typeText(HWND view, const char* text)
+void spellTypeText(HWND view, const char* text)
 {
     for (const char* c = text; *c; ++c) SendMessageA(view, WM_CHAR, static_cast<unsigned char>(*c), 1);
 }
 
 // The text of the open edit.
-std::string editText(HWND view)
+std::string spellEditText(HWND view)
 {
     GmHandle obj = txBuildEditObj(view);
     GmHandle t = obj ? txGetPlainText(obj) : nullptr;
@@ -100,7 +93,7 @@ struct RtSpell : testing::Test {
     HWND host = nullptr;
     HWND client = nullptr;
     std::string path;
-    std::string main = tempPath("rwsspell_main"), user = tempPath("rwsspell_user");
+    std::string main = spellTempPath("rwsspell_main"), user = spellTempPath("rwsspell_user");
     void SetUp() override
     {
         appSetRuntime(1);
@@ -114,7 +107,7 @@ struct RtSpell : testing::Test {
         client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 620, 440,
                                  host, nullptr, GetModuleHandleA(nullptr), &ccs);
         ASSERT_NE(client, nullptr);
-        path = tempPath("rwsspell_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".qz";
+        path = spellTempPath("rwsspell_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".qz";
         ASSERT_TRUE(CopyFileA(orderSample().c_str(), path.c_str(), FALSE));
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         CreateDirectoryA(main.c_str(), nullptr);
@@ -146,7 +139,7 @@ struct RtSpell : testing::Test {
         ASSERT_TRUE(ibActivate(page, n, PagePoint{0, 0}));
         ASSERT_EQ(n, fisGetEditBox(page));
         SendMessageA(page, WM_COMMAND, 495, 0);   // the box's own text cleared first
-        typeText(page, text);
+        spellTypeText(page, text);
     }
     static void setText(HWND page, int16_t n, const char* text)
     {
@@ -182,7 +175,7 @@ TEST_F(RtSpell, CheckInTheTypedBoxCorrectsItsText)
     HWND page = openOrder();
     ASSERT_NE(page, nullptr);
     typeInto(page, kCustomer, "I recieve teh letter");
-    ASSERT_EQ("I recieve teh letter", editText(page));
+    ASSERT_EQ("I recieve teh letter", spellEditText(page));
     DialogDriver driver({dlgPress(kSpDlgReplace), dlgSetPress(kSpDlgReplaceWith, "the", kSpDlgReplaceAll)});
     SendMessageA(page, WM_COMMAND, kSpCmdCheck, 0);
     pump();
@@ -194,7 +187,7 @@ TEST_F(RtSpell, CheckInTheTypedBoxCorrectsItsText)
     EXPECT_EQ("receive", driver.seen(0).before.items(kSpDlgSuggestions)[0]);
     EXPECT_EQ("teh", driver.seen(1).before.text(kSpDlgWord));
     EXPECT_EQ((std::vector<std::string>{"Spell check completed"}), texts(rec));
-    EXPECT_EQ("I receive the letter", editText(page));
+    EXPECT_EQ("I receive the letter", spellEditText(page));
     EXPECT_EQ(kCustomer, fisGetEditBox(page));
     SendMessageA(page, WM_COMMAND, 1, 0);   // Tab's command: the next field
     pump();
@@ -213,7 +206,7 @@ TEST_F(RtSpell, DispatcherCheckTakesTheOpenEdit)
     DialogDriver driver({dlgSetPress(kSpDlgReplaceWith, "the", kSpDlgReplace)});
     EXPECT_EQ(1, rwsSpellMessage(page, 0));
     EXPECT_EQ((std::vector<std::string>{"teh"}), shownWords(driver));
-    EXPECT_EQ("the end", editText(page));
+    EXPECT_EQ("the end", spellEditText(page));
     EXPECT_EQ((std::vector<std::string>{"Spell check completed"}), texts(rec));
 }
 
@@ -272,7 +265,7 @@ TEST_F(RtSpell, FieldCheckWalksTheTextBoxes)
         EXPECT_EQ("I receive it", textOf(ibGetValue(page, kCustomer)));
         // Notes is left open for typing, nothing selected, its flag back.
         EXPECT_EQ(kNotes, fisGetEditBox(page));
-        EXPECT_EQ("the end", editText(page));
+        EXPECT_EQ("the end", spellEditText(page));
         EXPECT_EQ(0, txHasSelection());
         EXPECT_EQ(notesFlags | kIbEditSelectAll, ibGetEditFlags(page, kNotes));
         ibSetEditFlags(page, kNotes, notesFlags);

@@ -25,7 +25,7 @@
 using namespace dbutest;
 
 namespace {
-std::vector<Row> rows() { return {{"r1", "Alder", "3", "n1"}, {"r2", "Harbour", "5", "n2"}}; }
+std::vector<Row> linkRows() { return {{"r1", "Alder", "3", "n1"}, {"r2", "Harbour", "5", "n2"}}; }
 
 // A page with a 3 x 3 table; the table's head box and object.
 struct TablePage {
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(TbLink, ALinkedTableReadsItsLinkAgain)
 {
-    OrderDb db(rows());
+    OrderDb db(linkRows());
     TablePage page;
     ASSERT_GE(page.head, 0);
     // Not linked yet: nothing to read.
@@ -132,7 +132,7 @@ TEST_F(TbLink, ALinkedTableReadsItsLinkAgain)
 
 TEST_F(TbLink, APickedRecordFillsTheCellsOfItsRow)
 {
-    OrderDb db(rows());
+    OrderDb db(linkRows());
     TablePage page;
     ASSERT_GE(page.head, 0);
     GmHandle image = rcdEmptyImage(db.formId);
