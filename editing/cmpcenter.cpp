@@ -66,7 +66,7 @@ void invalidateFigure(HWND ws)
     wndInvalidatePage(ws, &r, 1);
 }
 
-void feedback(HDC dc, PagePoint* pts, void* data)
+void cmpCentreFeedback(HDC dc, PagePoint* pts, void* data)
 {
     const CmpCenterState& s = *static_cast<CmpCenterState*>(data);
     const PagePoint handle = {s.handle.x + pts[1].x - pts[0].x, s.handle.y + pts[1].y - pts[0].y};
@@ -126,7 +126,7 @@ void press(HWND ws, LPARAM lp)
     wsSetModeCursor(ws);
     PagePoint pts[2] = {};
     CmpCenterState shown = g_state;
-    const bool moved = edTrackDrag(ws, WM_LBUTTONDOWN, lp, false, 0, pts, feedback, &shown, false, kFeedback);
+    const bool moved = edTrackDrag(ws, WM_LBUTTONDOWN, lp, false, 0, pts, cmpCentreFeedback, &shown, false, kFeedback);
     wsSetModeWord(ws, kCmpModeCenter);
     wsSetModeCursor(ws);
     const PagePoint handle = {g_state.handle.x + pts[1].x - pts[0].x, g_state.handle.y + pts[1].y - pts[0].y};

@@ -10,8 +10,8 @@
 #include "foundation/str.h"
 
 namespace {
-const IdTextItem kKinds[] = {{0, "Default"}, {2, "2-Dimensional"}, {4, "Radial"}, {5, "Spiral"}, {3, "Frame"}};
-const int16_t kKindCount = 5;
+const IdTextItem kCmpDlgKinds[] = {{0, "Default"}, {2, "2-Dimensional"}, {4, "Radial"}, {5, "Spiral"}, {3, "Frame"}};
+const int16_t kCmpDlgKindCount = 5;
 const int16_t kCopiesLimit = 64, kCloneCopiesLimit = 8;
 const int32_t kCloneTotalLimit = 64;
 const int16_t kColourRows[3] = {kCmpIdFillRed, kCmpIdBackRed, kCmpIdLineRed};
@@ -63,7 +63,7 @@ void applyKind(HWND dlg, int kind)
 void fill(HWND dlg, CmpDlg* d, const CmpData& s)
 {
     d->filling = true;
-    cbSelectId(GetDlgItem(dlg, kCmpIdKind), kKinds, kKindCount, s.kind);
+    cbSelectId(GetDlgItem(dlg, kCmpIdKind), kCmpDlgKinds, kCmpDlgKindCount, s.kind);
     dlgSetLong(dlg, kCmpIdCopies, s.count);
     dlgSetLong(dlg, kCmpIdRows, s.rows);
     setReal(dlg, kCmpIdScaleX, s.scaleX);
@@ -122,10 +122,10 @@ int32_t frameTotal(int32_t across, int32_t down) { return 2 * down + 2 * across 
 // Reads every control into *out, which starts as the current setup. The
 // first box that cannot be read says why, takes the focus and ends the
 // reading.
-bool readControls(HWND dlg, const CmpDlg* d, CmpData* out)
+bool cmpDlgReadControls(HWND dlg, const CmpDlg* d, CmpData* out)
 {
     CmpData s = d->setup;
-    const int32_t kind = cbGetSelId(dlg, kCmpIdKind, kKinds, kKindCount);
+    const int32_t kind = cbGetSelId(dlg, kCmpIdKind, kCmpDlgKinds, kCmpDlgKindCount);
     if (kind >= 0) s.kind = static_cast<int16_t>(kind);
     if (!readCopies(dlg, kCmpIdCopies, s.count, &s.count)) return false;
     if (s.kind == 2 || s.kind == 3) {
@@ -185,7 +185,7 @@ void preview(CmpDlg* d, const CmpData& s)
 void previewControls(HWND dlg, CmpDlg* d, bool keepPrevious)
 {
     CmpData s;
-    if (!readControls(dlg, d, &s)) return;
+    if (!cmpDlgReadControls(dlg, d, &s)) return;
     if (keepPrevious) {
         g_kept.previous = d->setup;
         dlgEnableItem(dlg, kCmpIdRetrieve, true);
@@ -214,7 +214,7 @@ void spin(HWND dlg, const CmpDlg* d, WPARAM wp, LPARAM lp)
 
 void initDialog(HWND dlg, CmpDlg* d)
 {
-    cbFillFromTable(GetDlgItem(dlg, kCmpIdKind), kKinds, kKindCount, 0);
+    cbFillFromTable(GetDlgItem(dlg, kCmpIdKind), kCmpDlgKinds, kCmpDlgKindCount, 0);
     fill(dlg, d, d->setup);
     if (d->clone) {
         SetWindowTextA(dlg, "Clone");
@@ -232,7 +232,7 @@ void initDialog(HWND dlg, CmpDlg* d)
 void finish(HWND dlg, CmpDlg* d, int result)
 {
     CmpData s;
-    if (!readControls(dlg, d, &s)) return;
+    if (!cmpDlgReadControls(dlg, d, &s)) return;
     d->setup = s;
     if (!d->clone) g_kept.previous = s;
     EndDialog(dlg, result);
@@ -286,7 +286,7 @@ INT_PTR command(HWND dlg, CmpDlg* d, int id, int code)
     case kCmpIdKind:
         if (code != CBN_SELCHANGE) return FALSE;
         d->filling = true;
-        applyKind(dlg, cbGetSelId(dlg, kCmpIdKind, kKinds, kKindCount));
+        applyKind(dlg, cbGetSelId(dlg, kCmpIdKind, kCmpDlgKinds, kCmpDlgKindCount));
         d->filling = false;
         if (instantOn(d)) previewControls(dlg, d, false);
         return TRUE;

@@ -34,7 +34,7 @@ void putCounter(const CounterData& in)
 
 // Base (kCpsBase) or increment (kCpsIncrement): false, with the message
 // unless quiet and the box selected, when the text is not an integer.
-bool readNumber(HWND dlg, int id, bool quiet)
+bool cntSheetReadNumber(HWND dlg, int id, bool quiet)
 {
     CounterData c;
     if (!getCounter(&c)) return true;
@@ -115,8 +115,8 @@ void cpsLoad(HWND dlg, GmHandle)
 bool cpsApply(HWND dlg, bool quiet)
 {
     if (!fpsState().obj) return true;
-    const bool base = readNumber(dlg, kCpsBase, quiet);
-    const bool increment = readNumber(dlg, kCpsIncrement, quiet);
+    const bool base = cntSheetReadNumber(dlg, kCpsBase, quiet);
+    const bool increment = cntSheetReadNumber(dlg, kCpsIncrement, quiet);
     cpsStoreAlign(dlg);
     storeType(dlg);
     return base && increment;
@@ -127,7 +127,7 @@ void cpsCommand(HWND dlg, int id, int code)
     switch (id) {
     case kCpsBase:
     case kCpsIncrement:
-        if (code == EN_KILLFOCUS) readNumber(dlg, id, false);
+        if (code == EN_KILLFOCUS) cntSheetReadNumber(dlg, id, false);
         return;
     case kCpsSingle:
     case kCpsPerDatabase: storeType(dlg); return;

@@ -39,7 +39,7 @@ struct MenuGuard {
 
 int language() { return cfgGetInt("MenuLanguage_id"); }
 
-bool isPicture(GmHandle obj)
+bool ctxMenuIsPicture(GmHandle obj)
 {
     const int16_t type = obGetType(obj);
     return type == kObtBitmap || type == kObtImage || (type == kObtImageFile && !imgIsDwgObj(obj));
@@ -121,7 +121,7 @@ int ctxPopupOf(GmHandle obj)
 {
     if (!obj) return kCtxPage;
     if (obIsLocked(obj)) return kCtxUnlock;
-    if (isPicture(obj)) return kCtxBitmap;
+    if (ctxMenuIsPicture(obj)) return kCtxBitmap;
     switch (obGetType(obj)) {
     case kObtText: return txIsCurved(obj) ? kCtxCurvedText : kCtxText;
     case kObtEquationField: return kCtxEqField;

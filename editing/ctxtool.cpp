@@ -8,7 +8,7 @@
 
 namespace {
 enum { kUtilScale = 0, kUtilFill = 1, kUtilLayer = 2, kUtilScroll = 3 };
-enum { kPageFirst = 601, kNewPageFirst = 612 };
+enum { kCtxToolPageFirst = 601, kNewPageFirst = 612 };
 
 const MenuItemDef kRotateItems[] = {{213, "Use &Mouse"}, {214, "Use &Dialog..."}};
 const MenuItemDef kDisplayItems[] = {
@@ -28,7 +28,7 @@ const BitmapRow kBitmapRows[] = {
     {307, {{1380, "rrect", nullptr}, {1381, "rrect1", nullptr}, {1382, "rrect2", nullptr}}},
 };
 
-void track(HMENU popup, HWND owner, POINT at)
+void ctxToolTrack(HMENU popup, HWND owner, POINT at)
 {
     mnuTrackPopup(popup, owner, at, TPM_LEFTALIGN | TPM_LEFTBUTTON);
 }
@@ -37,7 +37,7 @@ int tableItems(HWND frame, POINT at, const MenuItemDef* table, int16_t count)
 {
     HMENU popup = mnuCreatePopup(table, count);
     if (!popup) return 0;
-    track(popup, frame, at);
+    ctxToolTrack(popup, frame, at);
     DestroyMenu(popup);
     return 1;
 }
@@ -48,7 +48,7 @@ int bitmapItems(HWND frame, POINT at, const BitmapRow& row)
     for (int i = 0; i < 3; ++i) items[i] = row.items[i];
     HMENU popup = mnuCreateBitmapPopup(frame, items, 3);
     if (!popup) return 0;
-    track(popup, frame, at);
+    ctxToolTrack(popup, frame, at);
     DestroyMenu(popup);
     mnuFreeBitmaps(items, 3);
     return 1;
@@ -60,7 +60,7 @@ int utilPopup(HWND frame, HWND view, POINT at, int position)
     HMENU popup = menu ? GetSubMenu(menu, position) : nullptr;
     if (popup) {
         if (position == kUtilFill) ctxFillPopupInit(view, popup);
-        track(popup, frame, at);
+        ctxToolTrack(popup, frame, at);
     }
     if (menu) DestroyMenu(menu);
     return popup ? 1 : 0;
@@ -68,10 +68,10 @@ int utilPopup(HWND frame, HWND view, POINT at, int position)
 
 int newPagePopup(HWND frame, POINT at)
 {
-    HMENU page = mnuFindSubMenu(frame ? GetMenu(frame) : nullptr, kPageFirst);
+    HMENU page = mnuFindSubMenu(frame ? GetMenu(frame) : nullptr, kCtxToolPageFirst);
     HMENU popup = mnuFindSubMenu(page, kNewPageFirst);
     if (!popup) return 0;
-    track(popup, frame, at);
+    ctxToolTrack(popup, frame, at);
     return 1;
 }
 }  // namespace

@@ -23,20 +23,20 @@ namespace {
 struct CubeState {
     GmHandle obj = nullptr;
 };
-CubeState g;
+CubeState g_cube;
 
 PagePoint handle()
 {
     PagePoint pts[kCubeHandlePoints];
     PagePoint c = {0, 0};
-    if (!g.obj || !cubeGetPoints(g.obj, pts)) return c;
-    obGetCenter(g.obj, &c);
+    if (!g_cube.obj || !cubeGetPoints(g_cube.obj, pts)) return c;
+    obGetCenter(g_cube.obj, &c);
     return PagePoint{c.x + pts[0].x, c.y + pts[0].y};
 }
 
 bool onHandle(PagePoint p)
 {
-    if (!g.obj) return false;
+    if (!g_cube.obj) return false;
     const PagePoint h = handle();
     return edHitPointHandles(&h, 1, p) == 0;
 }
@@ -44,8 +44,8 @@ bool onHandle(PagePoint p)
 bool onObject(PagePoint p)
 {
     PageRect r;
-    obGetRect(g.obj, &r);
-    return g.obj && rcContainsPt(&r, p);
+    obGetRect(g_cube.obj, &r);
+    return g_cube.obj && rcContainsPt(&r, p);
 }
 
 void invalidate(HWND ws, GmHandle obj)
@@ -54,16 +54,16 @@ void invalidate(HWND ws, GmHandle obj)
     selRedrawObj(ws, obj);
 }
 
-struct DragData {
+struct CubeDragData {
     GmHandle scratch;
     PagePoint start[kCubeHandlePoints];
     PagePoint centre;
     bool right;
 };
 
-void feedback(HDC dc, PagePoint* pts, void* data)
+void cubeFeedback(HDC dc, PagePoint* pts, void* data)
 {
-    DragData& d = *static_cast<DragData*>(data);
+    CubeDragData& d = *static_cast<CubeDragData*>(data);
     PagePoint moved[kCubeHandlePoints];
     cubeMoveFront(d.start, PagePoint{pts[1].x - d.centre.x, pts[1].y - d.centre.y}, d.right, moved);
     // The scratch copy keeps the centre the drag began with.
@@ -78,14 +78,14 @@ void feedback(HDC dc, PagePoint* pts, void* data)
 
 bool cubeDrag(HWND ws, UINT msg, LPARAM lp)
 {
-    DragData d = {shpScratchCopy(g.obj), {}, {0, 0}, msg == WM_RBUTTONDOWN};
-    if (!d.scratch || !cubeGetPoints(g.obj, d.start)) {
+    CubeDragData d = {shpScratchCopy(g_cube.obj), {}, {0, 0}, msg == WM_RBUTTONDOWN};
+    if (!d.scratch || !cubeGetPoints(g_cube.obj, d.start)) {
         gmFree(d.scratch);
         return false;
     }
-    obGetCenter(g.obj, &d.centre);
+    obGetCenter(g_cube.obj, &d.centre);
     PagePoint pts[2];
-    const bool moved = edTrackPoint(ws, msg, lp, false, 0, pts, feedback, &d, false, kRubberBandGrey, true);
+    const bool moved = edTrackPoint(ws, msg, lp, false, 0, pts, cubeFeedback, &d, false, kRubberBandGrey, true);
     gmFree(d.scratch);
     if (!moved) return false;
     PagePoint out[kCubeHandlePoints];
@@ -93,30 +93,30 @@ bool cubeDrag(HWND ws, UINT msg, LPARAM lp)
     bool same = true;
     for (int i = 0; i < kCubeHandlePoints; ++i) same = same && out[i].x == d.start[i].x && out[i].y == d.start[i].y;
     if (same) return false;
-    return cubeSetPoints(g.obj, out);
+    return cubeSetPoints(g_cube.obj, out);
 }
 
-void onEntered()
+void cubeOnEntered()
 {
     edStatusShowPrompt(kShpPromptDrag);
     tboxSelectTool(kShpEditToolCmd);
 }
 
-LRESULT onCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT cubeOnCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (LOWORD(wp) != kUdCmdUndo) return wsCallBaseProc(ws, msg, wp, lp);
-    GmHandle obj = g.obj;
+    GmHandle obj = g_cube.obj;
     if (!obj) return 0;
     invalidate(ws, obj);
     GmHandle back = udUndo(ws, obj);
     if (!back) back = obj;
     if (wsHasObj(ws, back)) selSetCurrent(ws, back);
-    g.obj = back;
+    g_cube.obj = back;
     invalidate(ws, back);
     return 0;
 }
 
-void setCursor(HWND ws, LPARAM lp)
+void cubeSetCursor(HWND ws, LPARAM lp)
 {
     const PagePoint p = shpPageAt(ws, lp);
     if (onHandle(p)) edCrossCursor();
@@ -128,10 +128,10 @@ void setCursor(HWND ws, LPARAM lp)
 int cubeEnterEdit(HWND ws, GmHandle obj)
 {
     PagePoint pts[kCubeHandlePoints];
-    if (!obj || !cubeGetPoints(obj, pts) || g.obj) return 0;
-    g.obj = obj;
+    if (!obj || !cubeGetPoints(obj, pts) || g_cube.obj) return 0;
+    g_cube.obj = obj;
     if (wsNestMode(ws, kCubeModeLeft, cubeModeProc, true) == 0) {
-        g = CubeState();
+        g_cube = CubeState();
         return 0;
     }
     invalidate(ws, obj);
@@ -140,20 +140,20 @@ int cubeEnterEdit(HWND ws, GmHandle obj)
 
 void cubeEndEdit(HWND ws)
 {
-    if (!g.obj) return;
-    invalidate(ws, g.obj);
-    g = CubeState();
+    if (!g_cube.obj) return;
+    invalidate(ws, g_cube.obj);
+    g_cube = CubeState();
     wsNestMode(ws, 0, nullptr, false);
 }
 
-GmHandle cubeGetObject() { return g.obj; }
+GmHandle cubeGetObject() { return g_cube.obj; }
 
 LRESULT CALLBACK cubeModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_COMMAND: return onCommand(ws, msg, wp, lp);
+    case WM_COMMAND: return cubeOnCommand(ws, msg, wp, lp);
     case WM_MOUSEMOVE:
-        setCursor(ws, lp);
+        cubeSetCursor(ws, lp);
         return wsCallBaseProc(ws, msg, wp, lp);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -164,39 +164,39 @@ LRESULT CALLBACK cubeModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
     case WM_RBUTTONUP: return 0;
     case WM_LBUTTONDBLCLK:
     case kWsMsgEndMode: cubeEndEdit(ws); return 0;
-    case kWsMsgModeEntered: onEntered(); return 0;
+    case kWsMsgModeEntered: cubeOnEntered(); return 0;
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }
 }
 
 bool cubePress(HWND ws, UINT msg, LPARAM lp)
 {
-    if (!g.obj) return false;
+    if (!g_cube.obj) return false;
     wsSetModeWord(ws, msg == WM_RBUTTONDOWN ? kCubeModeRight : kCubeModeLeft);
     const PagePoint p = shpPageAt(ws, lp);
     if (!onHandle(p)) {
-        if (msg == WM_LBUTTONDOWN && onObject(p)) selMoveDrag(ws, g.obj, lp);
+        if (msg == WM_LBUTTONDOWN && onObject(p)) selMoveDrag(ws, g_cube.obj, lp);
         return false;
     }
-    if (!udRecord(ws, g.obj, g.obj, kUdShapeEdit, 0)) return false;
-    invalidate(ws, g.obj);
+    if (!udRecord(ws, g_cube.obj, g_cube.obj, kUdShapeEdit, 0)) return false;
+    invalidate(ws, g_cube.obj);
     if (!cubeDrag(ws, msg, lp)) {
         udDiscard(ws, true);
         return false;
     }
-    invalidate(ws, g.obj);
+    invalidate(ws, g_cube.obj);
     wsSetModified(ws);
     return true;
 }
 
 void cubePaint(HWND ws, HDC given)
 {
-    if (!g.obj) return;
+    if (!g_cube.obj) return;
     EdPageDc dc(ws, given);
     if (!dc.get()) return;
     const PagePoint h = handle();
     shpDrawSquares(dc.get(), &h, 1, kShpHandleColour, false, R2_NOTXORPEN);
-    edDrawHandles(ws, dc.get(), g.obj);
+    edDrawHandles(ws, dc.get(), g_cube.obj);
 }
 
 GmHandle cubeUndoEdit(HWND ws, GmHandle current, const UndoStep* step)

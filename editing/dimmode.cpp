@@ -19,13 +19,13 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int16_t kRotateTool = 217;
+const int16_t kDimRotateTool = 217;
 
 struct DimState {
     GmHandle obj = nullptr;
     PagePoint h[kDimHandles] = {};   // relative to the centre
 };
-DimState g;
+DimState g_dim;
 
 bool readSpan(GmHandle obj, DimSpanData* d)
 {
@@ -60,25 +60,25 @@ void invalidateRect(HWND ws, PageRect r)
     wndInvalidatePage(ws, &r, 1);
 }
 
-int hitHandle(HWND ws, LPARAM lp)
+int dimHitHandle(HWND ws, LPARAM lp)
 {
-    if (!g.obj) return -1;
+    if (!g_dim.obj) return -1;
     PagePoint pts[kDimHandles];
     dimGetHandles(pts);
     return edHitPointHandles(pts, kDimHandles, shpPageAt(ws, lp));
 }
 
-void onEntered()
+void dimOnEntered()
 {
     edStatusShowPrompt(kShpPromptDrag);
     tboxSelectTool(kShpEditToolCmd);
-    tboxEnableTool(kRotateTool, false);
+    tboxEnableTool(kDimRotateTool, false);
 }
 
-LRESULT onCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT dimOnCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (LOWORD(wp) != kUdCmdUndo) return wsCallBaseProc(ws, msg, wp, lp);
-    GmHandle obj = g.obj;
+    GmHandle obj = g_dim.obj;
     if (!obj) return 0;
     shpInvalidate(ws, obj);
     GmHandle back = udUndo(ws, obj);
@@ -92,25 +92,25 @@ LRESULT onCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 
 void dimLoadHandles(GmHandle obj)
 {
-    g = DimState();
+    g_dim = DimState();
     DimSpanData d;
     if (!obj || !readSpan(obj, &d)) return;
-    g.obj = obj;
-    dimHandlesFor(d, g.h);
+    g_dim.obj = obj;
+    dimHandlesFor(d, g_dim.h);
 }
 
-GmHandle dimGetObject() { return g.obj; }
+GmHandle dimGetObject() { return g_dim.obj; }
 
 void dimGetHandles(PagePoint out[kDimHandles])
 {
-    const PagePoint c = g.obj ? centreOf(g.obj) : PagePoint{0, 0};
-    for (int i = 0; i < kDimHandles; ++i) out[i] = PagePoint{c.x + g.h[i].x, c.y + g.h[i].y};
+    const PagePoint c = g_dim.obj ? centreOf(g_dim.obj) : PagePoint{0, 0};
+    for (int i = 0; i < kDimHandles; ++i) out[i] = PagePoint{c.x + g_dim.h[i].x, c.y + g_dim.h[i].y};
 }
 
 int dimEnterEdit(HWND ws, GmHandle obj)
 {
     dimLoadHandles(obj);
-    if (!g.obj) return 0;
+    if (!g_dim.obj) return 0;
     selRedrawObj(ws, obj);
     if (wsEnterMode(ws, kDimMode, dimModeProc, 0, 0) == 0) {
         dimLoadHandles(nullptr);
@@ -122,7 +122,7 @@ int dimEnterEdit(HWND ws, GmHandle obj)
 
 void dimEndEdit(HWND ws, bool keepMode)
 {
-    GmHandle obj = g.obj;
+    GmHandle obj = g_dim.obj;
     if (obj) shpInvalidate(ws, obj);
     dimLoadHandles(nullptr);
     shpLeaveMode(ws, obj, keepMode);
@@ -131,9 +131,9 @@ void dimEndEdit(HWND ws, bool keepMode)
 LRESULT CALLBACK dimModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_COMMAND: return onCommand(ws, msg, wp, lp);
+    case WM_COMMAND: return dimOnCommand(ws, msg, wp, lp);
     case WM_MOUSEMOVE:
-        if (hitHandle(ws, lp) >= 0) edCrossCursor();
+        if (dimHitHandle(ws, lp) >= 0) edCrossCursor();
         else SetCursor(wsModeCursor(wsGetMode(ws), wsGetSelType(ws)));
         return wsCallBaseProc(ws, msg, wp, lp);
     case WM_LBUTTONDOWN:
@@ -142,19 +142,19 @@ LRESULT CALLBACK dimModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONDBLCLK: dimEndEdit(ws, false); return 0;
     case kWsMsgEndMode: dimEndEdit(ws, lp != 0); return 0;
-    case kWsMsgModeEntered: onEntered(); return 0;
+    case kWsMsgModeEntered: dimOnEntered(); return 0;
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }
 }
 
 bool dimLeftDown(HWND ws, LPARAM lp)
 {
-    const int which = hitHandle(ws, lp);
+    const int which = dimHitHandle(ws, lp);
     DimSpanData d;
-    if (which < 0 || !readSpan(g.obj, &d)) return false;
-    if (!udRecord(ws, g.obj, nullptr, kUdChange, 0)) return false;
+    if (which < 0 || !readSpan(g_dim.obj, &d)) return false;
+    if (!udRecord(ws, g_dim.obj, nullptr, kUdChange, 0)) return false;
     PageRect before;
-    obGetRect(g.obj, &before);
+    obGetRect(g_dim.obj, &before);
     PagePoint pts[kDimHandles];
     dimGetHandles(pts);
     const PagePoint line[2] = {pts[which], pts[dimPartner(which)]};
@@ -163,25 +163,25 @@ bool dimLeftDown(HWND ws, LPARAM lp)
         udDiscard(ws, true);
         return false;
     }
-    const PagePoint c = centreOf(g.obj);
+    const PagePoint c = centreOf(g_dim.obj);
     const DimSpanData old = d;
     dimApply(&d, which, PagePoint{at.x - c.x, at.y - c.y});
     if (memcmp(&old, &d, sizeof d) == 0) {
         udDiscard(ws, true);
         return false;
     }
-    writeSpan(g.obj, d);
-    dimCalcRect(nullptr, g.obj);
-    dimLoadHandles(g.obj);
+    writeSpan(g_dim.obj, d);
+    dimCalcRect(nullptr, g_dim.obj);
+    dimLoadHandles(g_dim.obj);
     invalidateRect(ws, before);
-    shpInvalidate(ws, g.obj);
+    shpInvalidate(ws, g_dim.obj);
     wsSetModified(ws);
     return true;
 }
 
 void dimPaint(HWND ws, HDC given)
 {
-    if (!g.obj) return;
+    if (!g_dim.obj) return;
     EdPageDc dc(ws, given);
     if (!dc.get()) return;
     PagePoint pts[kDimHandles];

@@ -19,7 +19,7 @@ bool leavesFirst(int id)
     return id == 176 || id == 179 || (id >= 181 && id <= 189) || id == 2250 || id == 2251;
 }
 
-void leave(HWND view)
+void zoomLeave(HWND view)
 {
     if (wsGetMode(view) != kDzMode) return;
     wsNestMode(view, kDzMode, nullptr, false);
@@ -93,10 +93,10 @@ LRESULT CALLBACK dzModeProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND: {
         const int id = LOWORD(wp);
         if (id == 180) return 0;
-        if (leavesFirst(id)) leave(view);
+        if (leavesFirst(id)) zoomLeave(view);
         return wsCallBaseProc(view, msg, wp, lp);
     }
-    case kWsMsgEndMode: leave(view); return 0;
+    case kWsMsgEndMode: zoomLeave(view); return 0;
     case kWsMsgModeEntered: tboxClearSel(); return 0;
     default: return wsCallBaseProc(view, msg, wp, lp);
     }

@@ -25,7 +25,7 @@
 
 namespace {
 const int kTextLocked = 889;
-const int kCmdStatusRefresh = 910;
+const int kAlignCmdStatusRefresh = 910;
 const uint16_t kHorzBits = 0x103, kVertBits = 0x1C;
 
 bool isGroupLike(GmHandle h)
@@ -34,7 +34,7 @@ bool isGroupLike(GmHandle h)
     return h && (t == kObtGroup || t == kObtChain);
 }
 
-void repaint(HWND ws, GmHandle obj)
+void alignRepaint(HWND ws, GmHandle obj)
 {
     wsSelectMapping(ws);
     obInvalidate(ws, obj);
@@ -55,12 +55,12 @@ int alignText(HWND ws, GmHandle text, int cmd)
     const uint16_t part = txIsVertical(text) ? kVertBits : kHorzBits;
     if ((old & part) == (now & part)) return 0;
     if (!udRecordDelete(ws, text)) return 0;
-    repaint(ws, text);
+    alignRepaint(ws, text);
     if (!txSetAlign(ws, text, now)) {
         udClear(ws);
         return 0;
     }
-    repaint(ws, text);
+    alignRepaint(ws, text);
     wsSetModified(ws);
     return 1;
 }
@@ -73,7 +73,7 @@ int alignWord(HWND ws, GmHandle obj, int cmd)
     const uint16_t now = edAlignFlagsForCmd(old, cmd);
     if (now == old) return 0;
     if (!udRecordDelete(ws, obj)) return 0;
-    repaint(ws, obj);
+    alignRepaint(ws, obj);
     GmHandle out = obj;
     if (t == kObtNote) {
         out = noteSetAlign(ws, obj, now);
@@ -84,7 +84,7 @@ int alignWord(HWND ws, GmHandle obj, int cmd)
         propSetAlign(obj, static_cast<int16_t>(now));
     }
     if (!out) out = obj;
-    repaint(ws, out);
+    alignRepaint(ws, out);
     if (out != obj) selSelectObj(ws, out);
     wsSetModified(ws);
     return 1;
@@ -146,7 +146,7 @@ int evenSpace(HWND ws, GmHandle sel, bool across)
         return 0;
     }
     if (!udRecordDelete(ws, sel)) return 0;
-    repaint(ws, sel);
+    alignRepaint(ws, sel);
     auto lo = [across](GmHandle h) { return across ? rectOf(h).left : rectOf(h).top; };
     auto hi = [across](GmHandle h) { return across ? rectOf(h).right : rectOf(h).bottom; };
     std::stable_sort(v.begin(), v.end(), [&](GmHandle a, GmHandle b) { return lo(a) < lo(b); });
@@ -162,7 +162,7 @@ int evenSpace(HWND ws, GmHandle sel, bool across)
         if (d) obOffsetAlone(v[i], across ? d : 0, across ? 0 : d);
     }
     grpFitRect(sel);
-    repaint(ws, sel);
+    alignRepaint(ws, sel);
     wsSetModified(ws);
     return 1;
 }
@@ -214,7 +214,7 @@ int edAlignMembers(HWND ws, GmHandle group, int cmd, LPARAM lp)
         return 0;
     }
     udClear(ws);
-    repaint(ws, group);
+    alignRepaint(ws, group);
     GmHandle snapshot = grpMemberCentres(group);
     bool applied = true;
     if (cmd >= kEdCmdAlignFirst && cmd <= kEdCmdAlignLast) {
@@ -233,10 +233,10 @@ int edAlignMembers(HWND ws, GmHandle group, int cmd, LPARAM lp)
         return 0;
     }
     grpFitRect(group);
-    repaint(ws, group);
+    alignRepaint(ws, group);
     udRecord(ws, group, snapshot, kUdPart, kUdPartArrange);
     wsSetModified(ws);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kAlignCmdStatusRefresh, 0);
     return 1;
 }
 
@@ -246,10 +246,10 @@ void edRestoreMemberPos(HWND ws, GmHandle group, GmHandle snapshot)
         msUndoAlign(ws, snapshot);
         return;
     }
-    repaint(ws, group);
+    alignRepaint(ws, group);
     grpMoveToCentres(group, snapshot);
     grpFitRect(group);
-    repaint(ws, group);
+    alignRepaint(ws, group);
 }
 
 void edInstallArrangeUndo()

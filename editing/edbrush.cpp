@@ -134,7 +134,7 @@ bool editCommand(HWND ws, int cmd, LPARAM lp)
 }
 
 // True when the command was taken by the tool.
-bool command(HWND ws, int cmd, LPARAM lp)
+bool brushCommand(HWND ws, int cmd, LPARAM lp)
 {
     switch (cmd) {
     case 808: hlpShowKeyword(ws, "Brush Line"); return true;
@@ -264,7 +264,7 @@ LRESULT CALLBACK blnModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         if (g_bln.state == kBlnStateEdit) blnSetEditCursor(ws, lp);
         return 0;
     case WM_COMMAND:
-        if (command(ws, LOWORD(wp), lp)) return 0;
+        if (brushCommand(ws, LOWORD(wp), lp)) return 0;
         return wsCallBaseProc(ws, msg, wp, lp);
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }

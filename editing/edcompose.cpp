@@ -14,7 +14,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kMsgSelectModeOnly = 893;
+const int kComposeMsgSelectModeOnly = 893;
 const int kMsgTooManyCopies = 921;
 const int kMsgChainComposite = 993;
 
@@ -54,7 +54,7 @@ int edComposite(HWND ws, GmHandle sel, int make)
         return 0;
     }
     if (wsGetMode(ws) != kSelMode) {
-        msgMessageId(ws, kMsgSelectModeOnly, MB_OK | MB_ICONINFORMATION);
+        msgMessageId(ws, kComposeMsgSelectModeOnly, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     udClear(ws);

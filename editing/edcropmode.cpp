@@ -21,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-const int kTextLocked = 889;
+const int kCropModeTextLocked = 889;
 const int kEdgePixels = 2;
 
 // The one object in crop mode.
@@ -39,7 +39,7 @@ int16_t edgeTolerance(HWND ws)
     return static_cast<int16_t>(dcDevToPageCX(kEdgePixels));
 }
 
-HCURSOR programCursor(const char* name)
+HCURSOR cropModeProgramCursor(const char* name)
 {
     HCURSOR c = LoadCursorA(GetModuleHandleA(nullptr), name);
     return c ? c : LoadCursor(nullptr, IDC_CROSS);
@@ -105,7 +105,7 @@ void cropEnterMode(HWND ws, GmHandle obj, int16_t shape)
 {
     if (!obj || obGetType(obj) != kObtBitmap) return;
     if (obIsLocked(obj)) {
-        msgWarningId(ws, kTextLocked);
+        msgWarningId(ws, kCropModeTextLocked);
         return;
     }
     // Only from the selection mode, which also keeps a second entry out.
@@ -178,9 +178,9 @@ HCURSOR cropCursorAt(HWND ws, PagePoint p)
         case kEdEdgeBottom: return LoadCursor(nullptr, IDC_SIZENS);
         default: break;
         }
-        if (rcContainsPt(&region, p)) return programCursor("cut");
+        if (rcContainsPt(&region, p)) return cropModeProgramCursor("cut");
     }
-    return programCursor("crop");
+    return cropModeProgramCursor("crop");
 }
 
 void cropSetCursor(HWND ws, LPARAM lp)

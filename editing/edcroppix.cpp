@@ -11,9 +11,9 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kTextLocked = 889;
+const int kCropPixTextLocked = 889;
 
-void invalidateRect(HWND ws, const PageRect& area)
+void cropPixInvalidateRect(HWND ws, const PageRect& area)
 {
     PageRect r = area;
     wsSelectMapping(ws);
@@ -26,7 +26,7 @@ int cropByPixelsCommand(HWND ws, GmHandle obj)
 {
     if (!obj || obGetType(obj) != kObtBitmap) return 0;
     if (obIsLocked(obj)) {
-        msgWarningId(ws, kTextLocked);
+        msgWarningId(ws, kCropPixTextLocked);
         return 0;
     }
     udRecordDelete(ws, obj);
@@ -37,10 +37,10 @@ int cropByPixelsCommand(HWND ws, GmHandle obj)
         udClear(ws);
         return 0;
     }
-    invalidateRect(ws, before);
+    cropPixInvalidateRect(ws, before);
     PageRect after;
     obGetRect(h, &after);
-    invalidateRect(ws, after);
+    cropPixInvalidateRect(ws, after);
     if (h != obj) wsRelinkObj(ws, h);
     wsSetModified(ws);
     return 1;

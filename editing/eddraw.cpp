@@ -54,7 +54,7 @@ bool isSquareKind(int16_t k)
     }
 }
 
-PageRect normal(PagePoint a, PagePoint b)
+PageRect drawNormal(PagePoint a, PagePoint b)
 {
     return PageRect{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
 }
@@ -79,7 +79,7 @@ void drawLine(HDC dc, PagePoint a, PagePoint b)
 // The feedback figure of a kind on constrained points.
 void drawFigure(HDC dc, int16_t kind, PagePoint s, PagePoint e)
 {
-    const PageRect r = normal(s, e);
+    const PageRect r = drawNormal(s, e);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     switch (kind) {
     case 2: case 22: case 31: case 402: case 4: case 5: case 33: case 34: drawLine(dc, s, e); break;
@@ -133,7 +133,7 @@ GmHandle makeDrawn(int16_t kind, PagePoint s, PagePoint e)
     GmHandle rec = gmReAlloc(nullptr, kObHeaderSize);
     if (!rec) return nullptr;
     GmHandle made = nullptr;
-    const PageRect r = normal(s, e);
+    const PageRect r = drawNormal(s, e);
     if (kind == kEdToolStar || kind == kEdToolPolygon) {
         const ToolShapeParams* sp = edGetToolShapeParams();
         const PagePoint c = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -159,7 +159,7 @@ GmHandle makeDrawn(int16_t kind, PagePoint s, PagePoint e)
 }
 
 // Discards an object a creation dialog turned down.
-void discard(HWND ws, GmHandle obj)
+void drawDiscard(HWND ws, GmHandle obj)
 {
     udClear(ws);
     wsSelectMapping(ws);
@@ -186,7 +186,7 @@ bool follow(HWND ws, GmHandle obj, int16_t type)
         const int ok = type == kObtGrid ? grdColRowDialog(ws, obj)
                        : type == kObtGridPart1 ? grdRowsDialog(ws, obj) : grdColsDialog(ws, obj);
         if (!ok) {
-            discard(ws, obj);
+            drawDiscard(ws, obj);
             return false;
         }
         edFinishNewObj(ws, obj);
@@ -209,7 +209,7 @@ bool follow(HWND ws, GmHandle obj, int16_t type)
         // Cancel right after drawing discards the new object.
         GmHandle made = obj;
         if (!spoPropsAfterDraw(ws, type, &made)) {
-            discard(ws, made);
+            drawDiscard(ws, made);
             return false;
         }
         edFinishNewObj(ws, made);
@@ -384,7 +384,7 @@ static bool createByDrag(HWND ws, UINT msg, WPARAM keys, LPARAM lp)
     if (!edDragMakes(kind, s, e)) return true;
     const int16_t made = edMadeKind(kind);
     wsSetSelType(ws, made);
-    PageRect r = normal(s, e);
+    PageRect r = drawNormal(s, e);
     if (made == kObtPie || made == kObtArc) {
         wsExitMode(ws, false);
         if (arcNewAndEdit(ws, &r, made)) wsSetModified(ws);
@@ -413,7 +413,7 @@ void edCreateByDrag(HWND ws, UINT msg, WPARAM keys, LPARAM lp, bool equalSides)
 }
 
 namespace {
-PagePoint pageAt(HWND ws, LPARAM lp)
+PagePoint drawPageAt(HWND ws, LPARAM lp)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -426,7 +426,7 @@ bool clickMakesField(int16_t kind)
     return kind == kObtEntry || kind == kObtListField || kind == kObtMarkRect || kind == kObtEquationField;
 }
 
-void leaveToSelection(HWND ws)
+void drawLeaveToSelection(HWND ws)
 {
     wsExitMode(ws, false);
     selSelectObj(ws, nullptr);
@@ -434,7 +434,7 @@ void leaveToSelection(HWND ws)
 
 void fieldClick(HWND ws, int16_t kind, LPARAM lp)
 {
-    GmHandle obj = edCreateFieldAtPoint(ws, kind, pageAt(ws, lp));
+    GmHandle obj = edCreateFieldAtPoint(ws, kind, drawPageAt(ws, lp));
     if (!obj) return;
     edFinishNewObj(ws, obj);
     UpdateWindow(ws);
@@ -453,7 +453,7 @@ LRESULT CALLBACK edDrawModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         if (!createByDrag(ws, WM_LBUTTONDOWN, wp, lp) && clickMakesField(kind)) fieldClick(ws, kind, lp);
         return 0;
     }
-    case WM_LBUTTONDBLCLK: leaveToSelection(ws); return 0;
+    case WM_LBUTTONDBLCLK: drawLeaveToSelection(ws); return 0;
     case WM_RBUTTONDOWN:
         SetFocus(ws);
         edCreateByDrag(ws, WM_RBUTTONDOWN, wp, lp, true);
@@ -492,11 +492,11 @@ LRESULT CALLBACK edTextToolProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         PagePoint pts[2] = {};
         edTrackDrag(ws, WM_LBUTTONDOWN, lp, wsIsSnapOn(ws), wsGetDivisions(ws), pts, edFbRect, nullptr, true,
                     kTextBand);
-        const PageRect r = normal(pts[0], pts[1]);
+        const PageRect r = drawNormal(pts[0], pts[1]);
         edMakeTextObj(ws, kind, &r);
         return 0;
     }
-    case WM_LBUTTONDBLCLK: leaveToSelection(ws); return 0;
+    case WM_LBUTTONDBLCLK: drawLeaveToSelection(ws); return 0;
     case kWsMsgEndMode: wsExitMode(ws, false); return 0;
     case kWsMsgModeEntered: return 0;
     default: return wsCallBaseProc(ws, msg, wp, lp);

@@ -120,13 +120,13 @@ void setPlainFillTree(GmHandle obj, uint8_t kind)
     });
 }
 
-void post(HWND ws, int id) { PostMessageA(ws, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+void fillPost(HWND ws, int id) { PostMessageA(ws, WM_COMMAND, static_cast<WPARAM>(id), 0); }
 
 bool setDefaultFillKind(HWND ws, int kind)
 {
-    if (kind == kFillPattern && isEmptyPattern(defaultPattern(ws))) post(ws, kEdCmdFillPattern);
+    if (kind == kFillPattern && isEmptyPattern(defaultPattern(ws))) fillPost(ws, kEdCmdFillPattern);
     FillGradient g;
-    if (kind == kFillGradient && !readDefaultGradient(ws, &g)) post(ws, kEdCmdGradientType);
+    if (kind == kFillGradient && !readDefaultGradient(ws, &g)) fillPost(ws, kEdCmdGradientType);
     uint8_t old = 0;
     wsGetPageProp(ws, kPgaFillKind, &old);
     const uint8_t k = static_cast<uint8_t>(kind);
@@ -248,11 +248,11 @@ bool edSetFillKind(HWND ws, GmHandle sel, int kind)
     FillGradient gradient;
     const bool haveGradient = readDefaultGradient(ws, &gradient);
     if (kind == kFillPattern && (old == kFillPattern || isEmptyPattern(pattern))) {
-        post(ws, kEdCmdFillPattern);
+        fillPost(ws, kEdCmdFillPattern);
         return false;
     }
     if (kind == kFillGradient && (old == kFillGradient || !haveGradient)) {
-        post(ws, kEdCmdGradientType);
+        fillPost(ws, kEdCmdGradientType);
         return false;
     }
     if (!udRecordDelete(ws, sel)) return false;

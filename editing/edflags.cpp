@@ -17,7 +17,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-bool isGroupOrChain(GmHandle h)
+bool flagsIsGroupOrChain(GmHandle h)
 {
     const int16_t t = obGetType(h);
     return t == kObtGroup || t == kObtChain;
@@ -147,7 +147,7 @@ bool edGroup(HWND ws, GmHandle sel)
 bool edUngroup(HWND ws, GmHandle sel)
 {
     udClear(ws);
-    if (!isGroupOrChain(sel)) {
+    if (!flagsIsGroupOrChain(sel)) {
         msgBeep();
         return false;
     }
@@ -173,7 +173,7 @@ bool edUngroup(HWND ws, GmHandle sel)
 bool edSwapPair(HWND ws, GmHandle sel)
 {
     udClear(ws);
-    if (!isGroupOrChain(sel) || obCountChildren(sel) != 2) return false;
+    if (!flagsIsGroupOrChain(sel) || obCountChildren(sel) != 2) return false;
     if (!udRecordDelete(ws, sel)) return false;
     selRedrawObj(ws, sel);
     grpSwapPair(sel);

@@ -31,7 +31,7 @@ bool isField(int16_t t) { return t == kObtEntry || t == kObtListField || t == kO
 // The change of an object under an undo step dropped again when the
 // dialog is cancelled.
 template <class Change>
-int onObject(HWND ws, GmHandle sel, Change change)
+int fldCmdOnObject(HWND ws, GmHandle sel, Change change)
 {
     if (!udRecordDelete(ws, sel)) return 0;
     wsSelectMapping(ws);
@@ -125,7 +125,7 @@ int edFieldAlign(HWND ws, GmHandle sel)
     } else {
         align = static_cast<uint16_t>(erfGetAlign(sel));
     }
-    return onObject(ws, sel, [&] {
+    return fldCmdOnObject(ws, sel, [&] {
         if (!fldAlignDlg(ws, nullptr, &align)) return false;
         const int16_t a = static_cast<int16_t>(align);
         if (isField(t)) fldSetAlign(sel, a);
@@ -154,7 +154,7 @@ int edFieldDataType(HWND ws, GmHandle sel)
             return true;
         });
     }
-    return onObject(ws, sel, [&] {
+    return fldCmdOnObject(ws, sel, [&] {
         if (!fldDataTypeDlg(ws, "Data Type", &type, &flags)) return false;
         fldSetTypeFlags(sel, type, flags);
         return true;
@@ -175,7 +175,7 @@ int edFieldEditOption(HWND ws, GmHandle sel)
         });
     }
     uint16_t word = static_cast<uint16_t>(flags & 0xFFFF);
-    return onObject(ws, sel, [&] {
+    return fldCmdOnObject(ws, sel, [&] {
         if (!fldEditOptDlg(ws, &word, 0, type == 3)) return false;
         fldSetEditWord(sel, word);
         return true;
@@ -190,7 +190,7 @@ int edFieldLineCount(HWND ws, GmHandle sel)
     }
     int32_t lines = fldGetLineCount(sel);
     if (lines < 1) lines = 1;
-    return onObject(ws, sel, [&] {
+    return fldCmdOnObject(ws, sel, [&] {
         if (!dlgNumberScroll(ws, "Set Number of Lines", "Number of Lines", 1, 32, 1, 4, &lines)) return false;
         fldSetLineCount(sel, lines);
         return true;
@@ -209,7 +209,7 @@ int edFieldEquation(HWND ws, GmHandle sel)
         at = static_cast<int32_t>(reinterpret_cast<const unsigned char*>(d) -
                                   reinterpret_cast<const unsigned char*>(r.get()));
     }
-    return onObject(ws, sel, [&] { return eqEditFieldEquation(ws, sel, at); });
+    return fldCmdOnObject(ws, sel, [&] { return eqEditFieldEquation(ws, sel, at); });
 }
 
 int edFieldDefaults(HWND ws)

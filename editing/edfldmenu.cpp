@@ -24,7 +24,7 @@
 
 namespace {
 bool isEntryOrList(int16_t t) { return t == kObtEntry || t == kObtListField; }
-bool isGroupLike(int16_t t) { return t == kObtGroup || t == kObtChain; }
+bool fldMenuIsGroupLike(int16_t t) { return t == kObtGroup || t == kObtChain; }
 
 // The first field of the kinds in the tree (the object itself first).
 template <class Pred>
@@ -33,7 +33,7 @@ GmHandle findInTree(GmHandle sel, Pred pred)
     GmHandle found = nullptr;
     if (!sel) return nullptr;
     if (pred(obGetType(sel))) return sel;
-    if (!isGroupLike(obGetType(sel))) return nullptr;
+    if (!fldMenuIsGroupLike(obGetType(sel))) return nullptr;
     obWalkTree(obGetFirstChild(sel), false, [&](GmHandle s) {
         if (pred(obGetType(s))) found = s;
         return found != nullptr;
@@ -55,7 +55,7 @@ bool singleLineField(int16_t t) { return fldIsEntryType(t); }
 bool holdsSingleLine(GmHandle sel)
 {
     if (fldIsEntryType(obGetType(sel))) return fldIsSingleLine(sel);
-    if (!isGroupLike(obGetType(sel))) return false;
+    if (!fldMenuIsGroupLike(obGetType(sel))) return false;
     bool found = false;
     obWalkTree(obGetFirstChild(sel), false, [&](GmHandle s) {
         found = singleLineField(obGetType(s)) && fldIsSingleLine(s);

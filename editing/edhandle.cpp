@@ -18,7 +18,7 @@ COLORREF g_hilite = kHiliteDefault;
 bool g_hiliteRead = false;
 const COLORREF kDottedBlue = RGB(0, 128, 255);
 
-HCURSOR programCursor(const char* name)
+HCURSOR handleProgramCursor(const char* name)
 {
     HCURSOR c = LoadCursorA(GetModuleHandleA(nullptr), name);
     return c ? c : LoadCursor(nullptr, IDC_ARROW);
@@ -174,12 +174,12 @@ HCURSOR edHandleCursor(HWND, int index)
 
 HCURSOR edRotateCursor(HWND)
 {
-    HCURSOR c = programCursor("rotate");
+    HCURSOR c = handleProgramCursor("rotate");
     SetCursor(c);
     return c;
 }
 
-HCURSOR edMoveCursor() { return programCursor("move"); }
+HCURSOR edMoveCursor() { return handleProgramCursor("move"); }
 
 bool edRotateHandleRect(GmHandle obj, int32_t hw, int32_t hh, PageRect* out)
 {

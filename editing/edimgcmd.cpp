@@ -13,7 +13,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kTextLocked = 889;
+const int kImgCmdTextLocked = 889;
 }  // namespace
 
 int imgFxMenuCommand(HWND ws, GmHandle obj, int16_t code)
@@ -23,7 +23,7 @@ int imgFxMenuCommand(HWND ws, GmHandle obj, int16_t code)
     // A locked picture is refused before any step is recorded, so that no
     // Undo is offered for a change that never happened.
     if (obIsLocked(obj)) {
-        msgWarningId(ws, kTextLocked);
+        msgWarningId(ws, kImgCmdTextLocked);
         return 0;
     }
     if (!udRecord(ws, obj, nullptr, kUdChange, 0)) return 0;

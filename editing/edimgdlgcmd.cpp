@@ -12,7 +12,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kTextLocked = 889;
+const int kImgDlgCmdTextLocked = 889;
 
 // False (and no step) for anything but a bitmap, for a locked one (with the
 // warning, before any dialog opens), or when the copy for Undo cannot be
@@ -22,13 +22,13 @@ bool begin(HWND ws, GmHandle obj)
     udClear(ws);
     if (!obj || obGetType(obj) != kObtBitmap) return false;
     if (obIsLocked(obj)) {
-        msgWarningId(ws, kTextLocked);
+        msgWarningId(ws, kImgDlgCmdTextLocked);
         return false;
     }
     return udRecord(ws, obj, nullptr, kUdChange, 0);
 }
 
-int finish(HWND ws, GmHandle obj, int result, bool invalidate)
+int imgDlgCmdFinish(HWND ws, GmHandle obj, int result, bool invalidate)
 {
     if (!result) {
         udClear(ws);
@@ -45,30 +45,30 @@ int imgColorCommand(HWND ws, GmHandle obj)
     if (!begin(ws, obj)) return 0;
     int16_t brightness = 0, contrast = 0, hue = 0, saturation = 0;
     const int result = imgColorDlg(ws, &obj, &brightness, &contrast, &hue, &saturation);
-    return finish(ws, obj, result, false);
+    return imgDlgCmdFinish(ws, obj, result, false);
 }
 
 int imgEffectsCommand(HWND ws, GmHandle obj)
 {
     if (!begin(ws, obj)) return 0;
     const int result = imgSefDlg(ws, &obj);
-    return finish(ws, obj, result, false);
+    return imgDlgCmdFinish(ws, obj, result, false);
 }
 
 int imgSoftenCommand(HWND ws, GmHandle obj)
 {
     if (!begin(ws, obj)) return 0;
-    return finish(ws, obj, imgSoftenDlg(ws, obj), true);
+    return imgDlgCmdFinish(ws, obj, imgSoftenDlg(ws, obj), true);
 }
 
 int imgNoiseCommand(HWND ws, GmHandle obj)
 {
     if (!begin(ws, obj)) return 0;
-    return finish(ws, obj, imgNoiseDlg(ws, obj), true);
+    return imgDlgCmdFinish(ws, obj, imgNoiseDlg(ws, obj), true);
 }
 
 int imgOilCommand(HWND ws, GmHandle obj)
 {
     if (!begin(ws, obj)) return 0;
-    return finish(ws, obj, imgOilDlg(ws, obj), true);
+    return imgDlgCmdFinish(ws, obj, imgOilDlg(ws, obj), true);
 }

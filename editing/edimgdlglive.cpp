@@ -60,7 +60,7 @@ void tryValues(LiveDlg* d)
     obInvalidate(d->ws, d->obj);
 }
 
-void preview(HWND dlg, LiveDlg* d)
+void livePreview(HWND dlg, LiveDlg* d)
 {
     if (d->busy || IsDlgButtonChecked(dlg, kIdPreview) != BST_CHECKED) return;
     d->busy = true;
@@ -94,10 +94,10 @@ bool isSliderEdit(const LiveDlg* d, int id)
     return false;
 }
 
-void onCommand(HWND dlg, LiveDlg* d, int id, int code)
+void liveOnCommand(HWND dlg, LiveDlg* d, int id, int code)
 {
     if (code == EN_KILLFOCUS && isSliderEdit(d, id)) {
-        if (!d->closing && imgKillFocusActs(dlg)) preview(dlg, d);
+        if (!d->closing && imgKillFocusActs(dlg)) livePreview(dlg, d);
         return;
     }
     switch (id) {
@@ -133,9 +133,9 @@ INT_PTR CALLBACK liveDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     if (!d) return FALSE;
     switch (msg) {
     case WM_HSCROLL:
-        if (imgSliderScroll(dlg, wp, reinterpret_cast<HWND>(lp), d->sliders, d->count)) preview(dlg, d);
+        if (imgSliderScroll(dlg, wp, reinterpret_cast<HWND>(lp), d->sliders, d->count)) livePreview(dlg, d);
         return TRUE;
-    case WM_COMMAND: onCommand(dlg, d, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_COMMAND: liveOnCommand(dlg, d, LOWORD(wp), HIWORD(wp)); return TRUE;
     default: return FALSE;
     }
 }

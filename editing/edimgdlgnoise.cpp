@@ -6,7 +6,7 @@
 #include "graphics/imgeffect.h"
 
 namespace {
-enum { kIdPreview = 150, kIdChannel = 214 };
+enum { kNoiseIdPreview = 150, kIdChannel = 214 };
 
 struct WorkDlg {
     HWND ws;
@@ -28,7 +28,7 @@ bool tryEffect(HWND dlg, WorkDlg* d, int16_t code, int16_t a, int16_t b)
     if (!imgRestoreCopy(nullptr, d->work, d->obj)) return false;
     GmHandle h = imgApplyEffect(d->work, code, a, b, nullptr);
     if (h) d->work = h;
-    InvalidateRect(GetDlgItem(dlg, kIdPreview), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(dlg, kNoiseIdPreview), nullptr, TRUE);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool guardedApply(HWND dlg, WorkDlg* d)
     return ok;
 }
 
-void onInit(HWND dlg, WorkDlg* d)
+void noiseOnInit(HWND dlg, WorkDlg* d)
 {
     imgSliderInit(dlg, d->slider, 1, nullptr);
     if (HWND combo = GetDlgItem(dlg, kIdChannel)) {
@@ -73,7 +73,7 @@ void onInit(HWND dlg, WorkDlg* d)
     }
 }
 
-void onCommand(HWND dlg, WorkDlg* d, int id, int code)
+void noiseOnCommand(HWND dlg, WorkDlg* d, int id, int code)
 {
     if (id == d->slider->edit && code == EN_KILLFOCUS) {
         if (!d->closing && imgKillFocusActs(dlg)) guardedApply(dlg, d);
@@ -93,7 +93,7 @@ INT_PTR CALLBACK workDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<WorkDlg*>(lp));
+        noiseOnInit(dlg, reinterpret_cast<WorkDlg*>(lp));
         return TRUE;
     }
     WorkDlg* d = reinterpret_cast<WorkDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
@@ -102,10 +102,10 @@ INT_PTR CALLBACK workDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_HSCROLL:
         if (imgSliderScroll(dlg, wp, reinterpret_cast<HWND>(lp), d->slider, 1)) guardedApply(dlg, d);
         return TRUE;
-    case WM_COMMAND: onCommand(dlg, d, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_COMMAND: noiseOnCommand(dlg, d, LOWORD(wp), HIWORD(wp)); return TRUE;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        if (wp != kIdPreview || !(di->itemAction & ODA_DRAWENTIRE)) return FALSE;
+        if (wp != kNoiseIdPreview || !(di->itemAction & ODA_DRAWENTIRE)) return FALSE;
         imgDrawSample(dlg, di->hDC, d->work);
         return TRUE;
     }

@@ -12,7 +12,7 @@ enum {
     kIdLeft = 100, kIdRight = 101, kIdTop = 102, kIdBottom = 103,
     kIdContinuous = 120, kIdStep = 121, kIdSteps = 122, kIdStepsLabel = 123,
     kIdWhite = 130, kIdBlack = 131,
-    kIdPreview = 150, kIdWidth = 160, kIdHeight = 161, kIdSize = 170,
+    kSoftenIdPreview = 150, kIdWidth = 160, kIdHeight = 161, kIdSize = 170,
     kIdRect = 180, kIdEllipse = 181, kIdEach = 182, kIdProgress = 190,
 };
 
@@ -71,11 +71,11 @@ bool imgSoftenApply(HWND dlg, SoftenDlg* d)
     SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(range.iHigh), 0);
     EnableWindow(bar, FALSE);
-    InvalidateRect(GetDlgItem(dlg, kIdPreview), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(dlg, kSoftenIdPreview), nullptr, TRUE);
     return true;
 }
 
-bool guardedApply(HWND dlg, SoftenDlg* d)
+bool softenGuardedApply(HWND dlg, SoftenDlg* d)
 {
     if (d->busy) return false;
     d->busy = true;
@@ -84,7 +84,7 @@ bool guardedApply(HWND dlg, SoftenDlg* d)
     return ok;
 }
 
-void onInit(HWND dlg, SoftenDlg* d)
+void softenOnInit(HWND dlg, SoftenDlg* d)
 {
     CheckRadioButton(dlg, kIdRect, kIdEach, kIdRect);
     CheckRadioButton(dlg, kIdWhite, kIdBlack, g_black ? kIdBlack : kIdWhite);
@@ -99,10 +99,10 @@ void onInit(HWND dlg, SoftenDlg* d)
     updateEnabling(dlg);
 }
 
-void onCommand(HWND dlg, SoftenDlg* d, int id, int code)
+void softenOnCommand(HWND dlg, SoftenDlg* d, int id, int code)
 {
     if (code == EN_KILLFOCUS && (id == kIdSize || id == kIdSteps)) {
-        if (!d->closing && imgKillFocusActs(dlg)) guardedApply(dlg, d);
+        if (!d->closing && imgKillFocusActs(dlg)) softenGuardedApply(dlg, d);
         return;
     }
     if (code != BN_CLICKED) return;
@@ -119,7 +119,7 @@ void onCommand(HWND dlg, SoftenDlg* d, int id, int code)
     case kIdTop:
     case kIdBottom: break;
     case IDOK:
-        if (guardedApply(dlg, d)) {
+        if (softenGuardedApply(dlg, d)) {
             d->closing = true;
             EndDialog(dlg, 1);
         }
@@ -130,23 +130,23 @@ void onCommand(HWND dlg, SoftenDlg* d, int id, int code)
         return;
     default: return;
     }
-    guardedApply(dlg, d);
+    softenGuardedApply(dlg, d);
 }
 
 INT_PTR CALLBACK softenDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<SoftenDlg*>(lp));
+        softenOnInit(dlg, reinterpret_cast<SoftenDlg*>(lp));
         return TRUE;
     }
     SoftenDlg* d = reinterpret_cast<SoftenDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
     if (!d) return FALSE;
     switch (msg) {
-    case WM_COMMAND: onCommand(dlg, d, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_COMMAND: softenOnCommand(dlg, d, LOWORD(wp), HIWORD(wp)); return TRUE;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        if (wp != kIdPreview || !(di->itemAction & ODA_DRAWENTIRE)) return FALSE;
+        if (wp != kSoftenIdPreview || !(di->itemAction & ODA_DRAWENTIRE)) return FALSE;
         imgDrawSample(dlg, di->hDC, d->work);
         return TRUE;
     }

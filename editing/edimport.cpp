@@ -27,18 +27,18 @@ const char kLargeAsk[] =
     "The imported image is quite large.  Want to use printer-mapping mode to reduce it's size?";
 
 // Keeps the wait cursor up while a file is read.
-class WaitCursor {
+class ImportWaitCursor {
 public:
-    WaitCursor() : old_(SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
-    ~WaitCursor() { SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    ImportWaitCursor() : old_(SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+    ~ImportWaitCursor() { SetCursor(old_); }
+    ImportWaitCursor(const ImportWaitCursor&) = delete;
+    ImportWaitCursor& operator=(const ImportWaitCursor&) = delete;
 private:
     HCURSOR old_;
 };
 
 int32_t widthOf(const PageRect& r) { return r.right - r.left; }
-int32_t heightOf(const PageRect& r) { return r.bottom - r.top; }
+int32_t importHeightOf(const PageRect& r) { return r.bottom - r.top; }
 
 bool contains(const PageRect& r, int32_t x, int32_t y)
 {
@@ -59,7 +59,7 @@ void offerPrinterSize(HWND ws, GmHandle obj)
     }
     PageRect r;
     obGetRect(obj, &r);
-    if (widthOf(r) <= 2 * pageW && heightOf(r) <= 2 * pageH) return;
+    if (widthOf(r) <= 2 * pageW && importHeightOf(r) <= 2 * pageH) return;
     if (msgMessage(ws, kLargeAsk, MB_ICONQUESTION | MB_YESNO) == IDYES) bmpSetNaturalSize(obj, 2);
 }
 
@@ -75,7 +75,7 @@ void impPlace(HWND ws, GmHandle obj, const PagePoint* point)
     PageRect client, r;
     wndGetClientPage(ws, &client);
     obGetRect(obj, &r);
-    if (widthOf(client) >= widthOf(r) && heightOf(client) >= heightOf(r)) {
+    if (widthOf(client) >= widthOf(r) && importHeightOf(client) >= importHeightOf(r)) {
         obCenterInWnd(ws, obj);
         return;
     }
@@ -117,7 +117,7 @@ GmHandle impAddFileToPage(HWND ws, const char* path, int16_t kind, int16_t mappi
                           const PagePoint* point)
 {
     wsEndMode(ws, 0);
-    WaitCursor wait;
+    ImportWaitCursor wait;
     SendMessageA(ws, WM_COMMAND, kImpCmdSelectTool, 0);
     GmHandle obj = impReadFile(ws, path, &kind, mapping, point);
     if (obj && kind != kImpPage) {

@@ -40,7 +40,7 @@ private:
 
 void repaintAll(HWND ws) { InvalidateRect(ws, nullptr, TRUE); }
 
-void afterChange(HWND ws)
+void layerAfterChange(HWND ws)
 {
     edLayerStorePage(ws);
     wsSetModified(ws);
@@ -93,7 +93,7 @@ int listCommand(HWND ws, GmHandle sel, int mode)
         return 0;
     }
     dropIfOff(ws, sel, mode == kLyrDlgHide);
-    afterChange(ws);
+    layerAfterChange(ws);
     if (mode == kLyrDlgHide) repaintAll(ws);
     return 1;
 }
@@ -146,7 +146,7 @@ int edChangeLayer(HWND ws, GmHandle sel)
         lyrSetCurrent(layer);
         wsSetPageProp(ws, kPgaLayer, &layer);
     }
-    afterChange(ws);
+    layerAfterChange(ws);
     return 1;
 }
 

@@ -19,7 +19,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdStatusRefresh = 910;
+const int kLocSizeCmdStatusRefresh = 910;
 const double kSpinStep = 0.1;
 const int16_t kPrecision = 3;
 
@@ -46,7 +46,7 @@ void placeAt(HWND dlg, POINT ref)
     SetWindowPos(dlg, nullptr, ref.x - w, ref.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void spin(HWND dlg, const LocDlg* d, WPARAM wp, LPARAM lp)
+void locSizeSpin(HWND dlg, const LocDlg* d, WPARAM wp, LPARAM lp)
 {
     const LocSizeValues& v = *d->values;
     HWND from = reinterpret_cast<HWND>(lp);
@@ -95,7 +95,7 @@ INT_PTR CALLBACK locDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case WM_VSCROLL:
-        if (d) spin(dlg, d, wp, lp);
+        if (d) locSizeSpin(dlg, d, wp, lp);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
@@ -204,7 +204,7 @@ bool edLocSizeCmd(HWND ws, GmHandle obj)
         obOffset(obj, move.x, move.y);
     selRedrawObj(ws, obj);
     if (obj == wsGetSelObj(ws)) selSetCurrentEx(ws, obj, true);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kLocSizeCmdStatusRefresh, 0);
     wsSetModified(ws);
     return true;
 }

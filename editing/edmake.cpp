@@ -65,7 +65,7 @@ bool takesFillDetails(int16_t k)
            k == 24 || k == 25 || k == kObtArrow || isSpecialShape(k);
 }
 
-bool isLineKind(int16_t k)
+bool makeIsLineKind(int16_t k)
 {
     return (k >= kObtLine && k <= kObtVLine) || k == kObtPolyline || k == kObtPolyHV || k == kObtBezier ||
            k == kObtLineKind22;
@@ -214,7 +214,7 @@ EdDone completeFill(EdMakeCtx& c, const PageDefaults& d)
 
 EdDone completeLineEnds(EdMakeCtx& c, const PageDefaults& d)
 {
-    if (!isLineKind(c.kind) || (d.endKindStart == 0 && d.endKindEnd == 0)) return EdDone::Ok;
+    if (!makeIsLineKind(c.kind) || (d.endKindStart == 0 && d.endKindEnd == 0)) return EdDone::Ok;
     return done(lnApplyEndsTree(c.h, d.endKindStart, d.endSizeStart, d.endKindEnd, d.endSizeEnd));
 }
 }  // namespace

@@ -16,13 +16,13 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kTextLocked = 889;
-const int kCmdStatusRefresh = 910;
+const int kMoveTextLocked = 889;
+const int kMoveCmdStatusRefresh = 910;
 
 bool refuseLocked(HWND ws, GmHandle obj)
 {
     if (!obIsLocked(obj)) return false;
-    msgWarningId(ws, kTextLocked);
+    msgWarningId(ws, kMoveTextLocked);
     return true;
 }
 
@@ -84,7 +84,7 @@ bool edMoveObjBy(HWND ws, GmHandle obj, int32_t dx, int32_t dy)
     obOffset(obj, dx, dy);
     selRedrawObj(ws, obj);
     if (obj == wsGetSelObj(ws)) selSetCurrentEx(ws, obj, true);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kMoveCmdStatusRefresh, 0);
     wsSetModified(ws);
     return true;
 }

@@ -33,7 +33,7 @@ EdInfoChecks readChecks(HWND dlg)
     return EdInfoChecks{on(kOiShadow), on(kOiTransparent), on(kOiLock), on(kOiHide), on(kOiPrint)};
 }
 
-void fill(HWND dlg, InfoDlg* d)
+void objInfoFill(HWND dlg, InfoDlg* d)
 {
     GmHandle obj = d->obj;
     char text[64] = "";
@@ -96,7 +96,7 @@ INT_PTR CALLBACK infoDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        fill(dlg, reinterpret_cast<InfoDlg*>(lp));
+        objInfoFill(dlg, reinterpret_cast<InfoDlg*>(lp));
         return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wp);
@@ -114,7 +114,7 @@ INT_PTR CALLBACK infoDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (!to) return TRUE;
             d->obj = to;
             if (topLevel(d->ws, to)) selShowObj(d->ws, to, wsGetSelObj(d->ws));
-            fill(dlg, d);
+            objInfoFill(dlg, d);
             return TRUE;
         }
         return FALSE;

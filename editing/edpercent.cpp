@@ -12,8 +12,8 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kMsgSelectModeOnly = 893;
-const int kCmdStatusRefresh = 910;
+const int kPercentMsgSelectModeOnly = 893;
+const int kPercentCmdStatusRefresh = 910;
 }  // namespace
 
 bool edResizePercentBy(HWND ws, GmHandle obj, int percent)
@@ -25,7 +25,7 @@ bool edResizePercentBy(HWND ws, GmHandle obj, int percent)
     hatchScale(obj, percent);
     selRedrawObj(ws, obj);
     if (obj == wsGetSelObj(ws)) selSetCurrentEx(ws, obj, true);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kPercentCmdStatusRefresh, 0);
     wsSetModified(ws);
     return true;
 }
@@ -33,7 +33,7 @@ bool edResizePercentBy(HWND ws, GmHandle obj, int percent)
 bool edResizePercent(HWND ws, GmHandle obj)
 {
     if (wsGetMode(ws) != kSelMode) {
-        msgMessageId(ws, kMsgSelectModeOnly, MB_OK | MB_ICONINFORMATION);
+        msgMessageId(ws, kPercentMsgSelectModeOnly, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!obj) {

@@ -35,7 +35,7 @@ const int16_t kEffectRotate = 16;
 const int kIdAngle = 100, kIdSpin = 101, kIdRotatedText = 102, kIdRotatedAngle = 103, kIdDegrees = 104,
           kIdRestore = 105;
 const COLORREF kMarkerPen = 0xC4C4C4;
-const int16_t kModeMoving = 3;
+const int16_t kRotateModeMoving = 3;
 const double kPi = 3.14159265358979323846;
 
 RotCtl g_ctl = {};
@@ -259,7 +259,7 @@ void rotateModePress(HWND ws, LPARAM lp)
     const double dist = std::hypot(static_cast<double>(at.x - g_ctl.pivot.x), static_cast<double>(at.y - g_ctl.pivot.y));
     if (dist <= g_ctl.handleRadius) {
         edDrawPivotMarker(ws, nullptr, g_ctl);
-        wsSetModeWord(ws, kModeMoving);
+        wsSetModeWord(ws, kRotateModeMoving);
         wsSetModeCursor(ws);
         PagePoint pts[2] = {};
         RotCtl shown = g_ctl;

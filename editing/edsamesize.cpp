@@ -17,7 +17,7 @@
 
 namespace {
 const int kMsgGroupOnly = 994;
-const int kCmdStatusRefresh = 910;
+const int kSameSizeCmdStatusRefresh = 910;
 
 // A stable insertion sort: "same row" within the sort tolerance is not
 // transitive, which the library sorts do not allow for.
@@ -45,7 +45,7 @@ void fitMember(GmHandle m, const PageRect& r)
     obSetNextSibling(m, next);
 }
 
-std::vector<GmHandle> membersOf(GmHandle group)
+std::vector<GmHandle> sameSizeMembersOf(GmHandle group)
 {
     std::vector<GmHandle> out;
     for (GmHandle m = obGetFirstChild(group); m && out.size() < 32767; m = obGetNextSibling(m)) out.push_back(m);
@@ -99,7 +99,7 @@ bool edSameSizeCmd(HWND ws, GmHandle sel, int cmd)
         msgMessageId(ws, kMsgGroupOnly, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    const std::vector<GmHandle> members = membersOf(sel);
+    const std::vector<GmHandle> members = sameSizeMembersOf(sel);
     if (members.size() < 2) return false;
     std::vector<PageRect> rects(members.size());
     for (size_t i = 0; i < members.size(); ++i) obGetRect(members[i], &rects[i]);
@@ -126,7 +126,7 @@ bool edSameSizeCmd(HWND ws, GmHandle sel, int cmd)
     obGetGroupRect(nullptr, sel);
     if (sel == wsGetSelObj(ws)) selSetCurrentEx(ws, sel, true);
     wsInvalidateObj(ws, sel);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kSameSizeCmdStatusRefresh, 0);
     wsSetModified(ws);
     return true;
 }

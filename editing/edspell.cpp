@@ -19,7 +19,7 @@ EdSpellObjFn g_checkObj = edSpellCheckObj;
 
 bool isCheckable(int16_t t) { return t == kObtText || t == kObtLabel; }
 bool isTable(int16_t t) { return t == kObtTable || t == kObtReport; }
-bool isGroupLike(int16_t t) { return t == kObtGroup || t == kObtChain; }
+bool spellIsGroupLike(int16_t t) { return t == kObtGroup || t == kObtChain; }
 
 // Tables, texts, labels and kind-51 blocks inside a group or chain.
 int skippedIn(GmHandle group)
@@ -61,7 +61,7 @@ int checkPage(HWND ws, bool report, bool* cancelled)
         const int16_t t = obGetType(h);
         if (isCheckable(t)) todo.push_back(h);
         else if (isTable(t)) ++skipped;
-        else if (isGroupLike(t)) skipped += skippedIn(h);
+        else if (spellIsGroupLike(t)) skipped += skippedIn(h);
     }
     bool checked = false, stop = false;
     for (GmHandle h : todo) {

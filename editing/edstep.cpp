@@ -15,7 +15,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdStatusRefresh = 910;
+const int kStepCmdStatusRefresh = 910;
 
 struct StepPress {
     HWND ws = nullptr;
@@ -47,7 +47,7 @@ bool collapsesToMiddle(int16_t type)
     return type == kObtLine || type == kObtPolyline || type == kObtBezier || type == 20;
 }
 
-bool apply(HWND ws, GmHandle obj, const PageRect& rect)
+bool stepApply(HWND ws, GmHandle obj, const PageRect& rect)
 {
     PageRect now;
     obGetRect(obj, &now);
@@ -58,7 +58,7 @@ bool apply(HWND ws, GmHandle obj, const PageRect& rect)
     obFitToRect(obj, &rect);
     selRedrawObj(ws, obj);
     if (obj == wsGetSelObj(ws)) selSetCurrentEx(ws, obj, true);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kStepCmdStatusRefresh, 0);
     wsSetModified(ws);
     return true;
 }
@@ -144,7 +144,7 @@ bool edStepResize(HWND ws, GmHandle obj, int cmd, LPARAM lp)
     int32_t dx = 0, dy = 0;
     if (!ends || single) wsGetSnapStep(ws, &dx, &dy);
     const PageRect next = edStepCollapse(obGetType(obj), edStepRect(cmd, prev, dx, dy), prev);
-    if (single) return apply(ws, obj, next);
+    if (single) return stepApply(ws, obj, next);
     if (g_press.shown) toggleFrame();
     g_press.rect = next;
     ++g_press.count;
@@ -153,5 +153,5 @@ bool edStepResize(HWND ws, GmHandle obj, int cmd, LPARAM lp)
         return false;
     }
     endPress();
-    return apply(ws, obj, next);
+    return stepApply(ws, obj, next);
 }

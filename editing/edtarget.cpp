@@ -17,7 +17,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-void invalidateArea(HWND ws, const PageRect& area)
+void targetInvalidateArea(HWND ws, const PageRect& area)
 {
     PageRect r = area;
     wsSelectMapping(ws);
@@ -67,7 +67,7 @@ void keepInWindow(HWND ws, GmHandle obj, const PageRect& before)
 void showChanged(HWND ws, GmHandle obj, const PageRect& before)
 {
     keepInWindow(ws, obj, before);
-    invalidateArea(ws, before);
+    targetInvalidateArea(ws, before);
     selSwitchTo(ws, obj);
     obRedraw(ws, obj);
     wsSetModified(ws);

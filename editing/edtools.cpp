@@ -61,7 +61,7 @@ struct ChoosingGuard {
 // The kinds whose choice makes the frame swatch active. Not the brush line
 // (26): its strokes take the foreground colour and its tool recolours them
 // from the foreground swatch, so choosing it leaves the swatch alone.
-bool isLineKind(int16_t kind)
+bool toolsIsLineKind(int16_t kind)
 {
     switch (kind) {
     case 2: case 3: case 4: case 5: case 14: case 17: case 18: case 22: case 402: case 413: return true;
@@ -116,7 +116,7 @@ int edChooseTool(HWND ws, int command, int16_t kind)
     else selSetCurrent(ws, nullptr);
 
     wsSetSelType(ws, kind);
-    if ((isLineKind(kind) || kind == kObtDimensionSpan) && clrGetWnd()) clrSelectSwatch(kClrSwatchFrame);
+    if ((toolsIsLineKind(kind) || kind == kObtDimensionSpan) && clrGetWnd()) clrSelectSwatch(kClrSwatchFrame);
     if (command) showPressed(static_cast<int16_t>(command));
 
     ToolShapeParams* shape = edGetToolShapeParams();

@@ -120,7 +120,7 @@ int onDefaultFonts(HWND ws, Change change)
     return done;
 }
 
-bool isGroupLike(int16_t t) { return t == kObtGroup || t == kObtChain; }
+bool txCmdIsGroupLike(int16_t t) { return t == kObtGroup || t == kObtChain; }
 }  // namespace
 
 int edTextStyleOf(int id)
@@ -266,7 +266,7 @@ int edSetFontFace(HWND ws, GmHandle sel, const char* face)
     if (!face || !*face || strlen(face) >= LF_FACESIZE) return 0;
     LOGFONTA lf = {};
     if (sel && propFindFont(sel, &lf)) {
-        const bool group = isGroupLike(obGetType(sel));
+        const bool group = txCmdIsGroupLike(obGetType(sel));
         if (!group && lstrcmpiA(lf.lfFaceName, face) == 0) return 0;
         GmHandle obj = sel;
         if (!straightenCurved(ws, &obj)) return 0;
@@ -293,7 +293,7 @@ int edSetFontSize(HWND ws, GmHandle sel, const char* size)
     if (height <= 0) return 0;
     LOGFONTA lf = {};
     if (sel && propFindFont(sel, &lf)) {
-        const bool group = isGroupLike(obGetType(sel));
+        const bool group = txCmdIsGroupLike(obGetType(sel));
         if (!group && (lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight) == height) return 0;
         GmHandle obj = sel;
         if (!straightenCurved(ws, &obj)) return 0;

@@ -34,7 +34,7 @@ void forget()
     f = Flow{};
 }
 
-void invalidate(HWND ws, GmHandle h)
+void flowInvalidate(HWND ws, GmHandle h)
 {
     if (ws && h) obInvalidate(ws, h);
 }
@@ -42,12 +42,12 @@ void invalidate(HWND ws, GmHandle h)
 void refit(HWND ws, GmHandle shape, bool curve)
 {
     Flow& f = flow();
-    invalidate(ws, f.target);
+    flowInvalidate(ws, f.target);
     GmHandle text = f.target;
     if (curve) txFitToCurveFull(ws, &text, shape);
     else txFitToNodes(ws, &text, shape);
     f.target = text;
-    invalidate(ws, f.target);
+    flowInvalidate(ws, f.target);
 }
 
 void notify(HWND ws, int event, GmHandle shape, bool curve)
@@ -68,7 +68,7 @@ void notify(HWND ws, int event, GmHandle shape, bool curve)
         return;
     }
     const bool changed = !f.guideCopy || gmPrefixCompare(shape, f.guideCopy) != 0;
-    invalidate(ws, shape);
+    flowInvalidate(ws, shape);
     if (changed) {
         refit(ws, shape, curve);
         wsSetSelObj(ws, f.target);
@@ -99,7 +99,7 @@ int flowOn(HWND ws, GmHandle text, bool curve)
         gmFree(packed);
         return 0;
     }
-    invalidate(ws, text);
+    flowInvalidate(ws, text);
     txStraighten(text);
     txRelayoutKeepCorner(text);
     GmHandle guide = curve ? txMakeBaseCurve(ws, text) : txMakeBaseNodes(ws, text);
@@ -113,7 +113,7 @@ int flowOn(HWND ws, GmHandle text, bool curve)
         } else {
             gmCopy(text, bytes);
         }
-        invalidate(ws, text);
+        flowInvalidate(ws, text);
         gmFree(bytes);
         gmFree(packed);
         return 0;
@@ -128,7 +128,7 @@ int flowOn(HWND ws, GmHandle text, bool curve)
     else epEditShape(ws, guide, 0);
     notify(ws, kTxFlowStart, guide, curve);
     wsSetModified(ws);
-    invalidate(ws, guide);
+    flowInvalidate(ws, guide);
     return 1;
 }
 

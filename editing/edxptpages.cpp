@@ -54,7 +54,7 @@ bool resolveFormat(const char* ext, int16_t* format, char* outExt)
 }
 
 // The page index at a position: from the list, or the position itself.
-int16_t pageAt(const int16_t* list, int16_t i) { return list ? list[i] : i; }
+int16_t xptPagesPageAt(const int16_t* list, int16_t i) { return list ? list[i] : i; }
 }  // namespace
 
 HBITMAP xptPageToBitmap(HWND ws, GmHandle page, int16_t index)
@@ -134,7 +134,7 @@ int xptSavePages(HWND ws, GmHandle list, int16_t count, const char* folder, uint
     PrgWindow progress = prgOpen(ws, "Exporting...", 1, n);
     int written = 0;
     for (int16_t i = 0; i < n; ++i) {
-        const int16_t index = pageAt(indexes.get(), i);
+        const int16_t index = xptPagesPageAt(indexes.get(), i);
         char path[kFlPathMax];
         xptMakePageName(path, folder, title, useExt, index, flags);
         const int rc = index >= 0 && index < pages ? xptSavePage(ws, index, path, format, false, report) : 0;

@@ -12,23 +12,23 @@
 
 namespace {
 enum {
-    kCmdUndo = 200, kCmdCut = 201, kCmdCopy = 202, kCmdPaste = 203, kCmdDelete = 205, kCmdInsert = 206,
-    kCmdClone = 212, kCmdRotateMouse = 213, kCmdRotateDialog = 214, kCmdSelectAll = 215, kCmdClose = 251,
+    kEpCmdUndo = 200, kCmdCut = 201, kCmdCopy = 202, kEpCmdPaste = 203, kEpCmdDelete = 205, kCmdInsert = 206,
+    kCmdClone = 212, kCmdRotateMouse = 213, kCmdRotateDialog = 214, kCmdSelectAll = 215, kEpCmdClose = 251,
     kCmdOpen = 252, kCmdToBezier = 253, kCmdToPolyline = 254, kCmdFlipH = 256, kCmdFlipV = 257,
     kCmdConnectAll = 258, kCmdSmoothNode = 259, kCmdAppend = 267, kCmdSmoothFit = 278, kCmdThin = 279,
     kCmdGoPrev = 408, kCmdGoNext = 409,
 };
 
 const MenuItemDef kLines[] = {{kCmdAppend, "&Append"}};
-const MenuItemDef kPolyline[] = {{kCmdInsert, "&Insert Node"}, {kCmdAppend, "&Append"}, {kCmdClose, "&Close"},
+const MenuItemDef kPolyline[] = {{kCmdInsert, "&Insert Node"}, {kCmdAppend, "&Append"}, {kEpCmdClose, "&Close"},
                                  {kCmdThin, "&Thin"}, {kCmdToBezier, "To &Bezier"}, {kCmdSmoothFit, "&Smooth Fit"}};
 const MenuItemDef kPolygon[] = {{kCmdInsert, "&Insert Node"}, {kCmdOpen, "&Open"}, {kCmdThin, "&Thin"},
                                 {kCmdToBezier, "To Closed &Bezier"}, {kCmdSmoothFit, "&Smooth Fit"}};
 // "To Polyline" would leave a Poly-HV as it is: the entry is left out.
-const MenuItemDef kPolyHV[] = {{kCmdInsert, "&Insert Node"}, {kCmdAppend, "&Append"}, {kCmdClose, "&Close"},
+const MenuItemDef kPolyHV[] = {{kCmdInsert, "&Insert Node"}, {kCmdAppend, "&Append"}, {kEpCmdClose, "&Close"},
                                {kCmdToBezier, "To &Bezier"}, {kCmdSmoothFit, "&Smooth Fit"}};
 const MenuItemDef kBezier[] = {{kCmdInsert, "&Insert Node"}, {kCmdAppend, "&Append"},
-                               {kCmdSmoothNode, "&Smooth Node"}, {kCmdClose, "&Close"},
+                               {kCmdSmoothNode, "&Smooth Node"}, {kEpCmdClose, "&Close"},
                                {kCmdToPolyline, "To &Polyline"}};
 const MenuItemDef kClosedCurve[] = {{kCmdInsert, "&Insert Node"}, {kCmdSmoothNode, "&Smooth Node"},
                                     {kCmdOpen, "&Open"}, {kCmdToPolyline, "To &Polygon"}};
@@ -59,12 +59,12 @@ void undoNodes(HWND ws)
 }
 
 // A command that changes the object: the node edit follows the result.
-void onObject(HWND ws, GmHandle (*fn)(HWND, GmHandle))
+void epCmdOnObject(HWND ws, GmHandle (*fn)(HWND, GmHandle))
 {
     if (GmHandle obj = epGetObj()) fn(ws, obj);
 }
 
-void goTo(HWND ws, int id)
+void epCmdGoTo(HWND ws, int id)
 {
     epInvalidateNodes(ws);
     if (id == kCmdGoNext) epSelectNext();
@@ -126,8 +126,8 @@ void epMenuState(HWND ws, HMENU edit)
         if (id == static_cast<UINT>(-1)) continue;   // a separator or a submenu
         bool on = false;
         switch (id) {
-        case kCmdUndo: on = wsHasUndo(ws); break;
-        case kCmdDelete: on = epCanDelete(); break;
+        case kEpCmdUndo: on = wsHasUndo(ws); break;
+        case kEpCmdDelete: on = epCanDelete(); break;
         case kCmdInsert:
             on = true;
             ModifyMenuA(edit, i, MF_BYPOSITION | MF_STRING, id, "&Insert");
@@ -148,8 +148,8 @@ void epAttributeMenuState(HWND, HMENU attribute)
 int epCommand(HWND ws, int id, LPARAM lp)
 {
     switch (id) {
-    case kCmdUndo: undoNodes(ws); return 0;
-    case kCmdDelete: epDeleteNodes(ws); return 0;
+    case kEpCmdUndo: undoNodes(ws); return 0;
+    case kEpCmdDelete: epDeleteNodes(ws); return 0;
     case kCmdInsert: epBeginInsert(ws); return 0;
     case kEpCmdReshape: {
         // The palette button gives the screen position it was pressed at.
@@ -164,26 +164,26 @@ int epCommand(HWND ws, int id, LPARAM lp)
         epSelectAll();
         epInvalidateNodes(ws);
         return 0;
-    case kEpCmdSnapToNode: onObject(ws, epSnapControlsToNode); return 0;
-    case kCmdClose: onObject(ws, epCloseShape); return 0;
-    case kCmdOpen: onObject(ws, epOpenShape); return 0;
-    case kCmdToBezier: onObject(ws, epToBezier); return 0;
-    case kCmdToPolyline: onObject(ws, epToPolyline); return 0;
+    case kEpCmdSnapToNode: epCmdOnObject(ws, epSnapControlsToNode); return 0;
+    case kEpCmdClose: epCmdOnObject(ws, epCloseShape); return 0;
+    case kCmdOpen: epCmdOnObject(ws, epOpenShape); return 0;
+    case kCmdToBezier: epCmdOnObject(ws, epToBezier); return 0;
+    case kCmdToPolyline: epCmdOnObject(ws, epToPolyline); return 0;
     case kCmdFlipH:
     case kCmdFlipV:
         if (GmHandle obj = epGetObj()) epFlip(ws, obj, id == kCmdFlipV);
         return 0;
-    case kCmdConnectAll: onObject(ws, epToggleConnectAll); return 0;
-    case kCmdSmoothNode: onObject(ws, epSmoothNodes); return 0;
+    case kCmdConnectAll: epCmdOnObject(ws, epToggleConnectAll); return 0;
+    case kCmdSmoothNode: epCmdOnObject(ws, epSmoothNodes); return 0;
     case kCmdAppend: epBeginAppend(ws); return 0;
-    case kCmdSmoothFit: onObject(ws, epSmoothFit); return 0;
-    case kCmdThin: onObject(ws, epThin); return 0;
+    case kCmdSmoothFit: epCmdOnObject(ws, epSmoothFit); return 0;
+    case kCmdThin: epCmdOnObject(ws, epThin); return 0;
     case kCmdGoPrev:
-    case kCmdGoNext: goTo(ws, id); return 0;
+    case kCmdGoNext: epCmdGoTo(ws, id); return 0;
     // Commands on the whole object that node editing keeps from it: the
     // base procedure would apply them to the object the node edit holds.
     case kCmdCut:
-    case kCmdPaste:
+    case kEpCmdPaste:
     case kCmdClone: msgBeep(); return 0;
     default:
         if (id >= 420 && id <= 426) epAlignNodes(ws, id);

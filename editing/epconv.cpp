@@ -23,7 +23,7 @@ int32_t pixel(HWND ws)
 }
 
 template <typename Fn>
-GmHandle convert(HWND ws, GmHandle obj, Fn fn)
+GmHandle epConvConvert(HWND ws, GmHandle obj, Fn fn)
 {
     obj = epCommit(ws, obj, false);
     // Without its undo step (memory ran out) the conversion is not made.
@@ -43,8 +43,8 @@ GmHandle convert(HWND ws, GmHandle obj, Fn fn)
 GmHandle close(HWND ws, GmHandle obj)
 {
     const int16_t k = obGetType(obj);
-    if (isOpenLine(k)) return convert(ws, obj, [](GmHandle o, bool* d) { return lnCloseLine(o, d); });
-    if (k == kObtBezier) return convert(ws, obj, [](GmHandle o, bool* d) { return lnCloseCurve(o, d); });
+    if (isOpenLine(k)) return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnCloseLine(o, d); });
+    if (k == kObtBezier) return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnCloseCurve(o, d); });
     return obj;
 }
 }  // namespace
@@ -54,8 +54,8 @@ GmHandle epCloseShape(HWND ws, GmHandle obj) { return close(ws, obj); }
 GmHandle epOpenShape(HWND ws, GmHandle obj)
 {
     const int16_t k = obGetType(obj);
-    if (k == kObtPolygon) return convert(ws, obj, [](GmHandle o, bool* d) { return lnPolygonToPolyline(o, d); });
-    if (k == kObtClosedCurve) return convert(ws, obj, [](GmHandle o, bool* d) { return lnOpenCurve(o, d); });
+    if (k == kObtPolygon) return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnPolygonToPolyline(o, d); });
+    if (k == kObtClosedCurve) return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnOpenCurve(o, d); });
     return obj;
 }
 
@@ -63,18 +63,18 @@ GmHandle epToBezier(HWND ws, GmHandle obj)
 {
     const int16_t k = obGetType(obj);
     if (isOpenLine(k))
-        return convert(ws, obj, [](GmHandle o, bool* d) { return lnPolylineToCurve(o, false, 0, d); });
+        return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnPolylineToCurve(o, false, 0, d); });
     if (k == kObtPolygon)
-        return convert(ws, obj, [](GmHandle o, bool* d) { return lnPolygonToCurve(o, false, 0, d); });
+        return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnPolygonToCurve(o, false, 0, d); });
     return obj;
 }
 
 GmHandle epToPolyline(HWND ws, GmHandle obj)
 {
     const int16_t k = obGetType(obj);
-    if (k == kObtBezier) return convert(ws, obj, [](GmHandle o, bool* d) { return lnCurveToPolyline(o, d); });
+    if (k == kObtBezier) return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnCurveToPolyline(o, d); });
     if (k == kObtClosedCurve)
-        return convert(ws, obj, [](GmHandle o, bool* d) { return lnClosedCurveToPolygon(o, d); });
+        return epConvConvert(ws, obj, [](GmHandle o, bool* d) { return lnClosedCurveToPolygon(o, d); });
     return obj;
 }
 
@@ -83,9 +83,9 @@ GmHandle epSmoothFit(HWND ws, GmHandle obj)
     const int16_t k = obGetType(obj);
     const int32_t tol = epCurveResolution() * pixel(ws);
     if (isOpenLine(k))
-        return convert(ws, obj, [tol](GmHandle o, bool* d) { return lnPolylineToCurve(o, true, tol, d); });
+        return epConvConvert(ws, obj, [tol](GmHandle o, bool* d) { return lnPolylineToCurve(o, true, tol, d); });
     if (k == kObtPolygon)
-        return convert(ws, obj, [tol](GmHandle o, bool* d) { return lnPolygonToCurve(o, true, tol, d); });
+        return epConvConvert(ws, obj, [tol](GmHandle o, bool* d) { return lnPolygonToCurve(o, true, tol, d); });
     return obj;
 }
 

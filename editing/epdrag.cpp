@@ -36,7 +36,7 @@ struct NodeDrag {
 
 int64_t nearestDiv(double a, double b) { return b == 0 ? 0 : std::llround(a / b); }
 
-PagePoint pageAt(HWND ws, LPARAM lp)
+PagePoint epDragPageAt(HWND ws, LPARAM lp)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -59,7 +59,7 @@ void keepClosed(const NodeDrag& d)
 }
 
 // Sets the nodes for the pointer at cur (start at pts[0]).
-void apply(NodeDrag& d, const PagePoint* pts)
+void epDragApply(NodeDrag& d, const PagePoint* pts)
 {
     const PagePoint s = pts[0], p = pts[1];
     const bool atStart = s.x == p.x && s.y == p.y;
@@ -87,10 +87,10 @@ void apply(NodeDrag& d, const PagePoint* pts)
 }
 
 // The outline of the nodes as they stand, in the drag's pen.
-void feedback(HDC dc, PagePoint* pts, void* data)
+void epDragFeedback(HDC dc, PagePoint* pts, void* data)
 {
     NodeDrag* d = static_cast<NodeDrag*>(data);
-    apply(*d, pts);
+    epDragApply(*d, pts);
     const int n = epNodeCount();
     if (n < 2) return;
     std::vector<POINT> v(static_cast<size_t>(n));
@@ -148,7 +148,7 @@ bool run(HWND ws, NodeDrag& d, UINT startMsg, LPARAM lp, bool snap)
     takePen(d);
     epSetDragging(true);
     PagePoint pts[2] = {};
-    edTrackPoint(ws, startMsg, lp, snap, wsGetDivisions(ws), pts, feedback, &d, false, d.colour,
+    edTrackPoint(ws, startMsg, lp, snap, wsGetDivisions(ws), pts, epDragFeedback, &d, false, d.colour,
                  d.kind != kDragControl && d.kind != kDragShear);
     epSetDragging(false);
     return movedFromStart(d);
@@ -306,7 +306,7 @@ bool epDragControl(HWND ws, LPARAM lp, int index)
 
 int epLeftDown(HWND ws, LPARAM lp)
 {
-    const PagePoint p = pageAt(ws, lp);
+    const PagePoint p = epDragPageAt(ws, lp);
     const int click = wndTrackLeftClick(ws, lp);
     if (click == 2) return 2;
     epInvalidateNodes(ws);
@@ -358,7 +358,7 @@ int epRightDownShape(HWND ws, LPARAM lp)
 
 int epRightDown(HWND ws, LPARAM lp)
 {
-    const PagePoint p = pageAt(ws, lp);
+    const PagePoint p = epDragPageAt(ws, lp);
     const int click = wndTrackRightClick(ws, lp);
     if (click == 1) {
         epPopupAt(ws, lp);

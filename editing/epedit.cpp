@@ -36,7 +36,7 @@ std::vector<PagePoint> allNodes()
 }
 
 // Keeps a Closed Curve closed after its selected nodes moved.
-void keepClosed(const std::vector<int>& sel)
+void epEditKeepClosed(const std::vector<int>& sel)
 {
     const int n = epNodeCount();
     if (epGetKind() != kObtClosedCurve || n < 2) return;
@@ -113,7 +113,7 @@ int stepKind(LPARAM lp)
     return 1;
 }
 
-void invalidateArea(HWND ws, const PageRect& r)
+void epEditInvalidateArea(HWND ws, const PageRect& r)
 {
     wsSelectMapping(ws);
     PageRect copy = r;
@@ -131,10 +131,10 @@ void beginRepeat(int cmd, const PageRect& box)
 
 // The frame erased and the area the marks stood in when the repeat began
 // repainted.
-void endRepeat(HWND ws)
+void epEditEndRepeat(HWND ws)
 {
     showFrame(ws, nullptr);
-    if (g_rep.hasArea) invalidateArea(ws, g_rep.area);
+    if (g_rep.hasArea) epEditInvalidateArea(ws, g_rep.area);
     g_rep = Repeat{};
 }
 }  // namespace
@@ -183,7 +183,7 @@ void epAlignNodes(HWND ws, int cmd)
         PagePoint q;
         if (epGetNode(i, &q)) epSetNode(i, epAlignPoint(cmd, q, b));
     }
-    keepClosed(sel);
+    epEditKeepClosed(sel);
     epCommit(ws, epGetObj(), false);
     // Every node within the old box is selected now, new ones too.
     epSelectInRect(&b);
@@ -207,13 +207,13 @@ void epStepSize(HWND ws, int cmd, LPARAM lp)
         return;
     }
     const PageRect from = kind == 2 ? g_rep.from : box;
-    if (kind == 2) endRepeat(ws);
+    if (kind == 2) epEditEndRepeat(ws);
     else epInvalidateNodes(ws);
     for (int i : selectedList()) {
         PagePoint q;
         if (epGetNode(i, &q)) epSetNode(i, epScaleInBox(q, from, work));
     }
-    keepClosed(selectedList());
+    epEditKeepClosed(selectedList());
     commitChange(ws);
 }
 
@@ -240,14 +240,14 @@ void epStepMove(HWND ws, int cmd, LPARAM lp)
             PagePoint q;
             if (epGetNode(i, &q)) epSetNode(i, PagePoint{q.x + dx, q.y + dy});
         }
-        keepClosed(sel);
+        epEditKeepClosed(sel);
         g_rep.box = PageRect{g_rep.box.left + dx, g_rep.box.top + dy, g_rep.box.right + dx, g_rep.box.bottom + dy};
     }
     if (kind == 1) {
         showFrame(ws, &g_rep.box);
         return;
     }
-    if (kind == 2) endRepeat(ws);
+    if (kind == 2) epEditEndRepeat(ws);
     commitChange(ws);
 }
 

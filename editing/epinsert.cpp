@@ -22,7 +22,7 @@
 namespace {
 const int16_t kToolEdit = 401, kToolRotate = 217, kToolReshape = kEpCmdReshape;
 
-PagePoint pageAt(HWND ws, LPARAM lp)
+PagePoint epInsertPageAt(HWND ws, LPARAM lp)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -30,7 +30,7 @@ PagePoint pageAt(HWND ws, LPARAM lp)
     return p;
 }
 
-std::vector<PagePoint> allNodes()
+std::vector<PagePoint> epInsertAllNodes()
 {
     std::vector<PagePoint> v(static_cast<size_t>(epNodeCount()));
     for (size_t i = 0; i < v.size(); ++i) epGetNode(static_cast<int>(i), &v[i]);
@@ -107,7 +107,7 @@ void epEndInsert(HWND ws)
 
 void epInsertClick(HWND ws, LPARAM lp)
 {
-    const PagePoint p = pageAt(ws, lp);
+    const PagePoint p = epInsertPageAt(ws, lp);
     if (wndTrackLeftClick(ws, lp) == 2) {
         epEndInsert(ws);
         return;
@@ -116,7 +116,7 @@ void epInsertClick(HWND ws, LPARAM lp)
     const int first = epFirstSelected();
     epClearSelection();
     if (hit != 2 || first < 0) return;   // a node or nothing: still inserting
-    std::vector<PagePoint> v = allNodes();
+    std::vector<PagePoint> v = epInsertAllNodes();
     if (v.size() + 1 > static_cast<size_t>(kEpMaxPoints)) {
         msgError(ws, kLnTooManyPoints);
         return;
@@ -127,12 +127,12 @@ void epInsertClick(HWND ws, LPARAM lp)
 
 void epInsertCurveClick(HWND ws, LPARAM lp)
 {
-    const PagePoint p = pageAt(ws, lp);
+    const PagePoint p = epInsertPageAt(ws, lp);
     if (wndTrackLeftClick(ws, lp) == 2) {
         epEndInsert(ws);
         return;
     }
-    std::vector<PagePoint> v = allNodes();
+    std::vector<PagePoint> v = epInsertAllNodes();
     PagePoint s;
     const int a = epHitCurveSample(v.data(), static_cast<int>(v.size()), p, handleTolerance(), &s);
     if (a < 0) return;
@@ -171,7 +171,7 @@ namespace {
 // The stroke from the chosen end; the new points join the nodes there.
 void appendFrom(HWND ws, LPARAM lp, bool curve)
 {
-    std::vector<PagePoint> v = allNodes();
+    std::vector<PagePoint> v = epInsertAllNodes();
     if (v.empty()) {
         epEndAppend(ws);
         return;
@@ -182,7 +182,7 @@ void appendFrom(HWND ws, LPARAM lp, bool curve)
     if (sel == 0 || sel == last) {
         atStart = sel == 0;
     } else {
-        const PagePoint p = pageAt(ws, lp);
+        const PagePoint p = epInsertPageAt(ws, lp);
         const double d0 = len(p, v.front()), d1 = len(p, v.back());
         atStart = d0 < d1;
     }

@@ -24,7 +24,7 @@
 namespace {
 const int kEditToolCmd = 401;
 
-PagePoint pageAt(HWND ws, LPARAM lp)
+PagePoint epModePageAt(HWND ws, LPARAM lp)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -39,7 +39,7 @@ void addPaletteButtons(bool curve)
     else tboxRemoveTool(kEpCmdSnapToNode);
 }
 
-void onEntered(bool curve)
+void epModeOnEntered(bool curve)
 {
     edStatusShowPrompt(kEpPromptReshape);
     tboxSelectTool(kEditToolCmd);
@@ -96,7 +96,7 @@ LRESULT modeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
         }
         return 0;
     case kWsMsgEndMode: epEndEdit(ws, lp != 0); return 0;
-    case kWsMsgModeEntered: onEntered(curve); return 0;
+    case kWsMsgModeEntered: epModeOnEntered(curve); return 0;
     case kWsMsgCommit:
         // Every change is committed as it is made; a save with nothing new
         // keeps the undo step of the last change.
@@ -250,7 +250,7 @@ bool epShearCursor(HWND ws, PagePoint p)
 void epSetCursor(HWND ws, LPARAM lp)
 {
     if (wsGetMode(ws) == kEpModeRotate) return;
-    const char* name = epCursorNameAt(pageAt(ws, lp));
+    const char* name = epCursorNameAt(epModePageAt(ws, lp));
     HCURSOR c = nullptr;
     if (!name) c = LoadCursorA(nullptr, IDC_CROSS);
     else if (*name) c = LoadCursorA(GetModuleHandleA(nullptr), name);

@@ -21,11 +21,11 @@
 #include "workspace/wsview.h"
 
 namespace {
-enum : int16_t { kToolEdit = 401, kToolRotate = 217, kModeMovingPivot = 3 };
+enum : int16_t { kEpRotToolEdit = 401, kEpRotToolRotate = 217, kModeMovingPivot = 3 };
 
 RotCtl g_dial = {};
 
-PagePoint pageAt(HWND ws, LPARAM lp)
+PagePoint epRotPageAt(HWND ws, LPARAM lp)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -33,7 +33,7 @@ PagePoint pageAt(HWND ws, LPARAM lp)
     return p;
 }
 
-std::vector<int> selectedList()
+std::vector<int> epRotSelectedList()
 {
     std::vector<int> v;
     for (int i = 0; i < epSelectedCount(); ++i) v.push_back(epSelectedAt(i));
@@ -82,7 +82,7 @@ void turnFrom(const std::vector<int>& idx, const std::vector<PagePoint>& start, 
     }
 }
 
-struct TurnDrag {
+struct EpRotTurnDrag {
     HWND ws;
     std::vector<int> idx;
     std::vector<PagePoint> start;
@@ -92,9 +92,9 @@ struct TurnDrag {
     int16_t tenths;
 };
 
-void turnFeedback(HDC dc, PagePoint* pts, void* data)
+void epRotTurnFeedback(HDC dc, PagePoint* pts, void* data)
 {
-    TurnDrag* d = static_cast<TurnDrag*>(data);
+    EpRotTurnDrag* d = static_cast<EpRotTurnDrag*>(data);
     d->tenths = edTurnAngle(d->pivot, pts[0], pts[1]);
     turnFrom(d->idx, d->start, d->pivot, d->tenths);
     edStatusShowRotation(epWholeDegrees(d->tenths));
@@ -126,7 +126,7 @@ struct PivotDrag {
     RotCtl ctl;
 };
 
-void pivotFeedback(HDC dc, PagePoint* pts, void* data)
+void epRotPivotFeedback(HDC dc, PagePoint* pts, void* data)
 {
     PivotDrag* d = static_cast<PivotDrag*>(data);
     RotCtl c = d->ctl;
@@ -180,7 +180,7 @@ void epBeginRotate(HWND ws)
     invalidateDial(ws);
     wsSetModeCursor(ws);
     edStatusShowPrompt(kEpPromptRotate);
-    tboxSelectTool(kToolRotate);
+    tboxSelectTool(kEpRotToolRotate);
     tboxEnableTool(static_cast<int16_t>(kEpCmdReshape), false);
     tboxEnableTool(static_cast<int16_t>(kEpCmdSnapToNode), false);
 }
@@ -195,14 +195,14 @@ void epEndRotate(HWND ws)
     wsSetModeCursor(ws);
     epUpdateSelBox(nullptr);
     epInvalidateNodes(ws);
-    tboxSelectTool(kToolEdit);
+    tboxSelectTool(kEpRotToolEdit);
     tboxEnableTool(static_cast<int16_t>(kEpCmdReshape), true);
     tboxEnableTool(static_cast<int16_t>(kEpCmdSnapToNode), true);
 }
 
 bool epRotateDrag(HWND ws, LPARAM lp)
 {
-    TurnDrag d{ws, selectedList(), {}, g_dial.pivot, 0, 0, 0};
+    EpRotTurnDrag d{ws, epRotSelectedList(), {}, g_dial.pivot, 0, 0, 0};
     for (int i : d.idx) {
         PagePoint q = {0, 0};
         epGetNode(i, &q);
@@ -216,7 +216,7 @@ bool epRotateDrag(HWND ws, LPARAM lp)
     }
     epSetDragging(true);
     PagePoint pts[2] = {};
-    edTrackPoint(ws, WM_LBUTTONDOWN, lp, false, 0, pts, turnFeedback, &d, false, d.colour, false);
+    edTrackPoint(ws, WM_LBUTTONDOWN, lp, false, 0, pts, epRotTurnFeedback, &d, false, d.colour, false);
     epSetDragging(false);
     const int16_t tenths = edTurnAngle(d.pivot, pts[0], pts[1]);
     turnFrom(d.idx, d.start, d.pivot, tenths);
@@ -227,7 +227,7 @@ bool epRotateDrag(HWND ws, LPARAM lp)
 
 int epRotateClick(HWND ws, LPARAM lp)
 {
-    const PagePoint at = pageAt(ws, lp);
+    const PagePoint at = epRotPageAt(ws, lp);
     const int click = wndTrackLeftClick(ws, lp);
     if (click == 2) {
         epEndRotate(ws);
@@ -242,7 +242,7 @@ int epRotateClick(HWND ws, LPARAM lp)
         wsSetModeCursor(ws);
         PivotDrag d{ws, g_dial};
         PagePoint pts[2] = {};
-        const bool moved = edTrackDrag(ws, WM_LBUTTONDOWN, lp, false, 0, pts, pivotFeedback, &d, false, 0);
+        const bool moved = edTrackDrag(ws, WM_LBUTTONDOWN, lp, false, 0, pts, epRotPivotFeedback, &d, false, 0);
         wsSetModeWord(ws, kEpModeRotate);
         wsSetModeCursor(ws);
         if (moved) g_dial.pivot = pts[1];
@@ -270,7 +270,7 @@ bool epRotateByDialog(HWND ws)
     if (!epGetSelBox(&b)) return false;
     const PagePoint pivot = {static_cast<int32_t>((int64_t(b.left) + b.right) / 2),
                              static_cast<int32_t>((int64_t(b.top) + b.bottom) / 2)};
-    std::vector<int> idx = selectedList();
+    std::vector<int> idx = epRotSelectedList();
     std::vector<PagePoint> start;
     for (int i : idx) {
         PagePoint q = {0, 0};

@@ -16,11 +16,11 @@ namespace {
 const char kDataError[] = "Error in object data";
 const char kDataErrorCaption[] = "Press OK button to continue";
 
-bool isLineKind(int16_t k) { return k >= kObtLine && k <= kObtVLine; }
+bool epWriteIsLineKind(int16_t k) { return k >= kObtLine && k <= kObtVLine; }
 
 bool dropsDuplicates(int16_t k)
 {
-    return isLineKind(k) || k == kObtPolyline || k == kObtPolygon || k == kObtPolyHV;
+    return epWriteIsLineKind(k) || k == kObtPolyline || k == kObtPolygon || k == kObtPolyHV;
 }
 
 // The bytes after the point list (line ends or fill record); -1 when the
@@ -102,7 +102,7 @@ GmHandle epWriteNodes(GmHandle obj, const PagePoint* pts, int16_t count, bool* c
     }
     if (count != oldCount) {
         if (count == 2) r->type = kObtLine;
-        else if (isLineKind(r->type)) r->type = kObtPolyline;
+        else if (epWriteIsLineKind(r->type)) r->type = kObtPolyline;
     }
     if (changed) *changed = true;
     return obj;
@@ -124,7 +124,7 @@ bool epFinalKind(HWND ws, GmHandle obj)
             resize(r.get(), obj);
             return true;
         }
-        if (n > 2 && isLineKind(r->type)) {
+        if (n > 2 && epWriteIsLineKind(r->type)) {
             r->type = kObtPolyline;
             return true;
         }

@@ -16,7 +16,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdUndo = 200;
+const int kFldCornerCmdUndo = 200;
 const int kPrompt = 9013;
 const int16_t kToolButton = 401;
 
@@ -24,7 +24,7 @@ struct CornerState {
     GmHandle field = nullptr;
     GmHandle shape = nullptr;
 };
-CornerState g;
+CornerState g_fldCorner;
 
 bool hasCorner(int16_t t)
 {
@@ -57,16 +57,16 @@ void colours(GmHandle field, int32_t out[3])
     out[2] = r ? r->backColor : 0xFFFFFF;
 }
 
-void modeEntered()
+void fldCornerModeEntered()
 {
     edStatusShowPrompt(kPrompt);
     tboxSelectTool(kToolButton);
 }
 
-LRESULT onCommand(HWND view, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT fldCornerOnCommand(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 {
     const LRESULT r = edCornerCommand(view, msg, wp, lp);
-    if (LOWORD(wp) == kCmdUndo) fldCornerStore(view);
+    if (LOWORD(wp) == kFldCornerCmdUndo) fldCornerStore(view);
     return r;
 }
 
@@ -79,7 +79,7 @@ void onButtonDown(HWND view, WPARAM wp, LPARAM lp)
 int fldCornerEdit(HWND view, GmHandle field)
 {
     // One corner edit at a time, the table's included: their tool has one target.
-    if (!field || !hasCorner(obGetType(field)) || g.shape || wsGetMode(view) == kFldCornerMode) return 0;
+    if (!field || !hasCorner(obGetType(field)) || g_fldCorner.shape || wsGetMode(view) == kFldCornerMode) return 0;
     uint32_t packed = 0;
     if (!readCorner(field, &packed)) return 0;
     PageRect rect;
@@ -91,11 +91,11 @@ int fldCornerEdit(HWND view, GmHandle field)
     GmHandle shape = edCornerShapeNew(&rect, cx, cy, c);
     if (!shape) return 0;
     edCornerSetTarget(shape);
-    g.field = field;
-    g.shape = shape;
+    g_fldCorner.field = field;
+    g_fldCorner.shape = shape;
     if (wsEnterMode(view, kFldCornerMode, fldCornerProc, 0, 0) != kFldCornerMode) {
         // Another corner edit holds the view.
-        g = CornerState();
+        g_fldCorner = CornerState();
         edCornerShapeFree(shape);
         return 0;
     }
@@ -106,9 +106,9 @@ int fldCornerEdit(HWND view, GmHandle field)
 LRESULT CALLBACK fldCornerProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case kWsMsgModeEntered: modeEntered(); return 0;
+    case kWsMsgModeEntered: fldCornerModeEntered(); return 0;
     case kWsMsgEndMode: fldCornerEnd(view, static_cast<int16_t>(LOWORD(lp))); return 0;
-    case WM_COMMAND: return onCommand(view, msg, wp, lp);
+    case WM_COMMAND: return fldCornerOnCommand(view, msg, wp, lp);
     case WM_MOUSEMOVE:
         edCornerMouseMove(view, lp);
         return wsCallBaseProc(view, msg, wp, lp);
@@ -121,30 +121,30 @@ LRESULT CALLBACK fldCornerProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 void fldCornerStore(HWND view)
 {
     int32_t w = 0, h = 0;
-    if (!g.field || !edCornerGetSize(g.shape, &w, &h)) return;
-    selRedrawObj(view, g.field);
+    if (!g_fldCorner.field || !edCornerGetSize(g_fldCorner.shape, &w, &h)) return;
+    selRedrawObj(view, g_fldCorner.field);
     const uint32_t packed = (static_cast<uint32_t>(h) << 16) | (static_cast<uint32_t>(w) & 0xFFFFu);
     uint32_t before = 0;
-    if (!readCorner(g.field, &before) || !writeCorner(g.field, packed)) return;
-    GmHandle laid = fldLayoutText(view, g.field);
-    if (laid && laid != g.field) {
+    if (!readCorner(g_fldCorner.field, &before) || !writeCorner(g_fldCorner.field, packed)) return;
+    GmHandle laid = fldLayoutText(view, g_fldCorner.field);
+    if (laid && laid != g_fldCorner.field) {
         wsRelinkObj(view, laid);
-        g.field = laid;
+        g_fldCorner.field = laid;
     }
     if (packed != before) wsSetModified(view);
-    selRedrawObj(view, g.field);
+    selRedrawObj(view, g_fldCorner.field);
 }
 
 void fldCornerEnd(HWND view, int16_t keepSelection)
 {
-    if (!g.shape) return;
+    if (!g_fldCorner.shape) return;
     fldCornerStore(view);
-    const GmHandle field = g.field;
-    edCornerShapeFree(g.shape);
-    g = CornerState();
+    const GmHandle field = g_fldCorner.field;
+    edCornerShapeFree(g_fldCorner.shape);
+    g_fldCorner = CornerState();
     wsExitMode(view, false);
     if (keepSelection) selSetCurrent(view, field);
     else selSelectObj(view, field);
 }
 
-GmHandle fldCornerField() { return g.field; }
+GmHandle fldCornerField() { return g_fldCorner.field; }

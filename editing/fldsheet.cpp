@@ -35,7 +35,7 @@ const char* templateOf(int16_t type)
     }
 }
 
-void forget()
+void fldSheetForget()
 {
     gmFree(g_sheet.saved);
     g_sheet = FieldPropSheet{};
@@ -88,7 +88,7 @@ void onNamesNotice(HWND dlg, int code)
     }
 }
 
-void onInit(HWND dlg, GmHandle obj)
+void fldSheetOnInit(HWND dlg, GmHandle obj)
 {
     g_sheet.dlg = dlg;
     g_sheet.type = obGetType(obj);
@@ -112,7 +112,7 @@ void onDestroy(HWND dlg)
     RECT r;
     if (valid && GetWindowRect(dlg, &r)) fldPropSetPos(&r);
     if (fldPropWnd() == dlg) fldPropSetWnd(nullptr);
-    forget();
+    fldSheetForget();
 }
 
 void onClose(HWND dlg)
@@ -189,13 +189,13 @@ HWND fldPropOpen(HWND view, GmHandle obj)
         }
         fldPropClose();
     }
-    forget();
+    fldSheetForget();
     g_sheet.view = view;
     DLGPROC proc = type == kObtCounter ? cntPropDlgProc : fldPropDlgProc;
     HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), templateOf(type), view, proc,
                                   reinterpret_cast<LPARAM>(obj));
     if (!dlg) {
-        forget();
+        fldSheetForget();
         return nullptr;
     }
     ShowWindow(dlg, SW_SHOWNORMAL);
@@ -327,7 +327,7 @@ const char* fpsHelpKeyword(int16_t type)
 INT_PTR CALLBACK fldPropDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<GmHandle>(lp)); return TRUE;
+    case WM_INITDIALOG: fldSheetOnInit(dlg, reinterpret_cast<GmHandle>(lp)); return TRUE;
     case WM_COMMAND: fieldCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
     case WM_CLOSE: onClose(dlg); return TRUE;
     case WM_DESTROY: onDestroy(dlg); return FALSE;
@@ -338,7 +338,7 @@ INT_PTR CALLBACK fldPropDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 INT_PTR CALLBACK cntPropDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<GmHandle>(lp)); return TRUE;
+    case WM_INITDIALOG: fldSheetOnInit(dlg, reinterpret_cast<GmHandle>(lp)); return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wp), code = HIWORD(wp);
         if (g_sheet.filling || commonCommand(dlg, id, code)) return TRUE;

@@ -38,7 +38,7 @@ std::string blockText(GmHandle h)
 
 // The shown handle after a property store; a moved record is put back in
 // its place on the page.
-void follow(GmHandle h)
+void fldBtnFollow(GmHandle h)
 {
     FieldPropSheet& s = fpsState();
     if (!h || h == s.obj) return;
@@ -50,16 +50,16 @@ void storeBlock(uint32_t tag, GmHandle block)
 {
     GmLock<unsigned char> p(block);
     const int32_t n = p ? static_cast<int32_t>(gmSize(block)) : 0;
-    follow(fldSetProp(fpsState().obj, tag, p.get(), n));
+    fldBtnFollow(fldSetProp(fpsState().obj, tag, p.get(), n));
 }
 
 void storeText(uint32_t tag, GmHandle text)
 {
     const std::string s = blockText(text);
-    follow(fldSetProp(fpsState().obj, tag, s.c_str(), s.empty() ? 0 : static_cast<int32_t>(s.size()) + 1));
+    fldBtnFollow(fldSetProp(fpsState().obj, tag, s.c_str(), s.empty() ? 0 : static_cast<int32_t>(s.size()) + 1));
 }
 
-void onFont(HWND dlg)
+void fldBtnOnFont(HWND dlg)
 {
     GmHandle obj = fpsState().obj;
     LOGFONTA lf;
@@ -162,7 +162,7 @@ void onDbLink(HWND dlg)
         fpsPutField(d);
         if (ok) {
             storeText(kFpLinkedDb, name);
-            follow(fldSetLinkMap(fpsState().obj, map));
+            fldBtnFollow(fldSetLinkMap(fpsState().obj, map));
             fpsChanged(false);
         }
     }
@@ -234,7 +234,7 @@ bool fpsSetPropText(uint32_t tag, const std::string& text, bool caseBlind)
     const std::string old = fpsPropText(tag);
     if (caseBlind ? _stricmp(old.c_str(), text.c_str()) == 0 : old == text) return false;
     GmHandle h = fldSetProp(obj, tag, text.c_str(), text.empty() ? 0 : static_cast<int32_t>(text.size()) + 1);
-    follow(h);
+    fldBtnFollow(h);
     return fpsPropText(tag) == text;
 }
 
@@ -297,7 +297,7 @@ void fpsOnButton(HWND dlg, int id)
     if (!fpsState().obj) return;
     switch (id) {
     case kFpsBorder: fpsOnBorder(dlg, "Field Style"); return;
-    case kFpsFont: onFont(dlg); return;
+    case kFpsFont: fldBtnOnFont(dlg); return;
     case kFpsNumber: onNumber(dlg); return;
     case kFpsEqHelper: onEquationHelper(dlg); return;
     case kFpsValidation: onValidation(dlg); return;

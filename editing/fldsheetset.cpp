@@ -14,7 +14,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const IdTextItem kSourceRows[] = {{kFpsSourceBuiltIn, "Build-in"}, {kFpsSourceFile, "Text file"}};
+const IdTextItem kFldSetSourceRows[] = {{kFpsSourceBuiltIn, "Build-in"}, {kFpsSourceFile, "Text file"}};
 const int16_t kSourceCount = 2;
 
 int16_t fieldType() { return fpsState().type; }
@@ -63,7 +63,7 @@ void fpsLoadField(HWND dlg, GmHandle obj)
     EntryFieldData d;
     if (!fpsGetField(&d)) return;
     HWND source = GetDlgItem(dlg, kFpsSource);
-    if (source && SendMessageA(source, CB_GETCOUNT, 0, 0) == 0) cbFillFromTable(source, kSourceRows, kSourceCount, 0);
+    if (source && SendMessageA(source, CB_GETCOUNT, 0, 0) == 0) cbFillFromTable(source, kFldSetSourceRows, kSourceCount, 0);
     if (GetDlgItem(dlg, kFpsDataType) && SendDlgItemMessageA(dlg, kFpsDataType, CB_GETCOUNT, 0, 0) == 0)
         fldFillTypeCombo(dlg, kFpsDataType, d.dataType);
     fldSelectTypeCombo(dlg, kFpsDataType, d.dataType);
@@ -85,7 +85,7 @@ void fpsLoadField(HWND dlg, GmHandle obj)
     if (source) {
         const int src = sourceOfMask(d.propMask);
         if (src == kFpsSourceOdbc) cbClearSel(source);
-        else cbSelectId(source, kSourceRows, kSourceCount, src);
+        else cbSelectId(source, kFldSetSourceRows, kSourceCount, src);
         fpsCheck(dlg, kFpsDropDown, (d.linkOptions & kFloDropDown) != 0);
         dlgEnableItem(dlg, kFpsDropDown, !(d.linkOptions & kFloListEditable));
     }

@@ -12,7 +12,7 @@ namespace {
 // A member count beyond any real group: a damaged sibling chain stops here.
 const size_t kMaxMembers = 32767;
 
-std::vector<GmHandle> membersOf(GmHandle group)
+std::vector<GmHandle> arrangeMembersOf(GmHandle group)
 {
     std::vector<GmHandle> out;
     for (GmHandle m = group ? obGetFirstChild(group) : nullptr; m && out.size() < kMaxMembers; m = obGetNextSibling(m))
@@ -20,7 +20,7 @@ std::vector<GmHandle> membersOf(GmHandle group)
     return out;
 }
 
-PageRect rectOf(GmHandle h)
+PageRect arrangeRectOf(GmHandle h)
 {
     PageRect r = {0, 0, 0, 0};
     obGetRect(h, &r);
@@ -30,19 +30,19 @@ PageRect rectOf(GmHandle h)
 // Stable, so members on one line keep their member order.
 std::vector<GmHandle> byTop(GmHandle group)
 {
-    std::vector<GmHandle> v = membersOf(group);
-    std::stable_sort(v.begin(), v.end(), [](GmHandle a, GmHandle b) { return rectOf(a).top < rectOf(b).top; });
+    std::vector<GmHandle> v = arrangeMembersOf(group);
+    std::stable_sort(v.begin(), v.end(), [](GmHandle a, GmHandle b) { return arrangeRectOf(a).top < arrangeRectOf(b).top; });
     return v;
 }
 
 std::vector<GmHandle> byLeft(GmHandle group)
 {
     std::vector<GmHandle> v = byTop(group);
-    std::stable_sort(v.begin(), v.end(), [](GmHandle a, GmHandle b) { return rectOf(a).left < rectOf(b).left; });
+    std::stable_sort(v.begin(), v.end(), [](GmHandle a, GmHandle b) { return arrangeRectOf(a).left < arrangeRectOf(b).left; });
     return v;
 }
 
-bool moveBy(GmHandle member, int32_t dx, int32_t dy)
+bool arrangeMoveBy(GmHandle member, int32_t dx, int32_t dy)
 {
     if (!dx && !dy) return false;
     obOffsetAlone(member, dx, dy);
@@ -51,25 +51,25 @@ bool moveBy(GmHandle member, int32_t dx, int32_t dy)
 
 bool moveTopLeftTo(GmHandle member, int32_t x, int32_t y)
 {
-    const PageRect r = rectOf(member);
-    return moveBy(member, x - r.left, y - r.top);
+    const PageRect r = arrangeRectOf(member);
+    return arrangeMoveBy(member, x - r.left, y - r.top);
 }
 
 bool moveCentreTo(GmHandle member, PagePoint p)
 {
     PagePoint c = {0, 0};
     obGetCenter(member, &c);
-    return moveBy(member, p.x - c.x, p.y - c.y);
+    return arrangeMoveBy(member, p.x - c.x, p.y - c.y);
 }
 
-bool finish(GmHandle group, bool moved)
+bool arrangeFinish(GmHandle group, bool moved)
 {
     grpFitRect(group);
     return moved;
 }
 }  // namespace
 
-int32_t grpCountMembers(GmHandle group) { return static_cast<int32_t>(membersOf(group).size()); }
+int32_t grpCountMembers(GmHandle group) { return static_cast<int32_t>(arrangeMembersOf(group).size()); }
 
 void grpFitRect(GmHandle group)
 {
@@ -79,9 +79,9 @@ void grpFitRect(GmHandle group)
 bool grpMembersBounds(GmHandle group, PageRect* rect)
 {
     PageRect b = {0, 0, 0, 0};
-    const std::vector<GmHandle> v = membersOf(group);
+    const std::vector<GmHandle> v = arrangeMembersOf(group);
     for (size_t i = 0; i < v.size(); ++i) {
-        const PageRect r = rectOf(v[i]);
+        const PageRect r = arrangeRectOf(v[i]);
         if (i == 0) {
             b = r;
             continue;
@@ -97,7 +97,7 @@ bool grpMembersBounds(GmHandle group, PageRect* rect)
 
 GmHandle grpMemberCentres(GmHandle group)
 {
-    const std::vector<GmHandle> v = membersOf(group);
+    const std::vector<GmHandle> v = arrangeMembersOf(group);
     if (v.empty()) return nullptr;
     GmHandle block = gmReAlloc(nullptr, static_cast<int32_t>(v.size() * sizeof(PagePoint)));
     GmLock<PagePoint> p(block);
@@ -117,7 +117,7 @@ bool grpMoveToCentres(GmHandle group, GmHandle centres)
         const size_t n = p ? gmSize(centres) / sizeof(PagePoint) : 0;
         if (n) points.assign(p.get(), p.get() + n);
     }
-    const std::vector<GmHandle> v = membersOf(group);
+    const std::vector<GmHandle> v = arrangeMembersOf(group);
     bool moved = false;
     for (size_t i = 0; i < v.size() && i < points.size(); ++i) moved = moveCentreTo(v[i], points[i]) || moved;
     return moved;
@@ -128,10 +128,10 @@ bool grpStackVertical(GmHandle group, int32_t gap)
     const std::vector<GmHandle> v = byTop(group);
     bool moved = false;
     for (size_t i = 1; i < v.size(); ++i) {
-        const PageRect prev = rectOf(v[i - 1]), r = rectOf(v[i]);
-        moved = moveBy(v[i], 0, prev.bottom + gap - r.top) || moved;
+        const PageRect prev = arrangeRectOf(v[i - 1]), r = arrangeRectOf(v[i]);
+        moved = arrangeMoveBy(v[i], 0, prev.bottom + gap - r.top) || moved;
     }
-    return finish(group, moved);
+    return arrangeFinish(group, moved);
 }
 
 bool grpStackHorizontal(GmHandle group, int32_t gap)
@@ -139,36 +139,36 @@ bool grpStackHorizontal(GmHandle group, int32_t gap)
     const std::vector<GmHandle> v = byTop(group);
     bool moved = false;
     for (size_t i = 1; i < v.size(); ++i) {
-        const PageRect prev = rectOf(v[i - 1]), r = rectOf(v[i]);
-        moved = moveBy(v[i], prev.right + gap - r.left, 0) || moved;
+        const PageRect prev = arrangeRectOf(v[i - 1]), r = arrangeRectOf(v[i]);
+        moved = arrangeMoveBy(v[i], prev.right + gap - r.left, 0) || moved;
     }
-    return finish(group, moved);
+    return arrangeFinish(group, moved);
 }
 
 bool grpRow(GmHandle group, int32_t step)
 {
-    const PageRect g = rectOf(group);
+    const PageRect g = arrangeRectOf(group);
     const std::vector<GmHandle> v = byLeft(group);
     bool moved = false;
     for (size_t i = 0; i < v.size(); ++i)
         moved = moveTopLeftTo(v[i], g.left + static_cast<int32_t>(i) * step, g.top) || moved;
-    return finish(group, moved);
+    return arrangeFinish(group, moved);
 }
 
 bool grpColumn(GmHandle group, int32_t step)
 {
-    const PageRect g = rectOf(group);
+    const PageRect g = arrangeRectOf(group);
     const std::vector<GmHandle> v = byTop(group);
     bool moved = false;
     for (size_t i = 0; i < v.size(); ++i)
         moved = moveTopLeftTo(v[i], g.left, g.top + static_cast<int32_t>(i) * step) || moved;
-    return finish(group, moved);
+    return arrangeFinish(group, moved);
 }
 
 bool grpGrid(GmHandle group, int32_t perRow, int32_t perColumn, int32_t stepX, int32_t stepY)
 {
     if (perRow <= 0 && perColumn <= 0) return false;
-    const PageRect g = rectOf(group);
+    const PageRect g = arrangeRectOf(group);
     const std::vector<GmHandle> v = byLeft(group);
     bool moved = false;
     for (size_t k = 0; k < v.size(); ++k) {
@@ -177,7 +177,7 @@ bool grpGrid(GmHandle group, int32_t perRow, int32_t perColumn, int32_t stepX, i
         const int32_t row = perRow > 0 ? i / perRow : i % perColumn;
         moved = moveTopLeftTo(v[k], g.left + col * stepX, g.top + row * stepY) || moved;
     }
-    return finish(group, moved);
+    return arrangeFinish(group, moved);
 }
 
 bool grpCircle(GmHandle group, const PagePoint* centre, int32_t radius, int32_t startAngle)
@@ -197,5 +197,5 @@ bool grpCircle(GmHandle group, const PagePoint* centre, int32_t radius, int32_t 
                              c.y + static_cast<int32_t>(std::sin(-a) * radius)};
         moved = moveCentreTo(v[i], p) || moved;
     }
-    return finish(group, moved);
+    return arrangeFinish(group, moved);
 }

@@ -31,7 +31,7 @@ void repaintBand(HWND view, GmHandle page, int32_t pos, int dir)
     wndInvalidatePage(view, &r, 1);
 }
 
-int32_t read32(const uint8_t* p)
+int32_t guideUndoRead32(const uint8_t* p)
 {
     int32_t v;
     memcpy(&v, p, 4);
@@ -120,13 +120,13 @@ bool guideUndoMove(HWND view, GmHandle data)
         GmLock<uint8_t> p(data);
         const uint32_t held = gmSize(data);
         if (!p || held < kGuideMoveHead) return false;
-        const int32_t length = read32(p.get()), count = read32(p.get() + 4);
+        const int32_t length = guideUndoRead32(p.get()), count = guideUndoRead32(p.get() + 4);
         if (length < kGuideMoveHead || static_cast<uint32_t>(length) > held || count < 0 ||
             count > (length - kGuideMoveHead) / 4)
             return false;
         const int32_t at = kGuideMoveHead + 4 * count;
         if (!gbIsSound(p.get() + at, length - at)) return false;
-        offset = read32(p.get() + 8);
+        offset = guideUndoRead32(p.get() + 8);
         int16_t d;
         memcpy(&d, p.get() + 12, 2);
         dir = d;

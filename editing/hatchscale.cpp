@@ -9,7 +9,7 @@
 #include "model/objtree.h"
 
 namespace {
-enum { kIdSpacing = 100, kIdSpin = 101 };
+enum { kIdSpacing = 100, kHatchScaleIdSpin = 101 };
 const int kTextMinInterval = 943;
 
 uint8_t withSpacing(uint8_t hatch, int spacing)
@@ -27,7 +27,7 @@ INT_PTR CALLBACK spacingDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         dlgSetLong(dlg, kIdSpacing, hatchSpacingOf(*hatch));
         return TRUE;
     case WM_VSCROLL:
-        dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kIdSpin, kIdSpacing, 1, kHatchMinSpacing,
+        dlgSpinShort(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp), kHatchScaleIdSpin, kIdSpacing, 1, kHatchMinSpacing,
                      kHatchMaxSpacing);
         return TRUE;
     case WM_COMMAND:

@@ -17,7 +17,7 @@
 
 namespace {
 const char kNotNumber[] = "Must enter a number";
-const int kPageUnit = 2;
+const int kLineSymPageUnit = 2;
 const double kSizeStep = 0.05, kSizeMax = 5.0;
 
 // The dialog open at a time (both are modal), and the list places kept
@@ -39,7 +39,7 @@ int indexOfKind(int16_t kind, int previous)
     return previous;
 }
 
-int32_t toPage(double size) { return static_cast<int32_t>(unConvert(size, g_ls.unit, kPageUnit) + 0.5); }
+int32_t toPage(double size) { return static_cast<int32_t>(unConvert(size, g_ls.unit, kLineSymPageUnit) + 0.5); }
 
 // Draws in page units on a device context in pixels, from the rectangle's
 // top-left corner.
@@ -58,7 +58,7 @@ struct PageUnits {
     int32_t y(int px) const { return MulDiv(px, 1440, GetDeviceCaps(dc, LOGPIXELSY)); }
 };
 
-void drawLine(HDC dc, const RECT& r, int fromPx, int toPx, const LineEndRec* start, const LineEndRec* end)
+void lineSymDrawLine(HDC dc, const RECT& r, int fromPx, int toPx, const LineEndRec* start, const LineEndRec* end)
 {
     PageUnits pu(dc, r);
     const int32_t mid = pu.y((r.bottom - r.top) / 2);
@@ -77,11 +77,11 @@ void drawItem(const DRAWITEMSTRUCT* di)
         e.size = pu.x(11);
     }
     const bool atRight = di->CtlID == kLsIdRightList;
-    drawLine(di->hDC, r, w / 4, 3 * w / 4, atRight ? nullptr : &e, atRight ? &e : nullptr);
+    lineSymDrawLine(di->hDC, r, w / 4, 3 * w / 4, atRight ? nullptr : &e, atRight ? &e : nullptr);
     if (di->itemState & (ODS_SELECTED | ODS_FOCUS)) InvertRect(di->hDC, &r);
 }
 
-void drawPreview(const DRAWITEMSTRUCT* di)
+void lineSymDrawPreview(const DRAWITEMSTRUCT* di)
 {
     RECT r = di->rcItem;
     FillRect(di->hDC, &r, GetSysColorBrush(COLOR_WINDOW));
@@ -89,7 +89,7 @@ void drawPreview(const DRAWITEMSTRUCT* di)
     const int w = r.right - r.left;
     const LineEndRec left = {lneOfferedKind(g_ls.left), toPage(g_ls.leftSize)};
     const LineEndRec right = {lneOfferedKind(g_ls.right), toPage(g_ls.rightSize)};
-    drawLine(di->hDC, r, w / 6, 5 * w / 6, &left, &right);
+    lineSymDrawLine(di->hDC, r, w / 6, 5 * w / 6, &left, &right);
 }
 
 void fillList(HWND dlg, int id)
@@ -153,7 +153,7 @@ void onSizeChanged(HWND dlg, int id)
     g_ls.ready = true;
 }
 
-void onOk(HWND dlg)
+void lineSymOnOk(HWND dlg)
 {
     double l = 0, r = 0;
     g_ls.ready = false;
@@ -169,7 +169,7 @@ void onOk(HWND dlg)
     EndDialog(dlg, 1);
 }
 
-BOOL init(HWND dlg)
+BOOL lineSymInit(HWND dlg)
 {
     fillList(dlg, kLsIdLeftList);
     dlgSetDouble(dlg, kLsIdLeftSize, g_ls.leftSize, 0, 2);
@@ -187,12 +187,12 @@ BOOL init(HWND dlg)
 INT_PTR CALLBACK lsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: return init(dlg);
+    case WM_INITDIALOG: return lineSymInit(dlg);
     case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 24; return TRUE;
     case WM_DRAWITEM: {
         auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
         if (wp == kLsIdPreview)
-            drawPreview(di);
+            lineSymDrawPreview(di);
         else
             drawItem(di);
         return TRUE;
@@ -216,7 +216,7 @@ INT_PTR CALLBACK lsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (code == EN_CHANGE) onSizeChanged(dlg, id);
             return TRUE;
         case kLsIdOk:
-        case IDOK: onOk(dlg); return TRUE;
+        case IDOK: lineSymOnOk(dlg); return TRUE;
         case kLsIdCancel:
         case IDCANCEL:
             g_ls.ready = false;
@@ -229,7 +229,7 @@ INT_PTR CALLBACK lsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-int run(HWND view, const char* templ)
+int lineSymRun(HWND view, const char* templ)
 {
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), templ, view, lsDlgProc, 0);
     g_ls.ready = false;
@@ -247,7 +247,7 @@ int lnEndsDialog(HWND view, int16_t* leftKind, double* leftSize, int16_t* rightK
     g_ls.leftSize = *leftSize;
     g_ls.rightSize = *rightSize;
     g_ls.unit = unit;
-    if (!run(view, "linesymsel")) return 0;
+    if (!lineSymRun(view, "linesymsel")) return 0;
     g_lastLeft = g_ls.left;
     g_lastRight = g_ls.right;
     *leftKind = lneOfferedKind(g_ls.left);
@@ -265,7 +265,7 @@ int lnEndStyleDialog(HWND view, int16_t* kind, double* size, int16_t unit)
     g_ls.left = g_lastSingle = indexOfKind(*kind, g_lastSingle);
     g_ls.leftSize = *size;
     g_ls.unit = unit;
-    if (!run(view, "singlesymsel")) return 0;
+    if (!lineSymRun(view, "singlesymsel")) return 0;
     g_lastSingle = g_ls.left;
     *kind = lneOfferedKind(g_ls.left);
     *size = g_ls.leftSize;
@@ -283,7 +283,7 @@ int dimEndStyleCmd(HWND view, GmHandle span, int16_t unit)
         memcpy(&d, p, sizeof d);
     }
     int16_t kind = d.endKind;
-    double size = unConvert(d.endSize, kPageUnit, unit);
+    double size = unConvert(d.endSize, kLineSymPageUnit, unit);
     if (!lnEndStyleDialog(view, &kind, &size, unit)) return 0;
     udClear(view);
     if (!udRecord(view, span, nullptr, kUdChange, 0)) return 0;
@@ -293,7 +293,7 @@ int dimEndStyleCmd(HWND view, GmHandle span, int16_t unit)
         unsigned char* p = r ? obDataAt(r.get(), 0, sizeof d) : nullptr;
         if (!p) return 0;
         d.endKind = kind;
-        d.endSize = static_cast<int32_t>(unConvert(size, unit, kPageUnit) + 0.5);
+        d.endSize = static_cast<int32_t>(unConvert(size, unit, kLineSymPageUnit) + 0.5);
         memcpy(p, &d, sizeof d);
     }
     wsInvalidateObj(view, span);

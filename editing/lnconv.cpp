@@ -42,7 +42,7 @@ bool set(bool* done, bool v)
 }
 
 // The Bezier form of an open list (fitted or straight) under type.
-GmHandle toCurve(GmHandle obj, std::vector<PagePoint> pts, int16_t type, bool fit, int32_t tol, bool* done)
+GmHandle lnConvToCurve(GmHandle obj, std::vector<PagePoint> pts, int16_t type, bool fit, int32_t tol, bool* done)
 {
     if (pts.size() < 2) return obj;
     if (fit ? pts.size() > static_cast<size_t>(kEpMaxPoints)
@@ -171,7 +171,7 @@ GmHandle lnPolylineToCurve(GmHandle obj, bool fit, int32_t tol, bool* done)
     set(done, false);
     const int16_t t = obGetType(obj);
     if (t != kObtPolyline && t != kObtPolyHV) return obj;
-    return toCurve(obj, pagePoints(obj, t), kObtBezier, fit, tol, done);
+    return lnConvToCurve(obj, pagePoints(obj, t), kObtBezier, fit, tol, done);
 }
 
 GmHandle lnPolygonToCurve(GmHandle obj, bool fit, int32_t tol, bool* done)
@@ -180,7 +180,7 @@ GmHandle lnPolygonToCurve(GmHandle obj, bool fit, int32_t tol, bool* done)
     std::vector<PagePoint> v = pagePoints(obj, kObtPolygon);
     if (v.empty()) return obj;
     v.push_back(v.front());
-    return toCurve(obj, v, kObtClosedCurve, fit, tol, done);
+    return lnConvToCurve(obj, v, kObtClosedCurve, fit, tol, done);
 }
 
 GmHandle lnCurveToPolyline(GmHandle obj, bool* done)

@@ -22,7 +22,7 @@
 namespace {
 typedef std::vector<PagePoint> Pts;
 
-int64_t dist2(PagePoint a, PagePoint b)
+int64_t lnJoinDist2(PagePoint a, PagePoint b)
 {
     const int64_t dx = static_cast<int64_t>(a.x) - b.x, dy = static_cast<int64_t>(a.y) - b.y;
     return dx * dx + dy * dy;
@@ -117,8 +117,8 @@ int16_t lnJoinKind(int16_t kindA, int16_t kindB)
 
 LnJoinEnds lnJoinNearest(const Pts& a, const Pts& b)
 {
-    const int64_t d1 = dist2(a.front(), b.front()), d2 = dist2(a.front(), b.back());
-    const int64_t d3 = dist2(a.back(), b.front()), d4 = dist2(a.back(), b.back());
+    const int64_t d1 = lnJoinDist2(a.front(), b.front()), d2 = lnJoinDist2(a.front(), b.back());
+    const int64_t d3 = lnJoinDist2(a.back(), b.front()), d4 = lnJoinDist2(a.back(), b.back());
     int64_t m = d1 < d2 ? d1 : d2;
     if (d3 <= m) m = d3;
     if (d4 <= m) m = d4;

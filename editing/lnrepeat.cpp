@@ -14,7 +14,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kMsgSelectModeOnly = 893;
+const int kLnRepeatMsgSelectModeOnly = 893;
 
 bool repeatable(int16_t k)
 {
@@ -49,7 +49,7 @@ void centreOn(std::vector<PagePoint>& pts, PagePoint centre)
 GmHandle edRepeatLine(HWND ws, GmHandle obj)
 {
     if (wsGetMode(ws) != kSelMode) {
-        msgMessageId(ws, kMsgSelectModeOnly, MB_OK | MB_ICONINFORMATION);
+        msgMessageId(ws, kLnRepeatMsgSelectModeOnly, MB_OK | MB_ICONINFORMATION);
         return obj;
     }
     if (!obj) {

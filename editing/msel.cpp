@@ -147,7 +147,7 @@ std::vector<GmHandle> handlesOf(GmHandle block, int32_t count)
     return out;
 }
 
-GmHandle blockOf(const std::vector<GmHandle>& v, bool terminated)
+GmHandle mselBlockOf(const std::vector<GmHandle>& v, bool terminated)
 {
     const size_t n = v.size() + (terminated ? 1 : 0);
     GmHandle b = gmReAlloc(nullptr, static_cast<int32_t>((n ? n : 1) * sizeof(GmHandle)));
@@ -157,7 +157,7 @@ GmHandle blockOf(const std::vector<GmHandle>& v, bool terminated)
     return b;
 }
 
-void repaint(HWND ws, GmHandle obj)
+void mselRepaint(HWND ws, GmHandle obj)
 {
     if (!obj) return;
     wsSelectMapping(ws);
@@ -362,12 +362,12 @@ void msDissolveChain(HWND ws, GmHandle chain)
     if (!known || pageObjects(ws) != origin) wsSetModified(ws);
 }
 
-GmHandle msSnapshotOrder(HWND ws) { return blockOf(pageObjects(ws), true); }
+GmHandle msSnapshotOrder(HWND ws) { return mselBlockOf(pageObjects(ws), true); }
 
 void msRestoreOrder(HWND ws, GmHandle snapshot, GmHandle chain)
 {
     if (obGetType(chain) != kObtChain || !wsHasObj(ws, chain)) return;
-    repaint(ws, chain);
+    mselRepaint(ws, chain);
     // The chain goes: nothing may stay current on it.
     if (wsGetSelObj(ws) == chain) selClearCurrent(ws);
     forgetOrigin(chain);
@@ -385,7 +385,7 @@ void msRestoreOrder(HWND ws, GmHandle snapshot, GmHandle chain)
     for (GmHandle h : now)
         if (std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
     relinkPage(ws, order);
-    for (GmHandle h : order) repaint(ws, h);
+    for (GmHandle h : order) mselRepaint(ws, h);
 }
 
 void msEnterMode(HWND ws)
@@ -398,11 +398,11 @@ void msEnterMode(HWND ws)
 void msFinish(HWND ws)
 {
     if (wsGetMode(ws) != kMsMode) return;
-    for (GmHandle h : listed()) repaint(ws, h);
+    for (GmHandle h : listed()) mselRepaint(ws, h);
     GmHandle snapshot = msSnapshotOrder(ws);
     GmHandle result = msMakeChain(ws);
     wsExitMode(ws, false);
-    repaint(ws, result);
+    mselRepaint(ws, result);
     selSelectObj(ws, result);
     if (result && snapshot && udRecord(ws, nullptr, snapshot, kUdMultiSel, 0)) return;
     if (!result) gmFree(snapshot);
@@ -420,7 +420,7 @@ void msTakeList(HWND ws, GmHandle handles)
         for (GmHandle h : v)
             if (wsHasObj(ws, h)) {
                 msToggle(h);
-                repaint(ws, h);
+                mselRepaint(ws, h);
             }
     }
     gmFree(handles);
@@ -481,9 +481,9 @@ bool msAlign(HWND ws, int cmd)
             p.get()[2 * i + 1] = d.y;
         }
         if (!d.x && !d.y) continue;
-        repaint(ws, v[i]);
+        mselRepaint(ws, v[i]);
         obOffset(v[i], d.x, d.y);
-        repaint(ws, v[i]);
+        mselRepaint(ws, v[i]);
     }
     udRecord(ws, nullptr, offsets, kUdPart, kUdPartArrange);
     wsSetModified(ws);
@@ -501,9 +501,9 @@ void msUndoAlign(HWND ws, GmHandle offsets)
     }
     for (size_t i = 0; i < d.size(); ++i) {
         if (!wsHasObj(ws, v[i]) || (!d[i].x && !d[i].y)) continue;
-        repaint(ws, v[i]);
+        mselRepaint(ws, v[i]);
         obOffset(v[i], -d[i].x, -d[i].y);
-        repaint(ws, v[i]);
+        mselRepaint(ws, v[i]);
     }
     wsSetModified(ws);
 }
@@ -540,10 +540,10 @@ bool msMergeText(HWND ws)
         buf.push_back(0);
         txStripLayout(buf.data() + 1);
         if (buf.size() > 2) merged = txAppendText(ws, merged, buf.data(), kTxKindRich);
-        repaint(ws, texts[i]);
+        mselRepaint(ws, texts[i]);
     }
-    GmHandle order = blockOf(pageObjects(ws), false);
-    GmHandle kept = blockOf(texts, false);
+    GmHandle order = mselBlockOf(pageObjects(ws), false);
+    GmHandle kept = mselBlockOf(texts, false);
     GmHandle rec = gmReAlloc(nullptr, sizeof(MsMergeRec));
     if (!order || !kept || !rec) {
         gmFree(order);
@@ -563,12 +563,12 @@ bool msMergeText(HWND ws)
     }
     wsInsertObjAfter(ws, texts.front(), merged);
     for (GmHandle h : texts) {
-        repaint(ws, h);
+        mselRepaint(ws, h);
         wsRemoveObj(ws, h);
     }
     // The merge record owns the texts now.
     g_count = 0;
-    repaint(ws, merged);
+    mselRepaint(ws, merged);
     SendMessageA(ws, kWsMsgEndMode, 0, 0);
     selSelectObj(ws, merged);
     udRecord(ws, merged, rec, kUdMergeText, 0);
@@ -587,11 +587,11 @@ GmHandle msMergeUndo(HWND ws, GmHandle record)
     const std::vector<GmHandle> order = handlesOf(m.order, m.orderCount);
     const std::vector<GmHandle> texts = handlesOf(m.texts, m.textCount);
     if (wsGetSelObj(ws) == m.merged) selClearCurrent(ws);
-    repaint(ws, m.merged);
+    mselRepaint(ws, m.merged);
     wsRemoveObj(ws, m.merged);
     obFreeTree(m.merged);
     relinkPage(ws, order);
-    for (GmHandle h : texts) repaint(ws, h);
+    for (GmHandle h : texts) mselRepaint(ws, h);
     gmFree(m.order);
     gmFree(m.texts);
     wsSetModified(ws);
@@ -621,7 +621,7 @@ LRESULT CALLBACK edMultiSelProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         tboxEnableTool(217, false);
         return 0;
     case kWsMsgEndMode:
-        for (GmHandle h : listed()) repaint(ws, h);
+        for (GmHandle h : listed()) mselRepaint(ws, h);
         msClear();
         wsExitMode(ws, false);
         if (LOWORD(lp) != 0)

@@ -21,7 +21,7 @@ const int32_t kNoteTextAt = kNoteDataSize;
 const int32_t kNoteTextLenAt = 92;
 static_assert(offsetof(NoteData, format) + offsetof(TxFormat, textLen) == kNoteTextLenAt, "text length");
 
-NoteData* dataOf(ObjRec* r)
+NoteData* noteDataOf(ObjRec* r)
 {
     if (!r || r->type != kObtNote) return nullptr;
     return reinterpret_cast<NoteData*>(obDataAt(r, 0, kNoteDataSize));
@@ -48,7 +48,7 @@ GmHandle layoutFor(HWND ws, GmHandle note, char* text)
     TxFormat fmt;
     {
         GmLock<ObjRec> r(note);
-        NoteData* d = dataOf(r.get());
+        NoteData* d = noteDataOf(r.get());
         if (!d) return nullptr;
         noteTextRect(r.get(), &rect);
         memcpy(&fmt, &d->format, sizeof fmt);
@@ -108,7 +108,7 @@ GmHandle noteCreate(HWND ws, int32_t x, int32_t y)
     r->fillKind = 1;
     r->backColor = kNoteColour;
     r->flags |= kNoteHdrFlags;
-    NoteData* d = dataOf(r.get());
+    NoteData* d = noteDataOf(r.get());
     memset(d, 0, sizeof *d);
     d->frameStyle = 1;
     TxFormat& f = d->format;
@@ -136,7 +136,7 @@ GmHandle noteSetText(HWND ws, GmHandle note, const char* text, int32_t room)
     int32_t have = 0;
     {
         GmLock<ObjRec> r(note);
-        if (!dataOf(r.get())) return note;
+        if (!noteDataOf(r.get())) return note;
         have = textRoom(r.get());
     }
     if (have < len) {
@@ -157,7 +157,7 @@ GmHandle noteSetText(HWND ws, GmHandle note, const char* text, int32_t room)
     }
     {
         GmLock<ObjRec> r(note);
-        NoteData* d = dataOf(r.get());
+        NoteData* d = noteDataOf(r.get());
         unsigned char* at = len ? obDataAt(r.get(), kNoteTextAt, len) : nullptr;
         if (at) memcpy(at, text, static_cast<size_t>(len));
         d->format.textLen = len;
@@ -170,14 +170,14 @@ GmHandle noteSetText(HWND ws, GmHandle note, const char* text, int32_t room)
 bool noteHasText(GmHandle note)
 {
     GmLock<ObjRec> r(note);
-    NoteData* d = dataOf(r.get());
+    NoteData* d = noteDataOf(r.get());
     return d && d->format.textLen > 0;
 }
 
 uint16_t noteGetAlign(GmHandle note)
 {
     GmLock<ObjRec> r(note);
-    NoteData* d = dataOf(r.get());
+    NoteData* d = noteDataOf(r.get());
     return d ? d->format.align : 0;
 }
 
@@ -185,7 +185,7 @@ GmHandle noteSetAlign(HWND ws, GmHandle note, uint16_t align)
 {
     {
         GmLock<ObjRec> r(note);
-        NoteData* d = dataOf(r.get());
+        NoteData* d = noteDataOf(r.get());
         if (!d) return note;
         d->format.align = align;
     }
@@ -197,7 +197,7 @@ GmHandle noteSetFont(HWND ws, GmHandle note, const LOGFONTA* lf)
     if (!lf) return note;
     {
         GmLock<ObjRec> r(note);
-        NoteData* d = dataOf(r.get());
+        NoteData* d = noteDataOf(r.get());
         if (!d) return note;
         d->format.font = *lf;
     }
@@ -207,12 +207,12 @@ GmHandle noteSetFont(HWND ws, GmHandle note, const LOGFONTA* lf)
 int16_t noteGetBorder(GmHandle note)
 {
     GmLock<ObjRec> r(note);
-    NoteData* d = dataOf(r.get());
+    NoteData* d = noteDataOf(r.get());
     return d ? d->frameStyle : 0;
 }
 
 void noteSetBorder(GmHandle note, int16_t style)
 {
     GmLock<ObjRec> r(note);
-    if (NoteData* d = dataOf(r.get())) d->frameStyle = style;
+    if (NoteData* d = noteDataOf(r.get())) d->frameStyle = style;
 }

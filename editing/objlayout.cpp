@@ -23,16 +23,16 @@
 
 namespace {
 const char kNotGroup[] = "To use the object layout command, you must select a group or chain object.";
-const char kNotNumber[] = "Must enter a number";
+const char kLayoutNotNumber[] = "Must enter a number";
 const char kNotInteger[] = "Must enter an integer";
-const char kHelpKeyword[] = "Object Layout Manager";
+const char kLayoutHelpKeyword[] = "Object Layout Manager";
 const int kPageUnits = 2;
 
-const IdTextItem kKinds[] = {
+const IdTextItem kLayoutKinds[] = {
     {kLayFlowDown, "Flow Down"}, {kLayFlowRight, "Flow Right"}, {kLayGridX, "Grid -X"}, {kLayGridY, "Grid -Y"},
     {kLayGridXY, "Grid -XY"},    {kLayGridYX, "Grid -YX"},      {kLayCircular, "Circular"},
 };
-const int16_t kKindCount = static_cast<int16_t>(sizeof kKinds / sizeof kKinds[0]);
+const int16_t kLayoutKindCount = static_cast<int16_t>(sizeof kLayoutKinds / sizeof kLayoutKinds[0]);
 
 // The one open dialog.
 struct LayoutState {
@@ -44,11 +44,11 @@ struct LayoutState {
     PagePoint centre = {0, 0};
     int16_t unit = 0;
 };
-LayoutState g;
+LayoutState g_layout;
 
-int kindOf(HWND dlg)
+int layoutKindOf(HWND dlg)
 {
-    const int32_t k = cbGetSelId(dlg, kLayKind, kKinds, kKindCount);
+    const int32_t k = cbGetSelId(dlg, kLayKind, kLayoutKinds, kLayoutKindCount);
     return k > 0 ? k : kLayFlowDown;
 }
 
@@ -72,7 +72,7 @@ Fields fieldsOf(int kind)
 
 void enableFields(HWND dlg)
 {
-    const int kind = kindOf(dlg);
+    const int kind = layoutKindOf(dlg);
     const Fields f = fieldsOf(kind);
     const struct {
         int16_t edit, spin;
@@ -92,12 +92,12 @@ void enableFields(HWND dlg)
 bool readReal(HWND dlg, int16_t id, double* out)
 {
     if (dlgGetDouble(dlg, id, out)) return true;
-    msgError(dlg, kNotNumber);
+    msgError(dlg, kLayoutNotNumber);
     dlgFocusSelectAll(dlg, id);
     return false;
 }
 
-bool readInt(HWND dlg, int16_t id, int32_t* out)
+bool layoutReadInt(HWND dlg, int16_t id, int32_t* out)
 {
     char text[64] = "";
     dlgGetTrimmedText(dlg, id, text, sizeof text);
@@ -114,56 +114,56 @@ bool readInt(HWND dlg, int16_t id, int32_t* out)
     return true;
 }
 
-int32_t toPage(double v) { return static_cast<int32_t>(std::lround(unConvert(v, g.unit, kPageUnits))); }
+int32_t layoutToPage(double v) { return static_cast<int32_t>(std::lround(unConvert(v, g_layout.unit, kPageUnits))); }
 
 void repaintArea(const PageRect& area)
 {
-    wsSelectMapping(g.ws);
+    wsSelectMapping(g_layout.ws);
     PageRect r = area;
     rcAddHandleMargin(&r);
-    wndInvalidatePage(g.ws, &r, 1);
-    UpdateWindow(g.ws);
+    wndInvalidatePage(g_layout.ws, &r, 1);
+    UpdateWindow(g_layout.ws);
 }
 
 PageRect groupRect()
 {
     PageRect r = {0, 0, 0, 0};
-    obGetRect(g.group, &r);
+    obGetRect(g_layout.group, &r);
     return r;
 }
 
 // Reads the fields the kind uses and arranges the members; a field in error
 // gets the focus and nothing moves.
-bool apply(HWND dlg)
+bool layoutApply(HWND dlg)
 {
-    if (g.busy) return false;
-    g.busy = true;
-    const int kind = kindOf(dlg);
+    if (g_layout.busy) return false;
+    g_layout.busy = true;
+    const int kind = layoutKindOf(dlg);
     const Fields f = fieldsOf(kind);
     double horz = 0, vert = 0;
     int32_t angle = 0, columns = 0, rows = 0;
     bool ok = (!f.horz || readReal(dlg, kLayHorz, &horz)) && (!f.vert || readReal(dlg, kLayVert, &vert)) &&
-              (!f.angle || readInt(dlg, kLayAngle, &angle)) && (!f.columns || readInt(dlg, kLayColumns, &columns)) &&
-              (!f.rows || readInt(dlg, kLayRows, &rows));
+              (!f.angle || layoutReadInt(dlg, kLayAngle, &angle)) && (!f.columns || layoutReadInt(dlg, kLayColumns, &columns)) &&
+              (!f.rows || layoutReadInt(dlg, kLayRows, &rows));
     if (ok) {
         const PageRect before = groupRect();
-        const int32_t h = toPage(horz), v = toPage(vert);
+        const int32_t h = layoutToPage(horz), v = layoutToPage(vert);
         switch (kind) {
-        case kLayFlowDown: grpStackVertical(g.group, v); break;
-        case kLayFlowRight: grpStackHorizontal(g.group, h); break;
-        case kLayGridX: grpRow(g.group, h); break;
-        case kLayGridY: grpColumn(g.group, v); break;
-        case kLayGridXY: grpGrid(g.group, columns, 0, h, v); break;
-        case kLayGridYX: grpGrid(g.group, 0, rows, h, v); break;
-        case kLayCircular: grpCircle(g.group, &g.centre, h, angle * 10); break;
+        case kLayFlowDown: grpStackVertical(g_layout.group, v); break;
+        case kLayFlowRight: grpStackHorizontal(g_layout.group, h); break;
+        case kLayGridX: grpRow(g_layout.group, h); break;
+        case kLayGridY: grpColumn(g_layout.group, v); break;
+        case kLayGridXY: grpGrid(g_layout.group, columns, 0, h, v); break;
+        case kLayGridYX: grpGrid(g_layout.group, 0, rows, h, v); break;
+        case kLayCircular: grpCircle(g_layout.group, &g_layout.centre, h, angle * 10); break;
         default: break;
         }
         PageRect both = groupRect();
         rcUnion(&both, &both, &before);
         repaintArea(both);
-        g.applied = true;
+        g_layout.applied = true;
     }
-    g.busy = false;
+    g_layout.busy = false;
     return ok;
 }
 
@@ -172,29 +172,29 @@ void onKindChanged(HWND dlg)
     SetDlgItemTextA(dlg, kLayHorz, "0.00");
     SetDlgItemTextA(dlg, kLayVert, "0.00");
     SetDlgItemTextA(dlg, kLayAngle, "0");
-    if (kindOf(dlg) == kLayCircular) {
-        obGetCenter(g.group, &g.centre);
+    if (layoutKindOf(dlg) == kLayCircular) {
+        obGetCenter(g_layout.group, &g_layout.centre);
         const PageRect r = groupRect();
         const double half = std::min(r.right - r.left, r.bottom - r.top) / 2.0;
-        dlgSetDouble(dlg, kLayHorz, unConvert(half, kPageUnits, g.unit), 0, 2);
+        dlgSetDouble(dlg, kLayHorz, unConvert(half, kPageUnits, g_layout.unit), 0, 2);
     }
     enableFields(dlg);
-    apply(dlg);
+    layoutApply(dlg);
 }
 
 void reset()
 {
     const PageRect before = groupRect();
-    grpMoveToCentres(g.group, g.snapshot);
-    grpFitRect(g.group);
+    grpMoveToCentres(g_layout.group, g_layout.snapshot);
+    grpFitRect(g_layout.group);
     PageRect both = groupRect();
     rcUnion(&both, &both, &before);
     repaintArea(both);
 }
 
-void onInit(HWND dlg)
+void layoutOnInit(HWND dlg)
 {
-    cbFillSelect(dlg, kLayKind, kKinds, kKindCount, kLayFlowDown);
+    cbFillSelect(dlg, kLayKind, kLayoutKinds, kLayoutKindCount, kLayFlowDown);
     for (int16_t id : {kLayHorz, kLayVert}) dlgSetDouble(dlg, id, 0.0, 0, 3);
     for (int16_t id : {kLayAngle, kLayColumns, kLayRows}) dlgSetLong(dlg, id, 0);
     enableFields(dlg);
@@ -213,7 +213,7 @@ void onSpin(HWND dlg, WPARAM wp, LPARAM lp)
                         dlgSpinShort(dlg, code, from, kLayAngleSpin, kLayAngle, 5, 0, 360) +
                         dlgSpinShort(dlg, code, from, kLayColumnsSpin, kLayColumns, 1, 0, 64) +
                         dlgSpinShort(dlg, code, from, kLayRowsSpin, kLayRows, 1, 0, 64);
-    if (stepped) apply(dlg);
+    if (stepped) layoutApply(dlg);
 }
 
 bool isValueField(int id)
@@ -221,7 +221,7 @@ bool isValueField(int id)
     return id == kLayHorz || id == kLayVert || id == kLayAngle || id == kLayColumns || id == kLayRows;
 }
 
-void onCommand(HWND dlg, int id, int code)
+void layoutOnCommand(HWND dlg, int id, int code)
 {
     if (id == kLayKind && code == CBN_SELCHANGE) {
         onKindChanged(dlg);
@@ -231,17 +231,17 @@ void onCommand(HWND dlg, int id, int code)
         // Leaving the field for Cancel checks nothing.
         HWND to = GetFocus();
         if (to && to == GetDlgItem(dlg, IDCANCEL)) return;
-        apply(dlg);
+        layoutApply(dlg);
         return;
     }
     if (code != BN_CLICKED) return;
     switch (id) {
     case IDOK:
-        if (apply(dlg)) EndDialog(dlg, IDOK);
+        if (layoutApply(dlg)) EndDialog(dlg, IDOK);
         return;
     case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
     case kLayReset: reset(); return;
-    case IDHELP: hlpShowKeyword(dlg, kHelpKeyword); return;
+    case IDHELP: hlpShowKeyword(dlg, kLayoutHelpKeyword); return;
     default: return;
     }
 }
@@ -249,9 +249,9 @@ void onCommand(HWND dlg, int id, int code)
 INT_PTR CALLBACK layoutProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg); return TRUE;
+    case WM_INITDIALOG: layoutOnInit(dlg); return TRUE;
     case WM_VSCROLL: onSpin(dlg, wp, lp); return TRUE;
-    case WM_COMMAND: onCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_COMMAND: layoutOnCommand(dlg, LOWORD(wp), HIWORD(wp)); return TRUE;
     default: return FALSE;
     }
 }
@@ -265,20 +265,20 @@ int edLayoutManager(HWND ws, GmHandle sel)
         msgError(ws, kNotGroup);
         return 0;
     }
-    if (g.group) return 0;   // one dialog at a time
-    g = LayoutState{};
-    g.ws = ws;
-    g.group = sel;
-    g.unit = wsGetUnit(ws);
-    g.snapshot = grpMemberCentres(sel);
-    if (!g.snapshot) {
-        g = LayoutState{};
+    if (g_layout.group) return 0;   // one dialog at a time
+    g_layout = LayoutState{};
+    g_layout.ws = ws;
+    g_layout.group = sel;
+    g_layout.unit = wsGetUnit(ws);
+    g_layout.snapshot = grpMemberCentres(sel);
+    if (!g_layout.snapshot) {
+        g_layout = LayoutState{};
         return 0;
     }
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), "obj_layout", ws, layoutProc, 0);
-    const bool applied = g.applied;
-    GmHandle snapshot = g.snapshot;
-    g = LayoutState{};
+    const bool applied = g_layout.applied;
+    GmHandle snapshot = g_layout.snapshot;
+    g_layout = LayoutState{};
     if (!IsWindow(ws) || !wsHasObj(ws, sel)) {
         gmFree(snapshot);
         return 0;

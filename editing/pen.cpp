@@ -128,12 +128,12 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-void nextMouseMessage(MSG* m)
+void penNextMouseMessage(MSG* m)
 {
     while (!PeekMessageA(m, nullptr, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) WaitMessage();
 }
 
-PagePoint pageOf(HWND ws, LPARAM lp, bool snap)
+PagePoint penPageOf(HWND ws, LPARAM lp, bool snap)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -149,7 +149,7 @@ PagePoint constrain(PagePoint last, PagePoint p)
     return PagePoint{p.x, last.y};
 }
 
-void follow(HWND ws, LPARAM lp)
+void penFollow(HWND ws, LPARAM lp)
 {
     POINT at = {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
     RECT client;
@@ -227,16 +227,16 @@ bool freehand(HWND ws, const PenDc& dc, LPARAM lp, int spacing, bool hv)
     PenCursor cursor;
     const int32_t px = dcPixelSize() > 0 ? dcPixelSize() : 1;
     const int32_t step = spacing * px;
-    PagePoint p = pageOf(ws, lp, false);
+    PagePoint p = penPageOf(ws, lp, false);
     if (hv && g_poly.n > 0) p = constrain(g_poly.last(), p);
     if (g_poly.n == 0 || !same(p, g_poly.last()))
         if (!add(g_poly, p)) return false;
     for (;;) {
         MSG m;
-        nextMouseMessage(&m);
+        penNextMouseMessage(&m);
         if (m.message == WM_MOUSEMOVE) {
-            follow(ws, m.lParam);
-            PagePoint q = pageOf(ws, m.lParam, false);
+            penFollow(ws, m.lParam);
+            PagePoint q = penPageOf(ws, m.lParam, false);
             const PagePoint last = g_poly.last();
             if (hv) q = constrain(last, q);
             if (std::llabs(int64_t(q.x) - last.x) >= step || std::llabs(int64_t(q.y) - last.y) >= step) {
@@ -253,7 +253,7 @@ bool freehand(HWND ws, const PenDc& dc, LPARAM lp, int spacing, bool hv)
 bool freehandCurve(HWND ws, const PenDc& dc, LPARAM lp)
 {
     PenCursor cursor;
-    const PagePoint press = pageOf(ws, lp, false);
+    const PagePoint press = penPageOf(ws, lp, false);
     if (!penAppendCurveClick(press)) return false;
     g_raw.clear();
     if (!add(g_raw, press)) return false;
@@ -264,10 +264,10 @@ bool freehandCurve(HWND ws, const PenDc& dc, LPARAM lp)
         if (PeekMessageA(&m, nullptr, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
             if (m.message == WM_MOUSEMOVE) {
                 POINT at = {static_cast<int16_t>(LOWORD(m.lParam)), static_cast<int16_t>(HIWORD(m.lParam))};
-                const PagePoint q = pageOf(ws, m.lParam, false);
+                const PagePoint q = penPageOf(ws, m.lParam, false);
                 const PagePoint last = g_raw.last();
                 if (std::llabs(int64_t(q.x) - last.x) + std::llabs(int64_t(q.y) - last.y) > kPenRawStepPx * px) {
-                    follow(ws, ptToLParam(at));
+                    penFollow(ws, ptToLParam(at));
                     dc.line(last, q, R2_NOTXORPEN);
                     if (!add(g_raw, q)) return false;
                     if (g_raw.n > kPenFitRawCount) penFitRaw(ws, dc.get());
@@ -300,7 +300,7 @@ bool collect(HWND ws, UINT msg, LPARAM lp, int spacing, bool curve)
     SetCapture(ws);
     PointList& list = curve ? g_curve : g_poly;
     auto lastPending = [&]() { return curve ? g_curve.last() : g_poly.last(); };
-    PagePoint rubber = pageOf(ws, lp, true);
+    PagePoint rubber = penPageOf(ws, lp, true);
     bool shown = false;
     auto eraseRubber = [&]() {
         if (shown && list.n > 0) dc.line(lastPending(), rubber, R2_NOTXORPEN);
@@ -320,11 +320,11 @@ bool collect(HWND ws, UINT msg, LPARAM lp, int spacing, bool curve)
     while (!done) {
         switch (m.message) {
         case WM_MOUSEMOVE: {
-            PagePoint p = pageOf(ws, m.lParam, true);
+            PagePoint p = penPageOf(ws, m.lParam, true);
             if (hv && list.n > 0) p = constrain(lastPending(), p);
             if (!same(p, rubber) || !shown) {
                 eraseRubber();
-                follow(ws, m.lParam);
+                penFollow(ws, m.lParam);
                 rubber = p;
                 drawRubber();
             }
@@ -343,7 +343,7 @@ bool collect(HWND ws, UINT msg, LPARAM lp, int spacing, bool curve)
                 if (!done) rubber = lastPending();
                 break;
             }
-            PagePoint p = pageOf(ws, m.lParam, true);
+            PagePoint p = penPageOf(ws, m.lParam, true);
             if (hv && list.n > 0) p = constrain(lastPending(), p);
             if (list.n == 0 || !same(p, lastPending())) {
                 if (list.n > 0 && !curve) dc.line(lastPending(), p, R2_COPYPEN);
@@ -360,7 +360,7 @@ bool collect(HWND ws, UINT msg, LPARAM lp, int spacing, bool curve)
             break;
         default: break;
         }
-        if (!done) nextMouseMessage(&m);
+        if (!done) penNextMouseMessage(&m);
     }
     eraseRubber();
     ReleaseCapture();
@@ -394,7 +394,7 @@ void paintList(HWND ws, HDC given, const PointList& l, bool flatten)
 }
 
 // The pen procedures' press: one loop, then the object.
-void onPress(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
+void penOnPress(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
 {
     SetFocus(ws);
     int16_t n = 0;
@@ -423,7 +423,7 @@ void onPress(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
 LRESULT penProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp, bool curve)
 {
     switch (msg) {
-    case WM_LBUTTONDOWN: onPress(ws, msg, wp, lp, curve); return 0;
+    case WM_LBUTTONDOWN: penOnPress(ws, msg, wp, lp, curve); return 0;
     case WM_RBUTTONDOWN:
     case kWsMsgEndMode: {
         std::vector<PagePoint> pts;

@@ -15,7 +15,7 @@
 #include "model/objtree.h"
 
 namespace {
-const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kPictBmpWhite = RGB(255, 255, 255);
 }  // namespace
 
 void pictDrawAtOrigin(HDC dc, GmHandle obj, const PageRect& frame)
@@ -66,10 +66,10 @@ HBITMAP objToBitmap(HWND ws, GmHandle obj, int32_t dx, int32_t dy, COLORREF colo
 
 HBITMAP objToBitmapWhite(HWND ws, GmHandle obj, int32_t dx, int32_t dy)
 {
-    return objToBitmap(ws, obj, dx, dy, kWhite);
+    return objToBitmap(ws, obj, dx, dy, kPictBmpWhite);
 }
 
-HBITMAP objToBitmapPlain(HWND ws, GmHandle obj) { return objToBitmap(ws, obj, 0, 0, kWhite); }
+HBITMAP objToBitmapPlain(HWND ws, GmHandle obj) { return objToBitmap(ws, obj, 0, 0, kPictBmpWhite); }
 
 GmHandle objToDib(HWND ws, GmHandle obj, int32_t dx, int32_t dy, COLORREF colour)
 {
@@ -86,9 +86,9 @@ GmHandle objToDib(HWND ws, GmHandle obj, int32_t dx, int32_t dy, COLORREF colour
     }
 }
 
-GmHandle objToDibWhite(HWND ws, GmHandle obj, int32_t dx, int32_t dy) { return objToDib(ws, obj, dx, dy, kWhite); }
+GmHandle objToDibWhite(HWND ws, GmHandle obj, int32_t dx, int32_t dy) { return objToDib(ws, obj, dx, dy, kPictBmpWhite); }
 
-GmHandle objToDibPlain(HWND ws, GmHandle obj) { return objToDib(ws, obj, 0, 0, kWhite); }
+GmHandle objToDibPlain(HWND ws, GmHandle obj) { return objToDib(ws, obj, 0, 0, kPictBmpWhite); }
 
 GmHandle objToBitmapObj(HWND ws, GmHandle obj, int32_t dx, int32_t dy)
 {

@@ -32,7 +32,7 @@ void fillWithPattern(HDC dc, RECT r, const void* pattern)
     DeleteObject(b);
 }
 
-void drawPreview(const DRAWITEMSTRUCT* di)
+void ptnDlgDrawPreview(const DRAWITEMSTRUCT* di)
 {
     fillWithPattern(di->hDC, di->rcItem, &g_dlg.current);
     FrameRect(di->hDC, &di->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -46,7 +46,7 @@ void frameItem(HDC dc, RECT r, bool marked)
     if (marked) DeleteObject(b);
 }
 
-void drawItem(const DRAWITEMSTRUCT* di)
+void ptnDlgDrawItem(const DRAWITEMSTRUCT* di)
 {
     if (static_cast<int>(di->itemID) < 0) return;
     if (di->itemAction & ODA_DRAWENTIRE) {
@@ -82,12 +82,12 @@ void updateButtons(HWND dlg)
     setEnabled(dlg, kPtnIdDelete, chosen);
 }
 
-void repaintPreview(HWND dlg) { InvalidateRect(GetDlgItem(dlg, kPtnIdPreview), nullptr, FALSE); }
+void ptnDlgRepaintPreview(HWND dlg) { InvalidateRect(GetDlgItem(dlg, kPtnIdPreview), nullptr, FALSE); }
 
 void showCurrent(HWND dlg)
 {
     ptnEditSetBits(g_dlg.editor, g_dlg.current.rows, sizeof g_dlg.current.rows);
-    repaintPreview(dlg);
+    ptnDlgRepaintPreview(dlg);
 }
 
 GmHandle copyOfCurrent() { return gmFromBytes(&g_dlg.current, sizeof g_dlg.current); }
@@ -142,10 +142,10 @@ void onEdited(HWND dlg)
 {
     ptnEditGetBits(g_dlg.editor, g_dlg.current.rows, sizeof g_dlg.current.rows);
     setEnabled(dlg, kPtnIdAdd, true);
-    repaintPreview(dlg);
+    ptnDlgRepaintPreview(dlg);
 }
 
-BOOL initDialog(HWND dlg)
+BOOL ptnDlgInitDialog(HWND dlg)
 {
     HWND area = GetDlgItem(dlg, kPtnIdArea);
     RECT r = {0, 0, 64, 64};
@@ -168,7 +168,7 @@ BOOL initDialog(HWND dlg)
     return TRUE;
 }
 
-void close(HWND dlg, bool ok)
+void ptnDlgClose(HWND dlg, bool ok)
 {
     char path[MAX_PATH];
     g_dlg.ready = false;
@@ -180,7 +180,7 @@ INT_PTR CALLBACK ptnDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (g_dlg.ready && msg != WM_DESTROY && msg != WM_NCDESTROY) updateButtons(dlg);
     switch (msg) {
-    case WM_INITDIALOG: return initDialog(dlg);
+    case WM_INITDIALOG: return ptnDlgInitDialog(dlg);
     case WM_MEASUREITEM: {
         auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
         if (mi->CtlID == kPtnIdList) mi->itemHeight = 24;
@@ -188,8 +188,8 @@ INT_PTR CALLBACK ptnDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_DRAWITEM: {
         auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        if (wp == kPtnIdPreview) drawPreview(di);
-        if (wp == kPtnIdList) drawItem(di);
+        if (wp == kPtnIdPreview) ptnDlgDrawPreview(di);
+        if (wp == kPtnIdList) ptnDlgDrawItem(di);
         return TRUE;
     }
     case WM_COMMAND:
@@ -202,9 +202,9 @@ INT_PTR CALLBACK ptnDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case kPtnIdClear: onClear(dlg); break;
         case kPtnIdHelp: hlpShowKeyword(dlg, "Pattern"); break;
         case kPtnIdOk:
-        case IDOK: close(dlg, true); break;
+        case IDOK: ptnDlgClose(dlg, true); break;
         case kPtnIdCancel:
-        case IDCANCEL: close(dlg, false); break;
+        case IDCANCEL: ptnDlgClose(dlg, false); break;
         default: return FALSE;
         }
         if (g_dlg.ready) updateButtons(dlg);

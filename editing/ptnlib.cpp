@@ -14,7 +14,7 @@ char g_path[MAX_PATH] = "";
 
 // The library in memory.
 GmHandle g_entries = nullptr;
-int16_t g_count = 0;
+int16_t g_ptnLibCount = 0;
 
 PtnLibEntry* entryAt(PtnLibEntry* all, int index) { return all + index; }
 
@@ -87,30 +87,30 @@ bool ptnIsSound(const void* record, int32_t n)
     return p.size == kPtnRecordSize && p.width == 8 && p.height == 8;
 }
 
-int ptnLibCount() { return g_count; }
+int ptnLibCount() { return g_ptnLibCount; }
 
 GmHandle ptnLibGet(int index)
 {
-    if (index < 0 || index >= g_count) return nullptr;
+    if (index < 0 || index >= g_ptnLibCount) return nullptr;
     GmLock<PtnLibEntry> all(g_entries);
     return all ? entryAt(all.get(), index)->pattern : nullptr;
 }
 
 int ptnLibAdd(GmHandle pattern)
 {
-    if (!pattern || g_count >= kPtnLibMax) return -1;
+    if (!pattern || g_ptnLibCount >= kPtnLibMax) return -1;
     PtnLibEntry e;
     memset(&e, 0, sizeof e);
     e.pattern = pattern;
-    GmHandle grown = gmPutElem(g_entries, g_count, &e, sizeof e);
+    GmHandle grown = gmPutElem(g_entries, g_ptnLibCount, &e, sizeof e);
     if (!grown) return -1;
     g_entries = grown;
-    return g_count++;
+    return g_ptnLibCount++;
 }
 
 bool ptnLibReplace(int index, GmHandle pattern)
 {
-    if (index < 0 || index >= g_count || !pattern) return false;
+    if (index < 0 || index >= g_ptnLibCount || !pattern) return false;
     GmLock<PtnLibEntry> all(g_entries);
     if (!all) return false;
     PtnLibEntry* e = entryAt(all.get(), index);
@@ -121,10 +121,10 @@ bool ptnLibReplace(int index, GmHandle pattern)
 
 void ptnLibDelete(int index)
 {
-    if (index < 0 || index >= g_count) return;
+    if (index < 0 || index >= g_ptnLibCount) return;
     gmFree(ptnLibGet(index));
-    gmDeleteElem(g_entries, g_count, index, sizeof(PtnLibEntry));
-    --g_count;
+    gmDeleteElem(g_entries, g_ptnLibCount, index, sizeof(PtnLibEntry));
+    --g_ptnLibCount;
 }
 
 int ptnLibRead(const char* path)
@@ -173,7 +173,7 @@ bool ptnLibWrite(HWND owner, const char* path)
     const FileHeader hdr = libHeader();
     memcpy(bytes.data(), &hdr, sizeof hdr);
     int16_t written = 0;
-    for (int i = 0; i < g_count; ++i) {
+    for (int i = 0; i < g_ptnLibCount; ++i) {
         GmHandle p = ptnLibGet(i);
         GmLock<unsigned char> rec(p);
         if (!rec || !ptnIsSound(rec.get(), static_cast<int32_t>(gmSize(p)))) continue;
@@ -190,7 +190,7 @@ int ptnLibLoad(HWND list, const char* path)
     const int n = ptnLibRead(path);
     if (list) {
         SendMessageA(list, LB_RESETCONTENT, 0, 0);
-        for (int i = 0; i < g_count; ++i) SendMessageA(list, LB_ADDSTRING, 0, 0);
+        for (int i = 0; i < g_ptnLibCount; ++i) SendMessageA(list, LB_ADDSTRING, 0, 0);
     }
     return n;
 }
@@ -198,10 +198,10 @@ int ptnLibLoad(HWND list, const char* path)
 bool ptnLibFree(const char* path, bool save)
 {
     const bool ok = !save || ptnLibWrite(nullptr, path);
-    for (int i = 0; i < g_count; ++i) gmFree(ptnLibGet(i));
+    for (int i = 0; i < g_ptnLibCount; ++i) gmFree(ptnLibGet(i));
     gmFree(g_entries);
     g_entries = nullptr;
-    g_count = 0;
+    g_ptnLibCount = 0;
     return ok;
 }
 

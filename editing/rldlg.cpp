@@ -114,7 +114,7 @@ void rlShowError(HWND dlg, int code)
 
 // A stored change: the result made again. A count the line cannot take
 // puts the record back as it was.
-void afterChange(HWND dlg, int16_t field, const CmpData& before)
+void rlDlgAfterChange(HWND dlg, int16_t field, const CmpData& before)
 {
     const int code = rlRecompute(dlg);
     if (code == kRlTooManyNodes) {
@@ -179,7 +179,7 @@ void onCopies(HWND dlg)
     if (v == g_rl.rec.count) return;
     const CmpData before = g_rl.rec;
     g_rl.rec.count = static_cast<int16_t>(v);
-    afterChange(dlg, kRlIdCopies, before);
+    rlDlgAfterChange(dlg, kRlIdCopies, before);
 }
 
 void onOffset(HWND dlg, int16_t id)
@@ -194,7 +194,7 @@ void onOffset(HWND dlg, int16_t id)
     if (page == stored) return;
     const CmpData before = g_rl.rec;
     stored = page;
-    afterChange(dlg, id, before);
+    rlDlgAfterChange(dlg, id, before);
 }
 
 void onAngle(HWND dlg)
@@ -210,7 +210,7 @@ void onAngle(HWND dlg)
     if (v * 10 == g_rl.rec.rotateStep) return;
     const CmpData before = g_rl.rec;
     g_rl.rec.rotateStep = static_cast<int16_t>(v * 10);
-    afterChange(dlg, kRlIdAngle, before);
+    rlDlgAfterChange(dlg, kRlIdAngle, before);
 }
 
 void onScale(HWND dlg, int16_t id)
@@ -224,7 +224,7 @@ void onScale(HWND dlg, int16_t id)
     if (static_cast<float>(d) == stored) return;
     const CmpData before = g_rl.rec;
     stored = static_cast<float>(d);
-    afterChange(dlg, id, before);
+    rlDlgAfterChange(dlg, id, before);
 }
 
 void onType(HWND dlg)
@@ -234,7 +234,7 @@ void onType(HWND dlg)
     const CmpData before = g_rl.rec;
     g_rl.rec.kind = static_cast<int16_t>(type);
     rlEnableFields(dlg, g_rl.rec.kind);
-    afterChange(dlg, kRlIdType, before);
+    rlDlgAfterChange(dlg, kRlIdType, before);
 }
 
 // "Update ": the result becomes the shape the dialog starts from.
@@ -250,7 +250,7 @@ void onUpdate(HWND dlg)
     rlInitDialog(dlg, false);
 }
 
-void onSpin(HWND dlg, int code, HWND from)
+void rlDlgOnSpin(HWND dlg, int code, HWND from)
 {
     const int16_t top = static_cast<int16_t>(rlSpinTop(g_rl.n));
     if (dlgSpinShort(dlg, code, from, kRlIdCopiesSpin, kRlIdCopies, 1, 1, top)) return;
@@ -261,7 +261,7 @@ void onSpin(HWND dlg, int code, HWND from)
     dlgSpinReal(dlg, code, from, kRlIdScaleYSpin, kRlIdScaleY, 0.1, 0.01, 6.0);
 }
 
-bool onCommand(HWND dlg, int id, int code)
+bool rlDlgOnCommand(HWND dlg, int id, int code)
 {
     switch (id) {
     case kRlIdType:
@@ -310,8 +310,8 @@ INT_PTR CALLBACK rlDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DRAWITEM:
         if (wp == kRlIdPreview) rlDrawSample(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         return TRUE;
-    case WM_VSCROLL: onSpin(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp)); return TRUE;
-    case WM_COMMAND: return onCommand(dlg, LOWORD(wp), HIWORD(wp)) ? TRUE : FALSE;
+    case WM_VSCROLL: rlDlgOnSpin(dlg, LOWORD(wp), reinterpret_cast<HWND>(lp)); return TRUE;
+    case WM_COMMAND: return rlDlgOnCommand(dlg, LOWORD(wp), HIWORD(wp)) ? TRUE : FALSE;
     default: return FALSE;
     }
 }

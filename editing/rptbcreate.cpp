@@ -14,7 +14,7 @@
 
 namespace {
 // The page's default text font and frame colour.
-RptbPage pageOf(HWND ws, HDC measure)
+RptbPage rptbCreatePageOf(HWND ws, HDC measure)
 {
     RptbPage page = {};
     page.measure = measure;
@@ -35,7 +35,7 @@ GmHandle rptbCreateByDrag(HWND ws, LPARAM lp)
     TbHead head;
     {
         TbMeasureDc measure(ws);
-        const RptbPage page = pageOf(ws, measure.get());
+        const RptbPage page = rptbCreatePageOf(ws, measure.get());
         if (!rptbInitHeader(&page, &rect, &head, -1)) return nullptr;
     }
     GmHandle form = wsGetForm(ws);

@@ -6,8 +6,8 @@
 #include "foundation/outline.h"
 
 namespace {
-const double kPi = 3.141592654;
-const int32_t kMaxPoints = 0x7FFFFFFF / static_cast<int32_t>(sizeof(PagePoint));
+const double kRptGenPi = 3.141592654;
+const int32_t kRptGenMaxPoints = 0x7FFFFFFF / static_cast<int32_t>(sizeof(PagePoint));
 
 int32_t clampCoord(double v)
 {
@@ -31,7 +31,7 @@ PagePoint scaled(PagePoint p, double sx, double sy)
 // Turned by minus the angle (tenths of a degree) about the centre.
 PagePoint turned(PagePoint p, PagePoint centre, int32_t tenths)
 {
-    const double a = -(tenths * 0.1 * kPi / 180.0);
+    const double a = -(tenths * 0.1 * kRptGenPi / 180.0);
     const double c = cos(a), s = sin(a);
     const double dx = static_cast<double>(p.x) - centre.x, dy = static_cast<double>(p.y) - centre.y;
     return PagePoint{clampCoord(centre.x + dx * c - dy * s), clampCoord(centre.y + dx * s + dy * c)};
@@ -116,7 +116,7 @@ int32_t rptCount(int32_t n, int16_t lineClass, const CmpData* rec)
     case kRptFlipVert: count = n ? 2 * static_cast<int64_t>(n) - 1 : 0; break;
     default: break;
     }
-    return count > kMaxPoints ? -1 : static_cast<int32_t>(count);
+    return count > kRptGenMaxPoints ? -1 : static_cast<int32_t>(count);
 }
 
 int rptGenerate(GmHandle* block, const PagePoint* src, int32_t n, int16_t lineClass, const CmpData* rec,

@@ -25,7 +25,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int16_t kRotateTool = 217;
+const int16_t kRrRotateTool = 217;
 
 struct RrState {
     GmHandle obj = nullptr;
@@ -34,9 +34,9 @@ struct RrState {
     int16_t rotation = 0;
     RrHandles hs = {};
 };
-RrState g;
+RrState g_rr;
 
-bool readData(GmHandle obj, RoundRectData* d, int16_t* rotation)
+bool rrReadData(GmHandle obj, RoundRectData* d, int16_t* rotation)
 {
     GmLock<ObjRec> r(obj);
     const unsigned char* p = r && r->type == kObtRoundRect ? obDataAt(r.get(), 0, sizeof *d) : nullptr;
@@ -46,7 +46,7 @@ bool readData(GmHandle obj, RoundRectData* d, int16_t* rotation)
     return true;
 }
 
-bool writeCorner(GmHandle obj, int32_t cw, int32_t ch)
+bool rrWriteCorner(GmHandle obj, int32_t cw, int32_t ch)
 {
     GmLock<ObjRec> r(obj);
     unsigned char* p = r ? obDataAt(r.get(), offsetof(RoundRectData, cornerWidth), 8) : nullptr;
@@ -56,39 +56,39 @@ bool writeCorner(GmHandle obj, int32_t cw, int32_t ch)
     return true;
 }
 
-PagePoint centreOf(GmHandle obj)
+PagePoint rrCentreOf(GmHandle obj)
 {
     PagePoint c = {0, 0};
     obGetCenter(obj, &c);
     return c;
 }
 
-PagePoint plus(PagePoint a, PagePoint b) { return PagePoint{a.x + b.x, a.y + b.y}; }
+PagePoint rrPlus(PagePoint a, PagePoint b) { return PagePoint{a.x + b.x, a.y + b.y}; }
 
 // The handle under the page point: 0 H0, 1 H1, -1 none.
-int hitHandle(PagePoint p)
+int rrHitHandle(PagePoint p)
 {
-    if (!g.obj) return -1;
-    const PagePoint c = centreOf(g.obj);
-    const PagePoint pts[2] = {plus(c, g.hs.h0), plus(c, g.hs.h1)};
+    if (!g_rr.obj) return -1;
+    const PagePoint c = rrCentreOf(g_rr.obj);
+    const PagePoint pts[2] = {rrPlus(c, g_rr.hs.h0), rrPlus(c, g_rr.hs.h1)};
     return edHitPointHandles(pts, 2, p);
 }
 
 // A step on a temporary shape goes with the shape.
 void dropTempStep()
 {
-    if (!g.obj || !g.stepView) return;
+    if (!g_rr.obj || !g_rr.stepView) return;
     {
-        GmLock<ObjRec> r(g.obj);
+        GmLock<ObjRec> r(g_rr.obj);
         if (!r || !(r->flags & kObfTemporary)) return;
     }
     UndoStep s = {};
-    if (wsGetUndoStep(g.stepView, &s) && s.obj == g.obj && s.kind == kUdPart && s.arg == kUdPartCorner)
-        udDiscard(g.stepView, true);
+    if (wsGetUndoStep(g_rr.stepView, &s) && s.obj == g_rr.obj && s.kind == kUdPart && s.arg == kUdPartCorner)
+        udDiscard(g_rr.stepView, true);
 }
 
 
-struct DragData {
+struct RrDragData {
     GmHandle scratch;
     RrHandles hs;
     int which;
@@ -96,21 +96,21 @@ struct DragData {
 };
 
 // The corner a pointer position asks for.
-void cornerAt(const DragData& d, PagePoint page, RrHandles* hs, int32_t* cw, int32_t* ch)
+void cornerAt(const RrDragData& d, PagePoint page, RrHandles* hs, int32_t* cw, int32_t* ch)
 {
     *hs = d.hs;
     const PagePoint p = {page.x - d.centre.x, page.y - d.centre.y};
-    rrMoveHandle(hs, d.which, p, g.w, g.h, g.rotation);
-    rrCornerOf(*hs, g.rotation, cw, ch);
+    rrMoveHandle(hs, d.which, p, g_rr.w, g_rr.h, g_rr.rotation);
+    rrCornerOf(*hs, g_rr.rotation, cw, ch);
 }
 
-void feedback(HDC dc, PagePoint* pts, void* data)
+void rrFeedback(HDC dc, PagePoint* pts, void* data)
 {
-    DragData& d = *static_cast<DragData*>(data);
+    RrDragData& d = *static_cast<RrDragData*>(data);
     RrHandles hs;
     int32_t cw = 0, ch = 0;
     cornerAt(d, pts[1], &hs, &cw, &ch);
-    if (!d.scratch || !writeCorner(d.scratch, cw, ch)) return;
+    if (!d.scratch || !rrWriteCorner(d.scratch, cw, ch)) return;
     edDrawGhost(dc, d.scratch);
 }
 
@@ -118,10 +118,10 @@ void feedback(HDC dc, PagePoint* pts, void* data)
 bool rrDrag(HWND ws, LPARAM lp, int which)
 {
     RoundRectData before;
-    if (!readData(g.obj, &before, nullptr)) return false;
-    DragData d = {shpScratchCopy(g.obj), g.hs, which, centreOf(g.obj)};
+    if (!rrReadData(g_rr.obj, &before, nullptr)) return false;
+    RrDragData d = {shpScratchCopy(g_rr.obj), g_rr.hs, which, rrCentreOf(g_rr.obj)};
     PagePoint pts[2];
-    const bool moved = edTrackPoint(ws, WM_LBUTTONDOWN, lp, false, 0, pts, feedback, &d, false,
+    const bool moved = edTrackPoint(ws, WM_LBUTTONDOWN, lp, false, 0, pts, rrFeedback, &d, false,
                                     kRubberBandGrey, true);
     gmFree(d.scratch);
     if (!moved) return false;
@@ -129,16 +129,16 @@ bool rrDrag(HWND ws, LPARAM lp, int which)
     int32_t cw = 0, ch = 0;
     cornerAt(d, pts[1], &hs, &cw, &ch);
     if (cw == before.cornerWidth && ch == before.cornerHeight) return false;
-    if (!writeCorner(g.obj, cw, ch)) return false;
-    g.hs = hs;
+    if (!rrWriteCorner(g_rr.obj, cw, ch)) return false;
+    g_rr.hs = hs;
     return true;
 }
 
-void onEntered(HWND)
+void rrOnEntered(HWND)
 {
     edStatusShowPrompt(kShpPromptDrag);
     tboxSelectTool(kShpEditToolCmd);
-    tboxEnableTool(kRotateTool, false);
+    tboxEnableTool(kRrRotateTool, false);
 }
 }  // namespace
 
@@ -168,26 +168,26 @@ GmHandle rrMakeTemp(const PageRect* rect, int32_t cornerWidth, int32_t cornerHei
 
 void rrLoadHandles(GmHandle obj)
 {
-    if (obj != g.obj) {
+    if (obj != g_rr.obj) {
         dropTempStep();
-        g = RrState();
+        g_rr = RrState();
     }
     RoundRectData d;
     int16_t rotation = 0;
-    if (!obj || !readData(obj, &d, &rotation)) {
-        g = RrState();
-        g.obj = obj;
+    if (!obj || !rrReadData(obj, &d, &rotation)) {
+        g_rr = RrState();
+        g_rr.obj = obj;
         return;
     }
-    g.obj = obj;
-    g.w = d.width;
-    g.h = d.height;
-    g.rotation = rotation;
-    g.hs = rrHandlesFor(d.width, d.height, d.cornerWidth, d.cornerHeight, rotation);
+    g_rr.obj = obj;
+    g_rr.w = d.width;
+    g_rr.h = d.height;
+    g_rr.rotation = rotation;
+    g_rr.hs = rrHandlesFor(d.width, d.height, d.cornerWidth, d.cornerHeight, rotation);
 }
 
-GmHandle rrGetObject() { return g.obj; }
-const RrHandles& rrGetHandles() { return g.hs; }
+GmHandle rrGetObject() { return g_rr.obj; }
+const RrHandles& rrGetHandles() { return g_rr.hs; }
 
 int rrEnterEdit(HWND ws, GmHandle obj)
 {
@@ -203,7 +203,7 @@ int rrEnterEdit(HWND ws, GmHandle obj)
 
 void rrEndEdit(HWND ws, bool keepMode)
 {
-    GmHandle obj = g.obj;
+    GmHandle obj = g_rr.obj;
     if (obj) shpInvalidate(ws, obj);
     rrLoadHandles(nullptr);
     shpLeaveMode(ws, obj, keepMode);
@@ -222,14 +222,14 @@ LRESULT CALLBACK rrModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONDBLCLK: rrEndEdit(ws, false); return 0;
     case kWsMsgEndMode: rrEndEdit(ws, lp != 0); return 0;
-    case kWsMsgModeEntered: onEntered(ws); return 0;
+    case kWsMsgModeEntered: rrOnEntered(ws); return 0;
     default: return wsCallBaseProc(ws, msg, wp, lp);
     }
 }
 
 bool rrCursor(HWND ws, LPARAM lp)
 {
-    if (hitHandle(shpPageAt(ws, lp)) >= 0) {
+    if (rrHitHandle(shpPageAt(ws, lp)) >= 0) {
         edCrossCursor();
         return true;
     }
@@ -239,17 +239,17 @@ bool rrCursor(HWND ws, LPARAM lp)
 
 bool rrLeftDown(HWND ws, WPARAM, LPARAM lp)
 {
-    const int which = hitHandle(shpPageAt(ws, lp));
+    const int which = rrHitHandle(shpPageAt(ws, lp));
     RoundRectData d;
-    if (which < 0 || !readData(g.obj, &d, nullptr)) return false;
+    if (which < 0 || !rrReadData(g_rr.obj, &d, nullptr)) return false;
     GmHandle saved = gmFromBytes(&d, sizeof d);
-    if (!saved || !udRecord(ws, g.obj, saved, kUdPart, kUdPartCorner)) return false;
-    g.stepView = ws;
+    if (!saved || !udRecord(ws, g_rr.obj, saved, kUdPart, kUdPartCorner)) return false;
+    g_rr.stepView = ws;
     if (!rrDrag(ws, lp, which)) {
         udDiscard(ws, true);
         return false;
     }
-    shpInvalidate(ws, g.obj);
+    shpInvalidate(ws, g_rr.obj);
     wsSetModified(ws);
     return true;
 }
@@ -257,7 +257,7 @@ bool rrLeftDown(HWND ws, WPARAM, LPARAM lp)
 LRESULT rrCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (LOWORD(wp) != kUdCmdUndo) return wsCallBaseProc(ws, msg, wp, lp);
-    GmHandle obj = g.obj;
+    GmHandle obj = g_rr.obj;
     if (!obj) return 0;
     shpInvalidate(ws, obj);
     GmHandle back = udUndo(ws, obj);
@@ -270,11 +270,11 @@ LRESULT rrCommand(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 
 void rrPaint(HWND ws, HDC given)
 {
-    if (!g.obj) return;
+    if (!g_rr.obj) return;
     EdPageDc dc(ws, given);
     if (!dc.get()) return;
-    const PagePoint c = centreOf(g.obj);
-    const PagePoint pts[2] = {plus(c, g.hs.h0), plus(c, g.hs.h1)};
+    const PagePoint c = rrCentreOf(g_rr.obj);
+    const PagePoint pts[2] = {rrPlus(c, g_rr.hs.h0), rrPlus(c, g_rr.hs.h1)};
     shpDrawSquares(dc.get(), pts, 2, kShpHandleColour, false, R2_COPYPEN);
 }
 
@@ -282,7 +282,7 @@ GmHandle rrUndoCorner(HWND ws, GmHandle current, const UndoStep* step)
 {
     if (!step || !current) return current;
     RoundRectData d, now;
-    if (!readData(current, &now, nullptr)) return current;
+    if (!rrReadData(current, &now, nullptr)) return current;
     {
         GmLock<unsigned char> p(step->saved);
         if (!p || gmSize(step->saved) < sizeof d) return current;

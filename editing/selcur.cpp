@@ -37,7 +37,7 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdStatusRefresh = 910;
+const int kSelCurCmdStatusRefresh = 910;
 const int kLangTaiwan = 2;
 
 bool isChain(GmHandle h) { return obGetType(h) == kObtChain; }
@@ -192,7 +192,7 @@ void selSetCurrentEx(HWND ws, GmHandle obj, bool keepUndo)
     updateToolBar(ws, obj);
     updateMenus(obj ? k.type : 0);
     updateEditTools(ws, obj, obj ? k.type : 0);
-    PostMessageA(ws, WM_COMMAND, kCmdStatusRefresh, 0);
+    PostMessageA(ws, WM_COMMAND, kSelCurCmdStatusRefresh, 0);
     updateFieldSheet(ws, obj, obj ? k.type : 0);
 }
 

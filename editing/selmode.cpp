@@ -57,9 +57,9 @@ const int kCmdEditObj = 401, kCmdSingle = 440, kCmdContinuous = 442;
 const int kPromptSelect = 903;
 const uint32_t kViewMargins = 0x1 | 0x2;
 const COLORREF kMoveGrey = RGB(196, 196, 196);
-const int16_t kModeMoving = 3;
+const int16_t kSelModeMoving = 3;
 
-PagePoint pageAt(HWND ws, LPARAM lp)
+PagePoint selModePageAt(HWND ws, LPARAM lp)
 {
     wsSelectMapping(ws);
     PagePoint p;
@@ -231,7 +231,7 @@ HCURSOR selCodeCursor(int16_t code, bool overMovableCurrent)
 int16_t selOnMouseMove(HWND ws, WPARAM, LPARAM lp)
 {
     selSetFocusClick(ws, false);
-    const PagePoint pt = pageAt(ws, lp);
+    const PagePoint pt = selModePageAt(ws, lp);
     GmHandle cur = wsGetSelObj(ws);
     int16_t code = kHoverNone;
     if (cur && edHitSmallObj(cur, pt)) {
@@ -286,7 +286,7 @@ void selAddToMultiSel(HWND ws, GmHandle obj)
 void selMoveDrag(HWND ws, GmHandle obj, LPARAM press)
 {
     selToggleHandles(ws, obj);
-    wsSetModeWord(ws, kModeMoving);
+    wsSetModeWord(ws, kSelModeMoving);
     wsSetModeCursor(ws);
     g_move = {obj, ws, {0, 0}};
     PagePoint pts[2] = {};
@@ -323,7 +323,7 @@ void selMarginDrag(HWND ws, LPARAM press)
 
 void selGuideDrag(HWND ws, WPARAM keys, LPARAM press)
 {
-    const PagePoint pt = pageAt(ws, press);
+    const PagePoint pt = selModePageAt(ws, press);
     int dir = 0, index = 0;
     if (!guideUnder(ws, pt, &dir, &index)) return;
     GmHandle guides = pgGetGuides(wsGetState(ws));
@@ -391,7 +391,7 @@ void selOnMouseDown(HWND ws, WPARAM keys, LPARAM lp)
         selSetFocusClick(ws, false);
         if (HWND frame = mwGetFrame()) UpdateWindow(frame);
     }
-    const PagePoint pt = pageAt(ws, lp);
+    const PagePoint pt = selModePageAt(ws, lp);
     GmHandle cur = wsGetSelObj(ws);
     const int16_t code = selGetHover(ws);
     // A locked current object gets no handle drags: the press picks.
@@ -448,7 +448,7 @@ void selOnMouseDown(HWND ws, WPARAM keys, LPARAM lp)
 void selOnRightClick(HWND ws, WPARAM keys, LPARAM lp)
 {
     fldPropClose();
-    const PagePoint pt = pageAt(ws, lp);
+    const PagePoint pt = selModePageAt(ws, lp);
     GmHandle cur = wsGetSelObj(ws);
     if (cur) {
         PageRect r;

@@ -9,7 +9,7 @@
 #include "workspace/clr.h"
 
 namespace {
-const int kPageUnitsPerPoint = 20;
+const int kShdDlgPageUnitsPerPoint = 20;
 const int16_t kSpinLimit = 24;
 
 // The one dialog open at a time.
@@ -20,7 +20,7 @@ struct ShdDlgState {
     bool sharp = false;
     bool ready = false;
 };
-ShdDlgState g_dlg;
+ShdDlgState g_shdDlg;
 
 bool readOffset(HWND dlg, int id, int16_t* points)
 {
@@ -29,7 +29,7 @@ bool readOffset(HWND dlg, int id, int16_t* points)
     return shdParseOffset(text, points);
 }
 
-void drawPreview(HWND dlg, const DRAWITEMSTRUCT* di)
+void shdDlgDrawPreview(HWND dlg, const DRAWITEMSTRUCT* di)
 {
     RECT r = di->rcItem;
     FillRect(di->hDC, &r, GetSysColorBrush(COLOR_WINDOW));
@@ -37,22 +37,22 @@ void drawPreview(HWND dlg, const DRAWITEMSTRUCT* di)
     const int inset = (r.right - r.left) / 4;
     RECT box = {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
     int16_t hx = 0, vy = 0;
-    int dx = g_dlg.dx, dy = g_dlg.dy;
+    int dx = g_shdDlg.dx, dy = g_shdDlg.dy;
     if (readOffset(dlg, kShdIdHOffset, &hx) && readOffset(dlg, kShdIdVOffset, &vy)) {
-        dx = hx * kPageUnitsPerPoint;
-        dy = vy * kPageUnitsPerPoint;
+        dx = hx * kShdDlgPageUnitsPerPoint;
+        dy = vy * kShdDlgPageUnitsPerPoint;
     }
     const int px = MulDiv(dx, GetDeviceCaps(di->hDC, LOGPIXELSX), 1440);
     const int py = MulDiv(dy, GetDeviceCaps(di->hDC, LOGPIXELSY), 1440);
     RECT shadow = box;
     OffsetRect(&shadow, px, py);
-    HBRUSH b = CreateSolidBrush(g_dlg.colour);
+    HBRUSH b = CreateSolidBrush(g_shdDlg.colour);
     FillRect(di->hDC, &shadow, b);
     DeleteObject(b);
     FillRect(di->hDC, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
-void repaintPreview(HWND dlg) { InvalidateRect(GetDlgItem(dlg, kShdIdPreview), nullptr, TRUE); }
+void shdDlgRepaintPreview(HWND dlg) { InvalidateRect(GetDlgItem(dlg, kShdIdPreview), nullptr, TRUE); }
 
 void showSharpness(HWND dlg, int value)
 {
@@ -63,12 +63,12 @@ void showSharpness(HWND dlg, int value)
 
 void showSetting(HWND dlg)
 {
-    g_dlg.ready = false;
-    dlgSetLong(dlg, kShdIdHOffset, g_dlg.dx / kPageUnitsPerPoint);
-    dlgSetLong(dlg, kShdIdVOffset, g_dlg.dy / kPageUnitsPerPoint);
-    if (g_dlg.sharp) showSharpness(dlg, g_dlg.sharpness);
-    g_dlg.ready = true;
-    repaintPreview(dlg);
+    g_shdDlg.ready = false;
+    dlgSetLong(dlg, kShdIdHOffset, g_shdDlg.dx / kShdDlgPageUnitsPerPoint);
+    dlgSetLong(dlg, kShdIdVOffset, g_shdDlg.dy / kShdDlgPageUnitsPerPoint);
+    if (g_shdDlg.sharp) showSharpness(dlg, g_shdDlg.sharpness);
+    g_shdDlg.ready = true;
+    shdDlgRepaintPreview(dlg);
 }
 
 void onSharpScroll(HWND dlg, int code, int thumb)
@@ -93,14 +93,14 @@ void onDefault(HWND dlg)
 {
     ShadowSpec s;
     shdSetDefault(&s);
-    g_dlg.dx = s.dx;
-    g_dlg.dy = s.dy;
-    g_dlg.colour = static_cast<COLORREF>(s.color);
-    g_dlg.sharpness = 5;
+    g_shdDlg.dx = s.dx;
+    g_shdDlg.dy = s.dy;
+    g_shdDlg.colour = static_cast<COLORREF>(s.color);
+    g_shdDlg.sharpness = 5;
     showSetting(dlg);
 }
 
-void onOk(HWND dlg)
+void shdDlgOnOk(HWND dlg)
 {
     int16_t hx = 0, vy = 0;
     if (!readOffset(dlg, kShdIdHOffset, &hx)) {
@@ -113,8 +113,8 @@ void onOk(HWND dlg)
         dlgFocusSelectAll(dlg, kShdIdVOffset);
         return;
     }
-    int sharpness = g_dlg.sharpness;
-    if (g_dlg.sharp) {
+    int sharpness = g_shdDlg.sharpness;
+    if (g_shdDlg.sharp) {
         char text[32];
         dlgGetTrimmedText(dlg, kShdIdSharpness, text, sizeof text);
         const long v = strIsInteger(text) ? strtol(text, nullptr, 10) : 0;
@@ -125,10 +125,10 @@ void onOk(HWND dlg)
         }
         sharpness = static_cast<int>(v);
     }
-    g_dlg.dx = static_cast<int16_t>(hx * kPageUnitsPerPoint);
-    g_dlg.dy = static_cast<int16_t>(vy * kPageUnitsPerPoint);
-    g_dlg.sharpness = sharpness;
-    g_dlg.ready = false;
+    g_shdDlg.dx = static_cast<int16_t>(hx * kShdDlgPageUnitsPerPoint);
+    g_shdDlg.dy = static_cast<int16_t>(vy * kShdDlgPageUnitsPerPoint);
+    g_shdDlg.sharpness = sharpness;
+    g_shdDlg.ready = false;
     EndDialog(dlg, 1);
 }
 
@@ -136,13 +136,13 @@ INT_PTR CALLBACK shdDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        if (g_dlg.sharp) {
+        if (g_shdDlg.sharp) {
             SetScrollRange(GetDlgItem(dlg, kShdIdSharpScroll), SB_CTL, 1, 10, FALSE);
         }
         showSetting(dlg);
         return TRUE;
     case WM_DRAWITEM:
-        if (wp == kShdIdPreview) drawPreview(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        if (wp == kShdIdPreview) shdDlgDrawPreview(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         return TRUE;
     case WM_VSCROLL: {
         HWND from = reinterpret_cast<HWND>(lp);
@@ -152,7 +152,7 @@ INT_PTR CALLBACK shdDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case WM_HSCROLL:
-        if (g_dlg.sharp && reinterpret_cast<HWND>(lp) == GetDlgItem(dlg, kShdIdSharpScroll))
+        if (g_shdDlg.sharp && reinterpret_cast<HWND>(lp) == GetDlgItem(dlg, kShdIdSharpScroll))
             onSharpScroll(dlg, LOWORD(wp), static_cast<int16_t>(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
@@ -160,25 +160,25 @@ INT_PTR CALLBACK shdDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case kShdIdHOffset:
         case kShdIdVOffset: {
             int16_t a = 0, b = 0;
-            if (HIWORD(wp) == EN_CHANGE && g_dlg.ready && readOffset(dlg, kShdIdHOffset, &a) &&
+            if (HIWORD(wp) == EN_CHANGE && g_shdDlg.ready && readOffset(dlg, kShdIdHOffset, &a) &&
                 readOffset(dlg, kShdIdVOffset, &b))
-                repaintPreview(dlg);
+                shdDlgRepaintPreview(dlg);
             return TRUE;
         }
         case kShdIdColor: {
-            COLORREF c = g_dlg.colour;
+            COLORREF c = g_shdDlg.colour;
             if (clrChooseColor(dlg, "Shadow Color", &c)) {
-                g_dlg.colour = c;
-                repaintPreview(dlg);
+                g_shdDlg.colour = c;
+                shdDlgRepaintPreview(dlg);
             }
             return TRUE;
         }
         case kShdIdDefault: onDefault(dlg); return TRUE;
         case kShdIdOk:
-        case IDOK: onOk(dlg); return TRUE;
+        case IDOK: shdDlgOnOk(dlg); return TRUE;
         case kShdIdCancel:
         case IDCANCEL:
-            g_dlg.ready = false;
+            g_shdDlg.ready = false;
             EndDialog(dlg, 0);
             return TRUE;
         default: return FALSE;
@@ -187,12 +187,12 @@ INT_PTR CALLBACK shdDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-int run(HWND view, bool sharp)
+int shdDlgRun(HWND view, bool sharp)
 {
-    g_dlg.sharp = sharp;
-    g_dlg.ready = false;
+    g_shdDlg.sharp = sharp;
+    g_shdDlg.ready = false;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), sharp ? "sdosel_a" : "sdosel", view, shdDlgProc, 0);
-    g_dlg.ready = false;
+    g_shdDlg.ready = false;
     return r == 1 ? 1 : 0;
 }
 }  // namespace
@@ -209,32 +209,32 @@ bool shdParseOffset(const char* text, int16_t* points)
 int shdDialog(HWND view, ShadowSpec* setting)
 {
     if (!setting) return 0;
-    g_dlg = ShdDlgState{};
+    g_shdDlg = ShdDlgState{};
     ShadowSpec s = *setting;
     if (s.dx == 0 && s.dy == 0 && s.color == 0) shdSetDefault(&s);
-    g_dlg.dx = s.dx;
-    g_dlg.dy = s.dy;
-    g_dlg.colour = static_cast<COLORREF>(s.color);
-    if (!run(view, false)) return 0;
-    setting->dx = g_dlg.dx;
-    setting->dy = g_dlg.dy;
-    setting->color = static_cast<int32_t>(g_dlg.colour);
+    g_shdDlg.dx = s.dx;
+    g_shdDlg.dy = s.dy;
+    g_shdDlg.colour = static_cast<COLORREF>(s.color);
+    if (!shdDlgRun(view, false)) return 0;
+    setting->dx = g_shdDlg.dx;
+    setting->dy = g_shdDlg.dy;
+    setting->color = static_cast<int32_t>(g_shdDlg.colour);
     return 1;
 }
 
 int shdDialogSharp(HWND view, int16_t* dx, int16_t* dy, COLORREF* colour, int* sharpness)
 {
     if (!dx || !dy || !colour || !sharpness) return 0;
-    g_dlg = ShdDlgState{};
-    g_dlg.dx = *dx;
-    g_dlg.dy = *dy;
-    g_dlg.colour = *colour;
-    g_dlg.sharpness = *sharpness < 1 ? 1 : *sharpness > 10 ? 10 : *sharpness;
-    if (!run(view, true)) return 0;
-    *dx = g_dlg.dx;
-    *dy = g_dlg.dy;
-    *colour = g_dlg.colour;
-    *sharpness = g_dlg.sharpness;
+    g_shdDlg = ShdDlgState{};
+    g_shdDlg.dx = *dx;
+    g_shdDlg.dy = *dy;
+    g_shdDlg.colour = *colour;
+    g_shdDlg.sharpness = *sharpness < 1 ? 1 : *sharpness > 10 ? 10 : *sharpness;
+    if (!shdDlgRun(view, true)) return 0;
+    *dx = g_shdDlg.dx;
+    *dy = g_shdDlg.dy;
+    *colour = g_shdDlg.colour;
+    *sharpness = g_shdDlg.sharpness;
     return 1;
 }
 

@@ -23,34 +23,34 @@ struct StarDlgState {
     int16_t count = 0;
     bool ready = false;
 };
-StarDlgState g_dlg;
+StarDlgState g_starDlg;
 
 void freePreview()
 {
-    gmFree(g_dlg.preview);
-    g_dlg.preview = nullptr;
-    g_dlg.count = 0;
+    gmFree(g_starDlg.preview);
+    g_starDlg.preview = nullptr;
+    g_starDlg.count = 0;
 }
 
 void buildPreview(HWND dlg)
 {
     freePreview();
     int16_t n = 0;
-    g_dlg.preview = g_dlg.mode == kModeStar
-                        ? geoStarPts(g_dlg.nodes, kPreviewRadius, kPreviewRadius * g_dlg.percent / 100, &n)
-                        : geoPolygonPts(g_dlg.nodes, kPreviewRadius, &n);
-    g_dlg.count = g_dlg.preview ? n : 0;
+    g_starDlg.preview = g_starDlg.mode == kModeStar
+                        ? geoStarPts(g_starDlg.nodes, kPreviewRadius, kPreviewRadius * g_starDlg.percent / 100, &n)
+                        : geoPolygonPts(g_starDlg.nodes, kPreviewRadius, &n);
+    g_starDlg.count = g_starDlg.preview ? n : 0;
     if (HWND p = GetDlgItem(dlg, kStarIdPreview)) InvalidateRect(p, nullptr, TRUE);
 }
 
-void drawPreview(const DRAWITEMSTRUCT* di)
+void starDlgDrawPreview(const DRAWITEMSTRUCT* di)
 {
     RECT r = di->rcItem;
     FillRect(di->hDC, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FrameRect(di->hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    GmLock<PagePoint> lock(g_dlg.preview);
+    GmLock<PagePoint> lock(g_starDlg.preview);
     const PagePoint* p = lock.get();
-    if (!p || g_dlg.count < 3) return;
+    if (!p || g_starDlg.count < 3) return;
     // The shape's square (twice the radius) fitted into the button with a
     // margin, centred.
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -58,7 +58,7 @@ void drawPreview(const DRAWITEMSTRUCT* di)
     if (side <= 0) return;
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     POINT pts[1024];
-    const int n = g_dlg.count < 1024 ? g_dlg.count : 1024;
+    const int n = g_starDlg.count < 1024 ? g_starDlg.count : 1024;
     for (int i = 0; i < n; ++i)
         pts[i] = POINT{cx + MulDiv(p[i].x, side / 2, kPreviewRadius), cy + MulDiv(p[i].y, side / 2, kPreviewRadius)};
     HGDIOBJ oldBrush = SelectObject(di->hDC, GetStockObject(NULL_BRUSH));
@@ -79,13 +79,13 @@ void nodesChanged(HWND dlg)
     fieldText(dlg, kStarIdNodes, text, sizeof text);
     int16_t n = 0;
     if (!edStarFieldValue(text, 3, 512, &n)) {
-        g_dlg.ready = false;
+        g_starDlg.ready = false;
         msgWarning(dlg, kNodesRefused);
-        SetDlgItemInt(dlg, kStarIdNodes, static_cast<UINT>(g_dlg.defaultNodes), FALSE);
-        g_dlg.nodes = g_dlg.defaultNodes;
-        g_dlg.ready = true;
+        SetDlgItemInt(dlg, kStarIdNodes, static_cast<UINT>(g_starDlg.defaultNodes), FALSE);
+        g_starDlg.nodes = g_starDlg.defaultNodes;
+        g_starDlg.ready = true;
     } else {
-        g_dlg.nodes = n;
+        g_starDlg.nodes = n;
     }
     buildPreview(dlg);
 }
@@ -97,12 +97,12 @@ void percentChanged(HWND dlg)
     int16_t v = 0;
     if (!edStarFieldValue(text, 0, 100, &v)) {
         // The preview keeps its last state.
-        g_dlg.ready = false;
+        g_starDlg.ready = false;
         msgWarning(dlg, kPercentRefused);
-        g_dlg.ready = true;
+        g_starDlg.ready = true;
         return;
     }
-    g_dlg.percent = v;
+    g_starDlg.percent = v;
     buildPreview(dlg);
 }
 
@@ -110,35 +110,35 @@ INT_PTR CALLBACK starDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        g_dlg.ready = false;
-        SetDlgItemInt(dlg, kStarIdNodes, static_cast<UINT>(g_dlg.nodes), FALSE);
-        if (g_dlg.mode == kModeStar) {
-            SetDlgItemInt(dlg, kStarIdPercent, static_cast<UINT>(g_dlg.percent), FALSE);
+        g_starDlg.ready = false;
+        SetDlgItemInt(dlg, kStarIdNodes, static_cast<UINT>(g_starDlg.nodes), FALSE);
+        if (g_starDlg.mode == kModeStar) {
+            SetDlgItemInt(dlg, kStarIdPercent, static_cast<UINT>(g_starDlg.percent), FALSE);
         } else {
             dlgEnableItem(dlg, kStarIdPercent, false);
             dlgEnableItem(dlg, kStarIdPercentSpin, false);
         }
         buildPreview(dlg);
-        g_dlg.ready = true;
+        g_starDlg.ready = true;
         return TRUE;
     case WM_DRAWITEM:
-        if (wp == kStarIdPreview) drawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        if (wp == kStarIdPreview) starDlgDrawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         return TRUE;
     case WM_VSCROLL: {
         HWND from = reinterpret_cast<HWND>(lp);
         const int code = LOWORD(wp);
         // Stepping writes the field, whose change notice rebuilds the preview.
-        if (!dlgSpinShort(dlg, code, from, kStarIdNodesSpin, kStarIdNodes, 1, 3, 64) && g_dlg.mode == kModeStar)
+        if (!dlgSpinShort(dlg, code, from, kStarIdNodesSpin, kStarIdNodes, 1, 3, 64) && g_starDlg.mode == kModeStar)
             dlgSpinShort(dlg, code, from, kStarIdPercentSpin, kStarIdPercent, 1, 1, 99);
         return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case kStarIdNodes:
-            if (HIWORD(wp) == EN_CHANGE && g_dlg.ready) nodesChanged(dlg);
+            if (HIWORD(wp) == EN_CHANGE && g_starDlg.ready) nodesChanged(dlg);
             return TRUE;
         case kStarIdPercent:
-            if (HIWORD(wp) == EN_CHANGE && g_dlg.ready && g_dlg.mode == kModeStar) percentChanged(dlg);
+            if (HIWORD(wp) == EN_CHANGE && g_starDlg.ready && g_starDlg.mode == kModeStar) percentChanged(dlg);
             return TRUE;
         case kStarIdOk:
         case IDOK: EndDialog(dlg, 1); return TRUE;
@@ -152,12 +152,12 @@ INT_PTR CALLBACK starDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 int runDialog(HWND ws, const char* templ, int16_t mode)
 {
-    g_dlg = StarDlgState{};
-    g_dlg.mode = mode;
-    g_dlg.nodes = g_dlg.defaultNodes = mode == kModeStar ? 4 : 3;
+    g_starDlg = StarDlgState{};
+    g_starDlg.mode = mode;
+    g_starDlg.nodes = g_starDlg.defaultNodes = mode == kModeStar ? 4 : 3;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), templ, ws, starDlgProc, 0);
     freePreview();
-    g_dlg.ready = false;
+    g_starDlg.ready = false;
     return r == 1 ? 1 : 0;
 }
 }  // namespace
@@ -180,14 +180,14 @@ bool edStarFieldValue(const char* text, int32_t minimum, int32_t maximum, int16_
 int edStarDlg(HWND ws, int16_t* nodes, int16_t* percent)
 {
     if (!runDialog(ws, "star", kModeStar)) return 0;
-    if (nodes) *nodes = g_dlg.nodes;
-    if (percent) *percent = g_dlg.percent;
+    if (nodes) *nodes = g_starDlg.nodes;
+    if (percent) *percent = g_starDlg.percent;
     return 1;
 }
 
 int edPolygonDlg(HWND ws, int16_t* nodes)
 {
     if (!runDialog(ws, "eqlatpolygon", kModePolygon)) return 0;
-    if (nodes) *nodes = g_dlg.nodes;
+    if (nodes) *nodes = g_starDlg.nodes;
     return 1;
 }

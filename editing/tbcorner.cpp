@@ -16,16 +16,16 @@
 #include "workspace/wsview.h"
 
 namespace {
-const int kCmdUndo = 200;
+const int kTbCornerCmdUndo = 200;
 
-struct CornerState {
+struct TbCornerState {
     GmHandle table = nullptr;
     GmHandle shape = nullptr;
 };
-CornerState g;
+TbCornerState g_tbCorner;
 
 // The packed corner of the table block; false when the record is no sound table.
-bool readCorner(GmHandle table, int32_t* packed)
+bool tbCornerReadCorner(GmHandle table, int32_t* packed)
 {
     GmLock<ObjRec> r(table);
     TbAreas a;
@@ -34,7 +34,7 @@ bool readCorner(GmHandle table, int32_t* packed)
     return true;
 }
 
-bool writeCorner(GmHandle table, int32_t packed)
+bool tbCornerWriteCorner(GmHandle table, int32_t packed)
 {
     GmLock<ObjRec> r(table);
     TbAreas a;
@@ -43,7 +43,7 @@ bool writeCorner(GmHandle table, int32_t packed)
     return true;
 }
 
-void colours(GmHandle table, int32_t out[3])
+void tbCornerColours(GmHandle table, int32_t out[3])
 {
     GmLock<ObjRec> r(table);
     out[0] = r ? r->lineColor : 0;
@@ -61,20 +61,20 @@ GmHandle storeEditTable(HWND view, GmHandle table)
     return tbCommitEdit(view, table);
 }
 
-void modeEntered()
+void tbCornerModeEntered()
 {
     edStatusShowPrompt(kTbCornerPrompt);
     tboxSelectTool(kTbCornerToolButton);
 }
 
-LRESULT onCommand(HWND view, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT tbCornerOnCommand(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 {
     const LRESULT r = edCornerCommand(view, msg, wp, lp);
-    if (LOWORD(wp) == kCmdUndo) tbApplyCorner(view);
+    if (LOWORD(wp) == kTbCornerCmdUndo) tbApplyCorner(view);
     return r;
 }
 
-void onButtonDown(HWND view, WPARAM wp, LPARAM lp)
+void tbCornerOnButtonDown(HWND view, WPARAM wp, LPARAM lp)
 {
     if (edCornerButtonDown(view, wp, lp)) tbApplyCorner(view);
 }
@@ -82,16 +82,16 @@ void onButtonDown(HWND view, WPARAM wp, LPARAM lp)
 
 void tbEditCorner(HWND view, GmHandle table)
 {
-    if (!table || !tbIsTable(table) || g.shape) return;
+    if (!table || !tbIsTable(table) || g_tbCorner.shape) return;
     table = storeEditTable(view, table);
     int32_t packed = 0;
-    if (!table || !readCorner(table, &packed)) return;
+    if (!table || !tbCornerReadCorner(table, &packed)) return;
     PageRect rect;
     obGetRect(table, &rect);
     int32_t cx = 0, cy = 0;
     fldFrameCorner(&rect, packed, &cx, &cy);
     int32_t c[3];
-    colours(table, c);
+    tbCornerColours(table, c);
     GmHandle shape = edCornerShapeNew(&rect, cx, cy, c);
     if (!shape) return;
     edCornerSetTarget(shape);
@@ -100,21 +100,21 @@ void tbEditCorner(HWND view, GmHandle table)
         edCornerShapeFree(shape);
         return;
     }
-    g.table = table;
-    g.shape = shape;
+    g_tbCorner.table = table;
+    g_tbCorner.shape = shape;
     selRedrawObj(view, table);
 }
 
 LRESULT CALLBACK tbCornerModeProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case kWsMsgModeEntered: modeEntered(); return 0;
+    case kWsMsgModeEntered: tbCornerModeEntered(); return 0;
     case kWsMsgEndMode: tbEndCorner(view, static_cast<int16_t>(LOWORD(lp))); return 0;
-    case WM_COMMAND: return onCommand(view, msg, wp, lp);
+    case WM_COMMAND: return tbCornerOnCommand(view, msg, wp, lp);
     case WM_MOUSEMOVE:
         edCornerMouseMove(view, lp);
         return wsCallBaseProc(view, msg, wp, lp);
-    case WM_LBUTTONDOWN: onButtonDown(view, wp, lp); return 0;
+    case WM_LBUTTONDOWN: tbCornerOnButtonDown(view, wp, lp); return 0;
     case WM_LBUTTONDBLCLK: tbEndCorner(view, 0); return 0;
     default: return wsCallBaseProc(view, msg, wp, lp);
     }
@@ -123,21 +123,21 @@ LRESULT CALLBACK tbCornerModeProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 void tbApplyCorner(HWND view)
 {
     int32_t w = 0, h = 0;
-    if (!g.table || !edCornerGetSize(g.shape, &w, &h)) return;
-    selRedrawObj(view, g.table);
+    if (!g_tbCorner.table || !edCornerGetSize(g_tbCorner.shape, &w, &h)) return;
+    selRedrawObj(view, g_tbCorner.table);
     const uint32_t packed = (static_cast<uint32_t>(h) << 16) | (static_cast<uint32_t>(w) & 0xFFFFu);
-    writeCorner(g.table, static_cast<int32_t>(packed));
+    tbCornerWriteCorner(g_tbCorner.table, static_cast<int32_t>(packed));
 }
 
 void tbEndCorner(HWND view, int16_t keepCurrent)
 {
-    if (!g.shape) return;
+    if (!g_tbCorner.shape) return;
     tbApplyCorner(view);
-    const GmHandle table = g.table;
-    edCornerShapeFree(g.shape);
-    g = CornerState();
+    const GmHandle table = g_tbCorner.table;
+    edCornerShapeFree(g_tbCorner.shape);
+    g_tbCorner = TbCornerState();
     int32_t packed = 0;
-    const bool live = readCorner(table, &packed);
+    const bool live = tbCornerReadCorner(table, &packed);
     if (table == tbGetEditTable()) {
         // The working header is what table edit mode writes back later.
         TbHead* head = tbEditHead();
@@ -151,4 +151,4 @@ void tbEndCorner(HWND view, int16_t keepCurrent)
     else selSelectObj(view, table);
 }
 
-GmHandle tbCornerTable() { return g.table; }
+GmHandle tbCornerTable() { return g_tbCorner.table; }

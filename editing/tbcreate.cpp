@@ -27,13 +27,13 @@ namespace {
 const COLORREF kAltRowColour = RGB(224, 224, 224);
 
 // Nothing made: selection mode with nothing selected.
-void leaveToSelection(HWND ws)
+void tbCreateLeaveToSelection(HWND ws)
 {
     wsExitMode(ws, false);
     selSelectObj(ws, nullptr);
 }
 
-void onPress(HWND ws, LPARAM lp)
+void tbCreateOnPress(HWND ws, LPARAM lp)
 {
     SetFocus(ws);
     // A click has had its button-up taken by the classifier: no rectangle
@@ -41,7 +41,7 @@ void onPress(HWND ws, LPARAM lp)
     const int click = wndTrackLeftClick(ws, lp);
     GmHandle made = nullptr;
     if (click == 0) made = wsGetSelType(ws) == kObtReport ? rptbCreateByDrag(ws, lp) : tbCreateByDrag(ws, lp);
-    if (!made) leaveToSelection(ws);
+    if (!made) tbCreateLeaveToSelection(ws);
 }
 
 bool headOf(GmHandle table, TbHead* out)
@@ -67,7 +67,7 @@ void putChoices(GmHandle table, const TbCreateValues& v)
 
 // The dialog, then the choices applied and the name set; none on Cancel or
 // a memory failure (the table is freed and the name's number given back).
-GmHandle runDialog(HWND ws, GmHandle table, const PageRect& drag, HDC dc)
+GmHandle tbCreateRunDialog(HWND ws, GmHandle table, const PageRect& drag, HDC dc)
 {
     TbHead snapshot;
     if (!headOf(table, &snapshot)) {
@@ -104,7 +104,7 @@ void tbEnterDrawMode(HWND ws) { wsEnterMode(ws, kEdDrawMode, tbDrawModeProc, 0, 
 LRESULT CALLBACK tbDrawModeProc(HWND ws, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_LBUTTONDOWN: onPress(ws, lp); return 0;
+    case WM_LBUTTONDOWN: tbCreateOnPress(ws, lp); return 0;
     case kWsMsgModeEntered: edStatusShowPrompt(kTbPromptDraw); return 0;
     // Like the other drawing tools, the mode ends when told to.
     case kWsMsgEndMode: wsExitMode(ws, false); return 0;
@@ -122,7 +122,7 @@ GmHandle tbCreateByDrag(HWND ws, LPARAM lp)
     TbNewPage page = {ws, measure.get(), fmt.font, static_cast<int16_t>(fmt.align)};
     GmHandle table = tbNewFromRect(&page, &drag, -1, -1);
     if (!table) return nullptr;
-    table = runDialog(ws, table, drag, measure.get());
+    table = tbCreateRunDialog(ws, table, drag, measure.get());
     if (!table) return nullptr;
     tbPlaceNewTable(ws, table);
     return table;

@@ -77,7 +77,7 @@ void startCell(HWND view, GmHandle table, LPARAM pos, int16_t* column, int16_t* 
     }
 }
 
-void onEntered(HWND view)
+void tbModeOnEntered(HWND view)
 {
     if (!tbGetEditTable()) return;
     edStatusShowPrompt(kTbPromptEdit);
@@ -183,7 +183,7 @@ bool tbBeginEdit(HWND view, GmHandle table, LPARAM pos)
 LRESULT CALLBACK tbEditModeProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case kMsgEntered: onEntered(view); return 0;
+    case kMsgEntered: tbModeOnEntered(view); return 0;
     case kMsgCommit: tbCommitEdit(view, tbGetEditTable()); return 0;
     case kMsgEnd: onMove(view, wp, lp); return 0;
     case WM_LBUTTONDOWN: onLButtonDown(view, msg, wp, lp); return 0;

@@ -23,10 +23,10 @@
 
 namespace {
 enum { kMsgAllAlign = 976, kMsgAllStyle = 977, kMsgAllEditStyle = 978 };
-const int16_t kTable = 45, kReportTable = 54;
+const int16_t kTable = 45, kTbObjReportTable = 54;
 
 // The table's header words as they are.
-bool headOf(GmHandle table, TbHead* out)
+bool tbObjHeadOf(GmHandle table, TbHead* out)
 {
     GmLock<ObjRec> r(table);
     TbAreas a;
@@ -38,7 +38,7 @@ bool headOf(GmHandle table, TbHead* out)
 // Whether the table can still be changed after a dialog or a question,
 // which ran message loops: the view and the table may have gone, or a
 // table edit may have begun.
-bool stillThere(HWND view, GmHandle table)
+bool tbObjStillThere(HWND view, GmHandle table)
 {
     return IsWindow(view) && wsGetState(view) && wsHasObj(view, table) && tbIsTable(table) && !tbGetEditTable();
 }
@@ -48,7 +48,7 @@ bool confirm(HWND view, int message)
     return msgMessageId(view, message, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-void repaint(HWND view, GmHandle table)
+void tbObjRepaint(HWND view, GmHandle table)
 {
     wsSelectMapping(view);
     obInvalidateEx(view, table, true);
@@ -59,15 +59,15 @@ void repaint(HWND view, GmHandle table)
 template <class Change>
 int wholeChange(HWND view, GmHandle table, int message, Change change)
 {
-    if (!confirm(view, message) || !stillThere(view, table)) return 0;
+    if (!confirm(view, message) || !tbObjStillThere(view, table)) return 0;
     if (!udRecordDelete(view, table)) return 0;
-    repaint(view, table);
+    tbObjRepaint(view, table);
     if (!change()) {
         udClear(view);
         return 0;
     }
     wsSetModified(view);
-    repaint(view, table);
+    tbObjRepaint(view, table);
     return 1;
 }
 
@@ -83,19 +83,19 @@ bool recordTableData(HWND view, GmHandle table)
 bool reportFrame(HWND view, GmHandle table, COLORREF colour)
 {
     TbHead before;
-    if (!headOf(table, &before)) return false;
+    if (!tbObjHeadOf(table, &before)) return false;
     GmHandle header = tbCopyData(table);
     if (!header) return false;
-    const bool ok = rptbFrameDlg(view, header, &colour) && stillThere(view, table);
+    const bool ok = rptbFrameDlg(view, header, &colour) && tbObjStillThere(view, table);
     if (ok) {
-        repaint(view, table);
+        tbObjRepaint(view, table);
         tbReplaceData(view, table, header);
         {
             GmLock<ObjRec> r(table);
             if (r) r->lineColor = static_cast<int32_t>(colour);
         }
         TbHead after;
-        if (headOf(table, &after) && after.defBorder != before.defBorder) tbApplyGuideBits(table);
+        if (tbObjHeadOf(table, &after) && after.defBorder != before.defBorder) tbApplyGuideBits(table);
     }
     gmFree(header);
     return ok;
@@ -106,9 +106,9 @@ bool reportFrame(HWND view, GmHandle table, COLORREF colour)
 int tbAllCellsAlign(HWND view, GmHandle table)
 {
     TbHead h;
-    if (!tbIsTable(table) || !headOf(table, &h)) return 0;
+    if (!tbIsTable(table) || !tbObjHeadOf(table, &h)) return 0;
     uint16_t align = static_cast<uint16_t>(h.defAlign);
-    if (!fldAlignDlg(view, "Cell Align", &align) || !stillThere(view, table)) return 0;
+    if (!fldAlignDlg(view, "Cell Align", &align) || !tbObjStillThere(view, table)) return 0;
     return wholeChange(view, table, kMsgAllAlign, [&] {
         bool done = false;
         GmHandle out = tbSetAlign(view, table, static_cast<int16_t>(align), &done);
@@ -120,9 +120,9 @@ int tbAllCellsAlign(HWND view, GmHandle table)
 int tbAllCellsBorder(HWND view, GmHandle table)
 {
     TbHead h;
-    if (!tbIsTable(table) || !headOf(table, &h)) return 0;
+    if (!tbIsTable(table) || !tbObjHeadOf(table, &h)) return 0;
     int32_t word = h.defBorder;
-    if (!tbCellStyleDlg(view, &word) || !stillThere(view, table)) return 0;
+    if (!tbCellStyleDlg(view, &word) || !tbObjStillThere(view, table)) return 0;
     return wholeChange(view, table, kMsgAllStyle,
                        [&] { return tbSetAllBorders(table, static_cast<int16_t>(word)); });
 }
@@ -130,9 +130,9 @@ int tbAllCellsBorder(HWND view, GmHandle table)
 int tbAllCellsEditOpt(HWND view, GmHandle table)
 {
     TbHead h;
-    if (obGetType(table) != kTable || !headOf(table, &h)) return 0;
+    if (obGetType(table) != kTable || !tbObjHeadOf(table, &h)) return 0;
     uint16_t word = h.defEditOpts;
-    if (!fldEditOptDlg(view, &word, 0, true) || !stillThere(view, table)) return 0;
+    if (!fldEditOptDlg(view, &word, 0, true) || !tbObjStillThere(view, table)) return 0;
     return wholeChange(view, table, kMsgAllEditStyle, [&] { return tbSetAllEditOpts(table, word); });
 }
 
@@ -153,12 +153,12 @@ int tbFrameCmd(HWND view, GmHandle table)
     if (!tbIsTable(table) || !tbFrameValuesOf(table, &v)) return 0;
     if (!recordTableData(view, table)) return 0;
     bool ok;
-    if (obGetType(table) == kReportTable) {
+    if (obGetType(table) == kTbObjReportTable) {
         ok = reportFrame(view, table, v.frameColour);
     } else {
-        ok = tbFrameDlg(view, &v) && stillThere(view, table);
+        ok = tbFrameDlg(view, &v) && tbObjStillThere(view, table);
         if (ok) {
-            repaint(view, table);
+            tbObjRepaint(view, table);
             ok = tbApplyFrameValues(view, table, &v);
         }
     }
@@ -167,16 +167,16 @@ int tbFrameCmd(HWND view, GmHandle table)
         return 0;
     }
     wsSetModified(view);
-    repaint(view, table);
+    tbObjRepaint(view, table);
     return 1;
 }
 
 GmHandle tbUndoTableData(HWND view, GmHandle current, const UndoStep* step)
 {
     if (!step || !tbIsTable(current)) return current;
-    repaint(view, current);
+    tbObjRepaint(view, current);
     if (tbRestoreTableData(current, step->saved)) wsSetModified(view);
-    repaint(view, current);
+    tbObjRepaint(view, current);
     return current;
 }
 

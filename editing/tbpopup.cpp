@@ -10,20 +10,20 @@
 #include "tables/tbundo.h"
 
 namespace {
-const int kLangTaiwan = 2;
+const int kTbPopupLangTaiwan = 2;
 
 // The frame the commands go to; a view outside the design frame hands them
 // to its own top-level window.
-HWND commandTarget(HWND view)
+HWND tbPopupCommandTarget(HWND view)
 {
     if (HWND frame = mwGetFrame()) return frame;
     return view ? GetAncestor(view, GA_ROOT) : nullptr;
 }
 
 // Destroys the loaded menu on every way out.
-struct MenuGuard {
+struct TbPopupMenuGuard {
     HMENU menu;
-    ~MenuGuard()
+    ~TbPopupMenuGuard()
     {
         if (menu) DestroyMenu(menu);
     }
@@ -32,7 +32,7 @@ struct MenuGuard {
 
 const char* tbTableMenuName(int language)
 {
-    return language == kLangTaiwan ? "R_CLICK_TBEDIT_TAIWAN" : "R_CLICK_TBEDIT";
+    return language == kTbPopupLangTaiwan ? "R_CLICK_TBEDIT_TAIWAN" : "R_CLICK_TBEDIT";
 }
 
 void tbBlockMenuState(HMENU block)
@@ -55,9 +55,9 @@ void tbBlockMenuState(HMENU block)
 
 void tbTableMenuPopup(HWND view, LPARAM packed, int subMenu)
 {
-    HWND owner = commandTarget(view);
+    HWND owner = tbPopupCommandTarget(view);
     if (!view || !owner) return;
-    const MenuGuard menu = {LoadMenuA(GetModuleHandleA(nullptr), tbTableMenuName(cfgGetInt("MenuLanguage_id")))};
+    const TbPopupMenuGuard menu = {LoadMenuA(GetModuleHandleA(nullptr), tbTableMenuName(cfgGetInt("MenuLanguage_id")))};
     HMENU popup = menu.menu ? GetSubMenu(menu.menu, subMenu) : nullptr;
     if (!popup) return;
     if (subMenu == 0) tbBlockMenuState(popup);

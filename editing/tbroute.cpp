@@ -28,7 +28,7 @@
 
 namespace {
 const int kHandled = 0, kPassOn = 1;
-const int kReportTable = 54;
+const int kTbRouteReportTable = 54;
 // The Delete key's 205 carries this high word.
 const int kFromDeleteKey = 4096;
 // The editor's own Clear.
@@ -40,7 +40,7 @@ enum {
     kUdInsert = 13, kUdJoin = 14, kUdUnjoin = 15,
 };
 
-bool keepsUndo(int id)
+bool tbRouteKeepsUndo(int id)
 {
     static const int kKeep[] = {200, 216, 690, 691, 692, 693, 910, 914, 921, 2350};
     for (int k : kKeep)
@@ -87,7 +87,7 @@ int editorFirst(HWND view, int id, LPARAM lp)
     return txOnCommand(view, id, lp) == 0 ? kHandled : kPassOn;
 }
 
-void selectAll(HWND view)
+void tbRouteSelectAll(HWND view)
 {
     const TbHead* h = tbEditHead();
     if (!h) return;
@@ -115,7 +115,7 @@ int deleteCmd(HWND view, LPARAM lp)
         if (tbSelGet(&a, &e) && !open()) SendMessageA(view, WM_COMMAND, 209, 0);
         return kHandled;
     }
-    if (tbGetEditType() == kReportTable)
+    if (tbGetEditType() == kTbRouteReportTable)
         rptbDeleteColumns(view);
     else
         tbDeleteCmd(view);
@@ -163,7 +163,7 @@ bool isTextFormatting(int id)
 int tbEditCommand(HWND view, int id, LPARAM lp)
 {
     if (!tbGetEditTable()) return kPassOn;
-    if (!keepsUndo(id)) tbUndoClear();
+    if (!tbRouteKeepsUndo(id)) tbUndoClear();
     if (isTextFormatting(id)) {
         const int r = editorFirst(view, id, lp);
         return r < 0 ? kHandled : r;
@@ -210,9 +210,9 @@ int tbEditCommand(HWND view, int id, LPARAM lp)
     case 209: return clearCmd(view);
     case 215:
         if ((r = editorFirst(view, id, lp)) >= 0) return r;
-        selectAll(view);
+        tbRouteSelectAll(view);
         return kHandled;
-    case 224: selectAll(view); return kHandled;
+    case 224: tbRouteSelectAll(view); return kHandled;
     case 455:
         if ((r = editorFirst(view, id, lp)) >= 0) return r;
         return rangeUpdate(view, kUdCells, [&] { return tbCellsSizeDlg(view); });
@@ -243,7 +243,7 @@ int tbEditCommand(HWND view, int id, LPARAM lp)
     case 648: return sized(view, kUdColWidth, [&] { return tbColWidthCmd(view); });
     case 649: return sized(view, kUdRowHeight, [&] { return tbRowHeightCmd(view); });
     case 651:
-        if (tbGetEditType() == kReportTable) rptbStyleCmd(view);
+        if (tbGetEditType() == kTbRouteReportTable) rptbStyleCmd(view);
         return kHandled;
     // The default width and height change the header's defaults: the step
     // keeps a copy of the header, so that Undo brings them back.

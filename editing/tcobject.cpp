@@ -27,7 +27,7 @@ namespace {
 const char kGridNeedsLimit[] = "Must limit the number of letters allowed before you can set grid style.";
 const char kItemSeparator[] = "::";
 
-std::string trimmed(const char* text)
+std::string tcObjTrimmed(const char* text)
 {
     std::string s = text ? text : "";
     const char* blanks = " \t\r\n";
@@ -105,7 +105,7 @@ int tcGridStyle(HWND ws, GmHandle sel, const char* args)
 
 int tcLineCount(HWND ws, GmHandle sel, const char* args)
 {
-    const std::string text = trimmed(args);
+    const std::string text = tcObjTrimmed(args);
     if (obGetType(sel) != kObtEntry || !strIsInteger(text.c_str())) return 1;
     const long n = strtol(text.c_str(), nullptr, 10);
     fldSetLineCount(sel, n > 32767 ? 32767 : n < 0 ? 0 : static_cast<int32_t>(n));
@@ -114,7 +114,7 @@ int tcLineCount(HWND ws, GmHandle sel, const char* args)
 
 int tcLineRuler(HWND ws, GmHandle sel, const char* args)
 {
-    const std::string text = trimmed(args);
+    const std::string text = tcObjTrimmed(args);
     const bool on = text.empty() || text[0] != '0';
     const int16_t type = obGetType(sel);
     if (type == kObtText) {
@@ -131,7 +131,7 @@ int tcLineRuler(HWND ws, GmHandle sel, const char* args)
 int tcEntrySetItems(HWND ws, GmHandle sel, const char* args)
 {
     if (obGetType(sel) != kObtListField) return 1;
-    std::string items = trimmed(args);
+    std::string items = tcObjTrimmed(args);
     for (size_t at = items.find(kItemSeparator); at != std::string::npos; at = items.find(kItemSeparator, at + 1))
         items.replace(at, sizeof kItemSeparator - 1, "\n");
     // Run at once, outside the object commands' step: its own undo step.

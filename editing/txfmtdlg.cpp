@@ -19,7 +19,7 @@ struct TxFmtWork {
     bool extend;
 };
 
-void onInit(HWND dlg, const TxFmtWork* w)
+void fmtDlgOnInit(HWND dlg, const TxFmtWork* w)
 {
     SetDlgItemInt(dlg, kTxFmtColumns, static_cast<UINT>(w->columns), FALSE);
     SetDlgItemInt(dlg, kTxFmtBorder, static_cast<UINT>(w->borderPoints), FALSE);
@@ -55,7 +55,7 @@ int32_t unsignedOf(HWND dlg, int id)
     return text[0] >= '0' && text[0] <= '9' ? -1 : 0;
 }
 
-bool refuse(HWND dlg, const char* text, int id)
+bool fmtDlgRefuse(HWND dlg, const char* text, int id)
 {
     msgError(dlg, text);
     dlgFocusSelectAll(dlg, static_cast<int16_t>(id));
@@ -63,21 +63,21 @@ bool refuse(HWND dlg, const char* text, int id)
 }
 
 // Reads the edits; false (after a message) keeps the dialog open.
-bool onOk(HWND dlg, TxFmtWork* w)
+bool fmtDlgOnOk(HWND dlg, TxFmtWork* w)
 {
     const int32_t columns = unsignedOf(dlg, kTxFmtColumns);
     if (columns < 0 || columns > kTxMaxColumns)
-        return refuse(dlg, "Number of text columns must be between 0 and 16.", kTxFmtColumns);
+        return fmtDlgRefuse(dlg, "Number of text columns must be between 0 and 16.", kTxFmtColumns);
     const int32_t border = unsignedOf(dlg, kTxFmtBorder);
     if (border < 0 || border > kTxFmtMaxBorder)
-        return refuse(dlg, "Border offsets must be between 0 and 64 points.", kTxFmtBorder);
+        return fmtDlgRefuse(dlg, "Border offsets must be between 0 and 64 points.", kTxFmtBorder);
     w->columns = columns;
     w->borderPoints = border;
     w->extend = IsDlgButtonChecked(dlg, kTxFmtExtend) == BST_CHECKED;
     return true;
 }
 
-void onSpin(HWND dlg, WPARAM wp, LPARAM lp)
+void fmtDlgOnSpin(HWND dlg, WPARAM wp, LPARAM lp)
 {
     HWND from = reinterpret_cast<HWND>(lp);
     const int code = LOWORD(wp);
@@ -91,16 +91,16 @@ INT_PTR CALLBACK txFmtProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dlg, DWLP_USER, lp);
-        onInit(dlg, reinterpret_cast<TxFmtWork*>(lp));
+        fmtDlgOnInit(dlg, reinterpret_cast<TxFmtWork*>(lp));
         return TRUE;
-    case WM_VSCROLL: onSpin(dlg, wp, lp); return TRUE;
+    case WM_VSCROLL: fmtDlgOnSpin(dlg, wp, lp); return TRUE;
     case WM_COMMAND:
         if (!w) return FALSE;
         switch (LOWORD(wp)) {
         case kTxFmtFrame: onFrameStyle(dlg, w); return TRUE;
         case kTxFmtRule: onRuleStyle(dlg, w); return TRUE;
         case IDOK:
-            if (onOk(dlg, w)) EndDialog(dlg, 1);
+            if (fmtDlgOnOk(dlg, w)) EndDialog(dlg, 1);
             return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
         default: return FALSE;

@@ -16,9 +16,9 @@
 #include "workspace/wsview.h"
 
 namespace {
-bool onPage(HWND ws, GmHandle obj) { return obj && wsHasObj(ws, obj); }
+bool udUndoOnPage(HWND ws, GmHandle obj) { return obj && wsHasObj(ws, obj); }
 
-void invalidate(HWND ws, GmHandle obj)
+void udUndoInvalidate(HWND ws, GmHandle obj)
 {
     wsSelectMapping(ws);
     obInvalidate(ws, obj);
@@ -27,8 +27,8 @@ void invalidate(HWND ws, GmHandle obj)
 // Kinds 7 and 8: the new object goes again.
 GmHandle undoNew(HWND ws, const UndoStep& s)
 {
-    if (!onPage(ws, s.obj)) return nullptr;
-    invalidate(ws, s.obj);
+    if (!udUndoOnPage(ws, s.obj)) return nullptr;
+    udUndoInvalidate(ws, s.obj);
     wsDeleteObj(ws, s.obj);
     wsSetModified(ws);
     return nullptr;
@@ -38,10 +38,10 @@ GmHandle undoNew(HWND ws, const UndoStep& s)
 // of the list.
 GmHandle undoAppended(HWND ws, const UndoStep& s, bool modified)
 {
-    if (!onPage(ws, s.obj)) return nullptr;
+    if (!udUndoOnPage(ws, s.obj)) return nullptr;
     for (GmHandle h = s.obj; h;) {
         GmHandle next = obGetNext(h);
-        invalidate(ws, h);
+        udUndoInvalidate(ws, h);
         wsDeleteObj(ws, h);
         h = next;
     }
@@ -81,9 +81,9 @@ GmHandle undoMove(HWND ws, GmHandle current, const UndoStep& s)
     GmLock<uint8_t> p(s.saved);
     if (!current || !p || gmSize(s.saved) < sizeof c) return current;
     memcpy(&c, p.get(), sizeof c);
-    invalidate(ws, current);
+    udUndoInvalidate(ws, current);
     obMoveCenterTo(current, c);
-    invalidate(ws, current);
+    udUndoInvalidate(ws, current);
     wsSetModified(ws);
     return current;
 }
@@ -161,19 +161,19 @@ GmHandle udRestorePacked(HWND ws, GmHandle current, GmHandle slot, GmHandle save
     const bool replaces = kind != kUdDelete;
     // The object to replace must still be on the page; the page stays as it
     // is otherwise.
-    if (replaces && !onPage(ws, current)) return nullptr;
+    if (replaces && !udUndoOnPage(ws, current)) return nullptr;
     GmHandle copy = obUnpackTree(saved);
     if (!copy) return nullptr;
     if (replaces) {
         wsReplaceObj(ws, current, copy);
     } else if (!slot) {
         wsInsertObjAfter(ws, nullptr, copy);
-    } else if (onPage(ws, slot)) {
+    } else if (udUndoOnPage(ws, slot)) {
         wsInsertObjAfter(ws, slot, copy);
     } else {
         wsAppendObj(ws, copy);
     }
-    invalidate(ws, copy);
+    udUndoInvalidate(ws, copy);
     wsSetModified(ws);
     return copy;
 }

@@ -114,7 +114,7 @@ int16_t checkOne(const std::string& word, char* repl)
 }
 
 // Checks the current word; true when it is shown to the user.
-bool checkWord()
+bool spCheckCheckWord()
 {
     const std::string& word = g_sp.word.text;
     if (g_sp.word.chars < 63) {
@@ -214,7 +214,7 @@ int runCheck(HWND window, int show, int* finished)
                 showLengthError(window);
                 break;
             }
-            g_sp.waiting = checkWord();
+            g_sp.waiting = spCheckCheckWord();
         }
         if (g_sp.dialog && !pumpOne()) {
             g_sp.dialog = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace {
-std::string lineBytes(GmHandle line)
+std::string caretPosLineBytes(GmHandle line)
 {
     GmLock<TxLine> l(line);
     if (!l) return std::string();
@@ -35,7 +35,7 @@ int32_t unitAt(GmHandle line, const std::string& s, int32_t at)
 
 int32_t txParaCodesLen(GmHandle line)
 {
-    const std::string s = lineBytes(line);
+    const std::string s = caretPosLineBytes(line);
     int32_t at = 0;
     while (at < static_cast<int32_t>(s.size()) && txByteAt(s.c_str(), at) == kTxCodeOpen) {
         const int kind = txCodeKind(s.c_str() + at);
@@ -95,7 +95,7 @@ int32_t txCaretToLineEnd()
 {
     GmHandle line = txGetCaretLine();
     if (!line) return 0;
-    const std::string s = lineBytes(line);
+    const std::string s = caretPosLineBytes(line);
     const int32_t n = static_cast<int32_t>(s.size()) - (endsWithReturn(s) ? 1 : 0);
     txSetCaret(line, n);
     return n;
@@ -120,7 +120,7 @@ bool txIsCaretAtTextEnd()
 {
     GmHandle line = txGetCaretLine();
     if (!line || line != txGetLastLine()) return false;
-    const std::string s = lineBytes(line);
+    const std::string s = caretPosLineBytes(line);
     const int32_t end = static_cast<int32_t>(s.size()) - (endsWithReturn(s) ? 1 : 0);
     return txGetCaretOffset() >= end;
 }
@@ -135,7 +135,7 @@ int32_t txCaretNextChar()
 {
     GmHandle line = txGetCaretLine();
     if (!line) return 0;
-    const std::string s = lineBytes(line);
+    const std::string s = caretPosLineBytes(line);
     int32_t at = std::max(0, txGetCaretOffset());
     if (at >= static_cast<int32_t>(s.size())) return at;
     at = std::min<int32_t>(at + unitAt(line, s, at), static_cast<int32_t>(s.size()));
@@ -160,7 +160,7 @@ int32_t txCaretPrevChar()
         txSetCaret(line, at);
         txSetCaretLine(line);
     }
-    const std::string s = lineBytes(line);
+    const std::string s = caretPosLineBytes(line);
     at = std::min<int32_t>(at, static_cast<int32_t>(s.size()));
     // The start of the unit that ends at (or holds) the offset.
     int32_t walk = 0, last = 0;
@@ -192,7 +192,7 @@ void txAbsToPos(TxPos* pos, int32_t* count)
     int32_t off = std::max(0, pos->offset);
     int32_t n = std::max(0, *count);
     for (;;) {
-        const std::string s = lineBytes(line);
+        const std::string s = caretPosLineBytes(line);
         const int32_t len = static_cast<int32_t>(s.size());
         off = std::min(off, len);
         const int32_t room = len - off;

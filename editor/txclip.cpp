@@ -65,7 +65,7 @@ void putGlobal(UINT format, HGLOBAL data)
     if (data && (!format || !SetClipboardData(format, data))) GlobalFree(data);
 }
 
-std::string lineBytes(GmHandle line)
+std::string clipLineBytes(GmHandle line)
 {
     GmLock<TxLine> l(line);
     if (!l) return std::string();
@@ -167,7 +167,7 @@ GmHandle txGetPlainRange(TxPos start, TxPos end)
     if (txComparePos(start, end) > 0) std::swap(start, end);
     std::string out;
     for (GmHandle h = start.line; h; h = txNextLineRec(h)) {
-        const std::string s = lineBytes(h);
+        const std::string s = clipLineBytes(h);
         const int32_t len = static_cast<int32_t>(s.size());
         const int32_t from = h == start.line ? std::max(0, std::min(start.offset, len)) : 0;
         const int32_t to = h == end.line ? std::max(from, std::min(end.offset, len)) : len;

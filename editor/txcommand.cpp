@@ -34,7 +34,7 @@ Outcome undo(HWND window, int, LPARAM)
     return changed(txUndo(window));
 }
 
-Outcome cut(HWND window, int, LPARAM)
+Outcome cmdCut(HWND window, int, LPARAM)
 {
     if (!txHasSelection()) return kNotHandled;
     txCopy(window);
@@ -152,7 +152,7 @@ Outcome bullet(HWND window, int, LPARAM)
 Outcome lineSpacing(HWND window, int, LPARAM) { return changed(txLineSpacingCmd(window)); }
 Outcome selectPara(HWND window, int, LPARAM) { return changed(txSelectParagraph(window)); }
 
-Outcome trace(HWND window, int, LPARAM)
+Outcome cmdTrace(HWND window, int, LPARAM)
 {
     if (!txGetTraceFlag()) {
         txSetTraceFlag(true);
@@ -245,14 +245,14 @@ struct CmdRow {
 };
 const CmdRow kCommands[] = {
     {21, 21, swatch},        {22, 25, colorBar},       {197, 197, nothing},     {200, 200, undo},
-    {201, 201, cut},         {202, 202, copy},         {203, 203, paste},       {205, 205, del},
+    {201, 201, cmdCut},         {202, 202, copy},         {203, 203, paste},       {205, 205, del},
     {206, 206, insertImage}, {236, 236, insertImage},  {215, 215, selectAll},   {229, 229, hideSel},
     {230, 230, find},        {233, 233, find},         {235, 235, pasteBlock},  {237, 237, stamp},
     {239, 239, pasteString}, {946, 946, pasteString},  {350, 352, objColor},    {420, 424, align},
     {426, 426, align},       {464, 466, align},        {483, 483, align},       {455, 455, size},
     {456, 457, style},       {459, 459, style},        {461, 463, style},       {468, 468, style},
     {477, 479, style},       {460, 460, font},         {476, 476, bullet},      {481, 481, lineSpacing},
-    {484, 484, selectPara},  {486, 486, trace},        {487, 488, caseCmd},     {497, 497, caseCmd},
+    {484, 484, selectPara},  {486, 486, cmdTrace},        {487, 488, caseCmd},     {497, 497, caseCmd},
     {489, 489, indent},      {493, 493, tabSpacing},   {494, 494, frameRect},   {495, 495, clearText},
     {496, 496, nothing},     {718, 718, spellEnded},   {719, 720, spellCheck},  {727, 727, dictionary},
     {728, 728, language},    {736, 736, spellCancelled}, {961, 961, setSize},   {962, 962, setFace},

@@ -12,7 +12,7 @@ const int32_t kHead = static_cast<int32_t>(sizeof(TxLine));
 
 int32_t roundStep(int32_t n) { return (n + kTxLineStep - 1) / kTxLineStep * kTxLineStep; }
 
-void setCount(TxLine* l, int32_t n)
+void editSetCount(TxLine* l, int32_t n)
 {
     const int16_t c = static_cast<int16_t>(std::max(0, std::min<int32_t>(n, kTxMaxLineBytes)));
     memcpy(&l->info.n, &c, 2);
@@ -57,7 +57,7 @@ GmHandle txNewLine(const char* text, int32_t length, const TxFmtState* fmt)
     if (coded) memcpy(&l->info, text, kTxLineInfoLen);
     else txPutLineInfo(txLineText(l.get()), 0);
     // The count follows the bytes the line holds, whatever the code said.
-    setCount(l.get(), n);
+    editSetCount(l.get(), n);
     if (n) memcpy(txLineBytes(l.get()), body, n);
     txLineBytes(l.get())[n] = 0;
     return h;

@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-void setCount(TxLine* l, int32_t n)
+void editPosSetCount(TxLine* l, int32_t n)
 {
     int16_t c = static_cast<int16_t>(std::min<int32_t>(n, kTxMaxLineBytes));
     memcpy(&l->info.n, &c, 2);
@@ -26,7 +26,7 @@ bool txLineInsert(GmHandle line, int32_t offset, const char* bytes, int32_t n)
     char* s = txLineBytes(l.get());
     memmove(s + offset + n, s + offset, len - offset + 1);
     memcpy(s + offset, bytes, n);
-    setCount(l.get(), len + n);
+    editPosSetCount(l.get(), len + n);
     return true;
 }
 
@@ -38,7 +38,7 @@ void txLineDelete(GmHandle line, int32_t offset, int32_t n)
     GmLock<TxLine> l(line);
     char* s = txLineBytes(l.get());
     memmove(s + offset, s + offset + n, len - offset - n + 1);
-    setCount(l.get(), len - n);
+    editPosSetCount(l.get(), len - n);
 }
 
 void txSetSelection(const TxPos* start, const TxPos* end)

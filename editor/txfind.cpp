@@ -14,21 +14,21 @@ const char kTxEndOfText[] = "End of text reached";
 
 namespace {
 
-TxFindState g_state;
+TxFindState g_findState;
 HWND g_editWnd;
 HWND g_dlg;
 
 void clearState()
 {
-    memset(&g_state, 0, sizeof(g_state));
-    g_state.size = sizeof(TxFindState);
+    memset(&g_findState, 0, sizeof(g_findState));
+    g_findState.size = sizeof(TxFindState);
 }
 
 std::string searchText()
 {
-    if (!g_state.text) return std::string();
-    GmLock<char> t(g_state.text);
-    return t ? std::string(t.get(), strnlen(t.get(), gmSize(g_state.text))) : std::string();
+    if (!g_findState.text) return std::string();
+    GmLock<char> t(g_findState.text);
+    return t ? std::string(t.get(), strnlen(t.get(), gmSize(g_findState.text))) : std::string();
 }
 
 // The edit field's text and the case box into the state; an empty field
@@ -36,15 +36,15 @@ std::string searchText()
 void takeFields(HWND dlg)
 {
     const int n = GetWindowTextLengthA(GetDlgItem(dlg, kTxFindText));
-    gmFree(g_state.text);
-    g_state.text = nullptr;
+    gmFree(g_findState.text);
+    g_findState.text = nullptr;
     if (n > 0) {
         std::string s(static_cast<size_t>(n) + 1, '\0');
         GetDlgItemTextA(dlg, kTxFindText, &s[0], n + 1);
         s.resize(strlen(s.c_str()));
-        if (!s.empty()) g_state.text = gmFromStr(s.c_str());
+        if (!s.empty()) g_findState.text = gmFromStr(s.c_str());
     }
-    g_state.matchCase = IsDlgButtonChecked(dlg, kTxFindCase) == BST_CHECKED ? 1 : 0;
+    g_findState.matchCase = IsDlgButtonChecked(dlg, kTxFindCase) == BST_CHECKED ? 1 : 0;
 }
 
 void showMatch(HWND dlg, TxPos start, TxPos end)
@@ -68,13 +68,13 @@ void findNext(HWND dlg)
     if (fromStart) txCaretTextStart(g_editWnd);
     TxPos caret;
     txGetCaretPos(&caret);
-    g_state.searchPos = caret;
+    g_findState.searchPos = caret;
     const std::string text = searchText();
     if (text.empty()) return;
     TxPos start, end;
-    if (txFindFrom(g_state.searchPos, text.c_str(), g_state.matchCase != 0, &start, &end)) {
-        g_state.matchStart = start;
-        g_state.searchPos = end;
+    if (txFindFrom(g_findState.searchPos, text.c_str(), g_findState.matchCase != 0, &start, &end)) {
+        g_findState.matchStart = start;
+        g_findState.searchPos = end;
         showMatch(dlg, start, end);
     } else {
         msgMessage(dlg, kTxEndOfText, MB_OK | MB_ICONINFORMATION);
@@ -84,7 +84,7 @@ void findNext(HWND dlg)
 
 // Within the main frame's rectangle: centred under it, pushed up over it
 // where the screen ends.
-void place(HWND dlg)
+void findPlace(HWND dlg)
 {
     HWND frame = g_editWnd ? GetAncestor(g_editWnd, GA_ROOT) : nullptr;
     RECT fr, dr;
@@ -100,8 +100,8 @@ INT_PTR CALLBACK findProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     switch (msg) {
     case WM_INITDIALOG:
         SetDlgItemTextA(dlg, kTxFindText, searchText().c_str());
-        CheckDlgButton(dlg, kTxFindCase, g_state.matchCase ? BST_CHECKED : BST_UNCHECKED);
-        place(dlg);
+        CheckDlgButton(dlg, kTxFindCase, g_findState.matchCase ? BST_CHECKED : BST_UNCHECKED);
+        findPlace(dlg);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
@@ -125,7 +125,7 @@ void txFindInit() { clearState(); }
 
 void txFindReset()
 {
-    gmFree(g_state.text);
+    gmFree(g_findState.text);
     clearState();
 }
 
@@ -158,4 +158,4 @@ void txFindClose()
 
 HWND txFindGetDlg() { return g_dlg; }
 
-const TxFindState& txFindStateRec() { return g_state; }
+const TxFindState& txFindStateRec() { return g_findState; }

@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-PageRect frameRect()
+PageRect geomFrameRect()
 {
     RECT r;
     txGetFrameRect(&r);
@@ -36,7 +36,7 @@ int32_t extentBefore(GmHandle line)
 // The right edge of the first column of right-to-left text.
 int32_t rtlStartRight()
 {
-    const PageRect f = frameRect();
+    const PageRect f = geomFrameRect();
     const uint16_t a = baseAlign();
     if ((a & 0x2) || (a & 0x100)) return f.right;
     const int32_t total = txLinesHeight(txGetFirstLine());
@@ -68,7 +68,7 @@ int32_t txMaxLineWidth()
 
 int32_t txGetTextTop()
 {
-    const PageRect f = frameRect();
+    const PageRect f = geomFrameRect();
     if (txIsTopAnchored()) return f.top;
     return txtAlignY(&f, txLinesHeight(txGetFirstLine()), static_cast<int16_t>(baseAlign()));
 }
@@ -79,7 +79,7 @@ int32_t txLineBottom(GmHandle line) { return txLineTop(line) + txLineHeight(line
 int32_t txLineLeft(GmHandle line)
 {
     if (txIsRtlEdit()) return rtlStartRight() - extentBefore(line) - txLineHeight(line);
-    return frameRect().left + extentBefore(line);
+    return geomFrameRect().left + extentBefore(line);
 }
 
 int32_t txLineRight(GmHandle line) { return txLineLeft(line) + txLineHeight(line); }
@@ -93,7 +93,7 @@ int32_t txLineStart(GmHandle line, TxFmtState* st, int32_t* lead)
         GmLock<TxLine> l(line);
         if (!l) {
             if (lead) *lead = 0;
-            return txIsVerticalEdit() ? frameRect().top : frameRect().left;
+            return txIsVerticalEdit() ? geomFrameRect().top : geomFrameRect().left;
         }
         *s = l->start;
         txApplyLeadCodes(txLineBytes(l.get()), s, &n);
@@ -101,7 +101,7 @@ int32_t txLineStart(GmHandle line, TxFmtState* st, int32_t* lead)
         width = l->info.W;
     }
     if (lead) *lead = n;
-    const PageRect f = frameRect();
+    const PageRect f = geomFrameRect();
     if (txIsVerticalEdit()) return txtAlignY(&f, width, static_cast<int16_t>(s->align));
     return txtAlignX(&f, width, static_cast<int16_t>(s->align));
 }
@@ -118,13 +118,13 @@ void txUpdateCaretLineY()
 void txUpdateCaretLineX()
 {
     GmHandle line = txGetCaretLine();
-    txSetCaretGeom(kTxGeomLineLeft, line ? txLineLeft(line) : frameRect().left);
+    txSetCaretGeom(kTxGeomLineLeft, line ? txLineLeft(line) : geomFrameRect().left);
 }
 
 void txGetCaretLineRectV(RECT* out)
 {
     if (!out) return;
-    const PageRect f = frameRect();
+    const PageRect f = geomFrameRect();
     GmHandle line = txGetCaretLine();
     out->left = line ? txLineLeft(line) : f.left;
     out->right = out->left + txLineHeight(line);
@@ -200,7 +200,7 @@ GmHandle txLineAtX(int32_t x, int32_t* left)
 {
     GmHandle h = txGetFirstLine();
     if (!h) {
-        if (left) *left = frameRect().left;
+        if (left) *left = geomFrameRect().left;
         return nullptr;
     }
     if (txIsRtlEdit()) {
@@ -216,7 +216,7 @@ GmHandle txLineAtX(int32_t x, int32_t* left)
             h = next;
         }
     }
-    int32_t l = frameRect().left;
+    int32_t l = geomFrameRect().left;
     for (;;) {
         const int32_t r = l + txLineHeight(h);
         GmHandle next = txNextLineRec(h);
@@ -246,7 +246,7 @@ int32_t txHitLine(GmHandle line, int32_t c)
     const int32_t s = txLineStart(line, &st, &lead);
     lead = std::min(lead, usable);
     if (c < s) return lead;
-    const PageRect f = frameRect();
+    const PageRect f = geomFrameRect();
     if (c >= (txIsVerticalEdit() ? f.bottom : f.right)) return usable;
     TxMeasureDC m;
     TxTabsLock tabs;

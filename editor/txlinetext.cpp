@@ -12,7 +12,7 @@
 #include <cstring>
 
 namespace {
-void setCount(TxLine* l, int32_t n)
+void lineTextSetCount(TxLine* l, int32_t n)
 {
     const int16_t c = static_cast<int16_t>(std::max(0, std::min<int32_t>(n, kTxMaxLineBytes)));
     memcpy(&l->info.n, &c, 2);
@@ -33,7 +33,7 @@ int32_t validCount(GmHandle line)
         s[0] = 0;
     }
     n = std::min<int32_t>(n, kTxMaxLineBytes);
-    setCount(l.get(), n);
+    lineTextSetCount(l.get(), n);
     return n;
 }
 
@@ -73,7 +73,7 @@ void txSetLineText(GmHandle line, const char* text)
         GmLock<TxLine> l(line);
         memmove(txLineBytes(l.get()), t, n);
         txLineBytes(l.get())[n] = 0;
-        setCount(l.get(), n);
+        lineTextSetCount(l.get(), n);
     }
     txMeasureEditLine(line, nullptr);
 }
@@ -87,7 +87,7 @@ bool txAppendLineText(GmHandle line, const char* bytes, int32_t n)
     char* s = txLineBytes(l.get());
     memcpy(s + len, bytes, n);
     s[len + n] = 0;
-    setCount(l.get(), len + n);
+    lineTextSetCount(l.get(), len + n);
     return true;
 }
 
@@ -102,7 +102,7 @@ int32_t txInsertLineText(GmHandle line, int32_t offset, const char* text)
     char* s = txLineBytes(l.get());
     memmove(s + offset + n, s + offset, len - offset + 1);
     memcpy(s + offset, text, n);
-    setCount(l.get(), len + n);
+    lineTextSetCount(l.get(), len + n);
     return n;
 }
 

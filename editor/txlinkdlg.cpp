@@ -71,7 +71,7 @@ struct LinkDlg {
     TxFileLink link;
 };
 
-std::string itemText(HWND dlg, int id)
+std::string linkDlgItemText(HWND dlg, int id)
 {
     char buf[kFlPathMax + 1] = "";
     GetDlgItemTextA(dlg, id, buf, sizeof buf);
@@ -82,7 +82,7 @@ void fillPages(HWND dlg, const LinkDlg* d)
 {
     HWND combo = GetDlgItem(dlg, kTxLinkPageCombo);
     if (combo) SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    const std::string path = fullPath(trimBlanks(itemText(dlg, kTxLinkFileEdit)), d->folder);
+    const std::string path = fullPath(trimBlanks(linkDlgItemText(dlg, kTxLinkFileEdit)), d->folder);
     if (!combo || !isFile(path) || !qzfIsForm(path.c_str())) return;
     // Numbered titles ("2. Details"): OK takes the page after the number,
     // so a title of several words comes back whole.
@@ -99,11 +99,11 @@ bool isForm(const std::string& path) { return isFile(path) && qzfIsForm(path.c_s
 
 void showRelative(HWND dlg, const LinkDlg* d)
 {
-    const std::string name = trimBlanks(itemText(dlg, kTxLinkFileEdit));
+    const std::string name = trimBlanks(linkDlgItemText(dlg, kTxLinkFileEdit));
     SetDlgItemTextA(dlg, kTxLinkRelText, relativeTo(name, d->folder).c_str());
 }
 
-void onInit(HWND dlg, LinkDlg* d)
+void linkDlgOnInit(HWND dlg, LinkDlg* d)
 {
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
     dlgLimitText(dlg, kTxLinkFileEdit, kTxLinkFileMax);
@@ -156,8 +156,8 @@ void onOk(HWND dlg, LinkDlg* d)
     TxFileLink& l = d->link;
     l.relative = IsDlgButtonChecked(dlg, kTxLinkRelCheck) == BST_CHECKED;
     l.newWindow = IsDlgButtonChecked(dlg, kTxLinkNewWnd) == BST_CHECKED;
-    copyCut(l.file, trimBlanks(itemText(dlg, l.relative ? kTxLinkRelText : kTxLinkFileEdit)), kTxLinkFileMax);
-    const std::string page = itemText(dlg, kTxLinkPageCombo);
+    copyCut(l.file, trimBlanks(linkDlgItemText(dlg, l.relative ? kTxLinkRelText : kTxLinkFileEdit)), kTxLinkFileMax);
+    const std::string page = linkDlgItemText(dlg, kTxLinkPageCombo);
     const size_t blank = page.find(' ');
     if (blank != std::string::npos) copyCut(l.page, page.substr(blank + 1), kTxLinkPageMax);
     EndDialog(dlg, 1);
@@ -167,7 +167,7 @@ INT_PTR CALLBACK linkProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     LinkDlg* d = reinterpret_cast<LinkDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
     switch (msg) {
-    case WM_INITDIALOG: onInit(dlg, reinterpret_cast<LinkDlg*>(lp)); return TRUE;
+    case WM_INITDIALOG: linkDlgOnInit(dlg, reinterpret_cast<LinkDlg*>(lp)); return TRUE;
     case WM_HELP: hlpShowKeyword(dlg, "File Link"); return TRUE;
     case WM_COMMAND:
         if (!d) return FALSE;

@@ -20,7 +20,7 @@ namespace {
 TxmState g_mode;
 
 // Commands that leave both undo steps as they are.
-bool keepsUndo(int id)
+bool modeKeepsUndo(int id)
 {
     static const int kKeep[] = {200, 216, 702, 910, 914, 921};
     for (int k : kKeep)
@@ -116,7 +116,7 @@ LRESULT CALLBACK txmProc(HWND view, UINT msg, WPARAM wp, LPARAM lp)
 
 int txmCommand(HWND view, int id, LPARAM lp)
 {
-    if (!keepsUndo(id)) {
+    if (!modeKeepsUndo(id)) {
         txClearUndo();
         txHostClearViewUndo(view);
     }

@@ -31,7 +31,7 @@ POINT pagePoint(HWND window, LPARAM lp)
     return POINT{p.x, p.y};
 }
 
-bool inTextArea(HWND window, LPARAM lp) { return txIsInTextArea(pagePoint(window, lp)) != 0; }
+bool mouseInTextArea(HWND window, LPARAM lp) { return txIsInTextArea(pagePoint(window, lp)) != 0; }
 
 struct MenuRow {
     int id;           // 0: a separator
@@ -72,7 +72,7 @@ int txOnLButtonDown(HWND window, LPARAM lp)
     if (!txGetEditObj()) return 1;
     txClearUndo();
     txHideSel(window);
-    if (txIsOutsideToWnd() && !inTextArea(window, lp)) return 1;
+    if (txIsOutsideToWnd() && !mouseInTextArea(window, lp)) return 1;
     TxPos p;
     // A click outside the composition completes it.
     if (txHitTest(window, lp, &p)) txImeCompleteOutside(window, &p);
@@ -85,7 +85,7 @@ int txOnLButtonDown(HWND window, LPARAM lp)
 
 int txOnDblClick(HWND window, LPARAM lp)
 {
-    if (!txGetEditObj() || !inTextArea(window, lp)) return 0;
+    if (!txGetEditObj() || !mouseInTextArea(window, lp)) return 0;
     TxPos p;
     if (!txHitTest(window, lp, &p)) return 0;
     txHideSel(window);
@@ -95,7 +95,7 @@ int txOnDblClick(HWND window, LPARAM lp)
 
 int txOnRButtonUp(HWND window, LPARAM lp)
 {
-    if (!txGetEditObj() || !inTextArea(window, lp)) return 1;
+    if (!txGetEditObj() || !mouseInTextArea(window, lp)) return 1;
     txImeCompleteOutside(window, nullptr);
     txContextMenu(window, lp);
     return 0;
@@ -133,6 +133,6 @@ int txOnVScroll(HWND window, int code, LPARAM)
 
 void txSetEditCursor(HWND window, LPARAM lp)
 {
-    const bool arrow = txIsOutsideToWnd() && !inTextArea(window, lp);
+    const bool arrow = txIsOutsideToWnd() && !mouseInTextArea(window, lp);
     wndSetClassCursor(window, LoadCursor(nullptr, arrow ? IDC_ARROW : IDC_IBEAM));
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace {
-bool endsInReturn(GmHandle line)
+bool paraEndsInReturn(GmHandle line)
 {
     GmLock<TxLine> l(line);
     if (!l) return false;
@@ -33,7 +33,7 @@ int32_t copyPara(GmHandle from, int32_t offset, char* out)
 int txIsParaEnd(GmHandle line)
 {
     if (!line) return 0;
-    return !txNextLineRec(line) || endsInReturn(line) ? 1 : 0;
+    return !txNextLineRec(line) || paraEndsInReturn(line) ? 1 : 0;
 }
 
 GmHandle txPrevInPara(GmHandle line)

@@ -26,7 +26,7 @@ const char kTxPasteTooLongArea[] = "Can not paste because text is too long for t
 const char kTxPasteTooLongPage[] = "The pasted text is too long to fit into the page.  Paste will be cancelled";
 
 namespace {
-inline unsigned char at(const char* p, size_t i) { return static_cast<unsigned char>(p[i]); }
+inline unsigned char pasteByteAt(const char* p, size_t i) { return static_cast<unsigned char>(p[i]); }
 
 // How far a text that may not grow may run past its frame (page units).
 const int32_t kTxPasteOverrun = 80;
@@ -38,15 +38,15 @@ TxPos g_pasteEnd = {nullptr, 0};
 
 size_t unitLen(const std::string& s, size_t i)
 {
-    const unsigned char b = at(s.c_str(), i);
-    return (b == kTxCodeOpen || b == kTxObjOpen) ? at(s.c_str(), i + 1) + 2u : 1u;
+    const unsigned char b = pasteByteAt(s.c_str(), i);
+    return (b == kTxCodeOpen || b == kTxObjOpen) ? pasteByteAt(s.c_str(), i + 1) + 2u : 1u;
 }
 
 // The text before its first hard return or line feed (codes stepped over).
 void keepFirstLine(std::string* s)
 {
     for (size_t i = 0; i < s->size(); i += unitLen(*s, i)) {
-        const unsigned char b = at(s->c_str(), i);
+        const unsigned char b = pasteByteAt(s->c_str(), i);
         if (b == kTxReturn || b == kTxSoftEol) {
             s->resize(i);
             return;

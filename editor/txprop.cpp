@@ -38,7 +38,7 @@ struct PropDlg {
 const int kCurvedOff[] = {kTxpFace, kTxpSize, kTxpLineSpacing, kTxpConvert, kTxpCharSpacing, kTxpCharSpin,
                           kTxpBorderH, kTxpBorderHSpin, kTxpBorderV, kTxpBorderVSpin};
 
-std::string itemText(HWND dlg, int id)
+std::string propItemText(HWND dlg, int id)
 {
     char buf[64] = "";
     GetDlgItemTextA(dlg, id, buf, sizeof buf);
@@ -141,24 +141,24 @@ void fill(HWND dlg, PropDlg* d)
 // and the field selected) when one cannot be read.
 bool applyValues(HWND dlg, PropDlg* d)
 {
-    const std::string size = itemText(dlg, kTxpSize);
+    const std::string size = propItemText(dlg, kTxpSize);
     const int32_t height = size.empty() ? 0 : txParsePointSize(size.c_str());
     if (height <= 0 || height > 32767) return refuse(dlg, kTxpSize, "Font size must be a number.");
     double lines = 0, chars = 0;
-    if (!readNumber(itemText(dlg, kTxpLineSpacing), &lines) || lines <= 0 || lines * 4 > 255)
+    if (!readNumber(propItemText(dlg, kTxpLineSpacing), &lines) || lines <= 0 || lines * 4 > 255)
         return refuse(dlg, kTxpLineSpacing, "Line spacing must be a number.");
-    if (!readNumber(itemText(dlg, kTxpCharSpacing), &chars) || std::fabs(chars * 10) > 32767)
+    if (!readNumber(propItemText(dlg, kTxpCharSpacing), &chars) || std::fabs(chars * 10) > 32767)
         return refuse(dlg, kTxpCharSpacing, "Inter-Character spacing must be a number.");
     uint8_t border[2] = {0, 0};
     const int borders[2] = {kTxpBorderH, kTxpBorderV};
     for (int i = 0; i < 2; ++i) {
-        const std::string s = itemText(dlg, borders[i]);
+        const std::string s = propItemText(dlg, borders[i]);
         if (s.empty() || s.size() > 5 || strIsInteger(s.c_str()) != 1 || s[0] == '-' || atoi(s.c_str()) > 256)
             return refuse(dlg, borders[i], "Border offset must be a number.");
         // The format keeps a byte: the spin's top step stands at 255.
         border[i] = static_cast<uint8_t>(std::min(255, atoi(s.c_str())));
     }
-    const std::string face = itemText(dlg, kTxpFace);
+    const std::string face = propItemText(dlg, kTxpFace);
     repaint(d);
     {
         GmLock<ObjRec> r(d->obj);
@@ -245,7 +245,7 @@ void onDrawSample(const DRAWITEMSTRUCT* di, const PropDlg* d)
     DeleteObject(b);
 }
 
-void onCommand(HWND dlg, PropDlg* d, int id, int code)
+void propOnCommand(HWND dlg, PropDlg* d, int id, int code)
 {
     if (d->filling) return;
     switch (id) {
@@ -255,8 +255,8 @@ void onCommand(HWND dlg, PropDlg* d, int id, int code)
     case kTxpSize:
         if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) d->changed = d->sizeChanged = true;
         if (code == CBN_DROPDOWN) {
-            const std::string keep = itemText(dlg, kTxpSize);
-            fntFillSizeDlgItem(dlg, kTxpSize, itemText(dlg, kTxpFace).c_str(), 0);
+            const std::string keep = propItemText(dlg, kTxpSize);
+            fntFillSizeDlgItem(dlg, kTxpSize, propItemText(dlg, kTxpFace).c_str(), 0);
             SetDlgItemTextA(dlg, kTxpSize, keep.c_str());
         }
         break;
@@ -301,7 +301,7 @@ INT_PTR CALLBACK propProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         fill(dlg, reinterpret_cast<PropDlg*>(lp));
         return TRUE;
     case WM_COMMAND:
-        if (d) onCommand(dlg, d, LOWORD(wp), HIWORD(wp));
+        if (d) propOnCommand(dlg, d, LOWORD(wp), HIWORD(wp));
         return TRUE;
     case WM_VSCROLL:
         if (d) onSpin(dlg, d, LOWORD(wp), reinterpret_cast<HWND>(lp));

@@ -80,7 +80,7 @@ bool endsPara(GmHandle line)
     return l && l->info.n > 0 && txLineBytes(l.get())[l->info.n - 1] == kTxReturn;
 }
 
-GmHandle paraStart(GmHandle line)
+GmHandle redrawParaStart(GmHandle line)
 {
     for (GmHandle p = txPrevLineRec(line); p && !endsPara(p); p = txPrevLineRec(p)) line = p;
     return line;
@@ -309,9 +309,9 @@ void txAddDirtyScope(int scope)
     switch (scope) {
     case kTxScopeCaretLine: from = to = caret; break;
     case kTxScopeToParaEnd: from = caret; to = paraEnd(caret); break;
-    case kTxScopePara: from = paraStart(caret); to = paraEnd(caret); break;
+    case kTxScopePara: from = redrawParaStart(caret); to = paraEnd(caret); break;
     case kTxScopeToEnd: from = caret; to = txGetLastLine(); break;
-    case kTxScopeParaToEnd: from = paraStart(caret); to = txGetLastLine(); break;
+    case kTxScopeParaToEnd: from = redrawParaStart(caret); to = txGetLastLine(); break;
     case kTxScopeAll:
         from = txGetFirstLine();
         to = txGetLastLine();

@@ -124,7 +124,7 @@ void trimCodes(TxPos* a, TxPos* b)
 }
 
 // Client rectangle of the window in page units.
-RECT clientPage(HWND window)
+RECT selClientPage(HWND window)
 {
     RECT r;
     GetClientRect(window, &r);
@@ -134,7 +134,7 @@ RECT clientPage(HWND window)
     return r;
 }
 
-POINT pagePoint(LPARAM lp)
+POINT selPagePoint(LPARAM lp)
 {
     POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
     HDC dc = txGetEditDC();
@@ -441,7 +441,7 @@ struct DragView {
 DragView takeView(HWND window)
 {
     DragView v;
-    v.client = clientPage(window);
+    v.client = selClientPage(window);
     v.first = txFirstVisibleLine(&v.client);
     v.last = txLastVisibleLine(&v.client);
     return v;
@@ -496,7 +496,7 @@ void txDragSelect(HWND window, TxPos anchor)
             if (msg.message == WM_LBUTTONUP) break;
             if (msg.message == WM_MOUSEMOVE && !(msg.wParam & MK_LBUTTON)) break;
             lastLp = msg.lParam;
-            mouse = pagePoint(msg.lParam);
+            mouse = selPagePoint(msg.lParam);
             dirs = directionsFor(view, mouse);
             TxPos p;
             if (txHitTest(window, msg.lParam, &p)) {
@@ -542,7 +542,7 @@ void txDragSelect(HWND window, TxPos anchor)
         if (dy || dx) {
             UpdateWindow(window);
             view = takeView(window);
-            if (lastLp) mouse = pagePoint(lastLp);
+            if (lastLp) mouse = selPagePoint(lastLp);
         }
         dirs = keepDirections(view, dirs);
     }

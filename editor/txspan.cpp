@@ -13,7 +13,7 @@ namespace {
 int32_t g_spanStart = -1;
 int32_t g_spanEnd = -1;
 
-inline unsigned char at(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
+inline unsigned char spanAt(const char* p, int32_t i = 0) { return static_cast<unsigned char>(p[i]); }
 
 bool matches(int kind, int kindOrClass, bool pair)
 {
@@ -26,7 +26,7 @@ bool matches(int kind, int kindOrClass, bool pair)
     }
 }
 
-std::string lineBytes(GmHandle line)
+std::string spanLineBytes(GmHandle line)
 {
     GmLock<TxLine> l(line);
     return l ? std::string(txLineBytes(l.get())) : std::string();
@@ -49,10 +49,10 @@ bool reserve(GmHandle line, int32_t extra)
     return static_cast<int32_t>(gmSize(line)) >= need || gmReAlloc(line, need) != nullptr;
 }
 
-int32_t unitAt(const char* s, int32_t i)
+int32_t spanUnitAt(const char* s, int32_t i)
 {
-    if (at(s, i) == kTxCodeOpen) return txCodeLen(s + i);
-    if (at(s, i) == kTxObjOpen) return txObjCodeLen(s + i);
+    if (spanAt(s, i) == kTxCodeOpen) return txCodeLen(s + i);
+    if (spanAt(s, i) == kTxObjOpen) return txObjCodeLen(s + i);
     return 1;
 }
 
@@ -68,12 +68,12 @@ bool txRemoveSpanCodes(TxPos* start, TxPos* end, int kindOrClass, bool pair, boo
     for (GmHandle h = start->line; h; h = txNextLineRec(h)) {
         int32_t i = h == start->line ? start->offset : 0;
         for (;;) {
-            std::string s = lineBytes(h);
+            std::string s = spanLineBytes(h);
             if (i >= static_cast<int32_t>(s.size())) break;
-            if (h == end->line && i >= end->offset && at(s.c_str(), i) == kTxCodeOpen) break;
+            if (h == end->line && i >= end->offset && spanAt(s.c_str(), i) == kTxCodeOpen) break;
             if (h == end->line && i >= end->offset) break;
-            const int32_t n = std::max(1, unitAt(s.c_str(), i));
-            if (at(s.c_str(), i) == kTxCodeOpen && matches(txCodeKind(s.c_str() + i), kindOrClass, pair)) {
+            const int32_t n = std::max(1, spanUnitAt(s.c_str(), i));
+            if (spanAt(s.c_str(), i) == kTxCodeOpen && matches(txCodeKind(s.c_str() + i), kindOrClass, pair)) {
                 txLineDelete(h, i, n);
                 for (TxPos* p : tracked) {
                     if (p->line != h) continue;
@@ -108,7 +108,7 @@ bool txNormalizeSpanLines(TxPos* start, TxPos* end)
 {
     bool changed = false;
     if (start->line == end->line) {
-        std::string s = lineBytes(start->line);
+        std::string s = spanLineBytes(start->line);
         const int32_t cut = std::min<int32_t>(end->offset, static_cast<int32_t>(s.size()));
         std::string a = s.substr(0, cut), b = s.substr(cut);
         TxFmtState st;
@@ -128,7 +128,7 @@ bool txNormalizeSpanLines(TxPos* start, TxPos* end)
     }
     TxPos* ends[] = {start, end};
     for (TxPos* p : ends) {
-        std::string s = lineBytes(p->line);
+        std::string s = spanLineBytes(p->line);
         TxFmtState st;
         {
             GmLock<TxLine> l(p->line);

@@ -323,7 +323,7 @@ std::vector<int32_t> rulerMarks(HWND window, int ruler)
 
 // A refused ruler change: the recorded step goes, and the rulers show the
 // frame and table as they still are.
-int refuse(HWND window)
+int tabsRefuse(HWND window)
 {
     txDropSavedTabs();
     txDropUndo(window, true);
@@ -389,7 +389,7 @@ int txOnRulerH(HWND window)
     if (!txGetEditObj()) return 0;
     txUndoRecord(kTxUndoRulerH, nullptr);
     const std::vector<int32_t> marks = rulerMarks(window, kTxRulerH);
-    if (marks.empty()) return refuse(window);
+    if (marks.empty()) return tabsRefuse(window);
     if (txIsVerticalEdit()) {
         // Across the columns the ruler holds the frame's left and right only.
         RECT frame;
@@ -399,7 +399,7 @@ int txOnRulerH(HWND window)
         txInvalidateEdit(window, true);
         txApplyFrameRect(window, &frame);
     } else if (!takeAlong(window, marks, false)) {
-        return refuse(window);
+        return tabsRefuse(window);
     }
     txInvalidateEdit(window, true);
     txMarkModified(window);
@@ -411,11 +411,11 @@ int txOnRulerV(HWND window)
     if (!txGetEditObj()) return 0;
     txUndoRecord(kTxUndoRulerV, nullptr);
     const std::vector<int32_t> marks = rulerMarks(window, kTxRulerV);
-    if (marks.empty()) return refuse(window);
+    if (marks.empty()) return tabsRefuse(window);
     if (txIsVerticalEdit()) {
         // Along the columns the ruler holds the table, as the horizontal
         // ruler does for horizontal text.
-        if (!takeAlong(window, marks, true)) return refuse(window);
+        if (!takeAlong(window, marks, true)) return tabsRefuse(window);
     } else {
         RECT frame;
         txGetFrameRect(&frame);

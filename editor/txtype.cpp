@@ -31,7 +31,7 @@ namespace {
 constexpr UINT kTxEndMsg = WM_USER + 1;
 constexpr WPARAM kTxCmdUndo = 200;
 
-std::string lineBytes(GmHandle line)
+std::string typeLineBytes(GmHandle line)
 {
     GmLock<TxLine> l(line);
     if (!l) return std::string();
@@ -57,7 +57,7 @@ void beep() { MessageBeep(0); }
 
 // The length of the character unit at i: an attribute code, an object code,
 // a double-byte pair in the code page of the format there, or one byte.
-int32_t unitAt(GmHandle line, const std::string& s, int32_t i)
+int32_t typeUnitAt(GmHandle line, const std::string& s, int32_t i)
 {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b == kTxCodeOpen) return std::max<int32_t>(1, txCodeLen(s.c_str() + i));
@@ -77,7 +77,7 @@ int32_t prevCharStart(GmHandle line, const std::string& s, int32_t offset)
     int32_t last = -1;
     for (int32_t i = 0; i < offset && i < static_cast<int32_t>(s.size());) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
-        const int32_t u = unitAt(line, s, i);
+        const int32_t u = typeUnitAt(line, s, i);
         if (b != kTxCodeOpen) last = i;
         i += u;
     }
@@ -87,14 +87,14 @@ int32_t prevCharStart(GmHandle line, const std::string& s, int32_t offset)
 bool isPlainOnly() { return txIsPlainEdit(); }
 
 // Plain characters of the whole text (multi-line) or of the caret line.
-int32_t plainCount()
+int32_t typePlainCount()
 {
     if (txIsMultiLineEdit()) {
         int32_t n = 0;
-        for (GmHandle h = txGetFirstLine(); h; h = txNextLineRec(h)) n += txCountVisible(lineBytes(h).c_str(), false);
+        for (GmHandle h = txGetFirstLine(); h; h = txNextLineRec(h)) n += txCountVisible(typeLineBytes(h).c_str(), false);
         return n;
     }
-    return txCountVisible(lineBytes(txGetCaretLine()).c_str(), false);
+    return txCountVisible(typeLineBytes(txGetCaretLine()).c_str(), false);
 }
 
 // The hanging indent of a format: the tab stop of its indent level.
@@ -135,7 +135,7 @@ int32_t insertDiff(TxPos pos, const TxFmtState& from, const TxFmtState& to)
     std::vector<char> buf(size + kTxMaxCode);
     const int32_t n = txPutDiffCodes(buf.data(), &from, &to);
     if (n <= 0) return 0;
-    std::string s = lineBytes(pos.line);
+    std::string s = typeLineBytes(pos.line);
     const int32_t at = std::max(0, std::min<int32_t>(pos.offset, static_cast<int32_t>(s.size())));
     s.insert(at, buf.data(), n);
     return putLine(pos.line, s) ? n : 0;
@@ -163,7 +163,7 @@ bool deleteNextChar(HWND window)
     for (int guard = 0; guard < 2; ++guard) {
         GmHandle line = txGetCaretLine();
         if (!line) return false;
-        std::string s = lineBytes(line);
+        std::string s = typeLineBytes(line);
         const int32_t len = static_cast<int32_t>(s.size());
         if (len == 0) return false;
         int32_t at = std::max(0, std::min(txGetCaretOffset(), len));
@@ -185,7 +185,7 @@ bool deleteNextChar(HWND window)
                 GmHandle after = txNextPara(next);
                 if (after) txStampPara(after, 28);
                 for (GmHandle h = next; h && h != after; h = txNextLineRec(h)) {
-                    std::string t = lineBytes(h);
+                    std::string t = typeLineBytes(h);
                     for (int32_t i = 0; i < static_cast<int32_t>(t.size());) {
                         const int32_t u = std::max<int32_t>(1, txUnitLen(t.c_str() + i));
                         if (static_cast<unsigned char>(t[i]) == kTxCodeOpen && txIsParaKind(txCodeKind(t.c_str() + i)))
@@ -194,7 +194,7 @@ bool deleteNextChar(HWND window)
                     }
                     putLine(h, t);
                 }
-                const std::string joined = s.substr(0, at) + lineBytes(next);
+                const std::string joined = s.substr(0, at) + typeLineBytes(next);
                 if (static_cast<int32_t>(joined.size()) > kTxMaxLineBytes || !putLine(line, joined)) return false;
                 txDeleteLine(next);
                 txSetCaret(line, at);
@@ -203,7 +203,7 @@ bool deleteNextChar(HWND window)
             }
             s.erase(at, 1);
         } else {
-            s.erase(at, unitAt(line, s, at));
+            s.erase(at, typeUnitAt(line, s, at));
         }
         putLine(line, s);
         txSetCaret(line, at);
@@ -341,7 +341,7 @@ int16_t typeBytes(HWND window, const char* bytes, int32_t n, bool numeric)
     TxMsgCallback cb = txGetMsgCallback();
     TxNumFilter f;
     txGetNumFilter(&f);
-    if (limit > 0 && isPlainOnly() && !hasSel && (insert || txIsCaretAtTextEnd()) && plainCount() >= limit) {
+    if (limit > 0 && isPlainOnly() && !hasSel && (insert || txIsCaretAtTextEnd()) && typePlainCount() >= limit) {
         beep();
         return 0;
     }
@@ -351,7 +351,7 @@ int16_t typeBytes(HWND window, const char* bytes, int32_t n, bool numeric)
     if (numeric && f.on) {
         std::string out;
         int32_t caret = 0;
-        if (!txApplyNumFilter(f, lineBytes(txGetCaretLine()), txGetCaretOffset(), bytes[0], insert, &out, &caret)) {
+        if (!txApplyNumFilter(f, typeLineBytes(txGetCaretLine()), txGetCaretOffset(), bytes[0], insert, &out, &caret)) {
             beep();
             if (deleted) SendMessageA(window, WM_COMMAND, kTxCmdUndo, 0);
             else txClearUndo();
@@ -435,7 +435,7 @@ int txEnterKey(HWND window)
     GmHandle line = txGetCaretLine();
     if (!line) return 1;
     txAddDirtyLines(line, nullptr);
-    const std::string s = lineBytes(line);
+    const std::string s = typeLineBytes(line);
     const int32_t at = std::max(0, std::min<int32_t>(txGetCaretOffset(), static_cast<int32_t>(s.size())));
     TxFmtState st;
     const TxPos caret = {line, at};
@@ -490,7 +490,7 @@ int txBackspace(HWND window)
     if (txDeleteSel(window)) return 1;
     GmHandle line = txGetCaretLine();
     if (!line) return 0;
-    std::string s = lineBytes(line);
+    std::string s = typeLineBytes(line);
     const int32_t at = std::max(0, std::min<int32_t>(txGetCaretOffset(), static_cast<int32_t>(s.size())));
     const int32_t back = prevCharStart(line, s, at);
     if (back >= 0) {
@@ -501,7 +501,7 @@ int txBackspace(HWND window)
             beep();
             return 0;
         }
-        const std::string p = lineBytes(prev);
+        const std::string p = typeLineBytes(prev);
         const int32_t len = static_cast<int32_t>(p.size());
         txSetCaret(prev, endsInCr(p) ? len - 1 : std::max<int32_t>(0, prevCharStart(prev, p, len)));
     }
@@ -541,7 +541,7 @@ int txInsertRich(HWND window, const char* rich, TxPos* start, TxPos* end)
     if (!rich || !*rich) return 0;
     GmHandle line = txGetCaretLine();
     if (!line) return 0;
-    const std::string s = lineBytes(line);
+    const std::string s = typeLineBytes(line);
     const int32_t at = std::max(0, std::min<int32_t>(txGetCaretOffset(), static_cast<int32_t>(s.size())));
     // The inserted range is kept as text offsets rather than by the marker
     // codes 96 and 97: the line builder checks its text and takes no
@@ -600,14 +600,14 @@ GmHandle txDeleteRange(TxPos a, TxPos b)
     txFmtStateAtPos(&b, &stB);
     GmHandle after = txNextPara(b.line);
     if (after) txStampPara(after, 28);
-    const std::string sa = lineBytes(a.line);
+    const std::string sa = typeLineBytes(a.line);
     const int32_t offA = std::max(0, std::min<int32_t>(a.offset, static_cast<int32_t>(sa.size())));
     std::string joined;
     if (a.line == b.line) {
         const int32_t offB = std::max(offA, std::min<int32_t>(b.offset, static_cast<int32_t>(sa.size())));
         joined = sa.substr(0, offA) + sa.substr(offB);
     } else {
-        const std::string sb = lineBytes(b.line);
+        const std::string sb = typeLineBytes(b.line);
         const int32_t offB = std::max(0, std::min<int32_t>(b.offset, static_cast<int32_t>(sb.size())));
         joined = sa.substr(0, offA) + sb.substr(offB);
     }
@@ -659,7 +659,7 @@ int txDeleteMarked(HWND window, GmHandle first, GmHandle last, int16_t kindA, in
     if (!txFindCodeFwd(&b, kindB)) return 0;
     if (last && txLineIndex(b.line) > txLineIndex(last)) return 0;
     {
-        const std::string s = lineBytes(b.line);
+        const std::string s = typeLineBytes(b.line);
         b.offset += std::max<int32_t>(1, txCodeLen(s.c_str() + b.offset));
     }
     GmHandle line = txDeleteRange(a, b);
@@ -709,7 +709,7 @@ void txStampPara(GmHandle line, int kind)
     txGetCaretPos(&caret);
     int32_t removedOnFirst = 0;
     for (GmHandle h = first; h && h != end; h = txNextLineRec(h)) {
-        std::string s = lineBytes(h);
+        std::string s = typeLineBytes(h);
         for (int32_t i = 0; i < static_cast<int32_t>(s.size());) {
             const int32_t u = std::max<int32_t>(1, txUnitLen(s.c_str() + i));
             if (static_cast<unsigned char>(s[i]) == kTxCodeOpen && codeOfFamily(txCodeKind(s.c_str() + i), kind)) {

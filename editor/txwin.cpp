@@ -48,7 +48,7 @@ int16_t endNotifyOf(HWND window)
     return s ? s->endNotify : 0;
 }
 
-COLORREF backColour(GmHandle obj)
+COLORREF winBackColour(GmHandle obj)
 {
     GmLock<ObjRec> r(obj);
     return r ? static_cast<COLORREF>(r->backColor) : RGB(255, 255, 255);
@@ -90,18 +90,18 @@ int onCreate(HWND window, const CREATESTRUCTA* cs)
         gmFree(block);
         return -1;
     }
-    setClassBrush(window, CreateSolidBrush(backColour(obj)));
+    setClassBrush(window, CreateSolidBrush(winBackColour(obj)));
     SetFocus(window);
     return 0;
 }
 
-void onLButtonDown(HWND window, LPARAM lp)
+void winOnLButtonDown(HWND window, LPARAM lp)
 {
     if (GetFocus() != window) SetFocus(window);
     txOnLButtonDown(window, lp);
 }
 
-void onDblClick(HWND window, LPARAM lp)
+void winOnDblClick(HWND window, LPARAM lp)
 {
     if (!txOnDblClick(window, lp) && txDblClkEnds()) txwClose(window);
 }
@@ -205,7 +205,7 @@ namespace {
 // Ends the edit, moves the object back, posts the end record and frees the
 // window's block and brush; the window itself stays. None when the window
 // was already finished.
-GmHandle finish(HWND window)
+GmHandle winFinish(HWND window)
 {
     GmHandle block = stateOf(window);
     if (!block) return nullptr;
@@ -246,7 +246,7 @@ GmHandle finish(HWND window)
 GmHandle txwClose(HWND window)
 {
     if (!stateOf(window)) return nullptr;
-    GmHandle obj = finish(window);
+    GmHandle obj = winFinish(window);
     DestroyWindow(window);
     return obj;
 }
@@ -270,8 +270,8 @@ LRESULT CALLBACK txwProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CHAR: txOnKey(window, msg, wp, lp); return 0;
     case WM_COMMAND: txEditWndCommand(window, LOWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
     case WM_MOUSEMOVE: txSetEditCursor(window, lp); return 0;
-    case WM_LBUTTONDOWN: onLButtonDown(window, lp); return 0;
-    case WM_LBUTTONDBLCLK: onDblClick(window, lp); return 0;
+    case WM_LBUTTONDOWN: winOnLButtonDown(window, lp); return 0;
+    case WM_LBUTTONDBLCLK: winOnDblClick(window, lp); return 0;
     case WM_VSCROLL:
         if (LOWORD(wp) <= SB_PAGEDOWN) {
             txOnVScroll(window, LOWORD(wp), lp);
@@ -284,7 +284,7 @@ LRESULT CALLBACK txwProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         // Destroyed without a close: the object still goes back to its
         // corner and its owner, so that it is not lost with the window.
-        finish(window);
+        winFinish(window);
         return 0;
     default: break;
     }

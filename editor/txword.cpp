@@ -8,7 +8,7 @@ const char kTxWordDelimsBack[] = " \x0b\x08\x05\x06\t-_,.:;?<>+%^*\\/@|[]{}()";
 const char kTxWordDelimsFwd[] = " \t\x05\x06";
 
 namespace {
-std::string lineBytes(GmHandle line)
+std::string wordLineBytes(GmHandle line)
 {
     GmLock<TxLine> l(line);
     if (!l) return std::string();
@@ -19,7 +19,7 @@ std::string lineBytes(GmHandle line)
 void txPrevWordStart(TxPos* pos)
 {
     if (!pos || !pos->line) return;
-    const std::string s = lineBytes(pos->line);
+    const std::string s = wordLineBytes(pos->line);
     const int32_t len = static_cast<int32_t>(s.size());
     if (pos->offset < 0) pos->offset = 0;
     if (pos->offset > len) pos->offset = len;
@@ -33,7 +33,7 @@ void txPrevWordStart(TxPos* pos)
 int txNextWordPos(TxPos* pos)
 {
     if (!pos || !pos->line) return 0;
-    const std::string s = lineBytes(pos->line);
+    const std::string s = wordLineBytes(pos->line);
     const int32_t len = static_cast<int32_t>(s.size());
     int32_t i = pos->offset < 0 ? 0 : pos->offset;
     if (i >= len) {
@@ -46,7 +46,7 @@ int txNextWordPos(TxPos* pos)
     if (static_cast<unsigned char>(p[i]) == kTxReturn) {
         GmHandle next = txNextLineRec(pos->line);
         if (next) {
-            const std::string n = lineBytes(next);
+            const std::string n = wordLineBytes(next);
             *pos = {next, txSkipCodes(n.c_str(), 0)};
         } else {
             pos->offset = i + 1;

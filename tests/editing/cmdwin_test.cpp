@@ -32,7 +32,7 @@ std::vector<unsigned char> bytesOf(GmHandle h)
     return std::vector<unsigned char>(p.get(), p.get() + r->length);
 }
 
-PageRect rectOf(GmHandle h)
+PageRect cmdWinRectOf(GmHandle h)
 {
     PageRect r;
     obGetRect(h, &r);
@@ -300,12 +300,12 @@ TEST_F(CmdWin, SizeXTypedEitherWayKeepsTheCentre)
     GmHandle b = add(1000, 3000, 1440, 720);
     pick(a);
     EXPECT_EQ(run(a, "SIZEX 2"), 1);
-    EXPECT_EQ(str(rectOf(a)), "280,1000,3160,1720");
+    EXPECT_EQ(str(cmdWinRectOf(a)), "280,1000,3160,1720");
     EXPECT_EQ(undoKind(), kUdChange);
     EXPECT_TRUE(wsIsModified(view));
     pick(b);
     EXPECT_EQ(run(b, "sizex,2"), 1);
-    EXPECT_EQ(str(rectOf(b)), "280,3000,3160,3720");
+    EXPECT_EQ(str(cmdWinRectOf(b)), "280,3000,3160,3720");
     EXPECT_EQ(boxes.count(), 0u);
     // At the present width: success, the object as it was.
     const std::vector<unsigned char> before = bytesOf(b);
@@ -316,10 +316,10 @@ TEST_F(CmdWin, SizeXTypedEitherWayKeepsTheCentre)
     // Height, and both at once.
     pick(b);
     EXPECT_EQ(run(b, "sizey 1"), 1);
-    EXPECT_EQ(str(rectOf(b)), "280,2640,3160,4080");
+    EXPECT_EQ(str(cmdWinRectOf(b)), "280,2640,3160,4080");
     pick(b);
     EXPECT_EQ(run(b, "size 1 0.5"), 1);
-    EXPECT_EQ(str(rectOf(b)), "1000,3000,2440,3720");
+    EXPECT_EQ(str(cmdWinRectOf(b)), "1000,3000,2440,3720");
 }
 
 TEST_F(CmdWin, FailingObjectCommandsSayIncorrectAndLeaveNoUndo)
@@ -340,10 +340,10 @@ TEST_F(CmdWin, FailingObjectCommandsSayIncorrectAndLeaveNoUndo)
     // Scales that do change.
     pick(r);
     EXPECT_EQ(run(r, "scale 50"), 1);
-    EXPECT_EQ(str(rectOf(r)), "1360,1180,2080,1540");
+    EXPECT_EQ(str(cmdWinRectOf(r)), "1360,1180,2080,1540");
     pick(r);
     EXPECT_EQ(run(r, "xyscale 200 100"), 1);
-    EXPECT_EQ(str(rectOf(r)), "1000,1180,2440,1540");
+    EXPECT_EQ(str(cmdWinRectOf(r)), "1000,1180,2440,1540");
 }
 
 TEST_F(CmdWin, MovesPutEdgesAndCentresWhereTyped)
@@ -367,13 +367,13 @@ TEST_F(CmdWin, MovesPutEdgesAndCentresWhereTyped)
         GmHandle r = add(1000, 1000, 1440, 720);
         pick(r);
         EXPECT_EQ(run(r, c.line), 1) << c.line;
-        EXPECT_EQ(str(rectOf(r)), c.rect) << c.line;
+        EXPECT_EQ(str(cmdWinRectOf(r)), c.rect) << c.line;
         EXPECT_EQ(undoKind(), kUdChange) << c.line;
         EXPECT_EQ(boxes.count(), 0u) << c.line;
         // The one undo step puts it back.
         edCommand(view, r, kUdCmdUndo, 0);
         settle();
-        EXPECT_EQ(str(rectOf(wsGetSelObj(view))), "1000,1000,2440,1720") << c.line;
+        EXPECT_EQ(str(cmdWinRectOf(wsGetSelObj(view))), "1000,1000,2440,1720") << c.line;
     }
 }
 
@@ -416,7 +416,7 @@ TEST_F(CmdWin, TypedRotationIsUndone)
         ASSERT_NE(back, nullptr) << line;
         GmLock<ObjRec> rec(back);
         EXPECT_EQ(rec->rotation, 0) << line;
-        EXPECT_EQ(str(rectOf(back)), "2880,2880,4320,3600") << line;
+        EXPECT_EQ(str(cmdWinRectOf(back)), "2880,2880,4320,3600") << line;
     }
 }
 

@@ -14,7 +14,7 @@
 #include "tests/support/dlgdriver.h"
 
 namespace {
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> cmpBytesOf(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     return p ? std::vector<unsigned char>(p.get(), p.get() + gmSize(h)) : std::vector<unsigned char>{};
@@ -51,7 +51,7 @@ CmpData setupOf(GmHandle h)
 
 std::string g_helpKeyword;
 
-HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+HWND cmpRecordHelp(HWND, const char*, unsigned command, uintptr_t data)
 {
     if (command == kHelpKeywordLookup) g_helpKeyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
     return nullptr;
@@ -136,7 +136,7 @@ TEST_F(CmpView, TheCompositeCommandMakesA144ByteRecordInTheObjectsPlace)
     EXPECT_EQ(obGetAttached(c), r);
     EXPECT_EQ(obGetPrev(r), nullptr);
     EXPECT_EQ(obGetNext(r), nullptr);
-    const std::vector<unsigned char> rec = bytesOf(c);
+    const std::vector<unsigned char> rec = cmpBytesOf(c);
     ASSERT_EQ(rec.size(), 144u);
     EXPECT_EQ(i32At(rec, 0), 144);
     EXPECT_EQ(i16At(rec, 4), 500);
@@ -171,7 +171,7 @@ TEST_F(CmpView, RadialClearsBothOffsetsSpiralTheVerticalOneAndHelpHasItsTopic)
                     DlgStep().set(kCmpIdStepX, "1").selectText(kCmpIdKind, "Spiral").press(0),
                     DlgStep().selectText(kCmpIdKind, "2-Dimensional").press(kCmpIdHelp),
                     dlgPress(kCmpIdCancel)});
-    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    HelpViewerFn previous = hlpSetViewer(cmpRecordHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
     g_helpKeyword.clear();
@@ -293,25 +293,25 @@ TEST_F(CmpView, CancelOnANewCompositeLeavesTheObjectAsItWas)
     GmHandle r = rectangle();
     GmHandle b = add(5040, 720, 360, 360);
     selSwitchTo(view, r);
-    const std::vector<unsigned char> before = bytesOf(r);
+    const std::vector<unsigned char> before = cmpBytesOf(r);
     DialogDriver d({DlgStep().set(kCmpIdCopies, "3").set(kCmpIdStepX, "1").press(kCmpIdPreview),
                     dlgPress(kCmpIdCancel)});
     command(kEdCmdComposite);
     ASSERT_EQ(d.stepsRun(), 2u);
     EXPECT_EQ(top(), (std::vector<GmHandle>{a, r, b}));
     EXPECT_EQ(current(), r);
-    EXPECT_EQ(bytesOf(r), before);
+    EXPECT_EQ(cmpBytesOf(r), before);
 }
 
 TEST_F(CmpView, CancelOnAnEditedCompositeGivesItsRecordBack)
 {
     GmHandle c = composite(rectangle(), across(2, 1440));
-    const std::vector<unsigned char> before = bytesOf(c);
+    const std::vector<unsigned char> before = cmpBytesOf(c);
     DialogDriver d({DlgStep().set(kCmpIdCopies, "5").press(kCmpIdPreview), dlgPress(kCmpIdCancel)});
     command(kEdCmdEditObj);
     ASSERT_EQ(d.stepsRun(), 2u);
     EXPECT_EQ(setupOf(c).count, 2);
-    EXPECT_EQ(bytesOf(c), before);
+    EXPECT_EQ(cmpBytesOf(c), before);
     EXPECT_EQ(top(), (std::vector<GmHandle>{c}));
 }
 
@@ -319,7 +319,7 @@ TEST_F(CmpView, ATurnedCompositeIsEditedUnturnedWhenTheAuthorAgrees)
 {
     GmHandle c = composite(rectangle(), across(2, 1440));
     cmpRotate(c, PagePoint{2880, 2880}, 450);
-    const std::vector<unsigned char> turned = bytesOf(c);
+    const std::vector<unsigned char> turned = cmpBytesOf(c);
     boxes.answer(IDCANCEL);
     {
         DialogDriver d({dlgPress(kCmpIdOk)});
@@ -329,7 +329,7 @@ TEST_F(CmpView, ATurnedCompositeIsEditedUnturnedWhenTheAuthorAgrees)
     ASSERT_EQ(boxes.realBoxes(), 1u);
     EXPECT_EQ(boxes.last().text, kTurnedQuestion);
     EXPECT_EQ(boxes.last().type & 0xF, static_cast<unsigned>(MB_OKCANCEL));
-    EXPECT_EQ(bytesOf(c), turned);
+    EXPECT_EQ(cmpBytesOf(c), turned);
 
     int16_t seenRotation = -1;
     DialogDriver d({DlgStep().run([&](HWND) { seenRotation = obGetType(c) ? GmLock<ObjRec>(c)->rotation : -1; })
@@ -424,12 +424,12 @@ TEST_F(CmpView, EditCenterOnExitEndsInTheCentreMode)
     EXPECT_EQ(cmpGetCenterState().handleSize, 200);
     // The mode starts with no step: Undo before a drag changes nothing.
     EXPECT_EQ(undoKind(), 0);
-    const std::vector<unsigned char> before = bytesOf(c);
+    const std::vector<unsigned char> before = cmpBytesOf(c);
     SendMessageA(view, WM_COMMAND, kUdCmdUndo, 0);
     settle();
     EXPECT_EQ(wsGetMode(view), kCmpModeCenter);
     EXPECT_EQ(top(), (std::vector<GmHandle>{c}));
-    EXPECT_EQ(bytesOf(c), before);
+    EXPECT_EQ(cmpBytesOf(c), before);
     SendMessageA(view, kWsMsgEndMode, 0, 0);
     settle();
     EXPECT_EQ(wsGetMode(view), kSelMode);
@@ -440,7 +440,7 @@ TEST_F(CmpView, TheCentreHandleDragsUndoesInTheModeAndADoubleClickLeavesNoStep)
     CmpData s = across(2, 1440);
     s.rotateStep = 900;
     GmHandle c = composite(rectangle(), s);
-    const std::vector<unsigned char> before = bytesOf(c);
+    const std::vector<unsigned char> before = cmpBytesOf(c);
     ASSERT_TRUE(cmpCenterMode(view, c));
     settle();
     ASSERT_EQ(wsGetMode(view), kCmpModeCenter);
@@ -460,7 +460,7 @@ TEST_F(CmpView, TheCentreHandleDragsUndoesInTheModeAndADoubleClickLeavesNoStep)
     EXPECT_EQ(wsGetMode(view), kCmpModeCenter);
     EXPECT_EQ(setupOf(c).pivotX, 0);
     EXPECT_EQ(cmpGetCenterState().handle.x, 2880);
-    EXPECT_EQ(bytesOf(c), before);
+    EXPECT_EQ(cmpBytesOf(c), before);
     EXPECT_EQ(undoKind(), 0);
 
     // A press away from the handle moves nothing.
@@ -501,14 +501,14 @@ TEST_F(CmpView, AFailedAllocationMakesNothing)
 {
     GmHandle r = rectangle();
     selSwitchTo(view, r);
-    const std::vector<unsigned char> before = bytesOf(r);
+    const std::vector<unsigned char> before = cmpBytesOf(r);
     CmpData s;
     cmpSetupDefault(&s);
     gmFailAfter(1);
     EXPECT_EQ(cmpMakeAround(view, r, s), nullptr);
     gmFailAfter(0);
     EXPECT_EQ(top(), (std::vector<GmHandle>{r}));
-    EXPECT_EQ(bytesOf(r), before);
+    EXPECT_EQ(cmpBytesOf(r), before);
     // Through the command: whichever allocation fails, OK or not, the
     // object is either untouched or inside a composite made whole.
     for (int n = 1; n <= 3; ++n) {
@@ -518,7 +518,7 @@ TEST_F(CmpView, AFailedAllocationMakesNothing)
         command(kEdCmdComposite);
         gmFailAfter(0);
         EXPECT_EQ(top(), (std::vector<GmHandle>{r}));
-        EXPECT_EQ(bytesOf(r), before);
+        EXPECT_EQ(cmpBytesOf(r), before);
         selSwitchTo(view, r);
     }
 }

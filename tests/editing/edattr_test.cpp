@@ -30,7 +30,7 @@ const int32_t kRed = 0x0000FF, kGreen = 0x00FF00;
 const char kLockedColor[] =
     "Can not change the color of the object because the object is either locked or in a non-editable layer";
 
-std::string bytesOf(GmHandle h)
+std::string attrBytesOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     return r ? std::string(reinterpret_cast<const char*>(r.get()), static_cast<size_t>(r->length)) : std::string();
@@ -160,7 +160,7 @@ TEST_F(AttrCmds, LineShowsPointsAndSetsStyleAndWidthUnderUndo)
         GmLock<ObjRec> r(o);
         r->lineWidth = 200;
     }
-    const std::string before = bytesOf(o);
+    const std::string before = attrBytesOf(o);
     DialogDriver d(
         {DlgStep().set(kStyWidth, "3").check(1200, false).check(1207).command(1207, BN_CLICKED).press(kStyOk)});
     command(504);
@@ -172,7 +172,7 @@ TEST_F(AttrCmds, LineShowsPointsAndSetsStyleAndWidthUnderUndo)
     EXPECT_EQ(1, undoKind());
     EXPECT_TRUE(wsIsModified(view));
     GmHandle back = undo();
-    EXPECT_EQ(before, bytesOf(back));
+    EXPECT_EQ(before, attrBytesOf(back));
     EXPECT_EQ(0u, boxes.count());
 }
 
@@ -196,20 +196,20 @@ TEST_F(AttrCmds, LineInHairUnitsShowsDotsAt300)
 TEST_F(AttrCmds, LineOnAFieldBeepsAndCancelLeavesTheShape)
 {
     GmHandle f = select(entryField(kFillSolid));
-    const std::string field = bytesOf(f);
+    const std::string field = attrBytesOf(f);
     {
         DialogDriver none({dlgPress(kStyCancel)});
         command(504);
         EXPECT_EQ(0u, none.stepsRun());
     }
     EXPECT_EQ(1u, boxes.beeps());
-    EXPECT_EQ(field, bytesOf(f));
+    EXPECT_EQ(field, attrBytesOf(f));
     GmHandle o = select(add(1440, 1440, 1440, 720));
-    const std::string shape = bytesOf(o);
+    const std::string shape = attrBytesOf(o);
     DialogDriver cancel({DlgStep().set(kStyWidth, "9").press(kStyCancel)});
     command(504);
     EXPECT_EQ(1u, cancel.stepsRun());
-    EXPECT_EQ(shape, bytesOf(o));
+    EXPECT_EQ(shape, attrBytesOf(o));
     EXPECT_EQ(0, undoKind());
 }
 
@@ -253,17 +253,17 @@ TEST_F(AttrCmds, EndsComeFromTheLineAndMissingSizesFromTheDefaults)
 TEST_F(AttrCmds, CrossOnAnEllipseWithAPatternDropsThePatternRecord)
 {
     GmHandle o = select(ellipseWithPattern());
-    const std::string before = bytesOf(o);
+    const std::string before = attrBytesOf(o);
     ASSERT_EQ(kFillPattern, hdrOf(o).fillKind);
     command(539);   // Hatch > Cross
     const ObjRec h = hdrOf(o);
     EXPECT_EQ(kFillHatch, h.fillKind);
     EXPECT_EQ(0x64, h.hatch);   // spacing 6, cross (4)
     EXPECT_EQ(static_cast<int32_t>(before.size()) - 24, h.length);
-    EXPECT_EQ(before.substr(kObHeaderSize, 8), bytesOf(o).substr(kObHeaderSize, 8));
+    EXPECT_EQ(before.substr(kObHeaderSize, 8), attrBytesOf(o).substr(kObHeaderSize, 8));
     EXPECT_EQ(1, undoKind());
     EXPECT_TRUE(wsIsModified(view));
-    EXPECT_EQ(before, bytesOf(undo()));
+    EXPECT_EQ(before, attrBytesOf(undo()));
 }
 
 TEST_F(AttrCmds, GradientOnAGradientShapeOnlyPostsTheDialogAndSolidMakesItSolid)
@@ -274,11 +274,11 @@ TEST_F(AttrCmds, GradientOnAGradientShapeOnlyPostsTheDialogAndSolidMakesItSolid)
     ASSERT_TRUE(gptSetRecord(o, &g));
     wsAppendObj(view, o);
     select(o);
-    const std::string before = bytesOf(o);
+    const std::string before = attrBytesOf(o);
     postedCommands();
     EXPECT_FALSE(edSetFillKind(view, o, kFillGradient));
     EXPECT_EQ(std::vector<int>{503}, postedCommands());
-    EXPECT_EQ(before, bytesOf(o));
+    EXPECT_EQ(before, attrBytesOf(o));
     EXPECT_EQ(0, undoKind());
     EXPECT_FALSE(wsIsModified(view));
 
@@ -287,7 +287,7 @@ TEST_F(AttrCmds, GradientOnAGradientShapeOnlyPostsTheDialogAndSolidMakesItSolid)
     EXPECT_EQ(static_cast<int32_t>(before.size()) - 40, hdrOf(o).length);
     EXPECT_EQ(1, undoKind());
     EXPECT_TRUE(wsIsModified(view));
-    EXPECT_EQ(before, bytesOf(undo()));
+    EXPECT_EQ(before, attrBytesOf(undo()));
 }
 
 TEST_F(AttrCmds, PatternKindTakesTheDefaultPatternOrAsksForOne)
@@ -336,14 +336,14 @@ TEST_F(AttrCmds, GradientEditStartsOnlyOnAGradientShape)
 TEST_F(AttrCmds, GradientTypeGivesAShapeTheEditedGradient)
 {
     GmHandle o = select(add(1440, 1440, 1440, 720));
-    const std::string before = bytesOf(o);
+    const std::string before = attrBytesOf(o);
     DialogDriver d({dlgPress(kCgIdOk)});
     command(503);
     ASSERT_EQ(1u, d.stepsRun());
     EXPECT_EQ(kFillGradient, hdrOf(o).fillKind);
     EXPECT_EQ(static_cast<int32_t>(before.size()) + 40, hdrOf(o).length);
     EXPECT_EQ(1, undoKind());
-    EXPECT_EQ(before, bytesOf(undo()));
+    EXPECT_EQ(before, attrBytesOf(undo()));
 }
 
 TEST_F(AttrCmds, BackgroundOnAHollowEntryFieldMakesItSolid)
@@ -442,11 +442,11 @@ TEST_F(AttrCmds, ALockedObjectIsRefused)
 {
     GmHandle o = select(add(1440, 1440, 1440, 720));
     obSetFlags(o, kObfLock, true);
-    const std::string before = bytesOf(o);
+    const std::string before = attrBytesOf(o);
     command(kEdCmdColorFore, kGreen);
     ASSERT_EQ(1u, boxes.realBoxes());
     EXPECT_EQ(kLockedColor, boxes.last().text);
     command(532);
-    EXPECT_EQ(before, bytesOf(o));
+    EXPECT_EQ(before, attrBytesOf(o));
     EXPECT_EQ(0, undoKind());
 }

@@ -53,11 +53,11 @@ HWND newPlainWindow(const char* cls, WNDPROC proc)
 }
 
 std::vector<int> g_prompts;
-std::string g_helpKeyword;
+std::string g_brushAttrHelpKeyword;
 
-HWND recordHelp(HWND, const char*, unsigned command, uintptr_t data)
+HWND brushAttrRecordHelp(HWND, const char*, unsigned command, uintptr_t data)
 {
-    if (command == kHelpKeywordLookup) g_helpKeyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
+    if (command == kHelpKeywordLookup) g_brushAttrHelpKeyword = reinterpret_cast<const HelpKeywordLink*>(data)->keywords;
     return nullptr;
 }
 
@@ -315,7 +315,7 @@ TEST_F(BrushAttr, TheEndOfTheToolDestroysTheWindow)
 
 TEST_F(BrushAttr, HelpAsksForTheBrushLineTopic)
 {
-    HelpViewerFn previous = hlpSetViewer(recordHelp);
+    HelpViewerFn previous = hlpSetViewer(brushAttrRecordHelp);
     hlpUseHtmlHelp();
     hlpSetFile("x.chm");
     start();
@@ -324,9 +324,9 @@ TEST_F(BrushAttr, HelpAsksForTheBrushLineTopic)
         int command;
     } cases[] = {{attr(), 505}, {attr(), 800}, {view, 808}};
     for (const Case& c : cases) {
-        g_helpKeyword.clear();
+        g_brushAttrHelpKeyword.clear();
         SendMessageA(c.to, WM_COMMAND, static_cast<WPARAM>(c.command), 0);
-        EXPECT_EQ("Brush Line", g_helpKeyword) << c.command;
+        EXPECT_EQ("Brush Line", g_brushAttrHelpKeyword) << c.command;
     }
     hlpFreeFile();
     hlpSetViewer(previous);

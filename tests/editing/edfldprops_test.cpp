@@ -28,7 +28,7 @@ const PageRect kRectA = {1000, 1000, 4000, 1400};
 const PageRect kRectB = {1000, 2000, 4000, 2400};
 const PageRect kRectC = {1000, 3000, 4000, 3400};
 
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> fldPropsBytesOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     if (!r) return {};
@@ -87,11 +87,11 @@ TEST_F(FieldProps, EquationOnAnEquationFieldUnderAnUndoStep)
 
 TEST_F(FieldProps, EquationCancelledKeepsTheFieldAndNoStep)
 {
-    const std::vector<unsigned char> before = bytesOf(equation);
+    const std::vector<unsigned char> before = fldPropsBytesOf(equation);
     DialogDriver d({DlgStep().set(kEqText, "Amount*3").press(IDCANCEL)});
     EXPECT_EQ(edFieldEquation(view, equation), 0);
     ASSERT_EQ(d.stepsRun(), 1u);
-    EXPECT_EQ(bytesOf(equation), before);
+    EXPECT_EQ(fldPropsBytesOf(equation), before);
     EXPECT_FALSE(wsIsModified(view));
     EXPECT_FALSE(udCheck(view));
 }
@@ -104,11 +104,11 @@ TEST_F(FieldProps, EquationOnAnythingElseDoesNothing)
         GmHandle obj;
     } cases[] = {{entry}, {list}, {rect}, {nullptr}};
     for (const Case& c : cases) {
-        const std::vector<unsigned char> before = bytesOf(c.obj);
+        const std::vector<unsigned char> before = fldPropsBytesOf(c.obj);
         DialogDriver d({DlgStep().press(IDOK)});
         EXPECT_EQ(edFieldEquation(view, c.obj), 0);
         EXPECT_EQ(d.stepsRun(), 0u);
-        EXPECT_EQ(bytesOf(c.obj), before);
+        EXPECT_EQ(fldPropsBytesOf(c.obj), before);
         EXPECT_FALSE(wsIsModified(view));
         EXPECT_EQ(boxes.count(), 0u);
     }
@@ -225,9 +225,9 @@ TEST_F(CalendarFonts, OneFontIntoTheThreeSlots)
     untouched.lfHeight = 7;
     EXPECT_FALSE(clndrGetFont(rect, &untouched));
     EXPECT_EQ(untouched.lfHeight, 7);
-    const std::vector<unsigned char> before = bytesOf(rect);
+    const std::vector<unsigned char> before = fldPropsBytesOf(rect);
     clndrSetFonts(rect, &lf);
-    EXPECT_EQ(bytesOf(rect), before);
+    EXPECT_EQ(fldPropsBytesOf(rect), before);
     gmFree(rect);
 }
 
@@ -247,11 +247,11 @@ TEST_F(CalendarFonts, SizeCommandSetsEveryBandUnderAnUndoStep)
 
 TEST_F(CalendarFonts, CancelledSizeLeavesItAndKeepsNoStep)
 {
-    const std::vector<unsigned char> before = bytesOf(cal);
+    const std::vector<unsigned char> before = fldPropsBytesOf(cal);
     DialogDriver d({DlgStep().press(IDCANCEL)});
     EXPECT_EQ(clndrFontCmd(view, cal, true), 0);
     ASSERT_EQ(d.stepsRun(), 1u);
-    EXPECT_EQ(bytesOf(cal), before);
+    EXPECT_EQ(fldPropsBytesOf(cal), before);
     EXPECT_FALSE(wsIsModified(view));
     EXPECT_FALSE(udCheck(view));
 }

@@ -62,7 +62,7 @@ uint32_t pixelAt(GmHandle h, int x, int y)
     return (px[2] << 16) | (px[1] << 8) | px[0];
 }
 
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> imgDlgBytesOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
@@ -169,10 +169,10 @@ TEST(ImgSoftenPixels, AnEllipseReachesTheCornersOnItsLastRing)
 TEST(ImgSoftenPixels, SizeZeroLeavesThePictureAlone)
 {
     GmHandle o = greyPicture(40, 30);
-    const std::vector<unsigned char> before = bytesOf(o);
+    const std::vector<unsigned char> before = imgDlgBytesOf(o);
     for (int16_t shape : {kImgSoftRect, kImgSoftEllipse, kImgSoftEach})
         EXPECT_EQ(imgSoftenEdges(o, shape, 15, 0, 3, false, nullptr), 1);
-    EXPECT_EQ(bytesOf(o), before);
+    EXPECT_EQ(imgDlgBytesOf(o), before);
     gmFree(o);
 }
 
@@ -219,7 +219,7 @@ TEST(ImgRestoreCopy, ALengthWordPastItsBlockCopiesNothing)
 {
     GmHandle a = greyPicture(4, 4);
     GmHandle b = greyPicture(4, 4, 0xFF0000);
-    const std::vector<unsigned char> before = bytesOf(a);
+    const std::vector<unsigned char> before = imgDlgBytesOf(a);
     {
         GmLock<ObjRec> r(b);
         r->length = static_cast<int32_t>(gmSize(b)) + 100;
@@ -227,7 +227,7 @@ TEST(ImgRestoreCopy, ALengthWordPastItsBlockCopiesNothing)
     EXPECT_EQ(imgRestoreCopy(nullptr, a, b), nullptr);
     EXPECT_EQ(imgRestoreCopy(nullptr, a, nullptr), nullptr);
     EXPECT_EQ(imgRestoreCopy(nullptr, a, a), nullptr);
-    EXPECT_EQ(bytesOf(a), before);
+    EXPECT_EQ(imgDlgBytesOf(a), before);
     gmFree(a);
     gmFree(b);
 }
@@ -248,7 +248,7 @@ struct ImgDlgView : SelView {
 
 TEST_F(ImgDlgView, AdjustColorStartsAtZeroWithInstantPreviewAndOkKeepsThePicture)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     DialogDriver d({dlgPress(IDOK)});
     EXPECT_EQ(imgColorCommand(view, pic), 1);
     ASSERT_EQ(d.stepsRun(), 1u);
@@ -259,7 +259,7 @@ TEST_F(ImgDlgView, AdjustColorStartsAtZeroWithInstantPreviewAndOkKeepsThePicture
     EXPECT_EQ(s.text(200), "&Instant Preview");
     EXPECT_EQ(s.text(300), "&Reset");
     EXPECT_FALSE(d.seen(0).after.open);
-    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(imgDlgBytesOf(pic), before);
     EXPECT_EQ(undoKind(), kUdChange);
     EXPECT_TRUE(wsIsModified(view));
     EXPECT_EQ(boxes.realBoxes(), 0u);
@@ -324,13 +324,13 @@ TEST_F(ImgDlgView, TheCommandsRefuseAnythingButABitmap)
 
 TEST_F(ImgDlgView, InstantPreviewOffLeavesThePageAloneAndCancelRestoresIt)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     std::vector<unsigned char> duringOff, afterPreviews;
     DialogDriver d({DlgStep()
                         .check(200, false)
                         .scroll(1009, SB_PAGERIGHT, false)
                         .scroll(1011, SB_PAGELEFT, false)
-                        .run([&](HWND) { duringOff = bytesOf(pic); })
+                        .run([&](HWND) { duringOff = imgDlgBytesOf(pic); })
                         .press(0),
                     DlgStep()
                         .check(200, true)
@@ -346,7 +346,7 @@ TEST_F(ImgDlgView, InstantPreviewOffLeavesThePageAloneAndCancelRestoresIt)
     EXPECT_EQ(d.seen(1).before.text(1008), "20");
     EXPECT_EQ(d.seen(1).before.text(1012), "1");
     EXPECT_EQ(d.seen(1).before.text(1014), "-10");
-    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(imgDlgBytesOf(pic), before);
     EXPECT_EQ(undoKind(), 0);
     EXPECT_FALSE(wsIsModified(view));
 }
@@ -362,7 +362,7 @@ TEST_F(ImgDlgView, ResetPutsTheStartValuesBack)
 
 TEST_F(ImgDlgView, SpecialEffectsStartValuesChangeNothing)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     DialogDriver d({dlgPress(IDOK)});
     EXPECT_EQ(imgEffectsCommand(view, pic), 1);
     ASSERT_EQ(d.stepsRun(), 1u);
@@ -373,7 +373,7 @@ TEST_F(ImgDlgView, SpecialEffectsStartValuesChangeNothing)
         const char* text;
     } starts[] = {{1001, "0"}, {1011, "1"}, {1021, "64"}, {1031, "0"}, {1041, "100"}};
     for (const auto& c : starts) EXPECT_EQ(s.text(c.id), c.text) << c.id;
-    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(imgDlgBytesOf(pic), before);
     EXPECT_EQ(undoKind(), kUdChange);
 }
 
@@ -449,10 +449,10 @@ TEST_F(ImgDlgView, AddNoiseRefusesALevelAboveOneHundred)
 
 TEST_F(ImgDlgView, AddNoiseOkPutsTheWorkingCopyInPlace)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     DialogDriver d({dlgPress(IDOK)});
     EXPECT_EQ(imgNoiseCommand(view, pic), 1);
-    EXPECT_EQ(bytesOf(pic), before);   // level 0 adds nothing
+    EXPECT_EQ(imgDlgBytesOf(pic), before);   // level 0 adds nothing
     EXPECT_EQ(undoKind(), kUdChange);
     EXPECT_TRUE(wsIsModified(view));
 }
@@ -502,7 +502,7 @@ TEST_F(ImgDlgView, SoftenEdgesRefusesASizeOverBothSides)
 
 TEST_F(ImgDlgView, SoftenEdgesPreviewShowsTheWorkAndOkPutsItOnThePage)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     int greyAtZero = -1, greyAfterRings = -1;
     std::vector<unsigned char> pageDuring;
     DialogDriver d({DlgStep()
@@ -523,7 +523,7 @@ TEST_F(ImgDlgView, SoftenEdgesPreviewShowsTheWorkAndOkPutsItOnThePage)
                             capturePreview(dlg, &shot);
                             greyAfterRings = shot->count(kGrey);
                             delete shot;
-                            pageDuring = bytesOf(pic);
+                            pageDuring = imgDlgBytesOf(pic);
                         })
                         .press(IDOK)});
     EXPECT_EQ(imgSoftenCommand(view, pic), 1);
@@ -595,9 +595,9 @@ TEST(ImgSoftenPixels, ADeviceDependentPictureIsLeftAlone)
         GmLock<ObjRec> r(o);
         ASSERT_TRUE(obDataSetI16(r.get(), 0, kBmpModeBitmap));
     }
-    const std::vector<unsigned char> before = bytesOf(o);
+    const std::vector<unsigned char> before = imgDlgBytesOf(o);
     EXPECT_EQ(imgSoftenEdges(o, kImgSoftRect, 0, 2, 0, false, nullptr), 0);
-    EXPECT_EQ(bytesOf(o), before);
+    EXPECT_EQ(imgDlgBytesOf(o), before);
     gmFree(o);
 }
 
@@ -606,7 +606,7 @@ TEST(ImgSoftenPixels, AFailedAllocationLeavesThePictureAndLeaksNothing)
     MsgRecorder quiet;
     for (int n = 1; n <= 6; ++n) {
         GmHandle o = greyPicture(12, 10);
-        const std::vector<unsigned char> before = bytesOf(o);
+        const std::vector<unsigned char> before = imgDlgBytesOf(o);
         int rc = -1;
         {
             LeakCheck leaks;
@@ -616,7 +616,7 @@ TEST(ImgSoftenPixels, AFailedAllocationLeavesThePictureAndLeaksNothing)
             EXPECT_EQ(leaks.delta(), 0) << n;
         }
         if (rc == 0) {
-            EXPECT_EQ(bytesOf(o), before) << n;
+            EXPECT_EQ(imgDlgBytesOf(o), before) << n;
         }
         gmFree(o);
     }
@@ -625,7 +625,7 @@ TEST(ImgSoftenPixels, AFailedAllocationLeavesThePictureAndLeaksNothing)
 TEST_F(ImgDlgView, NoCopyForTheDialogMeansNoDialog)
 {
     int (*const dialogs[])(HWND, GmHandle) = {imgSoftenDlg, imgNoiseDlg, imgOilDlg};
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     for (auto dlg : dialogs) {
         DialogDriver d({dlgPress(IDOK)});
         LeakCheck leaks;
@@ -646,7 +646,7 @@ TEST_F(ImgDlgView, NoCopyForTheDialogMeansNoDialog)
         EXPECT_EQ(leaks.delta(), 0);
         EXPECT_EQ(h, pic);
     }
-    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(imgDlgBytesOf(pic), before);
 }
 
 TEST_F(ImgDlgView, ADialogLeavesNoBlockBehind)
@@ -669,7 +669,7 @@ TEST_F(ImgDlgView, ADialogLeavesNoBlockBehind)
 
 TEST_F(ImgDlgView, InstantPreviewChangesThePageAndCancelPutsItBackBitForBit)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     uint32_t afterOne = 0, afterTwo = 0;
     DialogDriver d({DlgStep()
                         .scroll(1009, SB_PAGERIGHT, false)
@@ -683,19 +683,19 @@ TEST_F(ImgDlgView, InstantPreviewChangesThePageAndCancelPutsItBackBitForBit)
     ASSERT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(afterOne, grey(66));   // brightness 10: +26 on every channel
     EXPECT_NE(afterTwo, kGrey);
-    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(imgDlgBytesOf(pic), before);
     EXPECT_EQ(undoKind(), 0);
 }
 
 TEST_F(ImgDlgView, WithoutInstantPreviewOnlyOkChangesThePage)
 {
     std::vector<unsigned char> during;
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     DialogDriver d({DlgStep()
                         .check(200, false)
                         .scroll(1009, SB_PAGERIGHT, false)
                         .command(1008, EN_KILLFOCUS)
-                        .run([&](HWND) { during = bytesOf(pic); })
+                        .run([&](HWND) { during = imgDlgBytesOf(pic); })
                         .press(IDOK)});
     EXPECT_EQ(imgColorCommand(view, pic), 1);
     EXPECT_EQ(during, before);
@@ -715,7 +715,7 @@ TEST_F(ImgDlgView, BrightnessFiftyTypedAndOkBrightensThePicture)
 
 TEST_F(ImgDlgView, SpecialEffectsPreviewAndCancel)
 {
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     uint32_t solarized = 0;
     DialogDriver d({DlgStep()
                         .set(1041, "10")
@@ -725,20 +725,20 @@ TEST_F(ImgDlgView, SpecialEffectsPreviewAndCancel)
     EXPECT_EQ(imgEffectsCommand(view, pic), 0);
     // Threshold 26 (10 % of 255): grey 40 lies above it and is inverted.
     EXPECT_EQ(solarized, grey(215));
-    EXPECT_EQ(bytesOf(pic), before);
+    EXPECT_EQ(imgDlgBytesOf(pic), before);
 }
 
 TEST_F(ImgDlgView, AddNoiseWorksOnTheCopyUntilOk)
 {
     imgFxSetNoiseSeed(7);
-    const std::vector<unsigned char> before = bytesOf(pic);
+    const std::vector<unsigned char> before = imgDlgBytesOf(pic);
     std::vector<unsigned char> during;
     int greyInPreview = -1;
     DialogDriver d({DlgStep()
                         .set(210, "60")
                         .command(210, EN_KILLFOCUS)
                         .run([&](HWND dlg) {
-                            during = bytesOf(pic);
+                            during = imgDlgBytesOf(pic);
                             Dib32* shot = nullptr;
                             capturePreview(dlg, &shot);
                             greyInPreview = shot->count(kGrey);
@@ -748,6 +748,6 @@ TEST_F(ImgDlgView, AddNoiseWorksOnTheCopyUntilOk)
     EXPECT_EQ(imgNoiseCommand(view, pic), 1);
     EXPECT_EQ(during, before);
     EXPECT_LT(greyInPreview, 1200);
-    EXPECT_NE(bytesOf(pic), before);
+    EXPECT_NE(imgDlgBytesOf(pic), before);
     EXPECT_EQ(undoKind(), kUdChange);
 }

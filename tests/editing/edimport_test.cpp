@@ -150,18 +150,18 @@ struct DialogSeen {
     DWORD answerIndex = 1;
     bool ok = true;
 };
-DialogSeen g_seen;
+DialogSeen g_importSeen;
 BOOL fakeRun(bool save, OPENFILENAMEA* ofn)
 {
     EXPECT_FALSE(save);
-    g_seen.filterIndex = ofn->nFilterIndex;
-    g_seen.flags = ofn->Flags;
-    g_seen.file = ofn->lpstrFile;
-    g_seen.title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
-    g_seen.initialDir = ofn->lpstrInitialDir != nullptr;
-    if (!g_seen.ok) return FALSE;
-    strcpy(ofn->lpstrFile, g_seen.answer.c_str());
-    ofn->nFilterIndex = g_seen.answerIndex;
+    g_importSeen.filterIndex = ofn->nFilterIndex;
+    g_importSeen.flags = ofn->Flags;
+    g_importSeen.file = ofn->lpstrFile;
+    g_importSeen.title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    g_importSeen.initialDir = ofn->lpstrInitialDir != nullptr;
+    if (!g_importSeen.ok) return FALSE;
+    strcpy(ofn->lpstrFile, g_importSeen.answer.c_str());
+    ofn->nFilterIndex = g_importSeen.answerIndex;
     return TRUE;
 }
 }  // namespace
@@ -176,23 +176,23 @@ TEST(ImportDialog, KindFromTheCatchAllEntriesOnlyAndTheEntryRemembered)
     };
     DWORD expectStart = 1;
     for (const auto& c : kCases) {
-        g_seen = DialogSeen();
-        g_seen.answer = c.file;
-        g_seen.answerIndex = c.chosen;
+        g_importSeen = DialogSeen();
+        g_importSeen.answer = c.file;
+        g_importSeen.answerIndex = c.chosen;
         char path[kFlPathMax] = "C:\\old\\last.bmp";
         int16_t kind = -1;
         ASSERT_TRUE(impAskFile(nullptr, "Import", path, &kind));
-        EXPECT_EQ(g_seen.filterIndex, expectStart) << c.file;
-        EXPECT_EQ(g_seen.file, "");            // the name starts empty
-        EXPECT_FALSE(g_seen.initialDir);       // and no folder is given
-        EXPECT_EQ(g_seen.title, "Import");
-        EXPECT_EQ(g_seen.flags, static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY));
+        EXPECT_EQ(g_importSeen.filterIndex, expectStart) << c.file;
+        EXPECT_EQ(g_importSeen.file, "");            // the name starts empty
+        EXPECT_FALSE(g_importSeen.initialDir);       // and no folder is given
+        EXPECT_EQ(g_importSeen.title, "Import");
+        EXPECT_EQ(g_importSeen.flags, static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY));
         EXPECT_STREQ(path, c.file);
         EXPECT_EQ(kind, c.kind) << c.file;
         expectStart = c.next;
     }
-    g_seen = DialogSeen();
-    g_seen.ok = false;
+    g_importSeen = DialogSeen();
+    g_importSeen.ok = false;
     char path[kFlPathMax] = "";
     int16_t kind = -1;
     EXPECT_FALSE(impAskFile(nullptr, "Import", path, &kind));
@@ -206,16 +206,16 @@ TEST_F(Import, CommandRemembersThePathOnlyWhenSomethingCameIn)
     MsgRecorder boxes;
     FlDialogRunFn old = flSetDialogRunner(fakeRun);
     impSetLastPath("C:\\before.bmp");
-    g_seen = DialogSeen();
-    g_seen.answer = dir.file("missing.bmp");
+    g_importSeen = DialogSeen();
+    g_importSeen.answer = dir.file("missing.bmp");
     EXPECT_EQ(imgCommand(view, nullptr, 104, 0), 0);
     char last[kFlPathMax];
     impGetLastPath(last);
     EXPECT_STREQ(last, "C:\\before.bmp");
-    g_seen.answer = picture("small.bmp", 20, 10);
+    g_importSeen.answer = picture("small.bmp", 20, 10);
     EXPECT_EQ(imgCommand(view, nullptr, 104, 0), 1);
     impGetLastPath(last);
-    EXPECT_EQ(std::string(last), g_seen.answer);
+    EXPECT_EQ(std::string(last), g_importSeen.answer);
     ASSERT_EQ(objs().size(), 1u);
     EXPECT_EQ(obGetType(objs()[0]), kObtBitmap);
     EXPECT_EQ(wsGetSelObj(view), objs()[0]);

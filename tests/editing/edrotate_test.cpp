@@ -14,7 +14,7 @@ int16_t rotationOf(GmHandle h)
 }
 
 // A group of the members with its rectangle round them.
-GmHandle groupOf(std::vector<GmHandle> members)
+GmHandle rotateGroupOf(std::vector<GmHandle> members)
 {
     GmHandle g = newObj(kObtGroup);
     PageRect all = {};
@@ -93,7 +93,7 @@ TEST_F(SelView, GroupsWithPicturesAndTreesWithTablesDoNotRotate)
                     "not be rotated"},
     };
     for (const auto& c : cases) {
-        GmHandle g = groupOf({boxObj(kObtRectangle, 2000, 2000, 720, 720), boxObj(c.inner, 3000, 2000, 720, 720)});
+        GmHandle g = rotateGroupOf({boxObj(kObtRectangle, 2000, 2000, 720, 720), boxObj(c.inner, 3000, 2000, 720, 720)});
         wsAppendObj(view, g);
         selSwitchTo(view, g);
         for (int cmd : {214, 219, 213}) {

@@ -17,8 +17,8 @@ using progtest::postMoves;
 using progtest::postRelease;
 
 namespace {
-std::string str(const PagePoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-std::string str(const PageRect& r)
+std::string trackStr(const PagePoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string trackStr(const PageRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -74,11 +74,11 @@ TEST(EdTrackPlain, EndMessagesEdgesAndFeet)
                  {kEdEdgeNone, {100, 200, 300, 400}}};
     for (const auto& c : edges) {
         const PageRect got = edMovedEdge(r, c.edge, 10, 20);
-        EXPECT_EQ(str(got), str(c.want)) << c.edge;
+        EXPECT_EQ(trackStr(got), trackStr(c.want)) << c.edge;
     }
-    EXPECT_EQ(str(edProjectOnLine({0, 0}, {1000, 0}, {400, 300})), "400,0");
-    EXPECT_EQ(str(edProjectOnLine({0, 0}, {1000, 1000}, {600, 200})), "400,400");
-    EXPECT_EQ(str(edProjectOnLine({50, 60}, {50, 60}, {600, 200})), "50,60");
+    EXPECT_EQ(trackStr(edProjectOnLine({0, 0}, {1000, 0}, {400, 300})), "400,0");
+    EXPECT_EQ(trackStr(edProjectOnLine({0, 0}, {1000, 1000}, {600, 200})), "400,400");
+    EXPECT_EQ(trackStr(edProjectOnLine({50, 60}, {50, 60}, {600, 200})), "50,60");
 }
 
 TEST_F(TrackView, PressAndReleaseUnmovedAnswersFalseAndLeavesThePixels)
@@ -95,7 +95,7 @@ TEST_F(TrackView, PressAndReleaseUnmovedAnswersFalseAndLeavesThePixels)
         postRelease(view, at, c.button);
         PageRect band = {1, 1, 1, 1};
         EXPECT_FALSE(edTrackRect(view, c.start, packedPoint(at), &band)) << c.start;
-        EXPECT_EQ(str(band), "600,450,600,450") << c.start;
+        EXPECT_EQ(trackStr(band), "600,450,600,450") << c.start;
         EXPECT_TRUE(pixels() == before) << c.start;
         EXPECT_TRUE(queuedMouse().empty()) << c.start;
     }
@@ -119,7 +119,7 @@ TEST_F(TrackView, SnappedBandHasItsCornersOnTheGridAndTheBandModeMeanwhile)
     UnhookWindowsHookEx(hook);
     EXPECT_TRUE(moved);
     // (20, 15) snaps to pixel (18, 18), (200, 130) to (198, 132).
-    EXPECT_EQ(str(band), "270,270,2970,1980");
+    EXPECT_EQ(trackStr(band), "270,270,2970,1980");
     for (int32_t edge : {band.left, band.top, band.right, band.bottom}) EXPECT_EQ(edge % 90, 0) << edge;
     ASSERT_EQ(g_modes.size(), 24u);   // 23 moves and the release
     for (int16_t mode : g_modes) EXPECT_EQ(mode, 8);
@@ -145,8 +145,8 @@ TEST_F(TrackView, AStrayReleaseOfTheOtherButtonDoesNotEndTheDrag)
         EXPECT_TRUE(edTrackPoint(view, c.start, packedPoint({30, 30}), false, 0, pts, edFbRect, nullptr, false,
                                  kRubberBandGrey, false))
             << c.start;
-        EXPECT_EQ(str(pts[0]), "450,450") << c.start;
-        EXPECT_EQ(str(pts[1]), "1500,1050") << c.start;
+        EXPECT_EQ(trackStr(pts[0]), "450,450") << c.start;
+        EXPECT_EQ(trackStr(pts[1]), "1500,1050") << c.start;
         // Everything up to the drag's own release was taken, nothing after.
         EXPECT_TRUE(queuedMouse().empty()) << c.start;
         EXPECT_TRUE(pixels() == before) << c.start;
@@ -170,7 +170,7 @@ TEST_F(TrackView, AnEdgeDragMovesTheEdgeUnderThePress)
         const POINT to = {c.press.x + 30, c.press.y + 20};
         postDragRest(view, c.press, to);
         EXPECT_TRUE(edTrackEdge(view, packedPoint(c.press), 60, &r, false)) << c.press.x << "," << c.press.y;
-        EXPECT_EQ(str(r), str(PageRect{c.left, c.top, c.right, c.bottom})) << c.press.x << "," << c.press.y;
+        EXPECT_EQ(trackStr(r), trackStr(PageRect{c.left, c.top, c.right, c.bottom})) << c.press.x << "," << c.press.y;
         EXPECT_TRUE(queuedMouse().empty());
     }
 }
@@ -184,7 +184,7 @@ TEST_F(TrackView, AnEdgeDragPressedAwayFromEveryEdgeTakesNothing)
         const POINT to = {at.x + 40, at.y + 40};
         postDragRest(view, at, to);
         EXPECT_FALSE(edTrackEdge(view, packedPoint(at), 60, &r, true)) << at.x << "," << at.y;
-        EXPECT_EQ(str(r), "1440,1440,4320,3600");
+        EXPECT_EQ(trackStr(r), "1440,1440,4320,3600");
         const std::vector<Posted> left = queuedMouse();
         ASSERT_EQ(left.size(), 6u) << at.x << "," << at.y;   // five moves and the release
         EXPECT_EQ(left.back().msg, static_cast<UINT>(WM_LBUTTONUP));
@@ -234,7 +234,7 @@ TEST_F(TrackView, AlongALineTheReleasePointIsProjectedOntoIt)
         postDragRest(view, from, c.to);
         PagePoint got = {-1, -1};
         EXPECT_TRUE(edTrackAlongLine(view, packedPoint(from), c.line, &got, RGB(196, 196, 196)));
-        EXPECT_EQ(str(got), str(c.want));
+        EXPECT_EQ(trackStr(got), trackStr(c.want));
         EXPECT_TRUE(pixels() == before);
     }
     // Unmoved: no answer, the point as it was.
@@ -242,7 +242,7 @@ TEST_F(TrackView, AlongALineTheReleasePointIsProjectedOntoIt)
     PagePoint kept = {7, 8};
     const PagePoint line[2] = {{0, 0}, {2880, 0}};
     EXPECT_FALSE(edTrackAlongLine(view, packedPoint({96, 96}), line, &kept, RGB(196, 196, 196)));
-    EXPECT_EQ(str(kept), "7,8");
+    EXPECT_EQ(trackStr(kept), "7,8");
 }
 
 TEST_F(TrackView, AMovedObjectsCornerFollowsTheMouseOffset)
@@ -272,8 +272,8 @@ TEST_F(TrackView, AMovedObjectsCornerFollowsTheMouseOffset)
         PagePoint pts[2] = {};
         EXPECT_EQ(edTrackMove(view, packedPoint(from), c.snap, 16, pts, noteFeedback, obj, kRubberBandGrey, false),
                   c.moved);
-        EXPECT_EQ(str(pts[0]), str(PagePoint{c.rect.left, c.rect.top}));
-        EXPECT_EQ(str(pts[1]), str(c.corner));
+        EXPECT_EQ(trackStr(pts[0]), trackStr(PagePoint{c.rect.left, c.rect.top}));
+        EXPECT_EQ(trackStr(pts[1]), trackStr(c.corner));
         ASSERT_FALSE(g_noted.data.empty());
         for (void* d : g_noted.data) EXPECT_EQ(*static_cast<GmHandle*>(d), obj);
         // Drawn an even number of times: nothing of it stays.

@@ -296,7 +296,7 @@ TEST_F(TextCommands, CaseCommandsChangeTheLetters)
 }
 
 namespace {
-DlgStep clickedItem(int id)
+DlgStep txCmdClickedItem(int id)
 {
     DlgStep s;
     s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
@@ -363,14 +363,14 @@ TEST_F(TextCommands, FrameStyleOnATextAndOtherwiseOnTheDefaults)
     }
     selSelectObj(view, text);
     // Cancel first: nothing changes and the undo step is gone.
-    DialogDriver cancel({clickedItem(1101).press(IDCANCEL)});
+    DialogDriver cancel({txCmdClickedItem(1101).press(IDCANCEL)});
     EXPECT_EQ(edTextFrameStyle(view, text), 0);
     EXPECT_EQ(cancel.seen(0).before.caption, "Text Frame Style");
     EXPECT_EQ(format(text).frameStyle, 0x0203);
     EXPECT_EQ(udGetSaved(view), nullptr);
     EXPECT_FALSE(wsIsModified(view));
 
-    DialogDriver d({clickedItem(1101).press(IDOK)});
+    DialogDriver d({txCmdClickedItem(1101).press(IDOK)});
     edCommand(view, text, kEdCmdTxFrame, 0);
     ASSERT_EQ(d.stepsRun(), 1u);
     GmHandle now = wsGetSelObj(view);
@@ -386,7 +386,7 @@ TEST_F(TextCommands, FrameStyleOnATextAndOtherwiseOnTheDefaults)
         TxFormat def = defaults();
         def.frameStyle = 0;
         setProp(kPgaTextFormat, def);
-        DialogDriver dd({clickedItem(1102).press(IDOK)});
+        DialogDriver dd({txCmdClickedItem(1102).press(IDOK)});
         EXPECT_EQ(edTextFrameStyle(view, sel), 1);
         EXPECT_EQ(dd.seen(0).before.caption, "Text Frame Style");
         EXPECT_EQ(defaults().frameStyle & 0xFF, 2);

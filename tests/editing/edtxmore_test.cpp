@@ -39,7 +39,7 @@
 #include "workspace/wstxhooks.h"
 
 namespace {
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> txMoreBytesOf(GmHandle h)
 {
     GmLock<unsigned char> p(h);
     GmLock<ObjRec> r(h);
@@ -106,10 +106,10 @@ TEST_F(EditOnly, WithoutAnOpenEditTheThreeCommandsDoNothing)
     selSelectObj(view, t);
     settle();
     wsClearModified(view);
-    const std::vector<unsigned char> before = bytesOf(t);
+    const std::vector<unsigned char> before = txMoreBytesOf(t);
     for (int id : {kEdCmdTxSuperscript, kEdCmdTxSubscript, kEdCmdTxIndent}) {
         send(id);
-        EXPECT_EQ(bytesOf(t), before) << id;
+        EXPECT_EQ(txMoreBytesOf(t), before) << id;
         EXPECT_EQ(wsGetMode(view), 2) << id;
         EXPECT_EQ(wsGetSelObj(view), t) << id;
     }
@@ -314,7 +314,7 @@ TEST_F(VerticalFont, CommandOnTheDefaultAndTheRealChooserWithoutVerticalFaces)
 }
 
 namespace {
-std::vector<LOGFONTA> g_shown;
+std::vector<LOGFONTA> g_txMoreShown;
 
 struct StatusFont : SelView {
     EdStatusHooks saved = {};
@@ -323,8 +323,8 @@ struct StatusFont : SelView {
         SelView::SetUp();
         saved = edGetStatusHooks();
         EdStatusHooks h = saved;
-        g_shown.clear();
-        h.showFont = [](const LOGFONTA* f) { g_shown.push_back(*f); };
+        g_txMoreShown.clear();
+        h.showFont = [](const LOGFONTA* f) { g_txMoreShown.push_back(*f); };
         edSetStatusHooks(&h);
     }
     void TearDown() override
@@ -340,17 +340,17 @@ TEST_F(StatusFont, ASizeChosenWithNothingSelectedShowsInTheFontBoxes)
     DialogDriver d({DlgStep().run([](HWND dlg) { SetDlgItemTextA(dlg, 1102, "20"); }).press(IDOK)});
     edCommand(view, nullptr, 455, 0);
     ASSERT_EQ(d.stepsRun(), 1u);
-    ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0].lfHeight, -400);
+    ASSERT_EQ(g_txMoreShown.size(), 1u);
+    EXPECT_EQ(g_txMoreShown[0].lfHeight, -400);
     TxFormat f = {};
     wsGetPageProp(view, kPgaTextFormat, &f);
-    EXPECT_STREQ(g_shown[0].lfFaceName, f.font.lfFaceName);
+    EXPECT_STREQ(g_txMoreShown[0].lfFaceName, f.font.lfFaceName);
 
     // Cancel shows nothing; a selected object's font is not the default's.
     DialogDriver cancel({dlgPress(IDCANCEL)});
     edCommand(view, nullptr, 455, 0);
     EXPECT_EQ(cancel.stepsRun(), 1u);
-    EXPECT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_txMoreShown.size(), 1u);
 }
 
 namespace {

@@ -25,8 +25,8 @@ void notePopup(HMENU menu, HWND, POINT)
     }
 }
 
-std::vector<int> g_prompts;
-void notePrompt(int id) { g_prompts.push_back(id); }
+std::vector<int> g_epCmdPrompts;
+void notePrompt(int id) { g_epCmdPrompts.push_back(id); }
 
 struct NodeCmds : NodeView {
     EdStatusHooks saved = {};
@@ -38,7 +38,7 @@ struct NodeCmds : NodeView {
         EdStatusHooks h = {};
         h.showPrompt = notePrompt;
         edSetStatusHooks(&h);
-        g_prompts.clear();
+        g_epCmdPrompts.clear();
         savedPopup = mnuSetPopupHook(notePopup);
     }
     void TearDown() override
@@ -166,14 +166,14 @@ TEST_F(NodeCmds, InsertAddsANodeOnTheClickedSegment)
     edit(o);
     nodeCommand(206);
     EXPECT_EQ(wsGetMode(view), kEpModeInsert);
-    EXPECT_EQ(g_prompts.back(), 914);
+    EXPECT_EQ(g_epCmdPrompts.back(), 914);
     // A press beside the line stays in the mode.
     click(client(2000, 2500));
     EXPECT_EQ(wsGetMode(view), kEpModeInsert);
     EXPECT_EQ(epNodeCount(), 3);
     click(client(2880, 2160));
     EXPECT_EQ(wsGetMode(view), kEpModeReshape);
-    EXPECT_EQ(g_prompts.back(), 9013);
+    EXPECT_EQ(g_epCmdPrompts.back(), 9013);
     EXPECT_EQ(stored(o), "1440,1440 2880,1440 2880,2160 2880,2880");
     nodeCommand(200);
     EXPECT_EQ(stored(epGetObj()), "1440,1440 2880,1440 2880,2880");
@@ -211,7 +211,7 @@ TEST_F(NodeCmds, AppendStartsAtTheNearerEnd)
     edit(o);
     nodeCommand(267);
     EXPECT_EQ(wsGetMode(view), kEpModeAppend);
-    EXPECT_EQ(g_prompts.back(), 9010);
+    EXPECT_EQ(g_epCmdPrompts.back(), 9010);
     // The stroke's clicks are all posted first: its loop reads them.
     postClickAt(client(3600, 2160));
     postDoubleClickAt(client(3600, 2880));
@@ -303,14 +303,14 @@ TEST_F(NodeCmds, TurningNodesByTheMouseAndByTheDialog)
     edit(o);
     nodeCommand(213);
     EXPECT_EQ(wsGetMode(view), kEpModeRotate);
-    EXPECT_EQ(g_prompts.back(), 915);
+    EXPECT_EQ(g_epCmdPrompts.back(), 915);
     EXPECT_EQ(selected(), "0 1");
     // A quarter turn about the centre (2000, 2000): the right end goes up.
     drag(client(3000, 2000), client(2000, 1000));
     EXPECT_EQ(stored(o), "2000,3000 2000,1000");
     doubleClick(client(4000, 4000));
     EXPECT_EQ(wsGetMode(view), kEpModeReshape);
-    EXPECT_EQ(g_prompts.back(), 9013);
+    EXPECT_EQ(g_epCmdPrompts.back(), 9013);
     nodeCommand(200);
     o = epGetObj();
     EXPECT_EQ(stored(o), "1000,2000 3000,2000");

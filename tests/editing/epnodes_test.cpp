@@ -457,7 +457,7 @@ TEST_F(NodeView, TheWriteBackGrowsTheRecordAndKeepsItsLineEnds)
 
 namespace {
 int g_prompt = 0;
-void notePrompt(int id) { g_prompt = id; }
+void epNodesNotePrompt(int id) { g_prompt = id; }
 }  // namespace
 
 TEST_F(NodeView, ThePromptAndThePaletteButtonsComeAndGo)
@@ -472,7 +472,7 @@ TEST_F(NodeView, ThePromptAndThePaletteButtonsComeAndGo)
     tboxSetWnd(list);
     const EdStatusHooks saved = edGetStatusHooks();
     EdStatusHooks h = {};
-    h.showPrompt = notePrompt;
+    h.showPrompt = epNodesNotePrompt;
     edSetStatusHooks(&h);
     g_prompt = 0;
     GmHandle c = addPoints(kObtBezier, {{1440, 1440}, {1920, 1440}, {2400, 1440}, {2880, 1440}});

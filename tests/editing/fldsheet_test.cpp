@@ -14,9 +14,9 @@
 #include "tests/support/dlgdriver.h"
 
 namespace {
-const PageRect kRectA = {1000, 1000, 4000, 1400};
-const PageRect kRectB = {1000, 2000, 4000, 2400};
-const PageRect kRectC = {1000, 3000, 4000, 3400};
+const PageRect kSheetRectA = {1000, 1000, 4000, 1400};
+const PageRect kSheetRectB = {1000, 2000, 4000, 2400};
+const PageRect kSheetRectC = {1000, 3000, 4000, 3400};
 
 std::vector<unsigned char> recordBytes(GmHandle h)
 {
@@ -63,7 +63,7 @@ void pumpSheet()
 
 // The page view's commands that the dialog sends: scrolling is counted,
 // the select-object command changes the selection as the designer's does.
-WNDPROC g_viewProc = nullptr;
+WNDPROC g_sheetViewProc = nullptr;
 int g_scrolls = 0;
 LRESULT CALLBACK viewCommands(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -75,7 +75,7 @@ LRESULT CALLBACK viewCommands(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         selSetCurrent(w, reinterpret_cast<GmHandle>(lp));
         return 0;
     }
-    return CallWindowProcA(g_viewProc, w, msg, wp, lp);
+    return CallWindowProcA(g_sheetViewProc, w, msg, wp, lp);
 }
 
 struct FieldSheet : ActiveView {
@@ -86,14 +86,14 @@ struct FieldSheet : ActiveView {
     {
         ActiveView::SetUp();
         fldPropSetPos(nullptr);
-        entry = makeField(kObtEntry, 0, 0, -200, kRectA, "Amount");
-        list = makeField(kObtListField, 0, 0, -200, kRectB, "Colour");
-        equation = makeField(kObtEquationField, 0, 0, -200, kRectC, "Total");
+        entry = makeField(kObtEntry, 0, 0, -200, kSheetRectA, "Amount");
+        list = makeField(kObtListField, 0, 0, -200, kSheetRectB, "Colour");
+        equation = makeField(kObtEquationField, 0, 0, -200, kSheetRectC, "Total");
         counter = makeCounter(0, 0, {5000, 1000, 7000, 1400});
         box = makeControl(kObtCheckbox, 0, -200, "Yes", {5000, 2000, 7000, 2400});
         for (GmHandle h : {entry, list, equation, counter, box}) wsAppendObj(view, h);
         g_scrolls = 0;
-        g_viewProc = reinterpret_cast<WNDPROC>(
+        g_sheetViewProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(viewCommands)));
         wsClearModified(view);
     }
@@ -101,7 +101,7 @@ struct FieldSheet : ActiveView {
     {
         fldPropClose();
         fldPropSetPos(nullptr);
-        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_sheetViewProc));
         ActiveView::TearDown();
     }
     HWND open(GmHandle obj)

@@ -12,14 +12,14 @@
 
 namespace {
 typedef std::vector<int32_t> Ints;
-typedef std::vector<unsigned char> Bytes;
+typedef std::vector<unsigned char> GuideBytes;
 
 // The block as it is stored, written out byte by byte here rather than by
 // the operations under test.
-Bytes stored(const Ints& xs, const Ints& ys)
+GuideBytes stored(const Ints& xs, const Ints& ys)
 {
     const int32_t n = static_cast<int32_t>(xs.size() + ys.size());
-    Bytes b(static_cast<size_t>(38 + 4 * n), 0);
+    GuideBytes b(static_cast<size_t>(38 + 4 * n), 0);
     auto put = [&](size_t at, int32_t v) { memcpy(&b[at], &v, 4); };
     put(0, 38 + 4 * n);
     put(6, static_cast<int32_t>(xs.size()));
@@ -35,19 +35,19 @@ Bytes stored(const Ints& xs, const Ints& ys)
 
 GmHandle blockOf(const Ints& xs, const Ints& ys)
 {
-    const Bytes b = stored(xs, ys);
+    const GuideBytes b = stored(xs, ys);
     return gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
 }
 
 // The block's bytes up to its length (its handle may hold more).
-Bytes bytesOf(GmHandle h)
+GuideBytes guideBytesOf(GmHandle h)
 {
     GmLock<unsigned char> p(h);
-    if (!p) return Bytes();
+    if (!p) return GuideBytes();
     int32_t length;
     memcpy(&length, p.get(), 4);
-    if (length < 0 || static_cast<uint32_t>(length) > gmSize(h)) return Bytes(p.get(), p.get() + gmSize(h));
-    return Bytes(p.get(), p.get() + length);
+    if (length < 0 || static_cast<uint32_t>(length) > gmSize(h)) return GuideBytes(p.get(), p.get() + gmSize(h));
+    return GuideBytes(p.get(), p.get() + length);
 }
 
 Ints positions(GmHandle h, int dir)
@@ -64,8 +64,8 @@ TEST(GuideBlock, ANewBlockIs38BytesWithoutGuides)
     LeakCheck leaks;
     GmHandle h = guideNew();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(bytesOf(h), stored({}, {}));
-    EXPECT_EQ(bytesOf(h).size(), 38u);
+    EXPECT_EQ(guideBytesOf(h), stored({}, {}));
+    EXPECT_EQ(guideBytesOf(h).size(), 38u);
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
 }
@@ -95,8 +95,8 @@ TEST(GuideBlock, AddingKeepsEachDirectionSortedAndAddsAPositionOnce)
         int added = -1;
         EXPECT_EQ(guideAdd(h, c.pos, c.dir, &added), h);
         EXPECT_EQ(added, c.added);
-        EXPECT_EQ(bytesOf(h), stored(c.wantXs, c.wantYs));
-        EXPECT_EQ(bytesOf(h).size(), c.length);
+        EXPECT_EQ(guideBytesOf(h), stored(c.wantXs, c.wantYs));
+        EXPECT_EQ(guideBytesOf(h).size(), c.length);
         gmFree(h);
     }
 }
@@ -110,7 +110,7 @@ TEST(GuideBlock, AddingWithoutABlockMakesOneAndTheSamePositionTwiceAddsOne)
     EXPECT_EQ(added, 1);
     EXPECT_EQ(guideAdd(h, 1440, kGuideVert, &added), h);
     EXPECT_EQ(added, 0);
-    EXPECT_EQ(bytesOf(h), stored({1440}, {}));
+    EXPECT_EQ(guideBytesOf(h), stored({1440}, {}));
     gmFree(h);
     EXPECT_EQ(leaks.delta(), 0);
 }
@@ -160,8 +160,8 @@ TEST(GuideBlock, DeletingTheOnlyHorizontalGuideLeavesASoundBlock)
         EXPECT_EQ(b->nh, 0);
         EXPECT_EQ(guideCount(b.get(), kGuideVert), 1);
     }
-    EXPECT_EQ(bytesOf(h), stored({720}, {}));
-    EXPECT_TRUE(gbIsSound(bytesOf(h).data(), 42));
+    EXPECT_EQ(guideBytesOf(h), stored({720}, {}));
+    EXPECT_TRUE(gbIsSound(guideBytesOf(h).data(), 42));
     gmFree(h);
 }
 
@@ -186,7 +186,7 @@ TEST(GuideBlock, DeletingByIndexAndByPosition)
             GmLock<GuideBlock> b(h);
             EXPECT_EQ(guideDeleteAt(b.get(), c.index, c.dir), c.done);
         }
-        EXPECT_EQ(bytesOf(h), stored(c.wantXs, c.wantYs));
+        EXPECT_EQ(guideBytesOf(h), stored(c.wantXs, c.wantYs));
         gmFree(h);
     }
     GmHandle h = blockOf({720, 1440, 2880}, {500});
@@ -194,7 +194,7 @@ TEST(GuideBlock, DeletingByIndexAndByPosition)
     EXPECT_FALSE(guideDelete(h, 500, kGuideVert));
     EXPECT_TRUE(guideDelete(h, 1440, kGuideVert));
     EXPECT_TRUE(guideDelete(h, 500, kGuideHorz));
-    EXPECT_EQ(bytesOf(h), stored({720, 2880}, {}));
+    EXPECT_EQ(guideBytesOf(h), stored({720, 2880}, {}));
     EXPECT_FALSE(guideDelete(nullptr, 720, kGuideVert));
     gmFree(h);
 }
@@ -214,7 +214,7 @@ TEST(GuideBlock, MovingSortsAgainAndItsOwnPlaceIsNoMove)
     }
     EXPECT_EQ(positions(h, kGuideVert), (Ints{1440, 2880, 5000}));
     EXPECT_EQ(positions(h, kGuideHorz), (Ints{100, 500}));
-    EXPECT_EQ(bytesOf(h), stored({1440, 2880, 5000}, {100, 500}));
+    EXPECT_EQ(guideBytesOf(h), stored({1440, 2880, 5000}, {100, 500}));
     gmFree(h);
 }
 
@@ -228,7 +228,7 @@ TEST(GuideBlock, NoMemoryForTheGrowthLeavesTheBlockAsItWas)
     EXPECT_EQ(guideAdd(h, 1440, kGuideVert, &added), nullptr);
     gmFailAfter(0);
     EXPECT_EQ(added, 0);
-    EXPECT_EQ(bytesOf(h), stored({720, 2880}, {}));
+    EXPECT_EQ(guideBytesOf(h), stored({720, 2880}, {}));
     gmFree(h);
     // Without a block: the new one, or its growth, fails; nothing is left.
     for (int n = 1; n <= 2; ++n) {
@@ -246,12 +246,12 @@ TEST(GuideBlock, ADamagedBlockIsLeftAlone)
 {
     // Counts that do not fit the length: -1 vertical guides; three guides
     // in a 38-byte block; a length past the block.
-    Bytes bad[3] = {stored({720}, {}), stored({}, {}), stored({720}, {})};
+    GuideBytes bad[3] = {stored({720}, {}), stored({}, {}), stored({720}, {})};
     const int32_t minusOne = -1, three = 3, beyond = 4000;
     memcpy(&bad[0][6], &minusOne, 4);
     memcpy(&bad[1][10], &three, 4);
     memcpy(&bad[2][0], &beyond, 4);
-    for (const Bytes& b : bad) {
+    for (const GuideBytes& b : bad) {
         GmHandle h = gmFromBytes(b.data(), static_cast<int32_t>(b.size()));
         int added = -1;
         int32_t x = 720;
@@ -264,7 +264,7 @@ TEST(GuideBlock, ADamagedBlockIsLeftAlone)
         EXPECT_FALSE(guideDraw(canvas.dc(), h, &r, kGuideColor));
         {
             GmLock<unsigned char> p(h);
-            EXPECT_EQ(Bytes(p.get(), p.get() + b.size()), b);
+            EXPECT_EQ(GuideBytes(p.get(), p.get() + b.size()), b);
         }
         gmFree(h);
     }

@@ -31,7 +31,7 @@ GridData gridData(GmHandle h)
 }
 
 // Reads two controls' texts as the dialog opens, before a step changes them.
-std::function<void(HWND)> textsOf(std::string* out, int first, int second)
+std::function<void(HWND)> kindTextsOf(std::string* out, int first, int second)
 {
     return [out, first, second](HWND dlg) {
         char buf[64];
@@ -99,7 +99,7 @@ TEST_F(GridDialogs, AGrid1440WideTakes96ColumnsAndAsksAbout97)
     // 97 is refused; OK to revise shows the dialog again holding 97; 96 fits.
     std::string again[2];
     DialogDriver d({DlgStep().set(kColEdit, "97").set(kRowEdit, "2").press(IDOK),
-                    DlgStep().run(textsOf(again, kColEdit, kRowEdit)).set(kColEdit, "96").press(IDOK)});
+                    DlgStep().run(kindTextsOf(again, kColEdit, kRowEdit)).set(kColEdit, "96").press(IDOK)});
     EXPECT_EQ(grdColRowDialog(owner, g), 1);
     ASSERT_EQ(d.stepsRun(), 2u);
     EXPECT_EQ(d.seen(0).before.caption, "Grid");
@@ -178,7 +178,7 @@ TEST_F(GridDialogs, HalfGridsAskForOneCountAndTestItAgainstOneCell)
         GmHandle h = gridOf(c.kind, 1440, 600, -1, -1);
         std::string again[2];
         DialogDriver d({DlgStep().set(kNumValue, c.refused).press(IDOK),
-                        DlgStep().run(textsOf(again, kNumValue, kNumValue)).set(kNumValue, c.accepted).press(IDOK)});
+                        DlgStep().run(kindTextsOf(again, kNumValue, kNumValue)).set(kNumValue, c.accepted).press(IDOK)});
         EXPECT_EQ(c.kind == kObtGridPart1 ? grdRowsDialog(owner, h) : grdColsDialog(owner, h), 1);
         ASSERT_EQ(d.stepsRun(), 2u);
         EXPECT_EQ(again[0], c.refused);

@@ -29,7 +29,7 @@ Pts pagePts(GmHandle h)
     return v;
 }
 
-std::vector<unsigned char> bytesOf(GmHandle h)
+std::vector<unsigned char> convBytesOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     const unsigned char* b = reinterpret_cast<const unsigned char*>(r.get());
@@ -309,12 +309,12 @@ TEST(LnConv, SimplifyAveragesCloseRunsAndTooManyPointsAreRefused)
     Pts many;
     for (int i = 0; i < 10668; ++i) many.push_back(PagePoint{i * 3, (i % 2) * 30});
     GmHandle big = pointObj(kObtPolyline, many);
-    const std::vector<unsigned char> before = bytesOf(big);
+    const std::vector<unsigned char> before = convBytesOf(big);
     lnPolylineToCurve(big, false, 0, &done);
     EXPECT_FALSE(done);
     ASSERT_EQ(boxes.realBoxes(), 1u);
     EXPECT_EQ(boxes.last().text, kLnTooManyPoints);
-    EXPECT_EQ(bytesOf(big), before);
+    EXPECT_EQ(convBytesOf(big), before);
     obFreeTree(big);
 }
 
@@ -338,13 +338,13 @@ TEST(LnConv, AFailedAllocationChangesNothingAndLeaksNothing)
     for (const Row& r : rows) {
         for (int n = 1; n <= 3; ++n) {
             GmHandle o = pointObj(r.kind, r.pts);
-            const std::vector<unsigned char> before = bytesOf(o);
+            const std::vector<unsigned char> before = convBytesOf(o);
             LeakCheck leaks;
             bool done = true;
             gmFailAfter(n);
             r.fn(o, &done);
             gmFailAfter(0);
-            if (!done) EXPECT_EQ(bytesOf(o), before) << r.kind << " " << n;
+            if (!done) EXPECT_EQ(convBytesOf(o), before) << r.kind << " " << n;
             EXPECT_EQ(leaks.delta(), 0) << r.kind << " " << n;
             obFreeTree(o);
         }

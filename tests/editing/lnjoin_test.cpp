@@ -13,9 +13,9 @@
 #include "tests/support/damage.h"
 
 namespace {
-typedef std::vector<PagePoint> Pts;
+typedef std::vector<PagePoint> JoinPts;
 
-std::string text(const Pts& v)
+std::string text(const JoinPts& v)
 {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + std::to_string(v[i].x) + "," + std::to_string(v[i].y);
@@ -89,7 +89,7 @@ TEST(LnJoin, NearestEndsMergeAndConnectOrders)
 {
     struct Case {
         const char* what;
-        Pts a, b;
+        JoinPts a, b;
         LnJoinEnds ends;
         const char* merged;
         const char* connected;
@@ -124,8 +124,8 @@ TEST(LnJoin, KindsAndTheStraightBezierForm)
     for (const Row& r : rows) EXPECT_EQ(lnJoinKind(r.a, r.b), r.kind) << r.a << " " << r.b;
     EXPECT_EQ(text(lnCornerBezier({{0, 0}, {30, 0}, {30, 30}})), "0,0 0,0 30,0 30,0 30,0 30,30 30,30");
     // Connected curves get two controls on the ends of the joining segment.
-    const Pts a = {{0, 0}, {0, 0}, {10, 0}, {10, 0}};
-    const Pts b = {{20, 0}, {25, 5}, {30, 5}, {40, 0}};
+    const JoinPts a = {{0, 0}, {0, 0}, {10, 0}, {10, 0}};
+    const JoinPts b = {{20, 0}, {25, 5}, {30, 5}, {40, 0}};
     EXPECT_EQ(text(lnJoinPoints(a, b, true, true)), "0,0 0,0 10,0 10,0 10,0 20,0 20,0 25,5 30,5 40,0");
     EXPECT_EQ(text(lnJoinPoints(a, b, false, true)), "0,0 0,0 10,0 10,0 15,5 20,5 30,0");
 }
@@ -206,7 +206,7 @@ TEST_F(LnJoinView, EqualDistancesPutBFirstAndOtherSelectionsAreRefused)
 
 TEST_F(LnJoinView, AJoinPastThirtyTwoThousandPointsIsRefusedAndTheLinesStay)
 {
-    Pts pa, pb;
+    JoinPts pa, pb;
     for (int i = 0; i < 16000; ++i) pa.push_back(PagePoint{1000 + i, 1000 + (i % 2) * 10});
     for (int i = 0; i < 16002; ++i) pb.push_back(PagePoint{20000 + i, 1000 + (i % 2) * 10});
     GmHandle a = addPoints(kObtPolyline, pa);

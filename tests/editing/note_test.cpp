@@ -18,7 +18,7 @@
 #include "workspace/wsmode.h"
 
 namespace {
-DlgStep clicked(int id)
+DlgStep noteClicked(int id)
 {
     DlgStep s;
     s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
@@ -142,7 +142,7 @@ TEST_F(Notes, FieldAlignOnASelectedNoteOpensNoteItAlign)
 {
     wsAppendObj(view, note);
     selSelectObj(view, note);
-    DialogDriver d({clicked(kAlnBottom).run([](HWND d) { SendDlgItemMessageA(d, kAlnRight, BM_CLICK, 0, 0); }).press(IDOK)});
+    DialogDriver d({noteClicked(kAlnBottom).run([](HWND d) { SendDlgItemMessageA(d, kAlnRight, BM_CLICK, 0, 0); }).press(IDOK)});
     edCommand(view, note, 522, 0);
     ASSERT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(d.seen(0).before.caption, "Note It Align");
@@ -221,7 +221,7 @@ TEST_F(Notes, UndoRightAfterTheAlignmentRestoresItButNotAfterAnotherCommand)
 {
     wsAppendObj(view, note);
     ASSERT_EQ(noteEdit(view, note), 1);
-    DialogDriver d({clicked(kAlnCentre).press(IDOK)});
+    DialogDriver d({noteClicked(kAlnCentre).press(IDOK)});
     SendMessageA(view, WM_COMMAND, 522, 0);
     ASSERT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(d.seen(0).before.caption, "Note It Align");
@@ -231,7 +231,7 @@ TEST_F(Notes, UndoRightAfterTheAlignmentRestoresItButNotAfterAnotherCommand)
     EXPECT_EQ(noteGetAlign(note), 4);
     EXPECT_FALSE(noteHasPendingAlign());
 
-    DialogDriver d2({clicked(kAlnRight).press(IDOK)});
+    DialogDriver d2({noteClicked(kAlnRight).press(IDOK)});
     SendMessageA(view, WM_COMMAND, 522, 0);
     EXPECT_EQ(noteGetAlign(note), 2 | 4);
     SendMessageA(view, WM_COMMAND, 215, 0);   // Select All: any other command

@@ -8,8 +8,8 @@
 #include "foundation/wnd.h"
 
 namespace {
-int g_prompt = 0;
-void recordPrompt(int id) { g_prompt = id; }
+int g_penPrompt = 0;
+void recordPrompt(int id) { g_penPrompt = id; }
 
 // The injected clock: each reading is 301 ms after the one before (or the
 // same with step 0); it notes the pending curve's length at every reading.
@@ -47,7 +47,7 @@ struct PenView : NodeView {
         EdStatusHooks h = {};
         h.showPrompt = recordPrompt;
         edSetStatusHooks(&h);
-        g_prompt = 0;
+        g_penPrompt = 0;
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ TEST_F(PenView, AClickAndARightClickMakeNothing)
 {
     pen(kObtPolyline);
     EXPECT_EQ(wsGetMode(view), 5);
-    EXPECT_EQ(g_prompt, 9010);
+    EXPECT_EQ(g_penPrompt, 9010);
     postClickAt(px(1440, 1440));
     postClickAt(px(2880, 1440), progtest::Button::Right);
     settle();

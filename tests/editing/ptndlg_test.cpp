@@ -17,7 +17,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string tempPath(const char* name)
+std::string ptnDlgTempPath(const char* name)
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
@@ -40,7 +40,7 @@ Bytes readAll(const std::string& path)
 struct LibName {
     std::string path;
     char saved[MAX_PATH];
-    explicit LibName(const char* name) : path(tempPath(name))
+    explicit LibName(const char* name) : path(ptnDlgTempPath(name))
     {
         ptnGetLibPath(saved);
         DeleteFileA(path.c_str());

@@ -15,14 +15,14 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string tempPath(const char* name)
+std::string libTempPath(const char* name)
 {
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
     return std::string(dir) + name;
 }
 
-Bytes readAll(const std::string& path)
+Bytes libReadAll(const std::string& path)
 {
     Bytes b;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -80,7 +80,7 @@ std::vector<std::string> tempFiles()
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(tempPath("*").c_str(), &fd);
+    HANDLE h = FindFirstFileA(libTempPath("*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return names;
     do
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
@@ -91,7 +91,7 @@ std::vector<std::string> tempFiles()
 
 GmHandle block(const Bytes& b) { return gmFromBytes(b.data(), static_cast<int32_t>(b.size())); }
 
-Bytes bytesOf(GmHandle h)
+Bytes libBytesOf(GmHandle h)
 {
     GmLock<uint8_t> p(h);
     return p ? Bytes(p.get(), p.get() + gmSize(h)) : Bytes();
@@ -101,13 +101,13 @@ Bytes bytesOf(GmHandle h)
 std::vector<Bytes> library()
 {
     std::vector<Bytes> v;
-    for (int i = 0; i < ptnLibCount(); ++i) v.push_back(bytesOf(ptnLibGet(i)));
+    for (int i = 0; i < ptnLibCount(); ++i) v.push_back(libBytesOf(ptnLibGet(i)));
     return v;
 }
 
 struct LibFile {
     std::string path;
-    explicit LibFile(const char* name) : path(tempPath(name)) { DeleteFileA(path.c_str()); }
+    explicit LibFile(const char* name) : path(libTempPath(name)) { DeleteFileA(path.c_str()); }
     ~LibFile()
     {
         ptnLibFree(nullptr, false);
@@ -126,7 +126,7 @@ TEST(PtnLib, NoFileGivesAnEmptyLibraryAndWritingCreatesIt)
         EXPECT_EQ(0, ptnLibCount());
         EXPECT_EQ(nullptr, ptnLibGet(0));
         EXPECT_TRUE(ptnLibFree(f.path.c_str(), true));
-        const Bytes empty = readAll(f.path);
+        const Bytes empty = libReadAll(f.path);
         ASSERT_EQ(42u, empty.size());
         EXPECT_EQ(0, memcmp(&empty[16], "PTNLIB\0\0\0\0\0\0", 12));
         EXPECT_EQ(0, memcmp(&empty[0], "Quvane\0\0", 8));
@@ -141,7 +141,7 @@ TEST(PtnLib, NoFileGivesAnEmptyLibraryAndWritingCreatesIt)
         EXPECT_TRUE(ptnLibReplace(0, block(pattern(9))));
         EXPECT_FALSE(ptnLibReplace(2, nullptr));
         EXPECT_TRUE(ptnLibFree(f.path.c_str(), true));
-        const Bytes two = readAll(f.path);
+        const Bytes two = libReadAll(f.path);
         ASSERT_EQ(40u + 2u + 24u * 2u, two.size());
         EXPECT_EQ(2, two[40]);
         EXPECT_EQ(pattern(9), Bytes(two.begin() + 42, two.begin() + 66));
@@ -246,7 +246,7 @@ TEST(PtnLib, AFailedWriteLeavesTheOldFileAndIsReported)
     const bool written = ptnLibFree(f.path.c_str(), true);
     flSetOsHooks(&g_realHooks);
     EXPECT_FALSE(written);
-    EXPECT_EQ(old, readAll(f.path));
+    EXPECT_EQ(old, libReadAll(f.path));
     EXPECT_EQ(1u, boxes.realBoxes());
     // Nothing is left beside the file.
     EXPECT_EQ(before, tempFiles());

@@ -31,7 +31,7 @@ Bytes soundLibrary(Rng& rng)
     return b;
 }
 
-const int32_t kInteresting[] = {0, 1, 4, 8, 16, 20, 24, 28, 0x7FFF, -0x8000, -1, 0x7FFFFFFF};
+const int32_t kLibFuzzInteresting[] = {0, 1, 4, 8, 16, 20, 24, 28, 0x7FFF, -0x8000, -1, 0x7FFFFFFF};
 }  // namespace
 
 TEST(PtnLibFuzz, DamagedLibrariesReadOnlyWholePatterns)
@@ -47,7 +47,7 @@ TEST(PtnLibFuzz, DamagedLibrariesReadOnlyWholePatterns)
         const int damages = 1 + static_cast<int>(rng.below(3));
         for (int d = 0; d < damages && b.size() > 40; ++d) {
             const size_t at = 40 + rng.below(static_cast<uint32_t>(b.size() - 40));
-            const int32_t value = kInteresting[rng.below(std::size(kInteresting))];
+            const int32_t value = kLibFuzzInteresting[rng.below(std::size(kLibFuzzInteresting))];
             if (!damagePlain(b, at, value, rng.below(5), rng)) b.resize(40 + rng.below(static_cast<uint32_t>(b.size() - 39)));
         }
         HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

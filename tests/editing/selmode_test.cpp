@@ -10,12 +10,12 @@
 #include "model/pg.h"
 
 namespace {
-HWND g_watched = nullptr;
-std::vector<int16_t> g_modes;
-LRESULT CALLBACK watchModes(int code, WPARAM wp, LPARAM lp)
+HWND g_selModeWatched = nullptr;
+std::vector<int16_t> g_selModeModes;
+LRESULT CALLBACK selModeWatchModes(int code, WPARAM wp, LPARAM lp)
 {
     const MSG* m = reinterpret_cast<const MSG*>(lp);
-    if (code == HC_ACTION && wp == PM_REMOVE && m && m->message == WM_MOUSEMOVE) g_modes.push_back(wsGetMode(g_watched));
+    if (code == HC_ACTION && wp == PM_REMOVE && m && m->message == WM_MOUSEMOVE) g_selModeModes.push_back(wsGetMode(g_selModeWatched));
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 }  // namespace
@@ -147,12 +147,12 @@ TEST_F(SelView, AMoveWithSnapPutsTheCornerOnTheGrid)
     GmHandle r = add(1000, 1000, 1440, 720);
     click(px(1500, 1300));
     ASSERT_EQ(current(), r);
-    g_watched = view;
-    g_modes.clear();
-    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, watchModes, nullptr, GetCurrentThreadId());
+    g_selModeWatched = view;
+    g_selModeModes.clear();
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, selModeWatchModes, nullptr, GetCurrentThreadId());
     drag(px(1500, 1300), shifted(px(1500, 1300), 30, 30));
     UnhookWindowsHookEx(hook);
-    EXPECT_NE(std::find(g_modes.begin(), g_modes.end(), 3), g_modes.end()) << "moving mode";
+    EXPECT_NE(std::find(g_selModeModes.begin(), g_selModeModes.end(), 3), g_selModeModes.end()) << "moving mode";
     EXPECT_EQ(wsGetMode(view), 2);
     // 1000 + 450 both ways, on the grid of 90.
     EXPECT_EQ(str(rect(r)), "1440,1440,2880,2160");

@@ -16,12 +16,12 @@
 #include "tests/graphics/grtest_util.h"
 
 namespace {
-std::string str(const PageRect& r)
+std::string plainStr(const PageRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
 }
-std::string str(const PagePoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string plainStr(const PagePoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 }  // namespace
 
 TEST(SelPlain, NudgeDirectionsByCommand)
@@ -55,7 +55,7 @@ TEST(SelPlain, HandlePointsAndStylesByKind)
     EXPECT_EQ(b.rotatable, 1);
     const char* want[8] = {"800,1900", "1200,1900", "1200,2100", "800,2100",
                            "800,2000", "1000,1900", "1200,2000", "1000,2100"};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(str(b.pts[i]), want[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(plainStr(b.pts[i]), want[i]) << i;
     GmHandle text = boxObj(kObtText, 1000, 2000, 400, 200, 300);
     EXPECT_EQ(edHandlesOf(text).style, kHsCorners);
     GmHandle locked = boxObj(kObtRectangle, 1000, 2000, 400, 200);
@@ -69,8 +69,8 @@ TEST(SelPlain, HandlePointsAndStylesByKind)
     const HandleSet l = edHandlesOf(line);
     EXPECT_EQ(l.count, 2);
     EXPECT_EQ(l.style, kHsTwoPoint);
-    EXPECT_EQ(str(l.pts[0]), "100,200");
-    EXPECT_EQ(str(l.pts[1]), "700,500");
+    EXPECT_EQ(plainStr(l.pts[0]), "100,200");
+    EXPECT_EQ(plainStr(l.pts[1]), "700,500");
     EXPECT_EQ(l.rotatable, 0);
     for (GmHandle h : {box, text, locked, fixed, line}) obFreeTree(h);
 }
@@ -122,7 +122,7 @@ TEST(SelPlain, MarginCodesAlongTheInnerRectangle)
         int16_t code;
     } cases[] = {{{370, 5000}, 101}, {{5000, 700}, 102}, {{11900, 5000}, 103}, {{5000, 15150}, 104},
                  {{5000, 5000}, -1}, {{340, 16000}, -1}, {{400, 720}, 102}};
-    for (const auto& c : cases) EXPECT_EQ(selMarginCode(in, c.pt, 30), c.code) << str(c.pt);
+    for (const auto& c : cases) EXPECT_EQ(selMarginCode(in, c.pt, 30), c.code) << plainStr(c.pt);
 }
 
 TEST(SelPlain, ThinExtentsAreWidenedByTheTolerance)
@@ -153,7 +153,7 @@ TEST(SelPlain, RectanglesAHandleDragAsksFor)
         {2, {4000, 2200}, true, "1000,1000,3400,2200"},  {0, {2000, 1000}, true, "2000,1500,3000,2000"},
         {5, {0, 0}, true, "1000,1000,3000,2000"}};
     for (const auto& c : cases)
-        EXPECT_EQ(str(edResizedRect(r, c.handle, c.to, c.corners)), c.want) << c.handle << " " << str(c.to);
+        EXPECT_EQ(plainStr(edResizedRect(r, c.handle, c.to, c.corners)), c.want) << c.handle << " " << plainStr(c.to);
 }
 
 TEST(SelPlain, SnapToPageAndAlignOffsets)
@@ -165,7 +165,7 @@ TEST(SelPlain, SnapToPageAndAlignOffsets)
         const char* want;
     } snaps[] = {{431, "-640,0"},    {432, "9440,0"}, {433, "0,-1640"}, {434, "0,12760"},
                  {435, "4400,5560"}, {436, "4400,0"}, {437, "0,5560"},  {430, "0,0"}};
-    for (const auto& s : snaps) EXPECT_EQ(str(edSnapToAreaOffset(o, area, s.cmd)), s.want) << s.cmd;
+    for (const auto& s : snaps) EXPECT_EQ(plainStr(edSnapToAreaOffset(o, area, s.cmd)), s.want) << s.cmd;
     const PageRect bounds = {1000, 1000, 5001, 3001};
     const PageRect m = {2000, 1500, 3000, 2000};
     const struct {
@@ -173,7 +173,7 @@ TEST(SelPlain, SnapToPageAndAlignOffsets)
         const char* want;
     } aligns[] = {{420, "-1000,0"}, {421, "2001,0"}, {422, "0,-500"}, {423, "0,1001"},
                   {424, "500,0"},   {425, "0,250"},  {426, "500,250"}};
-    for (const auto& a : aligns) EXPECT_EQ(str(msAlignOffset(bounds, m, a.cmd)), a.want) << a.cmd;
+    for (const auto& a : aligns) EXPECT_EQ(plainStr(msAlignOffset(bounds, m, a.cmd)), a.want) << a.cmd;
 }
 
 TEST(SelPlain, MoveCommandWordsAreSigned)

@@ -89,7 +89,7 @@ DimSpanData spanData(GmHandle h)
 }
 
 // The cube's points on the page.
-std::vector<PagePoint> pagePoints(GmHandle h)
+std::vector<PagePoint> shpPagePoints(GmHandle h)
 {
     std::vector<PagePoint> v = storedPoints(h);
     PagePoint c;
@@ -98,14 +98,14 @@ std::vector<PagePoint> pagePoints(GmHandle h)
     return v;
 }
 
-PageRect rectOf(GmHandle h)
+PageRect shpRectOf(GmHandle h)
 {
     PageRect r = {};
     obGetRect(h, &r);
     return r;
 }
 
-std::vector<unsigned char> typeData(GmHandle h)
+std::vector<unsigned char> shpTypeData(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(r.get());
@@ -199,12 +199,12 @@ TEST_F(ShpModes, PieAnglesDraggedUndoneAndKeptAndAWholePieEndsAsAnEllipse)
     EXPECT_EQ(undoKind(), kUdPart);
     EXPECT_EQ(undoArg(), kUdPartAngles);
     // The rectangle is the drawn quarter and its centre.
-    EXPECT_EQ(rectOf(pie).left, 3000);
-    EXPECT_EQ(rectOf(pie).bottom, 2250);
+    EXPECT_EQ(shpRectOf(pie).left, 3000);
+    EXPECT_EQ(shpRectOf(pie).bottom, 2250);
     undoInMode();
     EXPECT_EQ(arcData(pie).start, 0);
     EXPECT_EQ(arcData(pie).end, 3600);
-    EXPECT_EQ(rectOf(pie).left, 1500);
+    EXPECT_EQ(shpRectOf(pie).left, 1500);
     // Dragged again, then the start handle through the left.
     drag(client(4500, 2250), client(3000, 1500));
     drag(client(4500, 2250), client(1500, 2250));
@@ -226,7 +226,7 @@ TEST_F(ShpModes, PieAnglesDraggedUndoneAndKeptAndAWholePieEndsAsAnEllipse)
     settle();
     EXPECT_EQ(wsGetMode(view), 0);
     EXPECT_EQ(obGetType(whole), kObtEllipse);
-    EXPECT_EQ(typeData(whole), (std::vector<unsigned char>{0xB8, 0x0B, 0, 0, 0xDC, 0x05, 0, 0}));
+    EXPECT_EQ(shpTypeData(whole), (std::vector<unsigned char>{0xB8, 0x0B, 0, 0, 0xDC, 0x05, 0, 0}));
     EXPECT_EQ(current(), whole);
 }
 
@@ -278,16 +278,16 @@ TEST_F(ShpModes, CubeFrontPointLeftAndRightWithUndo)
     EXPECT_EQ(cubeGetObject(), cube);
     // Left: along the front left edge.
     drag(client(1500, 1800), client(1650, 2100));
-    EXPECT_EQ(pagePoints(cube), (std::vector<PagePoint>{{1500, 2100}, {1800, 1500}, {3600, 1500}, {3600, 2400},
+    EXPECT_EQ(shpPagePoints(cube), (std::vector<PagePoint>{{1500, 2100}, {1800, 1500}, {3600, 1500}, {3600, 2400},
                                                         {3300, 3000}, {1500, 3000}}));
     EXPECT_EQ(undoKind(), kUdShapeEdit);
     undoInMode();
-    EXPECT_EQ(pagePoints(cube), (std::vector<PagePoint>{{1500, 1800}, {1800, 1500}, {3600, 1500}, {3600, 2700},
+    EXPECT_EQ(shpPagePoints(cube), (std::vector<PagePoint>{{1500, 1800}, {1800, 1500}, {3600, 1500}, {3600, 2700},
                                                         {3300, 3000}, {1500, 3000}}));
     // Right: along the receding top edge.
     dragRight(client(1500, 1800), client(1650, 1800));
     EXPECT_EQ(wsGetMode(view), kCubeModeRight);
-    EXPECT_EQ(pagePoints(cube), (std::vector<PagePoint>{{1575, 1725}, {1800, 1500}, {3600, 1500}, {3525, 2775},
+    EXPECT_EQ(shpPagePoints(cube), (std::vector<PagePoint>{{1575, 1725}, {1800, 1500}, {3600, 1500}, {3525, 2775},
                                                         {3300, 3000}, {1500, 3000}}));
     doubleClick(client(7500, 6000));
     EXPECT_EQ(cubeGetObject(), nullptr);

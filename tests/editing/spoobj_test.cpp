@@ -27,7 +27,7 @@ struct Spo : SelView {
     }
 };
 
-int32_t lengthOf(GmHandle h)
+int32_t spoLengthOf(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     return r->length;
@@ -39,7 +39,7 @@ TEST_F(Spo, NewAnchorAtThePointSelected)
     GmHandle a = newAnchorAt(1000, 800);
     ASSERT_EQ(top().size(), before + 1);
     EXPECT_EQ(obGetType(a), kObtAnchor);
-    EXPECT_EQ(lengthOf(a), 86);
+    EXPECT_EQ(spoLengthOf(a), 86);
     EXPECT_EQ(current(), a);
     PageRect rc;
     obGetRect(a, &rc);
@@ -71,7 +71,7 @@ TEST_F(Spo, RenamingThroughTheDialogAndEmptyDeletes)
         EXPECT_EQ(spoAnchor(view, a, nullptr), 1);
         ASSERT_EQ(d.stepsRun(), 1u);
     }
-    EXPECT_EQ(lengthOf(a), 90);
+    EXPECT_EQ(spoLengthOf(a), 90);
     EXPECT_TRUE(ancHasName(a));
     EXPECT_EQ(undoKind(), kUdChange);
     // Cancel: nothing changes and the step is dropped.
@@ -80,7 +80,7 @@ TEST_F(Spo, RenamingThroughTheDialogAndEmptyDeletes)
         DialogDriver d({dlgSetPress(kAncIdName, "other", IDCANCEL)});
         EXPECT_EQ(spoAnchor(view, a, nullptr), 0);
     }
-    EXPECT_EQ(lengthOf(a), 90);
+    EXPECT_EQ(spoLengthOf(a), 90);
     EXPECT_EQ(undoKind(), 0);
     // The edit command on an anchor opens the same dialog.
     selSelectObj(view, a);
@@ -135,9 +135,9 @@ TEST_F(Spo, NewObjectDefaultsByType)
         EXPECT_EQ(obDataI32(r.get(), 26), -200);
     }
     GmHandle box = boxObj(kObtRectangle, 500, 500, 400, 200, 0, kFillNone);
-    const int32_t before = lengthOf(box);
+    const int32_t before = spoLengthOf(box);
     EXPECT_EQ(spoNewObjDefaults(view, box, &lf), box);
-    EXPECT_EQ(lengthOf(box), before);
+    EXPECT_EQ(spoLengthOf(box), before);
     obFreeTree(img);
     obFreeTree(uo);
     obFreeTree(box);
@@ -232,12 +232,12 @@ TEST_F(Spo, EditingAnImageFileChoosesItsPictureAgain)
     DeleteFileA(second.c_str());
 }
 
-LOGFONTA g_chosen;
+LOGFONTA g_spoChosen;
 bool chooseCourier(HWND, LOGFONTA* lf)
 {
     strcpy(lf->lfFaceName, "Courier New");
     lf->lfHeight = -300;
-    g_chosen = *lf;
+    g_spoChosen = *lf;
     return true;
 }
 bool refuse(HWND, LOGFONTA*) { return false; }

@@ -28,11 +28,11 @@
 #include "workspace/wstxhooks.h"
 
 namespace {
-const int32_t kGreen = RGB(0x20, 0xC0, 0x40);
+const int32_t kColourGreen = RGB(0x20, 0xC0, 0x40);
 const int32_t kWhite = 0xFFFFFF;
 
 // "Big" bold, "Words" 20 pt, "!" in Courier New.
-std::string coded()
+std::string colourCoded()
 {
     char buf[200];
     char* p = buf;
@@ -59,12 +59,12 @@ struct Triple {
     bool operator==(const Triple& o) const { return memcmp(v, o.v, sizeof v) == 0; }
 };
 
-HWND g_forwardTo = nullptr;
+HWND g_colourForwardTo = nullptr;
 
 // Stands in for the frame: the colour window's commands go on to the view.
-LRESULT CALLBACK barHostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK colourBarHostProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_COMMAND && g_forwardTo) return SendMessageA(g_forwardTo, WM_COMMAND, wp, lp);
+    if (msg == WM_COMMAND && g_colourForwardTo) return SendMessageA(g_colourForwardTo, WM_COMMAND, wp, lp);
     return DefWindowProcA(w, msg, wp, lp);
 }
 
@@ -87,7 +87,7 @@ struct TbColourView : ActiveView {
     }
     void make(TbSpec s = TbSpec{})
     {
-        if (s.texts.empty()) s.texts = {coded(), coded(), "C1", coded(), coded(), "C2"};
+        if (s.texts.empty()) s.texts = {colourCoded(), colourCoded(), "C1", colourCoded(), colourCoded(), "C2"};
         table = tbMakeTable(s);
         wsAppendObj(view, table);
     }
@@ -198,20 +198,20 @@ TEST_F(TbColourView, TheColourCommandsColourTheSelectedCellsWithAColourStep)
         enter();
         select(1, 1, 2, 1);
         wsClearModified(view);
-        EXPECT_EQ(command(k.id, kGreen), 0) << k.id;
+        EXPECT_EQ(command(k.id, kColourGreen), 0) << k.id;
         EXPECT_EQ(tbUndoPendingKind(), 10) << k.id;
         EXPECT_TRUE(wsIsModified(view)) << k.id;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c) {
                 Triple want = {{0x0000FF, 0, kWhite}};
-                if (r == 1 && c >= 1) want.v[k.slot] = kGreen;
+                if (r == 1 && c >= 1) want.v[k.slot] = kColourGreen;
                 EXPECT_TRUE(cellTriple(c, r) == want) << k.id << " " << c << "," << r;
             }
         EXPECT_TRUE(objTriple() == (Triple{{0xFF0000, 0, kWhite}})) << k.id;
         tbEndEdit(view, 1);
         pump();
         // Written back with the cells.
-        EXPECT_EQ(objCell(2, 1).backColor, k.slot == 2 ? kGreen : kWhite) << k.id;
+        EXPECT_EQ(objCell(2, 1).backColor, k.slot == 2 ? kColourGreen : kWhite) << k.id;
     }
 }
 
@@ -220,14 +220,14 @@ TEST_F(TbColourView, WithNoCellSelectedOnlyTheObjectTakesTheColour)
     make();
     enter();
     selectNothing();
-    EXPECT_EQ(command(24, kGreen), 0);
+    EXPECT_EQ(command(24, kColourGreen), 0);
     EXPECT_EQ(tbUndoPendingKind(), 10);
-    EXPECT_TRUE(objTriple() == (Triple{{kGreen, 0, kWhite}}));
+    EXPECT_TRUE(objTriple() == (Triple{{kColourGreen, 0, kWhite}}));
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(cellTriple(c, r).v[0], 0x0000FF) << c << "," << r;
     tbEndEdit(view, 1);
     pump();
-    EXPECT_TRUE(objTriple() == (Triple{{kGreen, 0, kWhite}}));
+    EXPECT_TRUE(objTriple() == (Triple{{kColourGreen, 0, kWhite}}));
     EXPECT_EQ(objCell(0, 0).frameColor, 0x0000FF);
 }
 
@@ -237,7 +237,7 @@ TEST_F(TbColourView, WithAnOpenCellTextTheEditorHasTheColourCommand)
     enter();
     select(2, 0, 2, 0);
     ASSERT_TRUE(tbHasCurCell());
-    command(23, kGreen);
+    command(23, kColourGreen);
     EXPECT_EQ(tbUndoPendingKind(), 0);
     EXPECT_EQ(cellTriple(2, 0).v[2], kWhite);
 }
@@ -251,7 +251,7 @@ struct TbColourBar : TbColourView {
         palSetPath("");
         clrRegisterClasses(GetModuleHandleA(nullptr));
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = barHostProc;
+        wc.lpfnWndProc = colourBarHostProc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "tbcolour_host";
         RegisterClassA(&wc);
@@ -261,11 +261,11 @@ struct TbColourBar : TbColourView {
         const RECT r = {0, 0, 242, 36};
         bar = clrCreateBar(host, &r, nullptr, 0, 0, 0xFFFFFF, 0, 20, 21);
         ASSERT_NE(bar, nullptr);
-        g_forwardTo = view;
+        g_colourForwardTo = view;
     }
     void TearDown() override
     {
-        g_forwardTo = nullptr;
+        g_colourForwardTo = nullptr;
         clrDestroy();
         DestroyWindow(host);
         clrSetStyle(1);
@@ -285,10 +285,10 @@ TEST_F(TbColourBar, TheCurrentColourTakesTheActiveSwatchsKind)
         enter();
         select(0, 2, 1, 3);
         clrSelectSwatch(k.swatch);
-        EXPECT_EQ(command(21, kGreen), 0) << k.swatch;
+        EXPECT_EQ(command(21, kColourGreen), 0) << k.swatch;
         EXPECT_EQ(tbUndoPendingKind(), 10) << k.swatch;
         Triple want = {{0x0000FF, 0, kWhite}};
-        want.v[k.slot] = kGreen;
+        want.v[k.slot] = kColourGreen;
         EXPECT_TRUE(cellTriple(1, 3) == want) << k.swatch;
         EXPECT_TRUE(cellTriple(2, 3) == (Triple{{0x0000FF, 0, kWhite}})) << k.swatch;
         tbEndEdit(view, 1);
@@ -330,7 +330,7 @@ TEST_F(TbColourView, WithoutAColourWindowTheCurrentColourDoesNothing)
     make();
     enter();
     select(0, 0, 1, 1);
-    EXPECT_EQ(command(21, kGreen), 0);
+    EXPECT_EQ(command(21, kColourGreen), 0);
     EXPECT_FALSE(tbUndoPending());
     EXPECT_TRUE(cellTriple(0, 0) == (Triple{{0x0000FF, 0, kWhite}}));
 }
@@ -413,20 +413,20 @@ TEST_F(TbColourView, ABackgroundOnAnUnfilledTableTurnsTheFillOn)
     TbSpec s;
     s.fillKind = kFillNone;
     make(s);
-    EXPECT_TRUE(tbColorAttr(view, table, kGreen, 10));
+    EXPECT_TRUE(tbColorAttr(view, table, kColourGreen, 10));
     EXPECT_EQ(obGetFillKind(table), kFillSolid);
     EXPECT_TRUE(udCheck(view));
-    EXPECT_EQ(objTriple().v[2], kGreen);
+    EXPECT_EQ(objTriple().v[2], kColourGreen);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(objCell(c, r).backColor, kGreen) << c << "," << r;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(objCell(c, r).backColor, kColourGreen) << c << "," << r;
     // The text colour leaves the fill alone.
     udClear(view);
     TbSpec plain;
     plain.fillKind = kFillNone;
     make(plain);
-    EXPECT_TRUE(tbColorAttr(view, table, kGreen, 6));
+    EXPECT_TRUE(tbColorAttr(view, table, kColourGreen, 6));
     EXPECT_EQ(obGetFillKind(table), kFillNone);
-    EXPECT_EQ(objCell(1, 1).textColor, kGreen);
+    EXPECT_EQ(objCell(1, 1).textColor, kColourGreen);
 }
 
 TEST_F(TbColourView, TheFrameColourRecoloursTheDividerLines)
@@ -434,11 +434,11 @@ TEST_F(TbColourView, TheFrameColourRecoloursTheDividerLines)
     TbSpec s;
     s.hdrCol = s.hdrRow = 1;
     make(s);
-    EXPECT_TRUE(tbColorAttr(view, table, kGreen, 14));
-    EXPECT_EQ(objHead().hdrColColor, kGreen);
-    EXPECT_EQ(objHead().hdrRowColor, kGreen);
-    EXPECT_EQ(objTriple().v[0], kGreen);
-    EXPECT_EQ(objCell(2, 3).frameColor, kGreen);
+    EXPECT_TRUE(tbColorAttr(view, table, kColourGreen, 14));
+    EXPECT_EQ(objHead().hdrColColor, kColourGreen);
+    EXPECT_EQ(objHead().hdrRowColor, kColourGreen);
+    EXPECT_EQ(objTriple().v[0], kColourGreen);
+    EXPECT_EQ(objCell(2, 3).frameColor, kColourGreen);
     EXPECT_EQ(obGetFillKind(table), kFillSolid);
 }
 
@@ -446,11 +446,11 @@ TEST_F(TbColourView, AColourAttributeThatCannotApplyKeepsNoStep)
 {
     make();
     const std::vector<unsigned char> before = bytes();
-    EXPECT_FALSE(tbColorAttr(view, table, kGreen, 7));
+    EXPECT_FALSE(tbColorAttr(view, table, kColourGreen, 7));
     EXPECT_FALSE(udCheck(view));
-    EXPECT_FALSE(tbColorAttr(view, nullptr, kGreen, 10));
+    EXPECT_FALSE(tbColorAttr(view, nullptr, kColourGreen, 10));
     gmFailAfter(1);
-    EXPECT_FALSE(tbColorAttr(view, table, kGreen, 10));
+    EXPECT_FALSE(tbColorAttr(view, table, kColourGreen, 10));
     gmFailAfter(0);
     EXPECT_FALSE(udCheck(view));
     EXPECT_EQ(bytes(), before);

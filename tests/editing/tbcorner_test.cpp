@@ -22,7 +22,7 @@
 #include "workspace/wstxhooks.h"
 
 namespace {
-std::vector<int> g_prompts;
+std::vector<int> g_cornerPrompts;
 
 // Table edit mode's place in the tests: a procedure that hands everything
 // to the base procedure.
@@ -49,7 +49,7 @@ void setPackedCorner(GmHandle table, int32_t packed)
 }
 
 // What the corner tool's drag would leave in its target.
-void dragCornerTo(int32_t w, int32_t h)
+void dragTableCornerTo(int32_t w, int32_t h)
 {
     GmHandle shape = edCornerGetTarget();
     ASSERT_NE(shape, nullptr);
@@ -71,8 +71,8 @@ struct TbCorner : ActiveView {
         edInstallTbHooks();
         saved = edGetStatusHooks();
         EdStatusHooks h = saved;
-        g_prompts.clear();
-        h.showPrompt = [](int id) { g_prompts.push_back(id); };
+        g_cornerPrompts.clear();
+        h.showPrompt = [](int id) { g_cornerPrompts.push_back(id); };
         edSetStatusHooks(&h);
         table = add(TbSpec());
     }
@@ -135,11 +135,11 @@ TEST_F(TbCorner, EnteringShowsThePromptAndSelectsTheEditToolAndTheEditCursor)
     tboxSetWnd(tools);
     inSelectionMode();
     blClearSel(tools);
-    g_prompts.clear();
+    g_cornerPrompts.clear();
     tbEditCorner(view, table);
     pump();
     tboxSetWnd(nullptr);
-    EXPECT_EQ(g_prompts, std::vector<int>{9013});
+    EXPECT_EQ(g_cornerPrompts, std::vector<int>{9013});
     const int16_t sel = blGetSel(tools);
     ASSERT_GE(sel, 0);
     {
@@ -206,16 +206,16 @@ TEST_F(TbCorner, ApplyingPacksHeightHighAndWidthLow)
 {
     inSelectionMode();
     tbEditCorner(view, table);
-    dragCornerTo(300, 200);
+    dragTableCornerTo(300, 200);
     tbApplyCorner(view);
     EXPECT_EQ(packedCorner(table), 0x00C8012C);
     EXPECT_EQ(wsGetMode(view), 31);
     // Undo goes to the tool, and the corner it leaves is stored again.
-    dragCornerTo(90, 45);
+    dragTableCornerTo(90, 45);
     SendMessageA(view, WM_COMMAND, 200, 0);
     EXPECT_EQ(packedCorner(table), (45 << 16) | 90);
     // A press that changes nothing stores nothing.
-    dragCornerTo(10, 20);
+    dragTableCornerTo(10, 20);
     SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
     EXPECT_EQ(packedCorner(table), (45 << 16) | 90);
     EXPECT_EQ(wsGetMode(view), 31);
@@ -226,7 +226,7 @@ TEST_F(TbCorner, EndingWithKeepCurrentMakesTheTableCurrentWithoutSelectionMode)
     inSelectionMode();
     selClearCurrent(view);
     tbEditCorner(view, table);
-    dragCornerTo(120, 60);
+    dragTableCornerTo(120, 60);
     EXPECT_EQ(wsEndMode(view, 1), 0);
     pump();
     EXPECT_EQ(wsGetMode(view), 0);
@@ -253,7 +253,7 @@ TEST_F(TbCorner, InsideTableEditModeTheCornerGoesIntoTheWorkingHeaderAndModeTwen
         ASSERT_TRUE(tbAreasOf(r.get(), &a));
         EXPECT_EQ(a.head->textBytes, 4);   // "New" and its NUL
     }
-    dragCornerTo(300, 200);
+    dragTableCornerTo(300, 200);
     SendMessageA(view, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 40));
     pump();
     EXPECT_EQ(wsGetMode(view), 21);

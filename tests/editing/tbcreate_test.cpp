@@ -26,12 +26,12 @@
 namespace {
 enum {
     kName = 99, kColumns = 120, kRows = 140, kMedium = 200, kRowDividers = 201, kColDividers = 210, kAltRow = 300,
-    kFirstRow = 303, kOk = 999, kCancel = 998,
+    kFirstRow = 303, kTbCreateOk = 999, kTbCreateCancel = 998,
 };
 const char kAskVertical[] = "Use vertical text for the table?";
 
-std::vector<int> g_prompts;
-void recordPrompt(int id) { g_prompts.push_back(id); }
+std::vector<int> g_tbCreatePrompts;
+void tbCreateRecordPrompt(int id) { g_tbCreatePrompts.push_back(id); }
 bool anyFace(const char*) { return true; }
 
 struct TbTool : SelView {
@@ -43,9 +43,9 @@ struct TbTool : SelView {
         edInstallTbHooks();
         oldFactory = obSetFactory(edMakeObj);
         EdStatusHooks s = {};
-        s.showPrompt = recordPrompt;
+        s.showPrompt = tbCreateRecordPrompt;
         edSetStatusHooks(&s);
-        g_prompts.clear();
+        g_tbCreatePrompts.clear();
         setFont("Arial");
     }
     void TearDown() override
@@ -113,7 +113,7 @@ TEST_F(TbTool, TheToolPromptsAndAClickOrDoubleClickMakesNothingAndLeaves)
     const size_t before = count();
     chooseTable();
     EXPECT_EQ(GetWindowLongPtrA(view, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(tbDrawModeProc));
-    EXPECT_EQ(g_prompts, std::vector<int>{901});
+    EXPECT_EQ(g_tbCreatePrompts, std::vector<int>{901});
     click(px(1440, 1440));
     EXPECT_EQ(count(), before);
     EXPECT_EQ(wsGetMode(view), 2);
@@ -144,7 +144,7 @@ TEST_F(TbTool, ATwoInchDragProposesTwoColumnsAndOpensTable001ForEditing)
 {
     const size_t before = count();
     chooseTable();
-    DialogDriver d({dlgPress(kOk)});
+    DialogDriver d({dlgPress(kTbCreateOk)});
     drag(px(1440, 1440), px(4320, 2160));
     ASSERT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(d.seen(0).before.caption, "Create Table");
@@ -188,7 +188,7 @@ TEST_F(TbTool, CountsChangedInTheDialogFitTheRectangleAndNoDividersMeanNoBorders
 {
     chooseTable();
     DialogDriver d({DlgStep().set(kColumns, "4").set(kRows, "2").check(kColDividers, false).check(kRowDividers, false)
-                        .press(kOk)});
+                        .press(kTbCreateOk)});
     drag(px(1440, 1440), px(4320, 2880));
     ASSERT_EQ(d.stepsRun(), 1u);
     ASSERT_EQ(tables().size(), 1u);
@@ -213,7 +213,7 @@ TEST_F(TbTool, TheMediumFrameAndAlternateRowsChosenInTheDialogAreStored)
 {
     chooseTable();
     DialogDriver d({DlgStep().check(kMedium).check(kAltRow).command(kAltRow, BN_CLICKED).set(kFirstRow, "3")
-                        .press(kOk)});
+                        .press(kTbCreateOk)});
     drag(px(1440, 1440), px(4320, 2880));
     ASSERT_EQ(d.stepsRun(), 1u);
     ASSERT_EQ(tables().size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(TbTool, NamesSkipThoseOnThePageAndCancelGivesTheNumberBack)
     const size_t before = count();
     chooseTable();
     {
-        DialogDriver d({dlgPress(kCancel)});
+        DialogDriver d({dlgPress(kTbCreateCancel)});
         drag(px(1440, 1440), px(4320, 2880));
         ASSERT_EQ(d.stepsRun(), 1u);
         EXPECT_EQ(d.seen(0).before.text(kName), "Table002");
@@ -249,7 +249,7 @@ TEST_F(TbTool, NamesSkipThoseOnThePageAndCancelGivesTheNumberBack)
     EXPECT_EQ(counter(), 1);
     chooseTable();
     {
-        DialogDriver d({dlgPress(kOk)});
+        DialogDriver d({dlgPress(kTbCreateOk)});
         drag(px(1440, 1440), px(4320, 2880));
         ASSERT_EQ(d.stepsRun(), 1u);
         EXPECT_EQ(d.seen(0).before.text(kName), "Table002");
@@ -259,7 +259,7 @@ TEST_F(TbTool, NamesSkipThoseOnThePageAndCancelGivesTheNumberBack)
     endEdit();
     chooseTable();
     {
-        DialogDriver d({dlgPress(kOk)});
+        DialogDriver d({dlgPress(kTbCreateOk)});
         drag(px(1440, 4320), px(4320, 5760));
         ASSERT_EQ(d.stepsRun(), 1u);
         EXPECT_EQ(d.seen(0).before.text(kName), "Table003");
@@ -274,7 +274,7 @@ TEST_F(TbTool, AVerticalFaceAnsweredYesExchangesTheCountsAndStartsOnTheRight)
     setFont("@Arial");
     boxes.answer(IDYES);
     chooseTable();
-    DialogDriver d({dlgPress(kOk)});
+    DialogDriver d({dlgPress(kTbCreateOk)});
     // Three columns by the font rule and two rows fit 3 inches by two thirds
     // of an inch; vertical text turns them.
     drag(px(1440, 1440), px(5760, 2400));
@@ -302,7 +302,7 @@ TEST_F(TbTool, TheReportTableToolDrawsInTheSameModeAndCancelMakesNothing)
     ASSERT_EQ(wsGetMode(view), 5);
     EXPECT_EQ(wsGetSelType(view), 54);
     EXPECT_EQ(GetWindowLongPtrA(view, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(tbDrawModeProc));
-    DialogDriver d({dlgPress(kCancel)});
+    DialogDriver d({dlgPress(kTbCreateCancel)});
     drag(px(1440, 1440), px(4320, 2880));
     EXPECT_EQ(d.stepsRun(), 1u);
     EXPECT_EQ(count(), before);
@@ -334,7 +334,7 @@ TEST_F(TbTool, MemoryRunningOutWhileCreatingMakesNothingAndLeavesTheMode)
     for (int n = 1; n <= 8; ++n) {
         g_failAt = n;
         chooseTable();
-        DialogDriver d({dlgPress(kOk)});
+        DialogDriver d({dlgPress(kTbCreateOk)});
         drag(px(1440, 1440), px(4320, 2880));
         gmFailAfter(0);
         if (n == 1) {

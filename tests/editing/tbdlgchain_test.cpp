@@ -18,7 +18,7 @@
 namespace {
 COLORREF g_offered;
 
-BOOL chooseTeal(CHOOSECOLORA* cc)
+BOOL chainChooseTeal(CHOOSECOLORA* cc)
 {
     g_offered = cc->rgbResult;
     cc->rgbResult = RGB(0, 128, 128);
@@ -34,7 +34,7 @@ TEST(TbDlgChain, TheFrameColourComesFromTheColourChooser)
 {
     HookScope scope;
     edInstallTbHooks();
-    ClrChooseRunFn previous = clrSetChooseRunner(chooseTeal);
+    ClrChooseRunFn previous = clrSetChooseRunner(chainChooseTeal);
     TbFrameValues v = {};
     v.hdrRow = true;
     v.frameColour = RGB(1, 2, 3);
@@ -67,7 +67,7 @@ TEST(TbDlgChain, TheEquationComesFromTheEquationEditor)
     EXPECT_EQ(d.focus, 2);
 }
 
-DlgStep clicked(int id)
+DlgStep chainClicked(int id)
 {
     return DlgStep().run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
 }
@@ -80,8 +80,8 @@ TEST(TbDlgChain, TheFrameAndLineStyleButtonsOpenTheStyleDialogs)
     v.hdrRow = v.hdrCol = true;
     v.hdrRowStyle = 0x0100;
     v.hdrColStyle = 0x0000;
-    DialogDriver d({dlgPress(100), clicked(1101).press(IDOK), dlgPress(111), clicked(1202).press(kStyOk),
-                    dlgPress(121), clicked(1205).press(kStyOk), dlgPress(1)});
+    DialogDriver d({dlgPress(100), chainClicked(1101).press(IDOK), dlgPress(111), chainClicked(1202).press(kStyOk),
+                    dlgPress(121), chainClicked(1205).press(kStyOk), dlgPress(1)});
     EXPECT_EQ(tbFrameDlg(nullptr, &v), 1);
     EXPECT_EQ(d.seen(1).before.caption, "Frame Style");
     EXPECT_EQ(d.seen(3).before.caption, "Header Row Border Style");

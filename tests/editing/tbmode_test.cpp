@@ -33,8 +33,8 @@
 #include "workspace/wstxhooks.h"
 
 namespace {
-std::vector<int> g_prompts;
-void recordPrompt(int id) { g_prompts.push_back(id); }
+std::vector<int> g_tbModePrompts;
+void tbModeRecordPrompt(int id) { g_tbModePrompts.push_back(id); }
 
 struct TbMode : ActiveView {
     GmHandle table = nullptr;
@@ -44,9 +44,9 @@ struct TbMode : ActiveView {
         ActiveView::SetUp();
         edInstallTbHooks();
         EdStatusHooks s = {};
-        s.showPrompt = recordPrompt;
+        s.showPrompt = tbModeRecordPrompt;
         edSetStatusHooks(&s);
-        g_prompts.clear();
+        g_tbModePrompts.clear();
     }
     void TearDown() override
     {
@@ -136,7 +136,7 @@ TEST_F(TbMode, EnteringOpensTheStartCellAndPromptsForTheTable)
     EXPECT_EQ(wsGetSelObj(view), table);
     EXPECT_TRUE(tbIsCurCell(0, 0));
     EXPECT_NE(txGetEditObj(), nullptr);
-    EXPECT_EQ(g_prompts, std::vector<int>{9011});
+    EXPECT_EQ(g_tbModePrompts, std::vector<int>{9011});
 }
 
 TEST_F(TbMode, TheStartCellFollowsVerticalTextAndTheDoubleClick)

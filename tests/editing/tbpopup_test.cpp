@@ -17,7 +17,7 @@
 
 namespace {
 // What the seam saw of the last menu shown.
-struct Shown {
+struct PopupShown {
     int calls = 0;
     HMENU menu = nullptr;
     HWND owner = nullptr;
@@ -26,29 +26,29 @@ struct Shown {
     std::wstring cut, join;
     int answer = 0;       // the command the user picks, 0 none
 };
-Shown g_shown;
+PopupShown g_popupShown;
 
-std::wstring textOf(HMENU m, UINT pos)
+std::wstring popupTextOf(HMENU m, UINT pos)
 {
     wchar_t buf[64] = L"";
     GetMenuStringW(m, pos, buf, 64, MF_BYPOSITION);
     return buf;
 }
 
-int readMenu(HMENU menu, HWND owner, POINT screen)
+int popupReadMenu(HMENU menu, HWND owner, POINT screen)
 {
-    ++g_shown.calls;
-    g_shown.menu = menu;
-    g_shown.owner = owner;
-    g_shown.screen = screen;
-    g_shown.states.clear();
+    ++g_popupShown.calls;
+    g_popupShown.menu = menu;
+    g_popupShown.owner = owner;
+    g_popupShown.screen = screen;
+    g_popupShown.states.clear();
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        g_shown.states += (state & MF_SEPARATOR) ? '-' : ((state & MF_GRAYED) ? '0' : '1');
+        g_popupShown.states += (state & MF_SEPARATOR) ? '-' : ((state & MF_GRAYED) ? '0' : '1');
     }
-    g_shown.cut = textOf(menu, kTbBlockCut);
-    g_shown.join = textOf(menu, kTbBlockJoin);
-    return g_shown.answer;
+    g_popupShown.cut = popupTextOf(menu, kTbBlockCut);
+    g_popupShown.join = popupTextOf(menu, kTbBlockJoin);
+    return g_popupShown.answer;
 }
 
 struct TbPopup : ActiveView {
@@ -59,8 +59,8 @@ struct TbPopup : ActiveView {
         ActiveView::SetUp();
         cfgSetKeyNames("Quillvane Pro", ("Table popup test " + std::to_string(GetCurrentProcessId())).c_str());
         edInstallTbHooks();
-        kept = txSetMenuRunner(readMenu);
-        g_shown = Shown();
+        kept = txSetMenuRunner(popupReadMenu);
+        g_popupShown = PopupShown();
         // Three columns, four rows; cell A1 joined with B1.
         TbSpec s;
         s.joins = {{0, 0, 2, 1}};
@@ -118,11 +118,11 @@ TEST_F(TbPopup, BlockCommandsFollowTheSelection)
         if (c.undo) tbUndoRecord(view, 1);
         popup();
         tbUndoClear();
-        EXPECT_EQ(c.states, g_shown.states) << c.what;
-        EXPECT_EQ(c.join, g_shown.join) << c.what;
-        EXPECT_EQ(L"Cu&t", g_shown.cut) << c.what;
+        EXPECT_EQ(c.states, g_popupShown.states) << c.what;
+        EXPECT_EQ(c.join, g_popupShown.join) << c.what;
+        EXPECT_EQ(L"Cu&t", g_popupShown.cut) << c.what;
     }
-    EXPECT_EQ(6, g_shown.calls);
+    EXPECT_EQ(6, g_popupShown.calls);
 }
 
 TEST_F(TbPopup, TraditionalChineseMenuAndJoinTexts)
@@ -141,9 +141,9 @@ TEST_F(TbPopup, TraditionalChineseMenuAndJoinTexts)
     for (const auto& c : cases) {
         select(c.sel.c0, c.sel.r0, c.sel.c1, c.sel.r1);
         popup();
-        EXPECT_EQ(c.states, g_shown.states) << c.what;
-        EXPECT_EQ(c.join, g_shown.join) << c.what;
-        EXPECT_EQ(L"\u526a\u4e0b(&T)", g_shown.cut) << c.what;                      // 剪下(&T)
+        EXPECT_EQ(c.states, g_popupShown.states) << c.what;
+        EXPECT_EQ(c.join, g_popupShown.join) << c.what;
+        EXPECT_EQ(L"\u526a\u4e0b(&T)", g_popupShown.cut) << c.what;                      // 剪下(&T)
     }
     EXPECT_STREQ("R_CLICK_TBEDIT_TAIWAN", tbTableMenuName(2));
     EXPECT_STREQ("R_CLICK_TBEDIT", tbTableMenuName(1));
@@ -155,16 +155,16 @@ TEST_F(TbPopup, TheCellHookShowsTheMenuForTheFrameAtTheViewsPoint)
     select(0, 1, 1, 2);
     const TbViewHooks& h = tbGetViewHooks();
     ASSERT_NE(h.cellMenu, nullptr);
-    g_shown.answer = 209;
+    g_popupShown.answer = 209;
     h.cellMenu(view, POINT{40, 30});
-    ASSERT_EQ(1, g_shown.calls);
-    EXPECT_EQ(frame, g_shown.owner);
+    ASSERT_EQ(1, g_popupShown.calls);
+    EXPECT_EQ(frame, g_popupShown.owner);
     POINT want = {40, 30};
     ClientToScreen(view, &want);
-    EXPECT_EQ(want.x, g_shown.screen.x);
-    EXPECT_EQ(want.y, g_shown.screen.y);
+    EXPECT_EQ(want.x, g_popupShown.screen.x);
+    EXPECT_EQ(want.y, g_popupShown.screen.y);
     // The menu is gone once the choice is made; the choice reaches the frame.
-    EXPECT_FALSE(IsMenu(g_shown.menu));
+    EXPECT_FALSE(IsMenu(g_popupShown.menu));
     MSG m;
     ASSERT_TRUE(PeekMessageA(&m, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(209u, LOWORD(m.wParam));

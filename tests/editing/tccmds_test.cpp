@@ -37,7 +37,7 @@ struct SeenCommand {
     LPARAM lp;
 };
 std::vector<SeenCommand> g_commands;
-WNDPROC g_viewProc = nullptr;
+WNDPROC g_tcViewProc = nullptr;
 
 LRESULT CALLBACK noteCommands(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -45,7 +45,7 @@ LRESULT CALLBACK noteCommands(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         g_commands.push_back({wp, lp});
         return 0;
     }
-    return CallWindowProcA(g_viewProc, w, msg, wp, lp);
+    return CallWindowProcA(g_tcViewProc, w, msg, wp, lp);
 }
 
 // What the folder chooser was given and answers.
@@ -65,7 +65,7 @@ bool answerFolder(HWND, const char*, const char* initial, char* out)
     return true;
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool tcExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void removeAll(const std::string& folder)
 {
@@ -92,13 +92,13 @@ struct TypedHandlers : EdClipView {
         EdClipView::SetUp();
         oldUnit = unSetUnit(nullptr, kUnitInches);
         g_commands.clear();
-        g_viewProc = reinterpret_cast<WNDPROC>(
+        g_tcViewProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noteCommands)));
     }
     void TearDown() override
     {
-        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
-        g_viewProc = nullptr;
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_tcViewProc));
+        g_tcViewProc = nullptr;
         g_commands.clear();
         unSetUnit(nullptr, oldUnit);
         EdClipView::TearDown();
@@ -149,7 +149,7 @@ std::vector<unsigned char> colSelSet(GmHandle table)
     return out;
 }
 
-void setSize(GmHandle page, int32_t w, int32_t h)
+void tcSetSize(GmHandle page, int32_t w, int32_t h)
 {
     GmLock<ObjRec> r(page);
     r->width = w;
@@ -321,10 +321,10 @@ struct TypedExport : TypedHandlers {
 
 TEST_F(TypedExport, AsksTheFolderMakesItAndConfirmsBeforeOverwriting)
 {
-    setSize(wsGetCurPage(view), 2880, 1440);
+    tcSetSize(wsGetCurPage(view), 2880, 1440);
     addRect("r", 1440, 720);
     GmHandle page = pgNewRecord(nullptr);
-    setSize(page, 1440, 1440);
+    tcSetSize(page, 1440, 1440);
     pgSetFirstObj(page, boxObj(kObtRectangle, 720, 720, 720, 720, 0, kFillSolid));
     ASSERT_GE(frmAddPage(wsGetForm(view), page), 0);
     char temp[MAX_PATH + 1] = "";
@@ -333,8 +333,8 @@ TEST_F(TypedExport, AsksTheFolderMakesItAndConfirmsBeforeOverwriting)
     EXPECT_EQ(1, tcExportAll(view, nullptr, ""));
     EXPECT_EQ(1, folder.runs);
     EXPECT_EQ(std::string(temp), folder.initial);
-    EXPECT_TRUE(exists(folder.chosen + "\\p1.bmp"));
-    EXPECT_TRUE(exists(folder.chosen + "\\p2.bmp"));
+    EXPECT_TRUE(tcExists(folder.chosen + "\\p1.bmp"));
+    EXPECT_TRUE(tcExists(folder.chosen + "\\p2.bmp"));
     EXPECT_EQ(0u, rec.count());
     // Pictures there: asked first; No writes nothing.
     DeleteFileA((folder.chosen + "\\p2.bmp").c_str());
@@ -344,10 +344,10 @@ TEST_F(TypedExport, AsksTheFolderMakesItAndConfirmsBeforeOverwriting)
     EXPECT_EQ("The folder " + folder.chosen + " already holds pictures named p*.bmp.  Do you want to replace them?",
               rec.last().text);
     EXPECT_EQ(static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION), rec.last().type);
-    EXPECT_FALSE(exists(folder.chosen + "\\p2.bmp"));
+    EXPECT_FALSE(tcExists(folder.chosen + "\\p2.bmp"));
     rec.answer(IDYES);
     EXPECT_EQ(1, tcExportAll(view, nullptr, ""));
-    EXPECT_TRUE(exists(folder.chosen + "\\p2.bmp"));
+    EXPECT_TRUE(tcExists(folder.chosen + "\\p2.bmp"));
     // A cancelled choice writes nothing and asks nothing more.
     rec.clear();
     folder.chosen.clear();

@@ -18,7 +18,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-DlgStep clicked(int id)
+DlgStep fmtDlgClicked(int id)
 {
     DlgStep s;
     s.run([id](HWND d) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); });
@@ -100,8 +100,8 @@ TEST(TxFmtDialog, FrameAndBorderStylesGoToTheSettings)
 {
     ColumnSettings cs = settings();
     // The sub-dialogs are first looked at, then answered.
-    DialogDriver d({DlgStep().press(kTxFmtFrame), DlgStep().press(0), clicked(1101).press(IDOK),
-                    DlgStep().press(kTxFmtRule), DlgStep().press(0), clicked(1204).press(kStyOk),
+    DialogDriver d({DlgStep().press(kTxFmtFrame), DlgStep().press(0), fmtDlgClicked(1101).press(IDOK),
+                    DlgStep().press(kTxFmtRule), DlgStep().press(0), fmtDlgClicked(1204).press(kStyOk),
                     DlgStep().press(IDOK)});
     EXPECT_EQ(txFmtDialog(nullptr, &cs, &kPage), 1);
     EXPECT_EQ(d.seen(1).before.caption, "Frame Style");
@@ -118,7 +118,7 @@ TEST(TxFmtDialog, FrameAndBorderStylesGoToTheSettings)
 TEST(TxFmtDialog, ARoundedFrameKeepsItsCorner)
 {
     ColumnSettings cs = settings();
-    DialogDriver d({DlgStep().press(kTxFmtFrame), clicked(1205).press(IDOK), DlgStep().press(IDOK)});
+    DialogDriver d({DlgStep().press(kTxFmtFrame), fmtDlgClicked(1205).press(IDOK), DlgStep().press(IDOK)});
     EXPECT_EQ(txFmtDialog(nullptr, &cs, &kPage), 1);
     EXPECT_EQ(cs.frameStyle, 0x0503);
     EXPECT_EQ(cs.frameCorner, 0x00050005);
@@ -139,8 +139,8 @@ TEST(TxFmtDialog, CancelAfterBothSubDialogsLeavesTheSettings)
 {
     ColumnSettings cs = settings();
     const std::string before = bytes(cs);
-    DialogDriver d({DlgStep().set(kTxFmtColumns, "4").press(kTxFmtFrame), clicked(1101).press(IDOK),
-                    DlgStep().press(kTxFmtRule), clicked(1204).press(kStyOk),
+    DialogDriver d({DlgStep().set(kTxFmtColumns, "4").press(kTxFmtFrame), fmtDlgClicked(1101).press(IDOK),
+                    DlgStep().press(kTxFmtRule), fmtDlgClicked(1204).press(kStyOk),
                     DlgStep().check(kTxFmtExtend).press(IDCANCEL)});
     EXPECT_EQ(txFmtDialog(nullptr, &cs, &kPage), 0);
     EXPECT_EQ(d.stepsRun(), 5u);
@@ -270,7 +270,7 @@ TEST_F(TextFormat, ATextWithoutColumnsOrBordersStartsAtFourPoints)
 TEST_F(TextFormat, OneColumnTakesTheFrameAndBorders)
 {
     DialogDriver d({DlgStep().set(kTxFmtColumns, "0").set(kTxFmtBorder, "10").press(kTxFmtFrame),
-                    clicked(1101).press(IDOK), DlgStep().press(IDOK)});
+                    fmtDlgClicked(1101).press(IDOK), DlgStep().press(IDOK)});
     EXPECT_EQ(edTextFormat(view, text), 1);
     const TxFormat f = format(text);
     EXPECT_LE(f.columnCount, 1);

@@ -114,7 +114,7 @@ struct UoView : SelView {
     }
 };
 
-bool same(const PageRect& a, const PageRect& b)
+bool activateSame(const PageRect& a, const PageRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -131,7 +131,7 @@ TEST_F(UoView, ADrawingTakesThePlaceOfAPlainUserObject)
     EXPECT_FALSE(wsHasObj(view, uo));
     ASSERT_TRUE(wsHasObj(view, shape));
     EXPECT_EQ(current(), shape);
-    EXPECT_TRUE(same(rect(shape), PageRect{1000, 1000, 3000, 2000}));
+    EXPECT_TRUE(activateSame(rect(shape), PageRect{1000, 1000, 3000, 2000}));
     char last[kCfgMaxText] = "";
     cfgGetStr("OLBTree_LastAddedFFN", last);
     EXPECT_STREQ(last, "C:\\lib\\shapes.olb");
@@ -157,8 +157,8 @@ TEST_F(UoView, AReusableObjectKeepsTheDrawingInsideAndWidensForWiderContent)
         ASSERT_TRUE(wsHasObj(view, uo)) << c.w;
         EXPECT_EQ(current(), uo);
         EXPECT_EQ(contentType(uo), kObtRectangle);
-        EXPECT_TRUE(same(contentRect(uo), c.content)) << c.w;
-        EXPECT_TRUE(same(rect(uo), c.object)) << c.w;
+        EXPECT_TRUE(activateSame(contentRect(uo), c.content)) << c.w;
+        EXPECT_TRUE(activateSame(rect(uo), c.object)) << c.w;
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(UoView, ALinkObjectKeepsItsPictureWhenTheChoiceIsCancelledAndEmptiesOnAnE
     EXPECT_EQ(uoActivate(view, uo, ""), 0);
     settle();
     ASSERT_EQ(contentType(uo), kObtImageFile);
-    EXPECT_TRUE(same(contentRect(uo), PageRect{-1000, -500, 1000, 500}));
+    EXPECT_TRUE(activateSame(contentRect(uo), PageRect{-1000, -500, 1000, 500}));
     // The choice starts from the held picture's file; Cancel keeps it.
     g_fileAnswer = 0;
     g_fileName = "C:\\pics\\other.bmp";
@@ -256,7 +256,7 @@ TEST_F(UoView, TextTypedInPlaceFillsTheObject)
         ASSERT_EQ(top().size(), before + 1);
         GmHandle label = top().back();
         EXPECT_EQ(obGetType(label), kObtLabel);
-        EXPECT_TRUE(same(rect(label), PageRect{1000, 1000, 3000, 2000}));
+        EXPECT_TRUE(activateSame(rect(label), PageRect{1000, 1000, 3000, 2000}));
         typeAndEnd(view, c.typed);
         settle();
         EXPECT_EQ(uoFillingObj(), nullptr);

@@ -29,13 +29,13 @@ std::string folder(const char* name)
     return d;
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
+void spCheckWriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string readFile(const std::string& path)
+std::string spCheckReadFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         TxEditFixture::SetUp();
-        writeFile(main + "\\lex\\en_us.qzl", kWords);
+        spCheckWriteFile(main + "\\lex\\en_us.qzl", kWords);
         DeleteFileA((main + "\\lex\\en_gb.qzl").c_str());
         DeleteFileA((user + "\\~custom.TLX").c_str());
         DeleteFileA((user + "\\~qzdic.log").c_str());
@@ -169,7 +169,7 @@ TEST_F(SpCheck, AddWritesThePersonalDictionaryAndIgnoreAllLastsOneCheck)
     DialogDriver driver({dlgPress(kSpDlgAdd), dlgPress(kSpDlgIgnoreAll)});
     EXPECT_EQ(1, spCheckCmd(host, 0));
     EXPECT_EQ(2u, driver.stepsRun());
-    EXPECT_EQ("QZLEX 1\nzorp\n", readFile(user + "\\~custom.TLX"));
+    EXPECT_EQ("QZLEX 1\nzorp\n", spCheckReadFile(user + "\\~custom.TLX"));
     // The next check knows "zorp"; "blick" is asked again.
     DialogDriver again({dlgPress(kSpDlgIgnoreAll)});
     EXPECT_EQ(1, spCheckCmd(host, 0));
@@ -264,10 +264,10 @@ TEST_F(SpCheck, FailureWhileOpeningClosesEverythingOpened)
 TEST_F(SpCheck, ForeignMainLexiconAndUnwritablePersonalDictionary)
 {
     open("Growing", "I receive");
-    writeFile(main + "\\lex\\en_us.qzl", "PK\3\4 not a word list");
+    spCheckWriteFile(main + "\\lex\\en_us.qzl", "PK\3\4 not a word list");
     EXPECT_EQ(0, spCheckCmd(host, 1));
     EXPECT_EQ((std::vector<std::string>{"Error opening main dictionary"}), texts());
-    writeFile(main + "\\lex\\en_us.qzl", kWords);
+    spCheckWriteFile(main + "\\lex\\en_us.qzl", kWords);
     boxes.clear();
     spSetPersonalName("missing");
     const std::string blocked = user + "\\missing.TLX";
@@ -279,7 +279,7 @@ TEST_F(SpCheck, ForeignMainLexiconAndUnwritablePersonalDictionary)
 
 TEST_F(SpCheck, LanguagesAndNoWordList)
 {
-    writeFile(main + "\\lex\\fr.qzl", kWords);
+    spCheckWriteFile(main + "\\lex\\fr.qzl", kWords);
     EXPECT_EQ((std::vector<int>{0, 4}), spPresentLanguages());
     struct Case { int stored; int16_t index; } cases[] = {{1, 0}, {4, 4}, {9, 0}, {-1, 0}, {0, 0}};
     for (const Case& c : cases) {
@@ -301,7 +301,7 @@ TEST_F(SpCheck, LanguagesAndNoWordList)
 TEST_F(SpCheck, ListFileAndPersonalNames)
 {
     // SetUp wrote a new list file.
-    EXPECT_EQ(std::string("~custom\n\0", 9), readFile(user + "\\~qzdic.log"));
+    EXPECT_EQ(std::string("~custom\n\0", 9), spCheckReadFile(user + "\\~qzdic.log"));
     EXPECT_EQ("~custom", spPersonalName());
     struct Case { std::string list; bool fileThere; std::string name; } cases[] = {
         {"mine\nother\n", true, "mine"},
@@ -311,11 +311,11 @@ TEST_F(SpCheck, ListFileAndPersonalNames)
         {std::string(40, 'a') + "\n", false, "~custom"},
     };
     for (const Case& c : cases) {
-        writeFile(user + "\\~qzdic.log", c.list);
+        spCheckWriteFile(user + "\\~qzdic.log", c.list);
         const std::string tlx = user + "\\" + spListFirstName(reinterpret_cast<const uint8_t*>(c.list.data()),
                                                               c.list.size()) + ".TLX";
         if (c.fileThere && spDictNameAllowed(tlx.substr(user.size() + 1, tlx.size() - user.size() - 5)))
-            writeFile(tlx, "QZLEX 1\n");
+            spCheckWriteFile(tlx, "QZLEX 1\n");
         spInitDictionaries(nullptr, main.c_str(), user.c_str(), 0);
         EXPECT_EQ(c.name, spPersonalName()) << c.list;
         if (c.fileThere) DeleteFileA(tlx.c_str());
@@ -330,7 +330,7 @@ namespace {
 
 TEST_F(SpCheck, LanguageDialogListsOnlyPresentFiles)
 {
-    writeFile(main + "\\lex\\de.qzl", kWords);
+    spCheckWriteFile(main + "\\lex\\de.qzl", kWords);
     DialogDriver driver({DlgStep().selectText(1000, "German").press(IDOK)});
     EXPECT_EQ(1, spChooseLanguage(host));
     ASSERT_EQ(1u, driver.stepsRun());
@@ -348,7 +348,7 @@ TEST_F(SpCheck, DictionaryDialogWritesTheListBack)
     ASSERT_EQ(1u, driver.stepsRun());
     EXPECT_EQ("Custom Dictionaries", driver.seen(0).before.caption);
     EXPECT_EQ("mine", spPersonalName());
-    EXPECT_EQ("~custom\nmine\n", readFile(user + "\\~qzdic.log"));
+    EXPECT_EQ("~custom\nmine\n", spCheckReadFile(user + "\\~qzdic.log"));
     EXPECT_EQ(user + "\\mine.TLX", spPersonalPath());
     // A name reaching outside the user folder is refused.
     DialogDriver evil({dlgSetPress(100, "..\\evil", IDOK)});

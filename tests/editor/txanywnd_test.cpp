@@ -21,7 +21,7 @@ std::vector<std::pair<int, RECT>> g_viewCommands;
 bool g_front = true;
 int g_refuse = 0;
 std::vector<GmHandle> g_asked;
-WNDPROC g_hostProc = nullptr;
+WNDPROC g_anyWndHostProc = nullptr;
 
 const int16_t kEndId = 701;
 std::vector<std::pair<WPARAM, LPARAM>> g_sentOn;   // WM_COMMAND 1 reaching the owner
@@ -39,7 +39,7 @@ LRESULT CALLBACK ownerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (msg == WM_COMMAND && LOWORD(wp) == 1) g_sentOn.push_back({wp, lp});
     if (msg == WM_RBUTTONUP) g_rightUps.push_back(lp);
-    return CallWindowProcA(g_hostProc, w, msg, wp, lp);
+    return CallWindowProcA(g_anyWndHostProc, w, msg, wp, lp);
 }
 
 bool deleteObj(HWND view, GmHandle obj)
@@ -84,11 +84,11 @@ protected:
         h.viewCommand = viewCommand;
         h.isFrontDoc = isFrontDoc;
         txSetHostHooks(&h);
-        g_hostProc = reinterpret_cast<WNDPROC>(SetWindowLongA(host, GWL_WNDPROC, reinterpret_cast<LONG>(ownerProc)));
+        g_anyWndHostProc = reinterpret_cast<WNDPROC>(SetWindowLongA(host, GWL_WNDPROC, reinterpret_cast<LONG>(ownerProc)));
     }
     void TearDown() override
     {
-        SetWindowLongA(host, GWL_WNDPROC, reinterpret_cast<LONG>(g_hostProc));
+        SetWindowLongA(host, GWL_WNDPROC, reinterpret_cast<LONG>(g_anyWndHostProc));
         ends();
         TxEditFixture::TearDown();
     }

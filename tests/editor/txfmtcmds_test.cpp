@@ -178,11 +178,11 @@ TEST_F(Fmt, SelectParagraph)
 }
 
 uint32_t g_pick = 0;
-int g_asked = 0;
+int g_fmtCmdsAsked = 0;
 std::string g_title;
 int pickColour(HWND, const char* title, uint32_t* colour)
 {
-    ++g_asked;
+    ++g_fmtCmdsAsked;
     g_title = title;
     if (!g_pick) return 0;
     *colour = g_pick;
@@ -196,7 +196,7 @@ TEST_F(Fmt, ObjectFrameColourCancelledKeepsUndoGreyed)
     h.colorDlg = pickColour;
     txSetHostHooks(&h);
     g_pick = 0;
-    g_asked = 0;
+    g_fmtCmdsAsked = 0;
     int32_t line = 0;
     {
         GmLock<ObjRec> o(txGetEditObj());
@@ -204,7 +204,7 @@ TEST_F(Fmt, ObjectFrameColourCancelledKeepsUndoGreyed)
     }
     txClearModified();
     cmd(352);
-    EXPECT_EQ(1, g_asked);
+    EXPECT_EQ(1, g_fmtCmdsAsked);
     EXPECT_EQ("Object Frame", g_title);
     EXPECT_EQ(0, txCanUndo());
     ASSERT_FALSE(TxHostLog::get().undoButton.empty());

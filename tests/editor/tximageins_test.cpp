@@ -32,9 +32,9 @@ int32_t rd32(const char* p)
     return v;
 }
 
-std::string g_answer;
+std::string g_imageInsAnswer;
 bool g_cancel;
-int g_asked;
+int g_imageInsAsked;
 
 std::string g_shown;
 
@@ -47,8 +47,8 @@ DlgStep answerLink()
             char shown[kFlPathMax] = "";
             GetDlgItemTextA(dlg, 101, shown, kFlPathMax);
             g_shown = shown;
-            ++g_asked;
-            SetDlgItemTextA(dlg, 101, g_answer.c_str());
+            ++g_imageInsAsked;
+            SetDlgItemTextA(dlg, 101, g_imageInsAnswer.c_str());
             PostMessageA(dlg, WM_COMMAND, g_cancel ? IDCANCEL : IDOK, 0);
         })
         .press(0);
@@ -70,7 +70,7 @@ struct OpenEdit : testing::Test {
         txClearModified();
         txDropUndo();
         g_cancel = false;
-        g_asked = 0;
+        g_imageInsAsked = 0;
         links.reset(new DialogDriver(std::vector<DlgStep>(8, answerLink())));
     }
     void TearDown() override
@@ -90,10 +90,10 @@ struct OpenEdit : testing::Test {
 
 TEST_F(OpenEdit, InsertedPictureIsNarrowedToTheTextWidthAndTakesTheCaret)
 {
-    g_answer = writeTestBmp("txins.bmp", 1000, 64, 0xFFFFFF);
+    g_imageInsAnswer = writeTestBmp("txins.bmp", 1000, 64, 0xFFFFFF);
     ASSERT_TRUE(txInsertImage(nullptr));
-    EXPECT_EQ(1, g_asked);
-    const int32_t n = static_cast<int32_t>(g_answer.size()) + 34;
+    EXPECT_EQ(1, g_imageInsAsked);
+    const int32_t n = static_cast<int32_t>(g_imageInsAnswer.size()) + 34;
     std::string s = bytes();
     ASSERT_EQ(static_cast<size_t>(n) + 2, s.size());
     EXPECT_EQ('a', s[0]);
@@ -101,7 +101,7 @@ TEST_F(OpenEdit, InsertedPictureIsNarrowedToTheTextWidthAndTakesTheCaret)
     const char* code = s.c_str() + 1;
     EXPECT_EQ(29, static_cast<unsigned char>(code[0]));
     EXPECT_EQ(3, code[2]);
-    EXPECT_EQ(g_answer, std::string(code + 31));
+    EXPECT_EQ(g_imageInsAnswer, std::string(code + 31));
     EXPECT_EQ(2880, rd32(code + 19));
     EXPECT_EQ(960, rd32(code + 23));   // 64 pixels at 96 per inch, unchanged
     EXPECT_EQ(1 + n, txCaretIndex());
@@ -109,7 +109,7 @@ TEST_F(OpenEdit, InsertedPictureIsNarrowedToTheTextWidthAndTakesTheCaret)
     EXPECT_EQ(1, txUndoCaret());
     EXPECT_TRUE(txIsModified());
     EXPECT_EQ(0u, rec.count());
-    DeleteFileA(g_answer.c_str());
+    DeleteFileA(g_imageInsAnswer.c_str());
 }
 
 TEST_F(OpenEdit, NothingIsInsertedOnCancelOrForABadFile)
@@ -127,7 +127,7 @@ TEST_F(OpenEdit, NothingIsInsertedOnCancelOrForABadFile)
         SCOPED_TRACE(c.what);
         rec.clear();
         g_cancel = c.cancel;
-        g_answer = c.name;
+        g_imageInsAnswer = c.name;
         LeakCheck leaks;
         EXPECT_FALSE(txInsertImage(nullptr));
         EXPECT_EQ("ab", bytes());
@@ -153,11 +153,11 @@ TEST_F(OpenEdit, NothingIsInsertedOnCancelOrForABadFile)
 TEST_F(OpenEdit, UnwrappedEditWidensToTheLongerLine)
 {
     txSetEditWidth(100);
-    g_answer = writeTestBmp("txinsw.bmp", 20, 10, 0xFFFFFF);   // 300 x 150 units, margins 40
+    g_imageInsAnswer = writeTestBmp("txinsw.bmp", 20, 10, 0xFFFFFF);   // 300 x 150 units, margins 40
     ASSERT_TRUE(txInsertImage(nullptr));
     // The picture alone takes 300 + 2 x 40 across; the line is wider still.
     EXPECT_GT(txEditWidth(), 380);
-    DeleteFileA(g_answer.c_str());
+    DeleteFileA(g_imageInsAnswer.c_str());
 }
 
 TEST(TxFitWidth, PastedTextTakesItsNaturalWidthPlusTheExtra)

@@ -29,7 +29,7 @@ private:
 };
 
 // WM_COMMAND ids posted to the window.
-std::vector<WPARAM> postedCommands(HWND w)
+std::vector<WPARAM> keysPostedCommands(HWND w)
 {
     std::vector<WPARAM> out;
     MSG m;
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         ends();
-        postedCommands(host);
+        keysPostedCommands(host);
         TxEditFixture::TearDown();
     }
     void openColumns(bool rtl)
@@ -153,16 +153,16 @@ TEST_F(TxKeys, EscAndTheFieldKeysAskTheOwnerToEndTheEdit)
 TEST_F(TxKeys, InsertSwitchesTheModeAndTellsTheWindow)
 {
     open("Wrapped", "abc");
-    postedCommands(host);
+    keysPostedCommands(host);
     ASSERT_TRUE(txIsInsertMode());
     txOnKeyDown(host, VK_INSERT, 0);
     EXPECT_FALSE(txIsInsertMode());
-    EXPECT_EQ((std::vector<WPARAM>{910}), postedCommands(host));
+    EXPECT_EQ((std::vector<WPARAM>{910}), keysPostedCommands(host));
     txOnChar(host, 'X', 0);
     EXPECT_EQ("Xbc", lines());
     txOnKeyDown(host, VK_INSERT, 0);
     EXPECT_TRUE(txIsInsertMode());
-    EXPECT_EQ((std::vector<WPARAM>{910}), postedCommands(host));
+    EXPECT_EQ((std::vector<WPARAM>{910}), keysPostedCommands(host));
     txOnChar(host, 'Y', 0);
     EXPECT_EQ("XYbc", lines());
 }
@@ -170,16 +170,16 @@ TEST_F(TxKeys, InsertSwitchesTheModeAndTellsTheWindow)
 TEST_F(TxKeys, FunctionKeysPostTheirCommands)
 {
     open("Wrapped", "abc");
-    postedCommands(host);
+    keysPostedCommands(host);
     EXPECT_EQ(1, txOnKeyDown(host, VK_F5, 0));
     EXPECT_EQ(1, txOnKeyDown(host, VK_F6, 0));
-    EXPECT_EQ((std::vector<WPARAM>{237, 476}), postedCommands(host));
+    EXPECT_EQ((std::vector<WPARAM>{237, 476}), keysPostedCommands(host));
     {
         HeldKeys ctrl({VK_CONTROL});
         EXPECT_EQ(0, txOnKeyDown(host, VK_NEXT, 0));
         EXPECT_EQ(0, txOnKeyDown(host, VK_PRIOR, 0));
     }
-    EXPECT_EQ((std::vector<WPARAM>{618, 617}), postedCommands(host));
+    EXPECT_EQ((std::vector<WPARAM>{618, 617}), keysPostedCommands(host));
 }
 
 TEST_F(TxKeys, TwoCharMessagesOfADoubleByteCharacterMakeOne)

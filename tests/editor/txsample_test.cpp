@@ -14,7 +14,7 @@
 #include "tests/support/msgrecorder.h"
 
 namespace {
-std::string recordBytes(GmHandle h)
+std::string sampleRecordBytes(GmHandle h)
 {
     GmLock<ObjRec> r(h);
     return r ? std::string(reinterpret_cast<const char*>(r.get()), static_cast<size_t>(r->length)) : std::string();
@@ -38,14 +38,14 @@ TEST(TxSampleForm, EveryTextOpensAndComesBackUnchanged)
         names.push_back(name);
         SCOPED_TRACE(name);
         vertical += txIsVertical(h);
-        const std::string before = recordBytes(h);
+        const std::string before = sampleRecordBytes(h);
         ASSERT_EQ(1, txStartEdit(nullptr, h, 0, 0));
         EXPECT_NE(nullptr, txGetFirstLine());
         // Ended as an edit on a window ends: a text in columns is set in
         // its columns again.
         EXPECT_EQ(1, txDetachEdit(nullptr, 0, 0));
         EXPECT_EQ(nullptr, txGetEditObj());
-        EXPECT_EQ(before, recordBytes(h));
+        EXPECT_EQ(before, sampleRecordBytes(h));
     }
     EXPECT_EQ((std::vector<std::string>{"Growing", "Wrapped", "Styled", "Right", "Columns", "Vertical"}), names);
     EXPECT_EQ(1, labels);

@@ -142,7 +142,7 @@ TEST_F(TxSel, HighlightHasARectanglePerLine)
 // ---- dragging ----
 
 // A packed client point of a page point.
-LPARAM clientPoint(int32_t x, int32_t y)
+LPARAM selClientPoint(int32_t x, int32_t y)
 {
     POINT p = {x, y};
     LPtoDP(txGetEditDC(), &p, 1);
@@ -189,8 +189,8 @@ TEST_F(TxSel, ADragBackOverTheAnchorPutsTheCaretAtTheStart)
 {
     open("Growing", "abcdefgh");
     const int32_t y = txLineTop(txLineAt(0)) + 20;
-    PostMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(txOffsetX(txLineAt(0), 2), y));
-    PostMessageA(host, WM_LBUTTONUP, 0, clientPoint(txOffsetX(txLineAt(0), 2), y));
+    PostMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, selClientPoint(txOffsetX(txLineAt(0), 2), y));
+    PostMessageA(host, WM_LBUTTONUP, 0, selClientPoint(txOffsetX(txLineAt(0), 2), y));
     txDragSelect(host, pos(0, 6));
     TxPos a, b;
     ASSERT_EQ(1, txGetSelRange(&a, &b));
@@ -205,7 +205,7 @@ TEST_F(TxSel, ADragOverCodesOnlyCollapsesOnTheCaretSide)
     open("Growing", Rt().t("ab").code(kTxBoldOn).code(kTxItalicOn).t("cd").s());
     const int32_t y = txLineTop(txLineAt(0)) + 20;
     // From the start of the codes to their end: nothing but codes.
-    PostMessageA(host, WM_LBUTTONUP, 0, clientPoint(txOffsetX(txLineAt(0), 2), y));
+    PostMessageA(host, WM_LBUTTONUP, 0, selClientPoint(txOffsetX(txLineAt(0), 2), y));
     txDragSelect(host, pos(0, 2));
     EXPECT_EQ(0, txHasSelection());
 }
@@ -214,9 +214,9 @@ TEST_F(TxSel, AButtonUpSeenInAMoveEndsTheDrag)
 {
     open("Growing", "abcdefgh");
     const int32_t y = txLineTop(txLineAt(0)) + 20;
-    PostMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(txOffsetX(txLineAt(0), 4), y));
+    PostMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, selClientPoint(txOffsetX(txLineAt(0), 4), y));
     // The button came up where this window did not see it.
-    PostMessageA(host, WM_MOUSEMOVE, 0, clientPoint(txOffsetX(txLineAt(0), 7), y));
+    PostMessageA(host, WM_MOUSEMOVE, 0, selClientPoint(txOffsetX(txLineAt(0), 7), y));
     txDragSelect(host, pos(0, 1));
     TxPos a, b;
     ASSERT_EQ(1, txGetSelRange(&a, &b));
@@ -246,7 +246,7 @@ TEST_F(TxSel, ALostCaptureEndsTheDrag)
     ASSERT_NE(nullptr, hook);
     const int32_t y = txLineTop(txLineAt(0)) + 20;
     // No button-up follows: only the lost capture can end the loop.
-    PostMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(txOffsetX(txLineAt(0), 3), y));
+    PostMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, selClientPoint(txOffsetX(txLineAt(0), 3), y));
     txDragSelect(host, pos(0, 1));
     UnhookWindowsHookEx(hook);
     TxPos a, b;

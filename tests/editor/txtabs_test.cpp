@@ -21,7 +21,7 @@ using namespace paratest;
 
 namespace {
 const std::vector<int32_t> kStops = {0, 720, 1440, 2160, 2880, 3000};
-const std::vector<std::string> kWrapped = {"This paragraph wraps ", "inside a fixed frame three ",
+const std::vector<std::string> kTabsWrapped = {"This paragraph wraps ", "inside a fixed frame three ",
                                            "thousand twips wide, line ", "after line.\r", "A second paragraph ",
                                            "follows."};
 // The sample's paragraph in a frame 2280 twips wide.
@@ -153,7 +153,7 @@ TEST_F(ParaEdit, RulerMarkersBecomeTheFrameAndTheStopsAndUndoPutsThemBack)
         const RECT back = frame();
         EXPECT_EQ(4320, back.left);
         EXPECT_EQ(7320, back.right);
-        EXPECT_EQ(kWrapped, texts());
+        EXPECT_EQ(kTabsWrapped, texts());
         EXPECT_EQ(std::vector<int32_t>({4320, 5040, 5760, 6480, 7200, 7320}), rulers().marks[kTxRulerH]);
         EXPECT_EQ(width, objWidth(obj));
         txDropUndo(host, true);
@@ -171,7 +171,7 @@ TEST_F(ParaEdit, TooFewMarkersChangeNothingAndDropTheStep)
         EXPECT_EQ(0, txOnRulerH(host));
         EXPECT_EQ(kStops, table());
         EXPECT_EQ(7320, frame().right);
-        EXPECT_EQ(kWrapped, texts());
+        EXPECT_EQ(kTabsWrapped, texts());
         EXPECT_EQ(0, txGetUndoKind());
         EXPECT_FALSE(txIsModified());
         // The ruler shows the frame and the stops as they still are.
@@ -213,7 +213,7 @@ TEST_F(ParaEdit, WithoutMemoryARulerChangeLeavesFrameStopsAndTextAsTheyWere)
         ++failures;
         EXPECT_EQ(kStops, table());
         EXPECT_EQ(7320, frame().right);
-        EXPECT_EQ(kWrapped, texts());
+        EXPECT_EQ(kTabsWrapped, texts());
         EXPECT_EQ(0, txGetUndoKind());
         EXPECT_EQ(0, leaks.delta());
     }
@@ -275,5 +275,5 @@ TEST_F(ParaEdit, TabSpacingTakesOnlyATenthToTwoUnitsAndBuildsARegularTable)
     DialogDriver quarter({dlgSetPress(kValEdit, "0.25", kValOk)});
     EXPECT_NE(0, txTabSpacingDlg(host));
     EXPECT_EQ(std::vector<int32_t>({0, 360, 720, 1080, 1440, 1800, 2160, 2520, 2880, 3000}), table());
-    EXPECT_EQ(kWrapped, texts());
+    EXPECT_EQ(kTabsWrapped, texts());
 }
