@@ -90,6 +90,8 @@ void prnFree()
     s.ic = nullptr;
     s.devMode = nullptr;
     s.devNames = nullptr;
+    // Without a printer the page is measured as with none at all.
+    prnSetMetrics(nullptr);
 }
 
 HDC prnCreateIC(GmHandle devNames)

@@ -235,7 +235,12 @@ HBRUSH envMakeWsBkBrush()
     return b;
 }
 
-HBRUSH envGetWsBkBrush() { return g_wsBrush ? g_wsBrush : envMakeWsBkBrush(); }
+// The brush made for the style in force: another environment (a new or
+// read file) may have brought another style since it was made.
+HBRUSH envGetWsBkBrush()
+{
+    return g_wsBrush && g_wsBrushStyle == envGetWsBkStyle() ? g_wsBrush : envMakeWsBkBrush();
+}
 
 void envFreeWsBrush()
 {

@@ -128,6 +128,10 @@ struct RtTyping : testing::Test {
         appSetRuntime(1);
         envLoadSetup(nullptr);
         envSetFlags(0);
+        // New views open at the environment's zoom, which a zoom chosen in
+        // an earlier window may have changed: the boxes are read at 100 %.
+        envSetZoomCode(100);
+        envSetZoom(100);
         ensureRtClasses();
         rulRegisterClasses(GetModuleHandleA(nullptr));
         host = newHost();
