@@ -9,6 +9,7 @@
 #include "foundation/gm.h"
 #include "foundation/msg.h"
 #include "formlogic/btnobj.h"
+#include "tests/foundation/prnhome.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 
@@ -336,6 +337,9 @@ TEST_F(DocCmds, FailedWriteKeepsModifiedAndTheOldName)
 
 TEST_F(DocCmds, QuickNotesGetStampedNamesAndSaveToThemWithoutAsking)
 {
+    // Settings of this test's own: another test process that shuts a frame
+    // down stores its own quick-note folder when the setting is empty.
+    PrnHome settings;
     MsgRecorder rec;
     appSetHomeDir(work.c_str());
     cfgSetStr("QuickNotePath", "");
