@@ -83,26 +83,38 @@ TEST_F(LocView, AWidthAboveThePageIsTakenAndTheSpinWrapsToZero)
 
 TEST_F(LocView, ABoxThatHoldsNoNumberKeepsTheDialogOpen)
 {
-    HWND focus = nullptr;
-    DWORD sel = 0;
-    DialogDriver d({dlgSetPress(kLocY, "abc", IDOK), DlgStep()
-                                                          .run([&](HWND dlg) {
-                                                              focus = GetFocus() == GetDlgItem(dlg, kLocY)
-                                                                          ? GetFocus()
-                                                                          : nullptr;
-                                                              sel = static_cast<DWORD>(SendDlgItemMessageA(
-                                                                  dlg, kLocY, EM_GETSEL, 0, 0));
-                                                          })
-                                                          .press(IDCANCEL)});
-    command(kEdCmdLocSize);
-    ASSERT_EQ(d.stepsRun(), 2u);
-    EXPECT_TRUE(d.seen(0).after.open);
-    EXPECT_EQ(boxes.beeps(), 1u);
-    EXPECT_NE(focus, nullptr);
-    EXPECT_EQ(LOWORD(sel), 0);
-    EXPECT_EQ(HIWORD(sel), 3);
-    EXPECT_EQ(str(rect(r)), "1440,720,2880,1440");
-    EXPECT_FALSE(wsIsModified(view));
+    // The second time another window takes the front after the refused OK,
+    // as another program's window may: the box must still be the dialog's
+    // focus when the user comes back to it.
+    for (bool otherInFront : {false, true}) {
+        SCOPED_TRACE(otherInFront ? "another window in front" : "dialog in front");
+        HWND other = nullptr;
+        HWND focus = nullptr;
+        DWORD sel = 0;
+        DlgStep steal = DlgStep().run([&](HWND) {
+            if (!otherInFront) return;
+            other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+            SetActiveWindow(other);
+        });
+        DlgStep look = DlgStep()
+                           .run([&](HWND dlg) {
+                               focus = GetFocus() == GetDlgItem(dlg, kLocY) ? GetFocus() : nullptr;
+                               sel = static_cast<DWORD>(SendDlgItemMessageA(dlg, kLocY, EM_GETSEL, 0, 0));
+                           })
+                           .press(IDCANCEL);
+        DialogDriver d({dlgSetPress(kLocY, "abc", IDOK), steal, look});
+        command(kEdCmdLocSize);
+        if (other) DestroyWindow(other);
+        ASSERT_EQ(d.stepsRun(), 3u);
+        EXPECT_TRUE(d.seen(0).after.open);
+        EXPECT_EQ(boxes.beeps(), otherInFront ? 2u : 1u);
+        EXPECT_NE(focus, nullptr);
+        EXPECT_EQ(LOWORD(sel), 0);
+        EXPECT_EQ(HIWORD(sel), 3);
+        EXPECT_EQ(str(rect(r)), "1440,720,2880,1440");
+        EXPECT_FALSE(wsIsModified(view));
+    }
 }
 
 TEST_F(LocView, FixedObjectsGetTheDialogWithoutSizeAndLockedOnesNone)

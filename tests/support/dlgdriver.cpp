@@ -265,6 +265,11 @@ void DialogDriver::onTick()
     // so the step is taken and its record slot fixed before anything runs.
     size_t i = next_++;
     const DlgStep& step = steps_[i];
+    // Another program's window may have taken the screen's focus since the
+    // last step; the dialog then keeps its focused control to itself and
+    // GetFocus answers null. Bring it back to the front of this thread, as a
+    // user would click on it, so the step sees the dialog as it stands.
+    if (GetActiveWindow() != dlg && IsWindowEnabled(dlg)) SetActiveWindow(dlg);
     step.apply(dlg);
     seen_[i].before = dlgDriverSnapshot(dlg);
     if (IsWindow(dlg)) {
