@@ -11,6 +11,7 @@ unset LC_ALL
 export WINE_STARTS_LOG="$BUILD/wine-starts.log"
 : > "$WINE_STARTS_LOG"
 start_wine
+start_screen_wm "$DISPLAY"
 start_screen_wine
 # The tests mostly wait (timers, dialogs, programs starting) rather than
 # compute, so the shards of the program tests (one a "programs" screen) run

@@ -45,6 +45,28 @@ setup_wine_fonts() {
   done
 }
 
+# The screens get the smallest of window managers (scripts/screenwm.c): on
+# a bare Xvfb, Wine waits two seconds each time it shows or hides a window
+# it hands to a manager (every dialog, every message box), for an answer
+# that never comes. Built here (native cc and Xlib); starts one on the
+# display given and adds its process to SCREEN_WMS. Does nothing where it
+# cannot be built or another manager holds the display.
+start_screen_wm() {
+  local wm="$BUILD/screenwm"
+  if [ ! -x "$wm" ] || [ "$ROOT/scripts/screenwm.c" -nt "$wm" ]; then
+    mkdir -p "$BUILD"
+    cc -O2 -o "$wm" "$ROOT/scripts/screenwm.c" -lX11 >/dev/null 2>&1 || return 0
+  fi
+  DISPLAY=$1 "$wm" >/dev/null 2>&1 </dev/null &
+  SCREEN_WMS="${SCREEN_WMS:-} $!"
+}
+
+stop_screen_wms() {
+  [ -n "${SCREEN_WMS:-}" ] && kill $SCREEN_WMS 2>/dev/null
+  SCREEN_WMS=""
+  true
+}
+
 # Starts a persistent, warm wineserver with every stream detached, so that
 # Wine's background services never hold a pipe of ctest open.
 start_wine() {
@@ -86,6 +108,7 @@ start_screen_wine() {
     n=$(head -n 1 "$fdfile" | tr -dc '0-9')
     rm -f "$fdfile"
     display=":$n"
+    start_screen_wm "$display"
     prefix="$WINEPREFIX-$name"
     export "SCREEN_DISPLAY_$name=$display" "SCREEN_PREFIX_$name=$prefix"
     # Each prefix is set up by Wine itself: a copy of another one taken
@@ -112,6 +135,7 @@ stop_screen_wine() {
     prefix="SCREEN_PREFIX_$name"
     [ -n "${!prefix:-}" ] && WINEPREFIX=${!prefix} wineserver -k >/dev/null 2>&1 </dev/null
   done
+  stop_screen_wms
   [ -n "${SCREEN_XVFBS:-}" ] && kill $SCREEN_XVFBS 2>/dev/null
   true
 }

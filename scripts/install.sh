@@ -10,10 +10,12 @@ set -euo pipefail
 # reads the pictures the program tests export (scripts/check-picexport.sh);
 # wamerican, wbritish: the word lists the build turns into the spelling
 # lexicons (scripts/mklex.sh); libxml2-utils: xmllint reads the XML record
-# file a program test exports (tests/readers/xmlcheck.py).
+# file a program test exports (tests/readers/xmlcheck.py); gcc, libx11-dev:
+# the small native window manager of the test screens (scripts/screenwm.c).
 PKGS="cmake ninja-build googletest g++-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64 xvfb xauth imagemagick fonts-liberation ccache
-      fonts-wine fonts-wqy-microhei python3 sqlite3 wamerican wbritish libxml2-utils"
+      fonts-wine fonts-wqy-microhei python3 sqlite3 wamerican wbritish libxml2-utils
+      gcc libc6-dev libx11-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

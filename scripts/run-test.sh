@@ -20,8 +20,10 @@ exe=$(ls "$BUILD"/tests/*/"$name.exe" 2>/dev/null | head -1)
 export TZ=UTC LANG=C.UTF-8
 unset LC_ALL
 start_wine
+start_screen_wm "$DISPLAY"
 cd "$(dirname "$exe")"
 bash "$ROOT/scripts/wine-test.sh" "./$name.exe" "$@" </dev/null
 rc=$?
+stop_screen_wms
 stop_wine
 exit $rc
