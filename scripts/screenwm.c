@@ -4,10 +4,11 @@
  * for the manager to mark the window's WM_STATE. On a bare Xvfb nobody
  * does, so every dialog and message box cost four seconds of waiting.
  *
- * This manager does only that: it maps what asks to be mapped and marks it
- * Normal, marks what is withdrawn Withdrawn, and passes every move, resize
- * and restacking through as asked. No frames, no placement, no focus: the
- * windows stand and take the keyboard exactly as on a screen without one.
+ * This one does only that, and only after the fact: it watches the screen's
+ * top-level windows being mapped and unmapped and marks them Normal and
+ * Withdrawn. It redirects nothing: every map, move, resize and restacking
+ * goes to the X server straight from Wine, as on a screen without a
+ * manager, so windows stand, size and take the keyboard exactly as there.
  *
  * Native program, built by scripts/env.sh: cc -O2 screenwm.c -lX11.
  * Usage: DISPLAY=:n screenwm (runs until the display goes away; ends at once
@@ -45,43 +46,20 @@ int main(void)
     Window root = DefaultRootWindow(d);
     wmState = XInternAtom(d, "WM_STATE", False);
     XSetErrorHandler(ignoreErrors);
-    XSelectInput(d, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    /* Only one client may redirect the root's windows: a real manager
+     * refuses this one, which then leaves the screen to it. */
+    XSelectInput(d, root, SubstructureRedirectMask);
     XSync(d, False);
     if (refused) return 0;
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XSync(d, False);
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
-        switch (e.type) {
-        case MapRequest:
-            setState(d, e.xmaprequest.window, NormalState);
-            XMapWindow(d, e.xmaprequest.window);
-            break;
-        case UnmapNotify:
-            /* A withdrawal (the client's own unmap, or the synthetic notice
-             * XWithdrawWindow sends to the root). */
-            if (e.xunmap.event == root || e.xunmap.send_event) setState(d, e.xunmap.window, WithdrawnState);
-            break;
-        case ConfigureRequest: {
-            XWindowChanges c;
-            c.x = e.xconfigurerequest.x;
-            c.y = e.xconfigurerequest.y;
-            c.width = e.xconfigurerequest.width;
-            c.height = e.xconfigurerequest.height;
-            c.border_width = e.xconfigurerequest.border_width;
-            c.sibling = e.xconfigurerequest.above;
-            c.stack_mode = e.xconfigurerequest.detail;
-            XConfigureWindow(d, e.xconfigurerequest.window, (unsigned)e.xconfigurerequest.value_mask, &c);
-            break;
-        }
-        case CirculateRequest:
-            if (e.xcirculaterequest.place == PlaceOnTop)
-                XRaiseWindow(d, e.xcirculaterequest.window);
-            else
-                XLowerWindow(d, e.xcirculaterequest.window);
-            break;
-        default:
-            break;
-        }
+        if (e.type == MapNotify && e.xmap.event == root && !e.xmap.override_redirect)
+            setState(d, e.xmap.window, NormalState);
+        else if (e.type == UnmapNotify && e.xunmap.event == root)
+            setState(d, e.xunmap.window, WithdrawnState);
         XFlush(d);
     }
 }

@@ -37,7 +37,8 @@ private:
     static DWORD WINAPI run(void* p)
     {
         ClipboardHeld* self = static_cast<ClipboardHeld*>(p);
-        self->held = OpenClipboard(nullptr) != 0;
+        // The desktop's clipboard watcher may hold it for a moment.
+        self->held = testOpenClipboard(nullptr);
         SetEvent(self->opened_);
         WaitForSingleObject(self->release_, 10000);
         if (self->held) CloseClipboard();
