@@ -108,7 +108,10 @@ start_screen_wine() {
     n=$(head -n 1 "$fdfile" | tr -dc '0-9')
     rm -f "$fdfile"
     display=":$n"
-    start_screen_wm "$display"
+    # The program screens stay bare: with the manager, program tests that
+    # draw with the real mouse and read the pixels back failed now and then,
+    # for causes not yet found.
+    case $name in programs*) ;; *) start_screen_wm "$display" ;; esac
     prefix="$WINEPREFIX-$name"
     export "SCREEN_DISPLAY_$name=$display" "SCREEN_PREFIX_$name=$prefix"
     # Each prefix is set up by Wine itself: a copy of another one taken

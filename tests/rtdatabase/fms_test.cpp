@@ -430,8 +430,11 @@ LRESULT CALLBACK clickCancel(int code, WPARAM wp, LPARAM lp)
         HWND w = reinterpret_cast<HWND>(wp);
         if (HWND cancel = GetDlgItem(w, IDCANCEL)) {
             gProgress = w;
-            PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-            PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            // The button's click as it reaches the dialog: a press and
+            // release posted to the button itself is lost when the window
+            // loses the mouse capture in between (another process's window
+            // coming forward on the shared screen).
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         }
     }
     return CallNextHookEx(gHook, code, wp, lp);
