@@ -156,13 +156,8 @@ struct CtxUser : PageUser {
     // Fill button's popup at the button, then Hatch > Cross by the keyboard.
     bool hatchCross(std::string* why)
     {
-        // The popup opens well away from the pointer: one that opens under
-        // it marks the item there, and the keys would walk from that item
-        // (the clicks and the Save As before leave the pointer anywhere).
-        progtest::parkPointer();
-        RECT fr = {};
-        GetWindowRect(frame, &fr);
-        const POINT at = {fr.left + 120, fr.top + 120};
+        POINT at;
+        GetCursorPos(&at);
         post(530, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
         if (!poll([&] { return popupWindow() != nullptr; })) return *why = "no Fill popup", false;
         const Items fill = shownPopup();
