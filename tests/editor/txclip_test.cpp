@@ -13,40 +13,6 @@
 
 namespace {
 
-// Holds the clipboard open from another thread until it ends.
-class ClipboardHeld {
-public:
-    ClipboardHeld()
-    {
-        opened_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
-        WaitForSingleObject(opened_, 10000);
-    }
-    ~ClipboardHeld()
-    {
-        SetEvent(release_);
-        WaitForSingleObject(thread_, 10000);
-        CloseHandle(thread_);
-        CloseHandle(opened_);
-        CloseHandle(release_);
-    }
-    bool held = false;
-
-private:
-    static DWORD WINAPI run(void* p)
-    {
-        ClipboardHeld* self = static_cast<ClipboardHeld*>(p);
-        // The desktop's clipboard watcher may hold it for a moment.
-        self->held = testOpenClipboard(nullptr);
-        SetEvent(self->opened_);
-        WaitForSingleObject(self->release_, 10000);
-        if (self->held) CloseClipboard();
-        return 0;
-    }
-    HANDLE opened_, release_, thread_;
-};
-
 UINT WINAPI failRegister(LPCSTR) { return 0; }
 
 class TxClip : public TxEditFixture {
