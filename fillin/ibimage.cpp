@@ -10,6 +10,7 @@
 #include "foundation/bmp.h"
 #include "foundation/dib.h"
 #include "foundation/fldlg.h"
+#include "foundation/wnd.h"
 #include "foundation/flfile.h"
 #include "foundation/valtext.h"
 #include "graphics/bmpcrop.h"
@@ -75,7 +76,7 @@ bool storeInto(HWND w, int16_t n, GmHandle block)
 bool putOnClipboard(HWND w, UINT format, HANDLE data)
 {
     if (!data) return false;
-    if (!OpenClipboard(w)) return false;
+    if (!wndOpenClipboard(w)) return false;
     EmptyClipboard();
     const bool put = SetClipboardData(format, data) != nullptr;
     CloseClipboard();

@@ -17,6 +17,7 @@
 #include "model/obdraw.h"
 #include "model/objgeom.h"
 #include "model/objtypes.h"
+#include "tests/support/cliplock.h"
 #include "tests/support/msgrecorder.h"
 
 using namespace ibtest;
@@ -238,9 +239,10 @@ TEST_F(IbImage, PictureOnTheClipboardAsABitmap)
     writeFileBytes(path, redBmp());
     installBox(11);
     ASSERT_TRUE(ibLoadImage(view, 0, path.c_str()));
+    ClipboardTestLock lock;
     ASSERT_TRUE(ibCopyImage(view, ibGetValue(view, 0)));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(testOpenClipboard(nullptr));
     HBITMAP b = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     BITMAP info = {};
     ASSERT_NE(nullptr, b);
@@ -255,7 +257,7 @@ TEST_F(IbImage, PictureOnTheClipboardAsABitmap)
     ASSERT_NE(nullptr, image);
     ASSERT_TRUE(ibCopyImage(view, image));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(testOpenClipboard(nullptr));
     HANDLE dib = GetClipboardData(CF_DIB);
     ASSERT_NE(nullptr, dib);
     const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
@@ -274,38 +276,36 @@ TEST_F(IbImage, PictureOnTheClipboardAsABitmap)
 }
 
 namespace {
-struct Hold {
-    HANDLE opened, release;
-};
-
-DWORD WINAPI holdClipboard(void* p)
+DWORD WINAPI holdClipboardBriefly(void* opened)
 {
-    Hold* h = static_cast<Hold*>(p);
-    HWND own = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    const BOOL ok = OpenClipboard(own);
-    SetEvent(h->opened);
-    WaitForSingleObject(h->release, INFINITE);
-    if (ok) CloseClipboard();
-    DestroyWindow(own);
+    const bool held = testOpenClipboard(nullptr);
+    SetEvent(static_cast<HANDLE>(opened));
+    Sleep(60);
+    if (held) CloseClipboard();
     return 0;
 }
 }  // namespace
 
-// Another thread holds the clipboard open: the copy answers false.
+// Another thread holds the clipboard open: the copy answers false. One that
+// lets it go a moment later does not stop the copy.
 TEST_F(IbImage, BusyClipboardGivesFalse)
 {
     const std::string path = tempImagePath("ibimage_busy.bmp");
     writeFileBytes(path, redBmp());
     installBox(11);
     ASSERT_TRUE(ibLoadImage(view, 0, path.c_str()));
-    Hold hold = {CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    HANDLE t = CreateThread(nullptr, 0, holdClipboard, &hold, 0, nullptr);
-    WaitForSingleObject(hold.opened, INFINITE);
-    EXPECT_FALSE(ibCopyImage(view, ibGetValue(view, 0)));
-    SetEvent(hold.release);
-    WaitForSingleObject(t, INFINITE);
+    ClipboardTestLock lock;
+    {
+        ClipboardHeld held;
+        ASSERT_TRUE(held.held);
+        EXPECT_FALSE(ibCopyImage(view, ibGetValue(view, 0)));
+    }
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE t = CreateThread(nullptr, 0, holdClipboardBriefly, opened, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(opened, 10000));
+    EXPECT_TRUE(ibCopyImage(view, ibGetValue(view, 0)));
+    WaitForSingleObject(t, 10000);
     CloseHandle(t);
-    CloseHandle(hold.opened);
-    CloseHandle(hold.release);
+    CloseHandle(opened);
     DeleteFileA(path.c_str());
 }
