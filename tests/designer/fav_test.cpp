@@ -4,9 +4,11 @@
 #include "shell/fav.h"
 #include "shell/fdlg.h"
 #include "store/olb.h"
+#include <optional>
 #include "tests/support/damage.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/ownhome.h"
 
 namespace {
 std::string tmp(const char* name) { return tempDir() + name; }
@@ -18,12 +20,13 @@ void writeText(const std::string& path, const std::string& text)
 
 struct FavFiles : DocFrame {
     std::string home;
+    std::optional<OwnHome> own;
     void SetUp() override
     {
         DocFrame::SetUp();
         home = dir + "dviewhome";
         CreateDirectoryA(home.c_str(), nullptr);
-        appSetHomeDir(home.c_str());
+        own.emplace(home);
         DeleteFileA((home + "\\~qzfavo.fav").c_str());
     }
     void TearDown() override
@@ -31,6 +34,7 @@ struct FavFiles : DocFrame {
         favClose();
         DeleteFileA((home + "\\~qzfavo.fav").c_str());
         DeleteFileA((home + "\\~qzfavo.dat").c_str());
+        own.reset();
         DocFrame::TearDown();
     }
     std::vector<std::string> names()

@@ -21,6 +21,7 @@
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
 #include "tests/foundation/fltestdir.h"
+#include "tests/support/ownhome.h"
 
 namespace {
 HWND layoutPage(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
@@ -326,21 +327,12 @@ TEST(NewPageSheet, CancelMakesNoPageAndOkTheChosenSize)
 }
 
 namespace {
-// A home folder of the test's own for the template collection, the old one
-// put back at the end.
+// A home folder of the test's own for the template collection, under a
+// settings key of its own.
 struct TemplateHome {
     FlTestDir dir;
-    char old[kFlPathMax] = "";
-    TemplateHome()
-    {
-        appGetHomeDir(old);
-        appSetHomeDir(dir.dir().c_str());
-    }
-    ~TemplateHome()
-    {
-        tmplCloseCollection();
-        appSetHomeDir(old);
-    }
+    OwnHome home{dir.dir()};
+    ~TemplateHome() { tmplCloseCollection(); }
     std::string path(const char* name) const { return dir.dir() + name; }
 };
 

@@ -130,10 +130,20 @@ TEST(ZoltBars, SelectPageListTurnsThePageAndLeavesNoSmear)
         << windowTextOf(z.zolt.frame);
     EXPECT_TRUE(poll([&] { return !IsWindow(list) || !IsWindowVisible(list); })) << "the list stays";
     // The list went away without a trace: the rulers show what they draw.
-    // Whatever is waiting to be drawn is drawn first.
+    // Whatever is waiting to be drawn is drawn first. The program repaints
+    // what the list uncovered when the screen tells it so, a moment after
+    // the list is hidden: the rulers are read once they stand still, and a
+    // smear stands still as well.
     for (HWND w : {z.hruler, z.corner, z.zolt.view}) UpdateWindow(w);
     for (HWND w : {z.hruler, z.corner}) {
-        const std::vector<uint32_t> shown = grabClient(w).px;
+        std::vector<uint32_t> shown = grabClient(w).px;
+        poll([&] {
+            Sleep(250);
+            const std::vector<uint32_t> again = grabClient(w).px;
+            const bool still = again == shown;
+            shown = again;
+            return still;
+        }, 5000);
         RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         EXPECT_TRUE(grabClient(w).px == shown) << className(w) << " showed something else";
     }

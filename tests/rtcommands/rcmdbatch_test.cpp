@@ -11,11 +11,11 @@
 #include "rtcommands/rcmdhandlers.h"
 #include "tests/rtcommands/rcmdcmdtest_util.h"
 #include "workspace/wsview.h"
+#include "tests/support/ownhome.h"
 
 namespace {
 struct BatchFiles : rcmdtest::Commands {
     std::string folder;
-    char home[MAX_PATH] = "";
     void SetUp() override
     {
         Commands::SetUp();
@@ -29,13 +29,11 @@ struct BatchFiles : rcmdtest::Commands {
         std::ofstream(folder + "other.txt", std::ios::binary) << "exit\r\n";
         frmSetFormOfView([](HWND w) { return w ? wsGetForm(w) : nullptr; });
         wsSetFileName(view, (folder + "order.qz").c_str());
-        appGetHomeDir(home);
         rcmdSetGlobalBatch(nullptr, nullptr);
         log.take();
     }
     void TearDown() override
     {
-        appSetHomeDir(home);
         rcmdSetGlobalBatch(nullptr, nullptr);
         fisSetBatchFile(view, nullptr);
         frmSetFormOfView(nullptr);
@@ -129,7 +127,7 @@ TEST_F(BatchFiles, MissingFilesAreNamedWithTheirPaths)
 
 TEST_F(BatchFiles, WithoutAWindowANameIsInTheHomeFolder)
 {
-    appSetHomeDir(folder.substr(0, folder.size() - 1).c_str());
+    OwnHome home(folder.substr(0, folder.size() - 1));
     std::string text = "execbat other.txt[]";
     RcmdCall c = {log.frame, nullptr, &text[8], -1, "", 20414, "execbat"};
     EXPECT_EQ(13, rcmdBatchCommand(c));

@@ -9,6 +9,7 @@
 #include "tests/fillin/ibtest_util.h"
 #include "tests/support/msgrecorder.h"
 #include "workspace/wsview.h"
+#include "tests/support/ownhome.h"
 
 namespace {
 std::string listTextOf(GmHandle h)
@@ -94,11 +95,8 @@ TEST_F(ListFiles, MissingFileIsReportedWithItsPath)
 
 TEST_F(ListFiles, WithoutAWindowARelativeNameIsInTheHomeFolder)
 {
-    char before[MAX_PATH] = "";
-    appGetHomeDir(before);
-    appSetHomeDir(folder.substr(0, folder.size() - 1).c_str());
+    OwnHome home(folder.substr(0, folder.size() - 1));
     int16_t code = 5;
     EXPECT_EQ("S\nM\nL\n", listTextOf(rwsReadListFile(nullptr, "sizes.txt[shirts]", '\n', &code)));
     EXPECT_EQ(0, code);
-    appSetHomeDir(before);
 }

@@ -72,7 +72,6 @@ struct PrnStarted {
 // The order form in a page window over a database of three records (First,
 // Second, Third), with a home folder, settings and a printer of the test's own.
 struct RtPrint : testing::Test {
-    char oldHome[MAX_PATH] = "";
     PrnHome* home = nullptr;
     FakePrinter* printer = nullptr;
     PrnStarted* started = nullptr;
@@ -80,7 +79,6 @@ struct RtPrint : testing::Test {
     std::string path, db;
     void SetUp() override
     {
-        appGetHomeDir(oldHome);
         home = new PrnHome;
         printer = new FakePrinter;
         started = new PrnStarted;
@@ -118,7 +116,6 @@ struct RtPrint : testing::Test {
         delete started;
         delete printer;
         delete home;
-        appSetHomeDir(oldHome);
     }
     int store(const char* name)
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 #include "foundation/appenv.h"
@@ -23,6 +24,7 @@
 #include "tests/support/damage.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/ownhome.h"
 
 namespace {
 class Folder {
@@ -116,10 +118,7 @@ public:
     Manager(const Folder& home, const std::string& lib, const char* log = "", OlbMgrGeom g = {48, 4, 3})
         : keptGeom_(olbMgrGetGeom())
     {
-        char h[MAX_PATH];
-        appGetHomeDir(h);
-        keptHome_ = h;
-        appSetHomeDir(home.path().c_str());
+        home_.emplace(home.path());
         olbMgrSetGeom(g);
         dcInitMapping(nullptr);
         owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
@@ -134,7 +133,7 @@ public:
         olbMgrEnd(owner_);
         closeViews();
         DestroyWindow(owner_);
-        appSetHomeDir(keptHome_.c_str());
+        home_.reset();
         olbMgrSetGeom(keptGeom_);
     }
     static void closeViews()
@@ -149,7 +148,7 @@ public:
     }
 private:
     OlbMgrGeom keptGeom_;
-    std::string keptHome_;
+    std::optional<OwnHome> home_;
     HWND owner_ = nullptr;
     bool ended_ = false;
 };
