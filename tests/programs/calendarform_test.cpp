@@ -107,13 +107,17 @@ TEST(ProgramCalendar, ToolDialogSaveAndReopen)
     const POINT o = {page.left + 40, page.top + 40};
     progtest::postCommand(u.pageView(), 347);
     u.dragFrom(o, POINT{o.x + 300, o.y + 220});
+    // The calendar once drawn, not the outline that follows the drag: its
+    // grid lines are black rows across most of its width. A busy machine
+    // can still be working through the drag when the outline is as big.
     RECT drawn = {};
+    int rows = 0;
     EXPECT_TRUE(poll([&] {
         drawn = blackIn(u.pageView(), page);
-        return drawn.right - drawn.left > 150 && drawn.bottom - drawn.top > 150;
-    })) << drawn.left << "," << drawn.top << "-" << drawn.right << "," << drawn.bottom << u.openDialogs();
-    // Grid lines: a black row across most of the calendar's width.
-    EXPECT_GE(fullBlackRows(grabClient(u.pageView()), drawn), 6);
+        rows = fullBlackRows(grabClient(u.pageView()), drawn);
+        return drawn.right - drawn.left > 150 && drawn.bottom - drawn.top > 150 && rows >= 6;
+    })) << drawn.left << "," << drawn.top << "-" << drawn.right << "," << drawn.bottom << ", " << rows
+        << " black rows" << u.openDialogs();
 
     // Double click: "Calendar" opens on this year; next year confirmed.
     progtest::postCommand(u.pageView(), 400);

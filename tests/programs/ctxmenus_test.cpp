@@ -116,6 +116,7 @@ std::vector<int> idsOf(const Items& items)
 struct CtxUser : PageUser {
     CtxUser() : PageUser("ctxmenus") {}
     progtest::Probe probe;
+    std::string fillSeen;
 
     HWND popupWindow() const { return progtest::findTop(pid(), "#32768", nullptr, true); }
     // The items of the popup menu shown now, read from inside the program.
@@ -162,6 +163,11 @@ struct CtxUser : PageUser {
         if (!poll([&] { return popupWindow() != nullptr; })) return *why = "no Fill popup", false;
         const Items fill = shownPopup();
         if (idsOf(fill) != std::vector<int>{531, 532, 533, 534, -1}) return *why = "not the Fill popup", false;
+        // What the popup showed, for a failure's message: the checked item is
+        // the selection's fill kind, or the page's default with nothing selected.
+        fillSeen = "Fill popup:";
+        for (const progtest::MenuItem& m : fill)
+            fillSeen += " " + std::to_string(m.id) + (m.checked ? "(checked)" : "") + (m.grey ? "(grey)" : "");
         // Up from nothing selects the last item, Hatch; Right opens it on
         // Horiz; Cross is the fifth.
         return progtest::typeKeys(frame, "up right down down down down enter") || (*why = "keys", false);
@@ -233,7 +239,8 @@ TEST(ProgramContextMenus, TheObjectPopupAndHatchCrossFromTheFillButtonWithUndo)
     crossed[0][offsetof(ObjRec, hatch)] = static_cast<char>(0x64);
     const std::vector<std::string> again =
         u.saveAfter("cross.qz", [&](const std::vector<std::string>& r) { return fillKindOf(r) == kFillHatch; });
-    EXPECT_EQ(kFillHatch, fillKindOf(again)) << u.failure << u.openDialogs();
+    EXPECT_EQ(kFillHatch, fillKindOf(again))
+        << u.failure << u.openDialogs() << u.fillSeen << (again == before ? "; the record as before" : "; the record changed");
     EXPECT_EQ(0x64, hatchOf(again));
     EXPECT_TRUE(again == crossed);
     // The page shows the cross: white gaps between yellow lines inside.
