@@ -21,6 +21,7 @@
 #include "graphics/imppath.h"
 #include "graphics/xptpath.h"
 #include "tests/model/objtest_util.h"
+#include "tests/support/cliplock.h"
 
 namespace {
 const char kStartKey[] = "Software\\Tallowmere\\Quillvane Pro\\";
@@ -166,10 +167,11 @@ TEST(StartClipboard, BothPrivateFormatsAreRegisteredByName)
 
 TEST(StartClipboard, ShutdownEmptiesOnlyWhatIsOurs)
 {
+    ClipboardTestLock lock;
     ASSERT_TRUE(clipInit(nullptr));
     HWND w = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, w);
-    ASSERT_TRUE(OpenClipboard(w));
+    ASSERT_TRUE(testOpenClipboard(w));
     EmptyClipboard();
     HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, 8);
     ASSERT_NE(nullptr, data);

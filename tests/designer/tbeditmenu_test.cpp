@@ -21,6 +21,7 @@
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
 #include "tests/designer/menutest_help.h"
+#include "tests/support/cliplock.h"
 
 namespace {
 std::wstring menuTextOf(HMENU m, int id)
@@ -32,12 +33,13 @@ std::wstring menuTextOf(HMENU m, int id)
 
 void emptyClipboard()
 {
-    if (!OpenClipboard(nullptr)) return;
+    if (!testOpenClipboard(nullptr)) return;
     EmptyClipboard();
     CloseClipboard();
 }
 
 struct TableEditMenus : SampleView {
+    ClipboardTestLock lock;
     HMENU bar = nullptr;
     GmHandle table = nullptr;
     int32_t keptLang = 0;

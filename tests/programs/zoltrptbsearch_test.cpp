@@ -17,6 +17,7 @@
 #include "tests/programs/zoltdbfiles.h"
 #include "tests/programs/zoltpage.h"
 #include "tests/programs/zoltuser.h"
+#include "tests/support/cliplock.h"
 
 using namespace zoltuser;
 using namespace zoltdb;
@@ -165,7 +166,7 @@ bool rptbSearchSetText(HWND w, const std::string& text)
 
 bool clipboardHoldsSomething()
 {
-    if (!OpenClipboard(nullptr)) return false;
+    if (!testOpenClipboard(nullptr)) return false;
     const int n = CountClipboardFormats();
     CloseClipboard();
     return n > 0;
@@ -255,7 +256,7 @@ TEST(ZoltReportSearch, SearchSortAndGraph)
     const int dpi = 96;
     EXPECT_NEAR(5 * dpi, client.right, 2);
     EXPECT_NEAR(4 * dpi, client.bottom, 2);
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(testOpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
     PostMessageA(graph, WM_RBUTTONUP, 0, MAKELPARAM(50, 50));

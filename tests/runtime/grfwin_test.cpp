@@ -18,6 +18,7 @@
 #include "store/olb.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"
+#include "tests/support/cliplock.h"
 
 namespace {
 const DWORD kStyle = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -211,6 +212,7 @@ TEST_F(GraphWindow, AWiderWindowDrawsTheChartAcrossIt)
 
 TEST_F(GraphWindow, PopupItemsAndCopy)
 {
+    ClipboardTestLock lock;
     w = grfwinCreate(nullptr, 0, 0, 0, 0, barChart());
     ASSERT_NE(nullptr, w);
     HMENU m = grfwinBuildMenu(w);
@@ -228,7 +230,7 @@ TEST_F(GraphWindow, PopupItemsAndCopy)
     }
     DestroyMenu(m);
     ASSERT_TRUE(clipInit(nullptr));
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(testOpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
     SendMessageA(w, WM_COMMAND, kGrfWinCopy, 0);

@@ -22,6 +22,7 @@
 #include "workspace/rulpair.h"
 #include "workspace/wszoom.h"
 #include "tests/runtime/rttest_help.h"
+#include "tests/support/cliplock.h"
 
 namespace {
 // The captions of the dialogs and popup menus of this thread that the
@@ -205,6 +206,7 @@ TEST_F(RtRows, BoxListingNamesEveryBoxOfThePage)
 
 TEST_F(RtRows, PasteAndCutOfThePictureBox)
 {
+    ClipboardTestLock lock;
     MsgRecorder rec;
     const int16_t picture = 16;
     ASSERT_EQ(11, ibGetDataType(page, picture));
@@ -226,7 +228,7 @@ TEST_F(RtRows, PasteAndCutOfThePictureBox)
         h->biSizeImage = stride * cy;
         GlobalUnlock(dib);
     }
-    ASSERT_TRUE(OpenClipboard(page));
+    ASSERT_TRUE(testOpenClipboard(page));
     EmptyClipboard();
     SetClipboardData(CF_DIB, dib);
     CloseClipboard();
@@ -240,7 +242,7 @@ TEST_F(RtRows, PasteAndCutOfThePictureBox)
     EXPECT_NE(nullptr, ibGetValue(page, picture));
     EXPECT_TRUE(wsIsModified(page));
     // Cut: the picture to the clipboard, the box empty.
-    ASSERT_TRUE(OpenClipboard(page));
+    ASSERT_TRUE(testOpenClipboard(page));
     EmptyClipboard();
     CloseClipboard();
     EXPECT_EQ(1, send(201));
