@@ -157,6 +157,11 @@ struct CtxUser : PageUser {
     // Fill button's popup at the button, then Hatch > Cross by the keyboard.
     bool hatchCross(std::string* why)
     {
+        // The frame active first, as when the user clicks its button: bringing
+        // it forward while the popup is open would close the popup, and the
+        // keys would then go to the page and move the rectangle.
+        front();
+        if (!poll([&] { return GetForegroundWindow() == frame; }, 5000)) return *why = "the frame not in front", false;
         POINT at;
         GetCursorPos(&at);
         post(530, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
@@ -170,7 +175,12 @@ struct CtxUser : PageUser {
             fillSeen += " " + std::to_string(m.id) + (m.checked ? "(checked)" : "") + (m.grey ? "(grey)" : "");
         // Up from nothing selects the last item, Hatch; Right opens it on
         // Horiz; Cross is the fifth.
-        return progtest::typeKeys(frame, "up right down down down down enter") || (*why = "keys", false);
+        // The open popup holds the keyboard: the keys go straight in.
+        std::vector<progtest::KeyStroke> strokes;
+        if (!progtest::parseKeys("up right down down down down enter", &strokes)) return *why = "keys", false;
+        std::vector<INPUT> in = progtest::keyInputs(strokes);
+        return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size() ||
+               (*why = "keys", false);
     }
 };
 }  // namespace
