@@ -67,6 +67,9 @@ std::vector<WPARAM> postedCommands(HWND w)
 
 class TxCommands : public TxEditFixture {
 protected:
+    // Cut and Copy put the selection on the clipboard that every test
+    // process shares: the tests here hold it, as the clipboard tests do.
+    ClipboardTestLock clipboardLock;
     void SetUp() override
     {
         TxEditFixture::SetUp();
