@@ -1,10 +1,10 @@
 // Favourites: the seed list, records and their damaged forms, the missing
 // files question, the chooser, and the file dialogs' filter helpers.
 #include "tests/designer/dview_util.h"
+#include <optional>
 #include "shell/fav.h"
 #include "shell/fdlg.h"
 #include "store/olb.h"
-#include <optional>
 #include "tests/support/damage.h"
 #include "tests/support/dlgdriver.h"
 #include "tests/support/msgrecorder.h"

@@ -45,7 +45,7 @@ int readMenu(HMENU menu, HWND, POINT)
 // Puts bytes on the clipboard in the given format only.
 void clipOnly(UINT format, const char* text)
 {
-    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(20);
+    testOpenClipboard(nullptr);
     EmptyClipboard();
     if (format) {
         HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);

@@ -176,11 +176,7 @@ struct CtxUser : PageUser {
         // Up from nothing selects the last item, Hatch; Right opens it on
         // Horiz; Cross is the fifth.
         // The open popup holds the keyboard: the keys go straight in.
-        std::vector<progtest::KeyStroke> strokes;
-        if (!progtest::parseKeys("up right down down down down enter", &strokes)) return *why = "keys", false;
-        std::vector<INPUT> in = progtest::keyInputs(strokes);
-        return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size() ||
-               (*why = "keys", false);
+        return progtest::typeHere("up right down down down down enter") || (*why = "keys", false);
     }
 };
 }  // namespace

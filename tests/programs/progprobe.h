@@ -122,10 +122,7 @@ inline bool chooseByKeys(HWND frame, const std::string& keys)
     GetWindowThreadProcessId(frame, &pid);
     poll([&] { return findTop(pid, "#32768", nullptr, true) != nullptr; }, 5000);
     // The open menu holds the keyboard: the rest goes straight in.
-    std::vector<KeyStroke> strokes;
-    if (!parseKeys(keys.substr(space + 1), &strokes)) return false;
-    std::vector<INPUT> in = keyInputs(strokes);
-    return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+    return typeHere(keys.substr(space + 1));
 }
 
 class Probe {

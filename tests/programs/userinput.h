@@ -229,6 +229,21 @@ inline std::vector<INPUT> keyInputs(const std::vector<KeyStroke>& strokes)
     return in;
 }
 
+inline bool sendStrokes(const std::vector<KeyStroke>& strokes)
+{
+    std::vector<INPUT> in = keyInputs(strokes);
+    return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+}
+
+// Types the strokes on the real keyboard as things stand, the frame not
+// brought forward (that would close an open menu); false when the strokes
+// are not understood.
+inline bool typeHere(const std::string& text)
+{
+    std::vector<KeyStroke> strokes;
+    return parseKeys(text, &strokes) && sendStrokes(strokes);
+}
+
 // Brings the frame forward and types the strokes on the real keyboard; false
 // when the strokes are not understood or the frame would not come forward (other
 // programs share the display: callers try again when nothing came of it).
@@ -242,8 +257,7 @@ inline bool typeKeys(HWND frame, const std::string& text)
         if (GetTickCount() - start > 5000) return false;
         Sleep(50);
     }
-    std::vector<INPUT> in = keyInputs(strokes);
-    return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+    return sendStrokes(strokes);
 }
 
 // Real clicks of a button at a screen point: each press and release carries

@@ -26,16 +26,6 @@ const RECT kSpellCustomer = {2160, 720, 7200, 1200};
 // A real left click at the screen point.
 void clickScreen(POINT at) { progtest::clickScreenAt(at); }
 
-// Keys typed as they come, the frame not brought forward (that would close
-// an open menu).
-bool typeHere(const std::string& keys)
-{
-    std::vector<progtest::KeyStroke> strokes;
-    if (!progtest::parseKeys(keys, &strokes)) return false;
-    std::vector<INPUT> in = progtest::keyInputs(strokes);
-    return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
-}
-
 // Opens the bar's popup whose first item is that id with a real click on
 // its entry; false when it did not open.
 bool openBarMenu(const Zolt& z, progtest::Probe& probe, int firstId)
@@ -89,7 +79,7 @@ TEST(ZoltSpelling, SpellMenuCorrectsTheTypedFieldAndTheRecordKeepsIt)
     ASSERT_TRUE(probe.attach(z.frame));
     ASSERT_TRUE(openBarMenu(z, probe, 460)) << "no Text menu opened" << z.openDialogs();
     probe.detach();
-    ASSERT_TRUE(typeHere("l c"));
+    ASSERT_TRUE(progtest::typeHere("l c"));
     HWND dlg = z.waitDialog("Spell Check");
     ASSERT_NE(nullptr, dlg) << z.openDialogs();
     ASSERT_TRUE(poll([&] { return spellControlText(GetDlgItem(dlg, 100)) == "recieve"; })) << z.openDialogs();
