@@ -157,9 +157,25 @@ struct CtxUser : PageUser {
     // Fill button's popup at the button, then Hatch > Cross by the keyboard.
     bool hatchCross(std::string* why)
     {
+        // A popup can close before its keys come (the frame losing the focus
+        // for a moment on a busy screen): the keys go into the popup itself,
+        // so they never reach the page and move the rectangle, and a popup
+        // found gone is opened again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!openFill(why)) return false;
+            // Up from nothing selects the last item, Hatch; Right opens it on
+            // Horiz; Cross is the fifth.
+            if (progtest::postKeys(popupWindow(), "up right down down down down enter")) return true;
+            *why = "the Fill popup closed before its keys";
+            if (!closeMenus()) return false;
+        }
+        return false;
+    }
+    // The Fill button's popup, open: its items checked.
+    bool openFill(std::string* why)
+    {
         // The frame active first, as when the user clicks its button: bringing
-        // it forward while the popup is open would close the popup, and the
-        // keys would then go to the page and move the rectangle.
+        // it forward while the popup is open would close the popup.
         front();
         if (!poll([&] { return GetForegroundWindow() == frame; }, 5000)) return *why = "the frame not in front", false;
         POINT at;
@@ -173,10 +189,7 @@ struct CtxUser : PageUser {
         fillSeen = "Fill popup:";
         for (const progtest::MenuItem& m : fill)
             fillSeen += " " + std::to_string(m.id) + (m.checked ? "(checked)" : "") + (m.grey ? "(grey)" : "");
-        // Up from nothing selects the last item, Hatch; Right opens it on
-        // Horiz; Cross is the fifth.
-        // The open popup holds the keyboard: the keys go straight in.
-        return progtest::typeHere("up right down down down down enter") || (*why = "keys", false);
+        return true;
     }
 };
 }  // namespace

@@ -29,6 +29,7 @@
 #include "tables/tbkinds.h"
 #include "tests/programs/designuser.h"
 #include "tests/programs/progshot.h"
+#include "tests/programs/progwindows.h"
 #include "tests/programs/userinput.h"
 #include "tests/programs/zoltuser.h"
 
@@ -327,7 +328,7 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
         first = inks(kShapesBlack, kStroke1);
         second = inks(kShapesBlack, kStroke2);
         return first > 300 && second > 300;
-    })) << first << " and " << second << " black pixels" << u.openDialogs();
+    })) << first << " and " << second << " black pixels; " << progtest::windowsOver(u.pageView()) << u.openDialogs();
     // Edit mode, the second stroke current (Next twice from none: its end
     // handles show), red from the colour bar; then Done.
     const RECT band2 = design.at(kStroke2);
@@ -384,6 +385,8 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
     ShapesSeen run;
     int black = 0;
     EXPECT_TRUE(poll([&] {
+        // The runtime's frame in front: its pixels are read from the screen.
+        if (GetForegroundWindow() != z.frame) SetForegroundWindow(z.frame);
         shot = grabClient(z.view);
         // The view may show the page scrolled: the grid's corner, 720 page
         // units from the page's, places it.
@@ -399,7 +402,8 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
         red = shapesCountIn(shot, kShapesRed, m.at(kStroke2));
         black = shapesCountIn(shot, kShapesBlack, m.at(kStroke1));
         return common(run) && run.cyan == 0 && run.shadow > 20 && red > 300 && black > 300;
-    }, 2 * progtest::kPatience)) << run.why << "; strokes " << black << " black, " << red << " red";
+    }, 2 * progtest::kPatience)) << run.why << "; strokes " << black << " black, " << red << " red; "
+                                  << progtest::windowsOver(z.view) << z.openDialogs();
     if (const char* dir = getenv("QUILLVANE_SHOTS")) progtest::saveBmp(shot, std::string(dir) + "\\formshapes-zolt.bmp");
     EXPECT_EQ(0u, z.close());
 }

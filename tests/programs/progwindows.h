@@ -208,6 +208,28 @@ inline std::string dialogsText(DWORD pid)
     return s.empty() ? "(no dialog)" : s;
 }
 
+// The visible top-level windows of any process in front of the window's own
+// top-level one and over the window, for failure messages: what a grab of
+// the window's pixels from the screen shows instead.
+inline std::string windowsOver(HWND w)
+{
+    RECT mine = {};
+    if (!GetWindowRect(w, &mine)) return "(the window is gone)";
+    HWND top = GetAncestor(w, GA_ROOT);
+    std::string s;
+    for (HWND t = GetTopWindow(nullptr); t && t != top; t = GetWindow(t, GW_HWNDNEXT)) {
+        RECT r, both;
+        if (!IsWindowVisible(t) || !GetWindowRect(t, &r) || !IntersectRect(&both, &r, &mine)) continue;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(t, &pid);
+        char one[96];
+        snprintf(one, sizeof one, " process %lu at %ld,%ld,%ld,%ld]", static_cast<unsigned long>(pid), r.left, r.top,
+                 r.right, r.bottom);
+        s += "[" + className(t) + " \"" + windowTextOf(t) + "\"" + one;
+    }
+    return s.empty() ? "(nothing over the window)" : "over the window: " + s;
+}
+
 // Presses a button of a dialog as a click would report it.
 inline void press(HWND dlg, int id)
 {

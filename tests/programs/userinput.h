@@ -244,6 +244,26 @@ inline bool typeHere(const std::string& text)
     return parseKeys(text, &strokes) && sendStrokes(strokes);
 }
 
+// Puts the strokes (no modifiers) in the queue of a window of another
+// program, as the keyboard would: an open menu takes them from there,
+// whichever of the program's windows they name. False when a stroke is not
+// understood or carries a modifier, or when the window is gone (a menu that
+// closed early: what was posted before then goes nowhere else).
+inline bool postKeys(HWND w, const std::string& text)
+{
+    std::vector<KeyStroke> strokes;
+    if (!parseKeys(text, &strokes)) return false;
+    for (const KeyStroke& k : strokes)
+        if (k.ctrl || k.shift || k.alt) return false;
+    for (const KeyStroke& k : strokes) {
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(k.vk, 0)) << 16;
+        if (!PostMessageA(w, WM_KEYDOWN, k.vk, 1 | scan) ||
+            !PostMessageA(w, WM_KEYUP, k.vk, static_cast<LPARAM>(1 | scan | 0xC0000000u)))
+            return false;
+    }
+    return true;
+}
+
 // Brings the frame forward and types the strokes on the real keyboard; false
 // when the strokes are not understood or the frame would not come forward (other
 // programs share the display: callers try again when nothing came of it).
