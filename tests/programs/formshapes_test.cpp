@@ -301,7 +301,8 @@ TEST(ProgramFormShapes, BothProgramsPaintTheSpecialObjectsAndTheBrushToolDrawsSt
         shot = grabClient(u.pageView());
         seen = shapesLook(shot, design);
         return common(seen) && seen.cyan > 100 && seen.shadow > 20;
-    }, 2 * progtest::kPatience)) << seen.why;
+    }, 2 * progtest::kPatience)) << seen.why << "; page at " << page.left << "," << page.top << "; "
+                                 << progtest::windowsOver(u.pageView()) << u.openDialogs();
 
     // The brush tool, black from the colour bar, two drags. Red first: the
     // tool's start shows the new object's colours in the bar, and once red

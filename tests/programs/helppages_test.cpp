@@ -65,11 +65,14 @@ std::vector<std::string> askAll(const Program& p, const std::string& notes, cons
     return pages;
 }
 
-void expectPages(const char* program, const std::vector<Ask>& asks, const std::vector<std::string>& pages)
+// The pages are those beside the program run: its folder's "help".
+void expectPages(const Program& run, const char* program, const std::vector<Ask>& asks,
+                 const std::vector<std::string>& pages)
 {
     ASSERT_EQ(pages.size(), asks.size());
+    const std::string folder = run.exe.substr(0, run.exe.find_last_of('\\') + 1);
     for (size_t i = 0; i < asks.size(); ++i) {
-        const std::string want = builtFile("help\\") + program + "\\" + asks[i].page;
+        const std::string want = folder + "help\\" + program + "\\" + asks[i].page;
         EXPECT_EQ(lowerCase(pages[i]), lowerCase(want)) << asks[i].what;
         EXPECT_TRUE(exists(want)) << want;
     }
@@ -98,7 +101,7 @@ TEST(ProgramHelp, DesignProgramOpensItsLocalPages)
         // A keyword without a page of its own opens the contents.
         {"Scroll Style help", 1229, 0, "index.htm"},
     };
-    expectPages("qzedit", asks, askAll(p, notes, asks));
+    expectPages(p, "qzedit", asks, askAll(p, notes, asks));
     EXPECT_EQ(p.close(), 0u);
     DeleteFileA(notes.c_str());
 }
@@ -119,7 +122,7 @@ TEST(ProgramHelp, RuntimeOpensItsLocalPages)
         {"Home", 799, 0, "index.htm"},
         {"F1", 0, VK_F1, "index.htm"},
     };
-    expectPages("zolt", asks, askAll(z, notes, asks));
+    expectPages(z, "zolt", asks, askAll(z, notes, asks));
     EXPECT_EQ(z.close(), 0u);
     DeleteFileA(notes.c_str());
 }

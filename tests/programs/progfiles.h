@@ -88,6 +88,23 @@ struct UserFolder {
     }
     // A copy of the built program; its path, or empty when it could not be made.
     std::string addProgram(const char* exe) const { return copyIn(builtFile(exe), exe) ? file(exe) : std::string(); }
+    // A copy of the built program with what either program reads from its
+    // own folder: the other program (the design program starts the runtime
+    // from there), help pages, word lists, samples, the shapes library,
+    // command help and tips. Its path, or empty when it could not be made.
+    std::string addInstall(const char* exe) const
+    {
+        static const char* const kFiles[] = {"qzedit.exe", "zolt.exe", "cmndhelp.txt", "qzptips.txt", "zolttips.txt"};
+        static const char* const kFolders[] = {"help", "lex", "sample"};
+        for (const char* name : kFiles)
+            if (exists(builtFile(name)) && !copyIn(builtFile(name), name)) return std::string();
+        for (const char* name : kFolders)
+            if (exists(builtFile(name)) && !testfiles::copyTree(builtFile(name), file(name))) return std::string();
+        CreateDirectoryA(file("lib").c_str(), nullptr);
+        if (exists(builtFile("lib\\shapes.olb")) && !copyIn(builtFile("lib\\shapes.olb"), "lib\\shapes.olb"))
+            return std::string();
+        return exists(file(exe)) ? file(exe) : std::string();
+    }
     bool writeText(const char* name, const std::string& text) const
     {
         HANDLE f = CreateFileA(file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "tests/programs/progfiles.h"
@@ -36,8 +37,12 @@ public:
     PROCESS_INFORMATION pi = {};
     HWND frame = nullptr, client = nullptr, doc = nullptr, view = nullptr;
 
+    // Without a program file, start runs a copy in a folder of its own: the
+    // set-up file, lists and logs a program keeps in its folder are then a
+    // new user's, not what a program of another test (or of a test process
+    // running at the same time) left in the build folder.
     explicit Program(const ProgramKind& k = kDesign, const std::string& workDir = "", const std::string& file = "")
-        : kind(k), exe(file.empty() ? builtFile(k.exe) : file), dir(workDir)
+        : kind(k), exe(file), dir(workDir)
     {
     }
     ~Program() { end(); }
@@ -52,6 +57,12 @@ public:
     // could not be started or did not get ready.
     bool start(const std::string& args = "", const std::function<bool()>& ready = nullptr)
     {
+        if (exe.empty()) {
+            static int serial = 0;
+            own_.reset(new UserFolder(std::string("own") + kind.exe + std::to_string(++serial)));
+            exe = own_->addInstall(kind.exe);
+            if (exe.empty()) return false;
+        }
         std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
         STARTUPINFOA si = {};
         si.cb = sizeof si;
@@ -202,6 +213,9 @@ public:
         if (pi.hProcess) CloseHandle(pi.hProcess);
         pi = {};
     }
+
+private:
+    std::unique_ptr<UserFolder> own_;   // the folder of a copy run by start
 };
 
 }  // namespace progtest
