@@ -4,6 +4,7 @@
 #include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "model/pgs.h"
 #include "model/pgstmp.h"
 
@@ -53,7 +54,7 @@ bool writeBeside(const char* path, const void* bytes, uint32_t n, int* error)
     const bool whole = flWrite(h, bytes, n) == n;
     flClose(h);
     if (!whole) *error = kFlErrWrite;
-    if (!whole || !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!whole || !flReplaceWith(temp, path)) {
         DeleteFileA(temp);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "workspace/wspage.h"
 #include "workspace/wsview.h"
@@ -156,7 +157,7 @@ void portAll(PortRun* run)
         const std::string copy = besideCopy(p);
         DeleteFileA(copy.c_str());
         bool ok = fisHooks().dbuPortDb(run->w, fisGetFieldMap(run->w), p.c_str(), copy.c_str(), &code);
-        if (ok) ok = MoveFileExA(copy.c_str(), p.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (ok) ok = flReplaceWith(copy.c_str(), p.c_str());
         if (!ok) {
             DeleteFileA(copy.c_str());
             run->code = code;

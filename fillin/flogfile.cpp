@@ -5,6 +5,7 @@
 #include "fillin/flog.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "model/qzfhdr.h"
 #include "workspace/wspage.h"
@@ -107,7 +108,7 @@ bool fisWriteLog(HWND w, const char* path, GmHandle block)
         if (second) ok = writeBlock(h, second, false);
     }
     flClose(h);
-    if (ok) ok = MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING) != 0;
+    if (ok) ok = flReplaceWith(temp, path);
     if (!ok) flDelete(temp);
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "formlogic/tkn.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "foundation/str.h"
 #include "model/frmpath.h"
@@ -86,7 +87,7 @@ bool tknWriteFile(const char* path, const char* dbName)
     if (h == INVALID_HANDLE_VALUE) return false;
     bool written = flWrite(h, text.data(), static_cast<uint32_t>(text.size())) == text.size();
     flClose(h);
-    if (written) written = MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING) != 0;
+    if (written) written = flReplaceWith(temp, path);
     if (!written) {
         flDelete(temp);
         flReportError(nullptr, path, kFlErrCannotSave);

@@ -5,6 +5,7 @@
 #include "foundation/dw.h"
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
+#include "foundation/flsafe.h"
 #include "foundation/wnd.h"
 
 const char kDwClass[] = "vx_Data";
@@ -149,7 +150,7 @@ int dwWriteFile(const char* path, const char* text, uint32_t n)
         flReportError(nullptr, path, kFlErrWrite);
         return kFlErrWrite;
     }
-    if (!MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!flReplaceWith(temp.c_str(), path)) {
         DeleteFileA(temp.c_str());
         flReportError(nullptr, path, kFlErrCannotSave);
         return kFlErrCannotSave;

@@ -4,6 +4,21 @@
 #include "foundation/flpath.h"
 #include <cstring>
 
+bool flReplaceWith(const char* temp, const char* path, DWORD flags)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | flags)) return true;
+        const DWORD err = GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED || err == ERROR_LOCK_VIOLATION;
+        if (!held || GetTickCount() - start >= kFlReplaceWaitMs) {
+            SetLastError(err);
+            return false;
+        }
+        Sleep(25);
+    }
+}
+
 namespace {
 // The bytes write puts into the open file go to a file beside path, renamed
 // over it only when write answers that every byte arrived.
@@ -27,7 +42,7 @@ bool writeBeside(HWND owner, const char* path, Write write)
         flReportError(owner, path, kFlErrWrite);
         return false;
     }
-    if (!MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!flReplaceWith(temp, path)) {
         DeleteFileA(temp);
         flReportError(owner, path, kFlErrCannotSave);
         return false;

@@ -14,3 +14,11 @@
 bool flWritePacketsSafe(HWND owner, const char* path, const GmHandle* blocks, int count);
 // The same for n bytes.
 bool flWriteBytesSafe(HWND owner, const char* path, const void* bytes, uint32_t n);
+// Renames temp over path (MoveFileEx with MOVEFILE_REPLACE_EXISTING and the
+// flags). Another program that holds the target open for a moment (a
+// second copy of the runtime reading a database, a backup or virus scanner)
+// makes the rename fail: it is tried again for up to kFlReplaceWaitMs before
+// the save gives up. False with the system's last error kept; temp is left
+// where it is for the caller to remove.
+const DWORD kFlReplaceWaitMs = 2000;
+bool flReplaceWith(const char* temp, const char* path, DWORD flags = 0);

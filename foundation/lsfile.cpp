@@ -1,5 +1,6 @@
 // Reading and writing list-source files.
 #include "foundation/ls.h"
+#include "foundation/flsafe.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -288,7 +289,7 @@ int lsWriteAll(HWND owner, const char* path, GmHandle sections, int32_t count, G
         flReportError(owner, path, kFlErrWrite);
         return 0;
     }
-    if (!MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!flReplaceWith(temp, path)) {
         DeleteFileA(temp);
         flReportError(owner, path, kFlErrCannotSave);
         return 0;

@@ -1,5 +1,6 @@
 // Descriptors: loading pictures into them, the DIB exchange, freeing, and
 // saving their pictures as files.
+#include "foundation/flsafe.h"
 #include "graphics/imglayer.h"
 #include "graphics/imgwic.h"
 #include "foundation/bmp.h"
@@ -31,7 +32,7 @@ int writeBeside(const char* path, GmHandle bytes)
         ok = flWrite(f, p.get(), n) == n;
     }
     flClose(f);
-    if (!ok || !MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!ok || !flReplaceWith(tmp, path)) {
         DeleteFileA(tmp);
         return kImgWriteFailed;
     }
@@ -184,7 +185,7 @@ int imgSaveFile(const char* path, const ImgBitmapDesc* desc, int16_t format, int
         char tmp[kFlPathMax + 8];
         snprintf(tmp, sizeof tmp, "%s.~qz", path);
         if (!bmpWriteFile(tmp, desc->dib)) return kImgWriteFailed;
-        if (!MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
+        if (!flReplaceWith(tmp, path)) {
             DeleteFileA(tmp);
             return kImgWriteFailed;
         }

@@ -10,6 +10,7 @@
 #include "fillin/ibvalue.h"
 #include "formlogic/tkn.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "foundation/opt.h"
 #include "rtcommands/rcmdargs.h"
@@ -292,7 +293,7 @@ bool extCopyOver(const char* source, const char* target)
         DeleteFileA(beside);
         return false;
     }
-    if (!MoveFileExA(beside, target, MOVEFILE_REPLACE_EXISTING)) {
+    if (!flReplaceWith(beside, target)) {
         DeleteFileA(beside);
         return false;
     }

@@ -1,6 +1,7 @@
 // The text merge: template lines parsed into literal text and field
 // markers, the output written beside its place and renamed in.
 #include "rtcommands/rcmdmerge.h"
+#include "foundation/flsafe.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,7 @@ bool mrgMergeFile(const char* templatePath, const char* outputPath, const MergeL
     if (ferror(in)) ok = false;
     fclose(in);
     if (fclose(out) != 0) ok = false;
-    if (ok) ok = MoveFileExA(temp, outputPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+    if (ok) ok = flReplaceWith(temp, outputPath, MOVEFILE_COPY_ALLOWED);
     if (!ok) DeleteFileA(temp);
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "foundation/flfile.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "foundation/prg.h"
 #include "model/qzfhdr.h"
@@ -133,7 +134,7 @@ int writeDatabase(HWND owner, const char* path, const char* type, const std::vec
     out.reset();
     // The inputs are closed first: the target may be one of them.
     for (OlbFile* f : inputs) f->reset();
-    if (!MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!flReplaceWith(temp.c_str(), path, MOVEFILE_WRITE_THROUGH)) {
         return attrs != INVALID_FILE_ATTRIBUTES ? kDbMergeCannotCreate : kDbMergeDbWriteFailed;
     }
     guard.keep = true;

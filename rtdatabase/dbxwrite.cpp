@@ -7,6 +7,7 @@
 #include "formlogic/fdb.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/prg.h"
 #include "model/qzfhdr.h"
 #include "rtdatabase/dv.h"
@@ -267,7 +268,7 @@ int32_t writeRecords(HWND owner, const char* path, GmHandle db, GmHandle hdrIn, 
     buffered.reset();
     FlushFileBuffers(out.get());
     out.reset();
-    if (!MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!flReplaceWith(temp, path, MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temp);
         *error = kDbxErrWrite;
         return 0;

@@ -11,6 +11,7 @@
 #include "foundation/appenv.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "model/qzfhdr.h"
 #include "store/olb.h"
 #include "rtdatabase/dvint.h"
@@ -141,7 +142,7 @@ bool dvSaveLayout(HWND view)
     bool ok = qzfWriteHdr(h, kDvLayoutType) == 40;
     ok = ok && flWrite(h, body.data(), static_cast<uint32_t>(body.size())) == body.size();
     flClose(h);
-    ok = ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING);
+    ok = ok && flReplaceWith(temp, path);
     if (!ok) DeleteFileA(temp);
     return ok;
 }

@@ -8,6 +8,7 @@
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "foundation/wnd.h"
 #include "rtdatabase/dvint.h"
@@ -37,7 +38,7 @@ bool copyOver(const char* target, const char* source)
         flDelete(beside.c_str());
         return false;
     }
-    if (!MoveFileExA(beside.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
+    if (!flReplaceWith(beside.c_str(), target)) {
         flDelete(beside.c_str());
         return false;
     }

@@ -4,6 +4,7 @@
 #include "foundation/fldlg.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "rtdatabase/rcdformid.h"
 #include "rtdatabase/rcddb.h"
@@ -116,7 +117,7 @@ bool xmlWriteRecordTo(HWND page, const char* path)
         ok = out.ok() && flWrite(out.get(), b.get(), total) == total && flGetSize(out.get()) == total &&
              FlushFileBuffers(out.get());
     }
-    if (ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (ok && flReplaceWith(temp, path, MOVEFILE_WRITE_THROUGH)) return true;
     DeleteFileA(temp);
     flReportError(page, path, kFlErrWrite);
     return false;

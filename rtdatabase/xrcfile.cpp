@@ -5,6 +5,7 @@
 #include "fillin/fisstate.h"
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/gmowner.h"
 #include "foundation/msg.h"
 #include "model/pfile.h"
@@ -140,7 +141,7 @@ int xrcWriteFile(HWND page, const char* path, GmHandle image, const char* name)
         for (GmHandle b : blocks) ok = ok && flWriteBlock(out.get(), b) == static_cast<uint32_t>(gmPrefixSize(b));
         ok = ok && flGetSize(out.get()) == total && FlushFileBuffers(out.get());
     }
-    if (ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 1;
+    if (ok && flReplaceWith(temp, path, MOVEFILE_WRITE_THROUGH)) return 1;
     DeleteFileA(temp);
     flReportError(page, path, kFlErrWrite);
     return 0;

@@ -1,4 +1,5 @@
 #include "runtime/rwsrcdtext.h"
+#include "foundation/flsafe.h"
 #include "foundation/gmowner.h"
 #include "foundation/gmtext.h"
 #include "runtime/rwstextimport.h"
@@ -142,7 +143,7 @@ bool writeWhole(HWND page, const char* path, const std::string& text)
         FlushFileBuffers(h);
         flClose(h);
     }
-    ok = ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && flReplaceWith(temp, path, MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         DeleteFileA(temp);
         flReportError(page, path, kFlErrWrite);

@@ -4,6 +4,7 @@
 #include <vector>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "model/qzfhdr.h"
 #include "store/navnode.h"
@@ -120,7 +121,7 @@ int navWriteTreeFile(const char* path, GmHandle tree, bool confirm)
     bool ok = qzfWriteHdr(h, kNavFileType) == sizeof(FileHeader);
     if (ok && !bytes.empty()) ok = flWrite(h, bytes.data(), bytes.size()) == bytes.size();
     flClose(h);
-    if (ok && !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (ok && !flReplaceWith(temp, path)) {
         flReportError(nullptr, path, kFlErrCannotSave);
         DeleteFileA(temp);
         return 0;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include "foundation/flfile.h"
 #include "foundation/flpath.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "foundation/str.h"
 #include "store/olbindex.h"
@@ -351,7 +352,7 @@ bool olbFinishBeside(OlbFile& out, const char* temp, const char* path, uint32_t 
 {
     bool ok = out.ok() && (expected == 0 || flGetSize(out.get()) == expected) && FlushFileBuffers(out.get());
     out.reset();
-    ok = ok && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && flReplaceWith(temp, path, MOVEFILE_WRITE_THROUGH);
     if (!ok) DeleteFileA(temp);
     return ok;
 }

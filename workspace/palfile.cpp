@@ -1,5 +1,6 @@
 // Palette files, the default palette, the palette path and page palettes.
 #include "workspace/palfile.h"
+#include "foundation/flsafe.h"
 #include "workspace/clr.h"
 #include "foundation/flfile.h"
 #include "foundation/fldlg.h"
@@ -70,7 +71,7 @@ int palWriteFile(const char* path, GmHandle colours, int16_t n, int confirm)
     }
     bool ok = writeAll(h, colours, n);
     flClose(h);
-    if (ok && !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) ok = false;
+    if (ok && !flReplaceWith(temp, path)) ok = false;
     if (!ok) {
         flDelete(temp);
         flReportError(nullptr, path, kFlErrWrite);
