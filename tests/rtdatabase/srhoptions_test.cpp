@@ -34,7 +34,13 @@ TEST_F(OptionsDb, TextSearchesTheRecordNamesAndIsKept)
 {
     Hits list;
     bool nested = true;
-    DialogDriver d({dlgPress(kOptNext),
+    // The kind is chosen as a user would: the wizard opens on the kind the
+    // last search in this process kept.
+    DialogDriver d({DlgStep()
+                        .run([](HWND sheet) {
+                            CheckRadioButton(currentPage(sheet), kSrhKindName, kSrhKindField, kSrhKindName);
+                        })
+                        .press(kOptNext),
                     DlgStep()
                         .run([&](HWND sheet) {
                             HWND page = currentPage(sheet);
