@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <string>
 #include "foundation/flbuffer.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include <cstdio>
 #include <cstring>
@@ -208,10 +209,21 @@ HANDLE flOpenReadWrite(const char* path)
         flReportError(nullptr, path, kFlErrReadOnly);
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE h = g_hooks.createFile(path ? path : "", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) return h;
-    DWORD err = GetLastError();
+    // Another program that holds the file open for a moment (a second copy
+    // of the runtime reading a database, a backup or virus scanner) is
+    // waited for, as the safe saves wait for their rename.
+    const DWORD start = GetTickCount();
+    HANDLE h;
+    DWORD err;
+    for (;;) {
+        h = g_hooks.createFile(path ? path : "", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        err = GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+        if (!held || GetTickCount() - start >= kFlReplaceWaitMs) break;
+        Sleep(25);
+    }
     char sys[85];
     if (!systemText(err, sys, sizeof sys)) {
         flReportError(nullptr, path, kFlErrCannotOpen);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include "foundation/flfile.h"
+#include "foundation/flsafe.h"
 #include "foundation/msg.h"
 #include "tests/foundation/fltestdir.h"
 #include "tests/support/msgrecorder.h"
@@ -241,5 +243,35 @@ TEST_F(FlOpen, OpenReadWriteCreatesAMissingFileAndReportsSystemFailures)
         EXPECT_EQ(text.find("\r\n", head.size()), std::string::npos);
     } else {  // no system text: the plain code-2 text
         EXPECT_EQ(text, "Can not open\r\n " + bad);
+    }
+}
+
+TEST_F(FlOpen, OpenReadWriteWaitsAMomentForAFileAnotherProgramHolds)
+{
+    struct Case {
+        const char* what;
+        DWORD heldMs;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a reader lets go after 150 ms", 150, true},
+        {"a reader holds on past the wait", kFlReplaceWaitMs + 1500, false},
+    };
+    for (const Case& c : cases) {
+        std::string file = tmp.write("held.xdb", "old");
+        HANDLE reader = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(reader, INVALID_HANDLE_VALUE) << c.what;
+        std::thread letGo([reader, &c] {
+            Sleep(c.heldMs);
+            CloseHandle(reader);
+        });
+        MsgRecorder rec;
+        HANDLE h = flOpenReadWrite(file.c_str());
+        letGo.join();
+        EXPECT_EQ(c.opened, h != INVALID_HANDLE_VALUE) << c.what;
+        if (h != INVALID_HANDLE_VALUE) flClose(h);
+        EXPECT_EQ(c.opened ? 0u : 1u, rec.count()) << c.what;
+        if (!c.opened && rec.count()) EXPECT_EQ(0u, rec.last().text.find("Error open file\r\n" + file + "\r\n")) << c.what;
+        EXPECT_EQ("old", FlTestDir::read(file)) << c.what;
     }
 }
