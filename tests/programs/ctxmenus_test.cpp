@@ -160,16 +160,43 @@ struct CtxUser : PageUser {
         // A popup can close before its keys come (the frame losing the focus
         // for a moment on a busy screen): the keys go into the popup itself,
         // so they never reach the page and move the rectangle, and a popup
-        // found gone is opened again.
+        // found gone before Cross is chosen is opened again. Enter goes only
+        // once the menu shows Cross marked: keys the menu never took cannot
+        // pass for a choice.
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!openFill(why)) return false;
-            // Up from nothing selects the last item, Hatch; Right opens it on
+            // Up from nothing marks the last item, Hatch; Right opens it on
             // Horiz; Cross is the fifth.
-            if (progtest::postKeys(popupWindow(), "up right down down down down enter")) return true;
+            if (progtest::postKeys(popupWindow(), "up right down down down down") && crossMarked(why)) {
+                if (!progtest::postKeys(popupWindow(), "enter"))
+                    return *why = "the Fill popup closed with Cross marked, before Enter", false;
+                if (!poll([&] { return !popupWindow(); })) return *why = "the Fill popup stayed after Enter", false;
+                return true;
+            }
+            if (popupWindow()) return false;
             *why = "the Fill popup closed before its keys";
-            if (!closeMenus()) return false;
         }
         return false;
+    }
+    // True once the open menus show Cross (539) marked; false when they
+    // close first, or show another item marked for good (what they show
+    // then is in *why).
+    bool crossMarked(std::string* why)
+    {
+        std::string shown;
+        const bool marked = poll([&] {
+            if (!popupWindow()) return true;
+            shown.clear();
+            for (const progtest::MenuItem& m : progtest::parseMenu(probe.shownReport()))
+                if (m.marked) {
+                    if (m.id == 539) return true;
+                    shown += " " + m.path + ":" + std::to_string(m.id);
+                }
+            return false;
+        });
+        if (!popupWindow()) return false;
+        if (!marked) *why = "the menus show marked:" + (shown.empty() ? std::string(" nothing") : shown);
+        return marked;
     }
     // The Fill button's popup, open: its items checked.
     bool openFill(std::string* why)

@@ -22,6 +22,7 @@ struct MenuItem {
     int id = 0;         // -1 for a popup
     bool grey = false, checked = false, popup = false;
     bool separator = false;   // in the report of the menus as shown
+    bool marked = false;      // the item an open menu has marked now (same report)
     std::string text;   // a tab shows as '|'
 };
 
@@ -42,6 +43,7 @@ inline std::vector<MenuItem> parseMenu(const std::string& report)
         m.checked = flags.find('c') != std::string::npos;
         m.popup = flags.find('p') != std::string::npos;
         m.separator = flags.find('s') != std::string::npos;
+        m.marked = flags.find('h') != std::string::npos;
         items.push_back(m);
     }
     return items;

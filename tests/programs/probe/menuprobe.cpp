@@ -14,7 +14,8 @@
 //   wParam 3: the menus as they show now, nothing opened or set up again:
 //     the bar's entries with their screen boxes ("B <pos> <l,t,r,b>"), the
 //     bar's items, and the items of every popup menu window shown (path
-//     "o<n>.<pos>"), texts in UTF-8.
+//     "o<n>.<pos>"), texts in UTF-8, the item the menu has marked now
+//     flagged h.
 // Lines: "M <path> <id> <flags> <text>" for menu items (path: positions from
 // the bar, "2.8.1"; flags: g grey, c checked, p popup), "W <depth> <class>
 // <v><e> <l,t,r,b> <scroll> <text>" for windows, "P <digest>", "C <x,y>".
@@ -88,6 +89,7 @@ void listShown(HMENU menu, const std::string& path, std::string& out, int depth 
         if (info.fState & MFS_GRAYED) flags += 'g';
         if (info.fState & MFS_CHECKED) flags += 'c';
         if (info.hSubMenu) flags += 'p';
+        if (info.fState & MFS_HILITE) flags += 'h';
         if (flags.empty()) flags = "-";
         out += "M " + at + " " + std::to_string(info.hSubMenu ? -1 : static_cast<int>(info.wID)) + " " + flags + " " +
                utf8Of(menu, i) + "\n";
