@@ -212,18 +212,16 @@ HANDLE flOpenReadWrite(const char* path)
     // Another program that holds the file open for a moment (a second copy
     // of the runtime reading a database, a backup or virus scanner) is
     // waited for, as the safe saves wait for their rename.
-    const DWORD start = GetTickCount();
-    HANDLE h;
-    DWORD err;
-    for (;;) {
-        h = g_hooks.createFile(path ? path : "", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) return h;
-        err = GetLastError();
-        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
-        if (!held || GetTickCount() - start >= kFlReplaceWaitMs) break;
-        Sleep(25);
-    }
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (flWhileHeld(
+            [&] {
+                h = g_hooks.createFile(path ? path : "", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                return h != INVALID_HANDLE_VALUE;
+            },
+            false))
+        return h;
+    const DWORD err = GetLastError();
     char sys[85];
     if (!systemText(err, sys, sizeof sys)) {
         flReportError(nullptr, path, kFlErrCannotOpen);

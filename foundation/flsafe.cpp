@@ -6,17 +6,7 @@
 
 bool flReplaceWith(const char* temp, const char* path, DWORD flags)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | flags)) return true;
-        const DWORD err = GetLastError();
-        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED || err == ERROR_LOCK_VIOLATION;
-        if (!held || GetTickCount() - start >= kFlReplaceWaitMs) {
-            SetLastError(err);
-            return false;
-        }
-        Sleep(25);
-    }
+    return flWhileHeld([&] { return MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | flags) != FALSE; }, true);
 }
 
 namespace {

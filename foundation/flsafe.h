@@ -22,3 +22,25 @@ bool flWriteBytesSafe(HWND owner, const char* path, const void* bytes, uint32_t 
 // where it is for the caller to remove.
 const DWORD kFlReplaceWaitMs = 2000;
 bool flReplaceWith(const char* temp, const char* path, DWORD flags = 0);
+
+// Runs attempt (true on success, the system's last error set on failure)
+// until it succeeds, or fails for another reason than a file that another
+// program holds open (a sharing or lock violation; for a rename, also access
+// denied), or kFlReplaceWaitMs have passed; tries again every 25 ms. False
+// with the last failure's error kept.
+template <class Attempt>
+bool flWhileHeld(Attempt attempt, bool renaming)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (attempt()) return true;
+        const DWORD err = GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ||
+                          (renaming && err == ERROR_ACCESS_DENIED);
+        if (!held || GetTickCount() - start >= kFlReplaceWaitMs) {
+            SetLastError(err);
+            return false;
+        }
+        Sleep(25);
+    }
+}
