@@ -19,6 +19,7 @@
 #include "model/pg.h"
 #include "tables/tbkinds.h"
 #include "tests/programs/designuser.h"
+#include "tests/programs/progprobe.h"
 #include "tests/programs/progshot.h"
 #include "tests/programs/userinput.h"
 #include "tests/support/cliplock.h"
@@ -241,7 +242,17 @@ TEST(ProgramEditCommands, CopyPasteDeleteGroupUngroupAndOrderWithUndoAreSaved)
         if (!typed) typed = progtest::typeKeys(u.frame, "ctrl+z");
         return typed;
     }));
-    Sleep(300);
+    // Ctrl+Z comes as input, which the program takes after the messages
+    // posted meanwhile, and a save ends the undo steps: the save waits until
+    // the Edit menu's Undo (200) has nothing left to undo (the save before
+    // the send to back ended the steps before it).
+    progtest::Probe probe;
+    ASSERT_TRUE(probe.attach(u.frame));
+    EXPECT_TRUE(poll([&] {
+        for (const progtest::MenuItem& i : probe.menu())
+            if (i.id == 200) return i.grey;
+        return false;
+    }));
     ASSERT_TRUE(save());
     saved = savedPage(path);
     ASSERT_EQ(2u, saved.size()) << editCmdsDescribe(saved);
